@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_QLDATASET_H
+#define QL_QLDATASET_H
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class QlDataSet;
+
+// One column of the current row of a data set. A light handle: it refers to
+// the data set and is valid as long as the data set is open.
+class __attribute__((visibility("default"))) QlField
+{
+public:
+    QlField(QlDataSet *dataSet, int index) : m_dataSet(dataSet), m_index(index) {}
+
+    QString name() const;
+    int index() const { return m_index; }
+    bool isNull() const;
+    QVariant value() const;
+
+    int asInteger() const;          // null -> 0
+    qint64 asLargeInt() const;
+    bool asBoolean() const;
+    double asFloat() const;         // null -> 0.0
+    QString asString() const;       // null -> ""
+    QString asMemo() const { return asString(); }
+    QByteArray asBytes() const;     // stored bytes, exactly
+    double asTDateTime() const;     // stored day number, null -> 0
+    QDateTime asDateTime() const;   // null -> invalid QDateTime
+
+    // Setters need the data set in edit or insert state.
+    void setValue(const QVariant &value);   // a QDateTime/QDate is stored as a day number
+    void setAsInteger(int value);
+    void setAsLargeInt(qint64 value);
+    void setAsBoolean(bool value);
+    void setAsFloat(double value);
+    void setAsString(const QString &value);
+    void setAsMemo(const QString &value) { setAsString(value); }
+    void setAsBytes(const QByteArray &value);
+    void setAsTDateTime(double value);
+    void setAsDateTime(const QDateTime &value);
+    void clear();                           // null
+
+private:
+    QlDataSet *m_dataSet;
+    int m_index;
+};
+
+// A cursor over rows read from the database: the common part of tables and
+// queries. Rows are read when the data set opens; first/next/prior/last move
+// over them in order.
+class __attribute__((visibility("default"))) QlDataSet
+{
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum LocateOption { CaseInsensitive = 1, PartialKey = 2 };
+
+    explicit QlDataSet(const QString &databaseName);
+    virtual ~QlDataSet();
+    QlDataSet(const QlDataSet &) = delete;
+    QlDataSet &operator=(const QlDataSet &) = delete;
+
+    void setDatabaseName(const QString &name);   // "Quil3" or "QuilDB"
+    QString databaseName() const { return m_databaseName; }
+
+    virtual void open() = 0;
+    virtual void close();
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const;    // true after next() past the last row, and when empty
+    bool bof() const;
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int recordCount() const { return int(m_rows.size()); }
+    int recNo() const { return m_current; }   // 0-based, -1 when empty
+
+    int fieldCount() const { return int(m_columns.size()); }
+    QStringList fieldNames() const { return m_columns; }
+    bool hasField(const QString &name) const { return columnIndex(name) >= 0; }
+    // Throws QlDatabaseError when the data set has no such column.
+    QlField fieldByName(const QString &name);
+    QlField field(int index) { return QlField(this, index); }
+
+    // Moves to the first row whose columns equal the values (in row order);
+    // answers false and stays put when there is none. Options: LocateOption bits.
+    bool locate(const QStringList &columns, const QVariantList &values, int options = 0);
+
+protected:
+    friend class QlField;
+    struct Row
+    {
+        qint64 rowId = -1;       // tables only
+        QVector<QVariant> values;
+    };
+
+    int columnIndex(const QString &name) const;   // case-insensitive, -1 when missing
+    virtual void setFieldValue(int index, const QVariant &value);
+    QVariant fieldValue(int index) const;
+    void checkActive() const;
+
+    QString m_databaseName;
+    QStringList m_columns;
+    QStringList m_declaredTypes;   // declared SQL type of each column, upper case
+    QVector<Row> m_rows;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    State m_state = State::Inactive;
+    Row m_buffer;                  // the row being edited or inserted
+};
+
+// A table opened by name. "config.db", "CONFIG.DB" and "config" name the same
+// table. Rows come in the order of the current index: the primary key, or a
+// named index created by the program's local SQL ("NavIdx").
+class __attribute__((visibility("default"))) QlTable : public QlDataSet
+{
+public:
+    explicit QlTable(const QString &databaseName = QStringLiteral("Quil3"),
+                     const QString &tableName = {});
+
+    void setTableName(const QString &name);
+    QString tableName() const { return m_tableName; }   // without ".db"
+    static bool exists(const QString &databaseName, const QString &tableName);
+
+    // "" = primary key order. Must be set while closed or is applied at once.
+    void setIndexName(const QString &indexName);
+    QString indexName() const { return m_indexName; }
+    QStringList indexColumns() const;    // columns of the current index
+    QStringList primaryKey() const;
+
+    void open() override;
+    void close() override;
+    void refresh();    // reads the rows again, keeps the current row when it still exists
+
+    void edit();
+    void insert();
+    void append() { insert(); }
+    // Writes the row. On failure QlDatabaseError is thrown, the stored row is
+    // unchanged and the data set stays in edit or insert state.
+    void post();
+    void cancel();
+    void remove();     // deletes the current row
+
+    // Moves to the row whose primary key equals the values.
+    bool findKey(const QVariantList &keyValues);
+
+    // Keeps only the rows whose leading index columns lie between start and
+    // end (inclusive, as many columns as values given), in index order.
+    void setRange(const QVariantList &start, const QVariantList &end);
+    void cancelRange();
+
+private:
+    void readRows();
+    void setFieldValue(int index, const QVariant &value) override;
+
+    QString m_tableName;
+    QString m_indexName;
+    QStringList m_primaryKey;
+    QStringList m_indexColumns;
+    bool m_hasRange = false;
+    QVariantList m_rangeStart;
+    QVariantList m_rangeEnd;
+};
+
+// A statement in the program's local SQL with ":name:" parameters (a
+// parameter may also end without the closing colon, ":name"). open() runs a
+// select and makes its rows browsable; execSql() runs any other statement.
+class __attribute__((visibility("default"))) QlQuery : public QlDataSet
+{
+public:
+    explicit QlQuery(const QString &databaseName = QStringLiteral("Quil3"));
+
+    void setSql(const QString &localSql);
+    QString sql() const { return m_sql; }
+    QStringList paramNames() const { return m_paramNames; }   // in order of first use
+
+    // A QDateTime or QDate is passed as its day number.
+    void setParam(const QString &name, const QVariant &value);
+    void setParam(int index, const QVariant &value);
+    void clearParams();
+
+    void open() override;
+    int execSql();          // rows affected
+
+private:
+    QString m_sql;
+    QString m_translated;
+    QStringList m_paramNames;
+    QVariantList m_paramValues;
+};
+
+#endif

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_QLPATHS_H
+#define QL_QLPATHS_H
+
+#include <QString>
+
+// Where the program finds its data files and keeps its own files.
+namespace QlPaths {
+
+// The folder of the installed data files (schema, seeds, language texts,
+// machine defaults): $QL_DATA_DIR when set, else <exe>/../share/quillane3 when
+// it exists, else the source tree's data folder (running from the build tree).
+__attribute__((visibility("default"))) QString dataDir();
+
+// The writable data folder under the XDG data home ($XDG_DATA_HOME/quillane3),
+// created when missing. Default of the installation directory and of the
+// database file.
+__attribute__((visibility("default"))) QString userDataDir();
+
+}
+
+#endif

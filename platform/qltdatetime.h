@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_QLTDATETIME_H
+#define QL_QLTDATETIME_H
+
+#include <QDate>
+#include <QDateTime>
+
+// Dates at every storage and exchange boundary are day numbers: days since
+// 30 December 1899, the fraction being the time of day. For days before that
+// date the integer part counts back while the fraction still runs forward
+// (-1.25 is 29 December 1899, 06:00). Conversions are exact to the
+// millisecond; the clock time is taken as it stands (local, no zone shift).
+namespace QlTDateTime {
+
+__attribute__((visibility("default"))) double fromDateTime(const QDateTime &dateTime);
+__attribute__((visibility("default"))) double fromDate(const QDate &date);
+// An invalid QDateTime for a value that is not finite or out of range.
+__attribute__((visibility("default"))) QDateTime toDateTime(double dayNumber);
+__attribute__((visibility("default"))) QDate toDate(double dayNumber);
+
+}
+
+#endif
