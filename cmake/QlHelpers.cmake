@@ -11,6 +11,8 @@ function(ql_add_tests prefix)
     set(target ${prefix}_${name})
     add_executable(${target} ${src} ${helper_sources})
     target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS})
+    # Host code under test exports its routines to test plug-ins, as the program does.
+    set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
     target_compile_definitions(${target} PRIVATE
       QL_SOURCE_DATA_DIR="${QL_SOURCE_DATA_DIR}"
       QL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"

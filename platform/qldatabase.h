@@ -34,6 +34,8 @@ public:
     static bool isKnownName(const QString &name);
 
     static QString databaseFile();
+    // Closes the connections when the file changes; an empty path goes back
+    // to the setting or the default.
     static void setDatabaseFile(const QString &path);
 
     // The shared connection of this thread for a known name, opened (and the

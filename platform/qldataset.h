@@ -104,6 +104,11 @@ protected:
 
     int columnIndex(const QString &name) const;   // case-insensitive, -1 when missing
     virtual void setFieldValue(int index, const QVariant &value);
+    // Called before the cursor moves or the rows are read again: a table
+    // posts a pending edit or insert there, as moving away from a changed
+    // row always did.
+    virtual void checkBrowseMode() {}
+    void setPosition(int index);   // current row := index (clamped), eof and bof false unless empty
     QVariant fieldValue(int index) const;
     void checkActive() const;
 
@@ -159,13 +164,32 @@ public:
     void cancelRange();
 
 private:
+    void readStructure();
     void readRows();
     void setFieldValue(int index, const QVariant &value) override;
+    void checkBrowseMode() override;
+    // Makes the row with rowId current after the rows were read again; the
+    // row at fallback when it is no longer there (deleted, out of range).
+    void positionAt(qint64 rowId, int fallback);
+    void reloadCurrentRow();
+    // The range as a WHERE condition ("" without a range), values to bind.
+    QString rangeCondition(QVariantList &binds) const;
+    // After a post: reads the one row again and puts it where the index
+    // order puts it, without reading the whole table. oldRowId: the entry it
+    // replaces (-1 for a new row); a changed INTEGER PRIMARY KEY changes it.
+    void placeRow(qint64 oldRowId, qint64 rowId, int fallback);
+    int compareOrder(const Row &a, const Row &b) const;
 
     QString m_tableName;
     QString m_indexName;
     QStringList m_primaryKey;
     QStringList m_indexColumns;
+    QStringList m_indexCollations;   // collation of each index column
+    QStringList m_orderBy;           // ORDER BY terms of the current index
+    QVector<int> m_orderColumns;     // column of each index column
+    QVector<bool> m_orderDescending;
+    bool m_orderComparable = false;  // the index order can be compared here (built-in collations)
+    QVector<bool> m_modified;        // columns set since edit() or insert()
     bool m_hasRange = false;
     QVariantList m_rangeStart;
     QVariantList m_rangeEnd;
@@ -196,6 +220,8 @@ private:
     QString m_translated;
     QStringList m_paramNames;
     QVariantList m_paramValues;
+    QVector<bool> m_paramSet;        // a parameter without a value is an error
+    QStringList m_bindNames;         // the parameter of each "?", in order
 };
 
 #endif

@@ -10,6 +10,9 @@
 // date the integer part counts back while the fraction still runs forward
 // (-1.25 is 29 December 1899, 06:00). Conversions are exact to the
 // millisecond; the clock time is taken as it stands (local, no zone shift).
+// toDateTime answers local time; a clock time the local zone skips (summer
+// time starting) comes back with Qt::UTC, so that date() and time() still
+// give the stored value.
 namespace QlTDateTime {
 
 __attribute__((visibility("default"))) double fromDateTime(const QDateTime &dateTime);

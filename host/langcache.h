@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_LANGCACHE_H
+#define QL_LANGCACHE_H
+
+#include <QString>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+// The host's own texts (module 0 of table "lang") in the current language,
+// held for the whole run. Every widget, action and menu that shows a host text
+// carries its text number in the dynamic property "tag".
+
+// Replaces the texts by those of a language: 0 on success, not 0 when the
+// texts could not be read.
+int LoadLanguage(int languageId);
+void FreeLanguage();
+// The text with this number, or "## <id> ##" when there is none.
+QString GetText(int id);
+QString UnescapeText(const QString &text);
+
+void TranslateMenuItem(QAction *item);
+void TranslateMenu(QMenuBar *menu);
+void TranslateControl(QWidget *control);
+void TranslateForm(QWidget *form);
+
+#endif

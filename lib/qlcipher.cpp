@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qlcipher.h"
+
+#include <QByteArray>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+
+#include <gcrypt.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "qlexception.h"
+
+namespace {
+
+// Fixed for ever: every value already stored was enciphered with a key made
+// from it. Host and modules share it through this library.
+constexpr char kPassPhrase[] = "ibv72ya8lxv4et5b2s36ei6d7jo02iteztkjhs7ecoh7t";
+static_assert(sizeof(kPassPhrase) - 1 == 45);
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+static_assert(sizeof(kAlphabet) - 1 == 64);
+
+constexpr int kKeySize = 32;
+constexpr int kBlockSize = 16;
+constexpr int kMinFrameLength = 10;
+constexpr int kFrameLengthChoices = 10;   // L runs from 10 to 19
+
+QlCipherDetail::RandomSource &randomSourceOverride()
+{
+    static QlCipherDetail::RandomSource source;
+    return source;
+}
+
+quint32 drawBelow(quint32 bound)
+{
+    const auto &source = randomSourceOverride();
+    if (source) {
+        const quint32 value = source(bound);
+        return value < bound ? value : value % bound;
+    }
+    return QRandomGenerator::system()->bounded(bound);
+}
+
+char drawAlphabetCharacter()
+{
+    return kAlphabet[drawBelow(64)];
+}
+
+bool isAlphabetCharacter(QChar c)
+{
+    return c.unicode() < 128 && std::memchr(kAlphabet, c.unicode(), 64) != nullptr;
+}
+
+// Keys and plain texts do not outlive the call in our own buffers.
+void wipe(QByteArray &bytes)
+{
+    if (!bytes.isEmpty())
+        explicit_bzero(bytes.data(), size_t(bytes.size()));
+    bytes.clear();
+}
+
+void ensureGcrypt()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // When the program has set the library up itself, keep its choices.
+        if (gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P))
+            return;
+        if (!gcry_check_version(GCRYPT_VERSION))
+            throw QlException(QStringLiteral("The cipher library is older than the one the program was built with."));
+        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
+        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
+    });
+}
+
+[[noreturn]] void throwCipherError(const char *step, gcry_error_t error)
+{
+    throw QlException(QStringLiteral("String cipher: %1 failed (%2).")
+                          .arg(QLatin1String(step), QString::fromUtf8(gcry_strerror(error))));
+}
+
+// Owns one cipher handle; closing it wipes the library's key schedule.
+class CipherHandle
+{
+public:
+    CipherHandle(int mode, const QByteArray &key)
+    {
+        gcry_error_t err = gcry_cipher_open(&m_handle, GCRY_CIPHER_TWOFISH, mode, 0);
+        if (err)
+            throwCipherError("open", err);
+        err = gcry_cipher_setkey(m_handle, key.constData(), size_t(key.size()));
+        if (err) {
+            gcry_cipher_close(m_handle);
+            throwCipherError("set key", err);
+        }
+    }
+    ~CipherHandle() { gcry_cipher_close(m_handle); }
+    CipherHandle(const CipherHandle &) = delete;
+    CipherHandle &operator=(const CipherHandle &) = delete;
+
+    gcry_cipher_hd_t get() const { return m_handle; }
+
+private:
+    gcry_cipher_hd_t m_handle = nullptr;
+};
+
+QByteArray deriveKey(const QByteArray &salt)
+{
+    QByteArray material = QByteArray(kPassPhrase) + salt;
+    QByteArray key(kKeySize, '\0');
+    gcry_md_hash_buffer(GCRY_MD_SHA256, key.data(), material.constData(), size_t(material.size()));
+    wipe(material);
+    return key;
+}
+
+// Twofish in 8-bit cipher feedback over the whole buffer, in place. The
+// feedback register starts as a block of 0xFF bytes enciphered with the key.
+void twofishCfb8(QByteArray &buffer, const QByteArray &key, bool encipher)
+{
+    unsigned char iv[kBlockSize];
+    {
+        CipherHandle ecb(GCRY_CIPHER_MODE_ECB, key);
+        std::memset(iv, 0xFF, sizeof iv);
+        const gcry_error_t err = gcry_cipher_encrypt(ecb.get(), iv, sizeof iv, nullptr, 0);
+        if (err)
+            throwCipherError("initialisation vector", err);
+    }
+    CipherHandle cfb(GCRY_CIPHER_MODE_CFB8, key);
+    gcry_error_t err = gcry_cipher_setiv(cfb.get(), iv, sizeof iv);
+    explicit_bzero(iv, sizeof iv);
+    if (err)
+        throwCipherError("set initialisation vector", err);
+    if (buffer.isEmpty())
+        return;
+    auto *data = reinterpret_cast<unsigned char *>(buffer.data());
+    err = encipher ? gcry_cipher_encrypt(cfb.get(), data, size_t(buffer.size()), nullptr, 0)
+                   : gcry_cipher_decrypt(cfb.get(), data, size_t(buffer.size()), nullptr, 0);
+    if (err)
+        throwCipherError(encipher ? "encipher" : "decipher", err);
+}
+
+} // namespace
+
+namespace QlCipherDetail {
+
+void setRandomSource(RandomSource source)
+{
+    randomSourceOverride() = std::move(source);
+}
+
+} // namespace QlCipherDetail
+
+QString QLEncryptString(const QString &plain)
+{
+    ensureGcrypt();
+
+    QByteArray salt;
+    salt.append(drawAlphabetCharacter());
+    salt.append(drawAlphabetCharacter());
+    QByteArray key = deriveKey(salt);
+
+    QByteArray text = plain.toUtf8();
+    const int frameLength = kMinFrameLength + int(drawBelow(kFrameLengthChoices));
+    const int padding = text.size() < frameLength ? frameLength - int(text.size()) : 0;
+
+    QByteArray framed;
+    framed.reserve(3 + text.size() + padding);
+    framed.append("@A");
+    framed.append(char(64 + padding));
+    framed.append(text);
+    for (int i = 0; i < padding; ++i)
+        framed.append(drawAlphabetCharacter());
+    wipe(text);
+
+    try {
+        twofishCfb8(framed, key, true);
+    } catch (...) {
+        wipe(key);
+        wipe(framed);
+        throw;
+    }
+    wipe(key);
+    return QString::fromLatin1(salt + framed.toBase64());
+}
+
+QString QLDecryptString(const QString &cipher)
+{
+    if (cipher.size() < 3)
+        return {};
+    // Anything else cannot have come from QLEncryptString.
+    if (!isAlphabetCharacter(cipher.at(0)) || !isAlphabetCharacter(cipher.at(1)))
+        return {};
+    const QString body = cipher.mid(2);
+    for (QChar c : body) {
+        if (c.unicode() >= 128)
+            return {};
+    }
+    auto decoded = QByteArray::fromBase64Encoding(body.toLatin1(),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return {};
+
+    ensureGcrypt();
+    QByteArray framed = std::move(decoded.decoded);
+    QByteArray key = deriveKey(cipher.left(2).toLatin1());
+    try {
+        twofishCfb8(framed, key, false);
+    } catch (...) {
+        wipe(key);
+        wipe(framed);
+        throw;
+    }
+    wipe(key);
+
+    QString result;
+    if (framed.size() > 3 && framed.startsWith("@A")) {
+        const int padding = int(static_cast<unsigned char>(framed.at(2))) - 64;
+        const qsizetype textLength = framed.size() - 3 - padding;
+        // A pad count the encipher cannot have written means another key or
+        // damaged data: answer nothing rather than a cut of random bytes.
+        if (padding >= 0 && textLength >= 0) {
+            QStringDecoder toUtf16(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            QString text = toUtf16(QByteArrayView(framed).sliced(3, textLength));
+            if (!toUtf16.hasError())
+                result = text;
+        }
+    }
+    wipe(framed);
+    return result;
+}

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qlpaths.h"
+
+#include "qlexception.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The folder of the running executable. Without an application object Qt's
+// applicationDirPath() only warns, so the link of the process is read directly.
+QString executableDir()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    const QString target = self.symLinkTarget();
+    return target.isEmpty() ? QString() : QFileInfo(target).absolutePath();
+}
+
+// An XDG base directory: the variable when it holds an absolute path (the XDG
+// rules say a relative one is to be ignored), else the default below home.
+QString xdgDir(const char *variable, const QString &defaultBelowHome)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QDir::cleanPath(QDir::homePath() + QLatin1Char('/') + defaultBelowHome);
+}
+
+} // namespace
+
+namespace QlPaths {
+
+QString dataDir()
+{
+    const QString fromEnv = qEnvironmentVariable("QL_DATA_DIR");
+    if (!fromEnv.isEmpty())
+        return QDir::cleanPath(QDir(fromEnv).absolutePath());
+
+    const QString exeDir = executableDir();
+    if (!exeDir.isEmpty()) {
+        const QString installed = QDir::cleanPath(
+            exeDir + QStringLiteral("/../") + QStringLiteral(QL_INSTALL_DATA_SUBDIR));
+        if (QFileInfo(installed).isDir())
+            return installed;
+    }
+    // Running from the build tree: nothing installed, take the sources' data.
+    return QDir::cleanPath(QStringLiteral(QL_SOURCE_DATA_DIR));
+}
+
+QString userDataDir()
+{
+    const QString dir = xdgDir("XDG_DATA_HOME", QStringLiteral(".local/share"))
+                        + QStringLiteral("/quillane3");
+    if (!QDir().mkpath(dir))
+        throw QlException(QStringLiteral("Cannot create the data folder \"%1\".").arg(dir));
+    return dir;
+}
+
+} // namespace QlPaths

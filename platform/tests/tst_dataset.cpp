@@ -1,0 +1,711 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+// The data-set API (tables and queries) against a real SQLite file.
+#include "qldatabase.h"
+#include "qldataset.h"
+#include "qlexception.h"
+#include "qltdatetime.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDataSet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void openByAnyName_data();
+    void openByAnyName();
+    void unknownNamesThrow();
+    void navigation();
+    void insertEditPostCancelDelete();
+    void postReachesOtherConnections();
+    void navigationPostsPendingEdit();
+    void insertLandsInIndexOrder();
+    void rangeInIndexOrder();
+    void rangeOnDates();
+    void editMovesRowInIndexOrder();
+    void postedRowsFollowSqliteOrder_data();
+    void postedRowsFollowSqliteOrder();
+    void locate_data();
+    void locate();
+    void findKey();
+    void nullsBytesMemoDates();
+    void failedInsertKeepsBuffer();
+    void failedUpdateLeavesRowUnchanged();
+    void queryParameters();
+    void queryErrors();
+    void localSqlCreatesPerTableIndex();
+
+private:
+    static void addAct(int id, int deleted, int nid, const QDateTime &date, int number, const QString &name = {});
+    static QList<int> ids(QlTable &table, const QString &column = QStringLiteral("AID"));
+    static QVariant stored(const QString &sql);
+
+    QTemporaryDir m_dir;
+};
+
+void TestDataSet::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath("config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("data")));
+    qputenv("QL_DATA_DIR", QL_SOURCE_DATA_DIR);
+    QlDatabase::setDatabaseFile(m_dir.filePath("test.sqlite"));
+}
+
+void TestDataSet::init()
+{
+    // A fresh measurement table for each test, with the program's index.
+    QlDatabase::execSql("Quil3", "drop table if exists fvact");
+    QlDatabase::execSql("Quil3",
+                        "create table fvact (AID INTEGER PRIMARY KEY, ADeleted INTEGER, AFkNID INTEGER, "
+                        "ADate TIMESTAMP, ANumber INTEGER, AName TEXT, AData BLOB, ANote TEXT)");
+    QlDatabase::execSql("Quil3", "create index NavIdx on fvact (ADeleted, AFkNID, ADate, ANumber)");
+}
+
+void TestDataSet::cleanupTestCase()
+{
+    QlDatabase::closeAll();
+}
+
+void TestDataSet::addAct(int id, int deleted, int nid, const QDateTime &date, int number, const QString &name)
+{
+    QSqlQuery query(QlDatabase::connection());
+    QVERIFY(query.prepare("insert into fvact (AID, ADeleted, AFkNID, ADate, ANumber, AName) values (?, ?, ?, ?, ?, ?)"));
+    query.addBindValue(id);
+    query.addBindValue(deleted);
+    query.addBindValue(nid);
+    query.addBindValue(QlTDateTime::fromDateTime(date));
+    query.addBindValue(number);
+    query.addBindValue(name.isNull() ? QVariant() : QVariant(name));
+    QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+}
+
+QList<int> TestDataSet::ids(QlTable &table, const QString &column)
+{
+    QList<int> result;
+    for (table.first(); !table.eof(); table.next())
+        result.append(table.fieldByName(column).asInteger());
+    return result;
+}
+
+QVariant TestDataSet::stored(const QString &sql)
+{
+    QSqlQuery query(QlDatabase::connection());
+    if (!query.exec(sql) || !query.next())
+        return QStringLiteral("<no row>");
+    return query.isNull(0) ? QVariant() : query.value(0);
+}
+
+void TestDataSet::openByAnyName_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("alias, lower .db") << "Quil3" << "config.db";
+    QTest::newRow("database name, upper .DB") << "QuilDB" << "CONFIG.DB";
+    QTest::newRow("any case, no suffix") << "QUIL3" << "Config";
+}
+
+void TestDataSet::openByAnyName()
+{
+    QFETCH(QString, database);
+    QFETCH(QString, table);
+    QlTable config(database, table);
+    config.open();
+    QCOMPARE(config.tableName(), table.section('.', 0, 0));
+    QVERIFY(config.locate({"Key"}, {"DBVersion"}));
+    QCOMPARE(config.fieldByName("value").asString(), QString("6"));
+    QCOMPARE(config.primaryKey(), QStringList{"Key"});
+    QVERIFY(QlTable::exists(database, table));
+}
+
+void TestDataSet::unknownNamesThrow()
+{
+    QlTable wrongDb("Quil4", "config");
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, wrongDb.open());
+    QlTable missing("Quil3", "nosuch.db");
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, missing.open());
+    QVERIFY(!missing.isActive());
+    QVERIFY(!QlTable::exists("Quil3", "nosuch.db"));
+    QlTable config("Quil3", "config");
+    config.open();
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, config.fieldByName("nosuch"));
+    QlTable badIndex("Quil3", "fvact");
+    badIndex.setIndexName("NoIdx");
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, badIndex.open());
+}
+
+void TestDataSet::navigation()
+{
+    QlTable table("Quil3", "fvact");
+    table.open();
+    QVERIFY(table.isEmpty());
+    QVERIFY(table.eof() && table.bof());
+    QCOMPARE(table.recNo(), -1);
+    QVERIFY(table.fieldByName("AName").isNull());
+    table.close();
+
+    const QDateTime d(QDate(2024, 1, 1), QTime(8, 0));
+    addAct(3, 0, 1, d, 1);
+    addAct(1, 0, 1, d, 2);
+    addAct(2, 0, 1, d, 3);
+    table.open();
+    QCOMPARE(table.recordCount(), 3);
+    QVERIFY(table.bof() && !table.eof());
+    QCOMPARE(table.fieldByName("AID").asInteger(), 1);   // primary key order
+    table.next();
+    QVERIFY(!table.bof() && !table.eof());
+    table.next();
+    QCOMPARE(table.fieldByName("AID").asInteger(), 3);
+    QVERIFY(!table.eof());
+    table.next();
+    QVERIFY(table.eof());
+    QCOMPARE(table.fieldByName("AID").asInteger(), 3);   // stays on the last row
+    table.prior();
+    QCOMPARE(table.fieldByName("AID").asInteger(), 2);
+    QVERIFY(!table.eof() && !table.bof());
+    table.first();
+    table.prior();
+    QVERIFY(table.bof());
+    QCOMPARE(table.recNo(), 0);
+    table.last();
+    QVERIFY(table.eof());
+    QCOMPARE(table.recNo(), 2);
+    QCOMPARE(ids(table), (QList<int>{1, 2, 3}));
+}
+
+void TestDataSet::insertEditPostCancelDelete()
+{
+    QlTable table("Quil3", "fvact.db");
+    table.open();
+    table.insert();
+    QCOMPARE(table.state(), QlDataSet::State::Insert);
+    table.fieldByName("AID").setAsInteger(10);
+    table.fieldByName("AName").setAsString("ten");
+    table.fieldByName("ANumber").setValue(7);
+    table.post();
+    QCOMPARE(table.state(), QlDataSet::State::Browse);
+    QCOMPARE(table.recordCount(), 1);
+    QCOMPARE(table.fieldByName("AName").asString(), QString("ten"));
+    QVERIFY(table.fieldByName("ADeleted").isNull());
+    QCOMPARE(stored("select AName from fvact where AID=10"), QVariant("ten"));
+
+    // Setting a field needs edit or insert state.
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, table.fieldByName("AName").setAsString("x"));
+
+    table.edit();
+    table.fieldByName("AName").setAsString("zehn");
+    QCOMPARE(table.fieldByName("AName").asString(), QString("zehn"));
+    table.cancel();
+    QCOMPARE(table.state(), QlDataSet::State::Browse);
+    QCOMPARE(table.fieldByName("AName").asString(), QString("ten"));
+    QCOMPARE(stored("select AName from fvact where AID=10"), QVariant("ten"));
+
+    table.edit();
+    table.fieldByName("AName").setAsString("zehn");
+    table.fieldByName("ANumber").clear();
+    table.post();
+    QCOMPARE(stored("select AName from fvact where AID=10"), QVariant("zehn"));
+    QCOMPARE(stored("select ANumber from fvact where AID=10"), QVariant());
+    QVERIFY(table.fieldByName("ANumber").isNull());
+
+    // A cancelled insert stores nothing.
+    table.insert();
+    table.fieldByName("AID").setAsInteger(11);
+    table.cancel();
+    QCOMPARE(table.recordCount(), 1);
+    QCOMPARE(stored("select count(*) from fvact"), QVariant(1));
+
+    // Deleting: the next row becomes current; deleting the last leaves eof.
+    addAct(20, 0, 1, QDateTime(QDate(2024, 1, 1), QTime(0, 0)), 1);
+    addAct(30, 0, 1, QDateTime(QDate(2024, 1, 1), QTime(0, 0)), 1);
+    table.refresh();
+    QCOMPARE(ids(table), (QList<int>{10, 20, 30}));
+    table.first();
+    table.remove();
+    QCOMPARE(table.fieldByName("AID").asInteger(), 20);
+    QVERIFY(!table.eof());
+    table.last();
+    table.remove();
+    QVERIFY(table.eof());
+    QCOMPARE(table.fieldByName("AID").asInteger(), 20);
+    table.remove();
+    QVERIFY(table.isEmpty() && table.eof() && table.bof());
+    QCOMPARE(stored("select count(*) from fvact"), QVariant(0));
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, table.remove());
+
+    // edit() of an empty table starts an insert.
+    table.edit();
+    QCOMPARE(table.state(), QlDataSet::State::Insert);
+    table.cancel();
+}
+
+void TestDataSet::postReachesOtherConnections()
+{
+    QlTable table("QuilDB", "fvact");
+    table.open();
+    table.insert();
+    table.fieldByName("AID").setAsInteger(5);
+    table.fieldByName("AName").setAsString("seen");
+    table.post();
+
+    // A connection of its own sees the row at once: the post was committed.
+    QSqlDatabase other = QlDatabase::newConnection();
+    const QString otherName = other.connectionName();
+    {
+        QSqlQuery query(other);
+        QVERIFY(query.exec("select AName from fvact where AID=5"));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QString("seen"));
+    }
+    other = QSqlDatabase();
+    QlDatabase::closeConnection(otherName);
+}
+
+void TestDataSet::navigationPostsPendingEdit()
+{
+    const QDateTime d(QDate(2024, 1, 1), QTime(8, 0));
+    addAct(1, 0, 1, d, 1, "a");
+    addAct(2, 0, 1, d, 2, "b");
+    QlTable table("Quil3", "fvact");
+    table.open();
+    table.edit();
+    table.fieldByName("AName").setAsString("changed");
+    table.next();
+    QCOMPARE(table.state(), QlDataSet::State::Browse);
+    QCOMPARE(stored("select AName from fvact where AID=1"), QVariant("changed"));
+    QCOMPARE(table.fieldByName("AID").asInteger(), 2);
+}
+
+void TestDataSet::insertLandsInIndexOrder()
+{
+    const QDateTime d(QDate(2024, 3, 1), QTime(9, 0));
+    addAct(1, 0, 7, d, 1);
+    addAct(2, 0, 7, d.addDays(2), 1);
+    QlTable table("Quil3", "fvact");
+    table.setIndexName("NavIdx");
+    table.open();
+    QCOMPARE(table.indexColumns(), (QStringList{"ADeleted", "AFkNID", "ADate", "ANumber"}));
+    table.last();
+    table.insert();
+    table.fieldByName("AID").setAsInteger(3);
+    table.fieldByName("ADeleted").setAsInteger(0);
+    table.fieldByName("AFkNID").setAsInteger(7);
+    table.fieldByName("ADate").setAsDateTime(d.addDays(1));
+    table.fieldByName("ANumber").setAsInteger(1);
+    table.post();
+    QCOMPARE(table.fieldByName("AID").asInteger(), 3);   // the new row is current
+    QCOMPARE(table.recNo(), 1);                          // between the other two
+    QCOMPARE(ids(table), (QList<int>{1, 3, 2}));
+}
+
+void TestDataSet::rangeInIndexOrder()
+{
+    const QDateTime d(QDate(2024, 5, 10), QTime(12, 0));
+    // Inserted out of order; two deleted rows and other parents around them.
+    addAct(1, 0, 10, d.addDays(3), 1);
+    addAct(2, 1, 10, d, 1);
+    addAct(3, 0, 10, d, 2);
+    addAct(4, 0, 9, d, 1);
+    addAct(5, 0, 10, d, 1);
+    addAct(6, 0, 11, d, 1);
+    addAct(7, 0, 10, d.addDays(-1), 5);
+    addAct(8, 1, 9, d, 1);
+
+    QlTable table("Quil3", "fvact");
+    table.setIndexName("NavIdx");
+    table.open();
+    QCOMPARE(ids(table), (QList<int>{4, 7, 5, 3, 1, 6, 8, 2}));
+
+    table.setRange({0, 10}, {0, 10});
+    QCOMPARE(table.recNo(), 0);
+    QCOMPARE(ids(table), (QList<int>{7, 5, 3, 1}));
+
+    // Wider on one column only.
+    table.setRange({0, 10}, {0, 11});
+    QCOMPARE(ids(table), (QList<int>{7, 5, 3, 1, 6}));
+    table.setRange({0}, {0});
+    QCOMPARE(ids(table), (QList<int>{4, 7, 5, 3, 1, 6}));
+
+    // An empty range.
+    table.setRange({0, 12}, {0, 20});
+    QVERIFY(table.isEmpty() && table.eof());
+
+    table.cancelRange();
+    QCOMPARE(table.recordCount(), 8);
+
+    // More values than the index has columns is refused.
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, table.setRange({0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}));
+
+    // Without an index name the primary key orders the rows.
+    table.setIndexName("");
+    QCOMPARE(ids(table), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+void TestDataSet::rangeOnDates()
+{
+    const QDateTime d(QDate(2024, 5, 10), QTime(0, 0));
+    addAct(1, 0, 10, d.addSecs(3600), 1);
+    addAct(2, 0, 10, d.addDays(1), 1);
+    addAct(3, 0, 10, d.addSecs(-1), 1);
+    addAct(4, 0, 10, d.addSecs(86399), 1);
+    QlTable table("Quil3", "fvact");
+    table.setIndexName("navidx");   // any case
+    table.setRange({0, 10, d}, {0, 10, d.addMSecs(86399999)});
+    table.open();
+    QCOMPARE(ids(table), (QList<int>{1, 4}));
+    table.first();
+    QCOMPARE(table.fieldByName("ADate").asDateTime(), d.addSecs(3600));
+}
+
+void TestDataSet::editMovesRowInIndexOrder()
+{
+    const QDateTime d(QDate(2024, 5, 10), QTime(12, 0));
+    addAct(1, 0, 10, d, 1);
+    addAct(2, 0, 10, d.addDays(1), 1);
+    addAct(3, 0, 10, d.addDays(2), 1);
+    QlTable table("Quil3", "fvact");
+    table.setIndexName("NavIdx");
+    table.open();
+    table.setRange({0, 10}, {0, 10});
+    table.edit();
+    table.fieldByName("ADate").setValue(d.addDays(5));
+    table.post();
+    QCOMPARE(table.fieldByName("AID").asInteger(), 1);
+    QCOMPARE(table.recNo(), 2);
+    QCOMPARE(ids(table), (QList<int>{2, 3, 1}));
+
+    // A new primary key (the rowid itself) keeps the row.
+    table.edit();
+    table.fieldByName("AID").setAsInteger(50);
+    table.post();
+    QCOMPARE(table.fieldByName("AID").asInteger(), 50);
+    QCOMPARE(ids(table), (QList<int>{2, 3, 50}));
+    QCOMPARE(stored("select count(*) from fvact where AID=1"), QVariant(0));
+
+    // Soft-deleting a row takes it out of the range; the cursor stays in place.
+    table.first();
+    table.edit();
+    table.fieldByName("ADeleted").setAsInteger(1);
+    table.post();
+    QCOMPARE(table.recordCount(), 2);
+    QCOMPARE(table.fieldByName("AID").asInteger(), 3);
+}
+
+void TestDataSet::postedRowsFollowSqliteOrder_data()
+{
+    QTest::addColumn<QString>("columns");
+    QTest::newRow("text, binary") << "AName";
+    QTest::newRow("text, nocase") << "AName collate nocase";
+    QTest::newRow("text, rtrim, descending") << "AName collate rtrim desc, ANumber";
+    QTest::newRow("mixed types") << "ANote, ANumber desc";
+}
+
+void TestDataSet::postedRowsFollowSqliteOrder()
+{
+    // A posted row is put in place without reading the table again; where it
+    // lands must be where SQLite's own order puts it.
+    QFETCH(QString, columns);
+    QlDatabase::execSql("Quil3", "create index MixIdx on fvact (" + columns + ")");
+    const QStringList names{"b", "B", "a", "ä", "Ä", "z", "Z ", "z", "", "10", "9", "ab", "aB", "a b", "€", "Œ", "😀"};
+    const QVariantList notes{QVariant(), 3, 2.5, "2", QByteArray("\x01\xff", 2), QByteArray(), "", -1, 1e10, "x"};
+    QlTable table("Quil3", "fvact");
+    table.setIndexName("MixIdx");
+    table.open();
+    for (int i = 0; i < 40; ++i) {
+        table.insert();
+        table.fieldByName("AID").setAsInteger(i + 1);
+        if (i % 7 != 3)
+            table.fieldByName("AName").setAsString(names.at((i * 5) % names.size()));
+        table.fieldByName("ANote").setValue(notes.at((i * 3) % notes.size()));
+        table.fieldByName("ANumber").setAsInteger(i % 4);
+        table.post();
+        QCOMPARE(table.fieldByName("AID").asInteger(), i + 1);
+    }
+    // Edits that move rows, too.
+    for (int i = 0; i < 40; i += 3) {
+        QVERIFY(table.locate({"AID"}, {i + 1}));
+        table.edit();
+        table.fieldByName("AName").setAsString(names.at((i * 11) % names.size()));
+        table.fieldByName("ANumber").setAsInteger(3 - i % 4);
+        table.post();
+        QCOMPARE(table.fieldByName("AID").asInteger(), i + 1);
+    }
+    QlTable fresh("Quil3", "fvact");
+    fresh.setIndexName("MixIdx");
+    fresh.open();
+    QCOMPARE(ids(table), ids(fresh));
+}
+
+void TestDataSet::locate_data()
+{
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<int>("found");   // AID, or 0 when not found
+
+    QTest::newRow("integer") << QStringList{"AFkNID"} << QVariantList{20} << 0 << 2;
+    QTest::newRow("two columns") << QStringList{"AFkNID", "ANumber"} << QVariantList{20, 3} << 0 << 3;
+    QTest::newRow("semicolon list") << QStringList{"AFkNID;ANumber"} << QVariantList{20, 3} << 0 << 3;
+    QTest::newRow("case-sensitive miss") << QStringList{"AName"} << QVariantList{"mÜller"} << 0 << 0;
+    QTest::newRow("case-insensitive") << QStringList{"AName"} << QVariantList{"mÜller"}
+                                      << int(QlDataSet::CaseInsensitive) << 2;
+    QTest::newRow("partial") << QStringList{"AName"} << QVariantList{"Mey"} << int(QlDataSet::PartialKey) << 3;
+    QTest::newRow("partial, no case") << QStringList{"aname"} << QVariantList{"mey"}
+                                      << int(QlDataSet::PartialKey | QlDataSet::CaseInsensitive) << 3;
+    QTest::newRow("whole value needed") << QStringList{"AName"} << QVariantList{"Mey"} << 0 << 0;
+    QTest::newRow("null") << QStringList{"AName"} << QVariantList{QVariant()} << 0 << 4;
+    QTest::newRow("date") << QStringList{"ADate"}
+                          << QVariantList{QDateTime(QDate(2024, 6, 2), QTime(10, 30, 15, 250))} << 0 << 3;
+    QTest::newRow("number as text") << QStringList{"ANumber"} << QVariantList{"3"} << 0 << 3;
+}
+
+void TestDataSet::locate()
+{
+    QFETCH(QStringList, columns);
+    QFETCH(QVariantList, values);
+    QFETCH(int, options);
+    QFETCH(int, found);
+    const QDateTime d(QDate(2024, 6, 1), QTime(10, 30, 15, 250));
+    addAct(1, 0, 10, d, 1, "Schmidt");
+    addAct(2, 0, 20, d, 2, "Müller");
+    addAct(3, 0, 20, d.addDays(1), 3, "Meyer");
+    addAct(4, 0, 30, d, 4);
+    QlTable table("Quil3", "fvact");
+    table.open();
+    table.last();
+    QCOMPARE(table.locate(columns, values, options), found != 0);
+    // Not found: the cursor stays where it was.
+    QCOMPARE(table.fieldByName("AID").asInteger(), found != 0 ? found : 4);
+    if (found)
+        QVERIFY(!table.eof() && !table.bof());
+}
+
+void TestDataSet::findKey()
+{
+    QlTable lang("Quil3", "lang");
+    lang.open();
+    lang.insert();
+    lang.fieldByName("lfkmodid").setAsInteger(1);
+    lang.fieldByName("llang").setAsInteger(2);
+    lang.fieldByName("lid").setAsInteger(3);
+    lang.fieldByName("ltext").setAsString("one-two-three");
+    lang.post();
+    lang.insert();
+    lang.fieldByName("lfkmodid").setAsInteger(1);
+    lang.fieldByName("llang").setAsInteger(1);
+    lang.fieldByName("lid").setAsInteger(3);
+    lang.fieldByName("ltext").setAsString("eins-eins-drei");
+    lang.post();
+    QCOMPARE(lang.primaryKey(), (QStringList{"lfkmodid", "llang", "lid"}));
+    lang.first();
+    QVERIFY(lang.findKey({1, 2, 3}));
+    QCOMPARE(lang.fieldByName("ltext").asString(), QString("one-two-three"));
+    QVERIFY(!lang.findKey({1, 2, 4}));
+    QCOMPARE(lang.fieldByName("ltext").asString(), QString("one-two-three"));
+    QVERIFY(lang.findKey({1}));   // leading key columns only
+    QCOMPARE(lang.fieldByName("ltext").asString(), QString("eins-eins-drei"));
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, lang.findKey({1, 2, 3, 4}));
+
+    QlTable ldef("QuilDB", "ldef.db");
+    ldef.open();
+    QVERIFY(ldef.findKey({2}));
+    QCOMPARE(ldef.fieldByName("ldISO").asString(), QString("en"));
+}
+
+void TestDataSet::nullsBytesMemoDates()
+{
+    QByteArray bytes(20, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 13 + 250);   // zeros, high bytes, no text
+    QString memo;
+    for (int i = 0; i < 400; ++i)
+        memo += QStringLiteral("Zeile %1: äöü ß €\r\n").arg(i);
+    const QDateTime when(QDate(2023, 11, 5), QTime(23, 59, 59, 999));
+
+    QlTable table("Quil3", "fvact");
+    table.open();
+    table.insert();
+    table.fieldByName("AID").setAsInteger(1);
+    table.fieldByName("AData").setAsBytes(bytes);
+    table.fieldByName("ANote").setAsMemo(memo);
+    table.fieldByName("ADate").setAsDateTime(when);
+    table.fieldByName("AName").setAsString("");
+    table.post();
+    table.insert();
+    table.fieldByName("AID").setAsInteger(2);
+    table.fieldByName("ADate").setValue(QDate(1899, 12, 29));
+    table.post();
+    table.close();
+
+    // Stored as they should be: the bytes as a BLOB, the date as a number.
+    QCOMPARE(stored("select typeof(AData) || length(AData) from fvact where AID=1"), QVariant("blob20"));
+    QCOMPARE(stored("select typeof(ADate) from fvact where AID=1"), QVariant("real"));
+    QCOMPARE(stored("select ADate from fvact where AID=2"), QVariant(-1.0));
+
+    table.open();
+    QVERIFY(table.findKey({1}));
+    QCOMPARE(table.fieldByName("AData").asBytes(), bytes);
+    QCOMPARE(table.fieldByName("ANote").asMemo(), memo);
+    QCOMPARE(table.fieldByName("ADate").asDateTime(), when);
+    QCOMPARE(table.fieldByName("ADate").asTDateTime(), QlTDateTime::fromDateTime(when));
+    QVERIFY(!table.fieldByName("AName").isNull());   // an empty text is not null
+    QVERIFY(table.fieldByName("ANumber").isNull());
+    QCOMPARE(table.fieldByName("ANumber").asInteger(), 0);
+    QCOMPARE(table.fieldByName("ANumber").asString(), QString(""));
+    QCOMPARE(table.fieldByName("ANumber").asFloat(), 0.0);
+
+    QVERIFY(table.findKey({2}));
+    QCOMPARE(table.fieldByName("ADate").asDateTime(), QDateTime(QDate(1899, 12, 29), QTime(0, 0)));
+    QVERIFY(table.fieldByName("AData").isNull());
+    QVERIFY(table.fieldByName("AData").asBytes().isEmpty());
+    QVERIFY(!table.fieldByName("ANote").asDateTime().isValid());
+
+    // Clearing makes a column null again.
+    table.edit();
+    table.fieldByName("ADate").clear();
+    table.post();
+    QVERIFY(table.fieldByName("ADate").isNull());
+    QVERIFY(!table.fieldByName("ADate").asDateTime().isValid());
+    QCOMPARE(stored("select ADate is null from fvact where AID=2"), QVariant(1));
+}
+
+void TestDataSet::failedInsertKeepsBuffer()
+{
+    QlTable config("Quil3", "config.db");
+    config.open();
+    const int before = config.recordCount();
+    config.insert();
+    config.fieldByName("Key").setAsString("DBVersion");   // already there
+    config.fieldByName("Value").setAsString("99");
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, config.post());
+    QCOMPARE(config.state(), QlDataSet::State::Insert);
+    QCOMPARE(config.fieldByName("Value").asString(), QString("99"));
+    QCOMPARE(stored("select Value from config where Key='DBVersion'"), QVariant("6"));
+
+    // The user corrects the key and posts again.
+    config.fieldByName("Key").setAsString("Other");
+    config.post();
+    QCOMPARE(config.recordCount(), before + 1);
+    QCOMPARE(stored("select Value from config where Key='Other'"), QVariant("99"));
+    config.remove();
+    QCOMPARE(stored("select count(*) from config where Key='Other'"), QVariant(0));
+}
+
+void TestDataSet::failedUpdateLeavesRowUnchanged()
+{
+    addAct(1, 0, 10, QDateTime(QDate(2024, 1, 1), QTime(0, 0)), 1, "old");
+    QlDatabase::execSql("Quil3",
+                        "create trigger fvact_guard before update of ANumber on fvact "
+                        "when new.ANumber < 0 begin select raise(abort, 'negative number'); end");
+    QlTable table("Quil3", "fvact");
+    table.open();
+    table.edit();
+    table.fieldByName("AName").setAsString("new");
+    table.fieldByName("ANumber").setAsInteger(-5);
+    try {
+        table.post();
+        QFAIL("post did not fail");
+    } catch (const QlDatabaseError &error) {
+        QVERIFY2(error.message().contains("negative number"), qPrintable(error.message()));
+    }
+    // Nothing of the row was written, and the user's values are still there.
+    QCOMPARE(stored("select AName || '/' || ANumber from fvact where AID=1"), QVariant("old/1"));
+    QCOMPARE(table.state(), QlDataSet::State::Edit);
+    QCOMPARE(table.fieldByName("AName").asString(), QString("new"));
+    QCOMPARE(table.fieldByName("ANumber").asInteger(), -5);
+
+    table.cancel();
+    QCOMPARE(table.fieldByName("AName").asString(), QString("old"));
+    QCOMPARE(table.fieldByName("ANumber").asInteger(), 1);
+
+    table.edit();
+    table.fieldByName("ANumber").setAsInteger(2);
+    table.post();
+    QCOMPARE(stored("select AName || '/' || ANumber from fvact where AID=1"), QVariant("old/2"));
+}
+
+void TestDataSet::queryParameters()
+{
+    const QDateTime d(QDate(2024, 2, 1), QTime(0, 0));
+    addAct(1, 0, 10, d, 1);
+    addAct(2, 0, 10, d.addDays(1), 1);
+    addAct(3, 0, 10, d.addDays(2), 1);
+    addAct(4, 0, 11, d.addDays(1), 1);
+    addAct(5, 1, 10, d.addDays(1), 1);
+
+    QlQuery query("QuilDB");
+    query.setSql("select * from fvact.db where adeleted=0 and aFkNID=:combid: and adate>=:date1: and "
+                 "adate<=:date2 order by adeleted, afknid, adate");
+    QCOMPARE(query.paramNames(), (QStringList{"combid", "date1", "date2"}));
+    query.setParam("combid", 10);
+    query.setParam("DATE1", d.addDays(1));   // names in any case
+    query.setParam(2, d.addDays(2).date());  // by position, a QDate
+    query.open();
+    QStringList got;
+    for (query.first(); !query.eof(); query.next())
+        got.append(query.fieldByName("AID").asString());
+    QCOMPARE(got, (QStringList{"2", "3"}));
+    QCOMPARE(query.fieldByName("ADate").asDateTime(), d.addDays(2));
+
+    // One name used twice is bound twice.
+    query.close();
+    query.setSql("select count(*) as n from fvact where AFkNID = :p or AID = :p:");
+    QCOMPARE(query.paramNames(), QStringList{"p"});
+    query.setParam("p", 11);
+    query.open();
+    QCOMPARE(query.fieldByName("n").asInteger(), 1);
+    QCOMPARE(query.recordCount(), 1);
+
+    // A statement without a result set.
+    QlQuery update;
+    update.setSql("update \"fvact.db\" set ANumber=:n: where AFkNID=:nid:");
+    update.setParam(0, 42);
+    update.setParam(1, 10);
+    QCOMPARE(update.execSql(), 4);
+    QCOMPARE(stored("select count(*) from fvact where ANumber=42"), QVariant(4));
+    QCOMPARE(QlDatabase::execSql("Quil3", "update \"fvact.db\" set ANumber=1 where ANumber=42"), 4);
+}
+
+void TestDataSet::queryErrors()
+{
+    QlQuery query;
+    query.setSql("select * from ldef where ldid=:ldid:");
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, query.open());   // no value yet
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, query.setParam("nosuch", 1));
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, query.setParam(1, 1));
+    query.setParam("ldid", 1);
+    query.open();
+    QCOMPARE(query.fieldByName("ldBeschreibung").asString(), QString("Deutsch"));
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, query.fieldByName("ldISO").setAsString("xx"));
+
+    QlQuery broken;
+    broken.setSql("select * from nosuchtable");
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, broken.open());
+    QVERIFY(!broken.isActive());
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, QlDatabase::execSql("Quil3", "select * from ldef where ldid=:x:"));
+}
+
+void TestDataSet::localSqlCreatesPerTableIndex()
+{
+    // The program's index name is per table; SQLite's is global.
+    QCOMPARE(stored("select tbl_name from sqlite_master where type='index' and name='fvact_NavIdx'"),
+             QVariant("fvact"));
+    QlDatabase::execSql("Quil3", "create table \"other.db\" (OID integer primary key, ODeleted integer)");
+    QlDatabase::execSql("Quil3", "create index NavIdx on \"other.db\" (ODeleted, OID)");
+    QlTable other("Quil3", "other.db");
+    other.setIndexName("NavIdx");
+    other.open();
+    QCOMPARE(other.indexColumns(), (QStringList{"ODeleted", "OID"}));
+    other.close();
+    QlDatabase::execSql("Quil3", "drop table other");
+}
+
+QTEST_GUILESS_MAIN(TestDataSet)
+#include "tst_dataset.moc"
