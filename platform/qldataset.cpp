@@ -26,13 +26,6 @@ QString errorText(const QSqlError &error)
     return text;
 }
 
-QString quoteIdentifier(const QString &name)
-{
-    QString inner = name;
-    inner.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + inner + u'"';
-}
-
 bool isNullValue(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -739,7 +732,7 @@ void QlTable::readStructure()
             indexColumns.append(name);
             collations.append(collation);
             descending.append(query.value(1).toInt() != 0);
-            orderBy.append(quoteIdentifier(name) + QStringLiteral(" COLLATE ") + quoteIdentifier(collation)
+            orderBy.append(QlSql::quoteIdentifier(name) + QStringLiteral(" COLLATE ") + QlSql::quoteIdentifier(collation)
                            + (query.value(1).toInt() ? QStringLiteral(" DESC") : QString()));
         }
     } else {
@@ -748,7 +741,7 @@ void QlTable::readStructure()
             indexColumns.append(name);
             collations.append(QStringLiteral("BINARY"));
             descending.append(false);
-            orderBy.append(quoteIdentifier(name));
+            orderBy.append(QlSql::quoteIdentifier(name));
         }
     }
 
@@ -800,8 +793,8 @@ QString QlTable::rangeCondition(QVariantList &binds) const
             const QVariant value = toStorage(values.at(i));
             if (isNullValue(value))
                 break;
-            left.append(quoteIdentifier(m_indexColumns.at(i)) + QStringLiteral(" COLLATE ")
-                        + quoteIdentifier(m_indexCollations.at(i)));
+            left.append(QlSql::quoteIdentifier(m_indexColumns.at(i)) + QStringLiteral(" COLLATE ")
+                        + QlSql::quoteIdentifier(m_indexCollations.at(i)));
             right.append(QStringLiteral("?"));
             binds.append(value);
         }
@@ -818,8 +811,8 @@ void QlTable::readRows()
 {
     QStringList selected{QStringLiteral("rowid")};
     for (const QString &column : std::as_const(m_columns))
-        selected.append(quoteIdentifier(column));
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")), quoteIdentifier(m_tableName));
+        selected.append(QlSql::quoteIdentifier(column));
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")), QlSql::quoteIdentifier(m_tableName));
     QVariantList binds;
     const QString condition = rangeCondition(binds);
     if (!condition.isEmpty())
@@ -864,11 +857,11 @@ void QlTable::placeRow(qint64 oldRowId, qint64 rowId, int fallback)
     }
     QStringList selected;
     for (const QString &column : std::as_const(m_columns))
-        selected.append(quoteIdentifier(column));
+        selected.append(QlSql::quoteIdentifier(column));
     QVariantList binds;
     const QString condition = rangeCondition(binds);
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                      .arg(selected.join(QStringLiteral(", ")), quoteIdentifier(m_tableName));
+                      .arg(selected.join(QStringLiteral(", ")), QlSql::quoteIdentifier(m_tableName));
     if (!condition.isEmpty())
         sql += QStringLiteral(" AND ") + condition;
     QSqlQuery query = prepare(QlDatabase::connection(m_databaseName), sql);
@@ -938,10 +931,10 @@ void QlTable::reloadCurrentRow()
     Row &row = m_rows[m_current];
     QStringList selected;
     for (const QString &column : std::as_const(m_columns))
-        selected.append(quoteIdentifier(column));
+        selected.append(QlSql::quoteIdentifier(column));
     QSqlQuery query = prepare(QlDatabase::connection(m_databaseName),
                               QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                                  .arg(selected.join(QStringLiteral(", ")), quoteIdentifier(m_tableName)));
+                                  .arg(selected.join(QStringLiteral(", ")), QlSql::quoteIdentifier(m_tableName)));
     query.addBindValue(row.rowId);
     execPrepared(query);
     if (!query.next()) {
@@ -1017,10 +1010,10 @@ void QlTable::post()
         // columns meanwhile stays.
         QStringList assignments;
         for (int i : std::as_const(changed))
-            assignments.append(quoteIdentifier(m_columns.at(i)) + QStringLiteral(" = ?"));
+            assignments.append(QlSql::quoteIdentifier(m_columns.at(i)) + QStringLiteral(" = ?"));
         // RETURNING: a changed INTEGER PRIMARY KEY is the rowid itself.
         QSqlQuery query = prepare(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? RETURNING rowid")
-                                          .arg(quoteIdentifier(m_tableName), assignments.join(QStringLiteral(", "))));
+                                          .arg(QlSql::quoteIdentifier(m_tableName), assignments.join(QStringLiteral(", "))));
         for (int i : std::as_const(changed))
             query.addBindValue(m_buffer.values.at(i));
         query.addBindValue(rowId);
@@ -1039,16 +1032,16 @@ void QlTable::post()
     } else {
         QString sql;
         if (changed.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(m_tableName));
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QlSql::quoteIdentifier(m_tableName));
         } else {
             QStringList names;
             QStringList marks;
             for (int i : std::as_const(changed)) {
-                names.append(quoteIdentifier(m_columns.at(i)));
+                names.append(QlSql::quoteIdentifier(m_columns.at(i)));
                 marks.append(QStringLiteral("?"));
             }
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(quoteIdentifier(m_tableName), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                      .arg(QlSql::quoteIdentifier(m_tableName), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         }
         QSqlQuery query = prepare(db, sql);
         for (int i : std::as_const(changed))
@@ -1085,7 +1078,7 @@ void QlTable::remove()
     if (m_rows.isEmpty())
         throw QlDatabaseError(QStringLiteral("Cannot delete from an empty data set (table \"%1\").").arg(m_tableName));
     QSqlQuery query = prepare(QlDatabase::connection(m_databaseName),
-                              QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(m_tableName)));
+                              QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(QlSql::quoteIdentifier(m_tableName)));
     query.addBindValue(m_rows.at(m_current).rowId);
     execPrepared(query);
     const bool wasLast = m_current == int(m_rows.size()) - 1;

@@ -43,13 +43,6 @@ QString stripDb(const QString &name)
     return name;
 }
 
-QString quoteIdentifier(const QString &name)
-{
-    QString inner = name;
-    inner.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + inner + u'"';
-}
-
 bool isPlainIdentifier(const QString &name)
 {
     if (name.isEmpty() || !isWordStart(name.at(0)))
@@ -105,7 +98,7 @@ QVector<Token> tokenize(const QString &s)
                 ++i;
             }
             inner = stripDb(inner);
-            tokens.append({Kind::Quoted, quoteIdentifier(inner), inner});
+            tokens.append({Kind::Quoted, QlSql::quoteIdentifier(inner), inner});
         } else if (c == u'-' && i + 1 < n && s.at(i + 1) == u'-') {
             while (i < n && s.at(i) != u'\n')
                 ++i;
@@ -323,7 +316,7 @@ void translateCreateIndex(QVector<Token> &tokens, const QVector<int> &sig)
     Token &name = tokens[sig[nameAt]];
     const Token &table = tokens[sig[nameAt + 2]];
     const QString full = QlSql::indexName(table.name, name.name);
-    name.text = isPlainIdentifier(full) ? full : quoteIdentifier(full);
+    name.text = isPlainIdentifier(full) ? full : QlSql::quoteIdentifier(full);
 }
 
 void translateDropIndex(QVector<Token> &tokens, const QVector<int> &sig)
@@ -337,7 +330,7 @@ void translateDropIndex(QVector<Token> &tokens, const QVector<int> &sig)
     if (!isName(tokens, sig, k) || !isPunct(tokens, sig, k + 1, u'.') || !isName(tokens, sig, k + 2))
         return;
     const QString full = QlSql::indexName(tokens[sig[k]].name, tokens[sig[k + 2]].name);
-    tokens[sig[k]].text = isPlainIdentifier(full) ? full : quoteIdentifier(full);
+    tokens[sig[k]].text = isPlainIdentifier(full) ? full : QlSql::quoteIdentifier(full);
     for (int t = sig[k] + 1; t <= sig[k + 2]; ++t)
         tokens[t].text.clear();
 }
@@ -394,3 +387,10 @@ Translated translate(const QString &localSql)
 }
 
 } // namespace QlSql
+
+QString QlSql::quoteIdentifier(const QString &name)
+{
+    QString inner = name;
+    inner.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + inner + u'"';
+}

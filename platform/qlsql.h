@@ -32,6 +32,9 @@ __attribute__((visibility("default"))) Translated translate(const QString &local
 // The SQLite index name of a table's named index.
 __attribute__((visibility("default"))) QString indexName(const QString &table, const QString &name);
 
+// A name as an SQLite identifier in double quotes.
+__attribute__((visibility("default"))) QString quoteIdentifier(const QString &name);
+
 // "config.db" -> "config"; other names unchanged.
 __attribute__((visibility("default"))) QString tableName(const QString &name);
 
