@@ -1,19 +1,14 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "mainform.h"
 
-#include <QApplication>
 #include <QMessageBox>
 
-#include "globals.h"
-#include "langcache.h"
-#include "logging.h"
-#include "mdmessagedlg.h"
 #include "qldatabase.h"
 #include "qlexception.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    THostApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tarnvik"));
     QApplication::setApplicationName(QStringLiteral("Quillane30"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillane 3.0"));
@@ -32,25 +27,5 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    InitGlobals();
-    OpenErrorLog();
-    ParseLogCommandLine(QCoreApplication::arguments());
-    if (LoadLanguage(DefaultLanguage()) != 0)
-        LogError(QStringLiteral("The language texts could not be read."));
-    LoadDialogTexts();
-
-    int result = 0;
-    {
-        TMainForm mainForm;
-        TranslateForm(&mainForm);
-        mainForm.show();
-        result = app.exec();
-    }
-
-    FreeLanguage();
-    CloseLogFile();
-    CloseErrorLog();
-    DoneGlobals();
-    QlDatabase::closeAll();
-    return result;
+    return RunHost(app);
 }

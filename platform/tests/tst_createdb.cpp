@@ -102,8 +102,10 @@ void TestCreateDb::newDatabaseHasSharedTables()
     QVERIFY(QFile::exists(QlDatabase::databaseFile()));
     QVERIFY(!QFile::exists(QlDatabase::databaseFile() + ".new"));
 
-    QCOMPARE(column("select name from sqlite_master where type='table' order by name"),
-             (QStringList{"config", "lang", "ldef", "modules"}));
+    // The modules add their own tables beside these.
+    const QStringList tables = column("select name from sqlite_master where type='table' order by name");
+    for (const char *shared : {"config", "lang", "ldef", "modules"})
+        QVERIFY2(tables.contains(QLatin1String(shared)), shared);
     QCOMPARE(column("select Key || '=' || Value from config"), QStringList{"DBVersion=6"});
     QCOMPARE(column("select ldid || ' ' || ldISO || ' ' || ldBeschreibung from ldef order by ldid"),
              (QStringList{"1 de Deutsch", "2 en English"}));

@@ -20,7 +20,7 @@ namespace {
 // The counter step of a new id: read the value, write it plus one.
 int takeId()
 {
-    QlTable counter("Quil3", "fvnum.db");
+    QlTable counter("Quil3", "testnum.db");
     counter.open();
     const int id = counter.fieldByName("ntgid").asInteger();
     counter.edit();
@@ -32,7 +32,7 @@ int takeId()
 int storedCounter()
 {
     QSqlQuery query(QlDatabase::connection());
-    if (!query.exec("select ntgid from fvnum") || !query.next())
+    if (!query.exec("select ntgid from testnum") || !query.next())
         return -999;
     return query.value(0).toInt();
 }
@@ -98,13 +98,13 @@ void TestExclusive::initTestCase()
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("data")));
     qputenv("QL_DATA_DIR", QL_SOURCE_DATA_DIR);
     QlDatabase::setDatabaseFile(m_dir.filePath("exclusive.sqlite"));
-    QlDatabase::execSql("Quil3", "create table fvnum (ntgid integer, ntcid integer)");
+    QlDatabase::execSql("Quil3", "create table testnum (ntgid integer, ntcid integer)");
 }
 
 void TestExclusive::init()
 {
-    QlDatabase::execSql("Quil3", "delete from fvnum");
-    QlDatabase::execSql("Quil3", "insert into fvnum values (100, 200)");
+    QlDatabase::execSql("Quil3", "delete from testnum");
+    QlDatabase::execSql("Quil3", "insert into testnum values (100, 200)");
 }
 
 void TestExclusive::cleanupTestCase()
@@ -156,7 +156,7 @@ void TestExclusive::succeedsWhenLockIsReleasedInTime()
             const QString name = db.connectionName();
             {
                 QSqlQuery query(db);
-                ok = query.exec("BEGIN IMMEDIATE") && query.exec("update fvnum set ntgid = ntgid + 1");
+                ok = query.exec("BEGIN IMMEDIATE") && query.exec("update testnum set ntgid = ntgid + 1");
                 locked.set_value(ok);
                 QThread::msleep(300);
                 query.exec(ok ? "COMMIT" : "ROLLBACK");

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_DENSOLINK_H
+#define QL_DENSOLINK_H
+
+#include <QByteArray>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+class QlException;
+class QSerialPort;
+class QTimer;
+
+// The serial link to the densitometer, owned by the main window: it cuts the
+// received characters into frames, queues them and hands one a second to the
+// active module window as a WM_DENSO message event; it writes the commands
+// the modules ask for. Also keeps the list of temporary folders that could not
+// be removed, for deletion at the next start.
+class TDensoLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TDensoLink(QObject *parent = nullptr);
+    ~TDensoLink() override;
+
+    // The window that receives the frames (the active module window), or
+    // nullptr when no module window is open: the frame is then dropped.
+    void setTargetProvider(std::function<QObject *()> provider);
+
+    // "dmtype": 1 or 2; other values ignore received data.
+    void setReaderProtocol(int protocol);
+    int readerProtocol() const;
+
+    // "COM1".."COM4" from "dmcom": the name is "COM" followed by the number
+    // as given (the start-up maps values outside 1..4 to 1 before calling).
+    // openPort opens the device that DevicePath names for it, 9600 baud 8N1
+    // with RTS/CTS flow control and DTR on; it answers false when the port
+    // cannot be opened (true when it is open already).
+    void setPortNumber(int comNumber);
+    QString portName() const;
+    bool openPort();
+    void closePort();
+    bool isPortOpen() const;
+    // The device of COM n: the string "COM<n>Device" under the user's key
+    // "\Software\Tarnvik\Quillane30\Global", by default /dev/ttyS<n-1>;
+    // empty for n < 1. Read anew at every openPort.
+    static QString DevicePath(int comNumber);
+
+    void SendDensitometerCmd(int code);   // HM_DENSO_COMMAND
+    void ReopenComPort();                 // HM_DENSO_RESET
+    // The receive event; tests feed characters here directly.
+    void ComPort1RxChar(const QByteArray &received);
+    void Timer1Timer();
+    void clearReceiveBuffer();
+    // Protocol 2: turns one report page (read up to its first form feed) into
+    // a step frame and a base-density frame and queues both. A page that
+    // lacks a step, or has a step of 0, gives nothing. Throws QlException for
+    // a step number or value that is not a number; nothing of that page is
+    // queued then.
+    void ParseReportPage(const QString &buffer);
+
+    QStringList receivedLines() const;
+    QByteArray receiveBuffer() const;
+
+    // Timer1 posts one queued frame per tick; ClearBufferTimer runs after
+    // every reception. Both 1000 ms unless changed (tests use short ones).
+    void setTimerIntervals(int timer1Ms, int clearBufferMs);
+    int timer1Interval() const;
+    int clearBufferInterval() const;
+    bool isTimer1Active() const;
+
+    // A failure while handling data that arrived at the port (a damaged
+    // report page) goes to this handler, the main window's exception handler;
+    // without one it is written to the error log.
+    void setErrorHandler(std::function<void(const QlException &)> handler);
+
+    static void AddPendingTempDir(const QString &path);   // HM_REGISTER_TEMP_DIR
+    static void RemovePendingTempDirs();
+    // The stored form of a path in that list: every UTF-16 code unit of the
+    // text XOR 0xFE. Applying it twice gives the text back.
+    static QString ScrambleTempDir(const QString &text);
+
+private:
+    void onReadyRead();
+    void startTimer1();
+
+    struct Private;
+    Private *d;
+};
+
+#endif

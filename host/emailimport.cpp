@@ -1,0 +1,1077 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "emailimport.h"
+
+#include <cstring>
+#include <functional>
+#include <mutex>
+
+#include <sys/socket.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMutex>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStackedWidget>
+#include <QThread>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <curl/curl.h>
+// GLib names a structure member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gmime/gmime.h>
+#pragma pop_macro("signals")
+
+#include "config.h"
+#include "globals.h"
+#include "hostdialogs.h"
+#include "langcache.h"
+#include "logging.h"
+#include "mdmessagedlg.h"
+#include "modulemanage.h"
+#include "qlexception.h"
+#include "qlmodulemsg.h"
+#include "qltdatetime.h"
+
+namespace {
+
+// Progress bars count in whole percent.
+int percent(qint64 part, qint64 whole)
+{
+    if (whole <= 0)
+        return part > 0 ? 100 : 0;
+    return int(qBound(qint64(0), (part * 100 + whole / 2) / whole, qint64(100)));
+}
+
+QString withDetail(const QString &text, const QString &detail)
+{
+    return detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail;
+}
+
+// ---------------------------------------------------------------------------
+// libcurl and GMime are each set up once per process, on first use.
+
+void ensureCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void ensureGMime()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { g_mime_init(); });
+}
+
+// The numbers and texts of a multi-line answer ("LIST" and "UIDL"): one
+// "<number> <value>" per line.
+QList<QPair<int, QByteArray>> parseListing(const QByteArray &body)
+{
+    QList<QPair<int, QByteArray>> rows;
+    for (const QByteArray &rawLine : body.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        bool ok = false;
+        const int number = fields.value(0).toInt(&ok);
+        if (!ok || number <= 0 || fields.size() < 2)
+            continue;
+        rows.append({number, fields.at(1)});
+    }
+    return rows;
+}
+
+// ---------------------------------------------------------------------------
+// GMime: the parts of a message that carry a mailed container.
+
+struct PartCollector
+{
+    QList<QByteArray> parts;
+};
+
+void collectExportPart(GMimeObject *, GMimeObject *object, gpointer userData)
+{
+    if (!GMIME_IS_PART(object))
+        return;
+    GMimePart *part = GMIME_PART(object);
+    const char *fileName = g_mime_part_get_filename(part);
+    // The name is compared exactly: "QUILEXP.QC3" is somebody else's file.
+    if (!fileName || std::strcmp(fileName, QlExport::MailFileName) != 0)
+        return;
+    auto *collector = static_cast<PartCollector *>(userData);
+    QByteArray bytes;
+    if (GMimeDataWrapper *content = g_mime_part_get_content(part)) {
+        GMimeStream *out = g_mime_stream_mem_new();
+        // Writing the wrapper undoes the transfer encoding (base64 ...).
+        if (g_mime_data_wrapper_write_to_stream(content, out) >= 0) {
+            GByteArray *array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out));
+            if (array)
+                bytes = QByteArray(reinterpret_cast<const char *>(array->data),
+                                   qsizetype(array->len));
+        }
+        g_object_unref(out);
+    }
+    collector->parts.append(bytes);
+}
+
+}
+
+// ---------------------------------------------------------------------------
+// Mail content
+
+TMailExport ExtractMailExport(const QByteArray &message)
+{
+    ensureGMime();
+    TMailExport result;
+    // GMime does not copy the buffer: `message` outlives the stream.
+    GMimeStream *stream = g_mime_stream_mem_new_with_buffer(message.constData(),
+                                                            size_t(message.size()));
+    GMimeParser *parser = g_mime_parser_new_with_stream(stream);
+    g_object_unref(stream);
+    GMimeMessage *mail = g_mime_parser_construct_message(parser, nullptr);
+    g_object_unref(parser);
+    if (!mail)
+        return result;
+    PartCollector collector;
+    g_mime_message_foreach(mail, collectExportPart, &collector);
+    g_object_unref(mail);
+
+    for (const QByteArray &part : collector.parts) {
+        const QByteArray container = MailCipher(part);
+        const TExportCheck check = CheckExportContainer(container);
+        if (check == TExportCheck::Valid) {
+            result.Containers.append(container);
+        } else if (result.FirstProblem == TExportCheck::Valid) {
+            result.FirstProblem = check;
+        }
+    }
+    if (collector.parts.isEmpty())
+        result.kind = TMailExport::NoExport;
+    else if (result.FirstProblem != TExportCheck::Valid)
+        result.kind = TMailExport::Damaged;
+    else
+        result.kind = TMailExport::Export;
+    return result;
+}
+
+QString StoreMailExport(const QString &directory, int number, const QByteArray &container)
+{
+    const QDir dir(directory);
+    // The same attachment fetched again (a deletion on the server that did
+    // not go through) is kept once.
+    const QFileInfoList existing =
+        dir.entryInfoList({QStringLiteral("*.ql3")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &info : existing) {
+        if (info.size() != container.size())
+            continue;
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly) && file.readAll() == container)
+            return info.filePath();
+    }
+
+    const QString stem = QStringLiteral("qlexp_") + QString::number(number);
+    QString path = dir.filePath(stem + QStringLiteral(".ql3"));
+    for (int k = 2; QFileInfo::exists(path); ++k)
+        path = dir.filePath(stem + QLatin1Char('_') + QString::number(k) + QStringLiteral(".ql3"));
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(container) != container.size()
+        || !file.commit())
+        throw QlException(path + QStringLiteral(": ") + file.errorString());
+    return path;
+}
+
+TMailFileInfo ReadMailFile(const QString &path)
+{
+    TMailFileInfo result;
+    result.File.Path = path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    const QByteArray head = file.read(QlExport::HeaderSize + QlExport::ChunkHeaderSize);
+    TExportHeader header;
+    if (!ParseExportHeader(head, header) || !header.isValid())
+        return result;
+    result.File.ModuleID = int(header.ModuleID);
+    result.File.FormatNumber = int(header.FormatNumber);
+    TExportChunkHeader chunk;
+    if (!ParseChunkHeader(head, QlExport::HeaderSize, chunk)
+        || chunk.Magic != QlExport::ChunkMagic) {
+        result.status = TMailFileInfo::BadChunk;
+        return result;
+    }
+    result.status = TMailFileInfo::Ok;
+    if (chunk.Type == QlExport::ChunkInfo) {
+        // The size is checked against the file before anything is allocated.
+        if (quint64(chunk.Size) > quint64(file.size() - file.pos())) {
+            result.status = TMailFileInfo::BadChunk;
+            return result;
+        }
+        const QByteArray payload = file.read(qint64(chunk.Size));
+        result.HasInfo = ParseInfoChunk(payload, result.Info);
+        if (!result.HasInfo)
+            result.status = TMailFileInfo::BadChunk;
+    }
+    return result;
+}
+
+QString IncomingDirectory()
+{
+    return InstallationDirectory() + QStringLiteral("Incoming/");
+}
+
+// ---------------------------------------------------------------------------
+// TPop3Client
+
+// The state of the POP3 session: one libcurl handle, so that every request
+// goes over the same connection. Touched on the worker thread only.
+struct TPop3Client::Session
+{
+    CURL *curl = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::shared_ptr<std::atomic_bool> abort;
+
+    struct Transfer
+    {
+        QByteArray *body = nullptr;
+        std::function<void(qint64)> progress;
+        qint64 reported = 0;
+        std::atomic_bool *abort = nullptr;
+    };
+
+    ~Session()
+    {
+        if (!curl)
+            return;
+        // A connection still open gets no QUIT from libcurl's clean-up:
+        // waiting for the server's answer would hold the program up, and a
+        // session cut short (the user cancelled) should leave its deletions
+        // unmade. The normal end has sent its own QUIT already.
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK
+            && socket != CURL_SOCKET_BAD)
+            ::shutdown(socket, SHUT_RDWR);
+        curl_easy_cleanup(curl);
+    }
+
+    static size_t write(char *data, size_t size, size_t count, void *user)
+    {
+        auto *transfer = static_cast<Transfer *>(user);
+        const size_t n = size * count;
+        transfer->body->append(data, qsizetype(n));
+        if (transfer->progress && transfer->body->size() - transfer->reported >= 16384) {
+            transfer->reported = transfer->body->size();
+            transfer->progress(transfer->reported);
+        }
+        return n;
+    }
+
+    static int progressCheck(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        // Called about once a second even while nothing arrives.
+        return static_cast<Transfer *>(user)->abort->load() ? 1 : 0;
+    }
+
+    // One request. path: "/" (LIST or a command without message number) or
+    // "/<n>"; custom: the command instead of LIST / RETR; noBody: a one-line
+    // answer only.
+    TPop3Result perform(const QString &server, const QString &user, const QString &password,
+                        const QByteArray &path, const char *custom, bool noBody, QByteArray *body,
+                        std::function<void(qint64)> progress = {})
+    {
+        if (abort->load())
+            return {TPop3Result::Aborted, QString()};
+        if (!curl) {
+            curl = curl_easy_init();
+            if (!curl)
+                return {TPop3Result::Connect, QStringLiteral("libcurl could not start.")};
+        }
+        QByteArray scratch;
+        Transfer transfer;
+        transfer.body = body ? body : &scratch;
+        transfer.progress = std::move(progress);
+        transfer.abort = abort.get();
+
+        QByteArray url = server.trimmed().toUtf8();
+        if (!url.contains("://"))
+            url.prepend("pop3://");
+        while (url.endsWith('/'))
+            url.chop(1);
+        url += path;
+        const QByteArray userBytes = user.toUtf8();
+        const QByteArray passwordBytes = password.toUtf8();
+
+        errorBuffer[0] = '\0';
+        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "pop3,pop3s");
+        curl_easy_setopt(curl, CURLOPT_USERNAME, userBytes.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, passwordBytes.constData());
+        // Encrypted where the server offers it, plain where it does not.
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, custom);
+        curl_easy_setopt(curl, CURLOPT_NOBODY, noBody ? 1L : 0L);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Session::write);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Session::progressCheck);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
+        // A transfer that stalls for two minutes is given up.
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 120L);
+
+        const CURLcode code = curl_easy_perform(curl);
+        if (transfer.progress && transfer.body->size() != transfer.reported)
+            transfer.progress(transfer.body->size());
+        if (code == CURLE_OK)
+            return {};
+        TPop3Result result;
+        result.text = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+        switch (code) {
+        case CURLE_LOGIN_DENIED:
+            result.error = TPop3Result::Login;
+            break;
+        case CURLE_ABORTED_BY_CALLBACK:
+            result.error = TPop3Result::Aborted;
+            break;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+            result.error = TPop3Result::Connect;
+            break;
+        default:
+            result.error = TPop3Result::Failed;
+            break;
+        }
+        return result;
+    }
+};
+
+// Carries results from the worker to the client for as long as the client
+// lives; the client's destructor cuts the line under the lock.
+struct TPop3Client::Relay
+{
+    QMutex mutex;
+    TPop3Client *client = nullptr;
+
+    template <typename F> void deliver(F f)
+    {
+        QMutexLocker lock(&mutex);
+        if (TPop3Client *target = client)
+            QMetaObject::invokeMethod(
+                target, [target, f = std::move(f)]() mutable { f(target); },
+                Qt::QueuedConnection);
+    }
+};
+
+TPop3Client::TPop3Client(QObject *parent)
+    : QObject(parent),
+      m_relay(std::make_shared<Relay>()),
+      m_abort(std::make_shared<std::atomic_bool>(false))
+{
+    ensureCurl();
+    m_relay->client = this;
+    m_session = new Session;
+    m_session->abort = m_abort;
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("Pop3Client"));
+    m_worker = new QObject;
+    m_worker->moveToThread(m_thread);
+    m_thread->start();
+}
+
+TPop3Client::~TPop3Client()
+{
+    {
+        QMutexLocker lock(&m_relay->mutex);
+        m_relay->client = nullptr;
+    }
+    m_abort->store(true);
+    Session *session = m_session;
+    QThread *thread = m_thread;
+    QObject *worker = m_worker;
+    QMetaObject::invokeMethod(
+        worker,
+        [session] {
+            delete session;
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
+    // An aborted transfer ends within about a second.
+    if (thread->wait(QDeadlineTimer(3000))) {
+        delete worker;
+        delete thread;
+        return;
+    }
+    LogMessageS(LOG_WARN, QStringLiteral("POP3 session still ending; left to finish on its own"));
+    QObject::connect(thread, &QThread::finished, thread, [thread, worker] {
+        delete worker;
+        thread->deleteLater();
+    });
+}
+
+void TPop3Client::setServer(const QString &server)
+{
+    m_server = server;
+}
+
+void TPop3Client::setUserName(const QString &userName)
+{
+    m_userName = userName;
+}
+
+void TPop3Client::setPassword(const QString &password)
+{
+    m_password = password;
+}
+
+template <typename Job> void TPop3Client::post(Job job)
+{
+    QMetaObject::invokeMethod(m_worker, std::move(job), Qt::QueuedConnection);
+}
+
+void TPop3Client::List()
+{
+    post([session = m_session, relay = m_relay, server = m_server, user = m_userName,
+          password = m_password] {
+        QByteArray body;
+        TPop3Result result = session->perform(server, user, password, "/", nullptr, false, &body);
+        QList<TPop3ListEntry> entries;
+        if (result.ok()) {
+            for (const auto &row : parseListing(body))
+                entries.append({row.first, row.second.toLongLong(), QByteArray()});
+            // UIDL is optional in POP3: without it, deletions go by number.
+            QByteArray uidBody;
+            if (!entries.isEmpty()
+                && session->perform(server, user, password, "/", "UIDL", false, &uidBody).ok()) {
+                const auto uids = parseListing(uidBody);
+                for (TPop3ListEntry &entry : entries)
+                    for (const auto &row : uids)
+                        if (row.first == entry.Number)
+                            entry.Uid = row.second;
+            }
+        } else if (result.error == TPop3Result::Failed) {
+            // Whatever went wrong before the list arrived, the mailbox was not reached.
+            result.error = TPop3Result::Connect;
+        }
+        relay->deliver([result, entries](TPop3Client *client) {
+            emit client->listDone(result, entries);
+        });
+    });
+}
+
+void TPop3Client::Retrieve(int number)
+{
+    post([session = m_session, relay = m_relay, server = m_server, user = m_userName,
+          password = m_password, number] {
+        QByteArray body;
+        const auto progress = [relay, number](qint64 received) {
+            relay->deliver([number, received](TPop3Client *client) {
+                emit client->messageProgress(number, received);
+            });
+        };
+        TPop3Result result = session->perform(server, user, password,
+                                              "/" + QByteArray::number(number), nullptr, false,
+                                              &body, progress);
+        if (result.error == TPop3Result::Connect || result.error == TPop3Result::Login)
+            result.error = TPop3Result::Failed;
+        relay->deliver([number, result, body](TPop3Client *client) {
+            emit client->messageDone(number, result, body);
+        });
+    });
+}
+
+void TPop3Client::DeleteAndQuit(const QList<TPop3ListEntry> &messages)
+{
+    post([session = m_session, relay = m_relay, server = m_server, user = m_userName,
+          password = m_password, messages] {
+        QList<int> deleted;
+        TPop3Result result;
+        // The numbers are those of the session that listed the messages. If
+        // the connection was lost since, the new session may number them
+        // otherwise (another client deleted a mail meanwhile): a mail with a
+        // unique id is deleted under the number that now carries its id, and
+        // not at all when no number does.
+        bool byId = false;
+        for (const TPop3ListEntry &entry : messages)
+            byId = byId || !entry.Uid.isEmpty();
+        QList<QPair<int, QByteArray>> ids;
+        if (byId) {
+            QByteArray body;
+            result = session->perform(server, user, password, "/", "UIDL", false, &body);
+            ids = parseListing(body);
+        }
+        for (int i = 0; result.ok() && i < messages.size(); ++i) {
+            const TPop3ListEntry &entry = messages.at(i);
+            int number = entry.Number;
+            if (!entry.Uid.isEmpty()) {
+                number = 0;
+                for (const auto &row : ids)
+                    if (row.second == entry.Uid)
+                        number = row.first;
+                if (number == 0)
+                    continue;   // gone already
+            }
+            result = session->perform(server, user, password, "/" + QByteArray::number(number),
+                                      "DELE", true, nullptr);
+            if (result.ok())
+                deleted.append(number);
+        }
+        // The server makes the deletions final at QUIT. After a refused
+        // command libcurl may close the connection with a QUIT of its own, so
+        // the deletions before it can become final too: harmless, since only
+        // mails whose attachments are stored were marked.
+        if (result.ok())
+            result = session->perform(server, user, password, "/", "QUIT", true, nullptr);
+        if (result.error == TPop3Result::Connect || result.error == TPop3Result::Login)
+            result.error = TPop3Result::Failed;
+        relay->deliver([result, deleted](TPop3Client *client) {
+            emit client->deleteDone(result, deleted);
+        });
+    });
+}
+
+// ---------------------------------------------------------------------------
+// TEmailImportDialog
+
+namespace {
+
+// The caption's text number; the German caption the widget is made with is
+// the default when the number has no text.
+template <typename W> W *setTag(W *widget, int tag)
+{
+    widget->setProperty("tag", tag);
+    return widget;
+}
+
+QPushButton *makeButton(const QString &name, const QString &german)
+{
+    auto *button = new QPushButton(german);
+    button->setObjectName(name);
+    return button;
+}
+
+QLabel *makeLabel(const QString &name, const QString &german = QString())
+{
+    auto *label = new QLabel(german);
+    label->setObjectName(name);
+    return label;
+}
+
+QHBoxLayout *buttonRow(QPushButton *next, QPushButton *cancel)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(next);
+    row->addWidget(cancel);
+    return row;
+}
+
+QString groupedNumber(qint64 value)
+{
+    // Thousands separators, no decimals.
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(value);
+}
+
+enum : int { RowIndexRole = Qt::UserRole + 1 };
+
+}
+
+TEmailImportDialog::TEmailImportDialog(QWidget *parent) : QDialog(parent)
+{
+    m_pop3 = new TPop3Client(this);
+    buildForm();
+    readSettings();
+    connect(m_pop3, &TPop3Client::listDone, this, &TEmailImportDialog::onListDone);
+    connect(m_pop3, &TPop3Client::messageProgress, this, &TEmailImportDialog::onMessageProgress);
+    connect(m_pop3, &TPop3Client::messageDone, this, &TEmailImportDialog::onMessageDone);
+    connect(m_pop3, &TPop3Client::deleteDone, this, &TEmailImportDialog::onDeleteDone);
+    TranslateForm(this);
+}
+
+TEmailImportDialog::~TEmailImportDialog() = default;
+
+void TEmailImportDialog::buildForm()
+{
+    setObjectName(QStringLiteral("EmailImportDialog"));
+    setProperty("tag", 94);
+    setWindowTitle(QStringLiteral("EMail Datenimport"));
+    setWindowFlags((windowFlags() | Qt::Dialog | Qt::WindowSystemMenuHint)
+                   & ~Qt::WindowContextHelpButtonHint);
+    resize(492, 292);
+
+    Notebook1 = new QStackedWidget(this);
+    Notebook1->setObjectName(QStringLiteral("Notebook1"));
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(Notebook1);
+
+    // "Start"
+    m_pageStart = new QWidget;
+    m_pageStart->setObjectName(QStringLiteral("Start"));
+    {
+        auto *intro = setTag(makeLabel(QStringLiteral("IntroLabel"),
+                                       QStringLiteral("Es wird nach neuen Mails zum importieren "
+                                                      "von Daten gesucht, sobald Sie auf den "
+                                                      "Start Knopf drücken.")),
+                             82);
+        intro->setWordWrap(true);
+        Button1 = setTag(makeButton(QStringLiteral("Button1"), QStringLiteral("Start >>")), 81);
+        auto *cancel = setTag(makeButton(QStringLiteral("Button2"), QStringLiteral("Abbruch")), 30);
+        connect(Button1, &QPushButton::clicked, this, &TEmailImportDialog::Button1Click);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        auto *layout = new QVBoxLayout(m_pageStart);
+        layout->addWidget(intro);
+        layout->addStretch(1);
+        layout->addLayout(buttonRow(Button1, cancel));
+        Button1->setDefault(true);
+    }
+
+    // "Pop3Poll"
+    m_pagePoll = new QWidget;
+    m_pagePoll->setObjectName(QStringLiteral("Pop3Poll"));
+    {
+        auto *label = setTag(
+            makeLabel(QStringLiteral("AvailableLabel"), QStringLiteral("Verfügbare Mails:")), 83);
+        ListView1 = new QTreeWidget;
+        ListView1->setObjectName(QStringLiteral("ListView1"));
+        ListView1->setColumnCount(3);
+        ListView1->setHeaderLabels({QStringLiteral("Abholen"), QStringLiteral("Nr."),
+                                    QStringLiteral("Grösse in Bytes")});
+        ListView1->setProperty("columnTags",
+                               QVariantList{84, 85, 86});
+        ListView1->setRootIsDecorated(false);
+        ListView1->setColumnWidth(0, 60);
+        ListView1->setColumnWidth(2, 150);
+        ListView1->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        ListView1->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        m_pollStatus = makeLabel(QStringLiteral("PollStatusLabel"));
+        Button3 = setTag(makeButton(QStringLiteral("Button3"), QStringLiteral("Weiter >>")), 87);
+        Button3->setEnabled(false);
+        auto *cancel = setTag(makeButton(QStringLiteral("Button4"), QStringLiteral("Abbruch")), 30);
+        connect(Button3, &QPushButton::clicked, this, &TEmailImportDialog::Button3Click);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        auto *layout = new QVBoxLayout(m_pagePoll);
+        layout->addWidget(label);
+        layout->addWidget(ListView1, 1);
+        layout->addWidget(m_pollStatus);
+        layout->addLayout(buttonRow(Button3, cancel));
+    }
+
+    // "Download"
+    m_pageDownload = new QWidget;
+    m_pageDownload->setObjectName(QStringLiteral("Download"));
+    {
+        m_mailCount = makeLabel(QStringLiteral("MailCountValue"), QStringLiteral("0"));
+        m_byteCount = makeLabel(QStringLiteral("ByteCountValue"), QStringLiteral("0"));
+        ProgressBar1 = new QProgressBar;
+        ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+        ProgressBar2 = new QProgressBar;
+        ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
+        for (QProgressBar *bar : {ProgressBar1, ProgressBar2}) {
+            bar->setRange(0, 100);
+            bar->setValue(0);
+        }
+        m_downloadStatus = makeLabel(QStringLiteral("DownloadStatusLabel"));
+        m_downloadStatus->setWordWrap(true);
+        auto *grid = new QGridLayout;
+        grid->addWidget(setTag(makeLabel(QStringLiteral("MailCountLabel"),
+                                         QStringLiteral("Mails insgesamt:")),
+                               88),
+                        0, 0);
+        grid->addWidget(m_mailCount, 0, 1);
+        grid->addWidget(setTag(makeLabel(QStringLiteral("ByteCountLabel"),
+                                         QStringLiteral("bytes insgesamt:")),
+                               89),
+                        1, 0);
+        grid->addWidget(m_byteCount, 1, 1);
+        grid->addWidget(setTag(makeLabel(QStringLiteral("CurrentMailLabel"),
+                                         QStringLiteral("Aktuelle Mail:")),
+                               79),
+                        2, 0);
+        grid->addWidget(ProgressBar1, 2, 1);
+        grid->addWidget(setTag(makeLabel(QStringLiteral("TotalLabel"),
+                                         QStringLiteral("Insgesamt:")),
+                               80),
+                        3, 0);
+        grid->addWidget(ProgressBar2, 3, 1);
+        grid->setColumnStretch(1, 1);
+        Button5 = setTag(makeButton(QStringLiteral("Button5"), QStringLiteral("Weiter >>")), 87);
+        Button5->setEnabled(false);
+        auto *cancel = setTag(makeButton(QStringLiteral("Button6"), QStringLiteral("Abbruch")), 30);
+        connect(Button5, &QPushButton::clicked, this, &TEmailImportDialog::Button5Click);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        auto *layout = new QVBoxLayout(m_pageDownload);
+        layout->addLayout(grid);
+        layout->addWidget(m_downloadStatus);
+        layout->addStretch(1);
+        layout->addLayout(buttonRow(Button5, cancel));
+    }
+
+    // "ImportMailData"
+    m_pageImport = new QWidget;
+    m_pageImport->setObjectName(QStringLiteral("ImportMailData"));
+    {
+        auto *label = setTag(makeLabel(QStringLiteral("ImportableLabel"),
+                                       QStringLiteral("Importierbare Daten:")),
+                             90);
+        ListView2 = new QTreeWidget;
+        ListView2->setObjectName(QStringLiteral("ListView2"));
+        ListView2->setColumnCount(3);
+        ListView2->setHeaderLabels(
+            {QStringLiteral("Typ"), QStringLiteral("Zeitraum"), QStringLiteral("Inhalt")});
+        ListView2->setProperty("columnTags",
+                               QVariantList{91, 92, 93});
+        ListView2->setRootIsDecorated(false);
+        ListView2->setColumnWidth(0, 150);
+        ListView2->setColumnWidth(1, 140);
+        Button7 = setTag(makeButton(QStringLiteral("Button7"), QStringLiteral("Weiter >>")), 87);
+        Button7->setEnabled(false);
+        auto *cancel = setTag(makeButton(QStringLiteral("Button8"), QStringLiteral("Abbruch")), 30);
+        connect(Button7, &QPushButton::clicked, this, &TEmailImportDialog::Button7Click);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        connect(ListView2, &QTreeWidget::itemChanged, this, &TEmailImportDialog::ListView2Change);
+        auto *layout = new QVBoxLayout(m_pageImport);
+        layout->addWidget(label);
+        layout->addWidget(ListView2, 1);
+        layout->addLayout(buttonRow(Button7, cancel));
+    }
+
+    for (QWidget *page : {m_pageStart, m_pagePoll, m_pageDownload, m_pageImport})
+        Notebook1->addWidget(page);
+    Notebook1->setCurrentWidget(m_pageStart);
+}
+
+void TEmailImportDialog::readSettings()
+{
+    QString values[3];
+    const QString keys[3] = {QStringLiteral("POP3Host"), QStringLiteral("POP3Account"),
+                             QStringLiteral("POP3Password")};
+    try {
+        TConfig config(QStringLiteral("Quil3"));
+        for (int i = 0; i < 3; ++i) {
+            values[i] = config.GetCr2StrValue(keys[i]);
+            // Databases from before the library cipher kept these in the
+            // older "42" form.
+            if (values[i].isEmpty())
+                values[i] = config.GetCrStrValue(keys[i]);
+        }
+    } catch (const std::exception &e) {
+        const auto *ql = dynamic_cast<const QlException *>(&e);
+        LogError(QStringLiteral("Mail import settings: ")
+                 + (ql ? ql->message() : QString::fromLocal8Bit(e.what())));
+    }
+    m_pop3->setServer(values[0]);
+    m_pop3->setUserName(values[1]);
+    m_pop3->setPassword(values[2]);
+    m_server = values[0];
+}
+
+void TEmailImportDialog::Button1Click()
+{
+    Notebook1->setCurrentWidget(m_pagePoll);
+    if (m_server.trimmed().isEmpty()) {
+        MessageDlg(GetText(1300), mtError, mbSet(mbOK), 0);
+        return;
+    }
+    m_pollStatus->setText(GetText(1301));
+    m_pop3->List();
+}
+
+void TEmailImportDialog::onListDone(const TPop3Result &result,
+                                    const QList<TPop3ListEntry> &entries)
+{
+    m_pollStatus->clear();
+    if (!result.ok()) {
+        if (result.error == TPop3Result::Aborted)
+            return;
+        const QString text = result.error == TPop3Result::Login ? GetText(75) : GetText(74);
+        MessageDlg(withDetail(text, result.text), mtError, mbSet(mbOK), 0);
+        return;
+    }
+    ListView1->clear();
+    for (const TPop3ListEntry &entry : entries) {
+        auto *item = new QTreeWidgetItem(ListView1);
+        item->setText(0, QStringLiteral(" "));
+        item->setCheckState(0, Qt::Checked);
+        item->setText(1, QString::number(entry.Number));
+        item->setText(2, groupedNumber(entry.Size));
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        item->setData(0, RowIndexRole, QVariant::fromValue(entry.Size));
+        item->setData(1, RowIndexRole, entry.Uid);
+    }
+    if (entries.isEmpty()) {
+        MessageDlg(GetText(77), mtInformation, mbSet(mbOK), 0);
+        reject();
+        return;
+    }
+    Button3->setEnabled(true);
+}
+
+void TEmailImportDialog::Button3Click()
+{
+    m_downloadList.clear();
+    m_totalSize = 0;
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = ListView1->topLevelItem(i);
+        if (item->checkState(0) != Qt::Checked)
+            continue;
+        TPop3Mail mail;
+        mail.Number = item->text(1).toInt();
+        mail.Size = item->data(0, RowIndexRole).toLongLong();
+        mail.Uid = item->data(1, RowIndexRole).toByteArray();
+        m_downloadList.append(mail);
+        m_totalSize += mail.Size;
+    }
+    if (m_downloadList.isEmpty()) {
+        MessageDlg(GetText(78), mtWarning, mbSet(mbOK), 0);
+        return;
+    }
+    Button3->setEnabled(false);
+    m_mailCount->setText(groupedNumber(m_downloadList.size()));
+    m_byteCount->setText(groupedNumber(m_totalSize));
+    Notebook1->setCurrentWidget(m_pageDownload);
+    m_downloadStatus->setText(GetText(1302));
+    m_current = 0;
+    m_totalReceived = 0;
+    retrieveCurrent();
+}
+
+void TEmailImportDialog::retrieveCurrent()
+{
+    ProgressBar1->setValue(0);
+    m_pop3->Retrieve(m_downloadList.at(m_current).Number);
+}
+
+void TEmailImportDialog::onMessageProgress(int number, qint64 received)
+{
+    if (m_current >= m_downloadList.size())
+        return;
+    TPop3Mail &mail = m_downloadList[m_current];
+    if (mail.Number != number)
+        return;
+    m_totalReceived += received - mail.Received;
+    mail.Received = received;
+    ProgressBar1->setValue(percent(mail.Received, mail.Size));
+    ProgressBar2->setValue(percent(m_totalReceived, m_totalSize));
+}
+
+void TEmailImportDialog::onMessageDone(int number, const TPop3Result &result,
+                                       const QByteArray &data)
+{
+    if (!result.ok()) {
+        if (result.error == TPop3Result::Aborted)
+            return;
+        // Nothing was stored and nothing is deleted: the mails stay on the server.
+        m_downloadStatus->clear();
+        MessageDlg(withDetail(GetText(1303), result.text), mtError, mbSet(mbOK), 0);
+        return;
+    }
+    onMessageProgress(number, data.size());
+    m_downloadList[m_current].Data = data;
+    if (++m_current < m_downloadList.size()) {
+        retrieveCurrent();
+        return;
+    }
+    ProgressBar1->setValue(100);
+    ProgressBar2->setValue(100);
+    saveAttachments();
+    m_downloadStatus->setText(GetText(1304));
+    m_pop3->DeleteAndQuit(m_deletable);
+}
+
+void TEmailImportDialog::saveAttachments()
+{
+    m_downloadStatus->setText(GetText(1305));
+    m_deletable.clear();
+    m_notes.clear();
+    m_incomingDir = IncomingDirectory();
+    if (!QDir().mkpath(m_incomingDir)) {
+        m_notes.append(withDetail(GetText(1306), QDir::toNativeSeparators(m_incomingDir)));
+        for (TPop3Mail &mail : m_downloadList)
+            mail.Data.clear();
+        return;
+    }
+    for (TPop3Mail &mail : m_downloadList) {
+        // Keep the window painted between mails.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const TMailExport content = ExtractMailExport(mail.Data);
+        bool stored = true;
+        for (const QByteArray &container : content.Containers) {
+            try {
+                StoreMailExport(m_incomingDir, mail.Number, container);
+            } catch (const QlException &e) {
+                stored = false;
+                LogError(QStringLiteral("Mail import: ") + e.message());
+                m_notes.append(withDetail(GetText(1307).arg(mail.Number), e.message()));
+                break;
+            }
+        }
+        mail.Data.clear();
+        switch (content.kind) {
+        case TMailExport::NoExport:
+            m_notes.append(GetText(1308).arg(mail.Number));
+            break;
+        case TMailExport::Damaged:
+            m_notes.append(GetText(1309).arg(mail.Number));
+            break;
+        case TMailExport::Export:
+            // Only now, with every attachment on disk, may the mail go.
+            if (stored)
+                m_deletable.append({mail.Number, mail.Size, mail.Uid});
+            break;
+        }
+    }
+}
+
+void TEmailImportDialog::onDeleteDone(const TPop3Result &result, const QList<int> &)
+{
+    if (result.error == TPop3Result::Aborted)
+        return;
+    if (!result.ok()) {
+        m_downloadStatus->clear();
+        MessageDlg(withDetail(GetText(1310), result.text), mtError, mbSet(mbOK), 0);
+        showNotes();
+        return;
+    }
+    m_downloadStatus->setText(GetText(1311));
+    Button5->setEnabled(true);
+    showNotes();
+}
+
+void TEmailImportDialog::showNotes()
+{
+    if (m_notes.isEmpty())
+        return;
+    const QString text = m_notes.join(QStringLiteral("\n\n"));
+    m_notes.clear();
+    MessageDlg(text, mtWarning, mbSet(mbOK), 0);
+}
+
+void TEmailImportDialog::Button5Click()
+{
+    Notebook1->setCurrentWidget(m_pageImport);
+    listIncomingFiles();
+}
+
+void TEmailImportDialog::listIncomingFiles()
+{
+    m_incomingDir = IncomingDirectory();
+    ListView2->clear();
+    m_files.clear();
+    QStringList invalid;
+    const QDir dir(m_incomingDir);
+    const QStringList names = dir.entryList({QStringLiteral("*.ql3")},
+                                            QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QSignalBlocker block(ListView2);
+    for (const QString &name : names) {
+        const TMailFileInfo info = ReadMailFile(dir.filePath(name));
+        if (info.status == TMailFileInfo::NotExport) {
+            invalid.append(name);
+            continue;
+        }
+        const int moduleId = info.File.ModuleID;
+        // Files of other modules (the DIN mammography module's among them)
+        // are not offered; they stay in the folder.
+        if (moduleId != QlExport::ModuleFilm && moduleId != QlExport::ModulePhantom)
+            continue;
+        if (info.status == TMailFileInfo::BadChunk) {
+            invalid.append(name);
+            continue;
+        }
+        intptr_t answer = 0;
+        // Sending to a module that is not loaded fails: such a file gets no row.
+        if (ModManSendMessage(0, moduleId, MM_CHECK_FILE_VERSION, info.File.FormatNumber, &answer)
+            != MOD_SEND_DELIVERED)
+            continue;
+        auto *item = new QTreeWidgetItem(ListView2);
+        item->setText(0, moduleId == QlExport::ModuleFilm ? GetText(2) : GetText(3));
+        item->setCheckState(0, answer == 0 ? Qt::Checked : Qt::Unchecked);
+        if (info.HasInfo) {
+            const QLocale locale;
+            item->setText(1, locale.toString(QlTDateTime::toDate(info.Info.FromDate),
+                                             QLocale::ShortFormat)
+                                 + QStringLiteral(" - ")
+                                 + locale.toString(QlTDateTime::toDate(info.Info.ToDate),
+                                                   QLocale::ShortFormat));
+            item->setText(2, info.Info.Names.join(QLatin1Char(',')));
+            // A long list does not fit the column.
+            item->setToolTip(2, info.Info.Names.join(QLatin1Char('\n')));
+        }
+        item->setData(0, RowIndexRole, int(m_files.size()));
+        m_files.append(info.File);
+    }
+    ListView2Change();
+    if (!invalid.isEmpty())
+        MessageDlg(withDetail(GetText(624), invalid.join(QLatin1Char('\n'))),
+                   mtInformation, mbSet(mbOK), 0);
+}
+
+void TEmailImportDialog::ListView2Change()
+{
+    bool any = false;
+    for (int i = 0; i < ListView2->topLevelItemCount() && !any; ++i)
+        any = ListView2->topLevelItem(i)->checkState(0) == Qt::Checked;
+    Button7->setEnabled(any);
+}
+
+void TEmailImportDialog::Button7Click()
+{
+    Button7->setEnabled(false);
+    QStringList kept;
+    for (int i = 0; i < ListView2->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = ListView2->topLevelItem(i);
+        if (item->checkState(0) != Qt::Checked)
+            continue;
+        const TMailFile &file = m_files.at(item->data(0, RowIndexRole).toInt());
+        TImportFileRec rec{};
+        rec.Owner = this;
+        // A path the record cannot carry whole would send the module to
+        // another file.
+        if (!SetImportFileName(rec, file.Path)) {
+            kept.append(QDir::toNativeSeparators(file.Path));
+            continue;
+        }
+        intptr_t answer = 0;
+        if (ModManSendMessage(0, file.ModuleID, MM_IMPORT_FILE, reinterpret_cast<intptr_t>(&rec),
+                              &answer)
+            != MOD_SEND_DELIVERED) {
+            kept.append(QDir::toNativeSeparators(file.Path));
+            continue;
+        }
+        // The module ran its import on the file before the send returned.
+        if (!QFile::remove(file.Path))
+            LogError(QStringLiteral("Mail import: %1 could not be deleted").arg(file.Path));
+    }
+    if (!kept.isEmpty())
+        MessageDlg(withDetail(GetText(1312), kept.join(QLatin1Char('\n'))), mtWarning,
+                   mbSet(mbOK), 0);
+    accept();
+}
+
+void ExecEmailImportDialog(QWidget *parent)
+{
+    TEmailImportDialog dialog(parent);
+    dialog.exec();
+}

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "logindialog.h"
+
+#include "hostdialogs.h"
+#include "langcache.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename W>
+W *setTag(W *widget, int tag)
+{
+    widget->setProperty("tag", tag);
+    return widget;
+}
+
+} // namespace
+
+TQLLoginDialog::TQLLoginDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("QLLoginDialog"));
+    setTag(this, 28);
+    setWindowTitle(QStringLiteral("Anmelden"));
+    // A dialog frame with the system menu only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    auto *main = new QHBoxLayout(this);
+    GroupBox1 = setTag(new QGroupBox(QStringLiteral("Zugangsdaten"), this), 31);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto *grid = new QGridLayout(GroupBox1);
+    Label1 = setTag(new QLabel(QStringLiteral("Paßwort"), GroupBox1), 32);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Edit2 = new QLineEdit(GroupBox1);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setEchoMode(QLineEdit::Password);
+    Edit2->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    Label1->setBuddy(Edit2);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Edit2, 0, 1);
+    grid->setRowStretch(1, 1);
+    main->addWidget(GroupBox1, 1);
+
+    auto *buttons = new QVBoxLayout;
+    OKBtn = setTag(new QPushButton(QStringLiteral("Ok"), this), 29);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    CancelBtn = setTag(new QPushButton(QStringLiteral("Abbruch"), this), 30);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    buttons->addStretch(1);
+    main->addLayout(buttons);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    resize(320, 98);
+    Edit2->setFocus();
+}
+
+QString TQLLoginDialog::password() const
+{
+    return Edit2->text();
+}
+
+void TQLLoginDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        TranslateForm(this);
+        Edit2->setFocus();
+    }
+}
+
+bool ExecLoginDialog(QWidget *parent, QString &password)
+{
+    TQLLoginDialog dialog(parent);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    password = dialog.password();
+    return ok;
+}

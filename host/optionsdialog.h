@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_OPTIONSDIALOG_H
+#define QL_OPTIONSDIALOG_H
+
+#include <QDialog>
+#include <QPolygon>
+#include <QSize>
+#include <QStringList>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QlRegistry;
+class TConfig;
+
+// Print margins in millimetres, as the margin preview draws them.
+struct TMarginsRec
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// What the margin preview draws, in pixels of the preview window: the page
+// from (x0, y0) to (x1, y1), its shadow to the right and below, and the
+// margin frame as a closed line through five points.
+struct TMarginPreviewGeometry
+{
+    bool valid = false;   // false when the printer reports no usable page
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    QPolygon frame;
+};
+
+// The page of the current printer scaled into a window of `client` pixels,
+// 6 pixels from its edges, with the margins drawn to scale. pageWidthPx and
+// pageHeightPx: the printable page in device pixels; pageWidthMm and
+// pageHeightMm: the same in millimetres.
+TMarginPreviewGeometry ComputeMarginPreview(QSize client, int pageWidthPx, int pageHeightPx,
+                                            int pageWidthMm, int pageHeightMm,
+                                            const TMarginsRec &margins);
+
+// The program-wide settings: institution data (shown only), densitometer
+// port and reader protocol, print margins, the start-up password, the
+// default language and the e-mail settings of the mail export and import.
+// Values are read when the dialog is shown and written only by OK.
+class TOptionsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The fixed texts that stand for an unchanged password. The two start-up
+    // password texts differ in letter case, so they never pass the repeat
+    // check.
+    static const QString PasswordPlaceholder;        // Edit9
+    static const QString PasswordRepeatPlaceholder;  // Edit10
+    static const QString Pop3PasswordPlaceholder;    // Edit16
+
+    // Builds the form, lists the serial ports and opens the settings stores.
+    // Throws QlException when table "config" cannot be opened.
+    explicit TOptionsDialog(QWidget *parent = nullptr);
+    ~TOptionsDialog() override;
+
+    // Loads the settings into the controls; runs when the dialog is shown.
+    // Throws on a database or settings failure.
+    void FormShow();
+    // Writes every setting and closes the dialog with OK. Mismatching
+    // start-up passwords show an error and keep the dialog open with nothing
+    // saved; a failure while saving is logged and shown and the dialog stays
+    // open.
+    void OKBtnClick();
+    void CheckBox1Click();
+    // The changed margin edit's value goes into the margins record.
+    void Edit5Change(QLineEdit *edit);
+    void QLCheckBox1Click();
+    // Opens the help at the dialog's help context.
+    void Button1Click();
+
+    static constexpr int HelpContext = 1;
+
+    const TMarginsRec &Margins() const { return m_margins; }
+    // True when FormShow failed: the dialog then closes without saving.
+    bool LoadFailed() const { return m_loadFailed; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    // Edit5KeyPress for the four margin edits.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class TMarginPreviewWindow;
+
+    void FormCreate();
+    void buildForm();
+    // Draws the page preview (Window1Paint).
+    void Window1Paint(QPainter &painter, QSize client);
+    // Steps of OK; false when the passwords do not match.
+    bool saveSettings();
+    QString readCiphered(const QString &key);
+    void reportFailure(const QString &what, const std::exception &e);
+
+    std::unique_ptr<TConfig> m_config;
+    std::unique_ptr<QlRegistry> m_global;   // "Global", open for the dialog's life
+    std::unique_ptr<QPrinter> m_printer;    // created at the first preview paint
+    QStringList m_ports;
+    bool m_loginWasYes = false;
+    bool m_loadFailed = false;
+    TMarginsRec m_margins;
+
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheetPassword = nullptr;
+    QWidget *TabSheetMailExport = nullptr;
+    QWidget *TabSheetMailImport = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QLineEdit *Edit3 = nullptr;
+    QLineEdit *Edit4 = nullptr;
+    QRadioButton *RadioButton1 = nullptr;
+    QRadioButton *RadioButton2 = nullptr;
+    QComboBox *ComportCombo = nullptr;
+    QRadioButton *ComRadio[4] = {};
+    QLineEdit *Edit5 = nullptr;
+    QLineEdit *Edit6 = nullptr;
+    QLineEdit *Edit7 = nullptr;
+    QLineEdit *Edit8 = nullptr;
+    QWidget *Window1 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QLineEdit *Edit9 = nullptr;
+    QLineEdit *Edit10 = nullptr;
+    QComboBox *LangCombo = nullptr;
+    QCheckBox *QLCheckBox1 = nullptr;
+    QLineEdit *Edit11 = nullptr;
+    QLineEdit *Edit12 = nullptr;
+    QLineEdit *Edit13 = nullptr;
+    QCheckBox *QLCheckBox2 = nullptr;
+    QLineEdit *Edit14 = nullptr;
+    QLineEdit *Edit15 = nullptr;
+    QLineEdit *Edit16 = nullptr;
+    QPushButton *OKBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
+    QPushButton *Button1 = nullptr;
+};
+
+#endif

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_EXPORTCONTAINER_H
+#define QL_EXPORTCONTAINER_H
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// The export container: the one file in which a module hands its data to
+// another installation, and its mailed form. Host and modules share it.
+//
+// Layout (all integers little-endian u32, dates 8-byte IEEE day numbers):
+//   header, 36 bytes:
+//     0  magic 0x18273645
+//     4  module id (1 film processing, 3 phantom, 4 DIN mammography)
+//     8  product tag: length byte, then the characters "Quillane3", zero
+//        bytes up to offset 31
+//     32 format number
+//   chunks back to back up to the end of the file, each behind a 16-byte
+//   chunk header: magic 0x81726354, type, size, extra.
+//     type 2, info chunk (written first; extra 0): count of names, first
+//       day, last day, then per name a u32 length and the name's bytes
+//       (Windows-1252), each byte exclusive-or 0xFF; size = 20 + sum of
+//       (4 + length).
+//     type 1, file chunk: extra = length of the file name, size = length of
+//       the file; the name's bytes, then the file's bytes.
+//
+// The mailed form ("quilexp.qc3") is the container enciphered byte by byte
+// with MailCipher, which is its own inverse.
+namespace QlExport {
+
+constexpr quint32 ContainerMagic = 0x18273645u;
+constexpr quint32 ChunkMagic = 0x81726354u;
+constexpr int HeaderSize = 36;
+constexpr int ChunkHeaderSize = 16;
+// The product tag field: length byte plus up to 23 characters.
+constexpr int ProductTagOffset = 8;
+constexpr int ProductTagFieldSize = 24;
+constexpr int FormatNumberOffset = 32;
+inline constexpr char ProductTag[] = "Quillane3";
+
+enum ChunkType : quint32 { ChunkFile = 1, ChunkInfo = 2 };
+
+enum ModuleId : quint32 { ModuleFilm = 1, ModulePhantom = 3, ModuleDin = 4 };
+
+// The e-mail form's key: 32 digits, the same for every writer and reader.
+inline constexpr char MailPassPhrase[] = "30948172650391827465019283746150";
+// The block size in which files are enciphered; a multiple of 32, so the key
+// position of a byte only depends on its offset in the file.
+constexpr int MailCipherBlockSize = 8192;
+
+// The file name a mailed container travels under, and the one a container
+// written to a temporary folder has.
+inline constexpr char MailFileName[] = "quilexp.qc3";
+inline constexpr char ContainerFileName[] = "quilexp.ql3";
+
+}
+
+struct __attribute__((visibility("default"))) TExportHeader
+{
+    quint32 Magic = 0;
+    quint32 ModuleID = 0;
+    QByteArray ProductTag;     // the characters the length byte announces
+    quint32 FormatNumber = 0;
+
+    // Magic and product tag as every reader requires them; module id and
+    // format number are the reader's own business.
+    bool isValid() const;
+};
+
+struct TExportChunkHeader
+{
+    quint32 Magic = 0;
+    quint32 Type = 0;
+    quint32 Size = 0;
+    quint32 Extra = 0;
+};
+
+struct TExportInfo
+{
+    double FromDate = 0;       // day numbers since 30 December 1899
+    double ToDate = 0;
+    QStringList Names;         // configuration names, in export order
+};
+
+// What a structural check of a whole container found.
+enum class TExportCheck {
+    Valid,
+    TooShort,        // shorter than the header
+    BadMagic,        // not a container
+    BadProductTag,   // a container of another product
+    BadChunk,        // a chunk header without the chunk magic, or of an unknown type
+    Truncated,       // a chunk runs past the end of the data
+    BadInfo,         // an info chunk whose names do not fit its size
+    NoFile,          // no file chunk: nothing a reader could import
+};
+
+// Reading. Each answers false when the data are too short for what it reads
+// (or, for the info chunk, inconsistent); the output is then unspecified.
+__attribute__((visibility("default"))) bool ParseExportHeader(QByteArrayView data,
+                                                              TExportHeader &header);
+__attribute__((visibility("default"))) bool ParseChunkHeader(QByteArrayView data, qsizetype offset,
+                                                             TExportChunkHeader &chunk);
+// payload: the info chunk's data (size bytes, behind its header). Names are
+// read as Windows-1252 after inverting their bytes back.
+__attribute__((visibility("default"))) bool ParseInfoChunk(QByteArrayView payload,
+                                                           TExportInfo &info);
+
+// Walks header and chunks as a reader does: every chunk must carry the chunk
+// magic and a known type, fit into the data, and the last must end exactly
+// at its end; at least one file chunk must be there.
+__attribute__((visibility("default"))) TExportCheck CheckExportContainer(QByteArrayView data);
+
+// Writing: the pieces a writer appends one after the other.
+__attribute__((visibility("default"))) QByteArray BuildExportHeader(quint32 moduleId,
+                                                                    quint32 formatNumber);
+// The info chunk with its chunk header; names as Windows-1252.
+__attribute__((visibility("default"))) QByteArray BuildInfoChunk(const TExportInfo &info);
+// A file chunk with its header carrying content under fileName (no folder).
+__attribute__((visibility("default"))) QByteArray BuildFileChunk(const QString &fileName,
+                                                                 const QByteArray &content);
+__attribute__((visibility("default"))) QByteArray BuildChunkHeader(quint32 type, quint32 size,
+                                                                   quint32 extra);
+
+// The e-mail cipher, in place: the byte at file offset k is exclusive-or-ed
+// with character (k mod 32) of the pass phrase, counted from 1; where
+// k mod 32 is 0 the byte stays as it is (so the phrase's last character is
+// never used). fileOffset is the offset of data[0] in the file, so a file can
+// be enciphered in pieces.
+__attribute__((visibility("default"))) void ApplyMailCipher(char *data, qsizetype size,
+                                                            qint64 fileOffset = 0);
+// The whole of data enciphered (or deciphered: the cipher is its own inverse).
+__attribute__((visibility("default"))) QByteArray MailCipher(QByteArray data);
+// Enciphers source into target in blocks of MailCipherBlockSize, replacing
+// target. Throws QlException with the file's error when a file cannot be read
+// or written (a partial target is removed).
+__attribute__((visibility("default"))) void CryptExportFile(const QString &source,
+                                                            const QString &target);
+
+#endif

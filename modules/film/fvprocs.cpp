@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "fvprocs.h"
+
+#include "korveltglobals.h"
+#include "qldataset.h"
+#include "qldecimal.h"
+#include "qlexception.h"
+#include "qlmodulelangcache.h"
+#include "qlregistry.h"
+
+#include <QFontMetrics>
+#include <QLocale>
+#include <QPainter>
+
+#include <memory>
+
+int LastKPointID = -1;
+
+namespace {
+
+TFVFixedSteps lastKPoints = [] {
+    TFVFixedSteps points;
+    points.fill(-1);
+    return points;
+}();
+
+std::unique_ptr<QlTable> langTable;
+
+QString decimalSeparator()
+{
+    return QLocale().decimalPoint();
+}
+
+QString missingKey(const QString &key)
+{
+    return QStringLiteral("## ") + key + QStringLiteral(" ##");
+}
+
+QString replaceFirst(QString text, const QString &placeholder, const QString &with)
+{
+    const qsizetype at = text.indexOf(placeholder);
+    if (at >= 0)
+        text.replace(at, placeholder.size(), with);
+    return text;
+}
+
+// The text number of a key name, or -1 when fvl has no such key.
+int textNumberOf(const QString &key)
+{
+    if (!langTable) {
+        auto table = std::make_unique<QlTable>(QStringLiteral("QuilDB"), QStringLiteral("fvl.db"));
+        table->open();
+        langTable = std::move(table);
+    }
+    if (!langTable->findKey({key}))
+        return -1;
+    return langTable->fieldByName(QStringLiteral("NewID")).asInteger();
+}
+
+} // namespace
+
+void SetRepairState()
+{
+    QlRegistry registry;
+    if (registry.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30"), true))
+        registry.writeInteger(QStringLiteral("DBRepair"), 1);
+}
+
+QString TempToStr(double t)
+{
+    if (!(t >= 0.0))
+        return QStringLiteral("**") + decimalSeparator() + QStringLiteral("*");
+    return QLocale().toString(t, 'f', 1);
+}
+
+QString DensToStr(int d)
+{
+    if (d < 0)
+        return QStringLiteral("*") + decimalSeparator() + QStringLiteral("**");
+    // Built from the integer, so that no binary fraction can round it.
+    return QLocale().toString(qlonglong(d / 100)) + decimalSeparator()
+           + QStringLiteral("%1").arg(d % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString DensToEmptyStr(int d)
+{
+    return d < 0 ? QString() : DensToStr(d);
+}
+
+int StrToDens(const QString &s)
+{
+    if (s.contains(u'*'))
+        return -1;
+    const QString separator = decimalSeparator();
+    const QlDecimal::Hundredths parsed =
+        QlDecimal::parseHundredths(s, separator.isEmpty() ? QChar(u'.') : separator.at(0));
+    if (!parsed.ok())
+        throw QlException(QStringLiteral("\"%1\" is not a valid floating point value.").arg(s));
+    return parsed.value;
+}
+
+void GetKPoints(int filmId, TFVFixedSteps &kPoints)
+{
+    if (filmId != LastKPointID || LastKPointID == -1) {
+        QlTable table(QStringLiteral("QuilDB"), QStringLiteral("fvfilm.db"));
+        table.open();
+        TFVFixedSteps points;
+        if (table.findKey({filmId})) {
+            const QlField field = table.fieldByName(QStringLiteral("FFSteps"));
+            FVValuesFromBytes(field.isNull() ? QByteArray() : field.asBytes(), points.data(), int(points.size()));
+            LastKPointID = filmId;
+        } else {
+            points.fill(-1);
+            // Not cached: a film type created later under this id is read.
+            LastKPointID = -1;
+        }
+        table.close();
+        lastKPoints = points;
+    }
+    kPoints = lastKPoints;
+}
+
+QString GetLText(int32_t id)
+{
+    return LC ? LC->GetText(id) : QlLangText::missingText(id);
+}
+
+QString GetLSubText(int32_t id, const QString &s1)
+{
+    return replaceFirst(GetLText(id), QStringLiteral("{1}"), s1);
+}
+
+QString GetL2SubText(int32_t id, const QString &s1, const QString &s2)
+{
+    return replaceFirst(GetLSubText(id, s1), QStringLiteral("{2}"), s2);
+}
+
+QString GetText(const QString &key)
+{
+    const int number = textNumberOf(key);
+    return number < 0 ? missingKey(key) : GetLText(number);
+}
+
+QString Get1SubText(const QString &key, const QString &s1)
+{
+    const int number = textNumberOf(key);
+    return number < 0 ? missingKey(key) : GetLSubText(number, s1);
+}
+
+QString Get2SubText(const QString &key, const QString &s1, const QString &s2)
+{
+    const int number = textNumberOf(key);
+    return number < 0 ? missingKey(key) : GetL2SubText(number, s1, s2);
+}
+
+void CloseLangTables()
+{
+    langTable.reset();
+}
+
+int TextWidth(QPainter *painter, const QString &s)
+{
+    return painter ? painter->fontMetrics().horizontalAdvance(s) : 0;
+}
+
+int TextHeight(QPainter *painter, const QString &s)
+{
+    Q_UNUSED(s);
+    return painter ? painter->fontMetrics().height() : 0;
+}
+
+void TextOutS(QPainter *painter, int x, int y, const QString &s)
+{
+    if (painter)
+        painter->drawText(QPoint(x, y + painter->fontMetrics().ascent()), s);
+}
+
+void Line(QPainter *painter, int x1, int y1, int x2, int y2)
+{
+    if (painter)
+        painter->drawLine(x1, y1, x2, y2);
+}

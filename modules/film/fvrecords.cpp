@@ -1,0 +1,741 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "fvrecords.h"
+
+#include "fvprocs.h"
+#include "qldataset.h"
+#include "qltdatetime.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <exception>
+
+namespace {
+
+QString shortDate(double day)
+{
+    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+}
+
+// A temperature column; null means no temperature was given.
+double readTemp(QlDataSet &dataSet, const QString &column)
+{
+    const QlField field = dataSet.fieldByName(column);
+    return field.isNull() ? -1.0 : field.asFloat();
+}
+
+// Whole days and time of day the way the single-measurement columns split
+// them: the fraction keeps the sign of the day number, so that day + time
+// gives the value back for every date.
+double wholeDays(double day)
+{
+    return std::trunc(day);
+}
+
+double timeOfDay(double day)
+{
+    return day - std::trunc(day);
+}
+
+// Lines of a memo: CR LF, CR and LF all end a line; a final line break adds
+// no empty line.
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+// Columns of the previous generation may hold fewer values than ours: the
+// values they have go to the front, the rest stay "no value". Answers the
+// bytes of exactly count values.
+QByteArray oldValueBytes(QlDataSet &dataSet, const QString &column, int count)
+{
+    const QlField field = dataSet.fieldByName(column);
+    const QByteArray bytes = field.isNull() ? QByteArray() : field.asBytes();
+    QByteArray padded(2 * count, char(0xFF));
+    const qsizetype have = std::min<qsizetype>(bytes.size() / 2, count);
+    padded.replace(0, 2 * have, bytes.left(2 * have));
+    return padded;
+}
+
+} // namespace
+
+// ---- TFVDataRecord
+
+void TFVDataRecord::SetID(int32_t id)
+{
+    m_id = id;
+    SetIsNew(true);
+    InvalidateRecord();
+}
+
+void TFVDataRecord::SetParentID(int32_t id)
+{
+    m_parentId = id;
+    InvalidateRecord();
+}
+
+void TFVDataRecord::SetIsNew(bool value)
+{
+    m_isNew = value;
+    InvalidateRecord();
+}
+
+void TFVDataRecord::SetNoUpdate(bool value)
+{
+    if (value)
+        ++m_updateLock;
+    else if (m_updateLock > 0)
+        --m_updateLock;
+}
+
+QString TFVDataRecord::NoteText() const
+{
+    QString text;
+    for (const QString &line : m_note)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+void TFVDataRecord::SetNoteText(const QString &text)
+{
+    m_note = splitLines(text);
+    InvalidateRecord();
+}
+
+void TFVDataRecord::InvalidateRecord()
+{
+    if (NoUpdate())
+        return;
+    m_hasChanged = true;
+    if (m_onChange)
+        m_onChange(this);
+}
+
+void TFVDataRecord::ClearRecord()
+{
+    m_id = -1;
+    m_parentId = -1;
+    m_hasChanged = true;
+    m_isNew = true;
+    m_updateLock = 0;
+    m_note.clear();
+    ClearFields();
+}
+
+void TFVDataRecord::ReadFields(QlDataSet &dataSet)
+{
+    ReadWith(dataSet, true, [&]() { ReadColumns(dataSet); });
+}
+
+void TFVDataRecord::ReadWith(QlDataSet &dataSet, bool flagRepair, const std::function<void()> &readColumns)
+{
+    SetNoUpdate(true);
+    m_hasChanged = false;
+    m_isNew = false;
+    bool failed = false;
+    if (!dataSet.isActive() || dataSet.isEmpty()) {
+        ClearRead();
+    } else {
+        try {
+            readColumns();
+        } catch (const std::exception &) {
+            // The caller gets an empty record; the host checks the tables at
+            // its next start.
+            ClearRead();
+            failed = true;
+        }
+    }
+    AfterRead();
+    // One read only: a record that stays in use (the navigator's) must read
+    // its keys again on the next row.
+    m_noIdRead = false;
+    SetNoUpdate(false);
+    if (failed && flagRepair)
+        SetRepairState();
+}
+
+void TFVDataRecord::ClearRead()
+{
+    m_id = -1;
+    m_parentId = -1;
+    m_note.clear();
+    ClearFields();
+}
+
+void TFVDataRecord::WriteFields(QlDataSet &)
+{
+    m_hasChanged = false;
+    m_isNew = false;
+}
+
+bool TFVDataRecord::IsEditing(const QlDataSet &dataSet)
+{
+    return dataSet.state() == QlDataSet::State::Edit || dataSet.state() == QlDataSet::State::Insert;
+}
+
+void TFVDataRecord::ReadNote(QlDataSet &dataSet, const QString &column)
+{
+    const QlField field = dataSet.fieldByName(column);
+    m_note = field.isNull() ? QStringList() : splitLines(field.asMemo());
+}
+
+void TFVDataRecord::WriteNote(QlDataSet &dataSet, const QString &column) const
+{
+    QlField field = dataSet.fieldByName(column);
+    const QString text = NoteText();
+    if (text.isEmpty())
+        field.clear();
+    else
+        field.setAsMemo(text);
+}
+
+// ---- TFVFeatureList
+
+void TFVFeatureList::Calc(int32_t mask)
+{
+    m_ids.clear();
+    const uint32_t bits = uint32_t(mask);
+    for (int b = 0; b < 32; ++b) {
+        if (bits & (uint32_t(1) << b))
+            m_ids.append(b + 1);
+    }
+}
+
+// ---- TFVGroup
+
+void TFVGroup::ReadColumns(QlDataSet &dataSet)
+{
+    m_id = dataSet.fieldByName(QStringLiteral("GrpID")).asInteger();
+    m_name = dataSet.fieldByName(QStringLiteral("GrpName")).asString();
+    ReadNote(dataSet, QStringLiteral("GrpNote"));
+}
+
+void TFVGroup::WriteFields(QlDataSet &dataSet)
+{
+    TFVDataRecord::WriteFields(dataSet);
+    if (!IsEditing(dataSet))
+        return;
+    dataSet.fieldByName(QStringLiteral("GrpDeleted")).setAsInteger(0);
+    dataSet.fieldByName(QStringLiteral("GrpID")).setAsInteger(m_id);
+    dataSet.fieldByName(QStringLiteral("GrpName")).setAsString(m_name);
+    WriteNote(dataSet, QStringLiteral("GrpNote"));
+}
+
+void TFVGroup::SetName(const QString &name)
+{
+    m_name = name;
+    InvalidateRecord();
+}
+
+// ---- TFVComb
+
+struct TFVComb::Columns
+{
+    QString id, parent, name, note, compar, date, filmKind, filmType, manufacturer, developer, fixer, machine,
+        location, devTime, regDev, regFix, temp, densitometer, sensitometer;
+    bool current;   // columns of the live table (else of the 2.x generation)
+};
+
+TFVComb::TFVComb() = default;
+
+void TFVComb::ReadColumns(QlDataSet &dataSet)
+{
+    ReadColumnsOf(dataSet, ColumnSet(true));
+}
+
+void TFVComb::Read20Fields(QlDataSet &dataSet)
+{
+    ReadWith(dataSet, false, [&]() { ReadColumnsOf(dataSet, ColumnSet(false)); });
+    m_actFeat = FVAllFeatures;
+    CalcActFeatCount();
+}
+
+void TFVComb::ReadColumnsOf(QlDataSet &dataSet, const Columns &c)
+{
+    auto text = [&](const QString &column) { return dataSet.fieldByName(column).asString(); };
+    if (!m_noIdRead) {
+        m_id = dataSet.fieldByName(c.id).asInteger();
+        m_parentId = dataSet.fieldByName(c.parent).asInteger();
+    }
+    m_name = text(c.name);
+    ReadNote(dataSet, c.note);
+    if (c.current)
+        m_compar.ReadSteps(dataSet.fieldByName(c.compar));
+    else
+        m_compar.FromBytes(oldValueBytes(dataSet, c.compar, TFVSteps::Count));
+    m_date = dataSet.fieldByName(c.date).asTDateTime();
+    m_filmKind = dataSet.fieldByName(c.filmKind).asInteger();
+    m_filmType = text(c.filmType);
+    m_manufacturer = text(c.manufacturer);
+    m_developer = text(c.developer);
+    m_fixer = text(c.fixer);
+    m_machine = text(c.machine);
+    m_location = text(c.location);
+    m_devTime = text(c.devTime);
+    m_regDev = text(c.regDev);
+    m_regFix = text(c.regFix);
+    m_temp = readTemp(dataSet, c.temp);
+    m_densitometer = text(c.densitometer);
+    m_sensitometer = text(c.sensitometer);
+    // A configuration offers all nine features, whatever the row says.
+    m_actFeat = FVAllFeatures;
+}
+
+void TFVComb::WriteFields(QlDataSet &dataSet)
+{
+    TFVDataRecord::WriteFields(dataSet);
+    if (!IsEditing(dataSet))
+        return;
+    auto set = [&](const char *column, const QString &value) {
+        dataSet.fieldByName(QLatin1String(column)).setAsString(value);
+    };
+    dataSet.fieldByName(QStringLiteral("CDeleted")).setAsInteger(0);
+    dataSet.fieldByName(QStringLiteral("CID")).setAsInteger(m_id);
+    dataSet.fieldByName(QStringLiteral("CFkGroup")).setAsInteger(m_parentId);
+    set("CName", m_name);
+    m_compar.WriteSteps(dataSet.fieldByName(QStringLiteral("CCompar")));
+    dataSet.fieldByName(QStringLiteral("CDate")).setAsTDateTime(m_date);
+    dataSet.fieldByName(QStringLiteral("CFilmkind")).setAsInteger(m_filmKind);
+    set("CFilmType", m_filmType);
+    set("CManufacturer", m_manufacturer);
+    set("CDeveloper", m_developer);
+    set("CFixer", m_fixer);
+    set("CMachine", m_machine);
+    set("CLocation", m_location);
+    set("CDevTime", m_devTime);
+    set("CRegDev", m_regDev);
+    set("CRegFix", m_regFix);
+    dataSet.fieldByName(QStringLiteral("CTemp")).setAsFloat(m_temp);
+    dataSet.fieldByName(QStringLiteral("CActFeat")).setAsInteger(m_actFeat);
+    set("CDensitometer", m_densitometer);
+    set("CSensitometer", m_sensitometer);
+    WriteNote(dataSet, QStringLiteral("CNote"));
+}
+
+void TFVComb::ClearFields()
+{
+    m_name.clear();
+    m_compar.Clear();
+    m_temp = -1.0;
+    m_filmKind = -1;
+    for (QString *s : {&m_filmType, &m_densitometer, &m_fixer, &m_manufacturer, &m_regDev, &m_devTime, &m_machine,
+                       &m_developer, &m_sensitometer, &m_regFix, &m_location})
+        s->clear();
+    m_date = 0.0;
+}
+
+void TFVComb::ClearRecord()
+{
+    TFVDataRecord::ClearRecord();
+    CalcActFeatCount();
+}
+
+void TFVComb::Assign(const TFVComb &source)
+{
+    m_id = source.m_id;
+    m_parentId = source.m_parentId;
+    m_name = source.m_name;
+    m_compar.Assign(source.m_compar);
+    m_temp = source.m_temp;
+    m_filmKind = source.m_filmKind;
+    m_actFeat = source.m_actFeat;
+    CalcActFeatCount();
+    m_date = source.m_date;
+    m_filmType = source.m_filmType;
+    m_densitometer = source.m_densitometer;
+    m_fixer = source.m_fixer;
+    m_manufacturer = source.m_manufacturer;
+    m_regDev = source.m_regDev;
+    m_devTime = source.m_devTime;
+    m_machine = source.m_machine;
+    m_developer = source.m_developer;
+    m_sensitometer = source.m_sensitometer;
+    m_regFix = source.m_regFix;
+    m_location = source.m_location;
+    InvalidateRecord();
+}
+
+#define FV_SETTER(Class, Name, Type, member) \
+    void Class::Name(Type value)             \
+    {                                        \
+        member = value;                      \
+        InvalidateRecord();                  \
+    }
+
+FV_SETTER(TFVComb, SetName, const QString &, m_name)
+FV_SETTER(TFVComb, SetDate, double, m_date)
+FV_SETTER(TFVComb, SetTemp, double, m_temp)
+FV_SETTER(TFVComb, SetFilmKind, int32_t, m_filmKind)
+FV_SETTER(TFVComb, SetFilmType, const QString &, m_filmType)
+FV_SETTER(TFVComb, SetManufacturer, const QString &, m_manufacturer)
+FV_SETTER(TFVComb, SetDeveloper, const QString &, m_developer)
+FV_SETTER(TFVComb, SetFixer, const QString &, m_fixer)
+FV_SETTER(TFVComb, SetMachine, const QString &, m_machine)
+FV_SETTER(TFVComb, Setlocation, const QString &, m_location)
+FV_SETTER(TFVComb, SetDevTime, const QString &, m_devTime)
+FV_SETTER(TFVComb, SetRegDev, const QString &, m_regDev)
+FV_SETTER(TFVComb, SetRegFix, const QString &, m_regFix)
+FV_SETTER(TFVComb, SetDensitometer, const QString &, m_densitometer)
+FV_SETTER(TFVComb, SetSensitometer, const QString &, m_sensitometer)
+
+void TFVComb::SetActFeat(int32_t mask)
+{
+    m_actFeat = mask;
+    CalcActFeatCount();
+    InvalidateRecord();
+}
+
+bool TFVComb::GetFeatSelected(int index) const
+{
+    return index >= 0 && index < 32 && (uint32_t(m_actFeat) & (uint32_t(1) << index));
+}
+
+void TFVComb::SetFeatSelected(int index, bool value)
+{
+    if (index < 0 || index >= 32)
+        return;
+    const uint32_t bit = uint32_t(1) << index;
+    const uint32_t mask = value ? (uint32_t(m_actFeat) | bit) : (uint32_t(m_actFeat) & ~bit);
+    SetActFeat(int32_t(mask));
+}
+
+const TFVComb::Columns &TFVComb::ColumnSet(bool current)
+{
+    static const Columns live{
+        QStringLiteral("CID"), QStringLiteral("CFkGroup"), QStringLiteral("CName"), QStringLiteral("CNote"),
+        QStringLiteral("CCompar"), QStringLiteral("CDate"), QStringLiteral("CFilmkind"),
+        QStringLiteral("CFilmType"), QStringLiteral("CManufacturer"), QStringLiteral("CDeveloper"),
+        QStringLiteral("CFixer"), QStringLiteral("CMachine"), QStringLiteral("CLocation"),
+        QStringLiteral("CDevTime"), QStringLiteral("CRegDev"), QStringLiteral("CRegFix"), QStringLiteral("CTemp"),
+        QStringLiteral("CDensitometer"), QStringLiteral("CSensitometer"), true};
+    static const Columns old{
+        QStringLiteral("ID"), QStringLiteral("Group"), QStringLiteral("Name"), QStringLiteral("Note"),
+        QStringLiteral("Compar"), QStringLiteral("Date"), QStringLiteral("Filmkind"), QStringLiteral("FilmType"),
+        QStringLiteral("Manufactor"), QStringLiteral("Developer"), QStringLiteral("Fixer"),
+        QStringLiteral("Machine"), QStringLiteral("Location"), QStringLiteral("DevTime"),
+        QStringLiteral("RegDev"), QStringLiteral("RegFix"), QStringLiteral("Temp"),
+        QStringLiteral("Densitometer"), QStringLiteral("Sensitometer"), false};
+    return current ? live : old;
+}
+
+// ---- TFVNom
+
+struct TFVNom::Columns
+{
+    QString id, parent, note, date, confId, fixedSteps, target, plus, minus, emulsion, expire, temp, actFeat;
+    bool current;
+};
+
+const TFVNom::Columns &TFVNom::ColumnSet(bool current)
+{
+    static const Columns live{
+        QStringLiteral("NID"), QStringLiteral("NFkCID"), QStringLiteral("NNote"), QStringLiteral("NDate"),
+        QStringLiteral("NFkConfID"), QStringLiteral("NFSteps"), QStringLiteral("NTarget"), QStringLiteral("NPlus"),
+        QStringLiteral("NMinus"), QStringLiteral("NEmulsion"), QStringLiteral("NExpir"), QStringLiteral("NTemp"),
+        QStringLiteral("NActfeat"), true};
+    static const Columns old{
+        QStringLiteral("ID"), QStringLiteral("CombID"), QStringLiteral("Note"), QStringLiteral("Date"),
+        QStringLiteral("ConfID"), QStringLiteral("FSteps"), QStringLiteral("Target"), QStringLiteral("Plus"),
+        QStringLiteral("Minus"), QStringLiteral("Emulsion"), QStringLiteral("Expir"), QStringLiteral("Temp"),
+        QStringLiteral("Actfeat"), false};
+    return current ? live : old;
+}
+
+TFVNom::TFVNom()
+{
+    ClearRecord();
+}
+
+void TFVNom::ReadColumns(QlDataSet &dataSet)
+{
+    ReadColumnsOf(dataSet, ColumnSet(true));
+}
+
+void TFVNom::Read20Fields(QlDataSet &dataSet)
+{
+    ReadWith(dataSet, false, [&]() { ReadColumnsOf(dataSet, ColumnSet(false)); });
+}
+
+void TFVNom::ReadColumnsOf(QlDataSet &dataSet, const Columns &c)
+{
+    if (!m_noIdRead) {
+        m_id = dataSet.fieldByName(c.id).asInteger();
+        m_parentId = dataSet.fieldByName(c.parent).asInteger();
+    }
+    ReadNote(dataSet, c.note);
+    m_date = dataSet.fieldByName(c.date).asTDateTime();
+    m_confId = dataSet.fieldByName(c.confId).asInteger();
+    if (c.current) {
+        const QlField fixed = dataSet.fieldByName(c.fixedSteps);
+        FVValuesFromBytes(fixed.isNull() ? QByteArray() : fixed.asBytes(), m_fixedSteps.data(),
+                          int(m_fixedSteps.size()));
+        m_target.ReadFeatures(dataSet.fieldByName(c.target));
+        m_plus.ReadFeatures(dataSet.fieldByName(c.plus));
+        m_minus.ReadFeatures(dataSet.fieldByName(c.minus));
+    } else {
+        FVValuesFromBytes(oldValueBytes(dataSet, c.fixedSteps, int(m_fixedSteps.size())), m_fixedSteps.data(),
+                          int(m_fixedSteps.size()));
+        m_target.FromBytes(oldValueBytes(dataSet, c.target, TFVFeatures::Count));
+        m_plus.FromBytes(oldValueBytes(dataSet, c.plus, TFVFeatures::Count));
+        m_minus.FromBytes(oldValueBytes(dataSet, c.minus, TFVFeatures::Count));
+    }
+    m_emulsion = dataSet.fieldByName(c.emulsion).asString();
+    const QlField expire = dataSet.fieldByName(c.expire);
+    if (!c.current) {
+        // The previous generation always had an expiry date.
+        m_expire = expire.asTDateTime();
+    } else if (expire.isNull()) {
+        m_hasExpire = false;
+    } else {
+        m_hasExpire = true;
+        m_expire = expire.asTDateTime();
+    }
+    m_temp = readTemp(dataSet, c.temp);
+    m_actFeat = dataSet.fieldByName(c.actFeat).asInteger();
+}
+
+void TFVNom::WriteFields(QlDataSet &dataSet)
+{
+    TFVDataRecord::WriteFields(dataSet);
+    if (!IsEditing(dataSet))
+        return;
+    dataSet.fieldByName(QStringLiteral("NDeleted")).setAsInteger(0);
+    dataSet.fieldByName(QStringLiteral("NID")).setAsInteger(m_id);
+    dataSet.fieldByName(QStringLiteral("NFkCID")).setAsInteger(m_parentId);
+    dataSet.fieldByName(QStringLiteral("NDate")).setAsTDateTime(m_date);
+    dataSet.fieldByName(QStringLiteral("NFkConfID")).setAsInteger(m_confId);
+    dataSet.fieldByName(QStringLiteral("NFSteps"))
+        .setAsBytes(FVValuesToBytes(m_fixedSteps.data(), int(m_fixedSteps.size())));
+    m_target.WriteFeatures(dataSet.fieldByName(QStringLiteral("NTarget")));
+    m_plus.WriteFeatures(dataSet.fieldByName(QStringLiteral("NPlus")));
+    m_minus.WriteFeatures(dataSet.fieldByName(QStringLiteral("NMinus")));
+    dataSet.fieldByName(QStringLiteral("NEmulsion")).setAsString(m_emulsion);
+    QlField expire = dataSet.fieldByName(QStringLiteral("NExpir"));
+    if (m_hasExpire)
+        expire.setAsTDateTime(m_expire);
+    else
+        expire.clear();
+    dataSet.fieldByName(QStringLiteral("NTemp")).setAsFloat(m_temp);
+    dataSet.fieldByName(QStringLiteral("NActfeat")).setAsInteger(m_actFeat);
+    WriteNote(dataSet, QStringLiteral("NNote"));
+}
+
+QString TFVNom::DisplayName() const
+{
+    return m_id == -1 ? QString() : shortDate(m_date);
+}
+
+void TFVNom::ClearFields()
+{
+    m_date = 0.0;
+    m_temp = -1.0;
+    m_confId = -1;
+    m_emulsion.clear();
+    m_expire = 0.0;
+    m_hasExpire = false;
+    m_minus.Clear();
+    m_plus.Clear();
+    m_target.Clear();
+    FVClearFixedSteps(m_fixedSteps);
+}
+
+void TFVNom::ClearRecord()
+{
+    TFVDataRecord::ClearRecord();
+    CalcActFeatCount();
+}
+
+FV_SETTER(TFVNom, SetDate, double, m_date)
+FV_SETTER(TFVNom, SetTemp, double, m_temp)
+FV_SETTER(TFVNom, SetConfID, int32_t, m_confId)
+FV_SETTER(TFVNom, SetEmulsion, const QString &, m_emulsion)
+FV_SETTER(TFVNom, SetExpire, double, m_expire)
+FV_SETTER(TFVNom, SetHasExpire, bool, m_hasExpire)
+FV_SETTER(TFVNom, SetFixedSteps, const TFVFixedSteps &, m_fixedSteps)
+
+void TFVNom::SetActFeat(int32_t mask)
+{
+    m_actFeat = mask;
+    CalcActFeatCount();
+    InvalidateRecord();
+}
+
+// ---- TFVAct
+
+struct TFVAct::Columns
+{
+    QString id, parent, parentComb, note, date, number, steps, temp, marks;
+    bool current;
+};
+
+const TFVAct::Columns &TFVAct::ColumnSet(bool current)
+{
+    static const Columns live{QStringLiteral("AID"),    QStringLiteral("AFkNID"), QStringLiteral("AFkCID"),
+                                      QStringLiteral("ANote"),  QStringLiteral("ADate"),  QStringLiteral("ANumber"),
+                                      QStringLiteral("ASteps"), QStringLiteral("ATemp"),  QStringLiteral("Amarks"),
+                                      true};
+    static const Columns old{QStringLiteral("ID"),    QStringLiteral("NomID"), QStringLiteral("CombID"),
+                                     QStringLiteral("Note"),  QStringLiteral("Date"),  QStringLiteral("LfdNr"),
+                                     QStringLiteral("Steps"), QStringLiteral("Temp"),  QStringLiteral("Marks"),
+                                     false};
+    return current ? live : old;
+}
+
+TFVAct::TFVAct() = default;
+
+void TFVAct::ReadColumns(QlDataSet &dataSet)
+{
+    ReadColumnsOf(dataSet, ColumnSet(true));
+}
+
+void TFVAct::Read20Fields(QlDataSet &dataSet)
+{
+    ReadWith(dataSet, false, [&]() { ReadColumnsOf(dataSet, ColumnSet(false)); });
+}
+
+void TFVAct::Read_expv3_Fields(QlDataSet &dataSet)
+{
+    ReadFields(dataSet);
+    m_date = wholeDays(m_date);
+}
+
+void TFVAct::ReadColumnsOf(QlDataSet &dataSet, const Columns &c)
+{
+    if (!m_noIdRead) {
+        m_id = dataSet.fieldByName(c.id).asInteger();
+        m_parentId = dataSet.fieldByName(c.parent).asInteger();
+        m_parentCombId = dataSet.fieldByName(c.parentComb).asInteger();
+    }
+    ReadNote(dataSet, c.note);
+    m_date = dataSet.fieldByName(c.date).asTDateTime();
+    m_number = dataSet.fieldByName(c.number).asInteger();
+    if (c.current)
+        m_steps.ReadSteps(dataSet.fieldByName(c.steps));
+    else
+        m_steps.FromBytes(oldValueBytes(dataSet, c.steps, TFVSteps::Count));
+    m_temp = readTemp(dataSet, c.temp);
+    m_marks = dataSet.fieldByName(c.marks).asInteger();
+}
+
+void TFVAct::WriteFields(QlDataSet &dataSet)
+{
+    TFVDataRecord::WriteFields(dataSet);
+    if (!IsEditing(dataSet))
+        return;
+    dataSet.fieldByName(QStringLiteral("ADeleted")).setAsInteger(0);
+    dataSet.fieldByName(QStringLiteral("AID")).setAsInteger(m_id);
+    dataSet.fieldByName(QStringLiteral("AFkNID")).setAsInteger(m_parentId);
+    dataSet.fieldByName(QStringLiteral("AFkCID")).setAsInteger(m_parentCombId);
+    dataSet.fieldByName(QStringLiteral("ADate")).setAsTDateTime(m_date);
+    dataSet.fieldByName(QStringLiteral("ANumber")).setAsInteger(m_number);
+    m_steps.WriteSteps(dataSet.fieldByName(QStringLiteral("ASteps")));
+    dataSet.fieldByName(QStringLiteral("ATemp")).setAsFloat(m_temp);
+    dataSet.fieldByName(QStringLiteral("Amarks")).setAsInteger(m_marks);
+    WriteNote(dataSet, QStringLiteral("ANote"));
+}
+
+QString TFVAct::DisplayName() const
+{
+    if (m_id == -1)
+        return QString();
+    const QTime time = QlTDateTime::toDateTime(m_date).time();
+    return shortDate(m_date) + QStringLiteral(" #") + QString::number(m_number) + QStringLiteral(" (")
+           + QLocale().toString(time, QLocale::ShortFormat) + QStringLiteral(")");
+}
+
+void TFVAct::ClearFields()
+{
+    m_parentCombId = -1;
+    m_number = 0;
+    m_date = 0.0;
+    m_steps.Clear();
+    m_temp = -1.0;
+    m_marks = 0;
+    m_expire = 0.0;
+}
+
+FV_SETTER(TFVAct, SetDate, double, m_date)
+FV_SETTER(TFVAct, SetNumber, int32_t, m_number)
+FV_SETTER(TFVAct, SetParentCombID, int32_t, m_parentCombId)
+FV_SETTER(TFVAct, SetTemp, double, m_temp)
+FV_SETTER(TFVAct, SetMarks, int32_t, m_marks)
+FV_SETTER(TFVAct, SetExpire, double, m_expire)
+
+// ---- TFVSingle
+
+TFVSingle::TFVSingle()
+{
+    CalcActFeatCount();
+}
+
+void TFVSingle::ReadColumns(QlDataSet &dataSet)
+{
+    m_id = dataSet.fieldByName(QStringLiteral("EmID")).asInteger();
+    ReadNote(dataSet, QStringLiteral("EmNote"));
+    m_name = dataSet.fieldByName(QStringLiteral("EmName")).asString();
+    m_date = wholeDays(dataSet.fieldByName(QStringLiteral("EmDate")).asTDateTime())
+             + timeOfDay(dataSet.fieldByName(QStringLiteral("EmTime")).asTDateTime());
+    m_steps.ReadSteps(dataSet.fieldByName(QStringLiteral("EmSteps")));
+    m_temp = readTemp(dataSet, QStringLiteral("EmTemp"));
+    m_marks = dataSet.fieldByName(QStringLiteral("EmMarks")).asInteger();
+    m_filmKind = dataSet.fieldByName(QStringLiteral("EmFilmkind")).asInteger();
+}
+
+void TFVSingle::WriteFields(QlDataSet &dataSet)
+{
+    TFVDataRecord::WriteFields(dataSet);
+    if (!IsEditing(dataSet))
+        return;
+    dataSet.fieldByName(QStringLiteral("EmDeleted")).setAsInteger(0);
+    dataSet.fieldByName(QStringLiteral("EmID")).setAsInteger(m_id);
+    dataSet.fieldByName(QStringLiteral("EmName")).setAsString(m_name);
+    dataSet.fieldByName(QStringLiteral("EmDate")).setAsTDateTime(wholeDays(m_date));
+    dataSet.fieldByName(QStringLiteral("EmTime")).setAsTDateTime(timeOfDay(m_date));
+    m_steps.WriteSteps(dataSet.fieldByName(QStringLiteral("EmSteps")));
+    dataSet.fieldByName(QStringLiteral("EmTemp")).setAsFloat(m_temp);
+    dataSet.fieldByName(QStringLiteral("EmMarks")).setAsInteger(m_marks);
+    dataSet.fieldByName(QStringLiteral("EmFilmkind")).setAsInteger(m_filmKind);
+    WriteNote(dataSet, QStringLiteral("EmNote"));
+}
+
+QString TFVSingle::DisplayName() const
+{
+    return m_id == -1 ? QString() : shortDate(m_date) + QStringLiteral(": ") + m_name;
+}
+
+void TFVSingle::ClearFields()
+{
+    m_date = 0.0;
+    m_steps.Clear();
+    m_temp = -1.0;
+    m_marks = 0;
+    m_filmKind = 0;
+    m_name.clear();
+}
+
+FV_SETTER(TFVSingle, SetName, const QString &, m_name)
+FV_SETTER(TFVSingle, SetDate, double, m_date)
+FV_SETTER(TFVSingle, SetTemp, double, m_temp)
+FV_SETTER(TFVSingle, SetMarks, int32_t, m_marks)
+FV_SETTER(TFVSingle, SetFilmKind, int32_t, m_filmKind)
+
+void TFVSingle::SetActFeat(int32_t mask)
+{
+    m_actFeat = mask;
+    CalcActFeatCount();
+    InvalidateRecord();
+}

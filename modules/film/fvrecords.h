@@ -1,0 +1,399 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_FVRECORDS_H
+#define QL_FVRECORDS_H
+
+#include "fvvalues.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+#include <functional>
+
+class QlDataSet;
+
+// The data levels of the film-processing module, in navigation order.
+enum TFVDataLevel { dlGroup, dlComb, dlNom, dlAct, dlSingle };
+
+// One row of a film table held in memory. ReadFields fills the record from
+// the current row of an open data set (a table or a query over it) and
+// WriteFields stores it into a data set that the caller has put into edit or
+// insert state; the caller posts.
+//
+// Every setter stores its value and then calls InvalidateRecord, which marks
+// the record changed and calls OnChange - unless the update lock is raised
+// (NoUpdate) or the record holds no row (ID -1). Reading and writing reset
+// the changed and new flags.
+//
+// A row that cannot be read (a missing column, a damaged value) leaves the
+// record cleared and sets "DBRepair" = 1 in the user's settings, so that the
+// host offers the database check at its next start; no exception reaches the
+// caller. Dates are day numbers (TDateTime); temperatures degrees Celsius
+// with -1.0 for "none".
+class TFVDataRecord
+{
+public:
+    using ChangeHandler = std::function<void(TFVDataRecord *sender)>;
+
+    TFVDataRecord() = default;
+    virtual ~TFVDataRecord() = default;
+    TFVDataRecord(const TFVDataRecord &) = delete;
+    TFVDataRecord &operator=(const TFVDataRecord &) = delete;
+
+    virtual void ReadFields(QlDataSet &dataSet);
+    // The base part only resets HasChanged and IsNew; a data set in browse
+    // state gets nothing written.
+    virtual void WriteFields(QlDataSet &dataSet);
+    virtual QString DisplayName() const = 0;
+    virtual void InvalidateRecord();
+    // ID and parent -1, changed and new, lock counter 0, fields emptied.
+    virtual void ClearRecord();
+
+    int32_t ID() const { return m_id; }
+    void SetID(int32_t id);               // also marks the record new
+    int32_t ParentID() const { return m_parentId; }
+    void SetParentID(int32_t id);
+    bool IsNew() const { return m_isNew; }
+    void SetIsNew(bool value);
+    bool HasChanged() const { return m_hasChanged; }
+    void SetHasChanged(bool value) { m_hasChanged = value; }
+    // True while the lock is raised or the record holds no row. Setting true
+    // raises the lock, false lowers it (never below 0).
+    bool NoUpdate() const { return m_updateLock > 0 || !IsValid(); }
+    void SetNoUpdate(bool value);
+    bool IsValid() const { return m_id != -1; }
+
+    void SetOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
+
+    // The free-text note, one entry per line. Editing the list directly does
+    // not mark the record; SetNoteText does.
+    QStringList &Note() { return m_note; }
+    const QStringList &Note() const { return m_note; }
+    // Each line followed by CR LF, as the memo column stores it.
+    QString NoteText() const;
+    void SetNoteText(const QString &text);
+    bool HasNote() const { return !NoteText().isEmpty(); }
+
+    // The next read of a configuration, reference value or measurement leaves
+    // ID and parent keys as they are (a row read into a record that already
+    // has its keys, as the import does). It holds for that one read only.
+    void NoIDRead() { m_noIdRead = true; }
+
+protected:
+    // Reads the columns of the current row; throws on a missing column or a
+    // damaged value.
+    virtual void ReadColumns(QlDataSet &dataSet) = 0;
+    // Empties the record's own fields (not ID, parent and flags).
+    virtual void ClearFields() = 0;
+    // Runs after a successful read or a cleared one, lock still raised.
+    virtual void AfterRead() {}
+
+    // The reading protocol of every reader; flagRepair: a failure sets the
+    // repair flag (the readers of the live tables do, the 2.x readers not).
+    void ReadWith(QlDataSet &dataSet, bool flagRepair, const std::function<void()> &readColumns);
+    // Clears keys and fields as a reader that found no row does.
+    void ClearRead();
+
+    // True when the data set is in edit or insert state.
+    static bool IsEditing(const QlDataSet &dataSet);
+    void ReadNote(QlDataSet &dataSet, const QString &column);
+    void WriteNote(QlDataSet &dataSet, const QString &column) const;
+
+    int32_t m_id = -1;
+    int32_t m_parentId = -1;
+    bool m_isNew = false;
+    bool m_hasChanged = false;
+    ChangeHandler m_onChange;
+    int32_t m_updateLock = 0;
+    QStringList m_note;
+    bool m_noIdRead = false;
+};
+
+// The selected features of a bit mask: bit b set = feature b + 1 selected.
+class TFVFeatureList
+{
+public:
+    // Rebuilds the list: the 1-based numbers of the set bits, ascending.
+    void Calc(int32_t mask);
+    int Count() const { return int(m_ids.size()); }
+    // The Index-th number (0-based); 0 outside the list.
+    int Get(int index) const { return index >= 0 && index < m_ids.size() ? m_ids.at(index) : 0; }
+
+private:
+    QVector<int> m_ids;
+};
+
+// All nine features 1 to 9.
+constexpr int32_t FVAllFeatures = 511;
+
+class TFVGroup : public TFVDataRecord
+{
+public:
+    TFVGroup() = default;
+    void WriteFields(QlDataSet &dataSet) override;
+    QString DisplayName() const override { return m_name; }
+
+    const QString &Name() const { return m_name; }
+    void SetName(const QString &name);
+
+protected:
+    void ReadColumns(QlDataSet &dataSet) override;
+    void ClearFields() override { m_name.clear(); }
+
+private:
+    QString m_name;
+};
+
+// A configuration: film, processor and chemistry set-up of a group.
+class TFVComb : public TFVDataRecord
+{
+public:
+    TFVComb();
+    // A row of the previous (2.x) generation's configuration table.
+    void Read20Fields(QlDataSet &dataSet);
+    void WriteFields(QlDataSet &dataSet) override;
+    QString DisplayName() const override { return m_name; }
+    void ClearRecord() override;
+    // Copies keys, name, comparison steps, temperature, film kind, feature
+    // mask, date and the eleven texts; not the note.
+    void Assign(const TFVComb &source);
+
+    const QString &Name() const { return m_name; }
+    TFVDBSteps &Compar() { return m_compar; }
+    const TFVDBSteps &Compar() const { return m_compar; }
+    double Temp() const { return m_temp; }
+    int32_t FilmKind() const { return m_filmKind; }
+    int32_t ActFeat() const { return m_actFeat; }
+    const QString &FilmType() const { return m_filmType; }
+    const QString &Densitometer() const { return m_densitometer; }
+    const QString &Fixer() const { return m_fixer; }
+    const QString &Manufacturer() const { return m_manufacturer; }
+    const QString &RegDev() const { return m_regDev; }
+    const QString &DevTime() const { return m_devTime; }
+    const QString &Machine() const { return m_machine; }
+    const QString &Developer() const { return m_developer; }
+    const QString &Sensitometer() const { return m_sensitometer; }
+    const QString &RegFix() const { return m_regFix; }
+    const QString &Location() const { return m_location; }
+    double Date() const { return m_date; }
+
+    void SetName(const QString &value);
+    void SetDate(double value);
+    void SetTemp(double value);
+    void SetFilmKind(int32_t value);
+    void SetFilmType(const QString &value);
+    void SetManufacturer(const QString &value);
+    void SetDeveloper(const QString &value);
+    void SetFixer(const QString &value);
+    void SetMachine(const QString &value);
+    void Setlocation(const QString &value);
+    void SetDevTime(const QString &value);
+    void SetRegDev(const QString &value);
+    void SetRegFix(const QString &value);
+    void SetDensitometer(const QString &value);
+    void SetSensitometer(const QString &value);
+    void SetActFeat(int32_t mask);
+
+    bool GetFeatSelected(int index) const;
+    void SetFeatSelected(int index, bool value);
+    int GetFeatID(int index) const { return m_featList.Get(index); }
+    int ActFeatCount() const { return m_featList.Count(); }
+    void CalcActFeatCount() { m_featList.Calc(m_actFeat); }
+
+protected:
+    void ReadColumns(QlDataSet &dataSet) override;
+    void ClearFields() override;
+    void AfterRead() override { CalcActFeatCount(); }
+
+private:
+    struct Columns;
+    // The column names of the live table, or of the previous generation's.
+    static const Columns &ColumnSet(bool current);
+    void ReadColumnsOf(QlDataSet &dataSet, const Columns &columns);
+
+    QString m_name;
+    TFVDBSteps m_compar{this};
+    double m_temp = -1.0;
+    int32_t m_filmKind = -1;
+    int32_t m_actFeat = 0;
+    QString m_filmType, m_densitometer, m_fixer, m_manufacturer, m_regDev, m_devTime, m_machine,
+        m_developer, m_sensitometer, m_regFix, m_location;
+    double m_date = 0.0;
+    TFVFeatureList m_featList;
+};
+
+// A set of reference values of a configuration.
+class TFVNom : public TFVDataRecord
+{
+public:
+    TFVNom();
+    void Read20Fields(QlDataSet &dataSet);
+    void WriteFields(QlDataSet &dataSet) override;
+    // The date as short date text; empty without a row.
+    QString DisplayName() const override;
+    void ClearRecord() override;
+
+    double Date() const { return m_date; }
+    double Temp() const { return m_temp; }
+    int32_t ConfID() const { return m_confId; }
+    int32_t ActFeat() const { return m_actFeat; }
+    const QString &Emulsion() const { return m_emulsion; }
+    double Expire() const { return m_expire; }
+    bool HasExpire() const { return m_hasExpire; }
+    TFVDBFeatures &Minus() { return m_minus; }
+    TFVDBFeatures &Plus() { return m_plus; }
+    TFVDBFeatures &Target() { return m_target; }
+    const TFVDBFeatures &Minus() const { return m_minus; }
+    const TFVDBFeatures &Plus() const { return m_plus; }
+    const TFVDBFeatures &Target() const { return m_target; }
+    const TFVFixedSteps &FixedSteps() const { return m_fixedSteps; }
+
+    void SetDate(double value);
+    void SetTemp(double value);
+    void SetConfID(int32_t value);
+    void SetEmulsion(const QString &value);
+    void SetExpire(double value);
+    void SetHasExpire(bool value);
+    void SetActFeat(int32_t mask);
+    void SetFixedSteps(const TFVFixedSteps &steps);
+    void SetTarget(const TFVFeatures &values) { m_target.Assign(values); }
+    void SetPlus(const TFVFeatures &values) { m_plus.Assign(values); }
+    void SetMinus(const TFVFeatures &values) { m_minus.Assign(values); }
+
+    int GetFeatID(int index) const { return m_featList.Get(index); }
+    int ActFeatCount() const { return m_featList.Count(); }
+    void CalcActFeatCount() { m_featList.Calc(m_actFeat); }
+
+protected:
+    void ReadColumns(QlDataSet &dataSet) override;
+    void ClearFields() override;
+    void AfterRead() override { CalcActFeatCount(); }
+
+private:
+    struct Columns;
+    // The column names of the live table, or of the previous generation's.
+    static const Columns &ColumnSet(bool current);
+    void ReadColumnsOf(QlDataSet &dataSet, const Columns &columns);
+
+    double m_date = 0.0;
+    double m_temp = -1.0;
+    int32_t m_confId = -1;
+    int32_t m_actFeat = 0;
+    QString m_emulsion;
+    double m_expire = 0.0;
+    TFVDBFeatures m_minus{this};
+    TFVDBFeatures m_plus{this};
+    TFVDBFeatures m_target{this};
+    TFVFixedSteps m_fixedSteps{};
+    TFVFeatureList m_featList;
+    bool m_hasExpire = false;
+};
+
+// A measurement of a reference value (ParentID) of a configuration
+// (ParentCombID).
+class TFVAct : public TFVDataRecord
+{
+public:
+    TFVAct();
+    void Read20Fields(QlDataSet &dataSet);
+    // A row of an export table of format 3: the date loses its time of day.
+    void Read_expv3_Fields(QlDataSet &dataSet);
+    void WriteFields(QlDataSet &dataSet) override;
+    // Short date + " #" + number + " (" + time + ")"; empty without a row.
+    QString DisplayName() const override;
+
+    int32_t ParentCombID() const { return m_parentCombId; }
+    int32_t Number() const { return m_number; }
+    double Date() const { return m_date; }
+    TFVDBSteps &Steps() { return m_steps; }
+    const TFVDBSteps &Steps() const { return m_steps; }
+    double Temp() const { return m_temp; }
+    int32_t Marks() const { return m_marks; }
+    // Kept in memory only; no column.
+    double Expire() const { return m_expire; }
+
+    void SetDate(double value);
+    void SetNumber(int32_t value);
+    void SetParentCombID(int32_t value);
+    void SetTemp(double value);
+    void SetMarks(int32_t value);
+    void SetExpire(double value);
+
+protected:
+    void ReadColumns(QlDataSet &dataSet) override;
+    void ClearFields() override;
+
+private:
+    struct Columns;
+    // The column names of the live table, or of the previous generation's.
+    static const Columns &ColumnSet(bool current);
+    void ReadColumnsOf(QlDataSet &dataSet, const Columns &columns);
+
+    int32_t m_parentCombId = -1;
+    int32_t m_number = 0;
+    double m_date = 0.0;
+    TFVDBSteps m_steps{this};
+    double m_temp = -1.0;
+    int32_t m_marks = 0;
+    double m_expire = 0.0;
+};
+
+// A single measurement outside any configuration; it has no parent.
+class TFVSingle : public TFVDataRecord
+{
+public:
+    TFVSingle();
+    void WriteFields(QlDataSet &dataSet) override;
+    // Short date + ": " + name; empty without a row.
+    QString DisplayName() const override;
+
+    double Date() const { return m_date; }
+    TFVDBSteps &Steps() { return m_steps; }
+    const TFVDBSteps &Steps() const { return m_steps; }
+    double Temp() const { return m_temp; }
+    int32_t Marks() const { return m_marks; }
+    int32_t FilmKind() const { return m_filmKind; }
+    const QString &Name() const { return m_name; }
+    int32_t ActFeat() const { return m_actFeat; }
+
+    void SetName(const QString &value);
+    void SetDate(double value);
+    void SetTemp(double value);
+    void SetMarks(int32_t value);
+    void SetFilmKind(int32_t value);
+    void SetActFeat(int32_t mask);
+
+    int GetFeatID(int index) const { return m_featList.Get(index); }
+    int ActFeatCount() const { return m_featList.Count(); }
+    void CalcActFeatCount() { m_featList.Calc(m_actFeat); }
+
+protected:
+    void ReadColumns(QlDataSet &dataSet) override;
+    void ClearFields() override;
+
+private:
+    double m_date = 0.0;
+    TFVDBSteps m_steps{this};
+    double m_temp = -1.0;
+    int32_t m_marks = 0;
+    int32_t m_filmKind = 0;
+    QString m_name;
+    int32_t m_actFeat = FVAllFeatures;   // never read from the table
+    TFVFeatureList m_featList;
+};
+
+// One feature definition of a feature configuration (table fvconf):
+// its name, its calculation (the feature number) and the number of fixed
+// steps it needs.
+class TConf
+{
+public:
+    TConf(const QString &name, int32_t id) : Name(name), ID(id) {}
+
+    QString Name;
+    int32_t ID;
+    int32_t FS = 0;
+};
+
+#endif

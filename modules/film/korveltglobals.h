@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_KORVELTGLOBALS_H
+#define QL_KORVELTGLOBALS_H
+
+#include <QString>
+
+#include <cstdint>
+
+class TLangCache;
+
+// Module-wide values of the film-processing module. The module's start
+// (ModModuleInit and the main window) sets them; everything else reads them.
+
+// Method of the contrast index (feature 9): 2 = step difference, below 2 =
+// single density step. Configuration key "KontFixSteps".
+extern int KontFixSteps;
+// Institution name and address lines for the printouts.
+extern QString InstName;
+extern QString InstAddr1;
+extern QString InstAddr2;
+extern QString InstAddr3;
+// The module's language cache (module 1); null until the module starts.
+extern TLangCache *LC;
+// The host's instance handle and the module's sender token.
+extern void *AppHModule;
+extern int32_t msgQueue;
+// The module's file version.
+extern int Major;
+extern int Minor;
+extern int Patch;
+extern int Release;
+
+// Reads KontFixSteps (plain) and the institution values (library cipher)
+// from table "config" of the database. Throws QlException when
+// "KontFixSteps" holds no integer or the table cannot be read.
+void LoadConfigGlobals(const QString &databaseName);
+
+#endif

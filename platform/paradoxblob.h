@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_PARADOXBLOB_H
+#define QL_PARADOXBLOB_H
+
+#include "paradoxfield.h"
+
+#include <QByteArray>
+
+// The memo file (.MB) of a table: the values of its memo and blob fields.
+//
+// Layout: a 4 KiB header block, then blocks of whole 4 KiB chunks. A value
+// above 2 KiB gets a block of its own (type 2: 9-byte header with its length,
+// then the bytes); smaller values share a 4 KiB block (type 3) that holds up
+// to 64 of them in 16-byte chunks from offset 0x150, found through a table of
+// 5-byte entries at offset 12. A record points at a value with the offset of
+// its block, the entry number in the low byte (0xFF for a block of its own),
+// the length and a modification number; a value that fits into the leader
+// kept in the record is not stored in the memo file at all.
+
+// Reads values out of the bytes of a memo file.
+class __attribute__((visibility("default"))) QlPxBlobReader
+{
+public:
+    // Throws QlPxError (MemoCorrupt) when the bytes do not start with a
+    // memo-file header block.
+    explicit QlPxBlobReader(const QByteArray &contents);
+
+    // The value a record points at. Throws QlPxError (MemoCorrupt) when the
+    // pointer leads outside the file, to a block of the wrong kind, or to a
+    // value of another length.
+    QByteArray read(quint32 pointer, quint32 length) const;
+
+private:
+    QByteArray m_contents;
+};
+
+// Builds the bytes of a new memo file.
+class __attribute__((visibility("default"))) QlPxBlobWriter
+{
+public:
+    QlPxBlobWriter();
+
+    // Stores a value (not empty) and answers the pointer a record keeps.
+    quint32 add(const QByteArray &value);
+    const QByteArray &contents() const { return m_contents; }
+
+private:
+    QByteArray m_contents;
+    int m_subBlock = -1;      // offset of the shared block being filled, -1 none
+    int m_nextChunk = 0;      // its first free 16-byte chunk
+    int m_nextEntry = -1;     // its next free entry (entries are used from 63 down)
+};
+
+namespace QlPxBlobField {
+
+// Decodes a memo or blob field of a record. A value kept beyond the leader
+// needs the memo file: without one (nullptr) QlPxError (MemoCorrupt) is thrown.
+__attribute__((visibility("default"))) QVariant decode(const QlPxField &field, const char *data,
+                                                       const QlPxBlobReader *blobs);
+// Encodes a memo (QString) or blob (QByteArray) value; null or empty writes a
+// blank field. A value longer than the leader goes into the memo file.
+__attribute__((visibility("default"))) void encode(const QlPxField &field, const QVariant &value,
+                                                   char *data, QlPxBlobWriter &blobs);
+
+}
+
+#endif

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_PARADOXTEXTS_H
+#define QL_PARADOXTEXTS_H
+
+#include <QString>
+
+// The fixed English texts of the table check and its Paradox services, by
+// their numbers (2001 ...). Placeholders are those of the classic format
+// routine ("%s", "%d", "%0:s"). The check runs when the database, and with it
+// the language table, may be unusable, so these texts are built in.
+namespace QlPxTexts {
+
+// Empty for a number without text.
+__attribute__((visibility("default"))) QString text(int id);
+
+}
+
+#endif

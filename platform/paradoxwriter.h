@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_PARADOXWRITER_H
+#define QL_PARADOXWRITER_H
+
+#include "paradoxfield.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+class QlPxTable;
+
+// The structure of a table to write.
+struct __attribute__((visibility("default"))) QlPxTableDef
+{
+    QVector<QlPxField> fields;
+    // The first keyFieldCount fields form the primary key. A keyed table is
+    // written with its records in key order and with its primary index (.PX).
+    int keyFieldCount = 0;
+    // The name stored in the header; empty: the file name without extension.
+    QString tableName;
+    // Block size in KiB (1, 2, 3, 4, 8, 16, 32); 0: 4 KiB, or the smallest
+    // larger size that holds a record.
+    int blockSizeCode = 0;
+    // Header byte 46, which a validity file (.VAL) repeats while it is up to
+    // date; keep an old table's value when rewriting it.
+    int changeCount = 1;
+};
+
+// The bytes of a table's files.
+struct __attribute__((visibility("default"))) QlPxFileSet
+{
+    QByteArray table;   // .DB
+    QByteArray blobs;   // .MB, empty when the table has no memo or blob field
+    QByteArray index;   // .PX, empty when the table has no key
+};
+
+// Writes Paradox tables (version 7 format, Windows-1252 text, sort order
+// "ANSIINTL") that other programs read: the table file, its memo file when
+// a field needs one, its primary index when it has a key.
+//
+// Field kinds written: alpha, short, long, number, currency, date, time,
+// timestamp, logical, autoincrement, bytes, memo and blob. Autoincrement
+// fields that are null get the next numbers after the highest one given; the
+// header keeps the highest number in use. Alpha keys are ordered by their
+// bytes.
+class __attribute__((visibility("default"))) QlPxWriter
+{
+public:
+    // Builds the files' bytes. Throws QlPxError: Unsupported for a structure
+    // or value this layer cannot write (the message names the field),
+    // KeyViolation for two records with the same key.
+    static QlPxFileSet build(const QlPxTableDef &def, const QVector<QlPxRecord> &records);
+
+    // Builds and then writes the table. The family's files are replaced
+    // together, only after every record has been encoded: a failure leaves
+    // the old files as they were. A memo file or primary index the new table
+    // does not need, and secondary indexes (which this layer does not keep),
+    // are removed. A validity file (.VAL) is left alone. Throws what build
+    // throws, and QlPxError (FileIo) when a file cannot be written.
+    static void write(const QString &fileName, const QlPxTableDef &def,
+                      const QVector<QlPxRecord> &records);
+
+    // The width of an alpha field for a column: the longest value in
+    // Windows-1252 bytes, at least 1 and at most 255.
+    static int alphaWidth(const QVector<QlPxRecord> &records, int column);
+
+    // The structure of an existing table, to write it anew.
+    static QlPxTableDef definitionOf(const QlPxTable &table);
+};
+
+#endif
