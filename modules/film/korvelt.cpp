@@ -1,3 +1,106 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-// Korvelt: the module's entry points and windows arrive with its own work;
-// until then the plug-in is an empty shared object.
+// Korvelt: the thirteen entry points through which the host drives the
+// film-processing module. The work lives in KorveltCore (fvmodule.h); this
+// file only makes it a plug-in. The module is built with hidden visibility,
+// so each entry point is exported by hand, and none lets an exception out:
+// the host is another binary and could not unwind through it.
+#include <exception>
+
+#include "fvmodule.h"
+#include "qlexception.h"
+
+#define KORVELT_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+QString describe(const std::exception &e)
+{
+    if (const auto *ql = dynamic_cast<const QlException *>(&e))
+        return ql->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// Runs work; an escaping exception is logged (and shown to the user when
+// the call came from a user's action) and `failure` answered instead.
+template <typename Result, typename Work>
+Result guarded(const char *entryPoint, bool showToUser, Result failure, Work work)
+{
+    try {
+        return work();
+    } catch (const std::exception &e) {
+        FVReportFailure(QString::fromLatin1(entryPoint), describe(e), showToUser);
+    } catch (...) {
+        FVReportFailure(QString::fromLatin1(entryPoint), QStringLiteral("unknown exception"), showToUser);
+    }
+    return failure;
+}
+
+}
+
+KORVELT_EXPORT int32_t ModModuleInit(void *hostInstance, int32_t senderToken, intptr_t /*reserved*/)
+{
+    return guarded("ModModuleInit", false, int32_t(-1),
+                   [&] { return FVModuleInit(hostInstance, senderToken); });
+}
+
+KORVELT_EXPORT int32_t ModModuleFree()
+{
+    return guarded("ModModuleFree", false, int32_t(0), [] { return FVModuleFree(); });
+}
+
+KORVELT_EXPORT int32_t ModModuleInterfaceVersion()
+{
+    return QL_MODULE_INTERFACE_VERSION;
+}
+
+KORVELT_EXPORT int32_t ModModuleVersion()
+{
+    return FVModuleVersion();
+}
+
+KORVELT_EXPORT int32_t ModModulePatchversion()
+{
+    return FVModulePatchversion();
+}
+
+KORVELT_EXPORT int32_t ModModuleReleaseLevel()
+{
+    return FVModuleReleaseLevel();
+}
+
+KORVELT_EXPORT int32_t ModModuleID()
+{
+    return FVModuleID;
+}
+
+KORVELT_EXPORT const char *ModModuleName()
+{
+    return FVModuleNameText;
+}
+
+KORVELT_EXPORT int32_t ModModuleMode()
+{
+    return FVModuleMode;
+}
+
+KORVELT_EXPORT int32_t ModModuleFunctionDispatcher(int32_t funcNo, intptr_t /*param*/)
+{
+    return guarded("ModModuleFunctionDispatcher", true, int32_t(0),
+                   [&] { return FVFunctionDispatcher(funcNo); });
+}
+
+KORVELT_EXPORT int32_t ModModuleTransactionCommitted(intptr_t /*value*/)
+{
+    return 0;
+}
+
+KORVELT_EXPORT int32_t ModModuleTransactionRolledBack(intptr_t /*value*/)
+{
+    return 0;
+}
+
+KORVELT_EXPORT intptr_t ModModuleReceiveMsg(int32_t /*senderModId*/, intptr_t code, intptr_t param)
+{
+    return guarded("ModModuleReceiveMsg", true, FVMessageFailureAnswer(code),
+                   [&] { return FVReceiveMsg(code, param); });
+}

@@ -489,29 +489,30 @@ void TestDataSet::locate()
 
 void TestDataSet::findKey()
 {
+    // Module 99 has no shipped texts, so the rows are the test's own.
     QlTable lang("Quil3", "lang");
     lang.open();
     lang.insert();
-    lang.fieldByName("lfkmodid").setAsInteger(1);
+    lang.fieldByName("lfkmodid").setAsInteger(99);
     lang.fieldByName("llang").setAsInteger(2);
     lang.fieldByName("lid").setAsInteger(3);
     lang.fieldByName("ltext").setAsString("one-two-three");
     lang.post();
     lang.insert();
-    lang.fieldByName("lfkmodid").setAsInteger(1);
+    lang.fieldByName("lfkmodid").setAsInteger(99);
     lang.fieldByName("llang").setAsInteger(1);
     lang.fieldByName("lid").setAsInteger(3);
     lang.fieldByName("ltext").setAsString("eins-eins-drei");
     lang.post();
     QCOMPARE(lang.primaryKey(), (QStringList{"lfkmodid", "llang", "lid"}));
     lang.first();
-    QVERIFY(lang.findKey({1, 2, 3}));
+    QVERIFY(lang.findKey({99, 2, 3}));
     QCOMPARE(lang.fieldByName("ltext").asString(), QString("one-two-three"));
-    QVERIFY(!lang.findKey({1, 2, 4}));
+    QVERIFY(!lang.findKey({99, 2, 4}));
     QCOMPARE(lang.fieldByName("ltext").asString(), QString("one-two-three"));
-    QVERIFY(lang.findKey({1}));   // leading key columns only
+    QVERIFY(lang.findKey({99}));   // leading key columns only
     QCOMPARE(lang.fieldByName("ltext").asString(), QString("eins-eins-drei"));
-    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, lang.findKey({1, 2, 3, 4}));
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, lang.findKey({99, 2, 3, 4}));
 
     QlTable ldef("QuilDB", "ldef.db");
     ldef.open();

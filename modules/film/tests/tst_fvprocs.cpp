@@ -47,7 +47,7 @@ private slots:
         exec(QStringLiteral("insert into lang (lfkmodid, llang, lid, ltext, lislong) values "
                             "(1, 1, 9001, 'Seite {1} von {2}', 0), (1, 1, 9002, '{2} vor {1}', 0), "
                             "(1, 1, 9003, 'ohne Platzhalter', 0), (2, 1, 9004, 'anderes Modul', 0)"));
-        exec(QStringLiteral("insert into fvl (Key, Value, NewID) values ('page', 'Seite', 9001), "
+        exec(QStringLiteral("insert into fvl (Key, Value, NewID) values ('testpage', 'Seite', 9001), "
                             "('swapped', '', 9002), ('foreign', '', 9004)"));
         m_lc = std::make_unique<TLangCache>(1, QStringLiteral("QuilDB"));
         m_lc->SetLanguage(1);
@@ -166,8 +166,8 @@ private slots:
 
     void namedTexts()
     {
-        QCOMPARE(GetText(QStringLiteral("page")), QStringLiteral("Seite {1} von {2}"));
-        QCOMPARE(Get1SubText(QStringLiteral("page"), QStringLiteral("1")), QStringLiteral("Seite 1 von {2}"));
+        QCOMPARE(GetText(QStringLiteral("testpage")), QStringLiteral("Seite {1} von {2}"));
+        QCOMPARE(Get1SubText(QStringLiteral("testpage"), QStringLiteral("1")), QStringLiteral("Seite 1 von {2}"));
         QCOMPARE(Get2SubText(QStringLiteral("swapped"), QStringLiteral("a"), QStringLiteral("b")),
                  QStringLiteral("b vor a"));
         QCOMPARE(GetText(QStringLiteral("nokey")), QStringLiteral("## nokey ##"));

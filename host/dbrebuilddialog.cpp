@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "dbrebuilddialog.h"
+
+#include "dbupgradedialog.h"
+#include "formpswd.h"
+#include "globals.h"
+#include "hostdialogs.h"
+#include "logging.h"
+#include "mdmessagedlg.h"
+#include "qldatabase.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kInUseText = QStringLiteral(
+    "Die Datenbank wird gerade benutzt und kann deswegen nicht geprüft werden.\n\n"
+    "The database is currently in use by another User. Unable to check the database now.");
+const QString kFinishedText = QStringLiteral(
+    "Die Überprüfung der Datenbank ist abgeschlossen.\n"
+    "Schliessen sie den Dialog um das Hauptprogramm zu starten.\n\n"
+    "The checking process has finished. Close the dialog to start the main application.");
+
+// The number formed by the digits at the end of a text; -1 when it ends in
+// none.
+qint64 trailingNumber(const QString &text)
+{
+    qsizetype start = text.size();
+    while (start > 0 && text.at(start - 1).isDigit() && text.at(start - 1).unicode() < 128)
+        --start;
+    if (start == text.size())
+        return -1;
+    bool ok = false;
+    const qint64 value = QStringView(text).mid(start, std::min<qsizetype>(text.size() - start, 18)).toLongLong(&ok);
+    return ok ? value : -1;
+}
+
+} // namespace
+
+TDBRebuildDialog::TDBRebuildDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DBRebuildDialog"));
+    setWindowTitle(QStringLiteral("Quillane - Database check"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+
+    auto *layout = new QVBoxLayout(this);
+    Label1 = new QLabel(
+        QStringLiteral("Drücken Sie auf den Start Knopf um mit der Überprüfung der Datenbank zu beginnen,"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    Label2 = new QLabel(
+        QStringLiteral("To start the checking process of the database click on the Start Button."), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setWordWrap(true);
+    Label3 = new QLabel(QStringLiteral("Gesamt (Total):"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    ProgressDatabase = new QProgressBar(this);
+    ProgressDatabase->setObjectName(QStringLiteral("ProgressDatabase"));
+    ProgressDatabase->setRange(0, 100);
+    ProgressDatabase->setValue(0);
+    Label4 = new QLabel(QStringLiteral("aktuelle Datei (current file):"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    ProgressTable = new QProgressBar(this);
+    ProgressTable->setObjectName(QStringLiteral("ProgressTable"));
+    ProgressTable->setRange(0, 100);
+    ProgressTable->setValue(0);
+    // What the check found and did, so that a table it could not repair is
+    // not passed over in silence.
+    ReportList = new QListWidget(this);
+    ReportList->setObjectName(QStringLiteral("ReportList"));
+    ReportList->setSelectionMode(QAbstractItemView::NoSelection);
+
+    Button1 = new QPushButton(QStringLiteral("Start"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("Schliessen (Close)"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+
+    layout->addWidget(Label1);
+    layout->addWidget(Label2);
+    layout->addSpacing(4);
+    layout->addWidget(Label3);
+    layout->addWidget(ProgressDatabase);
+    layout->addWidget(Label4);
+    layout->addWidget(ProgressTable);
+    layout->addWidget(ReportList, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    layout->addLayout(buttons);
+
+    connect(Button1, &QPushButton::clicked, this, &TDBRebuildDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_message = [](const QString &text, TMsgDlgType type, uint16_t buttons) {
+        return MessageDlg(text, type, buttons, 0);
+    };
+    m_run = [](const TRbldCallbacks &callbacks) {
+        TTableCheck::Instance().Run(QlDatabase::AliasName, true, rmRebuildErrors, true, callbacks);
+    };
+
+    resize(340, 330);
+    FormCreate();
+}
+
+void TDBRebuildDialog::FormCreate()
+{
+    m_checkNotCompleted = true;
+}
+
+void TDBRebuildDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        // Centred on the screen, whoever owns it.
+        if (QScreen *screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+}
+
+QStringList TDBRebuildDialog::reportLines() const
+{
+    QStringList lines;
+    for (int i = 0; i < ReportList->count(); ++i)
+        lines.append(ReportList->item(i)->text());
+    return lines;
+}
+
+int TDBRebuildDialog::message(const QString &text, TMsgDlgType type, uint16_t buttons)
+{
+    const bool busy = m_busy;
+    setBusy(false);
+    const int answer = m_message ? m_message(text, type, buttons) : int(mrOk);
+    setBusy(busy);
+    return answer;
+}
+
+void TDBRebuildDialog::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+int TDBRebuildDialog::TableProgressValue(const TRbldTableProgress &report)
+{
+    qint64 value = report.percent;
+    if (report.kind == tkVerify && report.stage != rsgData && report.stage != rsgIndex)
+        value = -1;
+    if (report.kind == tkPack && !report.text.contains(QLatin1String("Reading"))
+        && !report.text.contains(QLatin1String("Writing")) && !report.text.contains(QLatin1String("Sorting"))) {
+        value = trailingNumber(report.text);
+        if (value >= 0 && report.recordCount > 0)
+            value = qint64(std::nearbyint(double(value) * 100.0 / double(report.recordCount)));
+    }
+    return int(std::clamp<qint64>(value, -1, 100));
+}
+
+int TDBRebuildDialog::DatabaseProgress(const TRbldProgress &report)
+{
+    ProgressDatabase->setValue(std::clamp<int>(report.percent, 0, 100));
+    if (report.state == rsMessage && !report.message.isEmpty()) {
+        const QString line = report.tableName.isEmpty() ? report.message
+                                                        : report.tableName + QStringLiteral(": ") + report.message;
+        ReportList->addItem(line);
+        ReportList->scrollToBottom();
+    }
+    QCoreApplication::processEvents();
+    return RbldContinue;
+}
+
+int TDBRebuildDialog::TableProgress(const TRbldTableProgress &report)
+{
+    ProgressTable->setValue(std::max(TableProgressValue(report), 0));
+    QCoreApplication::processEvents();
+    return RbldContinue;
+}
+
+TRbldCallbacks TDBRebuildDialog::callbacks()
+{
+    TRbldCallbacks callbacks;
+    callbacks.databaseProgress = [this](const TRbldProgress &report) { return DatabaseProgress(report); };
+    callbacks.tableProgress = [this](const TRbldTableProgress &report) { return TableProgress(report); };
+    callbacks.askPassword = [this](const QString &table, const QStringList &keys, quint32 code) {
+        const bool busy = m_busy;
+        setBusy(false);
+        const TPxPasswordAnswer answer = AskMasterPassword(this, table, keys, code);
+        setBusy(busy);
+        TRbldPasswordAnswer result;
+        result.result = answer.result == TPxPasswordAnswer::Accepted  ? TRbldPasswordAnswer::Accepted
+                        : answer.result == TPxPasswordAnswer::Aborted ? TRbldPasswordAnswer::Aborted
+                                                                      : TRbldPasswordAnswer::Skipped;
+        result.key = answer.key;
+        result.password = answer.password;
+        return result;
+    };
+    callbacks.confirm = [this](const QString &question) {
+        return message(question, mtConfirmation, mbSet(mbYes) | mbSet(mbNo)) == mrYes;
+    };
+    callbacks.askBackupDirectory = [this](const QString &) {
+        const bool busy = m_busy;
+        setBusy(false);
+        const QString directory = QFileDialog::getExistingDirectory(this);
+        setBusy(busy);
+        return directory;
+    };
+    callbacks.showMessage = [this](const QString &text) { message(text, mtCustom, mbSet(mbOK)); };
+    return callbacks;
+}
+
+void TDBRebuildDialog::Button1Click()
+{
+    Button1->setEnabled(false);
+    Button2->setEnabled(false);
+    setBusy(true);
+    try {
+        if (!DBUpgrade::IsDatabaseFree()) {
+            message(kInUseText, mtError, mbSet(mbOK));
+        } else {
+            for (const QString &password : SessionPasswords())
+                TTableCheck::Instance().RegisterPassword(QString(), password);
+            if (m_run)
+                m_run(callbacks());
+            message(kFinishedText, mtInformation, mbSet(mbOK));
+            m_checkNotCompleted = false;
+        }
+    } catch (const ERbldAbort &) {
+        // Ended by an answer of the user: nothing to show.
+    } catch (const std::exception &e) {
+        // The check did not end: the flag stays set, so the callers treat the
+        // database as unchecked.
+        const QString text = QString::fromStdString(e.what());
+        LogError(text);
+        ReportList->addItem(text);
+        message(text, mtError, mbSet(mbOK));
+    }
+    setBusy(false);
+    // "Start" stays off: a dialog checks once.
+    Button2->setEnabled(true);
+}
+
+bool RunDatabaseCheckDialog(QWidget *owner)
+{
+    TDBRebuildDialog dialog(owner);
+    dialog.exec();
+    return !dialog.checkNotCompleted();
+}
+
+bool ExecDatabaseCheckDialog(QWidget *parent)
+{
+    return RunDatabaseCheckDialog(parent);
+}

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_DBREBUILDDIALOG_H
+#define QL_DBREBUILDDIALOG_H
+
+#include "qlhostapi.h"
+#include "tablecheck.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+// The database check: runs the table check and repair engine over every
+// table of the live database (repair mode 1, packing on) and shows its
+// progress and its reports. Its texts are fixed bilingual texts: it runs
+// when the database or its language texts may be unusable, at start-up even
+// before the texts are loaded.
+class TDBRebuildDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TDBRebuildDialog(QWidget *parent = nullptr);
+
+    // Sets the check-not-completed flag.
+    void FormCreate();
+    // "Start": runs the check once.
+    void Button1Click();
+
+    // Set until a check ran to its end; callers read it after the dialog
+    // closed: set means the database was not checked.
+    bool checkNotCompleted() const { return m_checkNotCompleted; }
+
+    // The engine's two progress callbacks; both let pending events run and
+    // answer RbldContinue.
+    int DatabaseProgress(const TRbldProgress &report);
+    int TableProgress(const TRbldTableProgress &report);
+    // The value the table bar shows for a table-level report (before
+    // negative values become 0): the percentage; for a verification only
+    // while it reads records or the index, else -1; for a packing text
+    // without "Reading", "Writing" and "Sorting" the record number at its
+    // end as a percentage of the record count.
+    static int TableProgressValue(const TRbldTableProgress &report);
+
+    // The engine's messages, one line each: "table: text".
+    QStringList reportLines() const;
+
+    // What the dialog asks outside itself, and the engine run. Defaults: the
+    // host's message boxes and the program's engine over alias "Quil3". A
+    // test replaces them.
+    using MessageFunction = std::function<int(const QString &text, TMsgDlgType type, uint16_t buttons)>;
+    using RunFunction = std::function<void(const TRbldCallbacks &callbacks)>;
+    void setMessageFunction(MessageFunction function) { m_message = std::move(function); }
+    void setRunFunction(RunFunction function) { m_run = std::move(function); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    int message(const QString &text, TMsgDlgType type, uint16_t buttons);
+    void setBusy(bool busy);
+    TRbldCallbacks callbacks();
+
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QProgressBar *ProgressDatabase = nullptr;
+    QProgressBar *ProgressTable = nullptr;
+    QListWidget *ReportList = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+
+    MessageFunction m_message;
+    RunFunction m_run;
+    bool m_checkNotCompleted = true;
+    bool m_busy = false;
+};
+
+// Runs the check dialog modally: true when the check was completed.
+bool RunDatabaseCheckDialog(QWidget *owner);
+
+#endif

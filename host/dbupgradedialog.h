@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_DBUPGRADEDIALOG_H
+#define QL_DBUPGRADEDIALOG_H
+
+#include "qlhostapi.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+// Bringing an older database up to the current schema version, and taking
+// over the database of an older installation.
+namespace DBUpgrade {
+
+// The schema version this program works with.
+constexpr int CurrentVersion = 6;
+
+// "DBVersion" of table "config" as an integer; 0 when the row is missing or
+// its text is not a number. Throws QlDatabaseError when the table cannot be
+// read.
+int ReadVersion();
+// Edits the "DBVersion" row, or inserts it, and posts.
+void WriteVersion(int version);
+
+// Brings the database from targetVersion - 1 to targetVersion (2 to 6). The
+// step and its "DBVersion" row are written in one transaction, the version
+// last: a step that fails changes nothing and leaves the previous version, so
+// that the same step runs again at the next start. Throws QlException (or
+// QlDatabaseError) with the reason.
+void ApplyStep(int targetVersion);
+
+// Whether the database can be taken for an upgrade or a check: no other
+// connection holds its write lock.
+bool IsDatabaseFree();
+
+// Writes a ZIP archive (compression level 9) holding the database file, after
+// its write-ahead log has been written into it. `progress` gets 0 to 100
+// while the archive is written. Throws QlException when the log cannot be
+// emptied (another connection still reads) or the archive cannot be written;
+// an existing archive of that name is replaced only by a complete one.
+void BackupDatabase(const QString &zipFile, const std::function<void(int percent)> &progress = {});
+
+// Takes over the database of an older installation: every Paradox table
+// ("*.DB") of the directory becomes a table of the same name (lower case) in
+// a new SQLite file `storeFile`, with the same columns, primary key and rows,
+// values as they are; dates become day numbers. The new store keeps the old
+// "DBVersion" and is brought to the current version by the upgrade steps.
+// The file is built under a temporary name and appears only when complete.
+// Throws QlException when the file already exists, the directory holds no
+// tables or no table "config", or a table cannot be read (damaged, or
+// password-protected: its data cannot be deciphered here).
+void TakeOverParadoxDatabase(const QString &directory, const QString &storeFile);
+
+} // namespace DBUpgrade
+
+// The upgrade dialog: an optional ZIP backup of the database, the database
+// check, then every upgrade step above the stored version. The program ends
+// after it in any case. Its messages are fixed bilingual texts, since the
+// language texts of an older database cannot be relied on.
+class TDBUpgradeDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TDBUpgradeDialog(QWidget *parent = nullptr);
+
+    // "Start": backup, check, upgrade. Closes the dialog with OK afterwards.
+    void Button1Click();
+
+    // True once every step was applied in this showing.
+    bool upgraded() const { return m_upgraded; }
+    // The version read at "Start", then the last version reached.
+    int currentVersion() const { return m_currentVersion; }
+    QString databaseFile() const { return m_databaseFile; }
+    // The lines of the hidden progress memo.
+    QStringList progressLines() const;
+
+    // What the dialog asks outside itself. Defaults: the host's message
+    // boxes, a save-file dialog, and the database check dialog run modally.
+    // A test replaces them to answer without windows.
+    using MessageFunction = std::function<int(const QString &text, TMsgDlgType type, uint16_t buttons)>;
+    // The chosen archive; empty when the user cancelled.
+    using BackupFileFunction = std::function<QString(QWidget *owner)>;
+    // True when the check ran to its end.
+    using CheckFunction = std::function<bool(QWidget *owner)>;
+    void setMessageFunction(MessageFunction function) { m_message = std::move(function); }
+    void setBackupFileFunction(BackupFileFunction function) { m_backupFile = std::move(function); }
+    void setCheckFunction(CheckFunction function) { m_check = std::move(function); }
+
+private:
+    int message(const QString &text, TMsgDlgType type, uint16_t buttons);
+    void addLine(const QString &line);
+    void setBusy(bool busy);
+
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QProgressBar *ProgressBackup = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+
+    MessageFunction m_message;
+    BackupFileFunction m_backupFile;
+    CheckFunction m_check;
+    QString m_databaseFile;
+    int m_currentVersion = 0;
+    bool m_upgraded = false;
+    bool m_busy = false;
+};
+
+#endif

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qlmetcanvas.h"
+
+#include <QPen>
+#include <QStringList>
+
+#include <cmath>
+
+QlMetCanvas::QlMetCanvas(QlCanvas &target, double dotsPerMmX, double dotsPerMmY, const QRectF &printableMm)
+    : m_target(target), m_dpmX(dotsPerMmX), m_dpmY(dotsPerMmY), m_printable(printableMm),
+      m_font(MetFont(QStringLiteral("Arial"), 3.0))
+{
+}
+
+int QlMetCanvas::XSize() const
+{
+    return int(std::floor(m_printable.width() + 1e-9));
+}
+
+int QlMetCanvas::YSize() const
+{
+    return int(std::floor(m_printable.height() + 1e-9));
+}
+
+QFont QlMetCanvas::MetFont(const QString &family, double heightMm, int weight)
+{
+    QFont font(family);
+    // 72 points to the inch; Qt's point size is the em height, as a negative
+    // character height is on a printer.
+    font.setPointSizeF(heightMm * 72.0 / 25.4);
+    font.setWeight(QFont::Weight(weight));
+    font.setStyleStrategy(QFont::PreferQuality);
+    return font;
+}
+
+QPointF QlMetCanvas::ToDevice(double x, double y) const
+{
+    return QPointF((m_printable.left() + x) * m_dpmX, (m_printable.top() + y) * m_dpmY);
+}
+
+QRectF QlMetCanvas::ToDevice(double x1, double y1, double x2, double y2) const
+{
+    return QRectF(ToDevice(x1, y1), ToDevice(x2, y2)).normalized();
+}
+
+QPen QlMetCanvas::CurrentPen() const
+{
+    QPen pen(m_penColor);
+    pen.setWidthF(m_penWidth * m_dpmY);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+QBrush QlMetCanvas::CurrentBrush() const
+{
+    return m_brushColor.isValid() ? QBrush(m_brushColor) : QBrush(Qt::NoBrush);
+}
+
+void QlMetCanvas::MetText(double x, double y, const QString &text)
+{
+    const QSize extent = m_target.textExtent(text, m_font);
+    QPointF origin = ToDevice(x, y);
+    if (m_align & Qt::AlignRight)
+        origin.rx() -= extent.width();
+    else if (m_align & Qt::AlignHCenter)
+        origin.rx() -= extent.width() / 2.0;
+    if (m_align & Qt::AlignBottom)
+        origin.ry() -= extent.height();
+    m_target.drawText(origin, text, m_font, m_textColor);
+}
+
+void QlMetCanvas::MetLine(double x1, double y1, double x2, double y2)
+{
+    m_target.drawLine(ToDevice(x1, y1), ToDevice(x2, y2), CurrentPen());
+}
+
+void QlMetCanvas::MetRect(double x1, double y1, double x2, double y2)
+{
+    m_target.drawRect(ToDevice(x1, y1, x2, y2), CurrentPen(), CurrentBrush());
+}
+
+void QlMetCanvas::MetEllipse(double x1, double y1, double x2, double y2)
+{
+    m_target.drawEllipse(ToDevice(x1, y1, x2, y2), CurrentPen(), CurrentBrush());
+}
+
+void QlMetCanvas::ApplyClip(const std::optional<QRectF> &deviceRect)
+{
+    if (deviceRect)
+        m_target.setClipRect(*deviceRect);
+    else
+        m_target.resetClip();
+}
+
+void QlMetCanvas::MetClip(double x1, double y1, double x2, double y2)
+{
+    m_clip = ToDevice(x1, y1, x2, y2);
+    ApplyClip(m_clip);
+}
+
+void QlMetCanvas::CancelClip()
+{
+    m_clip.reset();
+    ApplyClip(m_clip);
+}
+
+double QlMetCanvas::MetTextWidth(const QString &text) const
+{
+    return xToMet(m_target.textExtent(text, m_font).width());
+}
+
+double QlMetCanvas::MetTextHeight(const QString &text) const
+{
+    return yToMet(m_target.textExtent(text, m_font).height());
+}
+
+void QlMetCanvas::MetTextRect(double x1, double y1, double x2, double y2, const QString &text)
+{
+    const double width = x2 - x1;
+    QStringList lines;
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normalized.replace(u'\r', u'\n');
+    for (const QString &paragraph : normalized.split(u'\n')) {
+        QString line;
+        for (const QString &word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+            if (line.isEmpty() || MetTextWidth(candidate) <= width) {
+                line = candidate;
+            } else {
+                lines << line;
+                line = word;
+            }
+        }
+        lines << line;
+    }
+
+    const Qt::Alignment saved = m_align;
+    m_align = Qt::AlignLeft | Qt::AlignTop;
+    // The text's own rectangle, inside the clipping the page has set.
+    const QRectF box = ToDevice(x1, y1, x2, y2);
+    ApplyClip(m_clip ? box.intersected(*m_clip) : box);
+    const double lineHeight = MetTextHeight(QStringLiteral("Mg"));
+    double y = y1;
+    for (const QString &line : std::as_const(lines)) {
+        if (y >= y2)
+            break;   // wholly outside the rectangle: nothing of it would show
+        if (!line.isEmpty())
+            MetText(x1, y, line);
+        y += lineHeight;
+    }
+    ApplyClip(m_clip);
+    m_align = saved;
+}

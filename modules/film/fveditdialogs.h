@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_FVEDITDIALOGS_H
+#define QL_FVEDITDIALOGS_H
+
+#include "fvnav.h"
+#include "fvrecords.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+class QCheckBox;
+class QDate;
+class QDateEdit;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTextCharFormat;
+class QTextEdit;
+class QTime;
+class QTimeEdit;
+class QToolButton;
+class TFVDropDownList;
+
+// The small modal dialogs through which the film module names, dates,
+// annotates and deletes its records, the view options of the trend charts
+// and the floating window of an undocked panel; below them the record
+// commands that store what the dialogs return.
+//
+// The dialogs hold no data of their own: the caller fills them, sets the
+// new-record flag where there is one, runs them modally and reads them back
+// after OK. Captions come from the module's language texts by the number in
+// each control's "tag" (translated when the dialog is shown); the German
+// texts set here are what a user sees while the module's texts are not
+// loaded. Dates cross the dialogs' interfaces as day numbers (TDateTime).
+
+// ---------------------------------------------------------------------------
+// Pieces the module's dialogs share.
+
+// The text of number id in the module's language: the language cache's text
+// when the module's texts are loaded, else germanDefault.
+QString FVLText(int32_t id, const QString &germanDefault);
+// Translates the controls of a window by their text numbers (nothing while
+// the module's texts are not loaded).
+void FVTranslate(QWidget *root);
+// Building blocks of the module's dialogs. A caption is set to its German
+// text and carries its text number in the property "tag".
+template <typename W>
+W *FVTagged(W *widget, int tag, const QString &german)
+{
+    widget->setProperty("tag", tag);
+    widget->setText(german);
+    return widget;
+}
+QLabel *FVLabel(QWidget *parent, const char *name, int tag, const QString &german);
+QPushButton *FVButton(QWidget *parent, const char *name, int tag, const QString &german);
+// The row OK ("Button1", default: Return confirms), cancel ("Button2",
+// also Escape) and help (574 "Hilfe", FVShowHelp of fvnomcalc.h at the
+// dialog's help context) that closes a dialog.
+struct TFVButtonRow
+{
+    QPushButton *ok;
+    QPushButton *cancel;
+    QPushButton *help;
+    QHBoxLayout *layout;   // to be added to the dialog's layout
+};
+TFVButtonRow FVButtonRow(QDialog *dialog, int okTag, const QString &okText, int cancelTag,
+                         const QString &cancelText, int helpContext, const char *helpName = "Button3");
+// A modal dialog with a fixed border and only the close button.
+void FVDialogFrame(QDialog *dialog);
+// Date picker (today) and time picker (now).
+QDateEdit *FVDatePicker(QWidget *parent, const char *name);
+QTimeEdit *FVTimePicker(QWidget *parent, const char *name);
+// The whole day of date plus the time of day, as a day number.
+double FVDayAndTime(const QDate &date, const QTime &time);
+
+// Fills a drop-down list (fvselectdialogs.h) with the records of the
+// navigator's current range of the level, under the hourglass cursor: caption
+// the display name, data the ID; the entry of currentId is selected.
+void FVFillDropDown(TFVDropDownList *list, const TFVNav &nav, TFVDataLevel level, int32_t currentId);
+
+// ---------------------------------------------------------------------------
+// Name and date dialogs. Each has an OK button (default, Return), a cancel
+// button (Escape) and a help button, and shows its caption by the new-record
+// flag when shown.
+
+// Groups and configurations: one name.
+class TFVNameDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    void SetIsNew(bool value) { m_isNew = value; }
+    bool IsNew() const { return m_isNew; }
+    QString Name() const;
+    void SetName(const QString &name);
+
+protected:
+    struct Texts
+    {
+        int label, ok, cancel, captionNew, captionChange, helpContext;
+        const char *captionNewDe, *captionChangeDe;
+    };
+    TFVNameDialog(const Texts &texts, QWidget *parent);
+    void showEvent(QShowEvent *event) override;
+
+private:
+    Texts m_texts;
+    bool m_isNew = false;
+    QLineEdit *m_edit;
+};
+
+class TFVGroupNameDialog : public TFVNameDialog
+{
+    Q_OBJECT
+public:
+    explicit TFVGroupNameDialog(QWidget *parent = nullptr);
+};
+
+class TFVCombNameDialog : public TFVNameDialog
+{
+    Q_OBJECT
+public:
+    explicit TFVCombNameDialog(QWidget *parent = nullptr);
+};
+
+// The date of a set of reference values; shows the configuration's name.
+// New: the date becomes today when shown.
+class TFVNomDateDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFVNomDateDialog(QWidget *parent = nullptr);
+    void SetIsNew(bool value) { m_isNew = value; }
+    bool IsNew() const { return m_isNew; }
+    void SetCombName(const QString &name);
+    // The whole day of the date field.
+    double Date() const;
+    void SetDate(double date);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_isNew = false;
+    QDateEdit *m_date;
+    QLabel *m_combName;
+};
+
+// The date and time of a measurement; shows the configuration's and the
+// reference values' names. New: today and now when shown.
+class TFVActDateDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFVActDateDialog(QWidget *parent = nullptr);
+    void SetIsNew(bool value) { m_isNew = value; }
+    bool IsNew() const { return m_isNew; }
+    void SetCombName(const QString &name);
+    void SetNomName(const QString &name);
+    // The whole day of the date field plus the time of day of the time field.
+    double DateTime() const;
+    void SetDateTime(double dateTime);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_isNew = false;
+    QDateEdit *m_date;
+    QTimeEdit *m_time;
+    QLabel *m_combName;
+    QLabel *m_nomName;
+};
+
+// Lists records the user may delete; OK ("Löschen") returns the selection.
+// The caption is set by the caller.
+class TFVDeleteDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFVDeleteDialog(QWidget *parent = nullptr);
+    void AddItem(const QString &caption, int32_t id);
+    // One entry per record (display name, ID), in list order.
+    void AddRecords(const TFVRecordList &records);
+    // IDs of the selected entries, in list order.
+    QList<int32_t> SelectedIDs() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QListWidget *m_list;
+};
+
+// Edits the note of a record. The result of exec(): Accepted (store the
+// text), Rejected (leave the note) or NoteDelete (remove the note).
+class TFVNoteEditDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    enum { NoteDelete = 7 };   // the modal result "No"
+
+    explicit TFVNoteEditDialog(QWidget *parent = nullptr);
+    // The caption; without one the dialog is called "Notiz".
+    void SetTitle(const QString &title);
+    // The text above the editor.
+    void SetLabelText(const QString &text);
+    void SetText(const QString &text);
+    // The note as plain text (lines separated by line feeds).
+    QString Text() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QTextCharFormat CurrText() const;
+    void ApplyStyle(QToolButton *button);
+    void EditorSelectionChange();
+
+    QString m_title;
+    bool m_updating = false;
+    QLabel *m_label;
+    QTextEdit *m_editor;
+    QToolButton *m_bold;
+    QToolButton *m_italic;
+    QToolButton *m_underline;
+};
+
+// The trend charts' feature selection, kept under
+// "\Software\Tarnvik\Quillane30\FV": "AvgGraphs" (averaged values),
+// "NumGraphs" (0..3; 0 = use the defaults) and "Graph0" to "Graph2" (feature
+// index 0..8 of chart 1 to 3; defaults 0, 2, 3). OK writes them.
+class TFVViewOptionsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFVViewOptionsDialog(QWidget *parent = nullptr);
+    // The feature index (0..8) selected in list 0..2, 0 when none.
+    int GraphFeature(int list) const;
+    bool Averaged() const;
+
+    static QString KeyPath();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void ReadSettings();
+    void WriteSettings();
+    static void SetComb(QComboBox *list, int index);
+    static int GetComb(const QComboBox *list);
+
+    QComboBox *m_lists[3];
+    QCheckBox *m_averaged;
+};
+
+// A stay-on-top window holding a panel undocked from the main window. When
+// it closes, the panel goes back to its former place (its parent, geometry
+// and, in a box layout, its position), the owner window is sent
+// WM_FREEFLOATFORM with this window as lParam, and the window deletes itself.
+class TFVFloatForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFVFloatForm(QWidget *parent = nullptr);
+    // Takes the panel out of its dock site (its parent) into this window.
+    void SetPanel(QWidget *panel, QWidget *owner);
+    QWidget *Panel() const { return m_panel; }
+    void Translate();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QPointer<QWidget> m_panel;
+    QPointer<QWidget> m_dockSite;
+    QRect m_formerRect;
+    int m_layoutIndex = -1;
+    QPointer<QWidget> m_owner;
+};
+
+// ---------------------------------------------------------------------------
+// Record commands: what the main window does with the dialogs' results. Each
+// works on the navigator's current records, stores through the navigator's
+// save path (SaveData without asking) and leaves the navigator on the record
+// it changed or created. New records answer false when no key could be had
+// (the counter table is locked or broken); nothing is stored then. Database
+// failures are thrown.
+
+// 1 + the highest running number of the live measurements of reference
+// values nomId on the calendar day of dateTime (1 for an empty day).
+int32_t FVNextActNumber(const QString &dbName, int32_t nomId, double dateTime);
+
+bool FVNewGroup(TFVNav &nav, const QString &name);
+// In the current group: the name, film kind 1, dated today.
+bool FVNewComb(TFVNav &nav, const QString &name, double today);
+// Of the current configuration: dated date, expiring today, evaluated with
+// feature configuration 1.
+bool FVNewNom(TFVNav &nav, double date, double today);
+// Of the current reference values: dated dateTime, numbered after the
+// measurements of that day.
+bool FVNewAct(TFVNav &nav, double dateTime);
+// Film kind 1.
+bool FVNewSingle(TFVNav &nav, const QString &name, double dateTime);
+
+void FVRenameGroup(TFVNav &nav, const QString &name);
+void FVRenameComb(TFVNav &nav, const QString &name);
+void FVRedateNom(TFVNav &nav, double date);
+// The measurement is numbered again for its (new) day.
+void FVRedateAct(TFVNav &nav, double dateTime);
+void FVRenameSingle(TFVNav &nav, const QString &name, double dateTime);
+
+// Replaces the note of the level's current record; an empty text removes it.
+// Nothing happens without a current record.
+void FVSetNote(TFVNav &nav, TFVDataLevel level, const QString &text);
+// Marks the records deleted and re-reads the level; answers how many.
+int FVDeleteRecords(TFVNav &nav, TFVDataLevel level, const QList<int32_t> &ids);
+
+#endif

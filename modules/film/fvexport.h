@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_FVEXPORT_H
+#define QL_FVEXPORT_H
+
+#include <QDialog>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTimer;
+class TFVNav;
+
+// The film module's export: the chosen configurations of a group, with their
+// reference values and measurements of a date range, go as Paradox tables
+// into "data.zip", which travels inside the export container
+// "quilexp.ql3" (lib/exportcontainer.h) - written to a file, or mailed
+// enciphered as "quilexp.qc3".
+
+// The container format this module writes; its reader takes this one and
+// every older one.
+constexpr uint32_t FVExportFormat = 4;
+
+// Reports progress of a long step: position of maximum.
+using TFVProgress = std::function<void(qint64 position, qint64 maximum)>;
+
+// ---- Temporary work folders, shared by export and import
+
+// Makes a fresh folder "QL3xxxxxx" in the system's temporary folder and
+// answers its path (no trailing separator). Throws QlException.
+QString FVMakeTempDir();
+// Removes the folder and everything in it. A folder that cannot be removed
+// is handed to the host (HM_REGISTER_TEMP_DIR), which removes it at its next
+// start. Answers whether the folder is gone.
+bool FVRemoveTempDir(const QString &dir);
+
+// ---- Small texts
+
+// The container's size as the wizard shows it: above 1,048,576 bytes in MB,
+// above 1,024 in kB (two decimals, thousands separators of the locale),
+// otherwise the bytes and " B".
+QString FVFormatExportSize(qint64 bytes);
+// The name the mail client greets the server with: what follows the last
+// at-sign of the sender address, the whole value when it has none.
+QString FVSmtpGreetingName(const QString &mailFrom);
+// Text number id of the module's language texts; the German default when the
+// texts are not loaded or the number has no text.
+QString FVText(int32_t id, const QString &germanDefault);
+
+// ---- Selecting and writing the data
+
+struct TFVExportItem
+{
+    int32_t ID = -1;
+    QString Name;
+};
+
+// Live groups, and the live configurations of a group, in the navigator's
+// order (by name).
+QVector<TFVExportItem> FVGroupList(const QString &databaseName);
+QVector<TFVExportItem> FVCombList(const QString &databaseName, int32_t groupId);
+// The part of list from the first item whose id is id1 or id2 to the last
+// such item: the range is the same whichever of the two comes first. Empty
+// when neither id is in the list.
+QVector<TFVExportItem> FVCutCombRange(const QVector<TFVExportItem> &list, int32_t id1, int32_t id2);
+
+// The files of an export, as they are packed into "data.zip".
+QStringList FVExportFileNames();
+
+struct TFVExportStats
+{
+    int Combs = 0;
+    int Noms = 0;
+    int Acts = 0;
+    int Docs = 0;
+};
+
+// Writes the export tables into dir: the configurations of combs; their
+// reference values dated on the days fromDate to toDate; their measurements
+// of those days whose reference value is live (each row joined with its
+// reference value's columns); every reference value such a measurement
+// points to that is not exported yet; and the documentation rows of every
+// exported reference value. Text columns get the width of their longest
+// value; notes go into memo files. Database and file failures are thrown.
+// progress: one step per configuration, maximum = count + 1.
+TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &dir,
+                                   const QVector<TFVExportItem> &combs, double fromDate,
+                                   double toDate, const TFVProgress &progress = {});
+// Packs files (full paths) into the ZIP archive zipFile under their bare
+// names. progress: bytes of the input files. Throws QlException with
+// libzip's error.
+void FVPackZip(const QString &zipFile, const QStringList &files, const TFVProgress &progress = {});
+// Packs the export tables of dir into dir/"data.zip" and wraps it into the
+// container dir/"quilexp.ql3": header (module 1, FVExportFormat), info chunk
+// (the configuration names and the two dates), the file chunk of
+// "data.zip". Answers the container's size. Throws QlException.
+qint64 FVBuildContainer(const QString &dir, const QStringList &combNames, double fromDate,
+                        double toDate, const TFVProgress &zipProgress = {});
+
+// ---- Mail
+
+// The mail settings of table "config" (plain "SMTP"; the three texts in the
+// library string cipher, or in the older stored-value cipher of databases
+// that were never saved since).
+struct TFVMailSettings
+{
+    bool Enabled = false;   // "SMTP" = 1
+    QString Host;           // "host", "host:port" or a whole URL ("smtp://...")
+    QString MailFrom;
+    QString RcptTo;
+};
+TFVMailSettings FVReadMailSettings(const QString &databaseName);
+
+// Sends one mail with one attachment through SMTP (libcurl, driven by a
+// timer on the thread of the object, so the window stays responsive and
+// nothing else runs in parallel). No authentication; subject and body
+// "Quillane 3.0 Data", plain text in ISO-8859-1; the attachment
+// base64-encoded under its file name.
+class TFVSmtpMailer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The requests of a session, in order.
+    enum Step { StepConnect, StepHelo, StepMailFrom, StepRcptTo, StepData, StepQuit };
+
+    explicit TFVSmtpMailer(QObject *parent = nullptr);
+    ~TFVSmtpMailer() override;
+
+    // Starts the session; the outcome comes as finished(). A second call
+    // while a session runs is ignored.
+    void Send(const TFVMailSettings &settings, const QString &attachment);
+    bool IsBusy() const;
+    // The name a failed request has in the error text.
+    static QString StepName(Step step, const QString &greetingName);
+
+    // The state of one session; defined in the implementation.
+    struct Session;
+
+signals:
+    // The connection is up (StepConnect), the recipient was taken
+    // (StepRcptTo), the message was taken (StepData).
+    void stepDone(int step);
+    // ok false: error is the client's error text, " (", the request's name, ")".
+    void finished(bool ok, const QString &error);
+
+private:
+    void poll();
+    void finish(int code);
+
+    std::unique_ptr<Session> m_session;
+    QTimer *m_timer = nullptr;
+};
+
+// ---- The wizard
+
+class TFVExportDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFVExportDialog(QWidget *parent = nullptr);
+    ~TFVExportDialog() override;
+
+    // Where the main window's navigator stands; without it the wizard starts
+    // at the first group and configuration.
+    void SetSource(int32_t groupId, int32_t combId);
+    // The same from the main window's navigator (may be null).
+    void SetSourceNav(const TFVNav *nav);
+    // Checks "als EMail verschicken" (true) or "in Datei schreiben".
+    void SetMailExport(bool mail);
+
+    // The wizard's buttons.
+    void Button1Click();   // Next
+    void Button3Click();   // Back
+    void Button4Click();   // Browse
+
+    int PageIndex() const;
+    QString TempDir() const { return m_tempDir; }
+    qint64 ExportSize() const { return m_exportSize; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildForm();
+    void FormShow();
+    void fillGroupList();
+    void fillCombLists();
+    void GroupListChange();
+    void Comb1ListChange();
+    void Comb2ListChange();
+    bool GenerateExportData();
+    bool CopyExpFile();
+    void MailExpFile();
+    void onMailStep(int step);
+    void onMailFinished(bool ok, const QString &error);
+    void backToTarget();
+    void SetLabelOK(QLabel *label);
+    void Cleanup();
+    void processMessages(int times);
+    void setPage(int page);
+
+    QStackedWidget *Notebook1 = nullptr;
+    QComboBox *GroupList = nullptr;
+    QComboBox *Comb1List = nullptr;
+    QComboBox *Comb2List = nullptr;
+    QDateTimeEdit *fromDatePicker = nullptr;
+    QDateTimeEdit *toDatePicker = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QLabel *SizeLabel = nullptr;
+    QLabel *Label10 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *Button4 = nullptr;
+    QLabel *NeedSpaceLabel = nullptr;
+    QRadioButton *QLRadioButton1 = nullptr;
+    QRadioButton *QLRadioButton2 = nullptr;
+    QLabel *Label7 = nullptr;
+    QLabel *Label9 = nullptr;
+    QLabel *Label11 = nullptr;
+    QLabel *Label12 = nullptr;
+    QLabel *Label13 = nullptr;
+    QLabel *Label14 = nullptr;
+    QLabel *Label15 = nullptr;
+    QLabel *Label16 = nullptr;
+    QLabel *Label17 = nullptr;
+    QLabel *Label18 = nullptr;
+    QLabel *m_mailError = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPushButton *Button3 = nullptr;
+    TFVSmtpMailer *Smtp = nullptr;
+
+    int32_t m_sourceGroup = -1;
+    int32_t m_sourceComb = -1;
+    QString m_tempDir;
+    QString FromName;
+    QString ToName;
+    qint64 m_exportSize = 0;
+    QVector<TFVExportItem> CombList;
+    bool m_shown = false;
+};
+
+// Runs the wizard modally over parent: mail true for the e-mail export; the
+// group and configuration where the main window stands (-1: none).
+int FVExecExportDialog(QWidget *parent, bool mail, int32_t groupId, int32_t combId);
+
+#endif

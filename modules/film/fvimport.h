@@ -1,0 +1,390 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_FVIMPORT_H
+#define QL_FVIMPORT_H
+
+#include "fvexport.h"
+#include "fvrecords.h"
+#include "qldataset.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QComboBox;
+class QStackedWidget;
+struct TImportFileRec;
+class TFVNav;
+
+// The film module's import: an export container of this module (any
+// format up to FVExportFormat) or an export file of the 2.x generation is
+// checked, unpacked into a temporary folder, and merged into the live film
+// tables with new ids. The merge first settles every clash of names and
+// dates (asking the user where the options say so) and then writes all of
+// it in one transaction: an import that fails changes nothing.
+
+// ---- Work tables
+
+// The rows of a Paradox table read into memory and browsed like any data
+// set, so that the record classes read them as they read live rows. Dates
+// come as day numbers, memos as text, fixed binary columns as bytes.
+class TFVWorkTable : public QlDataSet
+{
+public:
+    TFVWorkTable();
+    // Reads the table file (and its memo file). Throws QlPxError when the
+    // file cannot be read or is damaged.
+    explicit TFVWorkTable(const QString &fileName);
+
+    void open() override;
+    QString fileName() const { return m_fileName; }
+    // Makes row (0-based) the current one.
+    void GotoRow(int row);
+    // The value of column at row, as stored.
+    QVariant ValueAt(int row, const QString &column) const;
+    // Throws QlException naming this table and the first column it lacks.
+    void RequireColumns(const QStringList &columns) const;
+
+private:
+    QString m_fileName;
+};
+
+// ---- The file to import
+
+enum TFVFileKind { fkNone = 0, fk2x = 2, fkContainer = 3 };
+
+struct TFVImportFileInfo
+{
+    int FileKind = fkNone;
+    // Container: its format number. 2.x file: 0 "QL20", 1 "QL21".
+    int FileVersion = 0;
+    double FromDate = 0;
+    double ToDate = 0;
+    QStringList CombNames;
+    // What the user is told about the file: the message (empty when
+    // nothing) and whether it is an error or a notice.
+    QString Message;
+    bool MessageIsError = false;
+};
+
+// Classifies and checks a file (the first disk of a 2.x set, or a
+// container) and reads its date range and configuration names.
+TFVImportFileInfo FVReadFileHeader(const QString &path);
+
+// A file name taken from an archive or a container as it may be written
+// into the work folder: the bare name in lower case; empty when the name is
+// not a plain file name (folders, "..", drive letters, control characters).
+QString FVSafeFileName(const QString &name);
+
+// Unpacks a container: every file chunk is written to dir, unpacked there
+// as ZIP archive and deleted again. Throws QlException with a text for the
+// user when the container is damaged, of another module or too new, or the
+// archive is damaged.
+void FVExtractContainer(const QString &file, const QString &dir, const TFVProgress &progress = {});
+// Unpacks every entry of the ZIP archive zipFile into dir under its bare
+// name. Throws QlException (damaged archive, unsafe entry names).
+void FVUnzip(const QString &zipFile, const QString &dir, const TFVProgress &progress = {});
+
+// ---- What is imported
+
+// How rows of the work tables are read into records.
+enum class TFVRowFormat {
+    Current,   // the columns of the live tables
+    ExpV3,     // a container of format 3: measurements lose their time of day
+    Gen20,     // tables of the 2.x generation
+};
+
+struct TFVSourceAct
+{
+    TFVWorkTable *Table = nullptr;
+    int Row = -1;
+    int32_t SourceID = -1;
+};
+
+struct TFVSourceNom
+{
+    TFVWorkTable *Table = nullptr;
+    int Row = -1;
+    int32_t SourceID = -1;
+    double Date = 0;
+    QVector<TFVSourceAct> Acts;
+};
+
+struct TFVSourceComb
+{
+    TFVWorkTable *Table = nullptr;
+    int Row = -1;
+    int32_t SourceID = -1;
+    QString Name;
+    QVector<TFVSourceNom> Noms;
+};
+
+struct TFVSourceGroup
+{
+    QString Name;   // used when groups are matched by name
+    QString Note;
+    QVector<TFVSourceComb> Combs;
+};
+
+// A documentation row of a determination of reference values.
+struct TFVSourceDoc
+{
+    int32_t NomID = -1;
+    int32_t Overlap = 0;
+    int32_t ActID = -1;
+    int32_t ParentNomID = -1;
+    double NomDate = 0;
+    double ActDate = 0;
+};
+
+struct TFVImportSource
+{
+    TFVRowFormat Format = TFVRowFormat::Current;
+    QVector<TFVSourceGroup> Groups;
+    QVector<TFVSourceDoc> Docs;
+    std::vector<std::unique_ptr<TFVWorkTable>> Tables;   // the rows point into these
+
+    TFVWorkTable *AddTable(const QString &fileName);
+    int CombCount() const;
+};
+
+// The work tables of an unpacked container in dir ("expcomb.db",
+// "expnom.db", "expact.db", "expnomdo.db" when present), as one source
+// group: configurations in the order of their ids, each with its reference
+// values, each with its measurements. Throws QlException when a table is
+// missing, damaged or lacks a column. progress: 17 steps.
+TFVImportSource FVLoadContainerSource(const QString &dir, int formatNumber, const TFVProgress &progress = {});
+
+// ---- Merging
+
+struct TFVImportOptions
+{
+    enum Target {
+        NewGroup,        // one new group named NewGroupName
+        ExistingGroup,   // the group GroupID
+        GroupsByName,    // each source group into the live group of its name
+    };
+    Target Mode = NewGroup;
+    QString NewGroupName;
+    int32_t GroupID = -1;
+    // An existing configuration (reference value) of the same name (date)
+    // takes the data without asking.
+    bool MergeCombs = false;
+    bool TakeNoms = false;
+    // GroupsByName: a live group of the same name takes the data; otherwise
+    // such a group is skipped with everything in it. A group without a
+    // namesake is created.
+    bool MergeGroups = false;
+};
+
+// What the user decided about a configuration or reference value that
+// exists already.
+struct TFVClashAnswer
+{
+    enum Action {
+        Skip,     // skip it and everything below it
+        Insert,   // add the imported data to the existing one
+        Rename,   // create a new one with Name (or Date)
+    };
+    Action action = Skip;
+    QString Name;
+    double Date = 0;
+};
+
+// name: the configuration's name; taken tells whether a name is in use in
+// the target group (live, or created by this import).
+using TFVCombClash = std::function<TFVClashAnswer(const QString &name,
+                                                  const std::function<bool(const QString &)> &taken)>;
+// date: the reference value's date; taken tells whether a date is in use
+// in the target configuration.
+using TFVNomClash = std::function<TFVClashAnswer(const QString &combName, double date,
+                                                 const std::function<bool(double)> &taken)>;
+
+struct TFVImportStats
+{
+    int Groups = 0;   // created
+    int Combs = 0;    // created
+    int Noms = 0;     // created
+    int Acts = 0;     // created
+    int Docs = 0;     // documentation rows written
+    int Skipped = 0;  // groups, configurations and reference values left out
+};
+
+class TFVImportMerger
+{
+public:
+    explicit TFVImportMerger(const QString &databaseName);
+
+    // Asked for each clash the options do not settle; without a handler
+    // the record is skipped.
+    TFVCombClash OnCombClash;
+    TFVNomClash OnNomClash;
+    // While writing: group, configuration and reference value being
+    // imported, position of maximum (10 per configuration).
+    std::function<void(const QString &group, const QString &comb, const QString &nom, qint64 position,
+                       qint64 maximum)>
+        OnProgress;
+
+    // Settles the clashes, then writes everything inside one transaction.
+    // New records get new ids (FVNewID); a new measurement gets the next
+    // free number among the live measurements of its reference value and
+    // date-time. Documentation rows go with reference values created here
+    // when their measurement was imported too. Throws on any failure; the
+    // database is then as it was.
+    TFVImportStats Run(const TFVImportSource &source, const TFVImportOptions &options);
+
+private:
+    QString m_databaseName;
+};
+
+// ---- Dialogs
+
+// A configuration of the imported name exists in the target group.
+class TFVCombImportRenameDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFVCombImportRenameDialog(QWidget *parent = nullptr);
+    void SetName(const QString &name);
+    void SetTakenCheck(std::function<bool(const QString &)> taken) { m_taken = std::move(taken); }
+    TFVClashAnswer Answer() const;
+    void OKButtonClick();
+    void RadioButtonClick();
+
+    QRadioButton *RadioButton1 = nullptr;
+    QRadioButton *RadioButton2 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+
+private:
+    std::function<bool(const QString &)> m_taken;
+};
+
+// A reference value of the imported date exists in the target configuration.
+class TFVNomImportRenameDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFVNomImportRenameDialog(QWidget *parent = nullptr);
+    void SetDate(double date);
+    void SetTakenCheck(std::function<bool(double)> taken) { m_taken = std::move(taken); }
+    TFVClashAnswer Answer() const;
+    void OKButtonClick();
+    void RadioButtonClick();
+
+    QRadioButton *RadioButton1 = nullptr;
+    QRadioButton *RadioButton2 = nullptr;
+    QDateTimeEdit *Edit1 = nullptr;
+
+private:
+    std::function<bool(double)> m_taken;
+};
+
+class TFVImportDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFVImportDialog(QWidget *parent = nullptr);
+    ~TFVImportDialog() override;
+
+    // The group where the main window stands (-1: the first group).
+    void SetSourceGroup(int32_t groupId) { m_sourceGroup = groupId; }
+    // The same from the main window's navigator (may be null).
+    void SetSourceNav(const TFVNav *nav);
+    // A file received by mail: fixed, no browsing, no 2.x master data.
+    void SetPresetFile(const QString &file) { m_presetFile = file; }
+
+    void Button1Click();   // Next
+    void Button4Click();   // Browse
+    void Button5Click();   // 2.x master data
+    void QLRadioButton1Click();
+
+    int PageIndex() const;
+    int FileKind() const { return m_info.FileKind; }
+    int FileVersion() const { return m_info.FileVersion; }
+    QString TempDir() const { return m_tempDir; }
+    const TFVImportStats &Stats() const { return m_stats; }
+    // Master-data mode: the old installation's folder.
+    void SetQuil2Path(const QString &path) { m_quil2Path = path; }
+    // Clash handlers; the rename dialogs unless replaced.
+    void SetClashHandlers(TFVCombClash comb, TFVNomClash nom);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildForm();
+    void FormShow();
+    void ReadFileHeader();
+    void FillHeaderInfo();
+    bool ExtractExpFile();
+    bool ImportTables();
+    void GetQuil2Path();
+    void CleanUp();
+    void processMessages(int times);
+    void updateNext();
+    TFVClashAnswer askComb(const QString &name, const std::function<bool(const QString &)> &taken);
+    TFVClashAnswer askNom(const QString &combName, double date, const std::function<bool(double)> &taken);
+
+    QStackedWidget *Notebook1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *Button4 = nullptr;
+    QPushButton *Button5 = nullptr;
+    QLabel *DateRangeLabel = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QProgressBar *ProgressBar2 = nullptr;
+    QRadioButton *QLRadioButton1 = nullptr;
+    QRadioButton *QLRadioButton2 = nullptr;
+    QLineEdit *QLEdit1 = nullptr;
+    QComboBox *GroupList = nullptr;
+    QLabel *GroupListLabel = nullptr;
+    QLabel *GroupCaption = nullptr;
+    QLabel *GroupLabel = nullptr;
+    QCheckBox *QLCheckBox1 = nullptr;
+    QCheckBox *QLCheckBox2 = nullptr;
+    QLabel *CombLabel = nullptr;
+    QLabel *NomLabel = nullptr;
+    QProgressBar *ProgressBar3 = nullptr;
+    QLabel *ResultLabel = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPushButton *Button3 = nullptr;
+
+    TFVImportFileInfo m_info;
+    std::unique_ptr<TFVImportSource> m_source;
+    TFVImportStats m_stats;
+    TFVCombClash m_combClash;
+    TFVNomClash m_nomClash;
+    QString m_tempDir;
+    QString m_presetFile;
+    QString m_quil2Path;
+    int32_t m_sourceGroup = -1;
+    bool m_masterMode = false;
+    bool m_shown = false;
+};
+
+// Runs the import wizard over parent; the main window's current group.
+int FVExecImportDialog(QWidget *parent, int32_t groupId);
+// The module's answers to the host's mail import: MM_CHECK_FILE_VERSION
+// (0: this module reads that format, 1: too new) and MM_IMPORT_FILE (the
+// wizard on the received file; answers the dialog's result).
+int32_t FVCheckFileVersion(intptr_t formatNumber);
+int FVImportMailedFile(const TImportFileRec *rec);
+
+#endif

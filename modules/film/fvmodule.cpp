@@ -1,0 +1,445 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "fvmodule.h"
+
+#include "fvimport.h"
+#include "fvnav.h"
+#include "fvprocs.h"
+#include "fvselectdialogs.h"
+#include "korveltglobals.h"
+#include "qldataset.h"
+#include "qlhostapp.h"
+#include "qlmodulelangcache.h"
+#include "qlmoduleprocs.h"
+#include "versioninfo.h"
+
+#include <QPointer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include <cmath>
+#include <limits>
+
+const char FVModuleNameText[] = "Filmverarbeitung";
+
+TFVMainWindow *KorveltForm = nullptr;
+
+namespace {
+
+TFVMainWindowFactory mainWindowFactory;
+
+// Reads the module's own file version into Major, Minor, Patch, Release.
+void readOwnVersion()
+{
+    TdfsVersionInfoResource info;
+    info.SetFilename(QlModuleFileName(reinterpret_cast<const void *>(&FVModuleInit)));
+    const TVersionNumberInformation *version = info.FileVersion();
+    Major = version->GetVersionNumber(0);
+    Minor = version->GetVersionNumber(1);
+    Release = version->GetVersionNumber(3);
+    Patch = version->GetVersionNumber(2);
+}
+
+// Shows the main window and makes it the active MDI child.
+void bringForward(QWidget *window)
+{
+    QWidget *frame = window;
+    for (QWidget *w = window; w; w = w->parentWidget()) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
+            frame = sub;
+            break;
+        }
+    }
+    frame->show();
+    window->show();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        if (QMdiArea *area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    }
+    frame->raise();
+    frame->activateWindow();
+}
+
+void openMainWindow()
+{
+    if (KorveltForm) {
+        bringForward(KorveltForm->Window());
+        return;
+    }
+    if (!mainWindowFactory)
+        return;
+    TFVMainWindow *window = mainWindowFactory(FVHostMainForm());
+    if (window && !KorveltForm)
+        KorveltForm = window;
+}
+
+} // namespace
+
+void SetMainWindowFactory(TFVMainWindowFactory factory)
+{
+    mainWindowFactory = std::move(factory);
+}
+
+// ---------------------------------------------------------------------------
+// Entry points
+
+int32_t FVModuleInit(void *hostInstance, int32_t senderToken)
+{
+    AppHModule = hostInstance;
+    if (ConnectHostApp(hostInstance) != 0) {
+        FVReportFailure(QStringLiteral("ModModuleInit"),
+                        QStringLiteral("the host's routines could not be bound"), false);
+        return -1;
+    }
+    msgQueue = senderToken;
+    const intptr_t language = FVSendToHost(HM_GET_LANGUAGE, 0);
+
+    delete LC;
+    LC = nullptr;
+    auto *cache = new TLangCache(FVModuleID, QStringLiteral("QuilDB"));
+    try {
+        cache->SetLanguage(int32_t(language));
+    } catch (...) {
+        delete cache;
+        throw;
+    }
+    LC = cache;
+    readOwnVersion();
+    return 0;
+}
+
+int32_t FVModuleFree()
+{
+    delete LC;
+    LC = nullptr;
+    CloseLangTables();
+    return 0;
+}
+
+bool FVModuleStarted()
+{
+    return LC != nullptr;
+}
+
+int32_t FVModuleVersion()
+{
+    return int32_t((uint32_t(Major) << 16) + uint32_t(Minor));
+}
+
+int32_t FVModulePatchversion()
+{
+    return Patch;
+}
+
+int32_t FVModuleReleaseLevel()
+{
+    return Release;
+}
+
+int32_t FVFunctionDispatcher(int32_t funcNo)
+{
+    if (!FVModuleStarted())
+        return 0;
+    switch (funcNo) {
+    case MF_OPEN_MAIN_WINDOW:
+        openMainWindow();
+        break;
+    case MF_PURGE_DELETED:
+        PurgeDeletedRecords();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+intptr_t FVMessageFailureAnswer(intptr_t code)
+{
+    switch (code) {
+    case MM_SELECT_CONFIGURATION:
+    case MM_ADD_FILM_MEASUREMENT:
+    case MM_IMPORT_FILE:
+    case MM_GET_NOMINAL_DATA:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+intptr_t FVReceiveMsg(intptr_t code, intptr_t param)
+{
+    if (code == MM_CHECK_FILE_VERSION)
+        return CheckFileVersion(param);
+    if (!FVModuleStarted())
+        return FVMessageFailureAnswer(code);
+
+    switch (code) {
+    case MM_LANGUAGE_CHANGED:
+        FVSendToHost(HM_LANGUAGE_NOTICE, 0);
+        LC->SetLanguage(int32_t(param));
+        if (KorveltForm)
+            KorveltForm->Translate();
+        return 0;
+    case MM_HOST_SIZED:
+        if (KorveltForm)
+            KorveltForm->HostAppWMSize(int32_t(param));
+        return 0;
+    case MM_SELECT_CONFIGURATION:
+        return SelectConfiguration(reinterpret_cast<QWidget *>(param));
+    case MM_ADD_FILM_MEASUREMENT: {
+        if (!param)
+            return -1;
+        const auto &rec = *reinterpret_cast<const TAddActDataRec *>(param);
+        const int32_t id = AddActData(rec);
+        if (id >= 0 && KorveltForm)
+            KorveltForm->GotoActRec(rec.CombID, id);
+        return id;
+    }
+    case MM_IMPORT_FILE:
+        if (!param)
+            return -1;
+        return ImportFile(*reinterpret_cast<const TImportFileRec *>(param));
+    case MM_INSTITUTE_CHANGED:
+        if (KorveltForm)
+            KorveltForm->InstituteChanged();
+        return 0;
+    case MM_GET_NOMINAL_DATA:
+        if (!param)
+            return -1;
+        return GetNomData(*reinterpret_cast<TFVNomDataRec *>(param));
+    default:
+        return 0;
+    }
+}
+
+void FVReportFailure(const QString &entryPoint, const QString &message, bool showToUser)
+{
+    const QString text = QStringLiteral("Korvelt, %1: %2").arg(entryPoint, message);
+    if (QlHostApp::LogMessage)
+        QlHostApp::LogMessage(LOG_ERROR, text.toUtf8().constData());
+    else
+        qWarning("%s", qPrintable(text));
+    if (showToUser)
+        MdMessageDlg(message, mtError, mbSet(mbOK), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Host requests
+
+intptr_t FVSendToHost(intptr_t code, intptr_t param, intptr_t fallback)
+{
+    intptr_t answer = fallback;
+    if (QlHostApp::ModManSendMessage)
+        QlHostApp::ModManSendMessage(msgQueue, 0, code, param, &answer);
+    return answer;
+}
+
+QWidget *FVHostMainForm()
+{
+    return reinterpret_cast<QWidget *>(FVSendToHost(HM_GET_MAIN_FORM, 0, 0));
+}
+
+// ---------------------------------------------------------------------------
+// File versions and purge
+
+int32_t CheckFileVersion(intptr_t format)
+{
+    if (format > FVNewestReadableFormat)
+        return 1;
+    if (format < FVOldestReadableFormat)
+        return -1;
+    return 0;
+}
+
+void PurgeDeletedRecords()
+{
+    // The host takes no action on either; they go out before the first
+    // deletion, as every module's purge announces itself.
+    FVSendToHost(HM_PROGRESS_START, 100);
+    FVSendToHost(HM_PROGRESS_END, 0);
+
+    const QString db = QStringLiteral("Quil3");
+    QlQuery select(db);
+    QlQuery remove(db);
+
+    // Removes every row whose key the selecting query lists: first the
+    // documentation rows naming it (docSql, may be empty), then the row.
+    const auto purge = [&](const QString &selectSql, const QString &docSql, const QString &rowSql) {
+        select.setSql(selectSql);
+        select.open();
+        for (select.first(); !select.eof(); select.next()) {
+            const int id = select.field(0).asInteger();
+            if (!docSql.isEmpty()) {
+                remove.setSql(docSql);
+                remove.setParam(0, id);
+                remove.execSql();
+            }
+            remove.setSql(rowSql);
+            remove.setParam(0, id);
+            remove.execSql();
+        }
+        select.close();
+    };
+
+    // Lowest level first: each step finds its rows through the joins with
+    // the levels above, which are still there. A row counts as deleted when
+    // its own flag or that of any level above it is set.
+    purge(QStringLiteral("select aid from fvgroup, fvcomb, fvnom, fvact where cfkgroup=grpid and "
+                         "nfkcid=cid and afknid=nid and (grpdeleted=1 or cdeleted=1 or ndeleted=1 "
+                         "or adeleted=1)"),
+          QStringLiteral("delete from fvnomdoc where NdFKAID=:aid:"),
+          QStringLiteral("delete from fvact where AID=:aid:"));
+    purge(QStringLiteral("select nid from fvgroup, fvcomb, fvnom where cfkgroup=grpid and "
+                         "nfkcid=cid and (grpdeleted=1 or cdeleted=1 or ndeleted=1)"),
+          QStringLiteral("delete from fvnomdoc where NdFKNID=:nid:"),
+          QStringLiteral("delete from fvnom where NID=:nid:"));
+    purge(QStringLiteral("select cid from fvgroup, fvcomb where cfkgroup=grpid and "
+                         "(grpdeleted=1 or cdeleted=1)"),
+          QString(), QStringLiteral("delete from fvcomb where CID=:cid:"));
+    select.setSql(QStringLiteral("delete from fvGroup where grpDeleted=1"));
+    select.execSql();
+}
+
+// ---------------------------------------------------------------------------
+// Requests of the mammography modules and the host's mail import
+
+int32_t GroupOfComb(int32_t combId)
+{
+    QlQuery query(QStringLiteral("Quil3"));
+    query.setSql(QStringLiteral("select * from fvcomb where cid=:CID"));
+    query.setParam(0, combId);
+    query.open();
+    const int32_t group = query.isEmpty() ? 0 : query.fieldByName(QStringLiteral("cfkgroup")).asInteger();
+    query.close();
+    return group;
+}
+
+namespace {
+
+// Puts nav on configuration combId; false when it is not among the live
+// configurations of a live group. The navigator does not move for a key
+// outside its range, so without this check a missing or deleted
+// configuration would leave it on some other configuration of the group.
+bool gotoComb(TFVNav &nav, int32_t combId)
+{
+    nav.GotoID(dlGroup, GroupOfComb(combId));
+    nav.GotoID(dlComb, combId);
+    return nav.CombRec()->IsValid() && nav.CombID() == combId;
+}
+
+bool fitsDensity(int32_t value)
+{
+    return value >= std::numeric_limits<int16_t>::min() && value <= std::numeric_limits<int16_t>::max();
+}
+
+} // namespace
+
+int32_t SelectConfiguration(QWidget *owner)
+{
+    QPointer<TFVConfSelectDialog> dialog = new TFVConfSelectDialog(owner);
+    const int result = dialog->exec();
+    // The owner may have taken the dialog with it while it ran.
+    if (!dialog)
+        return -1;
+    int32_t answer = -1;
+    if (result == QDialog::Accepted && dialog->Nav() && dialog->Nav()->CombRec()->IsValid())
+        answer = dialog->Nav()->CombID();
+    delete dialog;
+    return answer;
+}
+
+int32_t AddActData(const TAddActDataRec &in)
+{
+    const TAddActDataRec rec = in;
+    // Checked before anything is created: a value the step container cannot
+    // hold would otherwise stop the work with a half-filled new record.
+    if (!std::isfinite(rec.Date))
+        return -1;
+    for (int32_t step : rec.Steps) {
+        if (!fitsDensity(step))
+            return -1;
+    }
+
+    TFVNav nav(QStringLiteral("Quil3"));
+    if (!gotoComb(nav, rec.CombID) || !nav.NomRec()->IsValid())
+        return -1;
+    if (!nav.NewRecord(dlAct))
+        return -1;
+
+    try {
+        TFVAct *act = nav.ActRec();
+        const int32_t id = act->ID();
+        act->SetDate(rec.Date);
+        for (int i = 0; i < TFVSteps::Count; ++i)
+            act->Steps().SetSteps(i, rec.Steps[i]);
+        act->SetParentCombID(nav.CombID());
+        act->SetParentID(nav.NomID());
+
+        // The running number counts the live measurements of this reference
+        // value on the measurement's calendar day.
+        const double day = std::trunc(rec.Date);
+        QlQuery query(QStringLiteral("Quil3"));
+        query.setSql(QStringLiteral("select max(ANumber) from fvact where adeleted=0 and afknid=:nid: "
+                                    "and adate>=:adate: and adate<:adate2:"));
+        query.setParam(0, nav.NomID());
+        query.setParam(1, day);
+        query.setParam(2, day + 1.0);
+        query.open();
+        act->SetNumber(query.field(0).asInteger() + 1);
+        query.close();
+
+        nav.SaveData(false);
+        return id;
+    } catch (...) {
+        // The navigator saves pending changes when it is freed: drop the
+        // unfinished measurement first.
+        nav.SetOnSaveConfirmation([](TFVNav *) { return scUndo; });
+        try {
+            nav.SaveData(true);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+int32_t GetNomData(TFVNomDataRec &rec)
+{
+    const int32_t combId = rec.CombID;
+    for (int32_t &feature : rec.Features)
+        feature = -1;
+
+    TFVNav nav(QStringLiteral("Quil3"));
+    if (!gotoComb(nav, combId))
+        return -1;
+
+    QPointer<TFVNomSelectDialog> dialog = new TFVNomSelectDialog(FVHostMainForm());
+    dialog->SetStartNav(&nav);
+    const int result = dialog->exec();
+    if (!dialog)
+        return -1;
+    int32_t answer = -1;
+    const TFVNav *chosen = dialog->Nav();
+    // Confirming an empty list chooses nothing.
+    if (result == QDialog::Accepted && chosen && chosen->NomRec()->IsValid()) {
+        const TFVNom *nom = chosen->NomRec();
+        for (int i = 0; i < 9; ++i)
+            rec.Features[i] = nom->Target().GetFeatures(i);
+        for (int i = 0; i < 24; ++i)
+            rec.FixedSteps[i] = nom->FixedSteps()[size_t(i)];
+        answer = 0;
+    }
+    delete dialog;
+    return answer;
+}
+
+int32_t ImportFile(const TImportFileRec &in)
+{
+    // The sender's record lives only for this call; the wizard reads a copy.
+    const TImportFileRec rec = in;
+    // What the wizard did it tells the user itself; the sender learns
+    // nothing from the answer (and deletes the file afterwards).
+    FVImportMailedFile(&rec);
+    return -1;
+}

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_FVMODULE_H
+#define QL_FVMODULE_H
+
+#include "qlmodulemsg.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+// The film-processing module as the host sees it: its start and end, its
+// function dispatcher, and the module messages it answers for the host and
+// the mammography modules. The extern "C" entry points (korvelt.cpp) call
+// these and catch whatever they throw; everything runs on the user-interface
+// thread.
+
+constexpr int32_t FVModuleID = 1;
+constexpr int32_t FVModuleMode = 2;
+// "Filmverarbeitung", zero-terminated, owned by the module.
+extern const char FVModuleNameText[];
+
+// The export formats this module reads (older ones it cannot, newer ones it
+// does not know).
+constexpr int32_t FVOldestReadableFormat = 3;
+constexpr int32_t FVNewestReadableFormat = 4;
+
+// ---------------------------------------------------------------------------
+// The module's main window, as the entry points see it. The window itself
+// is built elsewhere; it implements this interface, sets KorveltForm to
+// itself when it is created and back to null when it is destroyed.
+
+class TFVMainWindow
+{
+public:
+    virtual ~TFVMainWindow() = default;
+    // The widget that is shown (an MDI child of the host's main window).
+    virtual QWidget *Window() = 0;
+    // Takes the texts of the current language.
+    virtual void Translate() = 0;
+    // The host's main window was resized (0 restored, 1 minimised, 2 maximised).
+    virtual void HostAppWMSize(int32_t sizeType) = 0;
+    // Moves to a measurement that another module has just stored.
+    virtual void GotoActRec(int32_t combId, int32_t actId) = 0;
+    // The institution's name or address changed in the host's options.
+    virtual void InstituteChanged() = 0;
+};
+
+// The one open main window, or null.
+extern TFVMainWindow *KorveltForm;
+
+// Creates the main window with the host's main window as its owner (null
+// when the host did not name one) and shows it. Until a factory is set,
+// dispatcher function 0 opens nothing.
+using TFVMainWindowFactory = std::function<TFVMainWindow *(QWidget *owner)>;
+void SetMainWindowFactory(TFVMainWindowFactory factory);
+
+// ---------------------------------------------------------------------------
+// Entry points.
+
+// Binds the host's routines, keeps the sender token, loads the texts of the
+// host's current language into LC and reads the module's own file version.
+// 0 on success. -1 when the host's routines cannot be bound or the texts
+// cannot be read: the module then stays unstarted (LC null) and answers
+// only its constants.
+int32_t FVModuleInit(void *hostInstance, int32_t senderToken);
+// Frees LC and the module's open text table; 0. The module is unstarted
+// afterwards. An open main window stays: it belongs to the host's window.
+int32_t FVModuleFree();
+// True between a successful FVModuleInit and FVModuleFree.
+bool FVModuleStarted();
+
+// Major shl 16 + minor, the patch and the release number of the module's
+// own file version; 0 until FVModuleInit has read it.
+int32_t FVModuleVersion();
+int32_t FVModulePatchversion();
+int32_t FVModuleReleaseLevel();
+
+// Function 0 opens or brings forward the main window, 1 purges the records
+// marked as deleted; any other number does nothing. Always 0; nothing
+// happens before the module has started.
+int32_t FVFunctionDispatcher(int32_t funcNo);
+
+// The answer to a module message (the sender is not looked at). Unknown
+// codes answer 0. Before the module has started every message answers what
+// it answers when nothing was done (FVMessageFailureAnswer), except
+// MM_CHECK_FILE_VERSION, which needs nothing.
+intptr_t FVReceiveMsg(intptr_t code, intptr_t param);
+// What a message answers when it could not be handled: -1 for the requests
+// whose answer is an id or a choice (select configuration, add measurement,
+// import, reference values), 0 for the others.
+intptr_t FVMessageFailureAnswer(intptr_t code);
+
+// Writes a failure that stopped an entry point to the host's log and, for
+// the user's own actions (showToUser), shows it in an error box through the
+// host's message dialogs. Without the host's routines it goes to the
+// program's warning output only.
+void FVReportFailure(const QString &entryPoint, const QString &message, bool showToUser);
+
+// ---------------------------------------------------------------------------
+// Requests to the host (receiver 0) with the module's sender token. The
+// answer, or `fallback` while the host's routines are not bound.
+intptr_t FVSendToHost(intptr_t code, intptr_t param, intptr_t fallback = 0);
+// The host's main window (HM_GET_MAIN_FORM), null when there is none.
+QWidget *FVHostMainForm();
+
+// ---------------------------------------------------------------------------
+// The module's work behind the messages and the dispatcher.
+
+// MM_SELECT_CONFIGURATION: lets the user pick a group and configuration
+// in a modal dialog owned by owner (the asking module's window, may be
+// null); the id of the chosen configuration, -1 when the dialog was
+// cancelled or no configuration was current.
+int32_t SelectConfiguration(QWidget *owner);
+
+// MM_ADD_FILM_MEASUREMENT: stores the record's 22 step densities, dated as
+// the record says, as a new measurement under the newest reference value of
+// configuration rec.CombID, numbered after the live measurements of that
+// reference value on the same calendar day. The new measurement's id; -1
+// when the configuration is not live (missing, deleted, in a deleted group),
+// has no reference value, the date is no finite number, a density lies
+// outside -32768..32767 (nothing is stored then), or no new id could be had.
+// Database failures are thrown; a half-made measurement is never written.
+int32_t AddActData(const TAddActDataRec &rec);
+
+// MM_GET_NOMINAL_DATA: sets rec.Features to -1, lets the user choose one
+// reference value of configuration rec.CombID in a modal dialog owned by the
+// host's main window and copies its nine target features into Features[0..8]
+// (9..11 stay -1) and its 24 fixed steps into FixedSteps. 0 when the user
+// confirmed a reference value; -1 (FixedSteps untouched) when the dialog was
+// cancelled, the configuration is not live or has no reference value.
+int32_t GetNomData(TFVNomDataRec &rec);
+
+// MM_IMPORT_FILE: runs the import wizard on rec's file, modally, owned by
+// rec.Owner. -1 whatever the wizard did.
+int32_t ImportFile(const TImportFileRec &rec);
+
+// The group of configuration combId ("fvcomb".CFkGroup), 0 when there is no
+// such configuration.
+int32_t GroupOfComb(int32_t combId);
+
+// MM_CHECK_FILE_VERSION: 1 for a format newer than this module reads, -1 for
+// one older, 0 for a readable one.
+int32_t CheckFileVersion(intptr_t format);
+
+// Dispatcher function 1: removes for good every measurement, reference
+// value, configuration and group that is marked as deleted or lies below
+// one that is, with the documentation rows of the measurements and
+// reference values. Single measurements stay. Sends HM_PROGRESS_START and
+// HM_PROGRESS_END to the host first. A database failure is thrown; what was
+// removed before it stays removed.
+void PurgeDeletedRecords();
+
+#endif

@@ -1,0 +1,520 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "fvscandialog.h"
+
+#include "denso.h"
+#include "fvdialogsettings.h"
+#include "fveditdialogs.h"
+#include "fvnav.h"
+#include "fvselectdialogs.h"
+#include "qldecimal.h"
+#include "qlexception.h"
+#include "qlhostapi.h"
+#include "qlmoduleprocs.h"
+#include "qltdatetime.h"
+
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTimeEdit>
+
+namespace {
+
+// Section of the module's dialog settings that keeps the scan dialog's
+// pickers.
+const QString SettingsSection = QStringLiteral("NewScanDiag");
+
+void writeStrip(TFVSteps &steps, const TFVScanStrip &strip)
+{
+    for (int i = 1; i < TFVSteps::Count; ++i)
+        steps.SetSteps(i, strip.Steps[size_t(i)]);
+    if (strip.Steps[0] >= 0)
+        steps.SetSteps(0, strip.Steps[0]);
+}
+
+// Puts the level on record id; true when it stands there. GotoID keeps the
+// level where it was for an id outside its range, so the check is what keeps
+// a strip out of a record the user did not choose.
+bool reach(TFVNav &nav, TFVDataLevel level, int32_t id)
+{
+    if (id < 0)
+        return false;
+    if (nav.Record(level)->ID() != id)
+        nav.GotoID(level, id);
+    return nav.Record(level)->ID() == id;
+}
+
+QString densityError(int index, const QString &text)
+{
+    if (index == 0)
+        return FVLText(1714, QStringLiteral("Grundschleier: \"{1}\" ist kein gültiger Dichtewert."))
+            .replace(QStringLiteral("{1}"), text);
+    return FVLText(1713, QStringLiteral("Stufe {1}: \"{2}\" ist kein gültiger Dichtewert."))
+        .replace(QStringLiteral("{1}"), QString::number(index))
+        .replace(QStringLiteral("{2}"), text);
+}
+
+QFrame *panel(QWidget *parent, const char *name, QLabel *caption, QWidget *control)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    caption->setParent(frame);
+    control->setParent(frame);
+    caption->setBuddy(control);
+    caption->setMinimumWidth(110);
+    auto *layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(caption);
+    layout->addWidget(control, 1);
+    return frame;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Strips
+
+TFVScanStrip FVStripFromResponse(const TResponse &response, int pendingBase)
+{
+    TFVScanStrip strip;
+    for (int i = 1; i < TFVSteps::Count; ++i)
+        strip.Steps[size_t(i)] = response.Steps[i];
+    strip.Steps[0] = int16_t(pendingBase >= 0 && pendingBase <= 32767 ? pendingBase : -1);
+    return strip;
+}
+
+TFVScanStrip FVStripFromTexts(const QStringList &texts)
+{
+    if (texts.size() != 21 && texts.size() != 22)
+        throw QlException(QStringLiteral("A strip has 21 steps and an optional base density; %1 values given.")
+                              .arg(texts.size()));
+    TFVScanStrip strip;
+    const int first = texts.size() == 22 ? 0 : 1;
+    for (int i = 0; i < texts.size(); ++i) {
+        const int index = first + i;
+        const QString &text = texts.at(i);
+        const QlDecimal::Hundredths parsed = QlDecimal::parseHundredths(text);
+        if (parsed.isNoValue())
+            continue;
+        if (!parsed.ok() || parsed.value < 0 || parsed.value > 32767)
+            throw QlException(densityError(index, text.trimmed()));
+        strip.Steps[size_t(index)] = int16_t(parsed.value);
+    }
+    return strip;
+}
+
+bool FVAssignScan(TFVNav &nav, const TFVScanChoice &choice, const TFVScanStrip &strip, double now)
+{
+    switch (choice.Mode) {
+    case smNewAct:
+        if (!reach(nav, dlComb, choice.CombID) || !reach(nav, dlNom, choice.NomID))
+            return false;
+        if (!FVNewAct(nav, choice.ActDate))
+            return false;
+        writeStrip(nav.ActRec()->Steps(), strip);
+        break;
+    case smAct:
+        if (!reach(nav, dlComb, choice.CombID) || !reach(nav, dlNom, choice.NomID)
+            || !reach(nav, dlAct, choice.ActID))
+            return false;
+        writeStrip(nav.ActRec()->Steps(), strip);
+        break;
+    case smComb:
+        if (!reach(nav, dlComb, choice.CombID))
+            return false;
+        writeStrip(nav.CombRec()->Compar(), strip);
+        break;
+    case smNewSingle:
+        if (!FVNewSingle(nav, choice.SingleName, now))
+            return false;
+        writeStrip(nav.SingleRec()->Steps(), strip);
+        break;
+    case smSingle:
+        if (!reach(nav, dlSingle, choice.SingleID))
+            return false;
+        writeStrip(nav.SingleRec()->Steps(), strip);
+        break;
+    default:
+        return false;
+    }
+    nav.SaveData(false);
+    return true;
+}
+
+bool FVAssignTypedScan(TFVNav &nav, const TFVScanChoice &choice, const QStringList &texts, double now)
+{
+    const TFVScanStrip strip = FVStripFromTexts(texts);
+    return FVAssignScan(nav, choice, strip, now);
+}
+
+// ---------------------------------------------------------------------------
+// TFVNewScanDialog
+
+TFVNewScanDialog::TFVNewScanDialog(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FVNewScanDialog"));
+    FVDialogFrame(this);
+    setProperty("tag", 568);
+    setWindowTitle(QStringLiteral("Scanergebnis"));
+
+    m_label[0] = nullptr;
+    m_label[1] = FVLabel(this, "Label1", 4, QStringLiteral("Konfiguration"));
+    m_label[2] = FVLabel(this, "Label2", 5, QStringLiteral("Bezugswert"));
+    m_label[3] = FVLabel(this, "Label3", 46, QStringLiteral("Datum"));
+    m_label[4] = FVLabel(this, "Label4", 46, QStringLiteral("Datum"));
+    m_label[5] = FVLabel(this, "Label5", 37, QStringLiteral("Name"));
+    m_label[6] = FVLabel(this, "Label6", 37, QStringLiteral("Name"));
+    m_label[7] = FVLabel(this, "Label7", 269, QStringLiteral("Uhrzeit"));
+
+    auto list = [this](const char *name) {
+        auto *l = new TFVDropDownList(this);
+        l->setObjectName(QString::fromLatin1(name));
+        connect(l, &TFVDropDownList::DropDown, this, [this, l] { ListBeforeDropDown(l); });
+        connect(l, &TFVDropDownList::Chosen, this, [this, l](int32_t id) { ListClick(l, id); });
+        return l;
+    };
+    m_combList = list("CombList");
+    m_nomList = list("NomList");
+    m_actList = list("ActList");
+    m_singleList = list("SingleList");
+    QFrame *combPanel = panel(this, "CombPanel", m_label[1], m_combList);
+    QFrame *nomPanel = panel(this, "NomPanel", m_label[2], m_nomList);
+    QFrame *actPanel = panel(this, "ActPanel", m_label[4], m_actList);
+    QFrame *singlePanel = panel(this, "Panel6", m_label[6], m_singleList);
+
+    static const char *const radioTexts[5] = {
+        "Messung als Referenzmessung zuweisen", "neuen Messwert anlegen", "bestehenden Messwert überschreiben",
+        "neue Einzelmessung anlegen", "bestehende Einzelmessung überschreiben"};
+    auto *group = new QButtonGroup(this);
+    for (int i = 0; i < 5; ++i) {
+        m_radio[i] = FVTagged(new QRadioButton(this), 569 + i, QString::fromUtf8(radioTexts[i]));
+        m_radio[i]->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+        group->addButton(m_radio[i], i + 1);
+    }
+    m_radio[1]->setChecked(true);
+
+    // FormCreate: a new measurement is proposed for today and now.
+    m_date = FVDatePicker(this, "QLDateTimePicker1");
+    m_time = FVTimePicker(this, "QLDateTimePicker2");
+    for (QWidget *picker : {static_cast<QWidget *>(m_date), static_cast<QWidget *>(m_time)}) {
+        picker->setProperty("SaveToRegistry", true);
+        picker->setProperty("RegValueName", QStringLiteral("QLDateTimePicker1"));
+    }
+    m_label[3]->setBuddy(m_date);
+    m_label[7]->setBuddy(m_time);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("Edit1"));
+    m_name->setProperty("tag", 500);
+    m_name->setText(QStringLiteral("Einzelmessung"));
+    m_label[5]->setBuddy(m_name);
+
+    const TFVButtonRow row = FVButtonRow(this, 89, QStringLiteral("OK"), 90, QStringLiteral("Abbruch"), 10032);
+
+    // Each destination sits under the list that chooses its record.
+    auto *grid = new QGridLayout;
+    grid->setColumnMinimumWidth(0, 24);
+    int r = 0;
+    grid->addWidget(combPanel, r++, 0, 1, 5);
+    grid->addWidget(m_radio[0], r++, 1, 1, 4);
+    grid->addWidget(nomPanel, r++, 0, 1, 5);
+    grid->addWidget(m_radio[1], r++, 1, 1, 4);
+    grid->addWidget(m_label[3], r, 1);
+    grid->addWidget(m_date, r, 2);
+    grid->addWidget(m_label[7], r, 3);
+    grid->addWidget(m_time, r++, 4);
+    grid->addWidget(actPanel, r++, 0, 1, 5);
+    grid->addWidget(m_radio[2], r++, 1, 1, 4);
+    grid->setRowMinimumHeight(r++, 8);
+    grid->addWidget(m_radio[3], r++, 1, 1, 4);
+    grid->addWidget(m_label[5], r, 1);
+    grid->addWidget(m_name, r++, 2, 1, 3);
+    grid->addWidget(singlePanel, r++, 0, 1, 5);
+    grid->addWidget(m_radio[4], r++, 1, 1, 4);
+    grid->setColumnStretch(4, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addSpacing(8);
+    layout->addLayout(row.layout);
+
+    QWidget *order[] = {m_combList, m_radio[0], m_nomList, m_radio[1], m_date,    m_time,
+                        m_actList,  m_radio[2], m_radio[3], m_name,   m_singleList, m_radio[4],
+                        row.ok,     row.cancel, row.help};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    // Translated once, when created: what the caller puts into the controls
+    // afterwards (the proposed name) stays.
+    FVTranslate(this);
+}
+
+TFVNewScanDialog::~TFVNewScanDialog()
+{
+    if (m_nav)
+        m_nav->SetOnDataChange(nullptr);
+    m_nav.reset();
+}
+
+void TFVNewScanDialog::SetProposal(TFVScanMode mode)
+{
+    static const int radioOf[6] = {-1, 1, 2, 0, 3, 4};
+    const int index = mode >= smNone && mode <= smSingle ? radioOf[mode] : -1;
+    if (index < 0) {
+        for (QRadioButton *radio : m_radio) {
+            radio->setAutoExclusive(false);
+            radio->setChecked(false);
+            radio->setAutoExclusive(true);
+        }
+        return;
+    }
+    m_radio[index]->setChecked(true);
+}
+
+TFVScanMode TFVNewScanDialog::Mode() const
+{
+    static const TFVScanMode modes[5] = {smComb, smNewAct, smAct, smNewSingle, smSingle};
+    for (int i = 0; i < 5; ++i)
+        if (m_radio[i]->isChecked())
+            return modes[i];
+    return smNone;
+}
+
+TFVScanChoice TFVNewScanDialog::Choice() const
+{
+    TFVScanChoice choice;
+    choice.Mode = Mode();
+    if (m_nav) {
+        choice.CombID = m_nav->CombID();
+        choice.NomID = m_nav->NomID();
+        choice.ActID = m_nav->ActID();
+        choice.SingleID = m_nav->SingleID();
+    }
+    choice.ActDate = FVDayAndTime(m_date->date(), m_time->time());
+    choice.SingleName = m_name->text();
+    return choice;
+}
+
+void TFVNewScanDialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFVNewScanDialog::FormShow()
+{
+    if (!m_nav) {
+        m_nav = TFVNav::CopyOrNew(m_source);
+        m_nav->SetOnDataChange([this](TFVNav *, TFVDataLevel level) { NavOnDataChange(level); });
+    }
+    for (TFVDataLevel level : {dlComb, dlNom, dlAct, dlSingle})
+        NavOnDataChange(level);
+    EnableControls();
+    for (QRadioButton *radio : m_radio)
+        if (radio->isChecked())
+            radio->setFocus();
+}
+
+void TFVNewScanDialog::done(int result)
+{
+    if (result == QDialog::Accepted)
+        WriteDialogSettings(this, SettingsSection);
+    QDialog::done(result);
+}
+
+void TFVNewScanDialog::NavOnDataChange(TFVDataLevel level)
+{
+    if (!m_nav)
+        return;
+    switch (level) {
+    case dlComb:
+        m_combList->SetCurrent(m_nav->CombRec()->DisplayName(), m_nav->CombID());
+        break;
+    case dlNom:
+        m_nomList->SetCurrent(m_nav->NomRec()->DisplayName(), m_nav->NomID());
+        break;
+    case dlAct:
+        m_actList->SetCurrent(m_nav->ActRec()->DisplayName(), m_nav->ActID());
+        break;
+    case dlSingle:
+        m_singleList->SetCurrent(m_nav->SingleRec()->DisplayName(), m_nav->SingleID());
+        break;
+    default:
+        break;
+    }
+    EnableControls();
+}
+
+void TFVNewScanDialog::EnableControls()
+{
+    const bool comb = m_nav && m_nav->CombRec()->IsValid();
+    const bool nom = m_nav && m_nav->NomRec()->IsValid();
+    const bool act = nom && m_nav->ActRec()->IsValid();
+    const bool single = m_nav && m_nav->SingleRec()->IsValid();
+    for (QWidget *w : {static_cast<QWidget *>(m_radio[0]), static_cast<QWidget *>(m_combList),
+                       static_cast<QWidget *>(m_label[1])})
+        w->setEnabled(comb);
+    for (QWidget *w : {static_cast<QWidget *>(m_nomList), static_cast<QWidget *>(m_label[2]),
+                       static_cast<QWidget *>(m_radio[1]), static_cast<QWidget *>(m_label[3]),
+                       static_cast<QWidget *>(m_label[7]), static_cast<QWidget *>(m_date),
+                       static_cast<QWidget *>(m_time)})
+        w->setEnabled(nom);
+    for (QWidget *w : {static_cast<QWidget *>(m_radio[2]), static_cast<QWidget *>(m_label[4]),
+                       static_cast<QWidget *>(m_actList)})
+        w->setEnabled(act);
+    for (QWidget *w : {static_cast<QWidget *>(m_radio[4]), static_cast<QWidget *>(m_label[6]),
+                       static_cast<QWidget *>(m_singleList)})
+        w->setEnabled(single);
+    for (QWidget *w : {static_cast<QWidget *>(m_radio[3]), static_cast<QWidget *>(m_label[5]),
+                       static_cast<QWidget *>(m_name)})
+        w->setEnabled(true);
+
+    // A checked destination that no longer exists gives way to the first
+    // one that does; a new single measurement always exists.
+    bool disabledChecked = false;
+    for (QRadioButton *radio : m_radio)
+        disabledChecked = disabledChecked || (radio->isChecked() && !radio->isEnabled());
+    if (disabledChecked) {
+        for (QRadioButton *radio : m_radio) {
+            if (radio->isEnabled()) {
+                radio->setChecked(true);
+                break;
+            }
+        }
+    }
+}
+
+TFVDataLevel TFVNewScanDialog::LevelOf(const TFVDropDownList *list) const
+{
+    if (list == m_combList)
+        return dlComb;
+    if (list == m_nomList)
+        return dlNom;
+    if (list == m_actList)
+        return dlAct;
+    if (list == m_singleList)
+        return dlSingle;
+    return dlGroup;
+}
+
+void TFVNewScanDialog::ListBeforeDropDown(TFVDropDownList *list)
+{
+    const TFVDataLevel level = LevelOf(list);
+    if (!m_nav || level == dlGroup)
+        return;
+    FVFillDropDown(list, *m_nav, level, m_nav->Record(level)->ID());
+}
+
+void TFVNewScanDialog::ListClick(TFVDropDownList *list, int32_t id)
+{
+    const TFVDataLevel level = LevelOf(list);
+    if (!m_nav || level == dlGroup)
+        return;
+    m_nav->GotoID(level, id);
+}
+
+// ---------------------------------------------------------------------------
+// TFVSingleNameDialog
+
+TFVSingleNameDialog::TFVSingleNameDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FVSingleNameDialog"));
+    FVDialogFrame(this);
+    setWindowTitle(QStringLiteral("Einzelmessung"));
+    QLabel *nameLabel = FVLabel(this, "Label1", 267, QStringLiteral("Name"));
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("Edit1"));
+    m_name->setMinimumWidth(240);
+    nameLabel->setBuddy(m_name);
+    QLabel *dateLabel = FVLabel(this, "Label2", 268, QStringLiteral("Datum"));
+    m_date = FVDatePicker(this, "DateTimePicker1");
+    dateLabel->setBuddy(m_date);
+    QLabel *timeLabel = FVLabel(this, "Label3", 269, QStringLiteral("Uhrzeit"));
+    m_time = FVTimePicker(this, "DateTimePicker2");
+    timeLabel->setBuddy(m_time);
+    const TFVButtonRow row = FVButtonRow(this, 270, QStringLiteral("Ok"), 271, QStringLiteral("Abbruch"), 10042);
+    auto *grid = new QGridLayout;
+    grid->addWidget(nameLabel, 0, 0);
+    grid->addWidget(m_name, 0, 1);
+    grid->addWidget(dateLabel, 1, 0);
+    grid->addWidget(m_date, 1, 1);
+    grid->addWidget(timeLabel, 2, 0);
+    grid->addWidget(m_time, 2, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addSpacing(8);
+    layout->addLayout(row.layout);
+    setTabOrder(m_name, m_date);
+    setTabOrder(m_date, m_time);
+    setTabOrder(m_time, row.ok);
+    setTabOrder(row.ok, row.cancel);
+    setTabOrder(row.cancel, row.help);
+}
+
+QString TFVSingleNameDialog::Name() const
+{
+    return m_name->text();
+}
+
+void TFVSingleNameDialog::SetName(const QString &name)
+{
+    m_name->setText(name);
+}
+
+double TFVSingleNameDialog::DateTime() const
+{
+    return FVDayAndTime(m_date->date(), m_time->time());
+}
+
+void TFVSingleNameDialog::SetDateTime(double dateTime)
+{
+    const QDateTime value = QlTDateTime::toDateTime(dateTime);
+    m_date->setDate(value.date());
+    m_time->setTime(value.time());
+}
+
+void TFVSingleNameDialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        FVTranslate(this);
+        if (m_isNew) {
+            setWindowTitle(FVLText(373, QStringLiteral("Neue Einzelmessung")));
+            const QDateTime now = QDateTime::currentDateTime();
+            m_date->setDate(now.date());
+            m_time->setTime(now.time());
+        } else {
+            setWindowTitle(FVLText(374, QStringLiteral("Einzelmessung ändern")));
+        }
+        m_name->setFocus();
+        m_name->selectAll();
+    }
+    QDialog::showEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+
+TFVScanMode FVRunScanDialog(QWidget *owner, TFVNav &nav, TFVScanMode proposal, const TFVScanStrip &strip)
+{
+    TFVScanChoice choice;
+    {
+        TFVNewScanDialog dialog(owner);
+        dialog.SetProposal(proposal);
+        dialog.SetSourceNav(&nav);
+        if (dialog.exec() != QDialog::Accepted)
+            return smNone;
+        choice = dialog.Choice();
+    }
+    const double now = QlTDateTime::fromDateTime(QDateTime::currentDateTime());
+    if (!FVAssignScan(nav, choice, strip, now)) {
+        MdMessageDlg(FVLText(1715, QStringLiteral("Das gewählte Ziel ist nicht mehr vorhanden. "
+                                                  "Die Stufenwerte wurden nicht gespeichert.")),
+                     mtWarning, mbSet(mbOK), 0);
+        return smNone;
+    }
+    return choice.Mode;
+}

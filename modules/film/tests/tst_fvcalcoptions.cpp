@@ -1,0 +1,411 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "fvcalcoptions.h"
+#include "fvconfig.h"
+#include "fvprocs.h"
+#include "korveltglobals.h"
+#include "qldatabase.h"
+#include "qldataset.h"
+#include "qlmodulelangcache.h"
+#include "testutil_film.h"
+
+#include <memory>
+
+// The calculation options: film types with their key points and names
+// (tables fvfilm and fvfilmd), the contrast-index method and the default
+// tolerances (table config), in the store and through the dialog. The
+// program runs in German (language 1) with the German number format.
+//
+// Fixture: film type 1 "Grün" / "Green" with key points i x 10 (key point 6
+// = 0.60, 7 = 0.70, 12 = 1.20, 13 = 1.30), film type 2 "Blau" / "Blue" with
+// key points 2.00, 0.25, 0.40, 0.10 and 0 elsewhere.
+class TestFVCalcOptions : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<TLangCache> m_lc;
+
+    static void exec(const QString &sql) { QlDatabase::execSql(QStringLiteral("Quil3"), sql); }
+
+    static QVariant scalar(const QString &sql)
+    {
+        QlQuery q(QStringLiteral("Quil3"));
+        q.setSql(sql);
+        q.open();
+        return q.isEmpty() ? QVariant() : q.field(0).value();
+    }
+
+    static QString filmName(int fid, int lang)
+    {
+        return scalar(QStringLiteral("select FdFilmname from fvfilmd where FdFkFID=%1 and FdFkLangID=%2")
+                          .arg(fid)
+                          .arg(lang))
+            .toString();
+    }
+
+    static void insertFilm(int fid, const QString &de, const QString &en, const TFVFixedSteps &points)
+    {
+        exec(QStringLiteral("insert into fvfilm (FID, FFilmname, FFSteps) values (%1, '%2', X'%3')")
+                 .arg(fid)
+                 .arg(de, QString::fromLatin1(FVValuesToBytes(points.data(), 24).toHex())));
+        exec(QStringLiteral("insert into fvfilmd (FdFkFID, FdFkLangID, FdFilmname) values (%1, 1, '%2'), (%1, 2, '%3')")
+                 .arg(fid)
+                 .arg(de, en));
+    }
+
+    static TFVFixedSteps keyPoints(int fid)
+    {
+        const std::optional<TFVFixedSteps> points = FVReadFilmKeyPoints(QStringLiteral("Quil3"), fid);
+        if (!points) {
+            TFVFixedSteps none;
+            none.fill(-99);
+            return none;
+        }
+        return *points;
+    }
+
+    static QVector<int> edited(int fid)
+    {
+        const TFVFixedSteps k = keyPoints(fid);
+        return {k[6], k[7], k[12], k[13]};
+    }
+
+    static TFVFixedSteps film1Points()
+    {
+        TFVFixedSteps k;
+        for (int i = 0; i < 24; ++i)
+            k[i] = int16_t(10 * i);
+        return k;
+    }
+
+    static void saveScreenshot(QWidget *widget, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            QVERIFY(widget->grab().save(dir + QLatin1Char('/') + name));
+    }
+
+    static void setConfig(const QString &key, const QString &value)
+    {
+        TConfig(QStringLiteral("QuilDB")).SetStrValue(key, value);
+    }
+
+    static QString configValue(const QString &key)
+    {
+        return TConfig(QStringLiteral("QuilDB")).GetStrValue(key);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(UseTemporaryHome(m_home));
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        m_lc = std::make_unique<TLangCache>(1, QStringLiteral("QuilDB"));
+        m_lc->SetLanguage(1);
+        LC = m_lc.get();
+    }
+
+    void cleanupTestCase()
+    {
+        LC = nullptr;
+        QlDatabase::closeAll();
+    }
+
+    void init()
+    {
+        exec(QStringLiteral("delete from fvfilm"));
+        exec(QStringLiteral("delete from fvfilmd"));
+        exec(QStringLiteral("delete from ldef where ldid > 2"));
+        exec(QStringLiteral("delete from config where Key like 'p%' or Key like 'm%' or Key = 'KontFixSteps'"));
+        TFVFixedSteps blue;
+        blue.fill(0);
+        blue[6] = 200;
+        blue[7] = 25;
+        blue[12] = 40;
+        blue[13] = 10;
+        insertFilm(1, QStringLiteral("Grün"), QStringLiteral("Green"), film1Points());
+        insertFilm(2, QStringLiteral("Blau"), QStringLiteral("Blue"), blue);
+        LastKPointID = -1;
+        KontFixSteps = 2;
+        m_lc->SetLanguage(1);
+    }
+
+    // ---- The store.
+    void newFilmTypeHasZeroKeyPointsAndOneNamePerLanguage()
+    {
+        exec(QStringLiteral("insert into ldef (ldid, ldISO, ldBeschreibung) values (3, 'fr', 'Français')"));
+        QCOMPARE(FVCreateFilmType(QStringLiteral("QuilDB"), QStringLiteral("Mammo")), 3);
+        TFVFixedSteps zeros;
+        zeros.fill(0);
+        QCOMPARE(keyPoints(3), zeros);
+        QCOMPARE(scalar(QStringLiteral("select FFilmname from fvfilm where FID=3")).toString(), QStringLiteral("Mammo"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from fvfilmd where FdFkFID=3")).toInt(), 3);
+        for (int lang : {1, 2, 3})
+            QCOMPARE(filmName(3, lang), QStringLiteral("Mammo"));
+
+        exec(QStringLiteral("delete from fvfilm"));
+        exec(QStringLiteral("delete from fvfilmd"));
+        QCOMPARE(FVCreateFilmType(QStringLiteral("QuilDB"), QStringLiteral("Erster")), 1);
+    }
+
+    // Key points 6, 7, 12 and 13 change, the others stay, and the next
+    // calculation reads the new points rather than the cached ones.
+    void keyPointsWritten()
+    {
+        TFVFixedSteps before;
+        GetKPoints(1, before);
+        QCOMPARE(before, film1Points());
+        QVERIFY(FVWriteFilmKeyPoints(QStringLiteral("Quil3"), 1, 215, 30, 45, 12));
+        TFVFixedSteps expected = film1Points();
+        expected[6] = 215;
+        expected[7] = 30;
+        expected[12] = 45;
+        expected[13] = 12;
+        QCOMPARE(keyPoints(1), expected);
+        TFVFixedSteps after;
+        GetKPoints(1, after);
+        QCOMPARE(after, expected);
+        QVERIFY(!FVWriteFilmKeyPoints(QStringLiteral("Quil3"), 99, 1, 2, 3, 4));
+    }
+
+    void renameInOneLanguage()
+    {
+        QVERIFY(FVRenameFilmType(QStringLiteral("Quil3"), 1, 1, QStringLiteral("Grünlich")));
+        QCOMPARE(filmName(1, 1), QStringLiteral("Grünlich"));
+        QCOMPARE(filmName(1, 2), QStringLiteral("Green"));
+        QVERIFY(!FVRenameFilmType(QStringLiteral("Quil3"), 1, 3, QStringLiteral("Vert")));
+    }
+
+    void filmTypeListInALanguage()
+    {
+        const QVector<TFVFilmType> english = FVFilmTypeList(QStringLiteral("Quil3"), 2);
+        QCOMPARE(english.size(), 2);
+        QCOMPARE(english.at(0).id, 1);
+        QCOMPARE(english.at(0).name, QStringLiteral("Green"));
+        QCOMPARE(english.at(1).name, QStringLiteral("Blue"));
+        QVERIFY(FVFilmTypeList(QStringLiteral("Quil3"), 3).isEmpty());
+    }
+
+    void densityEditText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");   // -99: no density
+        QTest::newRow("density") << "2,15" << 215;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("no value") << "*,**" << -1;
+        QTest::newRow("empty") << "" << -99;
+        QTest::newRow("separator only") << "," << -99;
+        QTest::newRow("letters") << "abc" << -99;
+        QTest::newRow("beyond 16 bits") << "400,00" << -99;
+    }
+
+    void densityEditText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        QCOMPARE(FVParseDensityEdit(text).value_or(-99), value);
+    }
+
+    void toleranceKeys()
+    {
+        QCOMPARE(FVToleranceKey(true, 1), QStringLiteral("pdmin"));
+        QCOMPARE(FVToleranceKey(false, 9), QStringLiteral("mkontrind"));
+        QCOMPARE(FVToleranceKey(true, 10), QString());
+    }
+
+    // ---- The dialog.
+    void dialogShowsTheStoredSettings()
+    {
+        setConfig(QStringLiteral("pdmin"), QStringLiteral("5"));
+        setConfig(QStringLiteral("mkontrind"), QStringLiteral("-1"));
+        TFVCalcOptDialog dialog;
+        dialog.show();
+        QVERIFY(dialog.RadioButton2->isChecked());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Berechnungsoptionen"));
+        QCOMPARE(dialog.RadioButton2->text(), QStringLiteral("Stufendifferenz"));
+        QCOMPARE(dialog.PlusEdits[0]->text(), QStringLiteral("0,05"));
+        QCOMPARE(dialog.PlusEdits[1]->text(), QStringLiteral("0,00"));   // no key: 0
+        QCOMPARE(dialog.MinusEdits[8]->text(), QStringLiteral("*,**"));
+        QCOMPARE(dialog.FilmList->count(), 2);
+        QCOMPARE(dialog.FilmList->currentRow(), 0);
+        QCOMPARE(dialog.FilmNameEdit->text(), QStringLiteral("Grün"));
+        QCOMPARE(dialog.Edit1->text(), QStringLiteral("0,60"));
+        QCOMPARE(dialog.Edit2->text(), QStringLiteral("0,70"));
+        QVERIFY(dialog.Edit1->isVisible());
+        QVERIFY(!dialog.Edit3->isVisible());   // the toe gradient's points are not offered
+        QVERIFY(!dialog.Filmtyploeschen1->isEnabled());
+        saveScreenshot(&dialog, QStringLiteral("fvcalcoptions-berechnung.png"));
+        dialog.PageControl1->setCurrentIndex(1);
+        saveScreenshot(&dialog, QStringLiteral("fvcalcoptions-toleranzen.png"));
+    }
+
+    void dialogInEnglish()
+    {
+        m_lc->SetLanguage(2);
+        KontFixSteps = 1;
+        TFVCalcOptDialog dialog;
+        dialog.FormShow();
+        QVERIFY(dialog.RadioButton1->isChecked());
+        QCOMPARE(dialog.RadioButton2->text(), QStringLiteral("Step difference"));
+        QCOMPARE(dialog.PageControl1->tabText(1), QStringLiteral("Default tolerances"));
+        QCOMPARE(dialog.FilmList->item(0)->text(), QStringLiteral("Green"));
+    }
+
+    // The method is stored on the click; closing without OK keeps it.
+    void methodStoredAtOnce()
+    {
+        TFVCalcOptDialog dialog;
+        dialog.show();
+        QTest::mouseClick(dialog.RadioButton1, Qt::LeftButton);
+        QCOMPARE(KontFixSteps, 1);
+        QCOMPARE(configValue(QStringLiteral("KontFixSteps")), QStringLiteral("1"));
+        dialog.reject();
+        QCOMPARE(configValue(QStringLiteral("KontFixSteps")), QStringLiteral("1"));
+        QTest::mouseClick(dialog.RadioButton2, Qt::LeftButton);
+        QCOMPARE(configValue(QStringLiteral("KontFixSteps")), QStringLiteral("2"));
+    }
+
+    // Every keystroke that leaves a density is stored; a text on its way
+    // ("") keeps the last one.
+    void keyPointsStoredWhileTyping()
+    {
+        TFVCalcOptDialog dialog;
+        dialog.show();
+        dialog.Edit1->selectAll();
+        QTest::keyClicks(dialog.Edit1, QStringLiteral("2"));
+        QCOMPARE(edited(1), QVector<int>({200, 70, 120, 130}));
+        QTest::keyClicks(dialog.Edit1, QStringLiteral(",15"));
+        QCOMPARE(edited(1), QVector<int>({215, 70, 120, 130}));
+        dialog.Edit1->selectAll();
+        QTest::keyClick(dialog.Edit1, Qt::Key_Backspace);
+        QCOMPARE(dialog.Edit1->text(), QString());
+        QCOMPARE(edited(1), QVector<int>({215, 70, 120, 130}));
+        QCOMPARE(edited(2), QVector<int>({200, 25, 40, 10}));
+    }
+
+    // Choosing another film type fills the edits and writes nothing: the
+    // first type's points must not end up in the second.
+    void choosingAFilmTypeWritesNothing()
+    {
+        TFVCalcOptDialog dialog;
+        dialog.show();
+        dialog.FilmList->setCurrentRow(1);
+        QCOMPARE(dialog.FilmNameEdit->text(), QStringLiteral("Blau"));
+        QCOMPARE(dialog.Edit1->text(), QStringLiteral("2,00"));
+        QCOMPARE(dialog.Edit2->text(), QStringLiteral("0,25"));
+        QCOMPARE(edited(2), QVector<int>({200, 25, 40, 10}));
+        QCOMPARE(keyPoints(1), film1Points());
+        QCOMPARE(filmName(1, 1), QStringLiteral("Grün"));
+        QTest::keyClicks(dialog.Edit2, QStringLiteral("9"));   // "0,259" rounds to 0,26
+        QCOMPARE(edited(2), QVector<int>({200, 26, 40, 10}));
+        QCOMPARE(keyPoints(1), film1Points());
+    }
+
+    void densityKeysFiltered()
+    {
+        TFVCalcOptDialog dialog;
+        dialog.show();
+        QLineEdit *edit = dialog.PlusEdits[2];
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("1,2,3x*.-"));
+        QCOMPARE(edit->text(), QStringLiteral("1,23*"));
+    }
+
+    void renameWhileTyping()
+    {
+        TFVCalcOptDialog dialog;
+        dialog.show();
+        dialog.FilmNameEdit->end(false);
+        QTest::keyClicks(dialog.FilmNameEdit, QStringLiteral(" 2"));
+        QCOMPARE(filmName(1, 1), QStringLiteral("Grün 2"));
+        QCOMPARE(filmName(1, 2), QStringLiteral("Green"));
+        QCOMPARE(dialog.FilmList->item(0)->text(), QStringLiteral("Grün 2"));
+    }
+
+    void okStoresTheTolerances()
+    {
+        TFVCalcOptDialog dialog;
+        dialog.show();
+        for (int i = 0; i < 9; ++i) {
+            dialog.PlusEdits[i]->setText(QStringLiteral("0,%1").arg(i + 10));
+            dialog.MinusEdits[i]->setText(QStringLiteral("%1").arg(i));
+        }
+        dialog.MinusEdits[8]->setText(QStringLiteral("*,**"));
+        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(configValue(QStringLiteral("pdmin")), QStringLiteral("10"));
+        QCOMPARE(configValue(QStringLiteral("pkontrind")), QStringLiteral("18"));
+        QCOMPARE(configValue(QStringLiteral("mdmin")), QStringLiteral("0"));
+        QCOMPARE(configValue(QStringLiteral("mfussgrad")), QStringLiteral("600"));
+        QCOMPARE(configValue(QStringLiteral("mkontrind")), QStringLiteral("-1"));
+    }
+
+    // A text that is no density stops OK before anything is stored.
+    void okWithAWrongTextStoresNothing()
+    {
+        setConfig(QStringLiteral("pdmin"), QStringLiteral("5"));
+        setConfig(QStringLiteral("mdmin"), QStringLiteral("6"));
+        TFVCalcOptDialog dialog;
+        dialog.show();
+        dialog.PlusEdits[0]->setText(QStringLiteral("0,20"));
+        dialog.PlusEdits[5]->setText(QString());
+        dialog.MinusEdits[0]->setText(QStringLiteral("0,30"));
+        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.PageControl1->currentIndex(), 1);
+        QCOMPARE(configValue(QStringLiteral("pdmin")), QStringLiteral("5"));
+        QCOMPARE(configValue(QStringLiteral("mdmin")), QStringLiteral("6"));
+        QCOMPARE(configValue(QStringLiteral("pmittlgrad")), QString());
+    }
+
+    void newFilmTypeFromTheMenu()
+    {
+        TFVCalcOptDialog dialog;
+        dialog.show();
+        dialog.SetNewFilmtypHook([](TFVNewFilmtypDialog *) { return false; });
+        QCOMPARE(dialog.NeuenFilmtypanlegen1Click(), -1);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from fvfilm")).toInt(), 2);
+
+        dialog.SetNewFilmtypHook([this](TFVNewFilmtypDialog *asked) {
+            asked->show();
+            QTest::keyClicks(asked->Edit1, QStringLiteral("Mammo neu"));
+            saveScreenshot(asked, QStringLiteral("fvnewfilmtyp.png"));
+            return true;
+        });
+        QCOMPARE(dialog.NeuenFilmtypanlegen1Click(), 3);
+        QCOMPARE(filmName(3, 1), QStringLiteral("Mammo neu"));
+        QCOMPARE(filmName(3, 2), QStringLiteral("Mammo neu"));
+        QCOMPARE(dialog.FilmList->count(), 3);
+        QCOMPARE(dialog.FilmList->currentItem()->text(), QStringLiteral("Mammo neu"));
+        QCOMPARE(dialog.Edit1->text(), QStringLiteral("0,00"));
+        // Its key points can be typed at once.
+        dialog.Edit1->selectAll();
+        QTest::keyClicks(dialog.Edit1, QStringLiteral("1,5"));
+        QCOMPARE(edited(3), QVector<int>({150, 0, 0, 0}));
+    }
+
+    void newFilmTypeNeedsAName()
+    {
+        TFVNewFilmtypDialog dialog;
+        dialog.show();
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Neuen Filmtyp anlegen"));
+        QVERIFY(!dialog.Button1->isEnabled());
+        QTest::keyClicks(dialog.Edit1, QStringLiteral("X"));
+        QVERIFY(dialog.Button1->isEnabled());
+        QTest::keyClick(dialog.Edit1, Qt::Key_Backspace);
+        QVERIFY(!dialog.Button1->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestFVCalcOptions)
+#include "tst_fvcalcoptions.moc"

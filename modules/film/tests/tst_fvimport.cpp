@@ -1,0 +1,870 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+// The film module's import: an export of one database merged into a second
+// one (new ids, equal contents), the rules for records that exist already,
+// and damaged or foreign input, which must leave the tables as they were.
+#include "exportcontainer.h"
+#include "fvdialogsettings.h"
+#include "fvexport.h"
+#include "fvimport.h"
+#include "fvnewid.h"
+#include "fvprocs.h"
+#include "fvrecords.h"
+#include "korveltglobals.h"
+#include "qldatabase.h"
+#include "qldataset.h"
+#include "qlexception.h"
+#include "qlhostapp.h"
+#include "qlmodulelangcache.h"
+#include "qlmodulemsg.h"
+#include "qlregistry.h"
+#include "qltdatetime.h"
+#include "testutil_film.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <zip.h>
+
+#include <cmath>
+
+namespace {
+
+QStringList g_messages;
+
+extern "C" int32_t CaptureMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
+{
+    g_messages.append(QString::fromUtf8(msg));
+    return mrOk;
+}
+
+const QString Db = QStringLiteral("Quil3");
+
+// ---- Rows of the film tables.
+
+template <typename Record> int32_t insert(const QString &table, Record &record)
+{
+    QlTable t(Db, table);
+    t.open();
+    t.insert();
+    record.WriteFields(t);
+    t.post();
+    return record.ID();
+}
+
+int32_t addGroup(const QString &name)
+{
+    TFVGroup g;
+    g.SetID(FVNewID(dlGroup, Db));
+    g.SetName(name);
+    return insert(QStringLiteral("fvgroup"), g);
+}
+
+int32_t addComb(int32_t group, const QString &name, const QString &note = {})
+{
+    TFVComb c;
+    c.SetID(FVNewID(dlComb, Db));
+    c.SetParentID(group);
+    c.SetName(name);
+    c.SetFilmType(QStringLiteral("Grün-Film"));
+    c.SetDeveloper(QStringLiteral("Entwickler Ä"));
+    c.SetTemp(34.5);
+    c.SetFilmKind(2);
+    c.SetDate(QlTDateTime::fromDate(QDate(2023, 5, 1)));
+    for (int i = 0; i < TFVSteps::Count; ++i)
+        c.Compar().SetSteps(i, 20 + 13 * i + name.size());
+    if (!note.isEmpty())
+        c.SetNoteText(note);
+    return insert(QStringLiteral("fvcomb"), c);
+}
+
+int32_t addNom(int32_t comb, const QDateTime &date, const QString &note = {}, bool deleted = false)
+{
+    TFVNom n;
+    n.SetID(FVNewID(dlNom, Db));
+    n.SetParentID(comb);
+    n.SetDate(QlTDateTime::fromDateTime(date));
+    n.SetConfID(1);
+    n.SetEmulsion(QStringLiteral("E-%1").arg(date.date().day()));
+    n.SetTemp(35.0);
+    n.SetHasExpire(true);
+    n.SetExpire(QlTDateTime::fromDate(QDate(2025, 12, 31)));
+    TFVFixedSteps fixed;
+    for (int i = 0; i < 24; ++i)
+        fixed[size_t(i)] = int16_t(i == 16 || i == 19 ? 9 : -1);
+    n.SetFixedSteps(fixed);
+    for (int i = 0; i < 9; ++i) {
+        n.Target().SetFeatures(i, 100 + i + date.date().day());
+        n.Plus().SetFeatures(i, 10);
+        n.Minus().SetFeatures(i, 12);
+    }
+    if (!note.isEmpty())
+        n.SetNoteText(note);
+    const int32_t id = insert(QStringLiteral("fvnom"), n);
+    if (deleted)
+        QlDatabase::execSql(Db, QStringLiteral("update fvnom set NDeleted=1 where NID=%1").arg(id));
+    return id;
+}
+
+int32_t addAct(int32_t nom, int32_t comb, const QDateTime &date, int number, bool deleted = false)
+{
+    TFVAct a;
+    a.SetID(FVNewID(dlAct, Db));
+    a.SetParentID(nom);
+    a.SetParentCombID(comb);
+    a.SetDate(QlTDateTime::fromDateTime(date));
+    a.SetNumber(number);
+    a.SetTemp(33.0 + number);
+    a.SetMarks(number);
+    for (int i = 0; i < TFVSteps::Count; ++i)
+        a.Steps().SetSteps(i, 18 + 11 * i + number);
+    a.SetNoteText(QStringLiteral("Messung %1: Überprüfung läuft\nzweite Zeile").arg(number));
+    const int32_t id = insert(QStringLiteral("fvact"), a);
+    if (deleted)
+        QlDatabase::execSql(Db, QStringLiteral("update fvact set ADeleted=1 where AID=%1").arg(id));
+    return id;
+}
+
+void addDoc(int32_t nom, int32_t act, int32_t parent, double nomDate, double actDate)
+{
+    QlTable t(Db, QStringLiteral("fvnomdoc"));
+    t.open();
+    t.insert();
+    t.fieldByName(QStringLiteral("NdFkNID")).setAsInteger(nom);
+    t.fieldByName(QStringLiteral("NdOverlap")).setAsInteger(1);
+    t.fieldByName(QStringLiteral("NdFkAID")).setAsInteger(act);
+    t.fieldByName(QStringLiteral("NdParentNID")).setAsInteger(parent);
+    t.fieldByName(QStringLiteral("NdNomDate")).setAsTDateTime(nomDate);
+    t.fieldByName(QStringLiteral("NdActDate")).setAsTDateTime(actDate);
+    t.post();
+}
+
+QDateTime at(int day, int hour = 9, int minute = 30)
+{
+    return QDateTime(QDate(2024, 3, day), QTime(hour, minute, 15, 250));
+}
+
+QString ms(double day)
+{
+    return QString::number(std::llround(day * 86400000.0));
+}
+
+// ---- What a group holds, without its ids: configurations by name, their
+// reference values by date, their measurements by date and number, and the
+// documentation rows; every parent link checked on the way.
+QStringList snapshot(const QString &groupName)
+{
+    QStringList out;
+    QlQuery g(Db);
+    g.setSql(QStringLiteral("select GrpID from fvgroup where GrpDeleted=0 and GrpName=:n:"));
+    g.setParam(QStringLiteral("n"), groupName);
+    g.open();
+    if (g.recordCount() != 1)
+        return {QStringLiteral("groups named %1: %2").arg(groupName).arg(g.recordCount())};
+    const int32_t gid = g.fieldByName(QStringLiteral("GrpID")).asInteger();
+    QlQuery combs(Db);
+    combs.setSql(QStringLiteral("select * from fvcomb where CDeleted=0 and CFkGroup=:g: order by CName"));
+    combs.setParam(QStringLiteral("g"), gid);
+    combs.open();
+    for (combs.first(); !combs.eof(); combs.next()) {
+        TFVComb c;
+        c.ReadFields(combs);
+        out << QStringLiteral("C %1|%2|%3|%4|%5|%6|%7|%8|%9")
+                   .arg(c.Name(), c.NoteText(), QString::fromLatin1(c.Compar().ToBytes().toHex()))
+                   .arg(c.Temp())
+                   .arg(ms(c.Date()), c.FilmType(), c.Developer())
+                   .arg(c.FilmKind())
+                   .arg(c.ParentID() == gid);
+        QHash<int32_t, QString> nomNames;
+        QHash<int32_t, QString> actNames;
+        QlQuery noms(Db);
+        noms.setSql(QStringLiteral("select * from fvnom where NDeleted=0 and NFkCID=:c: order by NDate"));
+        noms.setParam(QStringLiteral("c"), c.ID());
+        noms.open();
+        QVector<int32_t> nomIds;
+        for (noms.first(); !noms.eof(); noms.next()) {
+            TFVNom n;
+            n.ReadFields(noms);
+            nomIds.append(n.ID());
+            nomNames.insert(n.ID(), ms(n.Date()));
+            QByteArray fixed;
+            for (int16_t v : n.FixedSteps())
+                fixed += QByteArray::number(v) + ',';
+            out << QStringLiteral("  N %1|%2|%3|%4|%5|%6|%7|%8|%9")
+                       .arg(ms(n.Date()), n.NoteText(), n.Emulsion(),
+                            QString::fromLatin1(n.Target().ToBytes().toHex()),
+                            QString::fromLatin1(n.Plus().ToBytes().toHex() + n.Minus().ToBytes().toHex()),
+                            QString::fromLatin1(fixed), ms(n.Expire()))
+                       .arg(n.ConfID())
+                       .arg(n.Temp());
+            QlQuery acts(Db);
+            acts.setSql(QStringLiteral("select * from fvact where ADeleted=0 and AFkNID=:n: order by ADate, ANumber"));
+            acts.setParam(QStringLiteral("n"), n.ID());
+            acts.open();
+            for (acts.first(); !acts.eof(); acts.next()) {
+                TFVAct a;
+                a.ReadFields(acts);
+                actNames.insert(a.ID(), ms(a.Date()) + QLatin1Char('#') + QString::number(a.Number()));
+                out << QStringLiteral("    A %1|%2|%3|%4|%5|%6|%7")
+                           .arg(ms(a.Date()))
+                           .arg(a.Number())
+                           .arg(QString::fromLatin1(a.Steps().ToBytes().toHex()))
+                           .arg(a.Temp())
+                           .arg(a.Marks())
+                           .arg(a.NoteText())
+                           .arg(a.ParentCombID() == c.ID());
+            }
+        }
+        for (int32_t nid : std::as_const(nomIds)) {
+            QlQuery docs(Db);
+            docs.setSql(QStringLiteral("select * from fvnomdoc where NdFkNID=:n: order by NdActDate"));
+            docs.setParam(QStringLiteral("n"), nid);
+            docs.open();
+            for (docs.first(); !docs.eof(); docs.next())
+                out << QStringLiteral("  D %1 %2 %3 %4")
+                           .arg(nomNames.value(nid),
+                                actNames.value(docs.fieldByName(QStringLiteral("NdFkAID")).asInteger(), QStringLiteral("?")),
+                                nomNames.value(docs.fieldByName(QStringLiteral("NdParentNID")).asInteger(), QStringLiteral("?")))
+                           .arg(docs.fieldByName(QStringLiteral("NdOverlap")).asInteger());
+        }
+    }
+    return out;
+}
+
+// Every row of the film tables and the id counters.
+QStringList dumpTables()
+{
+    QStringList out;
+    for (const char *table : {"fvgroup", "fvcomb", "fvnom", "fvact", "fvnomdoc", "fvnum"}) {
+        QlQuery q(Db);
+        q.setSql(QStringLiteral("select * from %1").arg(QLatin1String(table)));
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                values << q.field(i).value().toString();
+            out << QLatin1String(table) + QLatin1Char(':') + values.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// The file chunk's contents ("data.zip") of a container.
+QByteArray zipOf(const QByteArray &container)
+{
+    qsizetype pos = QlExport::HeaderSize;
+    TExportChunkHeader chunk;
+    while (ParseChunkHeader(container, pos, chunk)) {
+        pos += QlExport::ChunkHeaderSize;
+        if (chunk.Type == QlExport::ChunkFile)
+            return container.mid(pos + chunk.Extra, chunk.Size);
+        pos += chunk.Size + chunk.Extra;
+    }
+    return {};
+}
+
+QByteArray containerWith(const QByteArray &zip, quint32 module = 1, quint32 format = 4)
+{
+    TExportInfo info;
+    info.Names = {QStringLiteral("X")};
+    return BuildExportHeader(module, format) + BuildInfoChunk(info) + BuildFileChunk(QStringLiteral("data.zip"), zip);
+}
+
+// A ZIP archive holding the given entries.
+QByteArray makeZip(const QList<QPair<QString, QByteArray>> &entries)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.zip"));
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    QList<QByteArray> keep;
+    for (const auto &entry : entries) {
+        keep.append(entry.second);
+        zip_source_t *source = zip_source_buffer(archive, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
+        zip_file_add(archive, entry.first.toUtf8().constData(), source, ZIP_FL_OVERWRITE);
+    }
+    zip_close(archive);
+    return readFile(path);
+}
+
+void screenshot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace
+
+class TestFVImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void safeFileName_data();
+    void safeFileName();
+    void checkFileVersion_data();
+    void checkFileVersion();
+    void roundTripIntoSecondDatabase();
+    void sameFileTwiceIntoSameGroup();
+    void clashesAskedAndSettled();
+    void formatThreeDropsTimeOfDay();
+    void badInputChangesNothing_data();
+    void badInputChangesNothing();
+    void failedMergeIsRolledBack();
+    void wizardFromRegistryAndRenameDialogs();
+
+private:
+    void useDatabase(const QString &name);
+    QString exportContainer(const QString &dir, int32_t group, int32_t id1, int32_t id2, quint32 format = 4);
+    TFVImportSource load(const QString &containerFile, QTemporaryDir &work);
+
+    QTemporaryDir m_home;
+    std::unique_ptr<TLangCache> m_lang;
+    QString m_file;   // the export of database A, all of group "Labor"
+    QStringList m_sourceSnapshot;
+    int32_t m_group = -1, m_combA = -1, m_combD = -1;
+};
+
+void TestFVImport::useDatabase(const QString &name)
+{
+    CloseLangTables();
+    QlDatabase::setDatabaseFile(m_home.filePath(name));
+}
+
+QString TestFVImport::exportContainer(const QString &dir, int32_t group, int32_t id1, int32_t id2, quint32 format)
+{
+    const QVector<TFVExportItem> combs = FVCutCombRange(FVCombList(Db, group), id1, id2);
+    const double from = QlTDateTime::fromDate(QDate(2000, 1, 1));
+    const double to = QlTDateTime::fromDate(QDate(2030, 1, 1));
+    FVWriteExportTables(Db, dir, combs, from, to);
+    QStringList names;
+    for (const TFVExportItem &c : combs)
+        names << c.Name;
+    FVBuildContainer(dir, names, from, to);
+    const QString path = QDir(dir).filePath(QStringLiteral("quilexp.ql3"));
+    if (format != FVExportFormat) {
+        QByteArray bytes = readFile(path);
+        const QByteArray header = BuildExportHeader(1, format);
+        bytes.replace(0, header.size(), header);
+        writeFile(path, bytes);
+    }
+    return path;
+}
+
+TFVImportSource TestFVImport::load(const QString &containerFile, QTemporaryDir &work)
+{
+    const TFVImportFileInfo info = FVReadFileHeader(containerFile);
+    FVExtractContainer(containerFile, work.path());
+    return FVLoadContainerSource(work.path(), info.FileVersion);
+}
+
+void TestFVImport::initTestCase()
+{
+    QVERIFY(UseTemporaryHome(m_home));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    m_lang = std::make_unique<TLangCache>(1, Db);
+    m_lang->SetLanguage(1);
+    LC = m_lang.get();
+    QlHostApp::MdMessageDlgEx = &CaptureMessageDlg;
+
+    // Database A.
+    m_group = addGroup(QStringLiteral("Labor"));
+    m_combA = addComb(m_group, QStringLiteral("Ärztehaus Mammo"), QStringLiteral("Notiz mit Umlauten: äöü ÄÖÜ ß\nZeile 2"));
+    const int32_t b = addComb(m_group, QStringLiteral("B Thorax"));
+    m_combD = addComb(m_group, QStringLiteral("D Knie"));
+    const int32_t n1 = addNom(m_combA, at(1), QStringLiteral("alte Packung"));
+    const int32_t n2 = addNom(m_combA, at(10), QStringLiteral("neue Packung – geprüft"));
+    addNom(m_combA, at(11), {}, true);
+    const int32_t a1 = addAct(n1, m_combA, at(9, 8), 1);
+    const int32_t a2 = addAct(n2, m_combA, at(10, 8), 1);
+    addAct(n2, m_combA, at(10, 8), 2);
+    addAct(n2, m_combA, at(12), 1, true);
+    addDoc(n2, a1, n1, QlTDateTime::fromDateTime(at(1)), QlTDateTime::fromDateTime(at(9, 8)));
+    addDoc(n2, a2, n2, QlTDateTime::fromDateTime(at(10)), QlTDateTime::fromDateTime(at(10, 8)));
+    const int32_t n3 = addNom(b, at(15));
+    addAct(n3, b, at(15, 11), 1);
+    addAct(n3, b, at(16, 11), 1);
+    m_sourceSnapshot = snapshot(QStringLiteral("Labor"));
+    if (qEnvironmentVariableIsSet("QL_SHOW_SNAPSHOT"))
+        qInfo().noquote() << m_sourceSnapshot.join(QLatin1Char('\n'));
+    // Three configurations, three reference values, five measurements, two
+    // documentation rows, every link in place.
+    QCOMPARE(m_sourceSnapshot.size(), 13);
+    QVERIFY(!m_sourceSnapshot.join(QLatin1Char('\n')).contains(QLatin1Char('?')));
+    m_file = exportContainer(m_home.path(), m_group, m_combA, m_combD);
+
+    // Database B starts with data of its own, so that no id can match by chance.
+    useDatabase(QStringLiteral("b.sqlite"));
+    const int32_t other = addGroup(QStringLiteral("Andere"));
+    for (int i = 0; i < 5; ++i) {
+        const int32_t c = addComb(other, QStringLiteral("Andere %1").arg(i));
+        addAct(addNom(c, at(2)), c, at(2, 10), 1);
+    }
+}
+
+void TestFVImport::cleanupTestCase()
+{
+    LC = nullptr;
+    QlHostApp::MdMessageDlgEx = nullptr;
+}
+
+void TestFVImport::init()
+{
+    g_messages.clear();
+}
+
+void TestFVImport::safeFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("safe");
+    QTest::newRow("plain") << "expcomb.db" << "expcomb.db";
+    QTest::newRow("upper case") << "EXPCOMB.DB" << "expcomb.db";
+    QTest::newRow("parent") << "../evil.db" << "";
+    QTest::newRow("folder") << "sub/expact.db" << "";
+    QTest::newRow("backslash") << "..\\evil.db" << "";
+    QTest::newRow("drive") << "c:evil.db" << "";
+    QTest::newRow("dots") << ".." << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("control") << "a\nb" << "";
+}
+
+void TestFVImport::safeFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, safe);
+    QCOMPARE(FVSafeFileName(name), safe);
+}
+
+void TestFVImport::checkFileVersion_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("3") << 3 << 0;
+    QTest::newRow("4") << 4 << 0;
+    QTest::newRow("5") << 5 << 1;
+}
+
+void TestFVImport::checkFileVersion()
+{
+    QFETCH(int, format);
+    QFETCH(int, answer);
+    QCOMPARE(FVCheckFileVersion(format), answer);
+}
+
+void TestFVImport::roundTripIntoSecondDatabase()
+{
+    useDatabase(QStringLiteral("b.sqlite"));
+    // The mailed route: the file is fixed.
+    TFVImportDialog dialog;
+    dialog.SetPresetFile(m_file);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(!dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"))->isEnabled());
+    QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("Button4"))->isVisible());
+    QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("Button5"))->isVisible());
+    QCOMPARE(dialog.FileKind(), int(fkContainer));
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("ListBox1"));
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("Ärztehaus Mammo"));
+    screenshot(&dialog, QStringLiteral("import-0-file"));
+
+    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
+    QVERIFY(next->isEnabled());
+    next->click();   // unpack
+    QCOMPARE(dialog.PageIndex(), 1);
+    QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join('\n')));
+    const QString temp = dialog.TempDir();
+    QVERIFY(QFileInfo(temp).fileName().startsWith(QStringLiteral("QL3")));
+    screenshot(&dialog, QStringLiteral("import-1-prepared"));
+    next->click();   // options
+    QCOMPARE(dialog.PageIndex(), 2);
+    dialog.findChild<QRadioButton *>(QStringLiteral("QLRadioButton1"))->setChecked(true);
+    dialog.findChild<QLineEdit *>(QStringLiteral("QLEdit1"))->setText(QStringLiteral("Labor"));
+    screenshot(&dialog, QStringLiteral("import-2-options"));
+    const QStringList before = dumpTables();
+    next->click();   // import
+    QCOMPARE(dialog.PageIndex(), 3);
+    QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join('\n')));
+    QCOMPARE(next->text(), QStringLiteral("Fertig"));
+    QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("Button2"))->isVisible());
+    screenshot(&dialog, QStringLiteral("import-3-done"));
+    QCOMPARE(dialog.Stats().Combs, 3);
+    QCOMPARE(dialog.Stats().Noms, 3);
+    QCOMPARE(dialog.Stats().Acts, 5);
+    QCOMPARE(dialog.Stats().Docs, 2);
+    next->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    // Everything as it was in database A, under new ids.
+    QCOMPARE(snapshot(QStringLiteral("Labor")), m_sourceSnapshot);
+    // The rows there before are untouched.
+    const QStringList after = dumpTables();
+    for (const QString &row : before) {
+        if (!row.startsWith(QLatin1String("fvnum")))
+            QVERIFY2(after.contains(row), qPrintable(row));
+    }
+    // New ids from this database's counters: above everything it had.
+    QlQuery q(Db);
+    q.setSql(QStringLiteral("select min(CID) as m from fvcomb, fvgroup where CFkGroup=GrpID and GrpName='Labor'"));
+    q.open();
+    QVERIFY(q.fieldByName(QStringLiteral("m")).asInteger() > 5);
+    dialog.close();
+}
+
+void TestFVImport::sameFileTwiceIntoSameGroup()
+{
+    useDatabase(QStringLiteral("twice.sqlite"));
+    const int32_t group = addGroup(QStringLiteral("Ziel"));
+    QTemporaryDir work1, work2;
+    TFVImportSource source = load(m_file, work1);
+    TFVImportOptions options;
+    options.Mode = TFVImportOptions::ExistingGroup;
+    options.GroupID = group;
+    options.MergeCombs = true;
+    options.TakeNoms = true;
+    TFVImportMerger merger(Db);
+    int asked = 0;
+    merger.OnCombClash = [&](const QString &, const std::function<bool(const QString &)> &) {
+        ++asked;
+        return TFVClashAnswer();
+    };
+    const TFVImportStats first = merger.Run(source, options);
+    QCOMPARE(first.Combs, 3);
+    TFVImportSource again = load(m_file, work2);
+    const TFVImportStats second = merger.Run(again, options);
+    QCOMPARE(asked, 0);
+    // Configurations and reference values are taken; every measurement is
+    // added again, numbered after those of the same date-time.
+    QCOMPARE(second.Combs, 0);
+    QCOMPARE(second.Noms, 0);
+    QCOMPARE(second.Acts, 5);
+    QlQuery q(Db);
+    q.setSql(QStringLiteral("select ANumber from fvact, fvcomb where AFkCID=CID and CName=:n: and ADate=:d: "
+                            "order by ANumber"));
+    q.setParam(QStringLiteral("n"), QStringLiteral("Ärztehaus Mammo"));
+    q.setParam(QStringLiteral("d"), QlTDateTime::fromDateTime(at(10, 8)));
+    q.open();
+    QList<int> numbers;
+    for (q.first(); !q.eof(); q.next())
+        numbers << q.fieldByName(QStringLiteral("ANumber")).asInteger();
+    QCOMPARE(numbers, (QList<int>{1, 2, 3, 4}));
+    QlQuery count(Db);
+    count.setSql(QStringLiteral("select count(*) as n from fvcomb where CFkGroup=:g:"));
+    count.setParam(QStringLiteral("g"), group);
+    count.open();
+    QCOMPARE(count.fieldByName(QStringLiteral("n")).asInteger(), 3);
+}
+
+void TestFVImport::clashesAskedAndSettled()
+{
+    useDatabase(QStringLiteral("clash.sqlite"));
+    const int32_t group = addGroup(QStringLiteral("Ziel"));
+    const int32_t existing = addComb(group, QStringLiteral("ärztehaus mammo"));   // same name, other case
+    addNom(existing, at(10));                                                    // same date
+    addComb(group, QStringLiteral("B Thorax"));
+
+    QTemporaryDir work;
+    TFVImportSource source = load(m_file, work);
+    TFVImportOptions options;
+    options.Mode = TFVImportOptions::ExistingGroup;
+    options.GroupID = group;
+    TFVImportMerger merger(Db);
+    QStringList combQuestions;
+    QStringList nomQuestions;
+    merger.OnCombClash = [&](const QString &name, const std::function<bool(const QString &)> &taken) {
+        combQuestions << name;
+        TFVClashAnswer answer;
+        if (name == QLatin1String("B Thorax")) {
+            answer.action = TFVClashAnswer::Skip;   // skipped with all below it
+        } else {
+            // The existing configuration's name is taken, a new one is not.
+            answer.action = taken(QStringLiteral("ÄRZTEHAUS MAMMO")) && !taken(QStringLiteral("Neu")) ? TFVClashAnswer::Insert
+                                                                                                : TFVClashAnswer::Skip;
+        }
+        return answer;
+    };
+    merger.OnNomClash = [&](const QString &comb, double date, const std::function<bool(double)> &taken) {
+        nomQuestions << comb + QLatin1Char(' ') + QlTDateTime::toDateTime(date).toString(Qt::ISODate);
+        TFVClashAnswer answer;
+        answer.action = TFVClashAnswer::Rename;
+        answer.Date = QlTDateTime::fromDateTime(at(28));
+        if (taken(answer.Date) || !taken(date))
+            answer.action = TFVClashAnswer::Skip;
+        return answer;
+    };
+    const TFVImportStats stats = merger.Run(source, options);
+    QCOMPARE(combQuestions, (QStringList{QStringLiteral("Ärztehaus Mammo"), QStringLiteral("B Thorax")}));
+    QCOMPARE(nomQuestions, QStringList{QStringLiteral("ärztehaus mammo 2024-03-10T09:30:15")});
+    QCOMPARE(stats.Combs, 1);       // "D Knie"
+    QCOMPARE(stats.Noms, 2);        // the older one, and the renamed one
+    QCOMPARE(stats.Acts, 3);        // B's two stay out
+    QCOMPARE(stats.Skipped, 1);
+    QlQuery q(Db);
+    q.setSql(QStringLiteral("select NDate from fvnom where NFkCID=:c: order by NDate"));
+    q.setParam(QStringLiteral("c"), existing);
+    q.open();
+    QStringList dates;
+    for (q.first(); !q.eof(); q.next())
+        dates << QlTDateTime::toDateTime(q.fieldByName(QStringLiteral("NDate")).asTDateTime()).toString(Qt::ISODate);
+    QCOMPARE(dates, (QStringList{QStringLiteral("2024-03-01T09:30:15"), QStringLiteral("2024-03-10T09:30:15"),
+                                 QStringLiteral("2024-03-28T09:30:15")}));
+
+    // Into a new group, two configurations of one name in the file: only
+    // the second one asks.
+    QTemporaryDir work2;
+    TFVImportSource twice = load(m_file, work2);
+    twice.Groups[0].Combs[2].Name = twice.Groups[0].Combs[0].Name;
+    TFVImportOptions fresh;
+    fresh.Mode = TFVImportOptions::NewGroup;
+    fresh.NewGroupName = QStringLiteral("Neu");
+    combQuestions.clear();
+    merger.OnCombClash = [&](const QString &name, const std::function<bool(const QString &)> &) {
+        combQuestions << name;
+        TFVClashAnswer answer;
+        answer.action = TFVClashAnswer::Rename;
+        answer.Name = name + QStringLiteral(" (2)");
+        return answer;
+    };
+    QCOMPARE(merger.Run(twice, fresh).Combs, 3);
+    QCOMPARE(combQuestions, QStringList{QStringLiteral("Ärztehaus Mammo")});
+}
+
+void TestFVImport::formatThreeDropsTimeOfDay()
+{
+    useDatabase(QStringLiteral("quil3.sqlite"));   // database A again
+    QTemporaryDir dir;
+    const QString file = exportContainer(dir.path(), m_group, m_combA, m_combA, 3);
+    useDatabase(QStringLiteral("v3.sqlite"));
+    QTemporaryDir work;
+    TFVImportSource source = load(file, work);
+    QCOMPARE(source.Format, TFVRowFormat::ExpV3);
+    TFVImportOptions options;
+    options.NewGroupName = QStringLiteral("Alt");
+    TFVImportMerger(Db).Run(source, options);
+    QlQuery q(Db);
+    q.setSql(QStringLiteral("select ADate, ANumber from fvact order by ADate, ANumber"));
+    q.open();
+    QStringList acts;
+    for (q.first(); !q.eof(); q.next())
+        acts << QlTDateTime::toDateTime(q.fieldByName(QStringLiteral("ADate")).asTDateTime()).toString(Qt::ISODate)
+                    + QLatin1Char('#') + q.fieldByName(QStringLiteral("ANumber")).asString();
+    // The time of day is gone; the numbers count on that day.
+    QCOMPARE(acts, (QStringList{QStringLiteral("2024-03-09T00:00:00#1"), QStringLiteral("2024-03-10T00:00:00#1"),
+                                QStringLiteral("2024-03-10T00:00:00#2")}));
+}
+
+void TestFVImport::badInputChangesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("damaged zip") << "damaged zip" << "Das Archiv der Exportdatei ist beschädigt";
+    QTest::newRow("wrong magic") << "wrong magic" << "keine Quillane-Exportdatei";
+    QTest::newRow("other module") << "other module" << "eines anderen Moduls";
+    QTest::newRow("newer format") << "newer format" << "neueren Programmversion";
+    QTest::newRow("other product") << "other product" << "nicht von Quillane 3";
+    QTest::newRow("cut short") << "cut short" << "beschädigt";
+    QTest::newRow("bad chunk") << "bad chunk" << "Die Exportdatei ist beschädigt";
+    QTest::newRow("unsafe entry") << "unsafe entry" << "unzulässigen Dateinamen";
+    QTest::newRow("table missing") << "table missing" << "unvollständig: expact.db";
+    QTest::newRow("column missing") << "column missing" << "unvollständig: expcomb.db: CID";
+    QTest::newRow("tiny file") << "tiny file" << "keine Quillane-Exportdatei";
+}
+
+void TestFVImport::badInputChangesNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    useDatabase(QStringLiteral("b.sqlite"));
+    const QByteArray good = readFile(m_file);
+    QByteArray bad = good;
+    const QByteArray zip = zipOf(good);
+    QVERIFY(!zip.isEmpty());
+    if (kind == QLatin1String("damaged zip")) {
+        QByteArray broken = zip;
+        for (qsizetype i = 100; i < broken.size() - 200; i += 7)
+            broken[i] = char(broken[i] ^ 0x5A);
+        bad = containerWith(broken);
+    } else if (kind == QLatin1String("wrong magic")) {
+        bad[0] = 'X';
+    } else if (kind == QLatin1String("other module")) {
+        bad = containerWith(zip, 3);
+    } else if (kind == QLatin1String("newer format")) {
+        bad = containerWith(zip, 1, 5);
+    } else if (kind == QLatin1String("other product")) {
+        bad[10] = 'x';
+    } else if (kind == QLatin1String("cut short")) {
+        bad.chop(300);
+    } else if (kind == QLatin1String("bad chunk")) {
+        TExportChunkHeader info;
+        QVERIFY(ParseChunkHeader(good, QlExport::HeaderSize, info));
+        bad[QlExport::HeaderSize + QlExport::ChunkHeaderSize + info.Size] = 0;   // the file chunk's magic
+    } else if (kind == QLatin1String("unsafe entry")) {
+        bad = containerWith(makeZip({{QStringLiteral("../evil.db"), QByteArray("x")}}));
+    } else if (kind == QLatin1String("table missing") || kind == QLatin1String("column missing")) {
+        QTemporaryDir unpacked;
+        const QString zipFile = unpacked.filePath(QStringLiteral("data.zip"));
+        writeFile(zipFile, zip);
+        FVUnzip(zipFile, unpacked.path());
+        QList<QPair<QString, QByteArray>> entries;
+        for (const QString &name : FVExportFileNames()) {
+            if (kind == QLatin1String("table missing") && name == QLatin1String("expact.db"))
+                continue;
+            entries.append({name, readFile(unpacked.filePath(name))});
+        }
+        if (kind == QLatin1String("column missing")) {
+            // A table of other columns under the configurations' name.
+            entries[0].second = readFile(unpacked.filePath(QStringLiteral("expnomdo.db")));
+        }
+        bad = containerWith(makeZip(entries));
+    } else if (kind == QLatin1String("tiny file")) {
+        bad = "QL";
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bad.ql3"));
+    writeFile(file, bad);
+
+    const QStringList before = dumpTables();
+    QString temp;
+    {
+        TFVImportDialog dialog;
+        dialog.SetPresetFile(file);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
+        if (next->isEnabled()) {
+            next->click();
+            // The unpacking failed: said so, and back on the first page.
+            QCOMPARE(dialog.PageIndex(), 0);
+            QVERIFY(!next->isEnabled());
+            temp = dialog.TempDir();
+            QVERIFY(!temp.isEmpty());
+        }
+        QCOMPARE(dialog.FileKind(), int(fkNone));
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("DateRangeLabel"))->text(), QStringLiteral("---"));
+        QCOMPARE(g_messages.size(), 1);
+        QVERIFY2(g_messages.first().contains(message), qPrintable(g_messages.join('\n')));
+    }
+    QCOMPARE(dumpTables(), before);
+    // The work folder goes with the wizard.
+    if (!temp.isEmpty())
+        QVERIFY(!QFileInfo::exists(temp));
+    // No stray file outside the work folder.
+    QVERIFY(!QFileInfo::exists(QDir::temp().filePath(QStringLiteral("evil.db"))));
+}
+
+void TestFVImport::failedMergeIsRolledBack()
+{
+    useDatabase(QStringLiteral("b.sqlite"));
+    QTemporaryDir work;
+    TFVImportSource source = load(m_file, work);
+    // The measurement counter is broken: groups, configurations and
+    // reference values would be written before the first measurement fails.
+    QlDatabase::execSql(Db, QStringLiteral("update fvnum set ntaid=-1"));
+    const QStringList before = dumpTables();
+    TFVImportOptions options;
+    options.NewGroupName = QStringLiteral("Halb");
+    TFVImportMerger merger(Db);
+    QVERIFY_THROWS_EXCEPTION(QlException, merger.Run(source, options));
+    QCOMPARE(dumpTables(), before);
+    QlDatabase::execSql(Db, QStringLiteral("update fvnum set ntaid=1000"));
+}
+
+void TestFVImport::wizardFromRegistryAndRenameDialogs()
+{
+    useDatabase(QStringLiteral("wizard.sqlite"));
+    const int32_t group = addGroup(QStringLiteral("Ziel"));
+    addComb(group, QStringLiteral("B Thorax"));
+    // The file remembered from the last time.
+    {
+        QlRegistry registry;
+        QVERIFY(registry.openKey(TDialogSettings::KeyPath(QStringLiteral("Import")), true));
+        registry.writeString(QStringLiteral("Edit1"), m_file);
+    }
+    TFVImportDialog dialog;
+    dialog.SetSourceGroup(group);
+    // Every clash goes through the real rename dialogs: the test answers them.
+    int dialogs = 0;
+    auto answer = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (auto *combDialog = qobject_cast<TFVCombImportRenameDialog *>(w)) {
+                ++dialogs;
+                screenshot(combDialog, QStringLiteral("import-rename-comb"));
+                combDialog->RadioButton2->setChecked(true);
+                // A name in use is refused first, a new one taken.
+                combDialog->Edit1->setText(QStringLiteral("b thorax"));
+                combDialog->OKButtonClick();
+                QVERIFY(combDialog->isVisible());
+                combDialog->Edit1->setText(QStringLiteral("B Thorax neu"));
+                combDialog->OKButtonClick();
+            }
+        });
+    };
+    dialog.SetClashHandlers(
+        [&](const QString &name, const std::function<bool(const QString &)> &taken) {
+            answer();
+            TFVCombImportRenameDialog d(&dialog);
+            d.SetName(name);
+            d.SetTakenCheck(taken);
+            d.exec();
+            return d.Answer();
+        },
+        {});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.FileKind(), int(fkContainer));
+    QCOMPARE(dialog.findChild<QListWidget *>(QStringLiteral("ListBox1"))->count(), 3);
+    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
+    next->click();
+    next->click();
+    dialog.findChild<QRadioButton *>(QStringLiteral("QLRadioButton2"))->setChecked(true);
+    QVERIFY(dialog.findChild<QComboBox *>(QStringLiteral("GroupList"))->isEnabled());
+    QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("GroupList"))->currentText(), QStringLiteral("Ziel"));
+    next->click();
+    QCOMPARE(dialog.PageIndex(), 3);
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(g_messages.size(), 1);   // the refused name
+    QVERIFY(g_messages.first().contains(QStringLiteral("existiert bereits")));
+    QCOMPARE(dialog.Stats().Combs, 3);
+    QlQuery q(Db);
+    q.setSql(QStringLiteral("select CName from fvcomb where CFkGroup=:g: order by CName"));
+    q.setParam(QStringLiteral("g"), group);
+    q.open();
+    QStringList names;
+    for (q.first(); !q.eof(); q.next())
+        names << q.fieldByName(QStringLiteral("CName")).asString();
+    names.sort();
+    QStringList expected{QStringLiteral("Ärztehaus Mammo"), QStringLiteral("B Thorax"), QStringLiteral("B Thorax neu"),
+                         QStringLiteral("D Knie")};
+    expected.sort();
+    QCOMPARE(names, expected);
+    dialog.close();
+}
+
+QTEST_MAIN(TestFVImport)
+#include "tst_fvimport.moc"
