@@ -33,7 +33,7 @@ double fromDateTime(const QDateTime &dateTime)
 {
     if (!dateTime.isValid())
         return 0.0;
-    // The clock time as it stands: date() and time() in the value's own spec.
+    // The clock time as it stands: date() and time() in the value's own time zone.
     const qint64 days = epoch().daysTo(dateTime.date());
     const double fraction = double(dateTime.time().msecsSinceStartOfDay()) / double(MsPerDay);
     // Before the epoch the integer part counts back and the fraction still

@@ -197,7 +197,10 @@ void TestVersionInfo::initTestCase()
 
 void TestVersionInfo::builtPlugin()
 {
-    // The block the build wrote into the film module, from the project version.
+    // The block the build wrote into the film module: its own file version
+    // (set in its CMakeLists) and the project's product version.
+    const QStringList fileParts = {QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1"),
+                                   QStringLiteral("0")};
     QStringList parts = QStringLiteral(QL_PROJECT_VERSION).split(QLatin1Char('.'));
     while (parts.size() < 4)
         parts.append(QStringLiteral("0"));
@@ -208,17 +211,17 @@ void TestVersionInfo::builtPlugin()
     info.SetFilename(plugin);
     QCOMPARE(info.Filename(), plugin);
     QVERIFY(info.FileVersion()->Valid());
-    QCOMPARE(info.FileVersion()->GetVersionNumberString(), parts.join(QLatin1Char('.')));
+    QCOMPARE(info.FileVersion()->GetVersionNumberString(), fileParts.join(QLatin1Char('.')));
     QCOMPARE(info.ProductVersion()->GetVersionNumberString(), parts.join(QLatin1Char('.')));
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(info.FileVersion()->GetVersionNumber(i), parts.at(i).toUShort());
+        QCOMPARE(info.FileVersion()->GetVersionNumber(i), fileParts.at(i).toUShort());
     QCOMPARE(info.GetTranslationIDs(), QStringList{QStringLiteral("040904E4")});
     QCOMPARE(info.CompanyName(), QStringLiteral("Tarnvik"));
     QCOMPARE(info.ProductName(), QStringLiteral("Quillane 3"));
     QCOMPARE(info.FileDescription(), QStringLiteral("Film processing module"));
     QCOMPARE(info.InternalName(), QStringLiteral("Korvelt"));
     QCOMPARE(info.OriginalFilename(), QStringLiteral("Korvelt.so"));
-    QCOMPARE(info.GetVersionInfoString(2), parts.join(QLatin1Char('.')));
+    QCOMPARE(info.GetVersionInfoString(2), fileParts.join(QLatin1Char('.')));
     QCOMPARE(info.FixedInfo()->GetSignature(), 0xFEEF04BDu);
     QCOMPARE(info.FixedInfo()->GetFileType(), vftDLL);
     QCOMPARE(info.FixedInfo()->GetValidFlags(), TFixedFileInfoFlags().set());
@@ -226,8 +229,7 @@ void TestVersionInfo::builtPlugin()
     int major = 0, minor = 0, release = 0, build = 0;
     MdGetVersion(plugin, major, minor, release, build);
     QCOMPARE(QList<int>({major, minor, release, build}),
-             QList<int>({parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt(),
-                         parts.at(3).toInt()}));
+             QList<int>({3, 2, 1, 0}));
 }
 
 void TestVersionInfo::ownFiles()

@@ -6,6 +6,7 @@
 // the host is another binary and could not unwind through it.
 #include <exception>
 
+#include "fvmainform.h"
 #include "fvmodule.h"
 #include "qlexception.h"
 
@@ -39,8 +40,13 @@ Result guarded(const char *entryPoint, bool showToUser, Result failure, Work wor
 
 KORVELT_EXPORT int32_t ModModuleInit(void *hostInstance, int32_t senderToken, intptr_t /*reserved*/)
 {
-    return guarded("ModModuleInit", false, int32_t(-1),
-                   [&] { return FVModuleInit(hostInstance, senderToken); });
+    return guarded("ModModuleInit", false, int32_t(-1), [&] {
+        // The dispatcher's function 0 opens the module's main window. Set
+        // here rather than at load time: nothing of the plug-in may be left
+        // queued in the host's event loop when it is unloaded again.
+        SetMainWindowFactory(&FVOpenKorveltForm);
+        return FVModuleInit(hostInstance, senderToken);
+    });
 }
 
 KORVELT_EXPORT int32_t ModModuleFree()

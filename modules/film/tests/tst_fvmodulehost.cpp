@@ -264,8 +264,21 @@ private slots:
         const int topLevels = QApplication::topLevelWidgets().size();
         QCOMPARE(CallModuleFunction(1, 2), 0);
         QCOMPARE(CallModuleFunction(1, -1), 0);
-        // The main window is not part of the module yet: nothing opens.
+        QCOMPARE(QApplication::topLevelWidgets().size(), topLevels);
+        // Function 0 opens the module's main window; without a host window
+        // it stands on its own. It goes before the module is freed: its code
+        // lives in the plug-in.
         QCOMPARE(CallModuleFunction(1, 0), 0);
+        QWidget *window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QStringLiteral("KorveltForm"))
+                window = w;
+        QVERIFY(window);
+        // A second call brings the same window forward instead of a new one.
+        const int withWindow = QApplication::topLevelWidgets().size();
+        QCOMPARE(CallModuleFunction(1, 0), 0);
+        QCOMPARE(QApplication::topLevelWidgets().size(), withWindow);
+        delete window;
         QCOMPARE(QApplication::topLevelWidgets().size(), topLevels);
 
         exec(QStringLiteral("update fvgroup set grpdeleted=1 where grpid=1"));

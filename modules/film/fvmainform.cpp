@@ -1,0 +1,866 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "fvmainform.h"
+
+#include "fvcalcoptions.h"
+#include "fvcurve.h"
+#include "fvdensointake.h"
+#include "fveditdialogs.h"
+#include "fvexport.h"
+#include "fvimport.h"
+#include "fvnav.h"
+#include "fvnomcalc.h"
+#include "fvprintcurve.h"
+#include "fvprocs.h"
+#include "fvscandialog.h"
+#include "fvselectdialogs.h"
+#include "fvtableviews.h"
+#include "fvtrendchart.h"
+#include "fvvaluepages.h"
+#include "korveltglobals.h"
+#include "qldataset.h"
+#include "qlexception.h"
+#include "qlmodulelangcache.h"
+#include "qlmodulemsg.h"
+#include "qltdatetime.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+TKorveltForm::TExportRunner exportRunner;
+TKorveltForm::TImportRunner importRunner;
+
+const char *const LevelPrefix[5] = {"Grp", "Comb", "Nom", "Act", "Single"};
+const char *const ListName[5] = {"GroupList", "CombList", "NomList", "ActList", "SingleList"};
+const int LabelTag[5] = {3, 4, 5, 6, 7};
+const char *const LabelText[5] = {"Gruppe", "Konfiguration", "Bezugswert", "Meßwert", "Einzelmessung"};
+const char *const MoveName[4] = {"First", "Prior", "Next", "Last"};
+const char *const MoveArrow[4] = {"|<", "<", ">", ">|"};
+
+// Record-menu texts per level: new, delete, rename, note; and the level
+// whose current record each of them needs (-1: always available).
+struct TMenuRow
+{
+    int tags[4];
+    const char *german[4];
+    int needs[4];
+};
+const TMenuRow MenuRows[5] = {
+    {{313, 314, 315, 316}, {"Neue Gruppe", "Gruppen löschen", "Gruppe umbenennen", "Notiz bearbeiten"},
+     {-1, dlGroup, dlGroup, dlGroup}},
+    {{317, 318, 320, 321},
+     {"Neue Konfiguration", "Konfigurationen löschen", "Konfiguration umbenennen", "Notiz bearbeiten"},
+     {dlGroup, dlComb, dlComb, dlComb}},
+    {{322, 323, 324, 325}, {"Neue Bezugswerte", "Bezugswerte löschen", "Datum ändern", "Notiz bearbeiten"},
+     {dlComb, dlNom, dlNom, dlNom}},
+    {{326, 327, 328, 329}, {"Neuer Meßwert", "Meßwerte löschen", "Datum ändern", "Notiz bearbeiten"},
+     {dlNom, dlAct, dlAct, dlAct}},
+    {{330, 331, 332, 333},
+     {"Neue Einzelmessung", "Einzelmessungen löschen", "Einzelmessung umbenennen", "Notiz bearbeiten"},
+     {-1, dlSingle, dlSingle, dlSingle}},
+};
+const int DeleteTitle[5] = {340, 341, 342, 343, 344};
+const char *const DeleteGerman[5] = {"Gruppen löschen", "Konfigurationen löschen", "Bezugswerte löschen",
+                                     "Meßwerte löschen", "Einzelmessungen löschen"};
+const int NoteTitle[5] = {334, 335, 336, 337, 338};
+const char *const NoteGerman[5] = {"Notiz zur Gruppe {1}", "Notiz zur Konfiguration {1}",
+                                   "Notiz zu den Bezugswerten {1}", "Notiz zum Meßwert {1}",
+                                   "Notiz zur Einzelmessung {1}"};
+
+QString de(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString subText(int id, const char *german, const QString &s1)
+{
+    QString text = FVLText(id, de(german));
+    const int at = text.indexOf(QStringLiteral("{1}"));
+    return at < 0 ? text + QLatin1Char(' ') + s1 : text.replace(at, 3, s1);
+}
+
+double today()
+{
+    return QlTDateTime::fromDate(QDate::currentDate());
+}
+
+// Handlers run from the event loop: a failure reaches the user as a message
+// and stops the command, it never leaves through Qt.
+template <typename F>
+void guarded(const char *what, F &&f)
+{
+    try {
+        f();
+    } catch (const QlException &e) {
+        QApplication::restoreOverrideCursor();
+        FVReportFailure(QString::fromLatin1(what), e.message(), true);
+    } catch (const std::exception &e) {
+        QApplication::restoreOverrideCursor();
+        FVReportFailure(QString::fromLatin1(what), QString::fromLocal8Bit(e.what()), true);
+    }
+}
+
+QMdiArea *mdiAreaOf(QWidget *owner)
+{
+    if (!owner)
+        return nullptr;
+    if (auto *area = qobject_cast<QMdiArea *>(owner))
+        return area;
+    if (auto *main = qobject_cast<QMainWindow *>(owner))
+        if (auto *area = qobject_cast<QMdiArea *>(main->centralWidget()))
+            return area;
+    return owner->findChild<QMdiArea *>();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+void TKorveltForm::SetExportRunner(TExportRunner runner)
+{
+    exportRunner = std::move(runner);
+}
+
+void TKorveltForm::SetImportRunner(TImportRunner runner)
+{
+    importRunner = std::move(runner);
+}
+
+bool TKorveltForm::EnsureGroup(const QString &dbName)
+{
+    QlQuery query(dbName);
+    query.setSql(QStringLiteral("select count(*) from \"fvgroup.db\" where GrpDeleted=0"));
+    query.open();
+    const int count = query.isEmpty() ? 0 : query.field(0).asInteger();
+    query.close();
+    if (count > 0)
+        return false;
+    TFVNav nav(dbName);
+    return FVNewGroup(nav, QStringLiteral("Quillane"));
+}
+
+TKorveltForm::TKorveltForm(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("KorveltForm"));
+    setProperty("tag", 1);
+    setWindowTitle(de("Filmverarbeitung"));
+
+    EnsureGroup(QStringLiteral("Quil3"));
+    try {
+        LoadConfigGlobals(QStringLiteral("QuilDB"));
+    } catch (const QlException &e) {
+        // Missing institution values must not keep the window closed.
+        FVReportFailure(QStringLiteral("TKorveltForm"), e.message(), false);
+    }
+    ReadGraphSettings();
+
+    m_nav = std::make_unique<TFVNav>(QStringLiteral("QuilDB"));
+    // The window never asks: every pending change is saved.
+    m_nav->SetOnSaveConfirmation([](TFVNav *) { return scSave; });
+    m_nav->SetOnDataChange([this](TFVNav *, TFVDataLevel level) { NavOnDataChange(level); });
+    m_nav->SetAfterPost([this](TFVNav *, TFVDataLevel level) { NavAfterPost(level); });
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto *panel1 = new QWidget(this);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    panel1->setProperty("floatingTag", 2);   // "Navigator" when it floats
+    buildNavigator(panel1);
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(panel1);
+    buildPages();
+    splitter->addWidget(m_valuePages);
+    splitter->setStretchFactor(1, 1);
+    layout->addWidget(splitter);
+
+    m_intake = new TFVDensoIntake(this, m_nav.get(), this);
+    m_intake->SetProposalFn([this] {
+        QWidget *current = m_pages1->currentWidget();
+        if (current == m_valuePages->CombPage())
+            return smComb;
+        if (current == m_valuePages->SinglePage())
+            return smNewSingle;
+        return smNewAct;
+    });
+    m_intake->SetAssignedFn([this](TFVScanMode mode) {
+        m_valuePages->ShowData(*m_nav);
+        m_pages1->setCurrentWidget(mode == smComb ? m_valuePages->CombPage() : m_valuePages->ActPage());
+    });
+    buildMenus();
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(5000);
+    connect(m_timer, &QTimer::timeout, this, [this] { guarded("Timer1", [this] { SaveNow(); }); });
+    m_timer->start();
+}
+
+TKorveltForm::~TKorveltForm()
+{
+    if (KorveltForm == this)
+        KorveltForm = nullptr;
+    if (m_generalTable)
+        delete m_generalTable.data();
+    // The navigator settles what is still pending when it goes.
+    m_nav->SetOnDataChange({});
+    m_nav->SetAfterPost({});
+    m_valuePages->SetNav(nullptr);
+    m_intake->SetNav(nullptr);
+}
+
+void TKorveltForm::buildNavigator(QWidget *panel)
+{
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setHorizontalSpacing(2);
+    for (int level = dlGroup; level <= dlSingle; ++level) {
+        TNavRow &row = m_rows[level];
+        const QString prefix = QString::fromLatin1(LevelPrefix[level]);
+        row.label = FVLabel(panel, qPrintable(QStringLiteral("Label%1").arg(level + 1)), LabelTag[level],
+                            de(LabelText[level]));
+        row.list = new TFVDropDownList(panel);
+        row.list->setObjectName(QString::fromLatin1(ListName[level]));
+        row.list->setMinimumWidth(260);
+        grid->addWidget(row.label, level, 0);
+        grid->addWidget(row.list, level, 1);
+        const auto lvl = TFVDataLevel(level);
+        connect(row.list, &TFVDropDownList::DropDown, this, [this, lvl] {
+            guarded("ListBeforeDropDown",
+                    [&] { FVFillDropDown(m_rows[lvl].list, *m_nav, lvl, m_nav->Record(lvl)->ID()); });
+        });
+        connect(row.list, &TFVDropDownList::Chosen, this, [this, lvl](int32_t id) { ListChosen(lvl, id); });
+        for (int b = 0; b < 4; ++b) {
+            auto *button = new QToolButton(panel);
+            button->setObjectName(prefix + QStringLiteral("Btn") + QString::fromLatin1(MoveName[b]));
+            button->setText(QString::fromLatin1(MoveArrow[b]));
+            // Held down, Prior and Next repeat as the timed buttons did.
+            button->setAutoRepeat(b == 1 || b == 2);
+            connect(button, &QToolButton::clicked, this, [this, lvl, b] { NavigateClick(lvl, b); });
+            grid->addWidget(button, level, 2 + b);
+            row.move[b] = button;
+        }
+        row.menu = new QToolButton(panel);
+        row.menu->setObjectName(prefix + QStringLiteral("BtnMenu"));
+        row.menu->setText(QStringLiteral("…"));
+        connect(row.menu, &QToolButton::clicked, this, [this, lvl] {
+            BuildRecordMenu(lvl);
+            const QPoint at = m_rows[lvl].menu->mapToGlobal(QPoint(16, 8));
+            m_navPopup->popup(at);
+        });
+        grid->addWidget(row.menu, level, 6);
+        row.note = new QToolButton(panel);
+        row.note->setObjectName(prefix + QStringLiteral("BtnNote"));
+        row.note->setText(QStringLiteral("N"));
+        row.note->setVisible(false);
+        connect(row.note, &QToolButton::clicked, this, [this, lvl] { Notizbearbeiten(lvl); });
+        grid->addWidget(row.note, level, 7);
+    }
+    grid->setColumnStretch(1, 1);
+
+    // The window works inside the group the navigator stands on (one always
+    // exists, see EnsureGroup); single measurements are not offered here.
+    m_rows[dlGroup].list->setEnabled(false);
+    for (QToolButton *b : m_rows[dlGroup].move)
+        b->setVisible(false);
+    m_rows[dlGroup].menu->setVisible(false);
+    TNavRow &single = m_rows[dlSingle];
+    for (QWidget *w : {static_cast<QWidget *>(single.label), static_cast<QWidget *>(single.list),
+                       static_cast<QWidget *>(single.menu), static_cast<QWidget *>(single.note)})
+        w->setVisible(false);
+    for (QToolButton *b : single.move)
+        b->setVisible(false);
+}
+
+void TKorveltForm::buildPages()
+{
+    // The value pages bring the page control: "Meßwerte", "Bezugswerte",
+    // "Verlaufsgrafik", "Konfiguration" and "Einzelmessung".
+    m_valuePages = new TFVValuePages(this);
+    m_pages1 = m_valuePages->PageControl();
+
+    // The step curve of the current measurement below its values.
+    m_actCurve = new TStufenKurveFrame(m_valuePages->ActPage());
+    m_actCurve->setObjectName(QStringLiteral("ActCurveFrame"));
+    m_actCurve->setMinimumHeight(220);
+    m_actCurve->SetSourceNav(m_nav.get());
+    if (QLayout *l = m_valuePages->ActPage()->layout())
+        l->addWidget(m_actCurve);
+
+    QPushButton *calc = FVButton(m_valuePages->NomPage(), "Button1", 144, QStringLiteral("Bezugswerte ermitteln"));
+    connect(calc, &QPushButton::clicked, this, [this] { BezugswerteErmittelnClick(); });
+    if (QLayout *l = m_valuePages->NomPage()->layout())
+        l->addWidget(calc);
+
+    // Single measurements are not offered by this window.
+    m_pages1->setTabVisible(m_pages1->indexOf(m_valuePages->SinglePage()), false);
+    m_pages1->setCurrentIndex(0);
+}
+
+void TKorveltForm::buildMenus()
+{
+    auto item = [this](QMenu *menu, const char *name, int tag, const char *german, auto slot) {
+        QAction *a = menu->addAction(de(german));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setProperty("tag", tag);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+
+    m_printMenu = new QMenu(de("&Drucken"), this);
+    m_printMenu->setObjectName(QStringLiteral("Drucken1"));
+    m_printMenu->setProperty("tag", 70);
+    m_printMenu->setProperty("groupIndex", 5);
+    // The monthly form and the reference-value documentation have no form
+    // in this module yet: their items stay disabled.
+    item(m_printMenu, "Monatsausdruck1", 72, "&Monatsausdruck", [] {})->setEnabled(false);
+    item(m_printMenu, "Stufenkurve1", 24, "Stufenkurve", [this] { KurvenDruckenClick(); });
+    m_printMenu->addSeparator()->setObjectName(QStringLiteral("N2"));
+    item(m_printMenu, "BerrechnungderBezugswerte1", 77, "&Berrechnung der Bezugswerte", [] {})->setEnabled(false);
+
+    m_filmMenu = new QMenu(de("&Filmverarbeitung"), this);
+    m_filmMenu->setObjectName(QStringLiteral("Filmverarbeitung1"));
+    m_filmMenu->setProperty("tag", 78);
+    m_filmMenu->setProperty("groupIndex", 15);
+    item(m_filmMenu, "Berechnungsoptionen1", 79, "&Berechnungsoptionen", [this] { BerechnungsoptionenClick(); });
+    item(m_filmMenu, "Darstellungsoptionen1", 80, "Darstellungsoptionen", [this] { DarstellungsoptionenClick(); });
+    item(m_filmMenu, "Tabelle1", 136, "Tabelle", [this] { TabelleClick(); });
+    m_filmMenu->addSeparator()->setObjectName(QStringLiteral("N3"));
+    QAction *read = item(m_filmMenu, "Stufenwerteeinlesen1", 81, "&Stufenwerte einlesen",
+                         [this] { guarded("Stufenwerteeinlesen1Click", [this] { m_intake->RequestSteps(); }); });
+    read->setShortcut(Qt::Key_F4);
+    QAction *single = item(m_filmMenu, "EinzelnenStufenwerteinlesen1", 82, "&Einzelnen Stufenwert einlesen",
+                           [this] { guarded("EinzelnenStufenwerteinlesen1Click", [this] { m_intake->RequestLastDensity(); }); });
+    single->setShortcut(Qt::Key_F5);
+
+    setProperty("moduleMenus", QVariantList{QVariant::fromValue<QObject *>(m_printMenu),
+                                            QVariant::fromValue<QObject *>(m_filmMenu)});
+
+    m_navPopup = new QMenu(this);
+    m_navPopup->setObjectName(QStringLiteral("NavPopup"));
+}
+
+// ---------------------------------------------------------------------------
+// TFVMainWindow
+
+QWidget *TKorveltForm::Window()
+{
+    return m_subWindow ? static_cast<QWidget *>(m_subWindow.data()) : this;
+}
+
+void TKorveltForm::SetSubWindow(QMdiSubWindow *sub)
+{
+    m_subWindow = sub;
+    if (!sub || !sub->mdiArea())
+        return;
+    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *active) {
+        if (active == m_subWindow && !m_active)
+            FormActivate();
+        else if (active && active != m_subWindow && m_active)
+            FormDeactivate();
+    });
+}
+
+void TKorveltForm::Translate()
+{
+    FVTranslate(this);
+    m_valuePages->Translate();
+    if (LC && LC->Count() > 0) {
+        LC->TranslateMenu(m_printMenu);
+        LC->TranslateMenu(m_filmMenu);
+    }
+    if (m_subWindow)
+        m_subWindow->setWindowTitle(windowTitle());
+}
+
+void TKorveltForm::HostAppWMSize(int32_t sizeType)
+{
+    // The trend charts re-align on restore and maximise; nothing to do for
+    // a minimised host.
+    if (sizeType == 0 || sizeType == 2)
+        m_valuePages->TrendChart()->LayoutCharts();
+}
+
+void TKorveltForm::GotoActRec(int32_t combId, int32_t actId)
+{
+    guarded("GotoActRec", [&] {
+        SaveNow();
+        const int32_t group = GroupOfComb(combId);
+        if (group <= 0)
+            return;   // the configuration is gone: stay where we are
+        m_nav->GotoID(dlGroup, group);
+        m_nav->GotoID(dlComb, combId);
+        m_nav->GotoID(dlAct, actId);
+    });
+}
+
+void TKorveltForm::InstituteChanged()
+{
+    guarded("InstituteChanged", [] { LoadConfigGlobals(QStringLiteral("QuilDB")); });
+}
+
+// ---------------------------------------------------------------------------
+// Navigation and records
+
+void TKorveltForm::NavOnDataChange(TFVDataLevel level)
+{
+    TFVDataRecord *rec = m_nav->Record(level);
+    TNavRow &row = m_rows[level];
+    if (rec->IsValid())
+        row.list->SetCurrent(rec->DisplayName(), rec->ID());
+    else
+        row.list->SetCurrent(QString(), -1);
+    if (level != dlSingle)
+        row.note->setVisible(rec->IsValid() && rec->HasNote());
+    if (m_valuePages->Nav() == m_nav.get()) {
+        switch (level) {
+        case dlComb: m_valuePages->SetCombValues(); break;
+        case dlNom: m_valuePages->SetNomValues(); break;
+        case dlAct: m_valuePages->SetActValues(); break;
+        case dlSingle: m_valuePages->SetSingleValues(); break;
+        default: break;
+        }
+    }
+    if (level == dlAct && m_actCurve) {
+        const TFVAct *act = m_nav->ActRec();
+        if (act->IsValid())
+            m_actCurve->SetStepData(act->Steps(), act->DisplayName(), dlAct, act->ID());
+        else
+            m_actCurve->SetStepData(TFVSteps(), QString(), dlAct, -1);
+    }
+}
+
+void TKorveltForm::NavAfterPost(TFVDataLevel level)
+{
+    // After a reference value or a measurement was written the trend charts
+    // are refilled.
+    if (level == dlNom || level == dlAct) {
+        m_valuePages->TrendChart()->FillChartGraphs(*m_nav);
+        m_valuePages->TrendChart()->update();
+    }
+}
+
+void TKorveltForm::NavigateClick(TFVDataLevel level, int button)
+{
+    guarded("NavigateClick", [&] {
+        switch (button) {
+        case 0: m_nav->First(level); break;
+        case 1: m_nav->Prior(level); break;
+        case 2: m_nav->Next(level); break;
+        default: m_nav->Last(level); break;
+        }
+    });
+}
+
+void TKorveltForm::ListChosen(TFVDataLevel level, int32_t id)
+{
+    guarded("ListClick", [&] { m_nav->GotoID(level, id); });
+}
+
+void TKorveltForm::BuildRecordMenu(TFVDataLevel level)
+{
+    m_navPopup->clear();
+    const TMenuRow &row = MenuRows[level];
+    using Handler = void (TKorveltForm::*)(TFVDataLevel);
+    const Handler handlers[4] = {&TKorveltForm::RecordAnlegen, &TKorveltForm::RecordsLoeschen,
+                                 &TKorveltForm::RecordUmbenennen, &TKorveltForm::Notizbearbeiten};
+    for (int i = 0; i < 4; ++i) {
+        if (i == 2 || i == 3)
+            m_navPopup->addSeparator();
+        QAction *a = m_navPopup->addAction(FVLText(row.tags[i], de(row.german[i])));
+        a->setProperty("tag", int(level));
+        a->setProperty("textTag", row.tags[i]);
+        a->setEnabled(row.needs[i] < 0 || m_nav->Record(TFVDataLevel(row.needs[i]))->IsValid());
+        const Handler h = handlers[i];
+        connect(a, &QAction::triggered, this, [this, h, level] { (this->*h)(level); });
+    }
+}
+
+void TKorveltForm::RecordAnlegen(TFVDataLevel level)
+{
+    guarded("RecordAnlegen", [&] {
+        switch (level) {
+        case dlGroup:
+            return;   // the window works inside one group
+        case dlComb: {
+            TFVCombNameDialog dlg(this);
+            dlg.SetIsNew(true);
+            if (dlg.exec() != QDialog::Accepted)
+                return;
+            if (FVNewComb(*m_nav, dlg.Name(), today()))
+                m_pages1->setCurrentWidget(m_valuePages->CombPage());
+            break;
+        }
+        case dlNom: {
+            TFVNomDateDialog dlg(this);
+            dlg.SetIsNew(true);
+            dlg.SetCombName(m_nav->CombRec()->DisplayName());
+            if (dlg.exec() != QDialog::Accepted)
+                return;
+            if (FVNewNom(*m_nav, dlg.Date(), today()))
+                m_pages1->setCurrentWidget(m_valuePages->NomPage());
+            break;
+        }
+        case dlAct: {
+            TFVActDateDialog dlg(this);
+            dlg.SetIsNew(true);
+            dlg.SetCombName(m_nav->CombRec()->DisplayName());
+            dlg.SetNomName(m_nav->NomRec()->DisplayName());
+            if (dlg.exec() != QDialog::Accepted)
+                return;
+            if (FVNewAct(*m_nav, dlg.DateTime()))
+                m_pages1->setCurrentWidget(m_valuePages->ActPage());
+            break;
+        }
+        case dlSingle: {
+            TFVSingleNameDialog dlg(this);
+            dlg.SetIsNew(true);
+            dlg.SetName(FVLText(339, de("Einzelmessung")));
+            if (dlg.exec() != QDialog::Accepted)
+                return;
+            if (FVNewSingle(*m_nav, dlg.Name(), dlg.DateTime()))
+                m_pages1->setCurrentWidget(m_valuePages->SinglePage());
+            break;
+        }
+        }
+        NavOnDataChange(level);
+    });
+}
+
+void TKorveltForm::RecordsLoeschen(TFVDataLevel level)
+{
+    guarded("RecordsLoeschen", [&] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        TFVDeleteDialog dlg(this);
+        dlg.setWindowTitle(FVLText(DeleteTitle[level], de(DeleteGerman[level])));
+        TFVRecordList records = m_nav->GetCurRangeList(level);
+        dlg.AddRecords(records);
+        TFVNav::FreeRangeList(records);
+        QApplication::restoreOverrideCursor();
+        if (dlg.exec() == QDialog::Accepted)
+            FVDeleteRecords(*m_nav, level, dlg.SelectedIDs());
+        NavAfterPost(dlNom);
+    });
+}
+
+void TKorveltForm::RecordUmbenennen(TFVDataLevel level)
+{
+    guarded("RecordUmbenennen", [&] {
+        switch (level) {
+        case dlGroup: {
+            TFVGroupNameDialog dlg(this);
+            dlg.SetName(m_nav->GroupRec()->Name());
+            if (dlg.exec() == QDialog::Accepted)
+                FVRenameGroup(*m_nav, dlg.Name());
+            break;
+        }
+        case dlComb: {
+            TFVCombNameDialog dlg(this);
+            dlg.SetName(m_nav->CombRec()->Name());
+            if (dlg.exec() == QDialog::Accepted)
+                FVRenameComb(*m_nav, dlg.Name());
+            break;
+        }
+        case dlNom: {
+            TFVNomDateDialog dlg(this);
+            dlg.SetCombName(m_nav->CombRec()->DisplayName());
+            dlg.SetDate(m_nav->NomRec()->Date());
+            if (dlg.exec() == QDialog::Accepted)
+                FVRedateNom(*m_nav, dlg.Date());
+            break;
+        }
+        case dlAct: {
+            TFVActDateDialog dlg(this);
+            dlg.SetCombName(m_nav->CombRec()->DisplayName());
+            dlg.SetNomName(m_nav->NomRec()->DisplayName());
+            dlg.SetDateTime(m_nav->ActRec()->Date());
+            if (dlg.exec() == QDialog::Accepted)
+                FVRedateAct(*m_nav, dlg.DateTime());
+            break;
+        }
+        case dlSingle: {
+            TFVSingleNameDialog dlg(this);
+            dlg.SetName(m_nav->SingleRec()->Name());
+            dlg.SetDateTime(m_nav->SingleRec()->Date());
+            if (dlg.exec() == QDialog::Accepted)
+                FVRenameSingle(*m_nav, dlg.Name(), dlg.DateTime());
+            break;
+        }
+        }
+        NavOnDataChange(level);
+    });
+}
+
+void TKorveltForm::Notizbearbeiten(TFVDataLevel level)
+{
+    guarded("Notizbearbeiten", [&] {
+        TFVDataRecord *rec = m_nav->Record(level);
+        if (!rec->IsValid())
+            return;
+        TFVNoteEditDialog dlg(this);
+        dlg.SetTitle(subText(NoteTitle[level], NoteGerman[level], rec->DisplayName()));
+        dlg.SetText(rec->NoteText());
+        const int result = dlg.exec();
+        if (result == QDialog::Accepted)
+            FVSetNote(*m_nav, level, dlg.Text());
+        else if (result == TFVNoteEditDialog::NoteDelete)
+            FVSetNote(*m_nav, level, QString());
+        else
+            return;
+        NavOnDataChange(level);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+void TKorveltForm::SaveNow()
+{
+    const bool running = m_timer->isActive();
+    m_timer->stop();
+    m_saving = true;
+    m_valuePages->SetFrozen(true);
+    try {
+        m_nav->SaveData(false);
+    } catch (...) {
+        m_valuePages->SetFrozen(false);
+        m_saving = false;
+        if (running)
+            m_timer->start();
+        throw;
+    }
+    m_valuePages->SetFrozen(false);
+    m_saving = false;
+    if (running)
+        m_timer->start();
+}
+
+bool TKorveltForm::AutosaveActive() const
+{
+    return m_timer->isActive();
+}
+
+// ---------------------------------------------------------------------------
+// Menu commands
+
+void TKorveltForm::BerechnungsoptionenClick()
+{
+    guarded("Berechnungsoptionen1Click", [&] {
+        TFVCalcOptDialog dlg(this);
+        dlg.exec();
+        // The key points are read again at the next calculation, whatever
+        // the dialog changed.
+        LastKPointID = -1;
+    });
+}
+
+void TKorveltForm::DarstellungsoptionenClick()
+{
+    guarded("Darstellungsoptionen1Click", [&] {
+        TFVViewOptionsDialog dlg(this);
+        if (dlg.exec() != QDialog::Accepted)
+            return;
+        m_graphFeatures = {dlg.GraphFeature(0), dlg.GraphFeature(1), dlg.GraphFeature(2)};
+        m_avgGraphs = dlg.Averaged();
+        TFVTrendChart *chart = m_valuePages->TrendChart();
+        chart->ReadGraphSettings();
+        chart->FillChartGraphs(*m_nav);
+        chart->LayoutCharts();
+    });
+}
+
+void TKorveltForm::BezugswerteErmittelnClick()
+{
+    guarded("Button1Click", [&] {
+        SaveNow();
+        TFVNomCalcDialog dlg(this);
+        dlg.SetSourceNav(m_nav.get());
+        if (dlg.exec() == QDialog::Accepted) {
+            m_nav->Refresh(dlNom);
+            m_valuePages->SetNomValues();
+        }
+    });
+}
+
+void TKorveltForm::TabelleClick()
+{
+    guarded("Tabelle1Click", [&] {
+        SaveNow();
+        if (!m_generalTable) {
+            auto *table = new TFVGeneralTable(nullptr);
+            table->setAttribute(Qt::WA_DeleteOnClose);
+            m_generalTable = table;
+        }
+        m_generalTable->show();
+        m_generalTable->raise();
+        m_generalTable->activateWindow();
+    });
+}
+
+void TKorveltForm::KurvenDruckenClick()
+{
+    guarded("Stufenkurve1Click", [&] {
+        SaveNow();
+        FVPrintCurves(this, m_actCurve, nullptr, nullptr);
+    });
+}
+
+void TKorveltForm::ReadGraphSettings()
+{
+    // TFVViewOptionsDialog keeps the choice; its defaults are features 0, 2
+    // and 3 with averaged values.
+    m_graphFeatures = {0, 2, 3};
+    m_avgGraphs = true;
+}
+
+// ---------------------------------------------------------------------------
+// Window events and host messages
+
+void TKorveltForm::sendToHost(intptr_t code, intptr_t param)
+{
+    FVSendToHost(code, param);
+}
+
+void TKorveltForm::FormActivate()
+{
+    m_active = true;
+    sendToHost(HM_SHOW_DENSO_BUTTONS, 1);
+    sendToHost(HM_SET_EXCHANGE_MENUS, 1);
+}
+
+void TKorveltForm::FormDeactivate()
+{
+    m_active = false;
+    sendToHost(HM_SHOW_DENSO_BUTTONS, 0);
+}
+
+void TKorveltForm::WMExportData(intptr_t target)
+{
+    guarded("WMExportData", [&] {
+        SaveNow();
+        const bool mail = target == 1;
+        const int32_t group = m_nav->GroupID();
+        const int32_t comb = m_nav->CombID();
+        if (exportRunner)
+            exportRunner(this, mail, group, comb);
+        else
+            FVExecExportDialog(this, mail, group, comb);
+    });
+}
+
+void TKorveltForm::WMImportData()
+{
+    guarded("WMImportData", [&] {
+        SaveNow();
+        const int result = importRunner ? importRunner(this, m_nav->GroupID())
+                                        : FVExecImportDialog(this, m_nav->GroupID());
+        if (result == QDialog::Accepted)
+            m_nav->Refresh(dlGroup);
+    });
+}
+
+bool TKorveltForm::event(QEvent *e)
+{
+    if (e->type() == TQlMessageEvent::eventType()) {
+        auto *msg = static_cast<TQlMessageEvent *>(e);
+        switch (msg->message()) {
+        case WM_EXPORTDATA:
+            WMExportData(msg->wParam());
+            return true;
+        case WM_IMPORTDATA:
+            WMImportData();
+            return true;
+        case WM_DENSO:
+            guarded("WMDenso", [&] { m_intake->HandleDensoEvent(*msg); });
+            return true;
+        case WM_FREEFLOATFORM:
+            m_floatForms.removeAll(reinterpret_cast<QWidget *>(msg->lParam()));
+            return true;
+        default:
+            break;
+        }
+    } else if (!m_subWindow) {
+        // Outside an MDI area the window's own activation stands for the
+        // child's.
+        if (e->type() == QEvent::WindowActivate)
+            FormActivate();
+        else if (e->type() == QEvent::WindowDeactivate)
+            FormDeactivate();
+    }
+    return QWidget::event(e);
+}
+
+void TKorveltForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    guarded("FormShow", [this] {
+        m_valuePages->ShowData(*m_nav);
+        for (int level = dlGroup; level <= dlSingle; ++level)
+            NavOnDataChange(TFVDataLevel(level));
+        m_valuePages->TrendChart()->FillChartGraphs(*m_nav);
+        m_valuePages->TrendChart()->LayoutCharts();
+    });
+    Translate();
+}
+
+void TKorveltForm::closeEvent(QCloseEvent *event)
+{
+    m_timer->stop();
+    // Closing is always allowed; what is pending is written first.
+    guarded("FormCloseQuery", [this] { m_saving = true; m_nav->SaveData(false); });
+    m_saving = false;
+    sendToHost(HM_SHOW_DENSO_BUTTONS, 0);
+    m_active = false;
+    setAttribute(Qt::WA_DeleteOnClose);
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Factory
+
+TFVMainWindow *FVOpenKorveltForm(QWidget *owner)
+{
+    TKorveltForm *form = nullptr;
+    try {
+        form = new TKorveltForm;
+    } catch (const QlException &e) {
+        FVReportFailure(QStringLiteral("FunctionDispatcher"), e.message(), true);
+        return nullptr;
+    }
+    KorveltForm = form;
+    if (QMdiArea *area = mdiAreaOf(owner)) {
+        QMdiSubWindow *sub = area->addSubWindow(form);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowTitle(form->windowTitle());
+        form->SetSubWindow(sub);
+        sub->showMaximized();
+        area->setActiveSubWindow(sub);
+    } else {
+        form->setParent(owner, Qt::Window);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->showMaximized();
+    }
+    return form;
+}

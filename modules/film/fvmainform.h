@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_FVMAINFORM_H
+#define QL_FVMAINFORM_H
+
+#include "fvmodule.h"
+#include "fvrecords.h"
+
+#include <QList>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+
+class QMenu;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class TFVDropDownList;
+class TFVNav;
+class TFVDensoIntake;
+class TFVValuePages;
+class TStufenKurveFrame;
+
+// The film-processing module's one window: a child of the host's MDI area.
+// It walks the module's data with its own navigator over group,
+// configuration, reference values, measurement and single measurement,
+// offers a record menu per level (new, delete, rename, note), saves every
+// change on its own (every 5 s, before printouts and when it closes, never
+// asking), carries the module's menus for the host's menu bar and tells the
+// host which host commands apply while it is the active child.
+//
+// Set KorveltForm while it exists; FVOpenKorveltForm is the factory the
+// dispatcher's function 0 calls.
+class TKorveltForm : public QWidget, public TFVMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Runs the export wizard (mail: the e-mail target is preselected) or the
+    // import wizard over the window; replaceable so that tests need not
+    // drive modal wizards. Answer: the wizard's modal result.
+    using TExportRunner = std::function<int(QWidget *owner, bool mail, int32_t groupId, int32_t combId)>;
+    using TImportRunner = std::function<int(QWidget *owner, int32_t groupId)>;
+    static void SetExportRunner(TExportRunner runner);
+    static void SetImportRunner(TImportRunner runner);
+
+    // Makes sure a live group exists (creates "Quillane" on database dbName
+    // when none does), then builds the window. Database failures are thrown.
+    explicit TKorveltForm(QWidget *parent = nullptr);
+    ~TKorveltForm() override;
+
+    // ---- TFVMainWindow
+    QWidget *Window() override;
+    void Translate() override;
+    void HostAppWMSize(int32_t sizeType) override;
+    void GotoActRec(int32_t combId, int32_t actId) override;
+    void InstituteChanged() override;
+
+    TFVNav *Nav() const { return m_nav.get(); }
+    // The MDI child frame holding the window, null outside an MDI area.
+    QMdiSubWindow *SubWindow() const { return m_subWindow; }
+    void SetSubWindow(QMdiSubWindow *sub);
+
+    // The module's menus for the host's menu bar ("&Drucken" group 5,
+    // "&Filmverarbeitung" group 15); also in the property "moduleMenus".
+    QMenu *PrintMenu() const { return m_printMenu; }
+    QMenu *FilmMenu() const { return m_filmMenu; }
+    QMenu *NavPopup() const { return m_navPopup; }
+    QTabWidget *PageControl1() const { return m_pages1; }
+    TFVValuePages *ValuePages() const { return m_valuePages; }
+    TFVDensoIntake *Intake() const { return m_intake; }
+
+    // Makes sure that a live group exists: creates "Quillane" when the
+    // database has none. True when it created one.
+    static bool EnsureGroup(const QString &dbName);
+
+    // ---- Commands (the record menu's items carry the level in their tag).
+    void NavigateClick(TFVDataLevel level, int button);   // 0 first, 1 prior, 2 next, 3 last
+    void BuildRecordMenu(TFVDataLevel level);
+    void RecordAnlegen(TFVDataLevel level);
+    void RecordsLoeschen(TFVDataLevel level);
+    void RecordUmbenennen(TFVDataLevel level);
+    void Notizbearbeiten(TFVDataLevel level);
+    void ListChosen(TFVDataLevel level, int32_t id);
+    // The autosave: writes every pending change without asking.
+    void SaveNow();
+    bool Saving() const { return m_saving; }
+    bool AutosaveActive() const;
+
+    void FormActivate();
+    void FormDeactivate();
+
+    // Menu commands.
+    void BerechnungsoptionenClick();
+    void DarstellungsoptionenClick();
+    void BezugswerteErmittelnClick();
+    void TabelleClick();
+    void KurvenDruckenClick();
+
+    QList<int> GraphFeatures() const { return m_graphFeatures; }
+    bool AvgGraphs() const { return m_avgGraphs; }
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct TNavRow
+    {
+        QLabel *label = nullptr;
+        TFVDropDownList *list = nullptr;
+        std::array<QToolButton *, 4> move{};
+        QToolButton *menu = nullptr;
+        QToolButton *note = nullptr;
+    };
+
+    void buildNavigator(QWidget *panel);
+    void buildPages();
+    void buildMenus();
+    void NavOnDataChange(TFVDataLevel level);
+    void NavAfterPost(TFVDataLevel level);
+    void ReadGraphSettings();
+    void WMExportData(intptr_t target);
+    void WMImportData();
+    void sendToHost(intptr_t code, intptr_t param);
+
+    std::unique_ptr<TFVNav> m_nav;
+    std::array<TNavRow, 5> m_rows;
+    TFVValuePages *m_valuePages = nullptr;
+    TFVDensoIntake *m_intake = nullptr;
+    QTabWidget *m_pages1 = nullptr;
+    TStufenKurveFrame *m_actCurve = nullptr;
+    QMenu *m_printMenu = nullptr;
+    QMenu *m_filmMenu = nullptr;
+    QMenu *m_navPopup = nullptr;
+    QTimer *m_timer = nullptr;
+    QPointer<QMdiSubWindow> m_subWindow;
+    QPointer<QWidget> m_generalTable;
+    QList<QWidget *> m_floatForms;
+    QList<int> m_graphFeatures;
+    bool m_avgGraphs = true;
+    bool m_saving = false;
+    bool m_shownOnce = false;
+    bool m_active = false;
+};
+
+// The factory of dispatcher function 0: the window as a maximised MDI child
+// of owner's MDI area (owner itself, a main window's central widget, or an
+// MDI area among owner's children); a top-level window when there is none.
+TFVMainWindow *FVOpenKorveltForm(QWidget *owner);
+
+#endif

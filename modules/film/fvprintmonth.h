@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_FVPRINTMONTH_H
+#define QL_FVPRINTMONTH_H
+
+#include "datechart.h"
+#include "fvnav.h"
+#include "fvprintframe.h"
+#include "fvselectdialogs.h"
+
+#include <QDate>
+#include <QFont>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+class QlMetCanvas;
+class TFVComb;
+class TFVNom;
+
+// One measurement day of the monthly form's check band: the check-mark bits
+// of the day's first measurement (bit 0..4 = rows 1..5) and its temperature,
+// averaged over further readings of the day when they are added.
+class TActMark
+{
+public:
+    TActMark(double date, int32_t value) : m_date(date), m_value(value) {}
+
+    void SetDate(double date) { m_date = date; }
+    void SetTemp(double temp) { m_temp = temp; }
+    void SetValue(int32_t value) { m_value = value; }
+    // Further readings of the day, kept in hundredths of a degree.
+    void AddTemp(double temp);
+    double Date() const { return m_date; }
+    int32_t Value() const { return m_value; }
+    // The first reading alone, or the mean of all readings of the day.
+    double GetTemp() const;
+
+private:
+    double m_date;
+    int32_t m_value;
+    double m_temp = -1.0;
+    QList<int> m_extra;
+};
+
+// The configurations of groupId from the first to the last chosen one, both
+// included, in the navigator's order, whichever of the two comes first; the
+// single one found when only one of them is in the group; empty when neither
+// is. The records belong to the caller (TFVNav::FreeRangeList).
+TFVRecordList FVCombRange(TFVNav &nav, int32_t groupId, int32_t comb1Id, int32_t comb2Id);
+
+// The month of month (year and month count): its first day 00:00 and the
+// last millisecond of its last day, as day numbers.
+void FVMonthBounds(const QDate &month, double &start, double &end);
+
+// The scale type a chart takes from the limits switched on.
+TDCScaleType FVScaleTypeOf(TChartLimits limits);
+
+// Sets target, limits and scale of chart from feature featNo (1..9) of the
+// reference set: a negative tolerance gives no limit on its side.
+void FVSetChartLimits(TDateChart &chart, const TFVNom &nom, int featNo);
+
+// What a chart of a page showed, kept for checking a page without reading
+// its pixels.
+struct TFVDrawnChart
+{
+    int slot = 0;            // feature band (monthly form) or chart position (trend)
+    int featNo = 0;          // 1..9
+    int32_t nomId = -1;
+    QString title;
+    double target = 0;
+    double upper = 0;
+    double lower = 0;
+    TChartLimits limits;
+    TDCScaleType scaleType = dcsMaxValues;
+    QList<QPair<double, double>> samples;   // day number, value
+    double left = 0;          // chart extent in millimetres of the printable area
+    double right = 0;
+};
+
+// One check-band mark as drawn.
+struct TFVDrawnMark
+{
+    int32_t nomId = -1;
+    double date = 0;
+    double temp = -1;
+    int32_t value = 0;
+    double x = 0;             // millimetres of the printable area
+};
+
+// The monthly form: per configuration and month a landscape chart sheet
+// (left column with the configuration's data, three feature bands and the
+// check band of the measurement days), optionally each followed by a text
+// sheet with the month's measurements as a table.
+class TFVMonthPrintout
+{
+public:
+    explicit TFVMonthPrintout(const QString &dbName = QStringLiteral("QuilDB"));
+    ~TFVMonthPrintout();
+    TFVMonthPrintout(const TFVMonthPrintout &) = delete;
+    TFVMonthPrintout &operator=(const TFVMonthPrintout &) = delete;
+
+    int32_t GroupID = -1;
+    int32_t Comb1ID = -1;
+    int32_t Comb2ID = -1;
+    QDate StartMonth = QDate::currentDate();
+    int Months = 1;                // at least 1
+    int Features[3] = {1, 3, 4};   // feature numbers 1..9
+    bool Averaged = true;
+    bool TextSheet = true;
+
+    // The configuration list from the inputs above.
+    void BuildCombList();
+    QList<int32_t> CombIDs() const;
+
+    // Configurations x months, doubled with text sheets.
+    int PageCount() const;
+    void PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount);
+
+    // The charts and marks of the page drawn last.
+    QList<TFVDrawnChart> DrawnCharts;
+    QList<TFVDrawnMark> DrawnMarks;
+
+private:
+    struct Page;
+    void DrawFrame(QlMetCanvas &canvas, bool chartSheet);
+    void DrawInstName(QlMetCanvas &canvas, const QString &text, double y);
+    void DrawLeftValues(QlMetCanvas &canvas, const TFVComb &comb);
+    void DrawCharts(QlMetCanvas &canvas, const TFVComb &comb);
+    void DrawTable(QlMetCanvas &canvas, const TFVComb &comb);
+    void VerticalText(QlMetCanvas &canvas, double x, double y, const QString &text, bool centred);
+
+    QString m_dbName;
+    TFVNav m_nav;
+    TFVRecordList m_combs;
+    bool m_hasList = false;
+    double m_monthStart = 0;
+    double m_monthEnd = 0;
+    // Reference values of the left column: those of the last chart drawn.
+    QString m_emulsion;
+    double m_expire = -1;
+    double m_devTemp = -1;
+    QFont m_vertical;
+    QFont m_normal;
+    QFont m_label;
+    QFont m_title;
+};
+
+// "Druckvorschau - Monatsformblatt", landscape.
+class TFVPrintMonthForm : public TFVPrintForm
+{
+    Q_OBJECT
+
+public:
+    explicit TFVPrintMonthForm(QWidget *owner = nullptr);
+    ~TFVPrintMonthForm() override;
+
+    TFVMonthPrintout &Printout() { return *m_printout; }
+
+    int CalcPageCount() override;
+    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
+
+private:
+    std::unique_ptr<TFVMonthPrintout> m_printout;
+    bool m_listBuilt = false;
+};
+
+// The monthly form as the main window starts it, after it saved pending
+// edits: the preview of the configurations comb1Id..comb2Id of groupId from
+// month on for months months, features f1..f3 (1..9).
+void FVPrintMonth(QWidget *owner, int32_t groupId, int32_t comb1Id, int32_t comb2Id, const QDate &month,
+                  int months, int f1, int f2, int f3, bool averaged, bool textSheet);
+
+// The part both printouts' option dialogs share: the group and the first
+// and last configuration, chosen on the dialog's own navigator (a copy of
+// the caller's); each list keeps the chosen record's id.
+class TFVOptPrnRangeDialog : public TFVSelectDialogBase
+{
+    Q_OBJECT
+
+public:
+    explicit TFVOptPrnRangeDialog(QWidget *owner);
+
+    TFVDropDownList *GroupList = nullptr;
+    TFVDropDownList *Comb1List = nullptr;
+    TFVDropDownList *Comb2List = nullptr;
+
+protected:
+    // Rows "Gruppe", "von Konfiguration", "bis Konfiguration" from row 0.
+    QGridLayout *RangeGrid();
+    void DataChange(TFVDataLevel level) override;
+    void Prepare() override;
+    // "Drucken" (OK) and "Abbruch" in a row.
+    QLayout *ButtonRow();
+};
+
+// "Ausdruck - Monatsformblatt": configurations, month, number of months and
+// the three charted features. Settings are kept under "OptPrnMonth".
+class TFVOptPrnMonthDialog : public TFVOptPrnRangeDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFVOptPrnMonthDialog(QWidget *owner = nullptr);
+
+    QDateEdit *Month = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QComboBox *ComboBox2 = nullptr;
+    QComboBox *ComboBox3 = nullptr;
+    QCheckBox *CheckBox10 = nullptr;
+    QCheckBox *QLCheckBox1 = nullptr;
+
+    // The number of months, at least 1.
+    int MonthCount() const;
+    // The feature number (1..9) chosen in selector 0..2.
+    int FeatureNo(int selector) const;
+
+    void accept() override;
+
+protected:
+    void Prepare() override;
+
+private:
+    void UpdateOk();
+};
+
+// A date picker whose date is kept in the dialog settings as valueName.
+QDateEdit *FVSavedDatePicker(QWidget *parent, const char *name, const char *valueName);
+
+// The monthly form as the main window starts it (after it saved pending
+// edits): the option dialog on a copy of nav (null: a new navigator), then
+// the preview of the chosen configurations and months.
+void FVExecPrintMonth(QWidget *owner, const TFVNav *nav);
+
+#endif

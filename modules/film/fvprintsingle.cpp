@@ -1,0 +1,373 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "fvprintsingle.h"
+
+#include "datechart.h"
+#include "fvcurve.h"
+#include "fvdialogsettings.h"
+#include "fveditdialogs.h"
+#include "fvfeatures.h"
+#include "fvprintcurve.h"
+#include "fvprocs.h"
+#include "fvrecords.h"
+#include "fvselectdialogs.h"
+#include "korveltglobals.h"
+#include "printpreview.h"
+#include "qlmetcanvas.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+int roundInt(double value)
+{
+    return int(std::nearbyint(value));
+}
+
+// The text "date" is a label that may end in its own colon; the header
+// adds one after it.
+QString DateCaption()
+{
+    QString text = GetText(QStringLiteral("date"));
+    if (text.endsWith(u':'))
+        text.chop(1);
+    return text;
+}
+
+struct BusyCursor
+{
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TFVSinglePrintout
+
+TFVSinglePrintout::TFVSinglePrintout(const QString &dbName)
+    : m_nav(std::make_unique<TFVNav>(dbName)),
+      m_normalFont(QlMetCanvas::MetFont(QStringLiteral("Arial"), 3.0, 400)),
+      m_smallFont(QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400))
+{
+}
+
+TFVSinglePrintout::~TFVSinglePrintout()
+{
+    TFVNav::FreeRangeList(m_sList);
+}
+
+void TFVSinglePrintout::GenerateSList()
+{
+    TFVNav::FreeRangeList(m_sList);
+    m_sList = m_nav->GetCurRangeList(dlSingle);
+    m_haveSList = true;
+    auto chosen = [this](const TFVDataRecord *r) { return r->ID() == FromID || r->ID() == ToID; };
+    while (!m_sList.isEmpty() && !chosen(m_sList.first()))
+        delete m_sList.takeFirst();
+    while (!m_sList.isEmpty() && !chosen(m_sList.last()))
+        delete m_sList.takeLast();
+}
+
+int TFVSinglePrintout::PageCount() const
+{
+    const int count = m_haveSList ? int(m_sList.size()) : 1;
+    return LargeCurve ? 2 * count : count;
+}
+
+void TFVSinglePrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
+{
+    m_rowHeight = 3.5;
+    canvas.SetPenColor(Qt::black);
+    canvas.SetPenWidth(0.25);
+    canvas.SetFont(m_normalFont);
+    const int xSize = canvas.XSize();
+    canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
+    canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + DateCaption() + QStringLiteral(": ")
+                             + QLocale().toString(Today, QLocale::ShortFormat) + QStringLiteral(" )"));
+    canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
+    canvas.MetText(xSize, 0, GetText(QStringLiteral("page")) + QStringLiteral(" ") + QString::number(pageNo)
+                                 + QStringLiteral("/") + QString::number(pageCount));
+    canvas.MetLine(0, 4, xSize, 4);
+    double y = 10;
+    FVPrintFooter(canvas);
+
+    const int index = LargeCurve ? (pageNo - 1) / 2 : pageNo - 1;
+    if (index < 0 || index >= m_sList.size())
+        return;
+    const auto &single = *static_cast<const TFVSingle *>(m_sList[index]);
+    y = PrintTitle(canvas, single, y);
+    if (!LargeCurve || pageNo % 2 == 1)
+        PrintDataPage(canvas, single, y);
+    else
+        PrintCurve(canvas, single.Steps(), 0, y - m_rowHeight, xSize, canvas.YSize() - 10, true);
+}
+
+double TFVSinglePrintout::PrintTitle(QlMetCanvas &canvas, const TFVSingle &single, double y)
+{
+    const int xSize = canvas.XSize();
+    canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
+    canvas.SetPenWidth(0.15);
+    canvas.MetText(0, y, GetText(QStringLiteral("einzelmessung")) + QStringLiteral(": ") + single.Name());
+    canvas.MetLine(0, y + 4, xSize, y + 4);
+    y += 10;
+    canvas.MetText(0, y, GetText(QStringLiteral("name")));
+    canvas.MetText(0, y + m_rowHeight, GetText(QStringLiteral("filmtyp")));
+    canvas.MetText(0, y + 2 * m_rowHeight, GetText(QStringLiteral("temp")));
+    canvas.MetText(40, y, single.Name());
+    const double temp = single.Temp();
+    canvas.MetText(40, y + 2 * m_rowHeight,
+                   (temp >= 0 ? QLocale().toString(temp, 'f', 1) : QStringLiteral("**.*")) + QStringLiteral(" °C"));
+    return roundInt(y + 6 * m_rowHeight);
+}
+
+void TFVSinglePrintout::PrintDataPage(QlMetCanvas &canvas, const TFVSingle &single, double y)
+{
+    const int xSize = canvas.XSize();
+    const int stepsBottom = PrintStepTable(canvas, 0, y, single.Steps());
+    TFVFixedSteps fixed;
+    CalcFSteps(single.Steps(), fixed);
+    TFVFeatures features;
+    CalcFeatures(single.Steps(), fixed, single.FilmKind(), features);
+    const int featuresBottom = PrintFeatureTable(canvas, 0, stepsBottom + 7, features);
+    PrintCurve(canvas, single.Steps(), 80, y - m_rowHeight, xSize, featuresBottom, false);
+    y = roundInt(featuresBottom + 7);
+
+    if (single.HasNote()) {
+        canvas.SetPenWidth(0.15);
+        canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
+        canvas.MetText(0, y, GetText(QStringLiteral("note")) + QStringLiteral(":"));
+        // The note has a box of five lines; what does not fit is cut off.
+        canvas.SetFont(m_normalFont);
+        canvas.MetTextRect(0, y + 1.5 * m_rowHeight, xSize, y + 6.5 * m_rowHeight, single.Note().join(u'\n'));
+    }
+}
+
+int TFVSinglePrintout::PrintStepTable(QlMetCanvas &canvas, double x, double y, const TFVSteps &steps)
+{
+    canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
+    canvas.MetText(x, y, GetText(QStringLiteral("stufenwerte")) + QStringLiteral(":"));
+    for (int band = 0; band < 3; ++band) {
+        const double top = y + 4 + 12 * band;
+        for (int i = 0; i <= 7; ++i)
+            canvas.MetLine(x + 10 * i, top, x + 10 * i, top + 8);
+    }
+    for (int i = 1; i <= 9; ++i)
+        canvas.MetLine(x, y + 4 * i, x + 70, y + 4 * i);
+    canvas.SetTextAlign(Qt::AlignHCenter | Qt::AlignTop);
+    for (int i = 0; i <= 6; ++i) {
+        const double cx = x + 10 * i + 5;
+        for (int band = 0; band < 3; ++band) {
+            const int n = i + 1 + 7 * band;
+            canvas.MetText(cx, y + 4.25 + 12 * band, QString::number(n));
+            canvas.MetText(cx, y + 8.25 + 12 * band, DensToStr(steps.GetSteps(n)));
+        }
+    }
+    canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
+    return roundInt(y + 40);
+}
+
+int TFVSinglePrintout::PrintFeatureTable(QlMetCanvas &canvas, double x, double y, const TFVFeatures &features)
+{
+    canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
+    canvas.MetText(x, y, GetText(QStringLiteral("merkmal")));
+    canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
+    canvas.MetText(x + 50, y, GetText(QStringLiteral("wert")));
+    for (int k = 1; k <= 9; ++k) {
+        canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
+        canvas.MetText(x, y + k * m_rowHeight, GetText(QStringLiteral("feat%1").arg(k)));
+        canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
+        canvas.MetText(x + 50, y + k * m_rowHeight, DensToStr(features.GetFeatures(k)));
+    }
+    canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
+    canvas.MetLine(0, y + m_rowHeight, 60, y + m_rowHeight);
+    canvas.MetLine(45, y, 45, y + 10 * m_rowHeight);
+    return roundInt(y + 11 * m_rowHeight);
+}
+
+void TFVSinglePrintout::PrintCurve(QlMetCanvas &canvas, const TFVSteps &steps, double x1, double y1, double x2,
+                                   double y2, bool halfSteps)
+{
+    TKurve curve;
+    curve.SetColor(Qt::black);
+    curve.Steps().Assign(steps);
+    curve.SetMaxGraphDensity(curve.GetMaxDensity() / 100 + 1);
+    TChartRect r{roundInt(x1), roundInt(y1), roundInt(x2), roundInt(y2)};
+    if (!halfSteps)
+        canvas.SetFont(m_smallFont);
+    FVPrintCurveGrid(canvas, r, halfSteps, curve.MaxGraphDensity());
+    canvas.SetFont(m_normalFont);
+    canvas.SetPenWidth(0.25);
+    curve.SetPrintBounds(r);
+    curve.Print(canvas, false, true);
+}
+
+// ---------------------------------------------------------------------------
+// TFVPrintSingleForm
+
+TFVPrintSingleForm::TFVPrintSingleForm(QWidget *owner)
+    : TFVPrintForm(owner), m_printout(std::make_unique<TFVSinglePrintout>())
+{
+    setObjectName(QStringLiteral("FVPrintSingleForm"));
+    setWindowTitle(QStringLiteral("Druckvorschau - Einzelmessung"));
+    setProperty("tag", 581);
+}
+
+void TFVPrintSingleForm::Prepare()
+{
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    m_printout->GenerateSList();
+    FVPrintFrame1->PrintPreview1->PrinterChanged(false);
+}
+
+void TFVPrintSingleForm::showEvent(QShowEvent *event)
+{
+    Prepare();
+    TFVPrintForm::showEvent(event);
+}
+
+int TFVPrintSingleForm::CalcPageCount()
+{
+    return m_printout->PageCount();
+}
+
+void TFVPrintSingleForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
+{
+    Q_UNUSED(printing);
+    m_printout->PrintPage(canvas, pageNo, FVPrintFrame1->PrintPreview1->PageCount());
+}
+
+// ---------------------------------------------------------------------------
+// TFVOptPrnSingleDialog
+
+namespace {
+
+QCheckBox *savedCheckBox(QWidget *parent, const char *name, int tag, const QString &text)
+{
+    auto *box = new QCheckBox(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setProperty("tag", tag);
+    box->setProperty("SaveToRegistry", true);
+    box->setProperty("RegValueName", QString::fromLatin1(name));
+    return box;
+}
+
+} // namespace
+
+TFVOptPrnSingleDialog::TFVOptPrnSingleDialog(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FVOptPrnSingleDialog"));
+    setWindowTitle(QStringLiteral("Ausdruck - Einzelmessung"));
+    setProperty("tag", 231);
+    setProperty("HelpContext", HelpContext);
+    FVDialogFrame(this);
+
+    GroupBox1 = new QGroupBox(QStringLiteral(" Bereich "), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setProperty("tag", 232);
+    Label2 = new QLabel(QStringLiteral("von"), GroupBox1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setProperty("tag", 233);
+    Single1List = new TFVDropDownList(GroupBox1);
+    Single1List->setObjectName(QStringLiteral("Single1List"));
+    Label3 = new QLabel(QStringLiteral("bis"), GroupBox1);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setProperty("tag", 234);
+    Single2List = new TFVDropDownList(GroupBox1);
+    Single2List->setObjectName(QStringLiteral("Single2List"));
+    QLCheckBox1 = savedCheckBox(GroupBox1, "QLCheckBox1", 235, QStringLiteral("große Stufenkurfe"));
+    QLCheckBox2 = savedCheckBox(GroupBox1, "QLCheckBox2", 236, QStringLiteral("Stufenkurve farbig"));
+    auto *grid = new QGridLayout(GroupBox1);
+    grid->addWidget(Label2, 0, 0);
+    grid->addWidget(Single1List, 0, 1);
+    grid->addWidget(Label3, 1, 0);
+    grid->addWidget(Single2List, 1, 1);
+    grid->addWidget(QLCheckBox1, 2, 0, 1, 2);
+    grid->addWidget(QLCheckBox2, 3, 0, 1, 2);
+
+    const TFVButtonRow buttons =
+        FVButtonRow(this, 237, QStringLiteral("Drucken"), 238, QStringLiteral("Abbruch"), HelpContext, "Button3");
+    Button1 = buttons.ok;
+    Button2 = buttons.cancel;
+    Button3 = buttons.help;
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox1);
+    layout->addLayout(buttons.layout);
+
+    connect(Single1List, &TFVDropDownList::DropDown, this, [this] { FillList(Single1List); });
+    connect(Single2List, &TFVDropDownList::DropDown, this, [this] { FillList(Single2List); });
+}
+
+TFVOptPrnSingleDialog::~TFVOptPrnSingleDialog() = default;
+
+void TFVOptPrnSingleDialog::showEvent(QShowEvent *event)
+{
+    if (!m_shown) {
+        m_shown = true;
+        FVTranslate(this);
+        ReadDialogSettings(this, QStringLiteral("OptPrnSingle"));
+        m_nav = TFVNav::CopyOrNew(SourceNav);
+        m_nav->SetOnDataChange([this](TFVNav *, TFVDataLevel level) {
+            if (level == dlSingle)
+                SetLists();
+        });
+        SetLists();
+    }
+    QDialog::showEvent(event);
+}
+
+void TFVOptPrnSingleDialog::SetLists()
+{
+    Single1List->SetCurrent(m_nav->SingleRec()->DisplayName(), m_nav->SingleID());
+    Single2List->SetCurrent(m_nav->SingleRec()->DisplayName(), m_nav->SingleID());
+}
+
+void TFVOptPrnSingleDialog::FillList(TFVDropDownList *list)
+{
+    if (!m_nav)
+        return;
+    BusyCursor busy;
+    const QSignalBlocker block(list);
+    const int32_t current = list->CurrentID();
+    list->clear();
+    TFVRecordList records = m_nav->GetCurRangeList(dlSingle);
+    for (const TFVDataRecord *record : records) {
+        list->addItem(record->DisplayName(), record->ID());
+        if (record->ID() == current)
+            list->setCurrentIndex(list->count() - 1);
+    }
+    TFVNav::FreeRangeList(records);
+}
+
+void TFVOptPrnSingleDialog::accept()
+{
+    WriteDialogSettings(this, QStringLiteral("OptPrnSingle"));
+    QDialog::accept();
+}
+
+// ---------------------------------------------------------------------------
+
+void FVPrintSingles(QWidget *owner, const TFVNav *nav)
+{
+    TFVOptPrnSingleDialog dialog(owner);
+    dialog.SourceNav = nav;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    TFVPrintSingleForm form(owner);
+    TFVSinglePrintout &printout = form.Printout();
+    printout.FromID = dialog.Single1List->CurrentID();
+    printout.ToID = dialog.Single2List->CurrentID();
+    printout.LargeCurve = dialog.QLCheckBox1->isChecked();
+    form.exec();
+}

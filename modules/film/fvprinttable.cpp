@@ -1,0 +1,606 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "fvprinttable.h"
+
+#include "fvdialogsettings.h"
+#include "fveditdialogs.h"
+#include "fvfeatures.h"
+#include "fvprocs.h"
+#include "fvselectdialogs.h"
+#include "korveltglobals.h"
+#include "printpreview.h"
+#include "qldataset.h"
+#include "qlhostapp.h"
+#include "qlmetcanvas.h"
+#include "qltdatetime.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr double FirstColumnWidth = 66;
+constexpr double ValueColumnWidth = 8.5;
+constexpr double TableTop = 15;
+constexpr double TitleHeight = 25;
+constexpr double RowAdvance = 3.3;
+
+// The text "date" is a label that may end in its own colon; the header
+// adds one after it.
+QString DateCaption()
+{
+    QString text = GetText(QStringLiteral("date"));
+    if (text.endsWith(u':'))
+        text.chop(1);
+    return text;
+}
+
+struct BusyCursor
+{
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+bool isStepTable(uint8_t type)
+{
+    return type == 1 || type == 7;
+}
+
+bool isFeatureTable(uint8_t type)
+{
+    return type == 2 || type == 4 || type == 6;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TPageEntry
+
+TPageEntry::TPageEntry()
+    : Comb(std::make_unique<TFVComb>()), Nom(std::make_unique<TFVNom>()), Act(std::make_unique<TFVAct>())
+{
+}
+
+TPageEntry::~TPageEntry()
+{
+    Act.reset();
+    Nom.reset();
+    Comb.reset();
+}
+
+// ---------------------------------------------------------------------------
+// TFVTablePrintout
+
+TFVTablePrintout::TFVTablePrintout(const QString &dbName)
+    : m_nav(std::make_unique<TFVNav>(dbName)),
+      m_titleFont(QlMetCanvas::MetFont(QStringLiteral("Arial"), 3.0, 400)),
+      m_normalFont(QlMetCanvas::MetFont(QStringLiteral("Arial"), 3.0, 400))
+{
+}
+
+TFVTablePrintout::~TFVTablePrintout()
+{
+    TFVNav::FreeRangeList(m_cList);
+}
+
+int TFVTablePrintout::RowsPerPageOf(uint8_t tableType)
+{
+    return (tableType == 1 || tableType == 5 || tableType == 7) ? 39 : 66;
+}
+
+void TFVTablePrintout::GenerateCList()
+{
+    TFVNav::FreeRangeList(m_cList);
+    m_nav->GotoID(dlGroup, GroupID);
+    // A group that is not there leaves the navigator elsewhere: its
+    // configurations must not be printed as the chosen group's.
+    if (m_nav->GroupID() != GroupID) {
+        m_haveCList = true;
+        return;
+    }
+    m_cList = m_nav->GetCurRangeList(dlComb);
+    m_haveCList = true;
+    auto chosen = [this](const TFVDataRecord *r) { return r->ID() == Comb1ID || r->ID() == Comb2ID; };
+    while (!m_cList.isEmpty() && !chosen(m_cList.first()))
+        delete m_cList.takeFirst();
+    while (!m_cList.isEmpty() && !chosen(m_cList.last()))
+        delete m_cList.takeLast();
+}
+
+void TFVTablePrintout::AddEntry(std::unique_ptr<TPageEntry> entry, int &page, int &line)
+{
+    entry->SetPageNo(page);
+    m_entries.push_back(std::move(entry));
+    if (++line == RowsPerPage) {
+        line = 0;
+        ++page;
+    }
+}
+
+int TFVTablePrintout::CalcPageCount()
+{
+    BusyCursor busy;
+    int page = 1;
+    int line = 0;
+    m_entries.clear();
+    if (!m_haveCList)
+        return 1;
+    // Whole days: the "to" day counts up to its end.
+    const double fromDay = std::floor(FromDate);
+    const double toDayEnd = std::floor(ToDate) + 1;
+    for (const TFVDataRecord *record : m_cList) {
+        const auto *comb = static_cast<const TFVComb *>(record);
+        auto newEntry = [comb] {
+            auto entry = std::make_unique<TPageEntry>();
+            entry->Comb->Assign(*comb);
+            return entry;
+        };
+        switch (TableType) {
+        case 1:
+        case 2:
+            AddEntry(newEntry(), page, line);
+            break;
+        case 4:
+        case 6:
+        case 7: {
+            QlQuery query(m_nav->dbName());
+            if (TableType == 4)
+                query.setSql(QStringLiteral("select * from fvnom where ndeleted=0 and nfkcid=:cid: and ndate>=:fdate: "
+                                            "and ndate<:tdate: order by ndate"));
+            else if (TableType == 6)
+                query.setSql(QStringLiteral("select * from fvact, fvnom where adeleted=0 and afknid=nid and "
+                                            "afkcid=:cid: and adate>=:fdate: and adate<:tdate: order by afknid, adate"));
+            else
+                query.setSql(QStringLiteral("select * from fvact where adeleted=0 and afkcid=:cid: and "
+                                            "adate>=:fdate: and adate<:tdate: order by afknid, adate"));
+            query.setParam(QStringLiteral("cid"), comb->ID());
+            query.setParam(QStringLiteral("fdate"), fromDay);
+            query.setParam(QStringLiteral("tdate"), toDayEnd);
+            query.open();
+            for (query.first(); !query.eof(); query.next()) {
+                auto entry = newEntry();
+                if (TableType == 4 || TableType == 6)
+                    entry->Nom->ReadFields(query);
+                if (TableType == 6 || TableType == 7)
+                    entry->Act->ReadFields(query);
+                AddEntry(std::move(entry), page, line);
+            }
+            query.close();
+            break;
+        }
+        default:
+            // Types 3 and 5 have no rows.
+            break;
+        }
+    }
+    // A last page that was filled exactly needs no empty page after it.
+    if (line == 0 && page > 1)
+        --page;
+    return page;
+}
+
+double TFVTablePrintout::AddToList(QList<TFVTableColumn> &list, const QString &text, double left, double width)
+{
+    list.append(TFVTableColumn{text, left, width});
+    return left + width;
+}
+
+void TFVTablePrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
+{
+    m_rowHeight = 3.2;
+    canvas.SetPenColor(Qt::black);
+    canvas.SetPenWidth(0.25);
+    canvas.SetFont(m_normalFont);
+    const int xSize = canvas.XSize();
+    canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
+    canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + DateCaption() + QStringLiteral(": ")
+                             + QLocale().toString(Today, QLocale::ShortFormat) + QStringLiteral(" )"));
+    canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
+    canvas.MetText(xSize, 0, GetText(QStringLiteral("page")) + QStringLiteral(" ") + QString::number(pageNo)
+                                 + QStringLiteral("/") + QString::number(pageCount));
+    canvas.MetLine(0, 4, xSize, 4);
+    FVPrintFooter(canvas);
+    if (isStepTable(TableType) || isFeatureTable(TableType))
+        PrintTable(canvas, pageNo);
+}
+
+QString TFVTablePrintout::FirstCell(const TPageEntry &entry) const
+{
+    switch (TableType) {
+    case 4:
+        return entry.Nom->DisplayName() + QStringLiteral("  (") + entry.Comb->DisplayName() + QStringLiteral(")");
+    case 6:
+    case 7:
+        return entry.Act->DisplayName() + QStringLiteral("  (") + entry.Comb->DisplayName() + QStringLiteral(")");
+    default:
+        return entry.Comb->DisplayName();
+    }
+}
+
+void TFVTablePrintout::PrintTable(QlMetCanvas &canvas, int pageNo)
+{
+    m_headerColumns.clear();
+    double left = AddToList(m_headerColumns, QString(), 0, FirstColumnWidth);
+    if (isStepTable(TableType)) {
+        for (int n = 1; n <= 21; ++n)
+            left = AddToList(m_headerColumns, GetText(QStringLiteral("stufe")) + QStringLiteral(" ") + QString::number(n),
+                             left, ValueColumnWidth);
+    } else {
+        for (int k = 1; k <= 9; ++k)
+            left = AddToList(m_headerColumns, GetText(QStringLiteral("feat%1short").arg(k)), left, ValueColumnWidth);
+    }
+
+    double y = TableTop;
+    for (const TFVTableColumn &column : m_headerColumns) {
+        const double right = column.Left + column.Width;
+        canvas.MetLine(right, y, right, y + TitleHeight);
+        if (!column.Text.isEmpty())
+            // Written upwards: the line box lies right of its origin.
+            canvas.Target().drawText(canvas.ToDevice(column.Left + column.Width / 2 - 1.25, y + TitleHeight - 1),
+                                     column.Text, m_titleFont, canvas.TextColor(), 90);
+    }
+    canvas.SetFont(m_normalFont);
+    y += TitleHeight;
+
+    canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
+    size_t i = 0;
+    while (i < m_entries.size() && m_entries[i]->PageNo < pageNo)
+        ++i;
+    m_rowColumns.clear();
+    for (; i < m_entries.size() && m_entries[i]->PageNo == pageNo; ++i) {
+        FillRow(*m_entries[i]);
+        PrintRow(canvas, y);
+    }
+    // Without a row on the page the rule closes the column titles.
+    const QList<TFVTableColumn> &last = m_rowColumns.isEmpty() ? m_headerColumns : m_rowColumns;
+    canvas.MetLine(0, y, last.last().Left + last.last().Width, y);
+}
+
+void TFVTablePrintout::FillRow(const TPageEntry &entry)
+{
+    m_rowColumns.clear();
+    double left = AddToList(m_rowColumns, FirstCell(entry), 0, FirstColumnWidth);
+    if (isStepTable(TableType)) {
+        const TFVSteps &steps = TableType == 1 ? static_cast<const TFVSteps &>(entry.Comb->Compar())
+                                               : static_cast<const TFVSteps &>(entry.Act->Steps());
+        for (int n = 1; n <= 21; ++n)
+            left = AddToList(m_rowColumns, DensToEmptyStr(steps.GetSteps(n)), left, ValueColumnWidth);
+        return;
+    }
+    TFVFeatures features;
+    if (TableType == 2) {
+        TFVFixedSteps fixed;
+        CalcFSteps(entry.Comb->Compar(), fixed);
+        CalcFeatures(entry.Comb->Compar(), fixed, entry.Comb->FilmKind(), features);
+        for (int k = 1; k <= 9; ++k)
+            left = AddToList(m_rowColumns, DensToEmptyStr(features.GetFeatures(k)), left, ValueColumnWidth);
+    } else if (TableType == 4) {
+        // A reference-value set has no strip of its own: its features are
+        // the target values it stores (feature k at index k - 1).
+        for (int k = 1; k <= 9; ++k)
+            left = AddToList(m_rowColumns, DensToEmptyStr(entry.Nom->Target().GetFeatures(k - 1)), left,
+                             ValueColumnWidth);
+    } else {
+        CalcFeatures(entry.Act->Steps(), entry.Nom->FixedSteps(), entry.Comb->FilmKind(), features);
+        for (int k = 1; k <= 9; ++k)
+            left = AddToList(m_rowColumns, DensToEmptyStr(features.GetFeatures(k)), left, ValueColumnWidth);
+    }
+}
+
+void TFVTablePrintout::PrintRow(QlMetCanvas &canvas, double &y)
+{
+    canvas.SetFont(m_normalFont);
+    canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
+    const TFVTableColumn &lastColumn = m_rowColumns.last();
+    canvas.MetLine(0, y, lastColumn.Left + lastColumn.Width, y);
+    for (int c = 0; c < m_rowColumns.size(); ++c) {
+        const TFVTableColumn &column = m_rowColumns[c];
+        const double right = column.Left + column.Width;
+        if (c == 0) {
+            canvas.MetText(0, y + 0.05, column.Text);
+        } else {
+            canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
+            canvas.MetText(right - 1, y + 0.05, column.Text);
+        }
+        canvas.MetLine(right, y, right, y + m_rowHeight);
+    }
+    y += RowAdvance;
+}
+
+// ---------------------------------------------------------------------------
+// TFVPrintTabForm
+
+TFVPrintTabForm::TFVPrintTabForm(QWidget *owner)
+    : TFVPrintForm(owner), m_printout(std::make_unique<TFVTablePrintout>())
+{
+    setObjectName(QStringLiteral("FVPrintTabForm"));
+    setWindowTitle(QStringLiteral("Druckvorschau - Tabelle"));
+    setProperty("tag", 582);
+}
+
+TFVPrintTabForm::~TFVPrintTabForm()
+{
+    if (m_savedOrientation >= 0)
+        FVPrintFrame1->PrintPreview1->Printer().setPageOrientation(QPageLayout::Orientation(m_savedOrientation));
+}
+
+void TFVPrintTabForm::Prepare()
+{
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    m_printout->RowsPerPage = TFVTablePrintout::RowsPerPageOf(m_printout->TableType);
+    QPrinter &printer = FVPrintFrame1->PrintPreview1->Printer();
+    m_savedOrientation = int(printer.pageLayout().orientation());
+    printer.setPageOrientation(TFVTablePrintout::IsLandscape(m_printout->TableType) ? QPageLayout::Landscape
+                                                                                    : QPageLayout::Portrait);
+    m_printout->GenerateCList();
+    FVPrintFrame1->PrintPreview1->PrinterChanged(false);
+}
+
+void TFVPrintTabForm::showEvent(QShowEvent *event)
+{
+    Prepare();
+    TFVPrintForm::showEvent(event);
+}
+
+int TFVPrintTabForm::CalcPageCount()
+{
+    return m_printout->CalcPageCount();
+}
+
+void TFVPrintTabForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
+{
+    Q_UNUSED(printing);
+    m_printout->PrintPage(canvas, pageNo, FVPrintFrame1->PrintPreview1->PageCount());
+}
+
+// ---------------------------------------------------------------------------
+// TFVOptPrnTableDialog
+
+namespace {
+
+template <typename Button>
+Button *savedButton(QWidget *parent, const char *name, int tag, const QString &text, bool checked)
+{
+    auto *button = new Button(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setProperty("tag", tag);
+    button->setProperty("SaveToRegistry", true);
+    button->setProperty("RegValueName", QString::fromLatin1(name));
+    button->setChecked(checked);
+    return button;
+}
+
+QLabel *label(QWidget *parent, const char *name, int tag, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setProperty("tag", tag);
+    return l;
+}
+
+QGroupBox *group(QWidget *parent, const char *name, int tag, const QString &text)
+{
+    auto *box = new QGroupBox(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setProperty("tag", tag);
+    return box;
+}
+
+} // namespace
+
+TFVOptPrnTableDialog::TFVOptPrnTableDialog(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FVOptPrnTableDialog"));
+    setWindowTitle(QStringLiteral("Druckvorschau - Tabelle"));
+    setProperty("tag", 582);
+    setProperty("HelpContext", HelpContext);
+    FVDialogFrame(this);
+
+    GroupBox1 = group(this, "GroupBox1", 240, QStringLiteral(" Bereich "));
+    Label1 = label(GroupBox1, "Label1", 241, QStringLiteral("Gruppe"));
+    GroupList = new TFVDropDownList(GroupBox1);
+    GroupList->setObjectName(QStringLiteral("GroupList"));
+    Label2 = label(GroupBox1, "Label2", 242, QStringLiteral("von Konfiguration"));
+    Comb1List = new TFVDropDownList(GroupBox1);
+    Comb1List->setObjectName(QStringLiteral("Comb1List"));
+    Label3 = label(GroupBox1, "Label3", 243, QStringLiteral("bis Konfiguration"));
+    Comb2List = new TFVDropDownList(GroupBox1);
+    Comb2List->setObjectName(QStringLiteral("Comb2List"));
+    Label4 = label(GroupBox1, "Label4", 244, QStringLiteral("von Datum"));
+    fromDatePicker = FVDatePicker(GroupBox1, "fromDatePicker");
+    fromDatePicker->setProperty("SaveToRegistry", true);
+    fromDatePicker->setProperty("RegValueName", QStringLiteral("fromDate"));
+    Label5 = label(GroupBox1, "Label5", 245, QStringLiteral("bis Datum"));
+    toDatePicker = FVDatePicker(GroupBox1, "toDatePicker");
+    toDatePicker->setProperty("SaveToRegistry", true);
+    toDatePicker->setProperty("RegValueName", QStringLiteral("toDate"));
+    Label6 = label(GroupBox1, "Label6", 246, QStringLiteral("Merkmal"));
+    ComboBox1 = new QComboBox(GroupBox1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({QStringLiteral("D min"), QStringLiteral("Dichte Stufe 21"), QStringLiteral("LE"),
+                         QStringLiteral("LK"), QStringLiteral("relative Empfindlichkeit"),
+                         QStringLiteral("mittlerer Gradient"), QStringLiteral("Fußgradient"),
+                         QStringLiteral("Empfindlichkeitsindex"), QStringLiteral("Kontrastindex")});
+    auto *grid = new QGridLayout(GroupBox1);
+    int row = 0;
+    for (auto [l, w] : std::initializer_list<std::pair<QLabel *, QWidget *>>{{Label1, GroupList},
+                                                                            {Label2, Comb1List},
+                                                                            {Label3, Comb2List},
+                                                                            {Label4, fromDatePicker},
+                                                                            {Label5, toDatePicker},
+                                                                            {Label6, ComboBox1}}) {
+        grid->addWidget(l, row, 0);
+        grid->addWidget(w, row, 1);
+        ++row;
+    }
+
+    GroupBox2 = group(this, "GroupBox2", 249, QStringLiteral(" Tabellentyp "));
+    RadioButton1 = savedButton<QRadioButton>(GroupBox2, "RadioButton1", 250,
+                                             QStringLiteral("Konfigurationen Referenzmerkmale"), true);
+    RadioButton2 = savedButton<QRadioButton>(GroupBox2, "RadioButton2", 251,
+                                             QStringLiteral("Konfigurationen Referenzstufen"), false);
+    RadioButton3 = savedButton<QRadioButton>(GroupBox2, "RadioButton3", 252, QStringLiteral("Bezugswerte Merkmale"), false);
+    RadioButton4 = savedButton<QRadioButton>(GroupBox2, "RadioButton4", 253, QStringLiteral("Bezugswerte Toleranzen"),
+                                             false);
+    RadioButton5 = savedButton<QRadioButton>(GroupBox2, "RadioButton5", 254, QStringLiteral("Meßwerte Merkmale"), false);
+    RadioButton6 = savedButton<QRadioButton>(GroupBox2, "RadioButton6", 255, QStringLiteral("Meßwerte Stufenwerte"), false);
+    RadioButton7 = savedButton<QRadioButton>(GroupBox2, "RadioButton7", 256, QStringLiteral("Konfigurationen Merkmale"),
+                                             false);
+    auto *typeLayout = new QVBoxLayout(GroupBox2);
+    for (QRadioButton *b : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6,
+                            RadioButton7}) {
+        typeLayout->addWidget(b);
+        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                UpdateVisibility();
+        });
+    }
+    // Types without a table of their own stay hidden.
+    RadioButton4->hide();
+    RadioButton7->hide();
+
+    GroupBox3 = group(this, "GroupBox3", 257, QStringLiteral(" Darstellung "));
+    CheckBox1 = savedButton<QCheckBox>(GroupBox3, "CheckBox1", 258, QStringLiteral("Zeilen abwechselnd schattiert"), true);
+    CheckBox2 = savedButton<QCheckBox>(GroupBox3, "CheckBox2", 259,
+                                       QStringLiteral("Jede Konfiguration auf neue Seite"), true);
+    CheckBox2->hide();
+    RadioButton8 = savedButton<QRadioButton>(GroupBox3, "RadioButton8", 260, QStringLiteral("Hochformat"), true);
+    RadioButton9 = savedButton<QRadioButton>(GroupBox3, "RadioButton9", 261, QStringLiteral("Querformat"), false);
+    auto *showLayout = new QVBoxLayout(GroupBox3);
+    for (QWidget *w : std::initializer_list<QWidget *>{CheckBox1, CheckBox2, RadioButton8, RadioButton9})
+        showLayout->addWidget(w);
+    GroupBox3->hide();
+
+    const TFVButtonRow buttons =
+        FVButtonRow(this, 247, QStringLiteral("Drucken"), 248, QStringLiteral("Abbruch"), HelpContext, "Button3");
+    Button1 = buttons.ok;
+    Button2 = buttons.cancel;
+    Button3 = buttons.help;
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox1);
+    layout->addWidget(GroupBox2);
+    layout->addWidget(GroupBox3);
+    layout->addLayout(buttons.layout);
+
+    connect(GroupList, &TFVDropDownList::DropDown, this, [this] { FillList(GroupList, dlGroup); });
+    connect(Comb1List, &TFVDropDownList::DropDown, this, [this] { FillList(Comb1List, dlComb); });
+    connect(Comb2List, &TFVDropDownList::DropDown, this, [this] { FillList(Comb2List, dlComb); });
+    // Choosing a group moves the dialog's navigator; the configuration
+    // lists follow through its data-change event.
+    connect(GroupList, &TFVDropDownList::Chosen, this, [this](int32_t id) {
+        if (m_nav)
+            m_nav->GotoID(dlGroup, id);
+    });
+    UpdateVisibility();
+}
+
+TFVOptPrnTableDialog::~TFVOptPrnTableDialog() = default;
+
+void TFVOptPrnTableDialog::showEvent(QShowEvent *event)
+{
+    if (!m_shown) {
+        m_shown = true;
+        FVTranslate(this);
+        ReadDialogSettings(this, QStringLiteral("OptPrnTable"));
+        UpdateVisibility();
+        m_nav = TFVNav::CopyOrNew(SourceNav);
+        m_nav->SetOnDataChange([this](TFVNav *, TFVDataLevel level) {
+            if (level == dlGroup || level == dlComb)
+                SetLists(level);
+        });
+        SetLists(dlGroup);
+        SetLists(dlComb);
+    }
+    QDialog::showEvent(event);
+}
+
+void TFVOptPrnTableDialog::SetLists(TFVDataLevel level)
+{
+    if (level == dlGroup) {
+        GroupList->SetCurrent(m_nav->GroupRec()->DisplayName(), m_nav->GroupID());
+    } else {
+        Comb1List->SetCurrent(m_nav->CombRec()->DisplayName(), m_nav->CombID());
+        Comb2List->SetCurrent(m_nav->CombRec()->DisplayName(), m_nav->CombID());
+    }
+}
+
+void TFVOptPrnTableDialog::FillList(TFVDropDownList *list, TFVDataLevel level)
+{
+    if (!m_nav)
+        return;
+    BusyCursor busy;
+    const QSignalBlocker block(list);
+    const int32_t current = list->CurrentID();
+    list->clear();
+    TFVRecordList records = m_nav->GetCurRangeList(level);
+    for (const TFVDataRecord *record : records) {
+        list->addItem(record->DisplayName(), record->ID());
+        if (record->ID() == current)
+            list->setCurrentIndex(list->count() - 1);
+    }
+    TFVNav::FreeRangeList(records);
+}
+
+uint8_t TFVOptPrnTableDialog::TableType() const
+{
+    uint8_t type = 0;
+    const std::pair<QRadioButton *, uint8_t> map[] = {{RadioButton1, 2}, {RadioButton2, 1}, {RadioButton3, 4},
+                                                      {RadioButton4, 5}, {RadioButton5, 6}, {RadioButton6, 7},
+                                                      {RadioButton7, 3}};
+    for (const auto &[button, code] : map)
+        if (button->isChecked())
+            type = code;
+    return type;
+}
+
+void TFVOptPrnTableDialog::UpdateVisibility()
+{
+    const uint8_t type = TableType();
+    const bool dates = type != 1 && type != 2;
+    const bool feature = type == 3;
+    for (QWidget *w : std::initializer_list<QWidget *>{Label4, Label5, fromDatePicker, toDatePicker})
+        w->setVisible(dates);
+    Label6->setVisible(feature);
+    ComboBox1->setVisible(feature);
+}
+
+void TFVOptPrnTableDialog::accept()
+{
+    WriteDialogSettings(this, QStringLiteral("OptPrnTable"));
+    QDialog::accept();
+}
+
+// ---------------------------------------------------------------------------
+
+void FVPrintTable(QWidget *owner, const TFVNav *nav)
+{
+    TFVOptPrnTableDialog dialog(owner);
+    dialog.SourceNav = nav;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    TFVPrintTabForm form(owner);
+    TFVTablePrintout &printout = form.Printout();
+    printout.GroupID = dialog.GroupList->CurrentID();
+    printout.Comb1ID = dialog.Comb1List->CurrentID();
+    printout.Comb2ID = dialog.Comb2List->CurrentID();
+    printout.FromDate = QlTDateTime::fromDate(dialog.fromDatePicker->date());
+    printout.ToDate = QlTDateTime::fromDate(dialog.toDatePicker->date());
+    DbgDebugMsgS(QString::number(printout.GroupID));
+    printout.TableType = dialog.TableType();
+    form.exec();
+}

@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_FVPRINTTABLE_H
+#define QL_FVPRINTTABLE_H
+
+#include "fvnav.h"
+#include "fvprintframe.h"
+#include "fvrecords.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QFont>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QlMetCanvas;
+class TFVDropDownList;
+
+// One printed row of the table printout: the configuration it belongs to
+// and, by table type, a reference-value set and/or a measurement.
+class TPageEntry
+{
+public:
+    TPageEntry();
+    ~TPageEntry();
+    TPageEntry(const TPageEntry &) = delete;
+    TPageEntry &operator=(const TPageEntry &) = delete;
+
+    std::unique_ptr<TFVComb> Comb;
+    std::unique_ptr<TFVNom> Nom;
+    std::unique_ptr<TFVAct> Act;
+    int PageNo = 0;
+    void SetPageNo(int page) { PageNo = page; }
+};
+
+// A column of the table: title or cell text, left edge and width in mm.
+struct TFVTableColumn
+{
+    QString Text;
+    double Left = 0;
+    double Width = 0;
+};
+
+// The table printout without its window: the rows of a range of
+// configurations of one group, paginated into page entries, and the pages.
+// Table types: 1 reference steps of the configurations, 2 features of the
+// configurations' reference steps, 3 (hidden, prints no table), 4 target
+// values of the reference-value sets, 5 (hidden, prints no table), 6
+// features of the measurements, 7 step densities of the measurements.
+class TFVTablePrintout
+{
+public:
+    // A navigator on dbName of its own. Database failures are thrown.
+    explicit TFVTablePrintout(const QString &dbName = QStringLiteral("QuilDB"));
+    ~TFVTablePrintout();
+    TFVTablePrintout(const TFVTablePrintout &) = delete;
+    TFVTablePrintout &operator=(const TFVTablePrintout &) = delete;
+
+    int32_t GroupID = -1;
+    int32_t Comb1ID = -1;
+    int32_t Comb2ID = -1;
+    // Days (TDateTime); the whole "to" day counts.
+    double FromDate = 0;
+    double ToDate = 0;
+    uint8_t TableType = 2;
+    int RowsPerPage = 66;
+    // The date printed in the header.
+    QDate Today = QDate::currentDate();
+
+    // 39 for the step tables (types 1, 5, 7, printed landscape), 66 else.
+    static int RowsPerPageOf(uint8_t tableType);
+    static bool IsLandscape(uint8_t tableType) { return RowsPerPageOf(tableType) == 39; }
+
+    // The configurations of group GroupID from the first to the second
+    // chosen one (either order), in the navigator's order.
+    void GenerateCList();
+    const TFVRecordList &CList() const { return m_cList; }
+
+    // Builds the page entries and answers the page count: as many pages as
+    // the rows fill, at least 1.
+    int CalcPageCount();
+    const std::vector<std::unique_ptr<TPageEntry>> &PageEntries() const { return m_entries; }
+
+    // Header, footer and the page's part of the table, in millimetres of the
+    // printable area.
+    void PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount);
+
+    // Appends a column and answers where the next one starts.
+    static double AddToList(QList<TFVTableColumn> &list, const QString &text, double left, double width);
+
+private:
+    void AddEntry(std::unique_ptr<TPageEntry> entry, int &page, int &line);
+    void PrintTable(QlMetCanvas &canvas, int pageNo);
+    void FillRow(const TPageEntry &entry);
+    void PrintRow(QlMetCanvas &canvas, double &y);
+    QString FirstCell(const TPageEntry &entry) const;
+
+    std::unique_ptr<TFVNav> m_nav;
+    TFVRecordList m_cList;
+    bool m_haveCList = false;
+    std::vector<std::unique_ptr<TPageEntry>> m_entries;
+    QList<TFVTableColumn> m_headerColumns;
+    QList<TFVTableColumn> m_rowColumns;
+    double m_rowHeight = 3.2;
+    QFont m_titleFont;
+    QFont m_normalFont;
+};
+
+// "Druckvorschau - Tabelle": the preview form of the table printout. On its
+// first showing it turns the printer to the table's orientation (portrait
+// for 66 rows a page, landscape for 39) and gathers the configurations; the
+// printer's orientation is set back when the form is destroyed.
+class TFVPrintTabForm : public TFVPrintForm
+{
+    Q_OBJECT
+
+public:
+    explicit TFVPrintTabForm(QWidget *owner = nullptr);
+    ~TFVPrintTabForm() override;
+
+    TFVTablePrintout &Printout() { return *m_printout; }
+
+    // What the first showing does before the skeleton's show steps; tests
+    // call it to lay out the pages without a window.
+    void Prepare();
+
+    int CalcPageCount() override;
+    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    std::unique_ptr<TFVTablePrintout> m_printout;
+    bool m_prepared = false;
+    int m_savedOrientation = -1;
+};
+
+// "Druckvorschau - Tabelle" option dialog: the group, the first and last
+// configuration, the date range and the table type, kept under
+// "OptPrnTable". It browses on its own navigator, a copy of SourceNav.
+class TFVOptPrnTableDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFVOptPrnTableDialog(QWidget *owner = nullptr);
+    ~TFVOptPrnTableDialog() override;
+
+    // The caller's navigator, never moved here; set before showing.
+    const TFVNav *SourceNav = nullptr;
+    TFVNav *Nav() const { return m_nav.get(); }
+
+    QGroupBox *GroupBox1 = nullptr;
+    QLabel *Label1 = nullptr;
+    TFVDropDownList *GroupList = nullptr;
+    QLabel *Label2 = nullptr;
+    TFVDropDownList *Comb1List = nullptr;
+    QLabel *Label3 = nullptr;
+    TFVDropDownList *Comb2List = nullptr;
+    QLabel *Label4 = nullptr;
+    QDateEdit *fromDatePicker = nullptr;
+    QLabel *Label5 = nullptr;
+    QDateEdit *toDatePicker = nullptr;
+    QLabel *Label6 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QGroupBox *GroupBox2 = nullptr;
+    QRadioButton *RadioButton1 = nullptr;
+    QRadioButton *RadioButton2 = nullptr;
+    QRadioButton *RadioButton3 = nullptr;
+    QRadioButton *RadioButton4 = nullptr;
+    QRadioButton *RadioButton5 = nullptr;
+    QRadioButton *RadioButton6 = nullptr;
+    QRadioButton *RadioButton7 = nullptr;
+    QGroupBox *GroupBox3 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QCheckBox *CheckBox2 = nullptr;
+    QRadioButton *RadioButton8 = nullptr;
+    QRadioButton *RadioButton9 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPushButton *Button3 = nullptr;
+
+    static constexpr int HelpContext = 10041;
+
+    // The table type of the checked radio button.
+    uint8_t TableType() const;
+    // Shows the date pickers (and the feature choice) the checked type uses.
+    void UpdateVisibility();
+    // Fills a list with the navigator's current range of its level.
+    void FillList(TFVDropDownList *list, TFVDataLevel level);
+
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void SetLists(TFVDataLevel level);
+    std::unique_ptr<TFVNav> m_nav;
+    bool m_shown = false;
+};
+
+// The table printout as the main window starts it (after it saved pending
+// edits): the option dialog on a copy of nav, then the preview.
+void FVPrintTable(QWidget *owner, const TFVNav *nav);
+
+#endif

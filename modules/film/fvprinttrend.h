@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_FVPRINTTREND_H
+#define QL_FVPRINTTREND_H
+
+#include "fvprintmonth.h"
+
+#include <QDate>
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+// The reference-value sets of one configuration that have measurements in
+// the printout's date range, in ascending id order.
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+
+class TNomPerComb
+{
+public:
+    void Add(std::unique_ptr<TFVNom> nom);
+    TFVNom *Item(int index) const;
+    int Count() const { return int(m_noms.size()); }
+
+private:
+    std::vector<std::unique_ptr<TFVNom>> m_noms;
+};
+
+// One page of the trend-chart printout: configuration, reference set within
+// it and the first selected feature the page shows.
+struct TFVTrendPageEntry
+{
+    int comb = 0;
+    int nom = 0;
+    int firstFeature = 0;
+};
+
+// The trend-chart printout: per configuration of the range and reference
+// set, the selected features as date charts against target and tolerance
+// lines, stacked three to five to a page.
+class TFVTrendPrintout
+{
+public:
+    explicit TFVTrendPrintout(const QString &dbName = QStringLiteral("QuilDB"));
+    ~TFVTrendPrintout();
+    TFVTrendPrintout(const TFVTrendPrintout &) = delete;
+    TFVTrendPrintout &operator=(const TFVTrendPrintout &) = delete;
+
+    int32_t GroupID = -1;
+    int32_t Comb1ID = -1;
+    int32_t Comb2ID = -1;
+    QDate FromDate = QDate::currentDate();
+    QDate ToDate = QDate::currentDate();
+    bool Features[9] = {};
+    int ChartsPerPage = 3;   // 3..5
+    bool Averaged = true;
+    QDate Today = QDate::currentDate();
+
+    // Configuration list, reference sets per configuration and pages.
+    void GenerateLists();
+    QList<int32_t> CombIDs() const;
+    const QList<TFVTrendPageEntry> &Pages() const { return m_pages; }
+    const TNomPerComb *NomsOf(int comb) const;
+
+    int PageCount();
+    void PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount);
+
+    // The charts drawn on the page drawn last.
+    QList<TFVDrawnChart> DrawnCharts;
+
+private:
+    void FillCharts(int pageNo);
+    int FeatureNo(int k) const;   // 1-based number of the (k+1)-th selected feature, 1 without
+
+    QString m_dbName;
+    TFVNav m_nav;
+    TFVRecordList m_combs;
+    std::vector<std::unique_ptr<TNomPerComb>> m_noms;
+    QList<TFVTrendPageEntry> m_pages;
+    bool m_hasList = false;
+    std::vector<std::unique_ptr<TDateChart>> m_charts;
+    QList<int> m_chartFeature;
+    QList<int32_t> m_chartNom;
+    int m_selected = 0;
+    int m_filledPage = -1;
+};
+
+// "Druckvorschau - Verlaufsgrafik".
+class TFVPrintChartForm : public TFVPrintForm
+{
+    Q_OBJECT
+
+public:
+    explicit TFVPrintChartForm(QWidget *owner = nullptr);
+    ~TFVPrintChartForm() override;
+
+    TFVTrendPrintout &Printout() { return *m_printout; }
+
+    int CalcPageCount() override;
+    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
+
+private:
+    std::unique_ptr<TFVTrendPrintout> m_printout;
+    bool m_listBuilt = false;
+};
+
+// The trend-chart printout as the main window starts it, after it saved
+// pending edits: configurations comb1Id..comb2Id of groupId, measurements
+// from fromDate to toDate (whole days), features[i] for feature i + 1,
+// chartsPerPage 3..5.
+void FVPrintTrend(QWidget *owner, int32_t groupId, int32_t comb1Id, int32_t comb2Id, const QDate &fromDate,
+                  const QDate &toDate, const bool features[9], int chartsPerPage, bool averaged);
+
+// "Ausdruck - Verlaufsgrafik": configurations, date range, charts per page
+// and the features to chart. Settings are kept under "OptPrnChart".
+class TFVOptPrnChartDialog : public TFVOptPrnRangeDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFVOptPrnChartDialog(QWidget *owner = nullptr);
+
+    QDateEdit *fromDatePicker = nullptr;
+    QDateEdit *toDatePicker = nullptr;
+    QComboBox *ComboBox1 = nullptr;   // charts per page: item index + 3
+    QCheckBox *CheckBox[9] = {};      // CheckBox1..CheckBox9, features 1..9
+    QCheckBox *QLCheckBox1 = nullptr;
+
+    void accept() override;
+
+protected:
+    void Prepare() override;
+};
+
+// The trend-chart printout as the main window starts it (after it saved
+// pending edits): the option dialog on a copy of nav, then the preview.
+void FVExecPrintTrend(QWidget *owner, const TFVNav *nav);
+
+#endif

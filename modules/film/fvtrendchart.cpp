@@ -1,0 +1,337 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "fvtrendchart.h"
+
+#include "datechart.h"
+#include "fvfeatures.h"
+#include "fvnav.h"
+#include "fvprocs.h"
+#include "fvrecords.h"
+#include "fveditdialogs.h"
+#include "qldataset.h"
+#include "qlregistry.h"
+#include "qltdatetime.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+const QString SettingsKey = QStringLiteral("\\Software\\Tarnvik\\Quillane30\\FV");
+
+double WholeDay(double date)
+{
+    return std::floor(date);
+}
+
+double Today()
+{
+    return QlTDateTime::fromDate(QDate::currentDate());
+}
+
+} // namespace
+
+// The painted window that holds the stacked charts. Painting goes through one
+// reused bitmap per chart; a drag shows a frozen snapshot until release.
+class TFVTrendChartWindow : public QWidget
+{
+public:
+    explicit TFVTrendChartWindow(TFVTrendChart *owner) : QWidget(owner), m_owner(owner)
+    {
+        setObjectName(QStringLiteral("ChartWindow"));
+        setFocusPolicy(Qt::ClickFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMinimumSize(200, 200);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        if (m_dragging && !m_snapshot.isNull()) {
+            painter.drawImage(0, 0, m_snapshot);
+            return;
+        }
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+        int y = 0;
+        for (int i = 0; i < TFVTrendChart::ChartCount; ++i) {
+            TDateChart *chart = m_owner->Chart(i);
+            const TChartRect &b = chart->Bounds();
+            if (b.Right <= 0 || b.Bottom <= 0)
+                continue;
+            m_bitmap = QImage(b.Right, b.Bottom, QImage::Format_ARGB32_Premultiplied);
+            chart->Paint(m_bitmap);
+            painter.drawImage(0, y, m_bitmap);
+            y += m_bitmap.height();
+        }
+    }
+    void resizeEvent(QResizeEvent *) override { m_owner->LayoutCharts(); }
+    void mousePressEvent(QMouseEvent *) override
+    {
+        setFocus();
+        m_snapshot = grab().toImage();
+        m_dragging = true;
+    }
+    void mouseReleaseEvent(QMouseEvent *) override
+    {
+        m_snapshot = QImage();
+        m_dragging = false;
+        update();
+    }
+    void wheelEvent(QWheelEvent *event) override
+    {
+        // One notch (120) moves one day, towards earlier dates when the wheel
+        // turns away from the user.
+        QScrollBar *bar = m_owner->GraphPosBar();
+        bar->setValue(bar->value() - event->angleDelta().y() / 100);
+        event->accept();
+    }
+
+private:
+    TFVTrendChart *m_owner;
+    QImage m_bitmap;
+    QImage m_snapshot;
+    bool m_dragging = false;
+};
+
+TFVTrendChart::TFVTrendChart(QWidget *parent) : QWidget(parent)
+{
+    for (auto &chart : m_charts) {
+        chart = std::make_unique<TDateChart>();
+        InitChart(*chart);
+    }
+    m_window = new TFVTrendChartWindow(this);
+    m_posBar = new QScrollBar(Qt::Horizontal, this);
+    m_posBar->setObjectName(QStringLiteral("GraphPosBar"));
+    m_posBar->setPageStep(10);
+    m_posBar->setRange(0, 0);
+    m_scaleBar = new QScrollBar(Qt::Vertical, this);
+    m_scaleBar->setObjectName(QStringLiteral("VScaleBar"));
+    // The bar runs from 10 to 230 with a page of 50: the value range of a
+    // position is 10..180, the zoom (190 - position) / 100.
+    m_scaleBar->setRange(10, 180);
+    m_scaleBar->setPageStep(50);
+    m_scaleBar->setValue(90);
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_window, 0, 0);
+    layout->addWidget(m_scaleBar, 0, 1);
+    layout->addWidget(m_posBar, 1, 0);
+    connect(m_posBar, &QScrollBar::valueChanged, this, &TFVTrendChart::GraphPosBarChange);
+    connect(m_scaleBar, &QScrollBar::valueChanged, this, &TFVTrendChart::VScaleBarChange);
+    ReadGraphSettings();
+}
+
+TFVTrendChart::~TFVTrendChart() = default;
+
+void TFVTrendChart::InitChart(TDateChart &chart)
+{
+    chart.SetAALevel(0);
+    chart.SetBGColor(palette().color(QPalette::Window));
+    chart.SetGraphBGColor(QColor(0xF0, 0xF0, 0xF0));
+    chart.SetCurrentMarkColor(QColor(0xFF, 0x00, 0x00, 0x20));
+    chart.SetXStartValue(Today() - 1);
+    chart.SetTargetValue(3.25);
+    chart.SetUpperLimitValue(3.35);
+    chart.SetLowerLimitValue(3.15);
+    chart.SetCurrentX(Today());
+    chart.SetScaleType(dcsBothLimits);
+    chart.SetPaintPoints(true);
+    chart.SetDrawXDescription(false);
+    chart.SetTitle(QString());
+    chart.SetDrawTitle(true);
+    chart.SetDrawXGrid(true);
+    chart.SetScaleOverhang(0.2);
+    chart.SetBounds({0, 0, 100, 100});
+    chart.SetBorder({50, 20, 10, 40});
+    chart.SetPaintAverage(false);
+    chart.RecalcLimits();
+}
+
+TDateChart *TFVTrendChart::Chart(int index) const
+{
+    return index >= 0 && index < ChartCount ? m_charts[size_t(index)].get() : nullptr;
+}
+
+QWidget *TFVTrendChart::ChartWindow() const
+{
+    return m_window;
+}
+
+void TFVTrendChart::ReadGraphSettings()
+{
+    m_graphFeatures.clear();
+    QlRegistry registry;
+    if (!registry.openKey(SettingsKey, true))
+        return;
+    m_avgGraphs = registry.readBool(QStringLiteral("AvgGraphs"), true);
+    const int num = std::clamp(registry.readInteger(QStringLiteral("NumGraphs"), 0), 0, ChartCount);
+    for (int i = 0; i < num; ++i) {
+        const QString name = QStringLiteral("Graph%1").arg(i);
+        if (registry.valueExists(name))
+            m_graphFeatures.push_back(registry.readInteger(name, i));
+    }
+    if (num == 0 || int(m_graphFeatures.size()) < num) {
+        m_graphFeatures = {0, 1, 2};
+        for (int i = 0; i < ChartCount; ++i)
+            registry.writeInteger(QStringLiteral("Graph%1").arg(i), i);
+        registry.writeInteger(QStringLiteral("NumGraphs"), ChartCount);
+    }
+}
+
+void TFVTrendChart::FillChartGraphs(const TFVNav &nav)
+{
+    if (!nav.GetFeatureDef(2))
+        return;
+    const TFVNom *nom = nav.NomRec();
+    const TFVComb *comb = nav.CombRec();
+    const int count = std::min(int(m_graphFeatures.size()), ChartCount);
+    for (int i = 0; i < count; ++i) {
+        TDateChart &chart = *m_charts[size_t(i)];
+        const int f = m_graphFeatures[size_t(i)];
+        chart.SetPaintAverage(m_avgGraphs);
+        chart.Clear();
+        chart.SetTitle(FVLText(118 + f, QStringLiteral("Merkmal %1").arg(f + 1)));
+        TChartLimits limits;
+        const int target = nom->Target().GetFeatures(f);
+        const int plus = nom->Plus().GetFeatures(f);
+        const int minus = nom->Minus().GetFeatures(f);
+        if (plus >= 0) {
+            chart.SetUpperLimitValue((target + plus) / 100.0);
+            limits |= clUpper;
+        }
+        chart.SetTargetValue(target / 100.0);
+        if (minus >= 0) {
+            chart.SetLowerLimitValue((target - minus) / 100.0);
+            limits |= clLower;
+        }
+        chart.SetLimits(limits);
+    }
+
+    double earliest = QlChartStartFirstDate;
+    double latest = QlChartStartLastDate;
+    int rows = 0;
+    QlQuery query(nav.dbName());
+    query.setSql(QStringLiteral("select * from fvact where adeleted=0 and afknid=:nid: order by adate"));
+    query.setParam(0, nav.NomID());
+    query.open();
+    for (query.first(); !query.eof(); query.next()) {
+        ++rows;
+        TFVSteps steps;
+        steps.FromBytes(query.fieldByName(QStringLiteral("ASteps")).asBytes());
+        const double day = WholeDay(query.fieldByName(QStringLiteral("ADate")).asTDateTime());
+        earliest = std::min(earliest, day);
+        latest = std::max(latest, day);
+        for (int i = 0; i < count; ++i) {
+            const TConf *def = nav.GetFeatureDef(m_graphFeatures[size_t(i)]);
+            if (!def)
+                continue;   // no definition: the chart stays without samples
+            const int value = CalcFeature(def->ID, steps, nom->FixedSteps(), comb->FilmKind());
+            if (value >= 0)
+                m_charts[size_t(i)]->AddSample(day, value / 100.0);
+        }
+    }
+
+    const TFVAct *act = nav.ActRec();
+    const double current = act && act->IsValid() ? WholeDay(act->Date()) : m_currentDate;
+    m_currentDate = current;
+    for (int i = 0; i < count; ++i) {
+        TDateChart &chart = *m_charts[size_t(i)];
+        chart.SetXStartValue(earliest - 1);
+        chart.SetCurrentX(current);
+        const TChartLimits l = chart.Limits();
+        if (l.testFlag(clUpper) && l.testFlag(clLower))
+            chart.SetScaleType(dcsBothLimits);
+        else if (l.testFlag(clLower))
+            chart.SetScaleType(dcsBottomLimit);
+        else if (l.testFlag(clUpper))
+            chart.SetScaleType(dcsTopLimit);
+        else
+            chart.SetScaleType(dcsMaxValues);
+        chart.RecalcLimits();
+    }
+
+    const QSignalBlocker block(m_posBar);
+    if (rows > 0) {
+        m_posBar->setRange(int(earliest) - 1, int(latest));
+        m_posBar->setValue(int(earliest) - 1);
+    } else {
+        m_posBar->setRange(0, 0);
+        m_posBar->setValue(0);
+    }
+    m_window->update();
+}
+
+void TFVTrendChart::SetCurrentDate(double date)
+{
+    m_currentDate = WholeDay(date);
+    for (auto &chart : m_charts) {
+        chart->SetCurrentX(m_currentDate);
+        chart->RecalcLimits();
+    }
+    m_window->update();
+}
+
+void TFVTrendChart::SyncGraphs()
+{
+    const TDateChart &chart = *m_charts[0];
+    const double perDay = chart.XStep() * chart.CustXScale();
+    if (perDay <= 0)
+        return;
+    const int half = int(std::lround((chart.Bounds().Width() - chart.Border().Left - chart.Border().Right) / perDay / 2));
+    int p = int(m_currentDate) - half;
+    if (p + half > m_posBar->maximum() - half)
+        p = m_posBar->maximum() - 2 * half + 2;
+    if (p < m_posBar->minimum())
+        p = m_posBar->minimum();
+    m_posBar->setValue(p);
+    GraphPosBarChange(m_posBar->value());
+}
+
+void TFVTrendChart::LayoutCharts()
+{
+    const int w = m_window->width();
+    const int h = (m_window->height() - 40) / ChartCount;
+    for (int i = 0; i < ChartCount; ++i) {
+        TDateChart &chart = *m_charts[size_t(i)];
+        const bool last = i == ChartCount - 1;
+        chart.SetBounds({0, 0, w, last ? h + 40 : h});
+        chart.SetBorder({50, 16, 10, last ? 50 : 10});
+        chart.SetDrawXDescription(last);
+        chart.RecalcLimits();
+    }
+    const double perDay = m_charts[0]->XStep() * m_charts[0]->CustXScale();
+    if (perDay > 0)
+        m_posBar->setPageStep(std::max(1, int(std::lround(w / perDay / 2))));
+    m_window->update();
+}
+
+void TFVTrendChart::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayoutCharts();
+}
+
+void TFVTrendChart::GraphPosBarChange(int position)
+{
+    for (auto &chart : m_charts)
+        chart->SetXStartValue(position);
+    m_window->update();
+}
+
+void TFVTrendChart::VScaleBarChange(int position)
+{
+    const double factor = (m_scaleBar->maximum() - position + 10) / 100.0;
+    for (auto &chart : m_charts) {
+        chart->SetCustYScale(factor);
+        chart->RecalcLimits();
+    }
+    m_window->update();
+}

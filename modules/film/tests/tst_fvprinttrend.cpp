@@ -1,0 +1,347 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "fvfeatures.h"
+#include "fvprinttrend.h"
+#include "fvrecords.h"
+#include "korveltglobals.h"
+#include "printpreview.h"
+#include "qlcanvas.h"
+#include "qldatabase.h"
+#include "qldataset.h"
+#include "qlmetcanvas.h"
+#include "qlmodulelangcache.h"
+#include "qltdatetime.h"
+#include "testutil_film.h"
+
+namespace {
+
+const int ReferenceSteps[22] = {18,  19,  20,  22,  25,  30,  38,  50,  68,  92,  122,
+                                158, 196, 234, 268, 296, 318, 334, 346, 354, 359, 362};
+
+void store(TFVDataRecord &record, const QString &table)
+{
+    QlTable t(QStringLiteral("QuilDB"), table);
+    t.open();
+    t.insert();
+    record.WriteFields(t);
+    t.post();
+}
+
+double day(int y, int m, int d, int h = 0, int min = 0)
+{
+    return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
+}
+
+void storeComb(int id, const QString &name)
+{
+    TFVComb comb;
+    comb.SetID(id);
+    comb.SetParentID(3);
+    comb.SetName(name);
+    comb.SetFilmKind(1);
+    store(comb, QStringLiteral("fvcomb"));
+}
+
+void storeNom(int nid, int cid, int plus, int minus)
+{
+    TFVNom nom;
+    nom.SetID(nid);
+    nom.SetParentID(cid);
+    nom.SetDate(day(2024, 1, 15));
+    TFVFixedSteps fixed;
+    TFVSteps steps;
+    for (int i = 0; i < 22; ++i)
+        steps.SetSteps(i, ReferenceSteps[i]);
+    CalcFSteps(steps, fixed);
+    nom.SetFixedSteps(fixed);
+    TFVFeatures target, tolPlus, tolMinus;
+    for (int f = 1; f <= 9; ++f) {
+        target.SetFeatures(f - 1, CalcFeature(f, steps, fixed, 1));
+        tolPlus.SetFeatures(f - 1, plus);
+        tolMinus.SetFeatures(f - 1, minus);
+    }
+    nom.SetTarget(target);
+    nom.SetPlus(tolPlus);
+    nom.SetMinus(tolMinus);
+    store(nom, QStringLiteral("fvnom"));
+}
+
+void storeAct(int aid, int nid, int cid, double date, int offset, bool noBase = false)
+{
+    TFVAct act;
+    act.SetID(aid);
+    act.SetParentID(nid);
+    act.SetParentCombID(cid);
+    act.SetDate(date);
+    act.SetNumber(aid);
+    for (int i = 0; i < 22; ++i)
+        act.Steps().SetSteps(i, i == 0 && noBase ? -1 : ReferenceSteps[i] + offset);
+    store(act, QStringLiteral("fvact"));
+}
+
+} // namespace
+
+class TestFVPrintTrend : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pages_data();
+    void pages();
+    void chartsCarrySamplesAndLimits();
+    void wholeDaysCount();
+    void emptyRangePrintsHeaderOnly();
+    void renderedPage();
+    void optionDialog();
+
+private:
+    QStringList record(TFVTrendPrintout &p, int pageNo);
+
+    QTemporaryDir m_home;
+    std::unique_ptr<TLangCache> m_lc;
+};
+
+void TestFVPrintTrend::initTestCase()
+{
+    QVERIFY(UseTemporaryHome(m_home));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    m_lc = std::make_unique<TLangCache>(1, QStringLiteral("QuilDB"));
+    m_lc->SetLanguage(1);
+    LC = m_lc.get();
+    InstName = QStringLiteral("Klinik Nord");
+
+    TFVGroup group;
+    group.SetID(3);
+    group.SetName(QStringLiteral("Röntgen"));
+    store(group, QStringLiteral("fvgroup"));
+    storeComb(11, QStringLiteral("A Entwickler"));
+    storeComb(12, QStringLiteral("B Entwickler"));
+    storeNom(21, 11, 10, 15);
+    storeNom(22, 11, -1, 20);
+    storeNom(23, 12, 5, -1);
+    // Set 21: three days, the third without base plus fog (no D min); set
+    // 22: one day; set 23 of configuration 12: one measurement late on the
+    // last day of the range.
+    storeAct(31, 21, 11, day(2024, 3, 5, 8, 0), 2);
+    storeAct(32, 21, 11, day(2024, 3, 6, 9, 0), 4);
+    storeAct(33, 21, 11, day(2024, 3, 7, 9, 0), 6, true);
+    storeAct(34, 22, 11, day(2024, 3, 10, 9, 0), 1);
+    storeAct(35, 23, 12, day(2024, 3, 31, 18, 30), 3);
+    storeAct(36, 23, 12, day(2024, 4, 1, 0, 30), 3);   // outside the range
+}
+
+void TestFVPrintTrend::cleanupTestCase()
+{
+    LC = nullptr;
+    m_lc.reset();
+    QlDatabase::closeAll();
+}
+
+QStringList TestFVPrintTrend::record(TFVTrendPrintout &p, int pageNo)
+{
+    QlRecordingCanvas recording{QSize(210, 297), 1, 3};
+    QlMetCanvas canvas{recording, 1.0, 1.0, QRectF(20, 15, 180, 267)};
+    p.PrintPage(canvas, pageNo, p.PageCount());
+    return recording.lines();
+}
+
+void TestFVPrintTrend::pages_data()
+{
+    QTest::addColumn<QList<int>>("features");
+    QTest::addColumn<int>("perPage");
+    QTest::addColumn<int>("expectedPages");
+    QTest::addColumn<QList<int>>("firstFeatures");
+    // Three reference sets in the range (21, 22 of configuration 11; 23 of 12).
+    QTest::newRow("seven features, four a page") << QList<int>{1, 2, 3, 4, 5, 6, 7} << 4 << 6
+                                                  << QList<int>{0, 4, 0, 4, 0, 4};
+    QTest::newRow("three features, three a page") << QList<int>{1, 3, 8} << 3 << 3 << QList<int>{0, 0, 0};
+    QTest::newRow("none selected") << QList<int>{} << 5 << 3 << QList<int>{0, 0, 0};
+}
+
+void TestFVPrintTrend::pages()
+{
+    QFETCH(QList<int>, features);
+    QFETCH(int, perPage);
+    QFETCH(int, expectedPages);
+    QFETCH(QList<int>, firstFeatures);
+    TFVTrendPrintout p;
+    p.GroupID = 3;
+    p.Comb1ID = 12;
+    p.Comb2ID = 11;
+    p.FromDate = QDate(2024, 3, 1);
+    p.ToDate = QDate(2024, 3, 31);
+    for (int f : features)
+        p.Features[f - 1] = true;
+    p.ChartsPerPage = perPage;
+    p.GenerateLists();
+    QCOMPARE(p.CombIDs(), (QList<int32_t>{11, 12}));
+    QCOMPARE(p.NomsOf(0)->Count(), 2);
+    QCOMPARE(p.NomsOf(0)->Item(0)->ID(), 21);
+    QCOMPARE(p.NomsOf(1)->Count(), 1);
+    QCOMPARE(p.PageCount(), expectedPages);
+    QList<int> first;
+    for (const TFVTrendPageEntry &e : p.Pages())
+        first.append(e.firstFeature);
+    QCOMPARE(first, firstFeatures);
+}
+
+void TestFVPrintTrend::chartsCarrySamplesAndLimits()
+{
+    TFVTrendPrintout p;
+    p.GroupID = 3;
+    p.Comb1ID = 11;
+    p.Comb2ID = 12;
+    p.FromDate = QDate(2024, 3, 1);
+    p.ToDate = QDate(2024, 3, 31);
+    for (int f : {1, 2, 3, 4, 5, 6, 7})
+        p.Features[f - 1] = true;
+    p.ChartsPerPage = 4;
+    p.GenerateLists();
+    QCOMPARE(p.PageCount(), 6);
+
+    // Page 2: features 5..7 of set 21, then the next configuration's first
+    // feature at the same set index (set 23).
+    const QString page2 = record(p, 2).join('\n');
+    QCOMPARE(p.DrawnCharts.size(), 4);
+    QCOMPARE(p.DrawnCharts[0].featNo, 5);
+    QCOMPARE(p.DrawnCharts[2].featNo, 7);
+    QCOMPARE(p.DrawnCharts[3].featNo, 1);
+    QCOMPARE(p.DrawnCharts[3].nomId, 23);
+    QVERIFY(page2.contains(QStringLiteral("\"Seite 2/6\"")));
+
+    // Page 1: D min of set 21. The reading without base plus fog is not
+    // plotted; samples sit on whole days.
+    record(p, 1);
+    QCOMPARE(p.DrawnCharts.size(), 4);
+    const TFVDrawnChart &dmin = p.DrawnCharts[0];
+    QCOMPARE(dmin.featNo, 1);
+    QCOMPARE(dmin.nomId, 21);
+    QVERIFY(dmin.title.startsWith(QStringLiteral("D min ( Konfiguration: A Entwickler )")));
+    QCOMPARE(dmin.samples.size(), 2);
+    QCOMPARE(dmin.samples[0].first, day(2024, 3, 5));
+    QCOMPARE(dmin.samples[0].second, 0.20);
+    QCOMPARE(dmin.samples[1].second, 0.22);
+    QCOMPARE(dmin.limits, TChartLimits(clUpper | clLower));
+    QCOMPARE(dmin.upper, dmin.target + 0.10);
+    QCOMPARE(dmin.lower, dmin.target - 0.15);
+
+    // Page 3: set 22 has no upper tolerance, page 5 (set 23) no lower one.
+    record(p, 3);
+    QCOMPARE(p.DrawnCharts[0].nomId, 22);
+    QCOMPARE(p.DrawnCharts[0].limits, TChartLimits(clLower));
+    QCOMPARE(p.DrawnCharts[0].scaleType, dcsBottomLimit);
+    record(p, 5);
+    QCOMPARE(p.DrawnCharts[0].nomId, 23);
+    QCOMPARE(p.DrawnCharts[0].limits, TChartLimits(clUpper));
+    QCOMPARE(p.DrawnCharts[0].scaleType, dcsTopLimit);
+}
+
+void TestFVPrintTrend::wholeDaysCount()
+{
+    // The reading at 18:30 on the last day counts, the one after midnight
+    // does not.
+    TFVTrendPrintout p;
+    p.GroupID = 3;
+    p.Comb1ID = 12;
+    p.Comb2ID = 12;
+    p.FromDate = QDate(2024, 3, 31);
+    p.ToDate = QDate(2024, 3, 31);
+    p.Features[0] = true;
+    p.GenerateLists();
+    QCOMPARE(p.PageCount(), 1);
+    record(p, 1);
+    QCOMPARE(p.DrawnCharts.size(), 1);
+    QCOMPARE(p.DrawnCharts[0].samples.size(), 1);
+    QCOMPARE(p.DrawnCharts[0].samples[0].first, day(2024, 3, 31));
+}
+
+void TestFVPrintTrend::emptyRangePrintsHeaderOnly()
+{
+    TFVTrendPrintout p;
+    p.GroupID = 3;
+    p.Comb1ID = 11;
+    p.Comb2ID = 12;
+    p.FromDate = QDate(2023, 1, 1);
+    p.ToDate = QDate(2023, 1, 31);
+    p.Features[0] = true;
+    p.GenerateLists();
+    QVERIFY(p.Pages().isEmpty());
+    QCOMPARE(p.PageCount(), 1);
+    const QString page = record(p, 1).join('\n');
+    QVERIFY(p.DrawnCharts.isEmpty());
+    QVERIFY(page.contains(QStringLiteral("\"Seite 1/1\"")));
+}
+
+void TestFVPrintTrend::renderedPage()
+{
+    TFVPrintChartForm form;
+    TFVTrendPrintout &p = form.Printout();
+    p.GroupID = 3;
+    p.Comb1ID = 11;
+    p.Comb2ID = 11;
+    p.FromDate = QDate(2024, 3, 1);
+    p.ToDate = QDate(2024, 3, 31);
+    for (int f : {1, 2, 5})
+        p.Features[f - 1] = true;
+    form.FormShow();
+    TPrintPreview *preview = form.FVPrintFrame1->PrintPreview1;
+    QCOMPARE(preview->PageCount(), 2);
+    const QString folder = qEnvironmentVariableIsSet("QL_PRINT_SAMPLES") ? qEnvironmentVariable("QL_PRINT_SAMPLES")
+                                                                         : m_home.path();
+    const QImage image = preview->PageImage(1, 5.0);
+    QVERIFY(image.save(folder + QStringLiteral("/trendprint-page1.png")));
+    int red = 0, green = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb px = image.pixel(x, y);
+            if (qRed(px) > 200 && qRed(px) - qGreen(px) > 80 && qRed(px) - qBlue(px) > 80)
+                ++red;
+            if (qGreen(px) > 200 && qGreen(px) - qRed(px) > 80 && qGreen(px) - qBlue(px) > 80)
+                ++green;
+        }
+    QVERIFY2(red > 100, qPrintable(QString::number(red)));
+    QVERIFY2(green > 100, qPrintable(QString::number(green)));
+}
+
+void TestFVPrintTrend::optionDialog()
+{
+    TFVNav start(QStringLiteral("QuilDB"));
+    start.GotoID(dlGroup, 3);
+    start.GotoID(dlComb, 11);
+    {
+        TFVOptPrnChartDialog dialog;
+        dialog.SetStartNav(&start);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.Comb1List->CurrentID(), 11);
+        QCOMPARE(dialog.Comb2List->CurrentID(), 11);
+        QCOMPARE(dialog.ComboBox1->currentText(), QStringLiteral("3"));
+        dialog.CheckBox[4]->setChecked(true);
+        dialog.ComboBox1->setCurrentIndex(2);
+        const QString folder = qEnvironmentVariableIsSet("QL_PRINT_SAMPLES") ? qEnvironmentVariable("QL_PRINT_SAMPLES")
+                                                                             : m_home.path();
+        QVERIFY(dialog.grab().save(folder + QStringLiteral("/trendprint-dialog.png")));
+        dialog.accept();
+    }
+    // The feature choice is kept; the charts per page start at 3 again.
+    TFVOptPrnChartDialog again;
+    again.SetStartNav(&start);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QVERIFY(again.CheckBox[4]->isChecked());
+    QCOMPARE(again.ComboBox1->currentIndex(), 0);
+}
+
+QTEST_MAIN(TestFVPrintTrend)
+#include "tst_fvprinttrend.moc"
