@@ -43,8 +43,9 @@ void InitGlobals()
     Globals &g = globals();
     g = Globals();
     // SQLite has no table passwords; the list serves the reader of older
-    // installations' password-protected tables.
-    g.sessionPasswords = {QStringLiteral("73k29")};
+    // installations' password-protected tables: the settings' own password
+    // and the one the program adds at start.
+    g.sessionPasswords = {QStringLiteral("73k29"), QStringLiteral("quolbin")};
 
     QlRegistry reg(QlRegistry::Scope::User);
     QString instPath;
@@ -98,6 +99,11 @@ QString LanguageCode()
 intptr_t SharedConnectionValue()
 {
     return -1;
+}
+
+QString ApplicationTitle()
+{
+    return QStringLiteral("Quillane 3.0");
 }
 
 QStringList SessionPasswords()

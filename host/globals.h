@@ -12,6 +12,11 @@
 void InitGlobals();
 void DoneGlobals();
 
+// The program's title, "Quillane 3.0": the caption of boxes without a type
+// of their own. It is not Qt's application display name, which the window
+// system would append to every window's caption.
+QString ApplicationTitle();
+
 // "INSTPATH" of the user's key, or the user's data folder under the XDG data
 // home; always ends in a path separator.
 QString InstallationDirectory();

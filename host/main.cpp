@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
+#include "globals.h"
 #include "mainform.h"
 
 #include <QMessageBox>
@@ -11,7 +12,6 @@ int main(int argc, char *argv[])
     THostApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tarnvik"));
     QApplication::setApplicationName(QStringLiteral("Quillane30"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quillane 3.0"));
 
     // Open (and on first start create) the database before any window needs it,
     // so that a database that cannot be used stops the program with a message
@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
     try {
         QlDatabase::connection(QlDatabase::AliasName);
     } catch (const QlException &e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Quillane 3.0"),
+        QMessageBox::critical(nullptr, ApplicationTitle(),
                               QStringLiteral("Die Datenbank kann nicht geöffnet werden.\n\n"
                                              "The database cannot be opened.\n\n%1")
                                   .arg(e.message()));

@@ -259,7 +259,7 @@ TMdMessageForm *BuildMessageDialog(const QString &msg, TMsgDlgType dlgType, uint
     form->move(available.x() + (available.width() - clientWidth) / 2,
                available.y() + (available.height() - clientHeight) / 2);
 
-    form->setWindowTitle(dlgType == mtCustom ? QGuiApplication::applicationDisplayName()
+    form->setWindowTitle(dlgType == mtCustom ? ApplicationTitle()
                                              : g_boxCaptions[dlgType]);
 
     // Child geometry is given by hand, so right-to-left reading mirrors it here.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlmodulelangcache.h"
 
+#include "qlcp1252.h"
 #include "qldataset.h"
 
 #include <QAbstractButton>
@@ -138,7 +139,9 @@ QString unescape(const QString &text)
             result.append(c);   // not an escape: keep the backslash
             continue;
         }
-        result.append(QChar(char16_t(high * 16 + low)));
+        // The code is a byte of the Windows code page the texts were written
+        // in: \84 and \93 are German quotation marks, \80 the euro sign.
+        result.append(QlCp1252::toUnicode(QByteArray(1, char(high * 16 + low))));
         i += 2;
     }
     return result;

@@ -150,6 +150,8 @@ private slots:
             expected = QlPaths::userDataDir() + QLatin1Char('/');
         QCOMPARE(InstallationDirectory(), expected);
         QCOMPARE(SharedConnectionValue(), intptr_t(-1));
+        // Kept for opening password-protected tables of older installations.
+        QCOMPARE(SessionPasswords(), (QStringList{QStringLiteral("73k29"), QStringLiteral("quolbin")}));
         DoneGlobals();
     }
 

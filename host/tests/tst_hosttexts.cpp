@@ -98,14 +98,18 @@ LangData readLanguageFiles(const QString &dir)
 }
 
 // Text numbers written literally in host code and forms: GetText(n),
-// setProperty("tag", n), setTag(widget, n), a "columnTags" list, and the
-// dynamic property "tag" of a Designer form.
+// setProperty("tag", n), setTag(widget, n), the options dialog's
+// newLabel(text, n, ...) and newPage(name, caption, n), a "columnTags" list,
+// and the dynamic property "tag" of a Designer form. Numbers computed in a
+// loop are checked by the tests of their dialogs.
 QSet<int> scanTextNumbers(const QString &source)
 {
     static const QList<QRegularExpression> patterns = {
         QRegularExpression(QStringLiteral(R"(\bGetText\s*\(\s*(-?\d+)\s*\))")),
         QRegularExpression(QStringLiteral(R"(setProperty\s*\(\s*"tag"\s*,\s*(-?\d+)\s*\))")),
         QRegularExpression(QStringLiteral(R"(\bsetTag\s*\([^;]*?,\s*(-?\d+)\s*\))")),
+        QRegularExpression(QStringLiteral(R"(\bnewLabel\s*\([^;]*?,\s*(-?\d+)\s*,)")),
+        QRegularExpression(QStringLiteral(R"(\bnewPage\s*\([^;]*?,\s*(-?\d+)\s*\))")),
         QRegularExpression(QStringLiteral(R"(<property\s+name="tag"[^>]*>\s*<number>(-?\d+)</number>)")),
     };
     static const QRegularExpression columnList(
@@ -175,6 +179,10 @@ private slots:
         QTest::newRow("GetText") << QStringLiteral("s = GetText(68) + GetText( 69 );") << QList<int>{68, 69};
         QTest::newRow("tag property") << QStringLiteral("w->setProperty(\"tag\", 33);") << QList<int>{33};
         QTest::newRow("helper") << QStringLiteral("setTag(ui->okButton, 34);") << QList<int>{34};
+        QTest::newRow("label and page helpers")
+            << QStringLiteral("newLabel(QStringLiteral(\"Links:\"), 49, \"Label6\", page); "
+                              "newPage(\"TabSheet1\", QStringLiteral(\"Institutsdaten\"), 36);")
+            << QList<int>{49, 36};
         QTest::newRow("column list")
             << QStringLiteral("v->setProperty(\"columnTags\", QVariantList{84, 0, 86});") << QList<int>{84, 86};
         QTest::newRow("designer form")

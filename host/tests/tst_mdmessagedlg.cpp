@@ -98,7 +98,6 @@ private slots:
         QVERIFY(reg.writeString(QStringLiteral("INSTPATH"), m_instPath));
         reg.closeKey();
         InitGlobals();
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillane 3.0"));
         // No language texts are loaded in this program: every caption is the
         // marker of a missing text, which names the text number it came from.
         FreeLanguage();

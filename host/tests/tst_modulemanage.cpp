@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <dlfcn.h>
+#include <elf.h>
 
 #include "globals.h"
 #include "logging.h"
@@ -21,6 +22,42 @@
 #include "testplugin.h"
 
 namespace {
+
+// Names of the defined global functions in the dynamic symbol table of a
+// 64-bit ELF file: what dlsym can find in it once it runs.
+QSet<QByteArray> dynamicFunctions(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    const auto in = [&data](quint64 offset, quint64 size) {
+        return offset <= quint64(data.size()) && size <= quint64(data.size()) - offset;
+    };
+    if (!in(0, sizeof(Elf64_Ehdr)) || !data.startsWith(ELFMAG))
+        return {};
+    Elf64_Ehdr eh;
+    memcpy(&eh, data.constData(), sizeof eh);
+    QSet<QByteArray> names;
+    for (int i = 0; i < eh.e_shnum; ++i) {
+        Elf64_Shdr sh, strings;
+        if (!in(eh.e_shoff + quint64(i) * eh.e_shentsize, sizeof sh))
+            return {};
+        memcpy(&sh, data.constData() + eh.e_shoff + quint64(i) * eh.e_shentsize, sizeof sh);
+        if (sh.sh_type != SHT_DYNSYM || !in(eh.e_shoff + quint64(sh.sh_link) * eh.e_shentsize, sizeof strings))
+            continue;
+        memcpy(&strings, data.constData() + eh.e_shoff + quint64(sh.sh_link) * eh.e_shentsize, sizeof strings);
+        for (quint64 off = sh.sh_offset; in(off, sizeof(Elf64_Sym)) && off + sizeof(Elf64_Sym) <= sh.sh_offset + sh.sh_size;
+             off += sizeof(Elf64_Sym)) {
+            Elf64_Sym sym;
+            memcpy(&sym, data.constData() + off, sizeof sym);
+            if (sym.st_shndx != SHN_UNDEF && ELF64_ST_TYPE(sym.st_info) == STT_FUNC
+                && ELF64_ST_BIND(sym.st_info) == STB_GLOBAL && in(strings.sh_offset + sym.st_name, 1))
+                names.insert(QByteArray(data.constData() + strings.sh_offset + sym.st_name));
+        }
+    }
+    return names;
+}
 
 const int GoodId = 5;
 const int CallbackId = 6;
@@ -129,6 +166,7 @@ private slots:
     void freeAndUnload();
     void connectionExports();
     void hostExportsBind();
+    void programExportsHostRoutines();
 
 private:
     void loadStandardModules();
@@ -787,6 +825,17 @@ void TestModuleManage::hostExportsBind()
     for (int i = 0; i < HostAppProcCount; ++i)
         QVERIFY2(dlsym(HostInstanceHandle(), HostAppProcNames[i]), HostAppProcNames[i]);
     QVERIFY(IsHostAppConnected());
+}
+
+void TestModuleManage::programExportsHostRoutines()
+{
+    // The program itself, not only this test, exports the routines the
+    // modules bind by name.
+    const QSet<QByteArray> exported = dynamicFunctions(QStringLiteral(QL_BINARY_DIR "/Quillane3"));
+    QVERIFY(!exported.isEmpty());
+    for (int i = 0; i < HostAppProcCount; ++i)
+        QVERIFY2(exported.contains(HostAppProcNames[i]), HostAppProcNames[i]);
+    QVERIFY(!exported.contains("ModManNoSuchRoutine"));
 }
 
 QTEST_MAIN(TestModuleManage)

@@ -822,6 +822,19 @@ void TestOptionsDialog::translatedCaptions()
     QCOMPARE(child<QRadioButton>(&dialog, "RadioButton1")->text(), GetText(42));
     QCOMPARE(child<QLabel>(&dialog, "Label1")->text(), GetText(37));
     QVERIFY(!GetText(33).startsWith(QLatin1String("##")));
+    // No caption of any page is the marker of a missing text, also those
+    // whose numbers are computed in a loop (ports, margins).
+    QStringList missing;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        if (label->text().startsWith(QLatin1String("## ")))
+            missing << label->objectName() + QLatin1Char('=') + label->text();
+    for (const QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
+        if (button->text().startsWith(QLatin1String("## ")))
+            missing << button->objectName() + QLatin1Char('=') + button->text();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i).startsWith(QLatin1String("## ")))
+            missing << tabs->tabText(i);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String(", "))));
 
     // Pictures of every page for a look by eye.
     const QString shots = qEnvironmentVariable("QL_SCREENSHOT_DIR");

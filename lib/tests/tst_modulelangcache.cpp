@@ -103,6 +103,9 @@ private slots:
         QTest::newRow("mixed case hex") << QStringLiteral("\\dF") << QStringLiteral("ß");
         QTest::newRow("letter code") << QStringLiteral("A\\41B") << QStringLiteral("AAB");
         QTest::newRow("two escapes in a row") << QStringLiteral("\\41\\42") << QStringLiteral("AB");
+        QTest::newRow("German quotation marks") << QStringLiteral("\\84Film\\93")
+                                                << QString(QChar(0x201E) + QStringLiteral("Film") + QChar(0x201C));
+        QTest::newRow("euro sign") << QStringLiteral("5 \\80") << QString(QStringLiteral("5 ") + QChar(0x20AC));
         QTest::newRow("carriage return") << QStringLiteral("a\\0Db") << QStringLiteral("a\rb");
         QTest::newRow("one character after") << QStringLiteral("x\\4") << QStringLiteral("x4");
         QTest::newRow("trailing backslash") << QStringLiteral("abc\\") << QStringLiteral("abc");
