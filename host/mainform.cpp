@@ -603,6 +603,10 @@ bool TMainForm::FormCreate()
         if (reg.openKey(kRootKey, false)
             && (reg.readInteger(QStringLiteral("DBRepair")) == 1
                 || reg.readInteger(QStringLiteral("Run")) == 1)) {
+            // The offer comes before the start-up loads the chosen language;
+            // its buttons take the captions of the default language.
+            if (LoadLanguage(DefaultLanguage()) == 0)
+                LoadDialogTexts();
             const int answer = MessageDlg(kCheckOfferText, mtConfirmation,
                                           mbSet(mbYes) | mbSet(mbNo) | mbSet(mbCancel), 0);
             if (answer == mrYes) {

@@ -84,6 +84,7 @@ public:
     }
 
     QStringList boxTexts;
+    QStringList boxButtons;   // captions of yes, no, OK, cancel, joined by '|'
     QList<int> percents;
     QStringList progressTexts;
     bool initFailed = false;
@@ -118,6 +119,11 @@ private:
             return;
         const auto *label = box->findChild<QLabel *>(QStringLiteral("Message"));
         boxTexts << (label ? label->text() : box->windowTitle());
+        QStringList captions;
+        for (const char *name : {"Yes", "No", "OK", "Cancel"})
+            if (const auto *b = box->findChild<QPushButton *>(QLatin1String(name)))
+                captions << b->text();
+        boxButtons << captions.join(QLatin1Char('|'));
         const QString name = m_answers.isEmpty() ? QStringLiteral("OK") : m_answers.takeFirst();
         QPushButton *button = box->findChild<QPushButton *>(name);
         if (!button)
@@ -325,6 +331,8 @@ void TestStartup::checkOffer()
         QCOMPARE(watcher.boxTexts.size(), 1);
         QVERIFY(watcher.boxTexts.first().startsWith(CheckOfferStart));
         QVERIFY(watcher.boxTexts.first().endsWith(QStringLiteral("Should I start the check now?")));
+        // Shown before the start-up loads a language, still with captions.
+        QCOMPARE(watcher.boxButtons.first(), QStringLiteral("&Ja|&Nein|Abbrechen"));
     }
     QCOMPARE(readUser(RootKey, QStringLiteral("Run")).toString(), runAtExit);
     if (!dbRepairAfter.isEmpty())
