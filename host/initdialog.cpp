@@ -261,8 +261,8 @@ void TInitDialog::Timer1Timer()
         const bool machineOpen = machine.openKeyReadOnly(kMachineRootKey);
 
         SetProgress(QStringLiteral("Lesen der Quillane Registrierung [MODDIR]"), 15);
-        // Without a machine setting the packages are looked for beside the
-        // program, where they are built and installed.
+        // Without a machine setting the packages are looked for where they
+        // are installed, or beside the program in the build tree.
         if (machineOpen) {
             const QString directory = machine.readString(QStringLiteral("MODDIR"));
             if (!directory.isEmpty())

@@ -14,6 +14,7 @@
 #include "mdmessagedlg.h"
 #include "qldataset.h"
 #include "qlexception.h"
+#include "qlpaths.h"
 #include "qlhostapi.h"
 
 namespace {
@@ -271,10 +272,7 @@ QString ModuleDirectory()
 {
     if (!moduleDirectoryValue().isEmpty())
         return moduleDirectoryValue();
-    if (QCoreApplication::instance())
-        return withSlash(QCoreApplication::applicationDirPath());
-    return withSlash(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(
-        QLatin1Char('/'), 0, -2));
+    return withSlash(QlPaths::moduleDir());
 }
 
 void *HostInstanceHandle()

@@ -51,6 +51,16 @@ QString dataDir()
     return QDir::cleanPath(QStringLiteral(QL_SOURCE_DATA_DIR));
 }
 
+QString moduleDir()
+{
+    const QString exeDir = executableDir();
+    if (exeDir.isEmpty())
+        return exeDir;
+    const QString installed = QDir::cleanPath(
+        exeDir + QStringLiteral("/../") + QStringLiteral(QL_INSTALL_MODULE_SUBDIR));
+    return QFileInfo(installed).isDir() ? installed : exeDir;
+}
+
 QString userDataDir()
 {
     const QString dir = xdgDir("XDG_DATA_HOME", QStringLiteral(".local/share"))

@@ -12,6 +12,11 @@ namespace QlPaths {
 // it exists, else the source tree's data folder (running from the build tree).
 __attribute__((visibility("default"))) QString dataDir();
 
+// The folder of the plug-in modules when no setting names one:
+// <exe>/../lib/quillane3 (by the install's library folder) when it exists,
+// else the folder of the executable, where the build puts them.
+__attribute__((visibility("default"))) QString moduleDir();
+
 // The writable data folder under the XDG data home ($XDG_DATA_HOME/quillane3),
 // created when missing. Default of the installation directory and of the
 // database file.
