@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -76,6 +77,14 @@ QPushButton *FVButton(QWidget *parent, const char *name, int tag, const QString 
     auto *b = FVTagged(new QPushButton(parent), tag, german);
     b->setObjectName(QString::fromLatin1(name));
     return b;
+}
+
+QGroupBox *FVGroupBox(QWidget *parent, const char *name, int tag, const QString &german)
+{
+    auto *box = new QGroupBox(german, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setProperty("tag", tag);
+    return box;
 }
 
 TFVButtonRow FVButtonRow(QDialog *dialog, int okTag, const QString &okText, int cancelTag,

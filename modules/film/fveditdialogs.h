@@ -18,6 +18,7 @@
 class QCheckBox;
 class QDate;
 class QDateEdit;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -62,6 +63,21 @@ W *FVTagged(W *widget, int tag, const QString &german)
 }
 QLabel *FVLabel(QWidget *parent, const char *name, int tag, const QString &german);
 QPushButton *FVButton(QWidget *parent, const char *name, int tag, const QString &german);
+// A group box carries its caption as a title, not a text.
+QGroupBox *FVGroupBox(QWidget *parent, const char *name, int tag, const QString &german);
+// A check box or radio button whose state the dialog settings
+// (fvdialogsettings.h) keep under the control's own name.
+template <typename Button>
+Button *FVSavedButton(QWidget *parent, const char *name, int tag, const QString &german, bool checked)
+{
+    auto *button = new Button(german, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setProperty("tag", tag);
+    button->setProperty("SaveToRegistry", true);
+    button->setProperty("RegValueName", QString::fromLatin1(name));
+    button->setChecked(checked);
+    return button;
+}
 // The row OK ("Button1", default: Return confirms), cancel ("Button2",
 // also Escape) and help (574 "Hilfe", FVShowHelp of fvnomcalc.h at the
 // dialog's help context) that closes a dialog.

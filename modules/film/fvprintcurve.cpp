@@ -367,30 +367,6 @@ void TFVPrintCurveForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing
 // ---------------------------------------------------------------------------
 // TOptPrnCurveDialog
 
-namespace {
-
-template <typename Button>
-Button *savedButton(QWidget *parent, const char *name, int tag, const QString &text, bool checked)
-{
-    auto *button = new Button(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setProperty("tag", tag);
-    button->setProperty("SaveToRegistry", true);
-    button->setProperty("RegValueName", QString::fromLatin1(name));
-    button->setChecked(checked);
-    return button;
-}
-
-QGroupBox *group(QWidget *parent, const char *name, int tag, const QString &text)
-{
-    auto *box = new QGroupBox(text, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setProperty("tag", tag);
-    return box;
-}
-
-} // namespace
-
 TOptPrnCurveDialog::TOptPrnCurveDialog(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("OptPrnCurveDialog"));
@@ -399,27 +375,27 @@ TOptPrnCurveDialog::TOptPrnCurveDialog(QWidget *owner) : QDialog(owner)
     setProperty("HelpContext", HelpContext);
     FVDialogFrame(this);
 
-    GroupBox1 = group(this, "GroupBox1", 281, QStringLiteral(" Darstellung "));
-    CheckBox1 = savedButton<QCheckBox>(GroupBox1, "CheckBox1", 282, QStringLiteral("große Kurve"), true);
-    CheckBox2 = savedButton<QCheckBox>(GroupBox1, "CheckBox2", 283, QStringLiteral("kleine Kurve inkl. Daten"), false);
+    GroupBox1 = FVGroupBox(this, "GroupBox1", 281, QStringLiteral(" Darstellung "));
+    CheckBox1 = FVSavedButton<QCheckBox>(GroupBox1, "CheckBox1", 282, QStringLiteral("große Kurve"), true);
+    CheckBox2 = FVSavedButton<QCheckBox>(GroupBox1, "CheckBox2", 283, QStringLiteral("kleine Kurve inkl. Daten"), false);
     auto *l1 = new QVBoxLayout(GroupBox1);
     l1->addWidget(CheckBox1);
     l1->addWidget(CheckBox2);
 
-    GroupBox2 = group(this, "GroupBox2", 284, QStringLiteral(" Kurvenoptionen "));
-    CheckBox3 = savedButton<QCheckBox>(GroupBox2, "CheckBox3", 285, QStringLiteral("Raster"), true);
-    CheckBox4 = savedButton<QCheckBox>(GroupBox2, "CheckBox4", 286, QStringLiteral("Punkte"), true);
-    CheckBox5 = savedButton<QCheckBox>(GroupBox2, "CheckBox5", 287, QStringLiteral("Farbig"), false);
+    GroupBox2 = FVGroupBox(this, "GroupBox2", 284, QStringLiteral(" Kurvenoptionen "));
+    CheckBox3 = FVSavedButton<QCheckBox>(GroupBox2, "CheckBox3", 285, QStringLiteral("Raster"), true);
+    CheckBox4 = FVSavedButton<QCheckBox>(GroupBox2, "CheckBox4", 286, QStringLiteral("Punkte"), true);
+    CheckBox5 = FVSavedButton<QCheckBox>(GroupBox2, "CheckBox5", 287, QStringLiteral("Farbig"), false);
     auto *l2 = new QVBoxLayout(GroupBox2);
     l2->addWidget(CheckBox3);
     l2->addWidget(CheckBox4);
     l2->addWidget(CheckBox5);
 
-    GroupBox3 = group(this, "GroupBox3", 290, QStringLiteral(" zu druckende Daten "));
-    RadioButton1 = savedButton<QRadioButton>(GroupBox3, "RadioButton1", 291, QStringLiteral("aktueller Messwert"), true);
-    RadioButton2 = savedButton<QRadioButton>(GroupBox3, "RadioButton2", 292,
+    GroupBox3 = FVGroupBox(this, "GroupBox3", 290, QStringLiteral(" zu druckende Daten "));
+    RadioButton1 = FVSavedButton<QRadioButton>(GroupBox3, "RadioButton1", 291, QStringLiteral("aktueller Messwert"), true);
+    RadioButton2 = FVSavedButton<QRadioButton>(GroupBox3, "RadioButton2", 292,
                                              QStringLiteral("Konfiguration Referenzmessung"), false);
-    RadioButton3 = savedButton<QRadioButton>(GroupBox3, "RadioButton3", 293, QStringLiteral("aktuelle Einzelmessung"),
+    RadioButton3 = FVSavedButton<QRadioButton>(GroupBox3, "RadioButton3", 293, QStringLiteral("aktuelle Einzelmessung"),
                                              false);
     auto *l3 = new QVBoxLayout(GroupBox3);
     l3->addWidget(RadioButton1);

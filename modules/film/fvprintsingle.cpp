@@ -250,20 +250,6 @@ void TFVPrintSingleForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printin
 // ---------------------------------------------------------------------------
 // TFVOptPrnSingleDialog
 
-namespace {
-
-QCheckBox *savedCheckBox(QWidget *parent, const char *name, int tag, const QString &text)
-{
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setProperty("tag", tag);
-    box->setProperty("SaveToRegistry", true);
-    box->setProperty("RegValueName", QString::fromLatin1(name));
-    return box;
-}
-
-} // namespace
-
 TFVOptPrnSingleDialog::TFVOptPrnSingleDialog(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FVOptPrnSingleDialog"));
@@ -285,8 +271,8 @@ TFVOptPrnSingleDialog::TFVOptPrnSingleDialog(QWidget *owner) : QDialog(owner)
     Label3->setProperty("tag", 234);
     Single2List = new TFVDropDownList(GroupBox1);
     Single2List->setObjectName(QStringLiteral("Single2List"));
-    QLCheckBox1 = savedCheckBox(GroupBox1, "QLCheckBox1", 235, QStringLiteral("große Stufenkurfe"));
-    QLCheckBox2 = savedCheckBox(GroupBox1, "QLCheckBox2", 236, QStringLiteral("Stufenkurve farbig"));
+    QLCheckBox1 = FVSavedButton<QCheckBox>(GroupBox1, "QLCheckBox1", 235, QStringLiteral("große Stufenkurfe"), false);
+    QLCheckBox2 = FVSavedButton<QCheckBox>(GroupBox1, "QLCheckBox2", 236, QStringLiteral("Stufenkurve farbig"), false);
     auto *grid = new QGridLayout(GroupBox1);
     grid->addWidget(Label2, 0, 0);
     grid->addWidget(Single1List, 0, 1);

@@ -370,38 +370,6 @@ void TFVPrintTabForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
 // ---------------------------------------------------------------------------
 // TFVOptPrnTableDialog
 
-namespace {
-
-template <typename Button>
-Button *savedButton(QWidget *parent, const char *name, int tag, const QString &text, bool checked)
-{
-    auto *button = new Button(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setProperty("tag", tag);
-    button->setProperty("SaveToRegistry", true);
-    button->setProperty("RegValueName", QString::fromLatin1(name));
-    button->setChecked(checked);
-    return button;
-}
-
-QLabel *label(QWidget *parent, const char *name, int tag, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setProperty("tag", tag);
-    return l;
-}
-
-QGroupBox *group(QWidget *parent, const char *name, int tag, const QString &text)
-{
-    auto *box = new QGroupBox(text, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setProperty("tag", tag);
-    return box;
-}
-
-} // namespace
-
 TFVOptPrnTableDialog::TFVOptPrnTableDialog(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FVOptPrnTableDialog"));
@@ -410,25 +378,25 @@ TFVOptPrnTableDialog::TFVOptPrnTableDialog(QWidget *owner) : QDialog(owner)
     setProperty("HelpContext", HelpContext);
     FVDialogFrame(this);
 
-    GroupBox1 = group(this, "GroupBox1", 240, QStringLiteral(" Bereich "));
-    Label1 = label(GroupBox1, "Label1", 241, QStringLiteral("Gruppe"));
+    GroupBox1 = FVGroupBox(this, "GroupBox1", 240, QStringLiteral(" Bereich "));
+    Label1 = FVLabel(GroupBox1, "Label1", 241, QStringLiteral("Gruppe"));
     GroupList = new TFVDropDownList(GroupBox1);
     GroupList->setObjectName(QStringLiteral("GroupList"));
-    Label2 = label(GroupBox1, "Label2", 242, QStringLiteral("von Konfiguration"));
+    Label2 = FVLabel(GroupBox1, "Label2", 242, QStringLiteral("von Konfiguration"));
     Comb1List = new TFVDropDownList(GroupBox1);
     Comb1List->setObjectName(QStringLiteral("Comb1List"));
-    Label3 = label(GroupBox1, "Label3", 243, QStringLiteral("bis Konfiguration"));
+    Label3 = FVLabel(GroupBox1, "Label3", 243, QStringLiteral("bis Konfiguration"));
     Comb2List = new TFVDropDownList(GroupBox1);
     Comb2List->setObjectName(QStringLiteral("Comb2List"));
-    Label4 = label(GroupBox1, "Label4", 244, QStringLiteral("von Datum"));
+    Label4 = FVLabel(GroupBox1, "Label4", 244, QStringLiteral("von Datum"));
     fromDatePicker = FVDatePicker(GroupBox1, "fromDatePicker");
     fromDatePicker->setProperty("SaveToRegistry", true);
     fromDatePicker->setProperty("RegValueName", QStringLiteral("fromDate"));
-    Label5 = label(GroupBox1, "Label5", 245, QStringLiteral("bis Datum"));
+    Label5 = FVLabel(GroupBox1, "Label5", 245, QStringLiteral("bis Datum"));
     toDatePicker = FVDatePicker(GroupBox1, "toDatePicker");
     toDatePicker->setProperty("SaveToRegistry", true);
     toDatePicker->setProperty("RegValueName", QStringLiteral("toDate"));
-    Label6 = label(GroupBox1, "Label6", 246, QStringLiteral("Merkmal"));
+    Label6 = FVLabel(GroupBox1, "Label6", 246, QStringLiteral("Merkmal"));
     ComboBox1 = new QComboBox(GroupBox1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("D min"), QStringLiteral("Dichte Stufe 21"), QStringLiteral("LE"),
@@ -448,17 +416,17 @@ TFVOptPrnTableDialog::TFVOptPrnTableDialog(QWidget *owner) : QDialog(owner)
         ++row;
     }
 
-    GroupBox2 = group(this, "GroupBox2", 249, QStringLiteral(" Tabellentyp "));
-    RadioButton1 = savedButton<QRadioButton>(GroupBox2, "RadioButton1", 250,
+    GroupBox2 = FVGroupBox(this, "GroupBox2", 249, QStringLiteral(" Tabellentyp "));
+    RadioButton1 = FVSavedButton<QRadioButton>(GroupBox2, "RadioButton1", 250,
                                              QStringLiteral("Konfigurationen Referenzmerkmale"), true);
-    RadioButton2 = savedButton<QRadioButton>(GroupBox2, "RadioButton2", 251,
+    RadioButton2 = FVSavedButton<QRadioButton>(GroupBox2, "RadioButton2", 251,
                                              QStringLiteral("Konfigurationen Referenzstufen"), false);
-    RadioButton3 = savedButton<QRadioButton>(GroupBox2, "RadioButton3", 252, QStringLiteral("Bezugswerte Merkmale"), false);
-    RadioButton4 = savedButton<QRadioButton>(GroupBox2, "RadioButton4", 253, QStringLiteral("Bezugswerte Toleranzen"),
+    RadioButton3 = FVSavedButton<QRadioButton>(GroupBox2, "RadioButton3", 252, QStringLiteral("Bezugswerte Merkmale"), false);
+    RadioButton4 = FVSavedButton<QRadioButton>(GroupBox2, "RadioButton4", 253, QStringLiteral("Bezugswerte Toleranzen"),
                                              false);
-    RadioButton5 = savedButton<QRadioButton>(GroupBox2, "RadioButton5", 254, QStringLiteral("Meßwerte Merkmale"), false);
-    RadioButton6 = savedButton<QRadioButton>(GroupBox2, "RadioButton6", 255, QStringLiteral("Meßwerte Stufenwerte"), false);
-    RadioButton7 = savedButton<QRadioButton>(GroupBox2, "RadioButton7", 256, QStringLiteral("Konfigurationen Merkmale"),
+    RadioButton5 = FVSavedButton<QRadioButton>(GroupBox2, "RadioButton5", 254, QStringLiteral("Meßwerte Merkmale"), false);
+    RadioButton6 = FVSavedButton<QRadioButton>(GroupBox2, "RadioButton6", 255, QStringLiteral("Meßwerte Stufenwerte"), false);
+    RadioButton7 = FVSavedButton<QRadioButton>(GroupBox2, "RadioButton7", 256, QStringLiteral("Konfigurationen Merkmale"),
                                              false);
     auto *typeLayout = new QVBoxLayout(GroupBox2);
     for (QRadioButton *b : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6,
@@ -473,13 +441,13 @@ TFVOptPrnTableDialog::TFVOptPrnTableDialog(QWidget *owner) : QDialog(owner)
     RadioButton4->hide();
     RadioButton7->hide();
 
-    GroupBox3 = group(this, "GroupBox3", 257, QStringLiteral(" Darstellung "));
-    CheckBox1 = savedButton<QCheckBox>(GroupBox3, "CheckBox1", 258, QStringLiteral("Zeilen abwechselnd schattiert"), true);
-    CheckBox2 = savedButton<QCheckBox>(GroupBox3, "CheckBox2", 259,
+    GroupBox3 = FVGroupBox(this, "GroupBox3", 257, QStringLiteral(" Darstellung "));
+    CheckBox1 = FVSavedButton<QCheckBox>(GroupBox3, "CheckBox1", 258, QStringLiteral("Zeilen abwechselnd schattiert"), true);
+    CheckBox2 = FVSavedButton<QCheckBox>(GroupBox3, "CheckBox2", 259,
                                        QStringLiteral("Jede Konfiguration auf neue Seite"), true);
     CheckBox2->hide();
-    RadioButton8 = savedButton<QRadioButton>(GroupBox3, "RadioButton8", 260, QStringLiteral("Hochformat"), true);
-    RadioButton9 = savedButton<QRadioButton>(GroupBox3, "RadioButton9", 261, QStringLiteral("Querformat"), false);
+    RadioButton8 = FVSavedButton<QRadioButton>(GroupBox3, "RadioButton8", 260, QStringLiteral("Hochformat"), true);
+    RadioButton9 = FVSavedButton<QRadioButton>(GroupBox3, "RadioButton9", 261, QStringLiteral("Querformat"), false);
     auto *showLayout = new QVBoxLayout(GroupBox3);
     for (QWidget *w : std::initializer_list<QWidget *>{CheckBox1, CheckBox2, RadioButton8, RadioButton9})
         showLayout->addWidget(w);

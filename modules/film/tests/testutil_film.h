@@ -2,8 +2,24 @@
 #ifndef QL_TESTUTIL_FILM_H
 #define QL_TESTUTIL_FILM_H
 
+#include <QImage>
+#include <QRectF>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+#include "qlcanvas.h"
+#include "qlmetcanvas.h"
+
+class QWidget;
+class TFVDataRecord;
+class TFVNom;
+class TLangCache;
 
 // Points the settings (XDG_CONFIG_HOME), the user data (XDG_DATA_HOME) and
 // the database at a temporary folder; the database is created from the
@@ -14,5 +30,80 @@ bool UseTemporaryHome(const QTemporaryDir &home);
 // missing), and a way to reset it.
 int RepairFlag();
 void ClearRepairFlag();
+
+// A characteristic curve of a reference strip: base plus fog 0.18 up to 3.62.
+extern const int ReferenceSteps[22];
+
+// The recorder of the page tests. By default 1 dot per millimetre on A4
+// portrait, 2 mm per character and 4 mm per line, the printable area starting
+// at (20, 15) and 180 x 267 mm large.
+struct RecordedPage
+{
+    explicit RecordedPage(const QSize &paper = QSize(210, 297), int charWidth = 2, int lineHeight = 4,
+                          const QRectF &printableMm = QRectF(20, 15, 180, 267))
+        : recording(paper, charWidth, lineHeight), canvas(recording, 1.0, 1.0, printableMm)
+    {
+    }
+
+    QlRecordingCanvas recording;
+    QlMetCanvas canvas;
+};
+
+// Compares the recorded calls of a page with the reference file at path, call
+// by call and then their number; with QL_UPDATE_REFERENCES=1 the file is
+// rewritten from lines first. A mismatch fails the running test; the caller
+// checks QTest::currentTestFailed() before it goes on.
+void CompareWithReference(const QStringList &lines, const QString &path);
+
+// The folder the rendered pages and dialogs are saved to: QL_PRINT_SAMPLES,
+// else the test's temporary home.
+QString PrintSampleFolder(const QTemporaryDir &home);
+
+// Pixels of a rendered page: clearly red or clearly green ones, counting
+// every pixel; dark ones (grey below 100), counting every second pixel of
+// every second row.
+int RedPixels(const QImage &image);
+int GreenPixels(const QImage &image);
+int DarkPixels(const QImage &image);
+
+// The SQL literal X'...' of bytes.
+QString hexOf(const QByteArray &bytes);
+
+// Empties the tables of groups, configurations, reference values,
+// measurements and single measurements; new keys start at 5000.
+void ClearFilmTables();
+
+// Runs f on the modal dialog once it is shown.
+void whenModal(const std::function<void(QWidget *)> &f);
+
+// Saves a picture of widget as <name>.png into QL_SCREENSHOT_DIR when that
+// is set.
+void shoot(QWidget *widget, const QString &name);
+
+// The helpers below work on the module's records and globals; the test that
+// plays the host (film_fvmodulehost) links no module code and goes without
+// them.
+
+// The German texts (language 1) of the database as the module's texts (LC).
+// The German number format is the caller's choice.
+void LoadGermanTexts(std::unique_ptr<TLangCache> &lc);
+// The module without texts again, as at the end of a test case.
+void UnloadTexts(std::unique_ptr<TLangCache> &lc);
+
+// Writes record as a new row of table.
+void store(TFVDataRecord &record, const QString &table);
+// A group of configurations.
+void storeGroup(int id, const QString &name);
+
+// The SQL literal of a features column holding values (index = feature - 1).
+QString featuresHex(const QVector<int> &values);
+// Film type 1 "Standard" with the key points 6 = 2.00, 7 = 0.25, 12 = 0.40
+// and 13 = 0.10, read afresh by the module, which compares two fixed steps.
+void StoreStandardFilm();
+
+// The fixed steps of ReferenceSteps and its nine features as the targets of a
+// reference set, each with the tolerances plus and minus (in hundredths; -1
+// for none).
+void SetReferenceTargets(TFVNom &nom, int plus, int minus);
 
 #endif

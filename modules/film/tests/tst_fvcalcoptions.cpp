@@ -110,9 +110,7 @@ private slots:
     {
         QVERIFY(UseTemporaryHome(m_home));
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        m_lc = std::make_unique<TLangCache>(1, QStringLiteral("QuilDB"));
-        m_lc->SetLanguage(1);
-        LC = m_lc.get();
+        LoadGermanTexts(m_lc);
     }
 
     void cleanupTestCase()

@@ -38,15 +38,6 @@ TFVSteps makeSteps(const Steps &pairs)
     return steps;
 }
 
-void store(TFVDataRecord &record, const QString &table)
-{
-    QlTable t(QStringLiteral("Quil3"), table);
-    t.open();
-    t.insert();
-    record.WriteFields(t);
-    t.post();
-}
-
 double day(int y, int m, int d, int h = 0, int min = 0)
 {
     return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
@@ -104,15 +95,12 @@ void TestFVCurve::initTestCase()
 {
     QVERIFY(UseTemporaryHome(m_home));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    m_lc = std::make_unique<TLangCache>(1, QStringLiteral("QuilDB"));
-    m_lc->SetLanguage(1);
-    LC = m_lc.get();
+    LoadGermanTexts(m_lc);
 }
 
 void TestFVCurve::cleanupTestCase()
 {
-    LC = nullptr;
-    m_lc.reset();
+    UnloadTexts(m_lc);
     QlDatabase::closeAll();
 }
 
@@ -607,10 +595,7 @@ void TestFVCurve::pickedComparisonCurve()
 
     for (const char *table : {"fvgroup", "fvcomb", "fvnom", "fvact", "fvezm"})
         QlDatabase::execSql(QStringLiteral("Quil3"), QStringLiteral("delete from %1").arg(QLatin1String(table)));
-    TFVGroup group;
-    group.SetID(3);
-    group.SetName(QStringLiteral("Röntgen"));
-    store(group, QStringLiteral("fvgroup"));
+    storeGroup(3, QStringLiteral("Röntgen"));
     TFVComb comb;
     comb.SetID(11);
     comb.SetParentID(3);

@@ -124,23 +124,18 @@ private slots:
     void initTestCase()
     {
         QVERIFY(UseTemporaryHome(m_home));
-        m_lc = std::make_unique<TLangCache>(1, QStringLiteral("QuilDB"));
-        m_lc->SetLanguage(1);
-        LC = m_lc.get();
+        LoadGermanTexts(m_lc);
     }
 
     void cleanupTestCase()
     {
-        LC = nullptr;
-        m_lc.reset();
+        UnloadTexts(m_lc);
         QlDatabase::closeAll();
     }
 
     void init()
     {
-        for (const char *table : {"fvgroup", "fvcomb", "fvnom", "fvact", "fvezm"})
-            exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
-        exec(QStringLiteral("update fvnum set ntgid=5000, ntcid=5000, ntnid=5000, ntaid=5000, nteid=5000"));
+        ClearFilmTables();
         exec(QStringLiteral("insert into fvgroup (GrpID, GrpName, GrpDeleted) values (1, 'Labor', 0)"));
         exec(QStringLiteral("insert into fvcomb (CID, CFkGroup, CName, CFilmkind, CDeleted) values (10, 1, 'Film A', 1, 0)"));
         exec(QStringLiteral("insert into fvnom (NID, NFkCID, NDate, NDeleted) values (100, 10, %1, 0)")

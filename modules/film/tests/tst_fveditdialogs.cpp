@@ -105,22 +105,6 @@ private:
         return result;
     }
 
-    static void whenModal(const std::function<void(QWidget *)> &f)
-    {
-        QTimer::singleShot(0, [f] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
-            f(dialog);
-        });
-    }
-
-    static void shoot(QWidget *widget, const QString &name)
-    {
-        const QByteArray dir = qgetenv("QL_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            QVERIFY(widget->grab().save(QString::fromLocal8Bit(dir) + u'/' + name + QStringLiteral(".png")));
-    }
-
     static QStringList rowNames(const TFVTableData &data) { return data.RowNames; }
 
     static QStringList displayRow(const QAbstractItemModel &model, int row)
@@ -136,23 +120,18 @@ private slots:
     {
         QVERIFY(UseTemporaryHome(m_home));
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        m_lc = std::make_unique<TLangCache>(1, QStringLiteral("QuilDB"));
-        m_lc->SetLanguage(1);
-        LC = m_lc.get();
+        LoadGermanTexts(m_lc);
     }
 
     void cleanupTestCase()
     {
-        LC = nullptr;
-        m_lc.reset();
+        UnloadTexts(m_lc);
         QlDatabase::closeAll();
     }
 
     void init()
     {
-        for (const char *table : {"fvgroup", "fvcomb", "fvnom", "fvact", "fvezm"})
-            exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
-        exec(QStringLiteral("update fvnum set ntgid=5000, ntcid=5000, ntnid=5000, ntaid=5000, nteid=5000"));
+        ClearFilmTables();
         exec(QStringLiteral("update fvconf set CfNumFeatures=9 where CfID=1"));
         exec(QStringLiteral("insert into fvgroup (GrpID, GrpName, GrpDeleted) values (1, 'Alpha', 0), (2, 'Beta', 0)"));
         exec(QStringLiteral("insert into fvcomb (CID, CFkGroup, CName, CCompar, CFilmkind, CDeleted) values "

@@ -86,9 +86,7 @@ private slots:
 
     void init()
     {
-        for (const char *table : {"fvgroup", "fvcomb", "fvnom", "fvact", "fvezm"})
-            exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
-        exec(QStringLiteral("update fvnum set ntgid=5000, ntcid=5000, ntnid=5000, ntaid=5000, nteid=5000"));
+        ClearFilmTables();
         exec(QStringLiteral("delete from config where Key in ('pdmin', 'pd21', 'mkontrind')"));
         exec(QStringLiteral("insert into fvgroup (GrpID, GrpName, GrpDeleted) values "
                             "(1, 'Alpha', 0), (2, 'beta', 0), (3, 'Übung', 0), (4, 'Tango', 0), "

@@ -112,11 +112,6 @@ private:
     std::vector<std::unique_ptr<TFVAct>> m_acts;
 };
 
-QString hexOf(const QByteArray &bytes)
-{
-    return QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
-}
-
 } // namespace
 
 // Lets a failed comparison of documentation rows show them.

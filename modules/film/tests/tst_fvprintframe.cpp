@@ -45,19 +45,6 @@
 
 namespace {
 
-// A characteristic curve of a reference strip: base plus fog 0.18 up to 3.62.
-const int ReferenceSteps[22] = {18,  19,  20,  22,  25,  30,  38,  50,  68,  92,  122,
-                                158, 196, 234, 268, 296, 318, 334, 346, 354, 359, 362};
-
-void store(TFVDataRecord &record, const QString &table)
-{
-    QlTable t(QStringLiteral("Quil3"), table);
-    t.open();
-    t.insert();
-    record.WriteFields(t);
-    t.post();
-}
-
 double day(int y, int m, int d, int h = 0, int min = 0)
 {
     return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
@@ -87,14 +74,6 @@ PdfPages pdfPages(const QString &path)
     }
     return out;
 }
-
-// The recorder of the page tests: 1 dot per millimetre, 2 mm per character,
-// 4 mm per line; the printable area starts at (20, 15) and is 180 x 267 mm.
-struct RecordedPage
-{
-    QlRecordingCanvas recording{QSize(210, 297), 2, 4};
-    QlMetCanvas canvas{recording, 1.0, 1.0, QRectF(20, 15, 180, 267)};
-};
 
 // The curve form with a record of the pages it draws and what the progress
 // dialog showed meanwhile.
@@ -168,9 +147,7 @@ void TestFVPrintFrame::initTestCase()
 {
     QVERIFY(UseTemporaryHome(m_home));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    m_lc = std::make_unique<TLangCache>(1, QStringLiteral("QuilDB"));
-    m_lc->SetLanguage(1);
-    LC = m_lc.get();
+    LoadGermanTexts(m_lc);
     InstName = QStringLiteral("Klinik Nord");
 
     QlDatabase::execSql(QStringLiteral("Quil3"), QStringLiteral("insert into fvfilm (FID, FFilmname) values (2, 'MG')"));
@@ -231,8 +208,7 @@ void TestFVPrintFrame::initTestCase()
 
 void TestFVPrintFrame::cleanupTestCase()
 {
-    LC = nullptr;
-    m_lc.reset();
+    UnloadTexts(m_lc);
     QlDatabase::closeAll();
 }
 
@@ -576,18 +552,9 @@ void TestFVPrintFrame::pagesMatchTheReferences()
     const QStringList lines = page.recording.lines();
 
     const QString path = QStringLiteral(QL_TEST_SOURCE_DIR "/data/curveprint-page%1.txt").arg(pageNo);
-    if (qEnvironmentVariableIntValue("QL_UPDATE_REFERENCES") == 1) {
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write((lines.join(u'\n') + u'\n').toUtf8());
-    }
-    QFile in(path);
-    QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(path));
-    const QStringList reference = QString::fromUtf8(in.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    for (int i = 0; i < std::min(lines.size(), reference.size()); ++i)
-        QVERIFY2(lines[i] == reference[i],
-                 qPrintable(QStringLiteral("call %1: %2\n   reference: %3").arg(i).arg(lines[i], reference[i])));
-    QCOMPARE(lines.size(), reference.size());
+    CompareWithReference(lines, path);
+    if (QTest::currentTestFailed())
+        return;
 
     // Independently of the reference: the main curve is drawn last, on top,
     // in its plot (large page: 0..180 mm wide below 30 mm; the grid's labels
@@ -733,8 +700,7 @@ void TestFVPrintFrame::pdfAndBitmapOfThePrintout()
     TPrintPreview *preview = form.FVPrintFrame1->PrintPreview1;
 
     // QL_PRINT_SAMPLES names a folder to keep the files in for a look.
-    const QString folder = qEnvironmentVariableIsSet("QL_PRINT_SAMPLES") ? qEnvironmentVariable("QL_PRINT_SAMPLES")
-                                                                         : m_home.path();
+    const QString folder = PrintSampleFolder(m_home);
     const QString pdf = folder + QStringLiteral("/curveprint.pdf");
     preview->SaveToPdf(pdf);
     QCOMPARE(pdfPages(pdf).count, 2);

@@ -32,18 +32,6 @@
 
 namespace {
 
-const int ReferenceSteps[22] = {18,  19,  20,  22,  25,  30,  38,  50,  68,  92,  122,
-                                158, 196, 234, 268, 296, 318, 334, 346, 354, 359, 362};
-
-void store(TFVDataRecord &record, const QString &table)
-{
-    QlTable t(QStringLiteral("Quil3"), table);
-    t.open();
-    t.insert();
-    record.WriteFields(t);
-    t.post();
-}
-
 double day(int y, int m, int d, int h = 12)
 {
     return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, 0)));
@@ -133,12 +121,6 @@ QString entryText(const TFullPageEntry &e)
         .arg(e.PageNo());
 }
 
-struct RecordedPage
-{
-    QlRecordingCanvas recording{QSize(210, 297), 2, 4};
-    QlMetCanvas canvas{recording, 1.0, 1.0, QRectF(20, 15, 180, 267)};
-};
-
 } // namespace
 
 class TestFVPrintFull : public QObject
@@ -170,15 +152,10 @@ void TestFVPrintFull::initTestCase()
 {
     QVERIFY(UseTemporaryHome(m_home));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    m_lc = std::make_unique<TLangCache>(1, QStringLiteral("QuilDB"));
-    m_lc->SetLanguage(1);
-    LC = m_lc.get();
+    LoadGermanTexts(m_lc);
     InstName = QStringLiteral("Klinik Nord");
 
-    TFVGroup group;
-    group.SetID(1);
-    group.SetName(QStringLiteral("Röntgen Süd"));
-    store(group, QStringLiteral("fvgroup"));
+    storeGroup(1, QStringLiteral("Röntgen Süd"));
     addComb(11, QStringLiteral("Alpha"), QStringLiteral("Prüfröhre getauscht, Größe geändert.\n"));
     addComb(12, QStringLiteral("Beta"));
     addComb(13, QStringLiteral("Übung"));
@@ -198,8 +175,7 @@ void TestFVPrintFull::initTestCase()
 
 void TestFVPrintFull::cleanupTestCase()
 {
-    LC = nullptr;
-    m_lc.reset();
+    UnloadTexts(m_lc);
     QlDatabase::closeAll();
 }
 

@@ -28,18 +28,6 @@
 
 namespace {
 
-const int ReferenceSteps[22] = {18,  19,  20,  22,  25,  30,  38,  50,  68,  92,  122,
-                                158, 196, 234, 268, 296, 318, 334, 346, 354, 359, 362};
-
-void store(TFVDataRecord &record, const QString &table)
-{
-    QlTable t(QStringLiteral("QuilDB"), table);
-    t.open();
-    t.insert();
-    record.WriteFields(t);
-    t.post();
-}
-
 double day(int y, int m, int d, int h = 0, int min = 0)
 {
     return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
@@ -70,21 +58,7 @@ void storeNom(int nid, int plus, const QString &emulsion)
     nom.SetDate(day(2024, 1, 15));
     nom.SetEmulsion(emulsion);
     nom.SetTemp(34.5);
-    TFVFixedSteps fixed;
-    TFVSteps steps;
-    for (int i = 0; i < 22; ++i)
-        steps.SetSteps(i, ReferenceSteps[i]);
-    CalcFSteps(steps, fixed);
-    nom.SetFixedSteps(fixed);
-    TFVFeatures target, tolPlus, tolMinus;
-    for (int f = 1; f <= 9; ++f) {
-        target.SetFeatures(f - 1, CalcFeature(f, steps, fixed, 1));
-        tolPlus.SetFeatures(f - 1, plus);
-        tolMinus.SetFeatures(f - 1, 15);
-    }
-    nom.SetTarget(target);
-    nom.SetPlus(tolPlus);
-    nom.SetMinus(tolMinus);
+    SetReferenceTargets(nom, plus, 15);
     store(nom, QStringLiteral("fvnom"));
 }
 
@@ -135,15 +109,10 @@ void TestFVPrintMonth::initTestCase()
 {
     QVERIFY(UseTemporaryHome(m_home));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    m_lc = std::make_unique<TLangCache>(1, QStringLiteral("QuilDB"));
-    m_lc->SetLanguage(1);
-    LC = m_lc.get();
+    LoadGermanTexts(m_lc);
     InstName = QStringLiteral("Klinik Nord");
 
-    TFVGroup group;
-    group.SetID(3);
-    group.SetName(QStringLiteral("Röntgen"));
-    store(group, QStringLiteral("fvgroup"));
+    storeGroup(3, QStringLiteral("Röntgen"));
     storeComb(11, QStringLiteral("A Entwickler"), QStringLiteral("HD-Film"));
     storeComb(12, QStringLiteral("B Entwickler"), QStringLiteral("ABCDEFGHIJKLMNOPQRSTU"));
     storeComb(13, QStringLiteral("C Entwickler"), QStringLiteral("X"));
@@ -160,17 +129,15 @@ void TestFVPrintMonth::initTestCase()
 
 void TestFVPrintMonth::cleanupTestCase()
 {
-    LC = nullptr;
-    m_lc.reset();
+    UnloadTexts(m_lc);
     QlDatabase::closeAll();
 }
 
 QStringList TestFVPrintMonth::record(TFVMonthPrintout &p, int pageNo)
 {
-    QlRecordingCanvas recording{QSize(297, 210), 1, 3};
-    QlMetCanvas canvas{recording, 1.0, 1.0, QRectF(15, 10, 267, 185)};
-    p.PrintPage(canvas, pageNo, p.PageCount());
-    return recording.lines();
+    RecordedPage page{QSize(297, 210), 1, 3, QRectF(15, 10, 267, 185)};
+    p.PrintPage(page.canvas, pageNo, p.PageCount());
+    return page.recording.lines();
 }
 
 void TestFVPrintMonth::markAveragesTheDay()
@@ -391,19 +358,12 @@ void TestFVPrintMonth::renderedPage()
     form.FormShow();
     TPrintPreview *preview = form.FVPrintFrame1->PrintPreview1;
     QCOMPARE(preview->PageCount(), 2);
-    const QString folder = qEnvironmentVariableIsSet("QL_PRINT_SAMPLES") ? qEnvironmentVariable("QL_PRINT_SAMPLES")
-                                                                         : m_home.path();
+    const QString folder = PrintSampleFolder(m_home);
     for (int pageNo = 1; pageNo <= 2; ++pageNo) {
         const QImage image = preview->PageImage(pageNo, 5.0);
         QVERIFY(image.width() > image.height());   // landscape
         QVERIFY(image.save(folder + QStringLiteral("/monthprint-page%1.png").arg(pageNo)));
-        int red = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb px = image.pixel(x, y);
-                if (qRed(px) > 200 && qRed(px) - qGreen(px) > 80 && qRed(px) - qBlue(px) > 80)
-                    ++red;
-            }
+        const int red = RedPixels(image);
         // The limit lines show on the chart sheet only.
         if (pageNo == 1)
             QVERIFY2(red > 100, qPrintable(QString::number(red)));
@@ -437,8 +397,7 @@ void TestFVPrintMonth::optionDialog()
     QCOMPARE(dialog.Month->date(), QDate(2024, 3, 1));
     dialog.Edit1->setText(QStringLiteral("0"));
     QCOMPARE(dialog.MonthCount(), 1);
-    const QString folder = qEnvironmentVariableIsSet("QL_PRINT_SAMPLES") ? qEnvironmentVariable("QL_PRINT_SAMPLES")
-                                                                         : m_home.path();
+    const QString folder = PrintSampleFolder(m_home);
     QVERIFY(dialog.grab().save(folder + QStringLiteral("/monthprint-dialog.png")));
     dialog.accept();
     QlRegistry reg;

@@ -144,9 +144,7 @@ private slots:
     {
         QVERIFY(UseTemporaryHome(m_home));
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        m_lc = std::make_unique<TLangCache>(1, QStringLiteral("QuilDB"));
-        m_lc->SetLanguage(1);
-        LC = m_lc.get();
+        LoadGermanTexts(m_lc);
         KontFixSteps = 2;
         InstName = QStringLiteral("Klinik Nord");
         InstAddr1 = QStringLiteral("Hafenstr. 1");
@@ -154,8 +152,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        LC = nullptr;
-        m_lc.reset();
+        UnloadTexts(m_lc);
         QlDatabase::closeAll();
     }
 

@@ -24,23 +24,6 @@
 
 namespace {
 
-void store(TFVDataRecord &record, const QString &table)
-{
-    QlTable t(QStringLiteral("Quil3"), table);
-    t.open();
-    t.insert();
-    record.WriteFields(t);
-    t.post();
-}
-
-void addGroup(int id, const QString &name)
-{
-    TFVGroup g;
-    g.SetID(id);
-    g.SetName(name);
-    store(g, QStringLiteral("fvgroup"));
-}
-
 void addComb(int id, int group, const QString &name)
 {
     TFVComb c;
@@ -94,12 +77,10 @@ void TestFVPrintNomOpt::initTestCase()
 {
     QVERIFY(UseTemporaryHome(m_home));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    m_lc = std::make_unique<TLangCache>(1, QStringLiteral("QuilDB"));
-    m_lc->SetLanguage(1);
-    LC = m_lc.get();
+    LoadGermanTexts(m_lc);
 
-    addGroup(1, QStringLiteral("Röntgen Nord"));
-    addGroup(2, QStringLiteral("Röntgen Süd"));
+    storeGroup(1, QStringLiteral("Röntgen Nord"));
+    storeGroup(2, QStringLiteral("Röntgen Süd"));
     addComb(11, 1, QStringLiteral("Alpha"));
     addComb(12, 1, QStringLiteral("Beta"));
     addComb(13, 1, QStringLiteral("Leer"));   // no reference values
@@ -112,8 +93,7 @@ void TestFVPrintNomOpt::initTestCase()
 
 void TestFVPrintNomOpt::cleanupTestCase()
 {
-    LC = nullptr;
-    m_lc.reset();
+    UnloadTexts(m_lc);
     QlDatabase::closeAll();
 }
 

@@ -35,9 +35,6 @@
 
 namespace {
 
-const int ReferenceSteps[22] = {18,  19,  20,  22,  25,  30,  38,  50,  68,  92,  122,
-                                158, 196, 234, 268, 296, 318, 334, 346, 354, 359, 362};
-
 double day(int y, int m, int d, int h = 0, int min = 0)
 {
     return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
@@ -58,18 +55,8 @@ void storeSingle(int id, const QString &name, double temp, int offset, int gapSt
         single.Steps().SetSteps(i, i == gapStep ? -1 : ReferenceSteps[i] + offset);
     if (!note.isEmpty())
         single.SetNoteText(note);
-    QlTable t(QStringLiteral("Quil3"), QStringLiteral("fvezm"));
-    t.open();
-    t.insert();
-    single.WriteFields(t);
-    t.post();
+    store(single, QStringLiteral("fvezm"));
 }
-
-struct RecordedPage
-{
-    QlRecordingCanvas recording{QSize(210, 297), 2, 4};
-    QlMetCanvas canvas{recording, 1.0, 1.0, QRectF(20, 15, 180, 267)};
-};
 
 } // namespace
 
@@ -102,9 +89,7 @@ void TestFVPrintSingle::initTestCase()
 {
     QVERIFY(UseTemporaryHome(m_home));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    m_lc = std::make_unique<TLangCache>(1, QStringLiteral("QuilDB"));
-    m_lc->SetLanguage(1);
-    LC = m_lc.get();
+    LoadGermanTexts(m_lc);
     InstName = QStringLiteral("Klinik Nord");
     storeSingle(51, QStringLiteral("Probe A"), 33.5, -3, 5,
                 QStringLiteral("Entwickler frisch angesetzt\nFixierer alt\nMaschine gereinigt"));
@@ -114,8 +99,7 @@ void TestFVPrintSingle::initTestCase()
 
 void TestFVPrintSingle::cleanupTestCase()
 {
-    LC = nullptr;
-    m_lc.reset();
+    UnloadTexts(m_lc);
     QlDatabase::closeAll();
 }
 
@@ -145,18 +129,9 @@ void TestFVPrintSingle::pagesMatchTheReferences()
     const QStringList lines = printPage(51, 51, true, pageNo);
 
     const QString path = QStringLiteral(QL_TEST_SOURCE_DIR "/data/singleprint-page%1.txt").arg(pageNo);
-    if (qEnvironmentVariableIntValue("QL_UPDATE_REFERENCES") == 1) {
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write((lines.join(u'\n') + u'\n').toUtf8());
-    }
-    QFile in(path);
-    QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(path));
-    const QStringList reference = QString::fromUtf8(in.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    for (int i = 0; i < std::min(lines.size(), reference.size()); ++i)
-        QVERIFY2(lines[i] == reference[i],
-                 qPrintable(QStringLiteral("call %1: %2\n   reference: %3").arg(i).arg(lines[i], reference[i])));
-    QCOMPARE(lines.size(), reference.size());
+    CompareWithReference(lines, path);
+    if (QTest::currentTestFailed())
+        return;
 
     if (pageNo == 1) {
         // Independently of the reference: step 5 has no value and prints
@@ -259,7 +234,7 @@ void TestFVPrintSingle::optionDialog()
     dialog.Single2List->setCurrentIndex(2);
     QCOMPARE(dialog.Single2List->CurrentID(), 53);
     QCOMPARE(nav.SingleID(), 52);
-    QVERIFY(dialog.grab().save(qEnvironmentVariable("QL_PRINT_SAMPLES", m_home.path())
+    QVERIFY(dialog.grab().save(PrintSampleFolder(m_home)
                                + QStringLiteral("/singleprint-dialog.png")));
 
     // The large-curve choice is kept with the dialog's settings.
@@ -273,7 +248,7 @@ void TestFVPrintSingle::optionDialog()
 
 void TestFVPrintSingle::pngOfThePrintout()
 {
-    const QString folder = qEnvironmentVariable("QL_PRINT_SAMPLES", m_home.path());
+    const QString folder = PrintSampleFolder(m_home);
     TFVPrintSingleForm form;
     form.Printout().FromID = 51;
     form.Printout().ToID = 52;
@@ -285,11 +260,7 @@ void TestFVPrintSingle::pngOfThePrintout()
     for (int pageNo = 1; pageNo <= 2; ++pageNo) {
         const QImage image = preview->PageImage(pageNo, 6.0);
         QVERIFY(!image.isNull());
-        int dark = 0;
-        for (int y = 0; y < image.height(); y += 2)
-            for (int x = 0; x < image.width(); x += 2)
-                if (qGray(image.pixel(x, y)) < 100)
-                    ++dark;
+        const int dark = DarkPixels(image);
         QVERIFY2(dark > 1000, qPrintable(QString::number(dark)));
         QVERIFY(image.save(folder + QStringLiteral("/singleprint-page%1.png").arg(pageNo)));
     }

@@ -39,22 +39,10 @@
 
 namespace {
 
-const int ReferenceSteps[22] = {18,  19,  20,  22,  25,  30,  38,  50,  68,  92,  122,
-                                158, 196, 234, 268, 296, 318, 334, 346, 354, 359, 362};
-
 // Group "Nord" (3) with 45 configurations K01 .. K45 (ids 101 .. 145);
 // group "Süd" (4) with "Alpha" (201, step 5 without value) and "Beta" (202).
 constexpr int NordGroup = 3;
 constexpr int SuedGroup = 4;
-
-void store(TFVDataRecord &record, const QString &table)
-{
-    QlTable t(QStringLiteral("Quil3"), table);
-    t.open();
-    t.insert();
-    record.WriteFields(t);
-    t.post();
-}
 
 double day(int y, int m, int d, int h = 0, int min = 0)
 {
@@ -107,12 +95,6 @@ void storeAct(int id, int nom, int comb, double date, int number, int offset)
     store(act, QStringLiteral("fvact"));
 }
 
-struct RecordedPage
-{
-    QlRecordingCanvas recording{QSize(297, 297), 2, 4};
-    QlMetCanvas canvas{recording, 1.0, 1.0, QRectF(20, 15, 180, 267)};
-};
-
 } // namespace
 
 class TestFVPrintTable : public QObject
@@ -147,19 +129,11 @@ void TestFVPrintTable::initTestCase()
 {
     QVERIFY(UseTemporaryHome(m_home));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    m_lc = std::make_unique<TLangCache>(1, QStringLiteral("QuilDB"));
-    m_lc->SetLanguage(1);
-    LC = m_lc.get();
+    LoadGermanTexts(m_lc);
     InstName = QStringLiteral("Klinik Nord");
 
-    TFVGroup nord;
-    nord.SetID(NordGroup);
-    nord.SetName(QStringLiteral("Nord"));
-    store(nord, QStringLiteral("fvgroup"));
-    TFVGroup sued;
-    sued.SetID(SuedGroup);
-    sued.SetName(QStringLiteral("Süd"));
-    store(sued, QStringLiteral("fvgroup"));
+    storeGroup(NordGroup, QStringLiteral("Nord"));
+    storeGroup(SuedGroup, QStringLiteral("Süd"));
     for (int i = 1; i <= 45; ++i)
         storeComb(100 + i, NordGroup, QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0')));
 
@@ -185,8 +159,7 @@ void TestFVPrintTable::initTestCase()
 
 void TestFVPrintTable::cleanupTestCase()
 {
-    LC = nullptr;
-    m_lc.reset();
+    UnloadTexts(m_lc);
     QlDatabase::closeAll();
 }
 
@@ -220,23 +193,14 @@ void TestFVPrintTable::pagesMatchTheReferences()
     QFETCH(int, type);
     auto printout = suedPrintout(uint8_t(type));
     QCOMPARE(printout->CalcPageCount(), 1);
-    RecordedPage page;
+    RecordedPage page{QSize(297, 297)};
     printout->PrintPage(page.canvas, 1, 1);
     const QStringList lines = page.recording.lines();
 
     const QString path = QStringLiteral(QL_TEST_SOURCE_DIR "/data/tableprint-type%1.txt").arg(type);
-    if (qEnvironmentVariableIntValue("QL_UPDATE_REFERENCES") == 1) {
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write((lines.join(u'\n') + u'\n').toUtf8());
-    }
-    QFile in(path);
-    QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(path));
-    const QStringList reference = QString::fromUtf8(in.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    for (int i = 0; i < std::min(lines.size(), reference.size()); ++i)
-        QVERIFY2(lines[i] == reference[i],
-                 qPrintable(QStringLiteral("call %1: %2\n   reference: %3").arg(i).arg(lines[i], reference[i])));
-    QCOMPARE(lines.size(), reference.size());
+    CompareWithReference(lines, path);
+    if (QTest::currentTestFailed())
+        return;
 }
 
 void TestFVPrintTable::pageCount_data()
@@ -269,7 +233,7 @@ void TestFVPrintTable::pageCount()
     // The rows of the last page, counted on the page drawn: a row is a rule
     // from the left edge across the table, between the titles' rule at 55 mm
     // (15 + 25 below the 15 mm top border) and the closing rule.
-    RecordedPage page;
+    RecordedPage page{QSize(297, 297)};
     printout.PrintPage(page.canvas, pages, pages);
     const double right = 20 + 66 + (type == 1 ? 21 : 9) * 8.5;
     int rows = 0;
@@ -339,7 +303,7 @@ void TestFVPrintTable::missingValuesPrintEmptyCells()
     // holds an empty text, and no "*,**" appears anywhere.
     auto printout = suedPrintout(1);
     printout->CalcPageCount();
-    RecordedPage page;
+    RecordedPage page{QSize(297, 297)};
     printout->PrintPage(page.canvas, 1, 1);
     const QStringList lines = page.recording.lines();
     QVERIFY(lines.contains(QStringLiteral("text 127.5,55.05 \"\" #000000")));
@@ -350,7 +314,7 @@ void TestFVPrintTable::missingValuesPrintEmptyCells()
     // The reference values' fourth target value is missing too.
     auto nominal = suedPrintout(4);
     nominal->CalcPageCount();
-    RecordedPage nomPage;
+    RecordedPage nomPage{QSize(297, 297)};
     nominal->PrintPage(nomPage.canvas, 1, 1);
     QVERIFY(nomPage.recording.lines().contains(QStringLiteral("text 119,55.05 \"\" #000000")));
     QVERIFY(nomPage.recording.lines().contains(QStringLiteral("text 102.5,55.05 \"1,20\" #000000")));
@@ -423,13 +387,13 @@ void TestFVPrintTable::optionDialog()
     emit dialog.GroupList->activated(nordIndex);
     QCOMPARE(dialog.Comb1List->currentText(), QStringLiteral("K01"));
     QCOMPARE(nav.GroupID(), SuedGroup);
-    QVERIFY(dialog.grab().save(qEnvironmentVariable("QL_PRINT_SAMPLES", m_home.path()) + QStringLiteral("/tableprint-dialog.png")));
+    QVERIFY(dialog.grab().save(PrintSampleFolder(m_home) + QStringLiteral("/tableprint-dialog.png")));
     dialog.reject();
 }
 
 void TestFVPrintTable::pngOfThePrintout()
 {
-    const QString folder = qEnvironmentVariable("QL_PRINT_SAMPLES", m_home.path());
+    const QString folder = PrintSampleFolder(m_home);
     for (int type : {1, 6}) {
         TFVPrintTabForm form;
         TFVTablePrintout &printout = form.Printout();
@@ -447,11 +411,7 @@ void TestFVPrintTable::pngOfThePrintout()
         QVERIFY(!image.isNull());
         // Landscape paper for the step table, portrait for the features.
         QCOMPARE(image.width() > image.height(), type == 1);
-        int dark = 0;
-        for (int y = 0; y < image.height(); y += 2)
-            for (int x = 0; x < image.width(); x += 2)
-                if (qGray(image.pixel(x, y)) < 100)
-                    ++dark;
+        const int dark = DarkPixels(image);
         QVERIFY2(dark > 1000, qPrintable(QString::number(dark)));
         QVERIFY(image.save(folder + QStringLiteral("/tableprint-type%1.png").arg(type)));
     }

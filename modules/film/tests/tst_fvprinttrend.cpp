@@ -24,18 +24,6 @@
 
 namespace {
 
-const int ReferenceSteps[22] = {18,  19,  20,  22,  25,  30,  38,  50,  68,  92,  122,
-                                158, 196, 234, 268, 296, 318, 334, 346, 354, 359, 362};
-
-void store(TFVDataRecord &record, const QString &table)
-{
-    QlTable t(QStringLiteral("QuilDB"), table);
-    t.open();
-    t.insert();
-    record.WriteFields(t);
-    t.post();
-}
-
 double day(int y, int m, int d, int h = 0, int min = 0)
 {
     return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
@@ -57,21 +45,7 @@ void storeNom(int nid, int cid, int plus, int minus)
     nom.SetID(nid);
     nom.SetParentID(cid);
     nom.SetDate(day(2024, 1, 15));
-    TFVFixedSteps fixed;
-    TFVSteps steps;
-    for (int i = 0; i < 22; ++i)
-        steps.SetSteps(i, ReferenceSteps[i]);
-    CalcFSteps(steps, fixed);
-    nom.SetFixedSteps(fixed);
-    TFVFeatures target, tolPlus, tolMinus;
-    for (int f = 1; f <= 9; ++f) {
-        target.SetFeatures(f - 1, CalcFeature(f, steps, fixed, 1));
-        tolPlus.SetFeatures(f - 1, plus);
-        tolMinus.SetFeatures(f - 1, minus);
-    }
-    nom.SetTarget(target);
-    nom.SetPlus(tolPlus);
-    nom.SetMinus(tolMinus);
+    SetReferenceTargets(nom, plus, minus);
     store(nom, QStringLiteral("fvnom"));
 }
 
@@ -116,15 +90,10 @@ void TestFVPrintTrend::initTestCase()
 {
     QVERIFY(UseTemporaryHome(m_home));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    m_lc = std::make_unique<TLangCache>(1, QStringLiteral("QuilDB"));
-    m_lc->SetLanguage(1);
-    LC = m_lc.get();
+    LoadGermanTexts(m_lc);
     InstName = QStringLiteral("Klinik Nord");
 
-    TFVGroup group;
-    group.SetID(3);
-    group.SetName(QStringLiteral("Röntgen"));
-    store(group, QStringLiteral("fvgroup"));
+    storeGroup(3, QStringLiteral("Röntgen"));
     storeComb(11, QStringLiteral("A Entwickler"));
     storeComb(12, QStringLiteral("B Entwickler"));
     storeNom(21, 11, 10, 15);
@@ -143,17 +112,15 @@ void TestFVPrintTrend::initTestCase()
 
 void TestFVPrintTrend::cleanupTestCase()
 {
-    LC = nullptr;
-    m_lc.reset();
+    UnloadTexts(m_lc);
     QlDatabase::closeAll();
 }
 
 QStringList TestFVPrintTrend::record(TFVTrendPrintout &p, int pageNo)
 {
-    QlRecordingCanvas recording{QSize(210, 297), 1, 3};
-    QlMetCanvas canvas{recording, 1.0, 1.0, QRectF(20, 15, 180, 267)};
-    p.PrintPage(canvas, pageNo, p.PageCount());
-    return recording.lines();
+    RecordedPage page{QSize(210, 297), 1, 3};
+    p.PrintPage(page.canvas, pageNo, p.PageCount());
+    return page.recording.lines();
 }
 
 void TestFVPrintTrend::pages_data()
@@ -297,19 +264,11 @@ void TestFVPrintTrend::renderedPage()
     form.FormShow();
     TPrintPreview *preview = form.FVPrintFrame1->PrintPreview1;
     QCOMPARE(preview->PageCount(), 2);
-    const QString folder = qEnvironmentVariableIsSet("QL_PRINT_SAMPLES") ? qEnvironmentVariable("QL_PRINT_SAMPLES")
-                                                                         : m_home.path();
+    const QString folder = PrintSampleFolder(m_home);
     const QImage image = preview->PageImage(1, 5.0);
     QVERIFY(image.save(folder + QStringLiteral("/trendprint-page1.png")));
-    int red = 0, green = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb px = image.pixel(x, y);
-            if (qRed(px) > 200 && qRed(px) - qGreen(px) > 80 && qRed(px) - qBlue(px) > 80)
-                ++red;
-            if (qGreen(px) > 200 && qGreen(px) - qRed(px) > 80 && qGreen(px) - qBlue(px) > 80)
-                ++green;
-        }
+    const int red = RedPixels(image);
+    const int green = GreenPixels(image);
     QVERIFY2(red > 100, qPrintable(QString::number(red)));
     QVERIFY2(green > 100, qPrintable(QString::number(green)));
 }
@@ -329,8 +288,7 @@ void TestFVPrintTrend::optionDialog()
         QCOMPARE(dialog.ComboBox1->currentText(), QStringLiteral("3"));
         dialog.CheckBox[4]->setChecked(true);
         dialog.ComboBox1->setCurrentIndex(2);
-        const QString folder = qEnvironmentVariableIsSet("QL_PRINT_SAMPLES") ? qEnvironmentVariable("QL_PRINT_SAMPLES")
-                                                                             : m_home.path();
+        const QString folder = PrintSampleFolder(m_home);
         QVERIFY(dialog.grab().save(folder + QStringLiteral("/trendprint-dialog.png")));
         dialog.accept();
     }

@@ -49,9 +49,7 @@ private slots:
                             "(1, 1, 9003, 'ohne Platzhalter', 0), (2, 1, 9004, 'anderes Modul', 0)"));
         exec(QStringLiteral("insert into fvl (Key, Value, NewID) values ('testpage', 'Seite', 9001), "
                             "('swapped', '', 9002), ('foreign', '', 9004)"));
-        m_lc = std::make_unique<TLangCache>(1, QStringLiteral("QuilDB"));
-        m_lc->SetLanguage(1);
-        LC = m_lc.get();
+        LoadGermanTexts(m_lc);
     }
 
     void cleanupTestCase()

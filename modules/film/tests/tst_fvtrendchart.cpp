@@ -35,19 +35,6 @@ void exec(const QString &sql)
     QlDatabase::execSql(QStringLiteral("Quil3"), sql);
 }
 
-QString hexOf(const QByteArray &bytes)
-{
-    return QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
-}
-
-QString featuresHex(const Values &values)
-{
-    TFVFeatures f;
-    for (int i = 0; i < values.size(); ++i)
-        f.SetFeatures(i, values.at(i));
-    return hexOf(f.ToBytes());
-}
-
 QString stepsHex(int shift)
 {
     TFVSteps steps;
@@ -125,17 +112,7 @@ private slots:
     {
         QVERIFY(UseTemporaryHome(m_home));
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        TFVFixedSteps k;
-        k.fill(0);
-        k[6] = 200;
-        k[7] = 25;
-        k[12] = 40;
-        k[13] = 10;
-        exec(QStringLiteral("delete from fvfilm where FID=1"));
-        exec(QStringLiteral("insert into fvfilm (FID, FFilmname, FFSteps) values (1, 'Standard', %1)")
-                 .arg(hexOf(FVValuesToBytes(k.data(), 24))));
-        GetKPoints(-1, k);
-        KontFixSteps = 2;
+        StoreStandardFilm();
     }
 
     void cleanupTestCase() { QlDatabase::closeAll(); }
