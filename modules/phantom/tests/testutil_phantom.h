@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_TESTUTIL_PHANTOM_H
+#define QL_TESTUTIL_PHANTOM_H
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+// Points the settings (XDG_CONFIG_HOME), the user data (XDG_DATA_HOME) and
+// the database at a temporary folder; the database is created from the
+// source tree's schema and seed files on first use. Call from initTestCase.
+bool UseTemporaryHome(const QTemporaryDir &home);
+
+// The integer "DBRepair" under "\Software\Tarnvik\Quillane30" (0 when
+// missing), and a way to reset it.
+int RepairFlag();
+void ClearRepairFlag();
+
+// Runs one statement on the program's database; false on failure.
+bool ExecSql(const QString &sql);
+// The first column of the first row of a select; invalid without a row.
+QVariant Scalar(const QString &sql);
+// Little-endian bytes of signed 16-bit values.
+QByteArray Int16Bytes(std::initializer_list<int> values);
+
+#endif

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_VARMELTGLOBALS_H
+#define QL_VARMELTGLOBALS_H
+
+#include <QString>
+
+#include <cstdint>
+
+class TLangCache;
+
+// Module-wide values of the phantom module. The module's start and its main
+// window set them; everything else reads them.
+
+// The module's language cache (module 3); null until the module starts.
+extern TLangCache *LC;
+// The module's sender token for host messages, and the host's instance handle.
+extern int32_t msgQueue;
+extern void *AppHModule;
+// Institution name and address lines for the printouts.
+extern QString InstName;
+extern QString InstAddr1;
+extern QString InstAddr2;
+extern QString InstAddr3;
+// Contrast method selected by the main window.
+extern int32_t KontFixSteps;
+// The film-processing module (id 1) is loaded: only then are requests sent
+// to it and processor links changed.
+extern bool FVLoaded;
+// The module's file version.
+extern int32_t Major;
+extern int32_t Minor;
+extern int32_t Patch;
+extern int32_t Release;
+
+// The contrast method the feature calculation reads. It is a value of its
+// own, apart from the main window's KontFixSteps, and starts at 2.
+namespace VKDekl {
+extern int32_t KontFixSteps;
+}
+
+#endif

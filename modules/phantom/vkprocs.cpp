@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "vkprocs.h"
+
+#include "qldataset.h"
+#include "qldecimal.h"
+#include "qlmodulelangcache.h"
+#include "qlregistry.h"
+#include "varmeltglobals.h"
+#include "vktestrecords.h"
+
+#include <QFontMetrics>
+#include <QLocale>
+#include <QPainter>
+
+#include <cmath>
+#include <exception>
+
+namespace {
+
+QString decimalSeparator()
+{
+    return QLocale().decimalPoint();
+}
+
+QString replaceFirst(QString text, const QString &placeholder, const QString &with)
+{
+    const qsizetype at = text.indexOf(placeholder);
+    if (at >= 0)
+        text.replace(at, placeholder.size(), with);
+    return text;
+}
+
+} // namespace
+
+void SetRepairState()
+{
+    QlRegistry registry;
+    if (registry.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30"), true))
+        registry.writeInteger(QStringLiteral("DBRepair"), 1);
+}
+
+QString GetLText(int32_t id)
+{
+    return LC ? LC->GetText(id) : QlLangText::missingText(id);
+}
+
+QString GetLSubText(int32_t id, const QString &sub)
+{
+    return replaceFirst(GetLText(id), QStringLiteral("{1}"), sub);
+}
+
+QString GetL2SubText(int32_t id, const QString &sub1, const QString &sub2)
+{
+    return replaceFirst(GetLSubText(id, sub1), QStringLiteral("{2}"), sub2);
+}
+
+QString GetText(const QString &key)
+{
+    try {
+        QlTable table(QStringLiteral("QuilDB"), QStringLiteral("fvl.db"));
+        table.open();
+        if (table.findKey({key}))
+            return table.fieldByName(QStringLiteral("Value")).asString();
+    } catch (const std::exception &) {
+        // A missing text table shows the key, as a missing row does.
+    }
+    return key;
+}
+
+QString Get2SubText(const QString &s, const QString &before, const QString &after)
+{
+    return before + s + after;
+}
+
+QString DensToStr(int d)
+{
+    if (d < 0)
+        return QStringLiteral("*") + decimalSeparator() + QStringLiteral("**");
+    // Built from the integer, so that no binary fraction can round it.
+    return QLocale().toString(qlonglong(d / 100)) + decimalSeparator()
+           + QStringLiteral("%1").arg(d % 100, 2, 10, QLatin1Char('0'));
+}
+
+int StrToDens(const QString &s)
+{
+    const QString separator = decimalSeparator();
+    const QlDecimal::Hundredths parsed =
+        QlDecimal::parseHundredths(s, separator.isEmpty() ? QChar(u'.') : separator.at(0));
+    return parsed.ok() ? parsed.value : -1;
+}
+
+void LineBreak(const QString &s, QStringList &list)
+{
+    if (s.isEmpty())
+        return;
+    list.append(s.split(QStringLiteral("\r\n")));
+}
+
+int TextWidth(QPainter *dc, const QString &s)
+{
+    return dc ? dc->fontMetrics().horizontalAdvance(s) : 0;
+}
+
+int TextHeight(QPainter *dc, const QString &s)
+{
+    return dc ? dc->fontMetrics().boundingRect(s).height() : 0;
+}
+
+void TextOutS(QPainter *dc, int x, int y, const QString &s)
+{
+    if (dc)
+        dc->drawText(QPoint(x, y + dc->fontMetrics().ascent()), s);
+}
+
+void Line(QPainter *dc, int x1, int y1, int x2, int y2)
+{
+    if (dc)
+        dc->drawLine(x1, y1, x2, y2);
+}
+
+QString GetFVConfName(int32_t confId)
+{
+    QlQuery query(QStringLiteral("Quil3"));
+    query.setSql(QStringLiteral("select * from fvcomb, fvgroup where cfkgroup=grpid and cid=:cid:"));
+    query.setParam(0, confId);
+    query.open();
+    if (query.isEmpty())
+        return {};
+    query.first();
+    return query.fieldByName(QStringLiteral("grpName")).asString() + QStringLiteral(": ")
+           + query.fieldByName(QStringLiteral("cName")).asString();
+}
+
+bool FindDailyOfDay(int32_t referenceId, TVKDaily &daily, double date)
+{
+    const double day = std::trunc(date);
+    // The live tests of the reference value from the start of that day on,
+    // in the order of mad's NavIdx (deleted flag, reference, date).
+    QlQuery query(QStringLiteral("Quil3"));
+    query.setSql(QStringLiteral("select * from mad where MdDeleted=0 and MdFkMnID=:ref: and MdDate>=:day: "
+                                "order by MdDate"));
+    query.setParam(0, referenceId);
+    query.setParam(1, day);
+    query.open();
+    query.first();
+    daily.ReadFields(query);
+    return !query.isEmpty() && daily.ParentID() == referenceId && std::trunc(daily.Date()) == day;
+}

@@ -1,0 +1,353 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_VKRECORDS_H
+#define QL_VKRECORDS_H
+
+#include "vkvalues.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QlDataSet;
+
+// A value of a floating-point column without a value, and of an empty cell
+// of a unit's correction table.
+constexpr double VKNoFloat = -2147483647.0;
+constexpr int16_t VKNoKorr = -32001;
+
+// One row of a phantom table held in memory. ReadFields fills the record
+// from the current row of an open data set; WriteFields stores it into a data
+// set that the caller has put into edit or insert state (in browse state it
+// writes nothing) and the caller posts.
+//
+// Every setter stores its value and calls InvalidateRecord, which marks the
+// record changed and calls OnChange - unless the record only displays, the
+// update lock is raised or the record holds no row (ID -1). Reading raises
+// the lock, so a read never signals a change.
+//
+// A row that cannot be read leaves the record cleared (ID -1), sets
+// "DBRepair" = 1 in the user's settings and passes no exception on.
+class TVKDataRecord
+{
+public:
+    using ChangeHandler = std::function<void(TVKDataRecord *sender)>;
+
+    TVKDataRecord() = default;
+    virtual ~TVKDataRecord() = default;
+    TVKDataRecord(const TVKDataRecord &) = delete;
+    TVKDataRecord &operator=(const TVKDataRecord &) = delete;
+
+    // Readers of rows of older export formats; a class without its own
+    // reader for a format throws QlException.
+    virtual void read_expv4_Fields(QlDataSet &dataSet);
+    virtual void read_expv5_Fields(QlDataSet &dataSet);
+    virtual void ReadFields(QlDataSet &dataSet) = 0;
+    // The base part only resets HasChanged and IsNew.
+    virtual void WriteFields(QlDataSet &dataSet);
+    virtual QString DisplayName() const = 0;
+    virtual void InvalidateRecord();
+    // ID and parent -1, changed and new, lock counter 0, note and fields emptied.
+    virtual void ClearRecord();
+    // True when other is of another class.
+    virtual bool IsDifferent(const TVKDataRecord &other) const;
+    // Only the unit and the daily test copy; the others throw QlException.
+    virtual void Assign(const TVKDataRecord &other);
+
+    int32_t ID() const { return m_id; }
+    void SetID(int32_t id);   // also marks the record new
+    int32_t ParentID() const { return m_parentId; }
+    void SetParentID(int32_t id);
+    bool IsNew() const { return m_isNew; }
+    void SetIsNew(bool value);
+    bool HasChanged() const { return m_hasChanged; }
+    void SetHasChanged(bool value) { m_hasChanged = value; }
+    bool DisplayOnly() const { return m_displayOnly; }
+    void SetDisplayOnly(bool value) { m_displayOnly = value; }
+    void SetOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
+
+    bool IsValid() const { return m_id != -1; }
+    // True while the lock is raised or the record holds no row. Setting true
+    // raises the lock, false lowers it (never below 0).
+    bool NoUpdate() const { return m_updateLock > 0 || !IsValid(); }
+    void SetNoUpdate(bool value);
+
+    // The note, one entry per line; the memo column holds each line followed
+    // by CR LF. Editing the list directly does not mark the record.
+    QStringList &Note() { return m_note; }
+    const QStringList &Note() const { return m_note; }
+    QString NoteText() const;
+    void SetNoteText(const QString &text);
+    bool HasNote() const { return !NoteText().isEmpty(); }
+
+    // The next read leaves ID and parent as they are (a row read into a
+    // record that already has its keys, as the import does); one read only.
+    void NoIDRead() { m_noIdRead = true; }
+
+protected:
+    // The reading protocol of every reader: lock raised, flags cleared, no
+    // row -> ReadNoRow, a failure -> ReadFailed, then AfterRead.
+    void ReadWith(QlDataSet &dataSet, const std::function<void()> &readColumns);
+    virtual void ReadNoRow() { ClearRecord(); }
+    virtual void ReadFailed(const std::exception &) { ClearRecord(); }
+    virtual void AfterRead() {}
+    // Empties the record's own fields (not keys, flags and note).
+    virtual void ClearFields() = 0;
+
+    template <class T>
+    void Store(T &field, const T &value)
+    {
+        field = value;
+        InvalidateRecord();
+    }
+
+    static bool IsEditing(const QlDataSet &dataSet);
+    static QStringList SplitLines(const QString &text);
+    static QString JoinLines(const QStringList &lines);
+    void ReadNote(QlDataSet &dataSet, const QString &column);
+    void WriteNote(QlDataSet &dataSet, const QString &column) const;
+    // Key and parent key, unless ID-read suppression is on.
+    void ReadKeys(QlDataSet &dataSet, const QString &idColumn, const QString &parentColumn);
+
+    int32_t m_id = -1;
+    int32_t m_parentId = -1;
+    bool m_isNew = false;
+    bool m_hasChanged = false;
+    bool m_displayOnly = false;
+    bool m_noIdRead = false;
+    int32_t m_updateLock = 0;
+    ChangeHandler m_onChange;
+    QStringList m_note;
+};
+
+// The number of set bits of a feature mask.
+int32_t VKBitCount(int32_t mask);
+
+// A group of units (table mag).
+class TVKGroup : public TVKDataRecord
+{
+public:
+    void ReadFields(QlDataSet &dataSet) override;
+    void WriteFields(QlDataSet &dataSet) override;
+    QString DisplayName() const override { return m_name; }
+
+    const QString &Name() const { return m_name; }
+    void SetName(const QString &value) { Store(m_name, value); }
+
+protected:
+    // A group that cannot be read is emptied without becoming new or changed.
+    void ReadNoRow() override;
+    void ReadFailed(const std::exception &) override;
+    void ClearFields() override { m_name.clear(); }
+
+private:
+    QString m_name;
+};
+
+// A film processor of a unit (table maem) with its link to a
+// film-processing configuration.
+class TVKEntw : public TVKDataRecord
+{
+public:
+    void ReadFields(QlDataSet &dataSet) override;
+    // A row of an older export without MeFVConfID: the link stays as it was.
+    void ReadExpFields(QlDataSet &dataSet);
+    void WriteFields(QlDataSet &dataSet) override;
+    QString DisplayName() const override { return m_name; }
+
+    // Inserts or updates the record's row of maem when it is new or changed.
+    void SaveChanges();
+    // Reads the record's row back when it is new or changed; a record whose
+    // row does not exist (never saved) is cleared.
+    void UndoChanges();
+
+    const QString &Name() const { return m_name; }
+    int32_t FilmKind() const { return m_filmKind; }
+    int32_t ActFeat() const { return m_actFeat; }
+    int32_t ActFeatCount() const { return m_actFeatCount; }
+    const QString &FilmType() const { return m_filmType; }
+    const QString &Densitometer() const { return m_densitometer; }
+    const QString &Fixer() const { return m_fixer; }
+    const QString &Manufacturer() const { return m_manufacturer; }
+    const QString &RegDev() const { return m_regDev; }
+    const QString &DevTime() const { return m_devTime; }
+    const QString &Machine() const { return m_machine; }
+    const QString &Developer() const { return m_developer; }
+    const QString &Sensitometer() const { return m_sensitometer; }
+    const QString &RegFix() const { return m_regFix; }
+    const QString &location() const { return m_location; }
+    double Date() const { return m_date; }
+    int32_t FVConfID() const { return m_fvConfId; }
+    const QString &FVConfName() const { return m_fvConfName; }
+
+    void SetName(const QString &value) { Store(m_name, value); }
+    void SetFilmKind(int32_t value) { Store(m_filmKind, value); }
+    void SetActFeat(int32_t value);
+    void SetFilmType(const QString &value) { Store(m_filmType, value); }
+    void SetDensitometer(const QString &value) { Store(m_densitometer, value); }
+    void SetFixer(const QString &value) { Store(m_fixer, value); }
+    void SetManufacturer(const QString &value) { Store(m_manufacturer, value); }
+    void SetRegDev(const QString &value) { Store(m_regDev, value); }
+    void SetDevTime(const QString &value) { Store(m_devTime, value); }
+    void SetMachine(const QString &value) { Store(m_machine, value); }
+    void SetDeveloper(const QString &value) { Store(m_developer, value); }
+    void SetSensitometer(const QString &value) { Store(m_sensitometer, value); }
+    void SetRegFix(const QString &value) { Store(m_regFix, value); }
+    void Setlocation(const QString &value) { Store(m_location, value); }
+    void SetDate(double value) { Store(m_date, value); }
+    // Changes the link only while the film-processing module is loaded.
+    void SetFVConfID(int32_t value);
+
+protected:
+    void ClearFields() override;
+    void ReadSetUp(QlDataSet &dataSet, bool withLink);
+
+private:
+    QString m_name;
+    int32_t m_filmKind = -1;
+    int32_t m_actFeat = 0;
+    int32_t m_actFeatCount = 0;
+    QString m_filmType, m_densitometer, m_fixer, m_manufacturer, m_regDev, m_devTime, m_machine, m_developer,
+        m_sensitometer, m_regFix, m_location;
+    double m_date = 1.0;
+    int32_t m_fvConfId = -1;
+    QString m_fvConfName;
+};
+
+// A mammography unit (table maanl) with its processors, reference wedge
+// curves, tolerances and correction table.
+class TVKMammo : public TVKDataRecord
+{
+public:
+    static constexpr int KorrCount = 10;   // correction steps -4..+5
+    using KorrArray = std::array<int16_t, KorrCount>;
+
+    TVKMammo();
+    ~TVKMammo() override;
+
+    void ReadFields(QlDataSet &dataSet) override;
+    // Rows of exports of formats 3 and 4: the correction table is built from
+    // the two correction ranges.
+    void read_expv4_Fields(QlDataSet &dataSet) override;
+    void WriteFields(QlDataSet &dataSet) override;
+    QString DisplayName() const override { return m_name; }
+    // Keys, note, values, tolerances, feature set, wedge references and the
+    // correction table; not the processors and not the flags.
+    void Assign(const TVKDataRecord &other) override;
+
+    const QString &Name() const { return m_name; }
+    int32_t StdEntw() const { return m_stdEntw; }
+    int32_t AufnahmeSys() const { return m_aufnahmeSys; }
+    int32_t Taeglich() const { return m_taeglich; }
+    int32_t AEC() const { return m_aec; }
+    const QString &Betreiber() const { return m_betreiber; }
+    const QString &BelKorr() const { return m_belKorr; }
+    const QString &Hersteller() const { return m_hersteller; }
+    const QString &SN() const { return m_sn; }
+    const QString &KV() const { return m_kv; }
+    const QString &Modell() const { return m_modell; }
+    const QString &Pruefkoerper() const { return m_pruefkoerper; }
+    const QString &ASysFolie() const { return m_aSysFolie; }
+    const QString &ASysKassette() const { return m_aSysKassette; }
+    const QString &ASysFilm() const { return m_aSysFilm; }
+    TVKTols &Tols() { return m_tols; }
+    const TVKTols &Tols() const { return m_tols; }
+    int32_t ActFeat() const { return m_actFeat; }
+    double KorrBis() const { return m_korrBis; }
+    double KorrVon() const { return m_korrVon; }
+    int32_t KorrODVon() const { return m_korrODVon; }
+    int32_t KorrODBis() const { return m_korrODBis; }
+    TVKDBSteps &Ref21() { return m_ref21; }
+    const TVKDBSteps &Ref21() const { return m_ref21; }
+    TVKDBAlSteps &Ref10() { return m_ref10; }
+    const TVKDBAlSteps &Ref10() const { return m_ref10; }
+    TVKEntw *CurrentEM() const { return m_currentEM; }
+    const KorrArray &KorrAnlage() const { return m_korrAnlage; }
+    const KorrArray &KorrRelOD() const { return m_korrRelOD; }
+
+    void SetName(const QString &value) { Store(m_name, value); }
+    void SetStdEntw(int32_t value) { Store(m_stdEntw, value); }
+    void SetAufnahmeSys(int32_t value) { Store(m_aufnahmeSys, value); }
+    void SetTaeglich(int32_t value) { Store(m_taeglich, value); }
+    void SetAEC(int32_t value) { Store(m_aec, value); }
+    void SetBetreiber(const QString &value) { Store(m_betreiber, value); }
+    void SetBelKorr(const QString &value) { Store(m_belKorr, value); }
+    void SetHersteller(const QString &value) { Store(m_hersteller, value); }
+    void SetSN(const QString &value) { Store(m_sn, value); }
+    void SetKV(const QString &value) { Store(m_kv, value); }
+    void SetModell(const QString &value) { Store(m_modell, value); }
+    void SetPruefkoerper(const QString &value) { Store(m_pruefkoerper, value); }
+    void SetASysFolie(const QString &value) { Store(m_aSysFolie, value); }
+    void SetASysKassette(const QString &value) { Store(m_aSysKassette, value); }
+    void SetASysFilm(const QString &value) { Store(m_aSysFilm, value); }
+    void SetKorrBis(double value) { Store(m_korrBis, value); }
+    void SetKorrVon(double value) { Store(m_korrVon, value); }
+    void SetKorrODVon(int32_t value) { Store(m_korrODVon, value); }
+    void SetKorrODBis(int32_t value) { Store(m_korrODBis, value); }
+    // Without signalling a change.
+    void SetActFeat(int32_t value) { m_actFeat = value; }
+    void SetCurrentEM(TVKEntw *value) { m_currentEM = value; }
+
+    // Exposure setting of correction cell step (0..9) in its unit; VKNoFloat
+    // for an empty cell or another index.
+    double GetKorrAnlage(int step) const;
+    // Hundredths, the exact stored value; VKNoKorr for an empty cell or
+    // another index.
+    void SetKorrAnlage(int step, int value);
+    int GetKorrRelOD(int step) const;
+    // A value below -30000 empties the cell.
+    void SetKorrRelOD(int step, int value);
+    // The correction step (-4..+4) whose OD change lies nearest to odDiff
+    // (hundredths); VKNoKorr when the table allows no proposal.
+    int GetKorrVorschlag(int odDiff) const;
+
+    // Processors of the unit (live rows of maem, by name).
+    void ReadEMList();
+    void ClearEMList();
+    const std::vector<std::unique_ptr<TVKEntw>> &EMList() const { return m_emList; }
+    TVKEntw *GetStdEM() const;
+    int32_t FindEMByName(const QString &name) const;
+    QString GetEMName(int32_t id) const;
+    bool EntwHasChanged() const;
+    void SaveEntw();
+    void UndoEntw();
+
+    // Shows a read failure to the user; the host's message dialog by default.
+    // Tests replace it.
+    static std::function<void(const QString &)> ShowReadError;
+
+protected:
+    void ReadFailed(const std::exception &error) override;
+    void ClearFields() override;
+
+private:
+    void ReadColumns(QlDataSet &dataSet);
+    static void ReadKorr(QlDataSet &dataSet, const QString &column, KorrArray &values);
+
+    QString m_name;
+    int32_t m_stdEntw = -1;
+    int32_t m_aufnahmeSys = 0;
+    int32_t m_taeglich = 0;
+    int32_t m_aec = 0;
+    QString m_betreiber, m_belKorr, m_hersteller, m_sn, m_kv, m_modell, m_pruefkoerper;
+    QString m_aSysFolie, m_aSysKassette, m_aSysFilm;
+    TVKTols m_tols;
+    int32_t m_actFeat = 0;
+    double m_korrBis = VKNoFloat;
+    double m_korrVon = VKNoFloat;
+    int32_t m_korrODVon = -1;
+    int32_t m_korrODBis = -1;
+    TVKDBSteps m_ref21{this};
+    TVKDBAlSteps m_ref10{this};
+    TVKEntw *m_currentEM = nullptr;
+    KorrArray m_korrAnlage{};
+    KorrArray m_korrRelOD{};
+    std::vector<std::unique_ptr<TVKEntw>> m_emList;
+};
+
+#endif

@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "vkvalues.h"
+
+#include "qldataset.h"
+#include "qlexception.h"
+#include "vkprocs.h"
+#include "vkrecords.h"
+
+#include <QtEndian>
+
+#include <cmath>
+
+QByteArray VKValuesToBytes(const int16_t *values, int count)
+{
+    QByteArray bytes(2 * count, '\0');
+    for (int i = 0; i < count; ++i)
+        qToLittleEndian<qint16>(values[i], bytes.data() + 2 * i);
+    return bytes;
+}
+
+void VKValuesFromBytes(const QByteArray &bytes, int16_t *values, int count)
+{
+    if (bytes.isEmpty()) {
+        for (int i = 0; i < count; ++i)
+            values[i] = -1;
+        return;
+    }
+    if (bytes.size() != 2 * count)
+        throw QlDatabaseError(QStringLiteral("A value column holds %1 bytes instead of %2.")
+                                  .arg(bytes.size())
+                                  .arg(2 * count));
+    for (int i = 0; i < count; ++i)
+        values[i] = qFromLittleEndian<qint16>(bytes.constData() + 2 * i);
+}
+
+int16_t VKHundredthsOf(double value)
+{
+    // nearbyint rounds half to even in the default rounding mode.
+    const double rounded = std::nearbyint(value * 100.0);
+    if (!std::isfinite(rounded) || rounded < -32768.0 || rounded > 32767.0)
+        throw QlException(QStringLiteral("Range check error: %1 is not a density or feature value.").arg(value));
+    return int16_t(rounded);
+}
+
+int16_t VKCheckedInt16(int value)
+{
+    if (value < -32768 || value > 32767)
+        throw QlException(QStringLiteral("Range check error: %1 is not a density or feature value.").arg(value));
+    return int16_t(value);
+}
+
+namespace {
+
+QByteArray columnBytes(const QlField &field)
+{
+    return field.isNull() ? QByteArray() : field.asBytes();
+}
+
+// A damaged value column: the host checks the tables at its next start; the
+// record's reader decides what becomes of the record.
+template <class Read>
+void readFlagged(Read read)
+{
+    try {
+        read();
+    } catch (...) {
+        SetRepairState();
+        throw;
+    }
+}
+
+} // namespace
+
+// ---- image contrast
+
+double LogExposureOfDensity(const TVKSteps &steps, double d)
+{
+    for (int i = 0; i <= 20; ++i) {
+        const double low = steps.GetStepsF(i);
+        const double high = steps.GetStepsF(i + 1);
+        if (low <= d && high >= d) {
+            const double fraction = high == low ? 0.5 : (d - low) / (high - low);
+            const double x = i + fraction;
+            return 3.0 - x / 21.0 * 3.0;
+        }
+    }
+    return 0.0;
+}
+
+double TVKAlSteps::BildkontrastNeu(const TVKSteps &steps21) const
+{
+    double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+    for (int i = 0; i < Count; ++i) {
+        const double y = LogExposureOfDensity(steps21, GetStepsF(i));
+        const double x = 3.0 - i / 9.0 * 2.25;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    if (std::fabs(sxy) < 0.00001)
+        return -1.0;
+    const double det = 10.0 * sxx - sx * sx;
+    if (det == 0.0)
+        return -1.0;
+    const double slope = (10.0 * sxy - sx * sy) / det;
+    return std::isfinite(slope) ? slope : -1.0;
+}
+
+// ---- bound steps
+
+void TVKDBSteps::SetSteps(int index, int value)
+{
+    TVKSteps::SetSteps(index, value);
+    if (m_owner)
+        m_owner->InvalidateRecord();
+}
+
+void TVKDBSteps::SetStepsF(int index, double density)
+{
+    TVKSteps::SetStepsF(index, density);
+    if (m_owner)
+        m_owner->InvalidateRecord();
+}
+
+void TVKDBSteps::ReadSteps(const QlField &field)
+{
+    readFlagged([&] { FromBytes(columnBytes(field)); });
+}
+
+void TVKDBSteps::WriteSteps(QlField field) const
+{
+    field.setAsBytes(ToBytes());
+}
+
+void TVKDBAlSteps::SetSteps(int index, int value)
+{
+    TVKAlSteps::SetSteps(index, value);
+    if (m_owner)
+        m_owner->InvalidateRecord();
+}
+
+void TVKDBAlSteps::SetStepsF(int index, double density)
+{
+    TVKAlSteps::SetStepsF(index, density);
+    if (m_owner)
+        m_owner->InvalidateRecord();
+}
+
+void TVKDBAlSteps::ReadSteps(const QlField &field)
+{
+    readFlagged([&] { FromBytes(columnBytes(field)); });
+}
+
+void TVKDBAlSteps::WriteSteps(QlField field) const
+{
+    field.setAsBytes(ToBytes());
+}
+
+// ---- features
+
+void TVKFeatures::SetFeatures(int index, int value)
+{
+    if (index >= 0 && index < Used)
+        m_values[index] = VKCheckedInt16(value);
+}
+
+void TVKFeatures::SetFeaturesF(int index, double value)
+{
+    if (index >= 0 && index < Used)
+        m_values[index] = VKHundredthsOf(value);
+}
+
+void TVKFeatures::Clear()
+{
+    for (int i = 0; i < Used; ++i)
+        m_values[i] = -1;
+}
+
+void TVKFeatures::FromBytes(const QByteArray &bytes)
+{
+    int16_t stored[StoredCount];
+    VKValuesFromBytes(bytes, stored, StoredCount);
+    std::copy(stored, stored + StoredCount, m_values.begin());
+}
+
+void TVKDBFeatures::SetFeatures(int index, int value)
+{
+    TVKFeatures::SetFeatures(index, value);
+    if (m_owner)
+        m_owner->InvalidateRecord();
+}
+
+void TVKDBFeatures::SetFeaturesF(int index, double value)
+{
+    TVKFeatures::SetFeaturesF(index, value);
+    if (m_owner)
+        m_owner->InvalidateRecord();
+}
+
+void TVKDBFeatures::ReadFeatures(const QlField &field)
+{
+    readFlagged([&] { FromBytes(columnBytes(field)); });
+}
+
+void TVKDBFeatures::WriteFeatures(QlField field) const
+{
+    field.setAsBytes(ToBytes());
+}
+
+// ---- tolerances
+
+void TVKTol::Assign(const TVKTol &other)
+{
+    m_typ = other.m_typ;
+    m_minus = other.m_minus;
+    m_plus = other.m_plus;
+}
+
+double TVKTol::GetPlusValue(double ref) const
+{
+    switch (m_typ) {
+    case ttPercent:
+        return ref + ref * m_plus;
+    case ttRelative:
+        return ref + m_plus;
+    case ttAbsolute:
+        break;
+    }
+    return m_plus;
+}
+
+double TVKTol::GetMinusValue(double ref) const
+{
+    switch (m_typ) {
+    case ttPercent:
+        return ref - ref * m_minus;
+    case ttRelative:
+        return ref - m_minus;
+    case ttAbsolute:
+        break;
+    }
+    return m_minus;
+}
+
+TVKTols::TVKTols()
+{
+    for (auto &tol : m_tols)
+        tol = std::make_unique<TVKTol>();
+}
+
+TVKTols::TVKTols(const TVKTols &source)
+    : TVKTols()
+{
+    Assign(source);
+}
+
+void TVKTols::Assign(const TVKTols &other)
+{
+    for (int i = 0; i < Count; ++i)
+        m_tols[i]->Assign(*other.m_tols[i]);
+}
+
+TVKTol *TVKTols::Tol(int no)
+{
+    return no >= 1 && no <= Count ? m_tols[no - 1].get() : nullptr;
+}
+
+const TVKTol *TVKTols::Tol(int no) const
+{
+    return no >= 1 && no <= Count ? m_tols[no - 1].get() : nullptr;
+}
+
+QString VKTolPrefix(int no)
+{
+    static const char *const prefixes[TVKTols::Count] = {
+        "MtODRef", "MtOD65", "MtOD45", "MtOD20", "MtDmin", "MtLE", "MtEmpfIdx", "MtKontrastIdx",
+        "MtrelEmpf", "MtLK", "MtGradient", "MtD21", "MtSpeed", "MtGrad12", "MtMgrad", "MtBildKontrast"};
+    return no >= 1 && no <= TVKTols::Count ? QString::fromLatin1(prefixes[no - 1]) : QString();
+}
+
+void ReadVKTols(QlDataSet &dataSet, TVKTols &tols)
+{
+    for (int no = 1; no <= TVKTols::Count; ++no) {
+        const QString prefix = VKTolPrefix(no);
+        TVKTol &tol = *tols.Tol(no);
+        switch (dataSet.fieldByName(prefix + u'T').asInteger()) {
+        case 0:
+            tol.SetTyp(ttPercent);
+            break;
+        case 1:
+            tol.SetTyp(ttAbsolute);
+            break;
+        case 2:
+            tol.SetTyp(ttRelative);
+            break;
+        default:
+            break;   // an unknown code keeps the kind
+        }
+        tol.SetMinus(dataSet.fieldByName(prefix + u'M').asInteger() / 100.0);
+        tol.SetPlus(dataSet.fieldByName(prefix + u'P').asInteger() / 100.0);
+    }
+}
+
+namespace {
+
+int storedLimit(double value)
+{
+    const double rounded = std::nearbyint(value * 100.0);
+    if (!std::isfinite(rounded) || rounded < -2147483648.0 || rounded > 2147483647.0)
+        throw QlException(QStringLiteral("Range check error: %1 is not a tolerance.").arg(value));
+    return int(rounded);
+}
+
+} // namespace
+
+void WriteVKTols(QlDataSet &dataSet, const TVKTols &tols)
+{
+    for (int no = 1; no <= TVKTols::Count; ++no) {
+        const QString prefix = VKTolPrefix(no);
+        const TVKTol &tol = *tols.Tol(no);
+        const int code = tol.Typ() == ttPercent ? 0 : tol.Typ() == ttRelative ? 2 : 1;
+        dataSet.fieldByName(prefix + u'T').setAsInteger(code);
+        dataSet.fieldByName(prefix + u'M').setAsInteger(storedLimit(tol.Minus()));
+        dataSet.fieldByName(prefix + u'P').setAsInteger(storedLimit(tol.Plus()));
+    }
+}

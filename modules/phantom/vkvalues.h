@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_VKVALUES_H
+#define QL_VKVALUES_H
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QlDataSet;
+class QlField;
+class TVKDataRecord;
+
+// Densities and feature values are signed 16-bit hundredths (1.23 is 123);
+// -1 means "no value". A stored container is a BLOB of its values in index
+// order, little-endian, without header.
+
+// Little-endian bytes of count values, and back. VKValuesFromBytes throws
+// QlDatabaseError when the byte count is not 2 x count (a damaged column);
+// empty bytes (a null column) give all -1.
+QByteArray VKValuesToBytes(const int16_t *values, int count);
+void VKValuesFromBytes(const QByteArray &bytes, int16_t *values, int count);
+
+// Round(value x 100), half to even. Throws QlException (a range error) for a
+// result outside the 16-bit range or a value that is not a number.
+int16_t VKHundredthsOf(double value);
+
+// A fixed number of density values, index 0..N-1. Out-of-range indices are
+// ignored by the setters and read as 0 (0.0).
+template <int N>
+class TVKValueRow
+{
+public:
+    static constexpr int Count = N;
+    static constexpr int ByteSize = 2 * N;
+
+    TVKValueRow() { Clear(); }
+    virtual ~TVKValueRow() = default;
+
+    virtual void SetSteps(int index, int value);
+    virtual void SetStepsF(int index, double density);
+    virtual void Assign(const TVKValueRow &other) { m_values = other.m_values; }
+
+    int GetSteps(int index) const { return index >= 0 && index < N ? m_values[index] : 0; }
+    // An empty value gives -0.01: test GetSteps for a negative value first.
+    double GetStepsF(int index) const { return index >= 0 && index < N ? m_values[index] / 100.0 : 0.0; }
+    void Clear() { m_values.fill(-1); }
+    bool IsDifferent(const TVKValueRow &other) const { return m_values != other.m_values; }
+
+    QByteArray ToBytes() const { return VKValuesToBytes(m_values.data(), N); }
+    void FromBytes(const QByteArray &bytes);
+
+protected:
+    std::array<int16_t, N> m_values;
+};
+
+// The 22 densities of a 21-step wedge, index 0 the unexposed base.
+class TVKSteps : public TVKValueRow<22>
+{
+};
+
+// The 10 densities of the aluminium wedge imaged with the phantom.
+class TVKAlSteps : public TVKValueRow<10>
+{
+public:
+    // The image contrast: the least-squares slope of the relative log
+    // exposures of the ten aluminium densities on the 21-step curve steps21
+    // against the wedge positions (3.0 down to 0.75); -1.0 when it cannot be
+    // computed.
+    double BildkontrastNeu(const TVKSteps &steps21) const;
+};
+
+// Relative log exposure of density d on a 21-step curve: 3.0 at step 0,
+// 0.0 at step 21, linear between the two steps that bracket d (the middle of
+// the step when both have d's density); 0.0 when no steps bracket d.
+double LogExposureOfDensity(const TVKSteps &steps, double d);
+
+// Steps held by a record: every change marks the owner changed.
+class TVKDBSteps : public TVKSteps
+{
+public:
+    explicit TVKDBSteps(TVKDataRecord *owner = nullptr) : m_owner(owner) {}
+    void SetOwner(TVKDataRecord *owner) { m_owner = owner; }
+
+    void SetSteps(int index, int value) override;
+    void SetStepsF(int index, double density) override;
+
+    // The column's bytes into the values (a null column empties them) and
+    // back. A damaged column sets the repair flag and throws.
+    void ReadSteps(const QlField &field);
+    void WriteSteps(QlField field) const;
+
+private:
+    TVKDataRecord *m_owner;   // not owned
+};
+
+class TVKDBAlSteps : public TVKAlSteps
+{
+public:
+    explicit TVKDBAlSteps(TVKDataRecord *owner = nullptr) : m_owner(owner) {}
+    void SetOwner(TVKDataRecord *owner) { m_owner = owner; }
+
+    void SetSteps(int index, int value) override;
+    void SetStepsF(int index, double density) override;
+
+    void ReadSteps(const QlField &field);
+    void WriteSteps(QlField field) const;
+
+private:
+    TVKDataRecord *m_owner;   // not owned
+};
+
+// Feature values: room for 40, indices 0..12 in use; the stored column holds
+// indices 0..19 (40 bytes).
+class TVKFeatures
+{
+public:
+    static constexpr int Capacity = 40;
+    static constexpr int Used = 13;
+    static constexpr int StoredCount = 20;
+
+    TVKFeatures() { Clear(); }
+    virtual ~TVKFeatures() = default;
+
+    // Indices 0..12 only; others are ignored (read as 0).
+    virtual void SetFeatures(int index, int value);
+    virtual void SetFeaturesF(int index, double value);
+    void Assign(const TVKFeatures &other) { m_values = other.m_values; }
+
+    int GetFeatures(int index) const { return index >= 0 && index < Used ? m_values[index] : 0; }
+    double GetFeaturesF(int index) const { return index >= 0 && index < Used ? m_values[index] / 100.0 : 0.0; }
+    // Indices 0..12 := -1.
+    void Clear();
+    bool IsDifferent(const TVKFeatures &other) const { return m_values != other.m_values; }
+
+    QByteArray ToBytes() const { return VKValuesToBytes(m_values.data(), StoredCount); }
+    void FromBytes(const QByteArray &bytes);
+
+protected:
+    std::array<int16_t, Capacity> m_values{};
+};
+
+class TVKDBFeatures : public TVKFeatures
+{
+public:
+    explicit TVKDBFeatures(TVKDataRecord *owner = nullptr) : m_owner(owner) {}
+    void SetOwner(TVKDataRecord *owner) { m_owner = owner; }
+
+    void SetFeatures(int index, int value) override;
+    void SetFeaturesF(int index, double value) override;
+
+    void ReadFeatures(const QlField &field);
+    void WriteFeatures(QlField field) const;
+
+private:
+    TVKDataRecord *m_owner;   // not owned
+};
+
+enum TVKTolType { ttPercent = 0, ttRelative = 1, ttAbsolute = 2 };
+
+// The tolerance of one measured quantity. For ttPercent the limits are
+// fractions (0.10 is ten per cent); otherwise they are in the unit of the
+// quantity (densities as densities, not hundredths).
+class TVKTol
+{
+public:
+    virtual ~TVKTol() = default;
+    virtual void Assign(const TVKTol &other);
+
+    double Plus() const { return m_plus; }
+    double Minus() const { return m_minus; }
+    TVKTolType Typ() const { return m_typ; }
+    void SetPlus(double value) { m_plus = value; }
+    void SetMinus(double value) { m_minus = value; }
+    void SetTyp(TVKTolType value) { m_typ = value; }
+
+    // The upper and lower limit around the reference value ref.
+    double GetPlusValue(double ref) const;
+    double GetMinusValue(double ref) const;
+
+private:
+    double m_plus = 0.0;
+    double m_minus = 0.0;
+    TVKTolType m_typ = ttPercent;
+};
+
+// The sixteen tolerances of the module, numbered 1..16 (see VKTolPrefix).
+class TVKTols
+{
+public:
+    static constexpr int Count = 16;
+
+    TVKTols();
+    explicit TVKTols(const TVKTols &source);
+    TVKTols &operator=(const TVKTols &) = delete;
+    virtual ~TVKTols() = default;
+    virtual void Assign(const TVKTols &other);
+
+    // Tolerance no (1..16); null for another number.
+    TVKTol *Tol(int no);
+    const TVKTol *Tol(int no) const;
+
+private:
+    std::array<std::unique_ptr<TVKTol>, Count> m_tols;
+};
+
+// Column prefix of tolerance no (1..16) in table mat ("MtODRef" ...); "" for
+// another number.
+QString VKTolPrefix(int no);
+
+// The tolerance row of table mat: per tolerance prefix + "T" (0 percent,
+// 1 absolute, 2 relative; another code keeps the kind), prefix + "M" and
+// prefix + "P" (limits x 100). Reading throws on a missing column; writing
+// needs the data set in edit or insert state.
+void ReadVKTols(QlDataSet &dataSet, TVKTols &tols);
+void WriteVKTols(QlDataSet &dataSet, const TVKTols &tols);
+
+// A value outside the 16-bit range is a range error (QlException), so that it
+// never wraps into a wrong density.
+int16_t VKCheckedInt16(int value);
+
+template <int N>
+void TVKValueRow<N>::SetSteps(int index, int value)
+{
+    if (index >= 0 && index < N)
+        m_values[index] = VKCheckedInt16(value);
+}
+
+template <int N>
+void TVKValueRow<N>::SetStepsF(int index, double density)
+{
+    if (index >= 0 && index < N)
+        m_values[index] = VKHundredthsOf(density);
+}
+
+template <int N>
+void TVKValueRow<N>::FromBytes(const QByteArray &bytes)
+{
+    std::array<int16_t, N> values;
+    VKValuesFromBytes(bytes, values.data(), N);
+    m_values = values;
+}
+
+#endif
