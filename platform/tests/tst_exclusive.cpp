@@ -216,10 +216,18 @@ void TestExclusive::defaultIsFiveTriesHalfASecondApart()
     QVERIFY(other.lock());
     QElapsedTimer timer;
     timer.start();
-    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, QlDatabase::runExclusive("Quil3", [] {}));
+    QString message;
+    try {
+        QlDatabase::runExclusive("Quil3", [] {});
+        QFAIL("the locked database was taken");
+    } catch (const QlDatabaseError &e) {
+        message = e.message();
+    }
     const qint64 elapsed = timer.elapsed();
-    // Four pauses of 500 ms between five tries; a sixth try would add 500.
-    QVERIFY2(elapsed >= 1950 && elapsed < 2450, qPrintable(QString::number(elapsed)));
+    // Five tries, so four pauses of 500 ms: the count from the report, the
+    // pauses from the clock (with room for a busy machine above).
+    QVERIFY2(message.contains(QLatin1String("(5 attempts)")), qPrintable(message));
+    QVERIFY2(elapsed >= 1950 && elapsed < 3500, qPrintable(QString::number(elapsed)));
 }
 
 QTEST_GUILESS_MAIN(TestExclusive)
