@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_WEDGEFEATURES_H
+#define QL_WEDGEFEATURES_H
+
+#include <array>
+#include <cstdint>
+
+// Sensitometric features of a 21-step wedge, shared by the phantom and the
+// DIN mammography modules, whose calculations are the same rule for rule.
+// Each module keeps its own named routines (CalcFSteps, CalcFeature) over its
+// own step container and hands the plain densities in here.
+//
+// Densities are hundredths (1.23 is 123), index 0 base plus fog, 1..21 the
+// exposed steps; an empty step (-1) is used as the density -0.01, not
+// rejected. A virtual step 22 beyond the wedge reads as density 0. Step
+// position x (fractional) sits at log exposure 0.15 x (21 - x): step 21 at
+// 0, step 0 at 3.15.
+//
+// All comparisons and interpolations are exact on the hundredths, and every
+// rounding is half to even on the exact value, so that a density exactly on a
+// level counts as reaching it and a result exactly halfway rounds the same on
+// every machine.
+//
+// Feature numbers (values in hundredths, -1 = not computable):
+//   1 base plus fog, 2 maximum density (step 21)            always
+//   3 speed: log exposure at base plus fog + 1.00            two steps > base + 1.00
+//   4, 6, 11 mean gradient, base + 0.25 .. base + 2.00       two steps > base + 2.00
+//   5, 10 the speed point from step 0: 315 - feature 3       two steps > base + 1.00
+//   7 toe gradient, base + 0.10 .. base + 0.50               two steps >= 0.52 absolute
+//   8 density of the speed step (key entry 16)               entry within 1..21
+//   9 contrast step (entry 18) - speed step (entry 19)       both within 1..21, both > 0
+//  12 gradient, base + 1.00 .. base + 2.00                   two steps > base + 2.00
+//   any other number                                         -1
+//
+// Beyond those conditions a feature is -1 when
+//  - a gradient level is reached by no step of the wedge: interpolating
+//    towards the virtual step 22 (density 0) would put the level somewhere
+//    inside the wedge, or at step 0 when step 21 reads 0, and give a gradient
+//    of a level the wedge never had;
+//  - an interpolation would divide by zero (two equal neighbouring densities
+//    around a level, two levels at the same position); within the wedge the
+//    step found always lies above its lower neighbour, so this is a guard;
+//  - the result does not fit a 32-bit integer.
+
+constexpr int WedgeStepCount = 22;
+constexpr int WedgeKeyStepCount = 24;
+
+// Entries of the key-step array that WedgeCalcKeySteps sets; all others
+// stay -1.
+constexpr int WedgeSpeedStepEntry = 16;      // feature 8
+constexpr int WedgeContrastStepEntry = 18;   // feature 9, upper step
+constexpr int WedgeSpeedStepCopyEntry = 19;  // feature 9, lower step: the speed step again
+
+using WedgeDensities = std::array<int16_t, WedgeStepCount>;
+// Step indices, a pair per feature number F (entries 2F and 2F + 1).
+using WedgeKeySteps = std::array<int16_t, WedgeKeyStepCount>;
+
+// The key steps of a wedge: all entries -1, then the speed step (the step
+// nearest to base plus fog + 1.00, one step lower when that step's density is
+// above 1.35), the contrast step (nearest to base plus fog + 2.40) and a copy
+// of the speed step. "Nearest" takes the lower step on a tie and may answer
+// the virtual step 22 when no step reaches the density and step 21 lies
+// farther from it than 0 does (an empty step 21); features 8 and 9 then
+// give -1.
+__attribute__((visibility("default"))) WedgeKeySteps WedgeCalcKeySteps(const WedgeDensities &densities);
+
+// Feature `feature` of the wedge in hundredths, -1 when it cannot be computed
+// (see above). keySteps normally comes from WedgeCalcKeySteps on the same
+// wedge; a reference record's stored array may stand in for it.
+__attribute__((visibility("default"))) int WedgeCalcFeature(int feature, const WedgeDensities &densities,
+                                                            const WedgeKeySteps &keySteps);
+
+#endif

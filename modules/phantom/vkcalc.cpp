@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "vkcalc.h"
+
+namespace {
+
+WedgeDensities densitiesOf(const TVKSteps &steps)
+{
+    WedgeDensities densities;
+    for (int i = 0; i < WedgeStepCount; ++i)
+        densities[i] = int16_t(steps.GetSteps(i));
+    return densities;
+}
+
+} // namespace
+
+void CalcFSteps(const TVKSteps &steps, TVKKeySteps &keySteps)
+{
+    keySteps = WedgeCalcKeySteps(densitiesOf(steps));
+}
+
+int CalcFeature(int feature, const TVKSteps &steps, const TVKKeySteps &keySteps, int /*reserved*/)
+{
+    return WedgeCalcFeature(feature, densitiesOf(steps), keySteps);
+}
