@@ -1,3 +1,106 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-// Varmelt: the module's entry points and windows arrive with its own work;
-// until then the plug-in is an empty shared object.
+// Varmelt: the thirteen entry points through which the host drives the
+// phantom mammography module. The work lives in VarmeltCore (vkmodule.h);
+// this file only makes it a plug-in. The module is built with hidden
+// visibility, so each entry point is exported by hand, and none lets an
+// exception out: the host is another binary and could not unwind through it.
+#include <exception>
+
+#include "qlexception.h"
+#include "vkmodule.h"
+
+#define VARMELT_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+QString describe(const std::exception &e)
+{
+    if (const auto *ql = dynamic_cast<const QlException *>(&e))
+        return ql->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// Runs work; an escaping exception is logged (and shown to the user when the
+// call came from a user's action) and `failure` answered instead.
+template <typename Result, typename Work>
+Result guarded(const char *entryPoint, bool showToUser, Result failure, Work work)
+{
+    try {
+        return work();
+    } catch (const std::exception &e) {
+        VKReportFailure(QString::fromLatin1(entryPoint), describe(e), showToUser);
+    } catch (...) {
+        VKReportFailure(QString::fromLatin1(entryPoint), QStringLiteral("unknown exception"), showToUser);
+    }
+    return failure;
+}
+
+}
+
+VARMELT_EXPORT int32_t ModModuleInit(void *hostInstance, int32_t senderToken, intptr_t /*reserved*/)
+{
+    // The main window and the import dialog register themselves here once
+    // they exist; until then function 0 and MM_IMPORT_FILE open nothing.
+    return guarded("ModModuleInit", false, int32_t(-1), [&] { return VKModuleInit(hostInstance, senderToken); });
+}
+
+VARMELT_EXPORT int32_t ModModuleFree()
+{
+    return guarded("ModModuleFree", false, int32_t(0), [] { return VKModuleFree(); });
+}
+
+VARMELT_EXPORT int32_t ModModuleInterfaceVersion()
+{
+    return QL_MODULE_INTERFACE_VERSION;
+}
+
+VARMELT_EXPORT int32_t ModModuleVersion()
+{
+    return VKModuleVersion();
+}
+
+VARMELT_EXPORT int32_t ModModulePatchversion()
+{
+    return VKModulePatchversion();
+}
+
+VARMELT_EXPORT int32_t ModModuleReleaseLevel()
+{
+    return VKModuleReleaseLevel();
+}
+
+VARMELT_EXPORT int32_t ModModuleID()
+{
+    return VKModuleID;
+}
+
+VARMELT_EXPORT const char *ModModuleName()
+{
+    return VKModuleNameText;
+}
+
+VARMELT_EXPORT int32_t ModModuleMode()
+{
+    return VKModuleMode;
+}
+
+VARMELT_EXPORT int32_t ModModuleFunctionDispatcher(int32_t funcNo, intptr_t /*param*/)
+{
+    return guarded("ModModuleFunctionDispatcher", true, int32_t(0), [&] { return VKFunctionDispatcher(funcNo); });
+}
+
+VARMELT_EXPORT int32_t ModModuleTransactionCommitted(intptr_t /*value*/)
+{
+    return 0;
+}
+
+VARMELT_EXPORT int32_t ModModuleTransactionRolledBack(intptr_t /*value*/)
+{
+    return 0;
+}
+
+VARMELT_EXPORT intptr_t ModModuleReceiveMsg(int32_t /*senderModId*/, intptr_t code, intptr_t param)
+{
+    return guarded("ModModuleReceiveMsg", true, VKMessageFailureAnswer(code),
+                   [&] { return VKReceiveMsg(code, param); });
+}

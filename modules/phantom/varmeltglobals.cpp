@@ -10,6 +10,7 @@ QString InstAddr2;
 QString InstAddr3;
 int32_t KontFixSteps = 0;
 bool FVLoaded = false;
+TVKMainWindow *VKMainForm = nullptr;
 int32_t Major = 0;
 int32_t Minor = 0;
 int32_t Patch = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class TLangCache;
+class TVKMainWindow;
 
 // Module-wide values of the phantom module. The module's start and its main
 // window set them; everything else reads them.
@@ -26,6 +27,9 @@ extern int32_t KontFixSteps;
 // The film-processing module (id 1) is loaded: only then are requests sent
 // to it and processor links changed.
 extern bool FVLoaded;
+// The module's one main window, null while none is open. The window sets it
+// when it is created and back to null when it is destroyed.
+extern TVKMainWindow *VKMainForm;
 // The module's file version.
 extern int32_t Major;
 extern int32_t Minor;

@@ -1,0 +1,400 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "testutil_phantom.h"
+#include "varmeltglobals.h"
+#include "vkmodule.h"
+
+#include "qldatabase.h"
+#include "qlhostapi.h"
+#include "qlhostapp.h"
+#include "qlmodulelangcache.h"
+#include "qltdatetime.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QTest>
+#include <QWidget>
+
+#include <cstring>
+#include <dlfcn.h>
+#include <limits>
+
+// The module's entry points, messages, dispatcher and purge, driven
+// directly. A stand-in for the host's ModManSendMessage records what the
+// module asks of the host.
+
+namespace {
+
+struct SentMessage
+{
+    int32_t token;
+    int32_t target;
+    intptr_t code;
+    intptr_t param;
+    int dailyRows;   // rows of mad when the message went out
+};
+
+QList<SentMessage> sentMessages;
+intptr_t filmModuleLoaded = 1;
+QWidget *hostMainForm = nullptr;
+
+} // namespace
+
+extern "C" int32_t FakeModManSendMessage(int32_t token, int32_t target, intptr_t code, intptr_t param,
+                                         intptr_t *result)
+{
+    sentMessages.append({token, target, code, param, Scalar("select count(*) from mad").toInt()});
+    switch (code) {
+    case HM_QUERY_MODULE_LOADED:
+        *result = param == 1 ? filmModuleLoaded : 0;
+        break;
+    case HM_GET_MAIN_FORM:
+        *result = reinterpret_cast<intptr_t>(hostMainForm);
+        break;
+    default:
+        *result = 0;
+        break;
+    }
+    return MOD_SEND_NO_TARGET;
+}
+
+namespace {
+
+class FakeMainWindow : public TVKMainWindow
+{
+public:
+    QWidget widget;
+    QStringList calls;
+
+    QWidget *Window() override { return &widget; }
+    void Translate() override { calls << QStringLiteral("Translate %1").arg(LC->Language()); }
+    void InstituteChanged() override { calls << QStringLiteral("InstituteChanged"); }
+};
+
+QList<intptr_t> codesSent()
+{
+    QList<intptr_t> codes;
+    for (const SentMessage &m : std::as_const(sentMessages))
+        codes << m.code;
+    return codes;
+}
+
+QList<int> ids(const QString &sql)
+{
+    QSqlQuery query(QlDatabase::connection());
+    query.exec(sql);
+    QList<int> result;
+    while (query.next())
+        result << query.value(0).toInt();
+    return result;
+}
+
+} // namespace
+
+class TestVKModule : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+
+    static void exec(const QString &sql) { QVERIFY2(ExecSql(sql), qPrintable(sql)); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(UseTemporaryHome(m_home));
+        msgQueue = SenderToken(VKModuleID);
+    }
+
+    void init()
+    {
+        for (const char *table : {"mag", "maanl", "maem", "man", "mad", "maw"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        sentMessages.clear();
+        filmModuleLoaded = 1;
+        hostMainForm = nullptr;
+        FVLoaded = false;
+        if (QByteArray(QTest::currentTestFunction()) != "initFailsWithoutHostExports") {
+            QlHostApp::ModManSendMessage = &FakeModManSendMessage;
+            if (!LC) {
+                LC = new TLangCache(VKModuleID, QStringLiteral("QuilDB"));
+                LC->SetLanguage(1);
+            }
+        }
+    }
+
+    void cleanup()
+    {
+        VKMainForm = nullptr;
+        SetMainWindowFactory({});
+        SetImportRunner({});
+    }
+
+    void cleanupTestCase()
+    {
+        VKModuleFree();
+        QlHostApp::ModManSendMessage = nullptr;
+        QlDatabase::closeAll();
+    }
+
+    // ---- Start and entry points
+
+    void initFailsWithoutHostExports()
+    {
+        // This test program exports none of the host's routines: binding
+        // fails, the module stays unstarted and still answers safely.
+        QVERIFY(!LC);
+        QCOMPARE(VKModuleInit(dlopen(nullptr, RTLD_NOW), SenderToken(VKModuleID)), -1);
+        QVERIFY(!VKModuleStarted());
+        QCOMPARE(VKModuleVersion(), 0);
+        exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Weg', 1)"));
+        QCOMPARE(VKFunctionDispatcher(MF_PURGE_DELETED), 0);
+        QCOMPARE(Scalar("select count(*) from mag").toInt(), 1);
+        QCOMPARE(VKReceiveMsg(MM_LANGUAGE_CHANGED, 2), intptr_t(0));
+        QCOMPARE(VKReceiveMsg(MM_IMPORT_FILE, 0), intptr_t(-1));
+        QCOMPARE(VKReceiveMsg(MM_CHECK_FILE_VERSION, 6), intptr_t(0));
+    }
+
+    void pluginEntryPoints()
+    {
+        void *plugin = dlopen(QL_BINARY_DIR "/Varmelt.so", RTLD_NOW | RTLD_LOCAL);
+        QVERIFY2(plugin, dlerror());
+        const char *names[] = {"ModModuleInit", "ModModuleFree", "ModModuleInterfaceVersion",
+                               "ModModuleVersion", "ModModulePatchversion", "ModModuleReleaseLevel",
+                               "ModModuleID", "ModModuleName", "ModModuleMode",
+                               "ModModuleFunctionDispatcher", "ModModuleTransactionCommitted",
+                               "ModModuleTransactionRolledBack", "ModModuleReceiveMsg"};
+        for (const char *name : names)
+            QVERIFY2(dlsym(plugin, name), name);
+        // The module's own code stays hidden behind the entry points.
+        QVERIFY(!dlsym(plugin, "_Z19PurgeDeletedRecordsv"));
+
+        const auto sym = [plugin](const char *name) { return dlsym(plugin, name); };
+        QCOMPARE(reinterpret_cast<TModModuleIDProc>(sym("ModModuleID"))(), 3);
+        QCOMPARE(QByteArray(reinterpret_cast<TModModuleNameProc>(sym("ModModuleName"))()),
+                 QByteArray("Mammographie Varenkel"));
+        QCOMPARE(reinterpret_cast<TModModuleModeProc>(sym("ModModuleMode"))(), 2);
+        QCOMPARE(reinterpret_cast<TModModuleInterfaceVersionProc>(sym("ModModuleInterfaceVersion"))(), 1);
+        QCOMPARE(reinterpret_cast<TModModuleTransactionCommittedProc>(sym("ModModuleTransactionCommitted"))(7), 0);
+        QCOMPARE(reinterpret_cast<TModModuleTransactionRolledBackProc>(sym("ModModuleTransactionRolledBack"))(7), 0);
+
+        // The test program is no host: the start fails, nothing crosses the
+        // border, and the module answers only what needs nothing.
+        const auto initProc = reinterpret_cast<TModModuleInitProc>(sym("ModModuleInit"));
+        const auto receive = reinterpret_cast<TModModuleReceiveMsgProc>(sym("ModModuleReceiveMsg"));
+        const auto dispatcher = reinterpret_cast<TModModuleFunctionDispatcherProc>(sym("ModModuleFunctionDispatcher"));
+        QCOMPARE(initProc(dlopen(nullptr, RTLD_NOW), SenderToken(3), 0), -1);
+        QCOMPARE(reinterpret_cast<TModModuleVersionProc>(sym("ModModuleVersion"))(), 0);
+        QCOMPARE(dispatcher(0, 0), 0);
+        QCOMPARE(dispatcher(1, 0), 0);
+        QCOMPARE(receive(0, MM_CHECK_FILE_VERSION, 7), intptr_t(1));
+        QCOMPARE(receive(0, MM_IMPORT_FILE, 0), intptr_t(-1));
+        QCOMPARE(reinterpret_cast<TModModuleFreeProc>(sym("ModModuleFree"))(), 0);
+        dlclose(plugin);
+    }
+
+    // ---- Messages
+
+    void checkFileVersion_data()
+    {
+        QTest::addColumn<qint64>("format");
+        QTest::addColumn<qint64>("answer");
+        for (int f : {0, 1, 2})
+            QTest::addRow("older %d", f) << qint64(f) << qint64(-1);
+        QTest::newRow("negative") << qint64(-1) << qint64(-1);
+        for (int f : {3, 4, 5, 6})
+            QTest::addRow("readable %d", f) << qint64(f) << qint64(0);
+        QTest::newRow("newer 7") << qint64(7) << qint64(1);
+        QTest::newRow("huge") << qint64(std::numeric_limits<int32_t>::max()) << qint64(1);
+    }
+
+    void checkFileVersion()
+    {
+        QFETCH(qint64, format);
+        QFETCH(qint64, answer);
+        QCOMPARE(qint64(VKReceiveMsg(MM_CHECK_FILE_VERSION, intptr_t(format))), answer);
+        QVERIFY(sentMessages.isEmpty());
+    }
+
+    void languageChanged()
+    {
+        // No window open: the host hears of it, then the texts switch.
+        QCOMPARE(LC->GetText(423), QStringLiteral("Entwicklungsmaschine"));
+        QCOMPARE(VKReceiveMsg(MM_LANGUAGE_CHANGED, 2), intptr_t(0));
+        QCOMPARE(codesSent(), QList<intptr_t>{HM_LANGUAGE_NOTICE});
+        QCOMPARE(sentMessages[0].token, SenderToken(3));
+        QCOMPARE(sentMessages[0].target, 0);
+        QCOMPARE(sentMessages[0].param, intptr_t(0));
+        QCOMPARE(LC->GetText(423), QStringLiteral("Film processor"));
+
+        FakeMainWindow window;
+        VKMainForm = &window;
+        QCOMPARE(VKReceiveMsg(MM_LANGUAGE_CHANGED, 1), intptr_t(0));
+        QCOMPARE(VKReceiveMsg(MM_INSTITUTE_CHANGED, 0), intptr_t(0));
+        QCOMPARE(window.calls, (QStringList{"Translate 1", "InstituteChanged"}));
+    }
+
+    void otherMessages_data()
+    {
+        QTest::addColumn<qint64>("code");
+        QTest::newRow("host sized") << qint64(MM_HOST_SIZED);
+        QTest::newRow("select configuration") << qint64(MM_SELECT_CONFIGURATION);
+        QTest::newRow("add film measurement") << qint64(MM_ADD_FILM_MEASUREMENT);
+        QTest::newRow("query logout") << qint64(MM_QUERY_LOGOUT);
+        QTest::newRow("negative") << qint64(-5);
+    }
+
+    void otherMessages()
+    {
+        QFETCH(qint64, code);
+        FakeMainWindow window;
+        VKMainForm = &window;
+        QCOMPARE(VKReceiveMsg(intptr_t(code), 1), intptr_t(0));
+        QVERIFY(window.calls.isEmpty());
+        QVERIFY(sentMessages.isEmpty());
+    }
+
+    void importFile()
+    {
+        TImportFileRec rec{};
+        QWidget owner;
+        rec.Owner = &owner;
+        std::strcpy(rec.FileName, "/tmp/eingang/Varmelt-export.qex");
+        // No import dialog yet: nothing happens, and the answer stays -1.
+        QCOMPARE(VKReceiveMsg(MM_IMPORT_FILE, reinterpret_cast<intptr_t>(&rec)), intptr_t(-1));
+
+        QList<QPair<QWidget *, QString>> runs;
+        SetImportRunner([&](QWidget *o, const QString &path) { runs.append({o, path}); });
+        QCOMPARE(VKReceiveMsg(MM_IMPORT_FILE, reinterpret_cast<intptr_t>(&rec)), intptr_t(-1));
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs[0].first, &owner);
+        QCOMPARE(runs[0].second, QStringLiteral("/tmp/eingang/Varmelt-export.qex"));
+
+        // A name that fills its field without a terminator is read no further.
+        std::memset(rec.FileName, 'a', sizeof rec.FileName);
+        QCOMPARE(VKReceiveMsg(MM_IMPORT_FILE, reinterpret_cast<intptr_t>(&rec)), intptr_t(-1));
+        QCOMPARE(runs[1].second, QString(int(sizeof rec.FileName), u'a'));
+        QCOMPARE(VKReceiveMsg(MM_IMPORT_FILE, 0), intptr_t(-1));
+        QCOMPARE(runs.size(), 2);
+    }
+
+    // ---- Dispatcher
+
+    void openMainWindow_data()
+    {
+        QTest::addColumn<qint64>("answer");
+        QTest::addColumn<bool>("fvLoaded");
+        QTest::newRow("film module loaded") << qint64(1) << true;
+        QTest::newRow("film module missing") << qint64(0) << false;
+    }
+
+    void openMainWindow()
+    {
+        QFETCH(qint64, answer);
+        QFETCH(bool, fvLoaded);
+        // Until the main window exists nothing opens and the host is not asked.
+        QCOMPARE(VKFunctionDispatcher(MF_OPEN_MAIN_WINDOW), 0);
+        QVERIFY(!VKMainForm);
+        QVERIFY(sentMessages.isEmpty());
+
+        filmModuleLoaded = intptr_t(answer);
+        QWidget host;
+        hostMainForm = &host;
+        FakeMainWindow window;
+        QList<QWidget *> owners;
+        SetMainWindowFactory([&](QWidget *owner) -> TVKMainWindow * {
+            owners << owner;
+            return &window;
+        });
+        QCOMPARE(VKFunctionDispatcher(MF_OPEN_MAIN_WINDOW), 0);
+        QCOMPARE(owners, QList<QWidget *>{&host});
+        QCOMPARE(VKMainForm, &window);
+        QVERIFY(window.widget.isVisible());
+        QCOMPARE(FVLoaded, fvLoaded);
+        QCOMPARE(codesSent(), (QList<intptr_t>{HM_QUERY_MODULE_LOADED, HM_GET_MAIN_FORM}));
+        QCOMPARE(sentMessages[0].param, intptr_t(1));
+
+        // The second call shows the same window and asks nothing.
+        window.widget.hide();
+        filmModuleLoaded = 1 - filmModuleLoaded;
+        QCOMPARE(VKFunctionDispatcher(MF_OPEN_MAIN_WINDOW), 0);
+        QCOMPARE(owners.size(), 1);
+        QVERIFY(window.widget.isVisible());
+        QCOMPARE(sentMessages.size(), 2);
+        QCOMPARE(FVLoaded, fvLoaded);
+    }
+
+    void dispatcherOtherFunctions_data()
+    {
+        QTest::addColumn<int>("function");
+        QTest::newRow("2") << 2;
+        QTest::newRow("-1") << -1;
+        QTest::newRow("4") << 4;
+    }
+
+    void dispatcherOtherFunctions()
+    {
+        QFETCH(int, function);
+        exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Weg', 1)"));
+        bool created = false;
+        SetMainWindowFactory([&](QWidget *) -> TVKMainWindow * {
+            created = true;
+            return nullptr;
+        });
+        QCOMPARE(VKFunctionDispatcher(function), 0);
+        QVERIFY(!created);
+        QVERIFY(sentMessages.isEmpty());
+        QCOMPARE(Scalar("select count(*) from mag").toInt(), 1);
+    }
+
+    // ---- Purge
+
+    void purgeRemovesMarkedBranches()
+    {
+        // Group 1 live with unit 10 (live) and 11 (marked); group 2 marked.
+        // Reference values: 100 live and 101 marked under unit 10, 102 under
+        // the marked unit 11, 103 under the marked group's unit 20.
+        exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Haus', 0), (2, 'Weg', 1)"));
+        exec(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaDeleted) values (10, 1, 'A', 0), "
+                            "(11, 1, 'B', 1), (20, 2, 'C', 0), (30, 99, 'Waise', 1)"));
+        exec(QStringLiteral("insert into maem (MeID, MeFkmaid, MeName, MeDeleted) values (70, 11, 'E', 1), "
+                            "(71, 10, 'F', 0)"));
+        exec(QStringLiteral("insert into man (MnID, MnFkmaID, MnDeleted) values (100, 10, 0), (101, 10, 1), "
+                            "(102, 11, 0), (103, 20, 0)"));
+        exec(QStringLiteral("insert into mad (MdID, MdFkMnID, MdDeleted) values (1000, 100, 0), (1001, 100, 1), "
+                            "(1002, 101, 0), (1003, 102, 0), (1004, 103, 0), (1005, 999, 1)"));
+        exec(QStringLiteral("insert into maw (MwID, MwFkMnID, MwDeleted) values (2000, 100, 0), (2001, 100, 1), "
+                            "(2002, 103, 0)"));
+        QCOMPARE(VKFunctionDispatcher(MF_PURGE_DELETED), 0);
+
+        // Both progress messages go out before the first deletion.
+        QCOMPARE(codesSent(), (QList<intptr_t>{HM_PROGRESS_START, HM_PROGRESS_END}));
+        QCOMPARE(sentMessages[0].param, intptr_t(100));
+        QCOMPARE(sentMessages[1].param, intptr_t(0));
+        QCOMPARE(sentMessages[1].dailyRows, 6);
+
+        QCOMPARE(ids("select MgID from mag order by 1"), QList<int>{1});
+        // A unit whose group row is missing cannot be reached and stays.
+        QCOMPARE(ids("select MaID from maanl order by 1"), (QList<int>{10, 30}));
+        QCOMPARE(ids("select MnID from man order by 1"), QList<int>{100});
+        QCOMPARE(ids("select MdID from mad order by 1"), (QList<int>{1000, 1005}));
+        QCOMPARE(ids("select MwID from maw order by 1"), QList<int>{2000});
+        // Processors are not purged.
+        QCOMPARE(ids("select MeID from maem order by 1"), (QList<int>{70, 71}));
+    }
+
+    void purgeWithNothingMarked()
+    {
+        exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Haus', 0)"));
+        exec(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaDeleted) values (10, 1, 'A', 0)"));
+        exec(QStringLiteral("insert into man (MnID, MnFkmaID, MnDeleted) values (100, 10, 0)"));
+        exec(QStringLiteral("insert into mad (MdID, MdFkMnID, MdDeleted) values (1000, 100, 0)"));
+        exec(QStringLiteral("insert into maw (MwID, MwFkMnID, MwDeleted) values (2000, 100, 0)"));
+        QCOMPARE(VKFunctionDispatcher(MF_PURGE_DELETED), 0);
+        for (const char *table : {"mag", "maanl", "man", "mad", "maw"})
+            QCOMPARE(Scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TestVKModule)
+#include "tst_vkmodule.moc"

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+#include "modulemanage.h"
+#include "qldatabase.h"
+#include "qlhostapi.h"
+#include "qlmodulemsg.h"
+#include "testutil_phantom.h"
+#include "versioninfo.h"
+
+// The built plug-in Varmelt.so as the host meets it: loaded and started by
+// the host's module manager, asked through the host's message routing, its
+// dispatcher called, and freed. This test plays the host, so it links the
+// host's code and reaches the module only through the plug-in.
+
+namespace {
+
+intptr_t send(intptr_t code, intptr_t param)
+{
+    intptr_t answer = 4242;
+    // The host as sender (token 0), the phantom module as receiver.
+    const int32_t status = ModManSendMessage(0, 3, code, param, &answer);
+    if (status != MOD_SEND_DELIVERED)
+        qWarning("not delivered: %d", status);
+    return answer;
+}
+
+}
+
+class TestVKModuleHost : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    QWidget m_mainForm;
+    TMdModule *m_module = nullptr;
+    QList<QPair<intptr_t, intptr_t>> m_requests;
+    QTimer m_modalTimer;
+    std::function<void(QWidget *)> m_onModal;
+
+    static void exec(const QString &sql) { QVERIFY2(ExecSql(sql), qPrintable(sql)); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(UseTemporaryHome(m_home));
+        connect(&m_modalTimer, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal->isVisible() && m_onModal)
+                m_onModal(modal);
+        });
+        m_modalTimer.start(10);
+        SetHostRequestHandler([this](intptr_t code, intptr_t param) -> intptr_t {
+            m_requests.append({code, param});
+            switch (code) {
+            case HM_GET_LANGUAGE:
+                return 2;
+            case HM_GET_MAIN_FORM:
+                return reinterpret_cast<intptr_t>(&m_mainForm);
+            default:
+                return 0;
+            }
+        });
+        SetModuleDirectory(QStringLiteral(QL_BINARY_DIR));
+        // The seed leaves the module uninstalled until its window exists;
+        // this database installs it.
+        exec(QStringLiteral("update modules set ModInstalled=1 where modID=3"));
+        QCOMPARE(ReadModuleList(), 0);
+        QVERIFY(RegisteredModuleCount() >= 1);
+    }
+
+    void cleanupTestCase()
+    {
+        ResetModuleManager();
+        SetHostRequestHandler({});
+        QlDatabase::closeAll();
+    }
+
+    void loadsAndStarts()
+    {
+        QString versionText, name;
+        QCOMPARE(LoadModule(QStringLiteral("Varmelt.so"), versionText, name), 0);
+        m_module = LoadedModule(LoadedModuleCount() - 1);
+        QVERIFY(m_module);
+        QCOMPARE(m_module->ModID(), 3);
+        QCOMPARE(m_module->Token(), SenderToken(3));
+        QCOMPARE(m_module->InterfaceVersion(), 1);
+        QCOMPARE(name, QStringLiteral("Mammographie Varenkel"));
+        QCOMPARE(m_module->GetMode(), 2);
+        // It started in the host's language.
+        QCOMPARE(m_requests.value(0), (QPair<intptr_t, intptr_t>(HM_GET_LANGUAGE, 0)));
+
+        // The version the module reports is the one its file carries.
+        TdfsVersionInfoResource info;
+        info.SetFilename(m_module->PackagePath());
+        const TVersionNumberInformation *file = info.FileVersion();
+        QVERIFY(file->Valid());
+        QCOMPARE(m_module->GetVersion(), int32_t((file->GetVersionNumber(0) << 16) + file->GetVersionNumber(1)));
+        QCOMPARE(m_module->GetPatchversion(), int32_t(file->GetVersionNumber(2)));
+        QCOMPARE(m_module->GetReleaseLevel(), int32_t(file->GetVersionNumber(3)));
+    }
+
+    void messages()
+    {
+        QVERIFY(m_module);
+        QCOMPARE(send(MM_CHECK_FILE_VERSION, 2), intptr_t(-1));
+        QCOMPARE(send(MM_CHECK_FILE_VERSION, 6), intptr_t(0));
+        QCOMPARE(send(MM_CHECK_FILE_VERSION, 7), intptr_t(1));
+        QCOMPARE(send(4711, 0), intptr_t(0));
+        QCOMPARE(BroadcastMessage(MM_LANGUAGE_CHANGED, 1), intptr_t(0));
+    }
+
+    void dispatcher()
+    {
+        QVERIFY(m_module);
+        // No main window yet: function 0 opens nothing.
+        const int topLevels = QApplication::topLevelWidgets().size();
+        QCOMPARE(CallModuleFunction(3, 0), 0);
+        QCOMPARE(QApplication::topLevelWidgets().size(), topLevels);
+
+        exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Weg', 1)"));
+        exec(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaDeleted) values (10, 1, 'A', 0)"));
+        exec(QStringLiteral("insert into man (MnID, MnFkmaID, MnDeleted) values (100, 10, 0)"));
+        exec(QStringLiteral("insert into mad (MdID, MdFkMnID, MdDeleted) values (1000, 100, 0)"));
+        QCOMPARE(CallModuleFunction(3, 1), 0);
+        for (const char *table : {"mag", "maanl", "man", "mad"})
+            QCOMPARE(Scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(), 0);
+    }
+
+    void failureStaysInModule()
+    {
+        // A database failure in the purge does not cross into the host: the
+        // user sees it in an error box.
+        QVERIFY(m_module);
+        exec(QStringLiteral("drop table maw"));
+        QStringList texts;
+        m_onModal = [&](QWidget *box) {
+            const auto *label = box->findChild<QLabel *>(QStringLiteral("Message"));
+            texts << (label ? label->text() : box->windowTitle());
+            box->close();
+        };
+        QCOMPARE(CallModuleFunction(3, 1), 0);
+        m_onModal = nullptr;
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].contains(QStringLiteral("maw"), Qt::CaseInsensitive), qPrintable(texts[0]));
+    }
+};
+
+QTEST_MAIN(TestVKModuleHost)
+#include "tst_vkmodulehost.moc"
