@@ -15,6 +15,7 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qlmoduleprocs.h"
+#include "qlnamecollator.h"
 #include "qlsql.h"
 #include "qltdatetime.h"
 
@@ -325,11 +326,7 @@ QVector<TFVExportItem> rangeList(const QString &databaseName, const QString &tab
     // The navigator's order: names by the locale's collation without regard
     // to case (the neutral rules under the C locale, which would put every
     // umlaut after "z"), so that a range means what the lists show.
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = QlNameCollator();
     std::stable_sort(items.begin(), items.end(), [&](const TFVExportItem &a, const TFVExportItem &b) {
         return collator.compare(a.Name, b.Name) < 0;
     });

@@ -7,14 +7,10 @@
 #include "fvselectdialogs.h"
 #include "korveltglobals.h"
 #include "qldataset.h"
-#include "qlhostapp.h"
+#include "qlmoduleentry.h"
 #include "qlmodulelangcache.h"
-#include "qlmoduleprocs.h"
-#include "versioninfo.h"
 
 #include <QPointer>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QWidget>
 
 #include <cmath>
@@ -28,44 +24,10 @@ namespace {
 
 TFVMainWindowFactory mainWindowFactory;
 
-// Reads the module's own file version into Major, Minor, Patch, Release.
-void readOwnVersion()
-{
-    TdfsVersionInfoResource info;
-    info.SetFilename(QlModuleFileName(reinterpret_cast<const void *>(&FVModuleInit)));
-    const TVersionNumberInformation *version = info.FileVersion();
-    Major = version->GetVersionNumber(0);
-    Minor = version->GetVersionNumber(1);
-    Release = version->GetVersionNumber(3);
-    Patch = version->GetVersionNumber(2);
-}
-
-// Shows the main window and makes it the active MDI child.
-void bringForward(QWidget *window)
-{
-    QWidget *frame = window;
-    for (QWidget *w = window; w; w = w->parentWidget()) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
-            frame = sub;
-            break;
-        }
-    }
-    frame->show();
-    window->show();
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
-        if (sub->isMinimized())
-            sub->showNormal();
-        if (QMdiArea *area = sub->mdiArea())
-            area->setActiveSubWindow(sub);
-    }
-    frame->raise();
-    frame->activateWindow();
-}
-
 void openMainWindow()
 {
     if (KorveltForm) {
-        bringForward(KorveltForm->Window());
+        QlBringForward(KorveltForm->Window());
         return;
     }
     if (!mainWindowFactory)
@@ -87,33 +49,18 @@ void SetMainWindowFactory(TFVMainWindowFactory factory)
 
 int32_t FVModuleInit(void *hostInstance, int32_t senderToken)
 {
-    AppHModule = hostInstance;
-    if (ConnectHostApp(hostInstance) != 0) {
+    if (!QlModuleStart(FVModuleID, hostInstance, senderToken, AppHModule, msgQueue, LC)) {
         FVReportFailure(QStringLiteral("ModModuleInit"),
                         QStringLiteral("the host's routines could not be bound"), false);
         return -1;
     }
-    msgQueue = senderToken;
-    const intptr_t language = FVSendToHost(HM_GET_LANGUAGE, 0);
-
-    delete LC;
-    LC = nullptr;
-    auto *cache = new TLangCache(FVModuleID, QStringLiteral("QuilDB"));
-    try {
-        cache->SetLanguage(int32_t(language));
-    } catch (...) {
-        delete cache;
-        throw;
-    }
-    LC = cache;
-    readOwnVersion();
+    QlReadModuleVersion(reinterpret_cast<const void *>(&FVModuleInit), Major, Minor, Patch, Release);
     return 0;
 }
 
 int32_t FVModuleFree()
 {
-    delete LC;
-    LC = nullptr;
+    QlFreeLangCache(LC);
     CloseLangTables();
     return 0;
 }
@@ -125,7 +72,7 @@ bool FVModuleStarted()
 
 int32_t FVModuleVersion()
 {
-    return int32_t((uint32_t(Major) << 16) + uint32_t(Minor));
+    return QlModuleVersionNumber(Major, Minor);
 }
 
 int32_t FVModulePatchversion()
@@ -177,8 +124,7 @@ intptr_t FVReceiveMsg(intptr_t code, intptr_t param)
 
     switch (code) {
     case MM_LANGUAGE_CHANGED:
-        FVSendToHost(HM_LANGUAGE_NOTICE, 0);
-        LC->SetLanguage(int32_t(param));
+        QlChangeLanguage(msgQueue, *LC, int32_t(param));
         if (KorveltForm)
             KorveltForm->Translate();
         return 0;
@@ -216,13 +162,7 @@ intptr_t FVReceiveMsg(intptr_t code, intptr_t param)
 
 void FVReportFailure(const QString &entryPoint, const QString &message, bool showToUser)
 {
-    const QString text = QStringLiteral("Korvelt, %1: %2").arg(entryPoint, message);
-    if (QlHostApp::LogMessage)
-        QlHostApp::LogMessage(LOG_ERROR, text.toUtf8().constData());
-    else
-        qWarning("%s", qPrintable(text));
-    if (showToUser)
-        MdMessageDlg(message, mtError, mbSet(mbOK), 0);
+    QlReportModuleFailure(QStringLiteral("Korvelt"), entryPoint, message, showToUser);
 }
 
 // ---------------------------------------------------------------------------
@@ -230,15 +170,12 @@ void FVReportFailure(const QString &entryPoint, const QString &message, bool sho
 
 intptr_t FVSendToHost(intptr_t code, intptr_t param, intptr_t fallback)
 {
-    intptr_t answer = fallback;
-    if (QlHostApp::ModManSendMessage)
-        QlHostApp::ModManSendMessage(msgQueue, 0, code, param, &answer);
-    return answer;
+    return QlSendToHost(msgQueue, code, param, fallback);
 }
 
 QWidget *FVHostMainForm()
 {
-    return reinterpret_cast<QWidget *>(FVSendToHost(HM_GET_MAIN_FORM, 0, 0));
+    return QlHostMainForm(msgQueue);
 }
 
 // ---------------------------------------------------------------------------
@@ -246,11 +183,7 @@ QWidget *FVHostMainForm()
 
 int32_t CheckFileVersion(intptr_t format)
 {
-    if (format > FVNewestReadableFormat)
-        return 1;
-    if (format < FVOldestReadableFormat)
-        return -1;
-    return 0;
+    return QlCheckFileVersion(format, FVOldestReadableFormat, FVNewestReadableFormat);
 }
 
 void PurgeDeletedRecords()

@@ -5,10 +5,10 @@
 #include "fvnewid.h"
 #include "fvprocs.h"
 #include "qldataset.h"
+#include "qlnamecollator.h"
 #include "qlmoduleprocs.h"
 
 #include <QCollator>
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -62,24 +62,11 @@ struct OrderKey
     double date;   // single measurements: day plus time of day
 };
 
-QCollator NameCollator()
-{
-    // The C locale compares code points, which puts every umlaut after "z";
-    // there names follow the neutral (English) rules, where "Ü" stands with
-    // "U".
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator{locale};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
 // Sorts keys of a name-ordered level: name by collation, then date; equal
 // keys keep the table's order.
 void SortKeys(QVector<OrderKey> &keys)
 {
-    const QCollator collator = NameCollator();
+    const QCollator collator = QlNameCollator();
     std::stable_sort(keys.begin(), keys.end(), [&](const OrderKey &a, const OrderKey &b) {
         const int c = collator.compare(a.name, b.name);
         if (c != 0)
@@ -673,7 +660,7 @@ TFVRecordList TFVNav::GetCurRangeList(TFVDataLevel level) const
         QVector<std::pair<OrderKey, TFVDataRecord *>> keyed;
         for (TFVDataRecord *record : std::as_const(list))
             keyed.append({KeyOfRecord(level, record), record});
-        const QCollator collator = NameCollator();
+        const QCollator collator = QlNameCollator();
         std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
             const int c = collator.compare(a.first.name, b.first.name);
             if (c != 0)

@@ -4,43 +4,15 @@
 // file only makes it a plug-in. The module is built with hidden visibility,
 // so each entry point is exported by hand, and none lets an exception out:
 // the host is another binary and could not unwind through it.
-#include <exception>
-
 #include "fvmainform.h"
 #include "fvmodule.h"
-#include "qlexception.h"
+#include "qlentryguard.h"
 
 #define KORVELT_EXPORT extern "C" __attribute__((visibility("default")))
 
-namespace {
-
-QString describe(const std::exception &e)
-{
-    if (const auto *ql = dynamic_cast<const QlException *>(&e))
-        return ql->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
-// Runs work; an escaping exception is logged (and shown to the user when
-// the call came from a user's action) and `failure` answered instead.
-template <typename Result, typename Work>
-Result guarded(const char *entryPoint, bool showToUser, Result failure, Work work)
-{
-    try {
-        return work();
-    } catch (const std::exception &e) {
-        FVReportFailure(QString::fromLatin1(entryPoint), describe(e), showToUser);
-    } catch (...) {
-        FVReportFailure(QString::fromLatin1(entryPoint), QStringLiteral("unknown exception"), showToUser);
-    }
-    return failure;
-}
-
-}
-
 KORVELT_EXPORT int32_t ModModuleInit(void *hostInstance, int32_t senderToken, intptr_t /*reserved*/)
 {
-    return guarded("ModModuleInit", false, int32_t(-1), [&] {
+    return QlGuarded<&FVReportFailure>("ModModuleInit", false, int32_t(-1), [&] {
         // The dispatcher's function 0 opens the module's main window. Set
         // here rather than at load time: nothing of the plug-in may be left
         // queued in the host's event loop when it is unloaded again.
@@ -51,7 +23,7 @@ KORVELT_EXPORT int32_t ModModuleInit(void *hostInstance, int32_t senderToken, in
 
 KORVELT_EXPORT int32_t ModModuleFree()
 {
-    return guarded("ModModuleFree", false, int32_t(0), [] { return FVModuleFree(); });
+    return QlGuarded<&FVReportFailure>("ModModuleFree", false, int32_t(0), [] { return FVModuleFree(); });
 }
 
 KORVELT_EXPORT int32_t ModModuleInterfaceVersion()
@@ -91,8 +63,8 @@ KORVELT_EXPORT int32_t ModModuleMode()
 
 KORVELT_EXPORT int32_t ModModuleFunctionDispatcher(int32_t funcNo, intptr_t /*param*/)
 {
-    return guarded("ModModuleFunctionDispatcher", true, int32_t(0),
-                   [&] { return FVFunctionDispatcher(funcNo); });
+    return QlGuarded<&FVReportFailure>("ModModuleFunctionDispatcher", true, int32_t(0),
+                                       [&] { return FVFunctionDispatcher(funcNo); });
 }
 
 KORVELT_EXPORT int32_t ModModuleTransactionCommitted(intptr_t /*value*/)
@@ -107,6 +79,6 @@ KORVELT_EXPORT int32_t ModModuleTransactionRolledBack(intptr_t /*value*/)
 
 KORVELT_EXPORT intptr_t ModModuleReceiveMsg(int32_t /*senderModId*/, intptr_t code, intptr_t param)
 {
-    return guarded("ModModuleReceiveMsg", true, FVMessageFailureAnswer(code),
-                   [&] { return FVReceiveMsg(code, param); });
+    return QlGuarded<&FVReportFailure>("ModModuleReceiveMsg", true, FVMessageFailureAnswer(code),
+                                       [&] { return FVReceiveMsg(code, param); });
 }

@@ -4,49 +4,22 @@
 // this file only makes it a plug-in. The module is built with hidden
 // visibility, so each entry point is exported by hand, and none lets an
 // exception out: the host is another binary and could not unwind through it.
-#include <exception>
-
-#include "qlexception.h"
+#include "qlentryguard.h"
 #include "vkmodule.h"
 
 #define VARMELT_EXPORT extern "C" __attribute__((visibility("default")))
-
-namespace {
-
-QString describe(const std::exception &e)
-{
-    if (const auto *ql = dynamic_cast<const QlException *>(&e))
-        return ql->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
-// Runs work; an escaping exception is logged (and shown to the user when the
-// call came from a user's action) and `failure` answered instead.
-template <typename Result, typename Work>
-Result guarded(const char *entryPoint, bool showToUser, Result failure, Work work)
-{
-    try {
-        return work();
-    } catch (const std::exception &e) {
-        VKReportFailure(QString::fromLatin1(entryPoint), describe(e), showToUser);
-    } catch (...) {
-        VKReportFailure(QString::fromLatin1(entryPoint), QStringLiteral("unknown exception"), showToUser);
-    }
-    return failure;
-}
-
-}
 
 VARMELT_EXPORT int32_t ModModuleInit(void *hostInstance, int32_t senderToken, intptr_t /*reserved*/)
 {
     // The main window and the import dialog register themselves here once
     // they exist; until then function 0 and MM_IMPORT_FILE open nothing.
-    return guarded("ModModuleInit", false, int32_t(-1), [&] { return VKModuleInit(hostInstance, senderToken); });
+    return QlGuarded<&VKReportFailure>("ModModuleInit", false, int32_t(-1),
+                                       [&] { return VKModuleInit(hostInstance, senderToken); });
 }
 
 VARMELT_EXPORT int32_t ModModuleFree()
 {
-    return guarded("ModModuleFree", false, int32_t(0), [] { return VKModuleFree(); });
+    return QlGuarded<&VKReportFailure>("ModModuleFree", false, int32_t(0), [] { return VKModuleFree(); });
 }
 
 VARMELT_EXPORT int32_t ModModuleInterfaceVersion()
@@ -86,7 +59,8 @@ VARMELT_EXPORT int32_t ModModuleMode()
 
 VARMELT_EXPORT int32_t ModModuleFunctionDispatcher(int32_t funcNo, intptr_t /*param*/)
 {
-    return guarded("ModModuleFunctionDispatcher", true, int32_t(0), [&] { return VKFunctionDispatcher(funcNo); });
+    return QlGuarded<&VKReportFailure>("ModModuleFunctionDispatcher", true, int32_t(0),
+                                       [&] { return VKFunctionDispatcher(funcNo); });
 }
 
 VARMELT_EXPORT int32_t ModModuleTransactionCommitted(intptr_t /*value*/)
@@ -101,6 +75,6 @@ VARMELT_EXPORT int32_t ModModuleTransactionRolledBack(intptr_t /*value*/)
 
 VARMELT_EXPORT intptr_t ModModuleReceiveMsg(int32_t /*senderModId*/, intptr_t code, intptr_t param)
 {
-    return guarded("ModModuleReceiveMsg", true, VKMessageFailureAnswer(code),
-                   [&] { return VKReceiveMsg(code, param); });
+    return QlGuarded<&VKReportFailure>("ModModuleReceiveMsg", true, VKMessageFailureAnswer(code),
+                                       [&] { return VKReceiveMsg(code, param); });
 }

@@ -2,14 +2,9 @@
 #include "vkmodule.h"
 
 #include "qldataset.h"
-#include "qlhostapp.h"
-#include "qlmodulelangcache.h"
-#include "qlmoduleprocs.h"
+#include "qlmoduleentry.h"
 #include "varmeltglobals.h"
-#include "versioninfo.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QWidget>
 
 #include <cstring>
@@ -21,46 +16,10 @@ namespace {
 TVKMainWindowFactory mainWindowFactory;
 TVKImportRunner importRunner;
 
-// Reads the module's own file version into Major, Minor, Patch, Release.
-void readOwnVersion()
-{
-    TdfsVersionInfoResource info;
-    info.SetFilename(QlModuleFileName(reinterpret_cast<const void *>(&VKModuleInit)));
-    const TVersionNumberInformation *version = info.FileVersion();
-    Major = version->GetVersionNumber(0);
-    Minor = version->GetVersionNumber(1);
-    Release = version->GetVersionNumber(3);
-    Patch = version->GetVersionNumber(2);
-}
-
-// Shows the main window and makes it the active MDI child.
-void bringForward(QWidget *window)
-{
-    if (!window)
-        return;
-    QWidget *frame = window;
-    for (QWidget *w = window; w; w = w->parentWidget()) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
-            frame = sub;
-            break;
-        }
-    }
-    frame->show();
-    window->show();
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
-        if (sub->isMinimized())
-            sub->showNormal();
-        if (QMdiArea *area = sub->mdiArea())
-            area->setActiveSubWindow(sub);
-    }
-    frame->raise();
-    frame->activateWindow();
-}
-
 void openMainWindow()
 {
     if (VKMainForm) {
-        bringForward(VKMainForm->Window());
+        QlBringForward(VKMainForm->Window());
         return;
     }
     if (!mainWindowFactory)
@@ -72,7 +31,7 @@ void openMainWindow()
     if (!window)
         return;
     VKMainForm = window;
-    bringForward(window->Window());
+    QlBringForward(window->Window());
 }
 
 } // namespace
@@ -92,34 +51,19 @@ void SetImportRunner(TVKImportRunner runner)
 
 int32_t VKModuleInit(void *hostInstance, int32_t senderToken)
 {
-    AppHModule = hostInstance;
-    if (ConnectHostApp(hostInstance) != 0) {
+    if (!QlModuleStart(VKModuleID, hostInstance, senderToken, AppHModule, msgQueue, LC)) {
         VKReportFailure(QStringLiteral("ModModuleInit"), QStringLiteral("the host's routines could not be bound"),
                         false);
         return -1;
     }
-    msgQueue = senderToken;
-    const intptr_t language = VKSendToHost(HM_GET_LANGUAGE, 0);
-
-    delete LC;
-    LC = nullptr;
-    auto *cache = new TLangCache(VKModuleID, QStringLiteral("QuilDB"));
-    try {
-        cache->SetLanguage(int32_t(language));
-    } catch (...) {
-        delete cache;
-        throw;
-    }
-    LC = cache;
     VKSendToHost(HM_MODULE_READY, 0);
-    readOwnVersion();
+    QlReadModuleVersion(reinterpret_cast<const void *>(&VKModuleInit), Major, Minor, Patch, Release);
     return 0;
 }
 
 int32_t VKModuleFree()
 {
-    delete LC;
-    LC = nullptr;
+    QlFreeLangCache(LC);
     return 0;
 }
 
@@ -130,7 +74,7 @@ bool VKModuleStarted()
 
 int32_t VKModuleVersion()
 {
-    return int32_t((uint32_t(Major) << 16) + uint32_t(Minor));
+    return QlModuleVersionNumber(Major, Minor);
 }
 
 int32_t VKModulePatchversion()
@@ -174,8 +118,7 @@ intptr_t VKReceiveMsg(intptr_t code, intptr_t param)
 
     switch (code) {
     case MM_LANGUAGE_CHANGED:
-        VKSendToHost(HM_LANGUAGE_NOTICE, 0);
-        LC->SetLanguage(int32_t(param));
+        QlChangeLanguage(msgQueue, *LC, int32_t(param));
         if (VKMainForm)
             VKMainForm->Translate();
         return 0;
@@ -194,13 +137,7 @@ intptr_t VKReceiveMsg(intptr_t code, intptr_t param)
 
 void VKReportFailure(const QString &entryPoint, const QString &message, bool showToUser)
 {
-    const QString text = QStringLiteral("Varmelt, %1: %2").arg(entryPoint, message);
-    if (QlHostApp::LogMessage)
-        QlHostApp::LogMessage(LOG_ERROR, text.toUtf8().constData());
-    else
-        qWarning("%s", qPrintable(text));
-    if (showToUser)
-        MdMessageDlg(message, mtError, mbSet(mbOK), 0);
+    QlReportModuleFailure(QStringLiteral("Varmelt"), entryPoint, message, showToUser);
 }
 
 // ---------------------------------------------------------------------------
@@ -208,15 +145,12 @@ void VKReportFailure(const QString &entryPoint, const QString &message, bool sho
 
 intptr_t VKSendToHost(intptr_t code, intptr_t param, intptr_t fallback)
 {
-    intptr_t answer = fallback;
-    if (QlHostApp::ModManSendMessage)
-        QlHostApp::ModManSendMessage(msgQueue, 0, code, param, &answer);
-    return answer;
+    return QlSendToHost(msgQueue, code, param, fallback);
 }
 
 QWidget *VKHostMainForm()
 {
-    return reinterpret_cast<QWidget *>(VKSendToHost(HM_GET_MAIN_FORM, 0, 0));
+    return QlHostMainForm(msgQueue);
 }
 
 // ---------------------------------------------------------------------------
@@ -224,11 +158,7 @@ QWidget *VKHostMainForm()
 
 int32_t CheckFileVersion(intptr_t format)
 {
-    if (format > VKNewestReadableFormat)
-        return 1;
-    if (format < VKOldestReadableFormat)
-        return -1;
-    return 0;
+    return QlCheckFileVersion(format, VKOldestReadableFormat, VKNewestReadableFormat);
 }
 
 int32_t ImportFile(const TImportFileRec &in)

@@ -4,17 +4,16 @@
 #include "calendarweek.h"
 #include "qldatabase.h"
 #include "qldataset.h"
+#include "qlnamecollator.h"
+#include "qlnewid.h"
 #include "qltdatetime.h"
 
 #include <QCollator>
 #include <QDate>
-#include <QLocale>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <limits>
 
 namespace {
 
@@ -74,23 +73,11 @@ QString CounterColumn(TVKDataLevel level)
     return QString();
 }
 
-QCollator NameCollator()
-{
-    // The C locale compares code points, which puts every umlaut after "z";
-    // there names follow the neutral rules, where "Ü" stands with "U".
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator{locale};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
 // Sorts (name, payload) pairs by name; equal names keep the table's order.
 template <class T>
 void SortByName(QVector<std::pair<QString, T>> &keyed)
 {
-    const QCollator collator = NameCollator();
+    const QCollator collator = QlNameCollator();
     std::stable_sort(keyed.begin(), keyed.end(),
                      [&](const auto &a, const auto &b) { return collator.compare(a.first, b.first) < 0; });
 }
@@ -539,37 +526,7 @@ int32_t TVKNav::NewID(TVKDataLevel level)
     const QString column = CounterColumn(level);
     if (column.isEmpty())
         return -1;   // no counter: no attempt could succeed
-    for (int attempt = 1; attempt <= NewIDAttempts; ++attempt) {
-        if (attempt > 1)
-            QThread::msleep(std::max(m_newIdDelayMs, 0));
-        try {
-            int32_t result = -1;
-            // One try per attempt: the waiting between attempts is ours.
-            QlDatabase::runExclusive(
-                m_dbName,
-                [&]() {
-                    QlTable table(m_dbName, QStringLiteral("manum.db"));
-                    table.open();
-                    if (table.isEmpty())
-                        throw QlDatabaseError(QStringLiteral("The id counter table \"manum\" has no row."));
-                    table.first();
-                    QlField counter = table.fieldByName(column);
-                    const qint64 n = counter.isNull() ? -1 : counter.asLargeInt();
-                    if (n < 0 || n >= std::numeric_limits<int32_t>::max())
-                        throw QlDatabaseError(QStringLiteral("The id counter \"%1\" holds %2.").arg(column).arg(n));
-                    table.edit();
-                    counter.setAsLargeInt(n + 1);
-                    table.post();
-                    table.close();
-                    result = int32_t(n);
-                },
-                1, 0);
-            return result;
-        } catch (const std::exception &) {
-            // Locked by another user, or a broken counter: try again.
-        }
-    }
-    return -1;
+    return QlNewID(m_dbName, QStringLiteral("manum"), column, m_newIdDelayMs, NewIDAttempts);
 }
 
 bool TVKNav::NewRecord(TVKDataLevel level, bool createEntw)

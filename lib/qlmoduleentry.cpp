@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qlmoduleentry.h"
+
+#include "qlhostapp.h"
+#include "qlmodulelangcache.h"
+#include "qlmodulemsg.h"
+#include "qlmoduleprocs.h"
+#include "versioninfo.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+bool QlModuleStart(int32_t moduleId, void *hostInstance, int32_t senderToken, void *&appHModule,
+                   int32_t &msgQueue, TLangCache *&lc)
+{
+    appHModule = hostInstance;
+    if (ConnectHostApp(hostInstance) != 0)
+        return false;
+    msgQueue = senderToken;
+    const intptr_t language = QlSendToHost(senderToken, HM_GET_LANGUAGE, 0);
+    QlStartLangCache(lc, moduleId, int32_t(language));
+    return true;
+}
+
+void QlStartLangCache(TLangCache *&lc, int32_t moduleId, int32_t language)
+{
+    QlFreeLangCache(lc);
+    auto *cache = new TLangCache(moduleId, QStringLiteral("QuilDB"));
+    try {
+        cache->SetLanguage(language);
+    } catch (...) {
+        delete cache;
+        throw;
+    }
+    lc = cache;
+}
+
+void QlFreeLangCache(TLangCache *&lc)
+{
+    delete lc;
+    lc = nullptr;
+}
+
+void QlReadModuleVersion(const void *addressInModule, int32_t &major, int32_t &minor, int32_t &patch,
+                         int32_t &release)
+{
+    TdfsVersionInfoResource info;
+    info.SetFilename(QlModuleFileName(addressInModule));
+    const TVersionNumberInformation *version = info.FileVersion();
+    major = version->GetVersionNumber(0);
+    minor = version->GetVersionNumber(1);
+    release = version->GetVersionNumber(3);
+    patch = version->GetVersionNumber(2);
+}
+
+int32_t QlModuleVersionNumber(int32_t major, int32_t minor)
+{
+    return int32_t((uint32_t(major) << 16) + uint32_t(minor));
+}
+
+intptr_t QlSendToHost(int32_t senderToken, intptr_t code, intptr_t param, intptr_t fallback)
+{
+    intptr_t answer = fallback;
+    if (QlHostApp::ModManSendMessage)
+        QlHostApp::ModManSendMessage(senderToken, 0, code, param, &answer);
+    return answer;
+}
+
+QWidget *QlHostMainForm(int32_t senderToken)
+{
+    return reinterpret_cast<QWidget *>(QlSendToHost(senderToken, HM_GET_MAIN_FORM, 0, 0));
+}
+
+int32_t QlCheckFileVersion(intptr_t format, int32_t oldest, int32_t newest)
+{
+    if (format > newest)
+        return 1;
+    if (format < oldest)
+        return -1;
+    return 0;
+}
+
+void QlChangeLanguage(int32_t senderToken, TLangCache &lc, int32_t language)
+{
+    QlSendToHost(senderToken, HM_LANGUAGE_NOTICE, 0);
+    lc.SetLanguage(language);
+}
+
+void QlBringForward(QWidget *window)
+{
+    if (!window)
+        return;
+    // The window may sit inside an MDI frame: the frame is what is shown,
+    // restored and activated.
+    QWidget *frame = window;
+    for (QWidget *w = window; w; w = w->parentWidget()) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
+            frame = sub;
+            break;
+        }
+    }
+    frame->show();
+    window->show();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        if (QMdiArea *area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    }
+    frame->raise();
+    frame->activateWindow();
+}
+
+void QlReportModuleFailure(const QString &moduleName, const QString &entryPoint, const QString &message,
+                           bool showToUser)
+{
+    const QString text = QStringLiteral("%1, %2: %3").arg(moduleName, entryPoint, message);
+    if (QlHostApp::LogMessage)
+        QlHostApp::LogMessage(LOG_ERROR, text.toUtf8().constData());
+    else
+        qWarning("%s", qPrintable(text));
+    if (showToUser)
+        MdMessageDlg(message, mtError, mbSet(mbOK), 0);
+}

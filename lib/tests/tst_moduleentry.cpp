@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <stdexcept>
+
+#include "qldatabase.h"
+#include "qldataset.h"
+#include "qlentryguard.h"
+#include "qlexception.h"
+#include "qlhostapp.h"
+#include "qlmoduleentry.h"
+#include "qlmodulemsg.h"
+#include "qlnewid.h"
+
+// The pieces every module's entry points are built from: the guard, the
+// requests to the host, the common answers, bringing the main window forward
+// and the ids from a counter table. The modules' own tests drive the same
+// code through their entry points; these pin it down for any module.
+namespace {
+
+struct TReport
+{
+    QString entryPoint;
+    QString message;
+    bool showToUser;
+};
+
+QList<TReport> reports;
+
+void recordFailure(const QString &entryPoint, const QString &message, bool showToUser)
+{
+    reports.append({entryPoint, message, showToUser});
+}
+
+struct TSent
+{
+    int32_t sender;
+    int32_t target;
+    intptr_t code;
+    intptr_t param;
+};
+
+QList<TSent> sent;
+
+int32_t fakeSend(int32_t senderToken, int32_t targetModId, intptr_t wParam, intptr_t lParam, intptr_t *result)
+{
+    sent.append({senderToken, targetModId, wParam, lParam});
+    if (result)
+        *result = 77;
+    return 0;
+}
+
+}
+
+class TestModuleEntry : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("QL_DATA_DIR", QL_SOURCE_DATA_DIR);
+        QlDatabase::setDatabaseFile(m_home.filePath(QStringLiteral("quil3.sqlite")));
+    }
+
+    void cleanupTestCase() { QlDatabase::closeAll(); }
+
+    void init()
+    {
+        reports.clear();
+        sent.clear();
+        QlHostApp::ModManSendMessage = nullptr;
+    }
+
+    void cleanup() { QlHostApp::ModManSendMessage = nullptr; }
+
+    // ---- The guard
+
+    void guardPassesTheResult()
+    {
+        QCOMPARE(QlGuarded<&recordFailure>("Entry", true, int32_t(-1), [] { return int32_t(5); }), 5);
+        QVERIFY(reports.isEmpty());
+    }
+
+    void guardAnswersFailure_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("showToUser");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("project exception, user's action") << 0 << true << QStringLiteral("Tabelle fehlt");
+        QTest::newRow("standard exception, host's call") << 1 << false << QStringLiteral("bad range");
+        QTest::newRow("anything else") << 2 << true << QStringLiteral("unknown exception");
+    }
+
+    void guardAnswersFailure()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, showToUser);
+        QFETCH(QString, message);
+        const intptr_t answer = QlGuarded<&recordFailure>("ModModuleReceiveMsg", showToUser, intptr_t(-1), [&] {
+            if (kind == 0)
+                throw QlException(QStringLiteral("Tabelle fehlt"));
+            if (kind == 1)
+                throw std::out_of_range("bad range");
+            throw 42;
+            return intptr_t(0);
+        });
+        QCOMPARE(answer, intptr_t(-1));
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports[0].entryPoint, QStringLiteral("ModModuleReceiveMsg"));
+        QCOMPARE(reports[0].message, message);
+        QCOMPARE(reports[0].showToUser, showToUser);
+    }
+
+    // ---- Requests to the host
+
+    void sendWithoutHostAnswersFallback()
+    {
+        QCOMPARE(QlSendToHost(7, HM_GET_LANGUAGE, 0, 13), intptr_t(13));
+        QCOMPARE(QlHostMainForm(7), nullptr);
+    }
+
+    void sendGoesToTheHost()
+    {
+        QlHostApp::ModManSendMessage = &fakeSend;
+        QCOMPARE(QlSendToHost(7, HM_PROGRESS_START, 100), intptr_t(77));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].sender, 7);
+        QCOMPARE(sent[0].target, 0);
+        QCOMPARE(sent[0].code, intptr_t(HM_PROGRESS_START));
+        QCOMPARE(sent[0].param, intptr_t(100));
+    }
+
+    // ---- Common answers
+
+    void checkFileVersion_data()
+    {
+        QTest::addColumn<qlonglong>("format");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("older than the oldest") << 2LL << -1;
+        QTest::newRow("the oldest") << 3LL << 0;
+        QTest::newRow("the newest") << 6LL << 0;
+        QTest::newRow("newer than the newest") << 7LL << 1;
+    }
+
+    void checkFileVersion()
+    {
+        QFETCH(qlonglong, format);
+        QFETCH(int, answer);
+        QCOMPARE(QlCheckFileVersion(intptr_t(format), 3, 6), answer);
+    }
+
+    void versionNumber()
+    {
+        QCOMPARE(QlModuleVersionNumber(3, 2), int32_t(0x30002));
+        QCOMPARE(QlModuleVersionNumber(0, 0), int32_t(0));
+    }
+
+    void startWithoutHostTouchesNothingElse()
+    {
+        void *appHModule = nullptr;
+        int32_t msgQueue = 5;
+        TLangCache *lc = nullptr;
+        QVERIFY(!QlModuleStart(1, nullptr, 9, appHModule, msgQueue, lc));
+        QCOMPARE(msgQueue, 5);
+        QCOMPARE(lc, nullptr);
+    }
+
+    // ---- The main window
+
+    void bringForwardInMdiArea()
+    {
+        QMdiArea area;
+        auto *first = new QWidget;
+        auto *second = new QWidget;
+        QMdiSubWindow *firstFrame = area.addSubWindow(first);
+        QMdiSubWindow *secondFrame = area.addSubWindow(second);
+        area.show();
+        firstFrame->show();
+        secondFrame->show();
+        firstFrame->showMinimized();
+        area.setActiveSubWindow(secondFrame);
+        QlBringForward(first);
+        QCOMPARE(area.activeSubWindow(), firstFrame);
+        QVERIFY(!firstFrame->isMinimized());
+        QVERIFY(first->isVisible());
+        QlBringForward(nullptr);
+    }
+
+    // ---- Ids from a counter table
+
+    void newIdCountsUp()
+    {
+        QlDatabase::execSql(QStringLiteral("Quil3"), QStringLiteral("create table xnum (nta integer, ntb integer)"));
+        QlDatabase::execSql(QStringLiteral("Quil3"), QStringLiteral("insert into xnum values (10, 20)"));
+        QCOMPARE(QlNewID(QStringLiteral("QuilDB"), QStringLiteral("xnum"), QStringLiteral("nta"), 1), 10);
+        QCOMPARE(QlNewID(QStringLiteral("QuilDB"), QStringLiteral("xnum"), QStringLiteral("nta"), 1), 11);
+        QCOMPARE(QlNewID(QStringLiteral("QuilDB"), QStringLiteral("xnum"), QStringLiteral("ntb"), 1), 20);
+    }
+
+    void newIdGivesUpAfterTheAttempts()
+    {
+        QlDatabase::execSql(QStringLiteral("Quil3"), QStringLiteral("update xnum set nta=null"));
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(QlNewID(QStringLiteral("QuilDB"), QStringLiteral("xnum"), QStringLiteral("nta"), 15, 3), -1);
+        QVERIFY(timer.elapsed() >= 2 * 15);   // three attempts, two waits
+        QCOMPARE(QlNewID(QStringLiteral("QuilDB"), QStringLiteral("xnum"), QStringLiteral("nomore"), 1, 1), -1);
+        QCOMPARE(QlNewID(QStringLiteral("QuilDB"), QStringLiteral("nosuch"), QStringLiteral("nta"), 1, 1), -1);
+    }
+};
+
+QTEST_MAIN(TestModuleEntry)
+#include "tst_moduleentry.moc"
