@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_WEDGECURVE_H
+#define QL_WEDGECURVE_H
+
+#include "datechart.h"
+
+#include <QColor>
+#include <QFlags>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QPainter;
+class QlCanvas;
+class QlDockPanel;
+
+// Curve frames of the mammography modules: the densities of a wedge (the
+// 21-step sensitometric wedge, an aluminium wedge) drawn over the wedge steps,
+// a main curve and up to five comparison curves, with grid, legend and a
+// cross-hair read-out. What the frames share lives here; where they differ
+// (number of steps, labels, what the cross-hair reads) a QlWedgeChartLook
+// says so, and each module's frame fills one in.
+
+#define QLWC_EXPORT __attribute__((visibility("default")))
+
+// Margins of the plot inside the chart window, in pixels.
+inline constexpr int QlWedgePlotLeft = 25;
+inline constexpr int QlWedgePlotTop = 20;
+inline constexpr int QlWedgePlotRight = 20;    // from the right edge
+inline constexpr int QlWedgePlotBottom = 25;   // from the bottom edge
+
+// One curve: step densities in hundredths (negative: no value) with colour,
+// options, legend and scale. A module's curve class owns its own step
+// container and answers StepCount and GetSteps.
+class QLWC_EXPORT QlWedgeCurve
+{
+public:
+    enum Option {
+        koPunkte = 0x1,   // square markers on the measured points
+        koDick = 0x2,     // thick lines
+        koSpline = 0x4,   // kept with the options; no drawing reads it
+    };
+    Q_DECLARE_FLAGS(Options, Option)
+
+    // No options, bounds (0, 0, 10, 10), red, MaxGraphDensity 4.0.
+    QlWedgeCurve();
+    virtual ~QlWedgeCurve();
+
+    virtual int StepCount() const = 0;
+    // Hundredths; negative for a step without value or outside the steps.
+    virtual int GetSteps(int index) const = 0;
+
+    Options GetOptions() const { return m_options; }
+    void SetOptions(Options options) { m_options = options; }
+    // The plot rectangle in pixels of the chart window.
+    const TChartRect &Bounds() const { return m_bounds; }
+    void SetBounds(const TChartRect &bounds) { m_bounds = bounds; }
+    QColor Color() const { return m_color; }
+    void SetColor(const QColor &color) { m_color = color; }
+    // The density at the top edge of the plot.
+    double MaxGraphDensity() const { return m_maxGraphDensity; }
+    void SetMaxGraphDensity(double density) { m_maxGraphDensity = density; }
+    const QString &LegendText() const { return m_legendText; }
+    void SetLegendText(const QString &text) { m_legendText = text; }
+
+    // No step with a value of 0 or more.
+    bool GetIsEmpty() const;
+    // The largest step value, but at least 299, so that a scale always
+    // reaches 3.0.
+    int GetMaxDensity() const;
+    // MaxGraphDensity, or 5 when it is 0: a scale of nothing would divide
+    // by zero.
+    double EffectiveMaxDensity() const;
+    // Where step index lies in Bounds: x from left (first step) to right
+    // (last step), y from bottom (0.0) to top (MaxGraphDensity).
+    QPointF PointOf(int index) const;
+
+    // Anti-aliased when the caller's painter is. A step without value is
+    // skipped, so the line bridges it. With koDick four more lines shifted by
+    // one pixel diagonally; with koPunkte a square on every plotted point
+    // after the first (7 x 7 pixels with koDick, else 5 x 5).
+    void Paint(QlCanvas &canvas) const;
+
+private:
+    Options m_options;
+    TChartRect m_bounds{0, 0, 10, 10};
+    QColor m_color;
+    double m_maxGraphDensity = 4.0;
+    QString m_legendText;
+};
+Q_DECLARE_OPERATORS_FOR_FLAGS(QlWedgeCurve::Options)
+
+// The top of the shared scale: the largest GetMaxDensity of all curves,
+// div 100, + 1 (3.0 up to 3.99, 4.0 up to 4.99 ...), set into every curve.
+QLWC_EXPORT double QlWedgeScaleTop(int maxDensity);
+QLWC_EXPORT void QlWedgeApplyScale(const QList<QlWedgeCurve *> &curves);
+
+// A value the cross-hair reads from its horizontal position: linear from
+// atFirst at the first step's line to atLast at the last step's.
+struct QlWedgeAxisReadout
+{
+    QString caption;
+    double atFirst = 0;
+    double atLast = 0;
+};
+
+// What sets one curve frame apart from another.
+struct QlWedgeChartLook
+{
+    int stepCount = 22;           // points per curve (lines of the step grid)
+    int firstLabel = 0;           // the number under the first step's line
+    // Width of the cross-hair's read-out box; the box ends 10 pixels left of
+    // the cursor.
+    int crossBoxWidth = 100;
+    // Cross-hair lines across the plot only, or across the whole window.
+    bool crossLinesInPlot = true;
+    int crossBoxAlpha = 255;      // of the tool-tip colour inside the box
+    QString densityCaption;       // first row: caption ": " density
+    std::optional<QlWedgeAxisReadout> xReadout;   // second row, when given
+};
+
+// What the cross-hair shows for a cursor on a chart window of a size.
+struct QLWC_EXPORT QlWedgeCrossReadout
+{
+    QPoint pos;          // the cursor, limited to the plot
+    TChartRect box;      // the read-out box
+    double density = 0;  // at pos.y
+    double xValue = 0;   // of the look's xReadout at pos.x (0 without one)
+};
+
+// Drawing of a curve frame, apart from any widget, so that tests can record
+// it. curves holds the main curve first, then the comparison curves.
+class QLWC_EXPORT QlWedgeChart
+{
+public:
+    QlWedgeChart(const QlWedgeChartLook &look, QList<const QlWedgeCurve *> curves, const QFont &font);
+
+    // The whole chart window: button face, the light grey plot area, grid,
+    // scales, axes and curves. painter, when the canvas draws through one,
+    // gets anti-aliasing for the curves only.
+    void PaintWindow(QlCanvas &canvas, const QColor &buttonFace, QPainter *painter = nullptr) const;
+    // Grid, labels, axes and curves (comparison curves first, the main
+    // curve on top). Nothing on a window lower than 30 pixels.
+    void PaintCurveBmp(QlCanvas &canvas, QPainter *painter = nullptr) const;
+    // One row per curve that is not empty: a 3-pixel line in its colour and
+    // its legend text; rows of empty curves stay blank.
+    void PaintLegend(QlCanvas &canvas, const QColor &textColor) const;
+
+    QlWedgeCrossReadout ReadCross(const QPoint &cursor, const QSize &size, int textHeight) const;
+    // Cross-hair lines, the box with its shadow, the read-out texts.
+    void PaintCross(QlCanvas &canvas, const QPoint &cursor, const QColor &toolTipBase) const;
+
+private:
+    double mainDensity() const;
+
+    QlWedgeChartLook m_look;
+    QList<const QlWedgeCurve *> m_curves;
+    QFont m_font;
+};
+
+// The widget of a curve frame: DockPanel1 holding the chart window over the
+// legend window, the pop-up menu with PunkteMenu and DickeMenu, the free
+// colours of the comparison curves and the cross-hair tracking. A module's
+// frame derives from it, owns typed curves through SetMainCurveObject and
+// AddCurveObject, and answers Look().
+class QLWC_EXPORT QlWedgeCurveFrame : public QWidget
+{
+
+public:
+    static constexpr int MaxCompareCurves = 5;
+
+    // Object names of the panels and windows (they differ between frames).
+    struct Names
+    {
+        QString chartPanel;    // Panel2
+        QString chartWindow;   // CurveWin
+        QString legendPanel;   // Panel1
+        QString legendWindow;  // QLWindow1
+    };
+
+    ~QlWedgeCurveFrame() override;
+
+    // Nothing for an index outside 0..count-1. The colour goes back to the
+    // front of the free colours, so the next added curve gets it again.
+    void DeleteCurve(int index);
+
+    const QlWedgeCurve *MainCurveObject() const { return m_mainCurve.get(); }
+    int CurveCount() const { return int(m_curves.size()); }
+    const QlWedgeCurve *CurveObject(int index) const;
+    QList<QColor> FreeColors() const { return m_freeColors; }
+    bool Tracking() const { return m_tracking; }
+
+    // Toggle the option of the main curve and give every comparison curve
+    // the main curve's options.
+    void PunkteMenuClick();
+    void DickeMenuClick();
+    // The check marks from the main curve's options, as the menu opens.
+    void PreparePopupMenu();
+    // Every curve's bounds: (25, 20, W - 20, H - 25) of the chart window.
+    void DockPanel1Resize();
+
+    QlWedgeChart Chart() const;
+    // The chart window as it shows without cross-hair.
+    QImage RenderPlot(const QSize &size) const;
+
+    void CurveWinMouseDown(Qt::MouseButton button, const QPoint &pos);
+    void CurveWinMouseMove(const QPoint &pos);
+    void CurveWinMouseUp(Qt::MouseButton button, const QPoint &pos);
+    void QLWindow1MouseUp(Qt::MouseButton button, const QPoint &pos);
+
+    QlDockPanel *DockPanel1 = nullptr;
+    QWidget *ChartPanel = nullptr;    // Panel2 / AlPanel2
+    QWidget *ChartWindow = nullptr;   // CurveWin / AlCurveWin
+    QWidget *LegendPanel = nullptr;   // Panel1 / AlPanel1
+    QWidget *LegendWindow = nullptr;  // QLWindow1 / AlQLWindow1
+    QMenu *PopupMenu1 = nullptr;
+    QAction *PunkteMenu = nullptr;
+    QAction *DickeMenu = nullptr;
+
+protected:
+    // legendMenu: a right click on the legend opens the menu too.
+    QlWedgeCurveFrame(QWidget *parent, const Names &names, bool legendMenu,
+                      std::unique_ptr<QlWedgeCurve> mainCurve);
+
+    // Captions are read when drawn, so that a language change shows at once.
+    virtual QlWedgeChartLook Look() const = 0;
+
+    QlWedgeCurve *MainCurveObject() { return m_mainCurve.get(); }
+    QlWedgeCurve *CurveObject(int index);
+    // The main curve's steps changed: rescale and repaint.
+    void MainStepsChanged();
+    void MainLegendChanged();
+    // Takes the first free colour; false (curve dropped) when none is free.
+    bool AddCurveObject(std::unique_ptr<QlWedgeCurve> curve);
+
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QList<QlWedgeCurve *> allCurves() const;
+    void rescale();
+    void relayout();
+    void paintChart(QPainter &painter);
+    void paintLegend(QPainter &painter);
+    void showPopup(QWidget *window, const QPoint &pos);
+
+    bool m_legendMenu;
+    bool m_tracking = false;
+    QImage m_crossBack;   // the chart drawn once when tracking starts
+    QPoint m_cursor;
+    std::unique_ptr<QlWedgeCurve> m_mainCurve;
+    std::vector<std::unique_ptr<QlWedgeCurve>> m_curves;
+    QList<QColor> m_freeColors;
+};
+
+#undef QLWC_EXPORT
+
+#endif
