@@ -408,7 +408,9 @@ void TFVPrintForm::FVPrintFrame1SpeedButton1Click()
 void TFVPrintForm::PrintRange(bool allPages, int fromPage, int toPage)
 {
     TPrintPreview *preview = FVPrintFrame1->PrintPreview1;
-    FVProgressDialog = new TFVProgressDialog(this);
+    // A window of its own: disabling the form below would also disable a
+    // child dialog, and with it the only way to stop the job.
+    FVProgressDialog = new TFVProgressDialog(nullptr);
     setEnabled(false);
     FVProgressDialog->show();
     QString failure;

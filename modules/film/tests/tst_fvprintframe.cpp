@@ -94,8 +94,9 @@ public:
         if (FVProgressDialog) {
             progress.append(FVProgressDialog->Label4->text());
             gauge.append(FVProgressDialog->Gauge1->value());
+            // As the user does it: a click, which a disabled button ignores.
             if (pageNo == cancelAfterPage)
-                FVProgressDialog->Button1Click();
+                FVProgressDialog->Button1->click();
         }
     }
 };
