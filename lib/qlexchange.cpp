@@ -1,0 +1,839 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qlexchange.h"
+
+#include "paradoxtable.h"
+#include "paradoxwriter.h"
+#include "qlcp1252.h"
+#include "qldatabase.h"
+#include "qlhostapp.h"
+#include "qlmodulemsg.h"
+#include "qlsql.h"
+#include "qltdatetime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include <curl/curl.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+
+namespace {
+
+constexpr qint64 CopyBlock = 65536;
+const QString WorkDatabase = QStringLiteral("ExchangeWork");
+const QByteArray MailText = QByteArrayLiteral("Quillane 3.0 Data");
+
+// libcurl keeps process-wide state that must be set up once before the
+// first transfer; the count is kept by libcurl, the host's mail import calls
+// it as well.
+void ensureCurlReady()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+QString zipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+struct ZipProgressState
+{
+    const TQlProgress *progress;
+    qint64 total;
+};
+
+void zipProgress(zip_t *, double fraction, void *state)
+{
+    const auto *s = static_cast<const ZipProgressState *>(state);
+    if (s && s->progress && *s->progress)
+        (*s->progress)(qint64(fraction * double(s->total)), s->total);
+}
+
+void writeAll(QFileDevice &file, const QByteArray &bytes)
+{
+    if (file.write(bytes) != bytes.size())
+        throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(file.fileName(), file.errorString()));
+}
+
+// Values of a Paradox record as the data-set layer stores them.
+QVariant storageValue(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return QlTDateTime::fromDateTime(value.toDateTime());
+    case QMetaType::QDate:
+        return QlTDateTime::fromDate(value.toDate());
+    case QMetaType::QTime:
+        return double(value.toTime().msecsSinceStartOfDay()) / 86400000.0;
+    case QMetaType::Bool:
+        return qlonglong(value.toBool() ? 1 : 0);
+    case QMetaType::Int:
+        return qlonglong(value.toInt());
+    default:
+        return value;
+    }
+}
+
+QString declaredType(QlPxFieldType type)
+{
+    switch (type) {
+    case QlPxFieldType::Short:
+    case QlPxFieldType::Long:
+    case QlPxFieldType::AutoInc:
+    case QlPxFieldType::Logical:
+        return QStringLiteral("INTEGER");
+    case QlPxFieldType::Number:
+    case QlPxFieldType::Currency:
+        return QStringLiteral("REAL");
+    case QlPxFieldType::Date:
+    case QlPxFieldType::Time:
+    case QlPxFieldType::Timestamp:
+        return QStringLiteral("TIMESTAMP");
+    case QlPxFieldType::Alpha:
+    case QlPxFieldType::Memo:
+    case QlPxFieldType::FmtMemo:
+        return QStringLiteral("TEXT");
+    default:
+        return QStringLiteral("BLOB");
+    }
+}
+
+QByteArray angleAddress(const QString &address)
+{
+    const QString a = address.trimmed();
+    return (a.contains(QLatin1Char('<')) ? a : QLatin1Char('<') + a + QLatin1Char('>')).toUtf8();
+}
+
+QByteArray smtpUrl(const QString &host, const QString &greeting)
+{
+    // The path of an SMTP URL is the name the client greets with.
+    const QByteArray path = '/' + QUrl::toPercentEncoding(greeting);
+    const QString h = host.trimmed();
+    if (h.contains(QLatin1String("://"))) {
+        QUrl url(h);
+        return url.toEncoded(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::StripTrailingSlash)
+               + path;
+    }
+    return "smtp://" + h.toUtf8() + path;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Work folders and texts
+
+QString QlMakeExchangeDir()
+{
+    QTemporaryDir dir(QDir(QDir::tempPath()).filePath(QStringLiteral("QL3XXXXXX")));
+    if (!dir.isValid())
+        throw QlException(QStringLiteral("Cannot create a temporary folder: %1").arg(dir.errorString()));
+    dir.setAutoRemove(false);
+    return dir.path();
+}
+
+bool QlRemoveExchangeDir(const QString &dir, int32_t senderToken)
+{
+    if (dir.isEmpty())
+        return true;
+    QDir folder(dir);
+    if (!folder.exists() || folder.removeRecursively())
+        return true;
+    if (QlHostApp::ModManSendMessage) {
+        const QByteArray path = QDir::toNativeSeparators(dir).toUtf8();
+        intptr_t answer = 0;
+        QlHostApp::ModManSendMessage(senderToken, 0, HM_REGISTER_TEMP_DIR, reinterpret_cast<intptr_t>(path.constData()),
+                                     &answer);
+    }
+    return false;
+}
+
+QString QlFormatExportSize(qint64 bytes)
+{
+    const QLocale locale;
+    if (bytes > 1048576)
+        return locale.toString(double(bytes) / 1048576.0, 'f', 2) + QStringLiteral(" MB");
+    if (bytes > 1024)
+        return locale.toString(double(bytes) / 1024.0, 'f', 2) + QStringLiteral(" kB");
+    return QString::number(bytes) + QStringLiteral(" B");
+}
+
+QString QlSmtpGreetingName(const QString &mailFrom)
+{
+    const qsizetype at = mailFrom.lastIndexOf(QLatin1Char('@'));
+    return at < 0 ? mailFrom : mailFrom.mid(at + 1);
+}
+
+QString QlSafeFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.size() > 255)
+        return {};
+    for (const QChar c : name) {
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20)
+            return {};
+    }
+    return name.toLower();
+}
+
+// ---------------------------------------------------------------------------
+// Export tables
+
+struct TQlExportTable::Data
+{
+    struct Column
+    {
+        QString name;
+        QString type;   // declared SQL type, upper case
+        bool memo = false;
+    };
+    QVector<Column> columns;
+    QVector<QlPxRecord> rows;
+};
+
+TQlExportTable::TQlExportTable(const QString &databaseName, const QStringList &tables, const QStringList &memoColumns)
+    : d(std::make_unique<Data>())
+{
+    for (const QString &table : tables) {
+        QSqlQuery query(QlDatabase::connection(databaseName));
+        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QlSql::quoteIdentifier(table))))
+            throw QlDatabaseError(QStringLiteral("Cannot read the columns of table \"%1\".").arg(table));
+        int found = 0;
+        while (query.next()) {
+            const QString name = query.value(1).toString();
+            d->columns.append({name, query.value(2).toString().trimmed().toUpper(),
+                               memoColumns.contains(name, Qt::CaseInsensitive)});
+            ++found;
+        }
+        if (found == 0)
+            throw QlDatabaseError(QStringLiteral("The table \"%1\" does not exist.").arg(table));
+    }
+}
+
+TQlExportTable::~TQlExportTable() = default;
+
+void TQlExportTable::Append(QlDataSet &dataSet)
+{
+    QlPxRecord record;
+    record.reserve(d->columns.size());
+    for (const Data::Column &c : std::as_const(d->columns)) {
+        const QlField field = dataSet.fieldByName(c.name);
+        if (field.isNull()) {
+            record.append(QVariant());
+        } else if (c.type.startsWith(QLatin1String("INT"))) {
+            record.append(field.asInteger());
+        } else if (c.type == QLatin1String("TIMESTAMP") || c.type == QLatin1String("DATE")) {
+            record.append(field.asTDateTime());
+        } else if (c.type == QLatin1String("REAL") || c.type == QLatin1String("FLOAT")) {
+            record.append(field.asFloat());
+        } else if (c.type == QLatin1String("BLOB")) {
+            const QByteArray bytes = field.asBytes();
+            record.append(bytes.isEmpty() ? QVariant() : QVariant(bytes));
+        } else {
+            const QString text = field.asString();
+            record.append(text.isEmpty() ? QVariant() : QVariant(text));
+        }
+    }
+    d->rows.append(record);
+}
+
+int TQlExportTable::Count() const
+{
+    return int(d->rows.size());
+}
+
+QStringList TQlExportTable::ColumnNames() const
+{
+    QStringList names;
+    for (const Data::Column &c : std::as_const(d->columns))
+        names.append(c.name);
+    return names;
+}
+
+void TQlExportTable::Write(const QString &fileName) const
+{
+    QlPxTableDef def;
+    for (int i = 0; i < d->columns.size(); ++i) {
+        const Data::Column &c = d->columns.at(i);
+        if (c.type.startsWith(QLatin1String("INT"))) {
+            def.fields.append(QlPxField::longInt(c.name));
+        } else if (c.type == QLatin1String("TIMESTAMP") || c.type == QLatin1String("DATE")) {
+            def.fields.append(QlPxField::timestamp(c.name));
+        } else if (c.type == QLatin1String("REAL") || c.type == QLatin1String("FLOAT")) {
+            def.fields.append(QlPxField::number(c.name));
+        } else if (c.type == QLatin1String("BLOB")) {
+            int width = 1;
+            for (const QlPxRecord &r : std::as_const(d->rows))
+                width = std::max<int>(width, int(r.at(i).toByteArray().size()));
+            if (width > 255)
+                throw QlException(QStringLiteral("The column \"%1\" holds more than 255 bytes.").arg(c.name));
+            def.fields.append(QlPxField::bytes(c.name, width));
+        } else {
+            int longest = 0;
+            for (const QlPxRecord &r : std::as_const(d->rows))
+                longest = std::max<int>(longest, int(QlCp1252::fromUnicode(r.at(i).toString()).size()));
+            // An alpha column holds at most 255 characters; longer text
+            // would be cut off, so it goes into the memo file.
+            if (c.memo || longest > 255)
+                def.fields.append(QlPxField::memo(c.name));
+            else
+                def.fields.append(QlPxField::alpha(c.name, QlPxWriter::alphaWidth(d->rows, i)));
+        }
+    }
+    QlPxWriter::write(fileName, def, d->rows);
+}
+
+// ---------------------------------------------------------------------------
+// ZIP
+
+void QlPackZip(const QString &zipFile, const QStringList &files, const TQlProgress &progress)
+{
+    QFile::remove(zipFile);
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive)
+        throw QlException(QStringLiteral("Cannot create \"%1\": %2").arg(zipFile, zipErrorText(code)));
+    qint64 total = 0;
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        if (!info.isFile()) {
+            zip_discard(archive);
+            throw QlException(QStringLiteral("The file \"%1\" is missing.").arg(file));
+        }
+        zip_source_t *source = zip_source_file(archive, QFile::encodeName(file).constData(), 0, -1);
+        if (!source
+            || zip_file_add(archive, info.fileName().toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
+                   < 0) {
+            const QString text = QString::fromLocal8Bit(zip_strerror(archive));
+            if (source)
+                zip_source_free(source);
+            zip_discard(archive);
+            throw QlException(QStringLiteral("Cannot pack \"%1\": %2").arg(file, text));
+        }
+        total += info.size();
+    }
+    ZipProgressState state{&progress, total};
+    if (progress) {
+        progress(0, total);
+        zip_register_progress_callback_with_state(archive, 0.01, zipProgress, nullptr, &state);
+    }
+    if (zip_close(archive) < 0) {
+        const QString text = QString::fromLocal8Bit(zip_strerror(archive));
+        zip_discard(archive);
+        QFile::remove(zipFile);
+        throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(zipFile, text));
+    }
+    if (progress)
+        progress(total, total);
+}
+
+void QlUnzip(const QString &zipFile, const QString &dir, const TQlProgress &progress)
+{
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive)
+        throw TQlDamagedExport(zipErrorText(code));
+    struct Closer
+    {
+        zip_t *archive;
+        ~Closer() { zip_discard(archive); }
+    } closer{archive};
+
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    qint64 total = 0;
+    QVector<QString> names;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) < 0)
+            throw TQlDamagedExport(QString::fromLocal8Bit(zip_strerror(archive)));
+        const QString raw = QString::fromUtf8(st.name);
+        const QString name = QlSafeFileName(raw);
+        if (name.isEmpty())
+            throw TQlDamagedExport(QStringLiteral("Unsafe file name in the archive: %1").arg(raw));
+        names.append(name);
+        total += qint64(st.size);
+    }
+    qint64 done = 0;
+    if (progress)
+        progress(0, total);
+    const QDir folder(dir);
+    QByteArray buffer(int(CopyBlock), '\0');
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_file_t *entry = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (!entry)
+            throw TQlDamagedExport(QString::fromLocal8Bit(zip_strerror(archive)));
+        QFile out(folder.filePath(names.at(int(i))));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            zip_fclose(entry);
+            throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(out.fileName(), out.errorString()));
+        }
+        for (;;) {
+            const zip_int64_t n = zip_fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
+            if (n < 0) {
+                const QString text = QString::fromLocal8Bit(zip_file_strerror(entry));
+                zip_fclose(entry);
+                throw TQlDamagedExport(text);
+            }
+            if (n == 0)
+                break;
+            if (out.write(buffer.constData(), n) != n) {
+                zip_fclose(entry);
+                throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(out.fileName(), out.errorString()));
+            }
+            done += n;
+            if (progress)
+                progress(done, total);
+        }
+        const int closed = zip_fclose(entry);
+        if (closed != 0)
+            throw TQlDamagedExport(zipErrorText(closed));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Containers
+
+qint64 QlWriteContainer(const QString &dir, quint32 moduleId, quint32 formatNumber, const TExportInfo &info,
+                        const QStringList &files, const TQlProgress &zipProgress)
+{
+    const QDir folder(dir);
+    QStringList paths;
+    for (const QString &name : files)
+        paths.append(folder.filePath(name));
+
+    QFile out(folder.filePath(QLatin1String(QlExport::ContainerFileName)));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw QlException(QStringLiteral("Cannot create \"%1\": %2").arg(out.fileName(), out.errorString()));
+    writeAll(out, BuildExportHeader(moduleId, formatNumber));
+    writeAll(out, BuildInfoChunk(info));
+
+    const QString zipName = QStringLiteral("data.zip");
+    const QString zipPath = folder.filePath(zipName);
+    QlPackZip(zipPath, paths, zipProgress);
+
+    QFile zip(zipPath);
+    if (!zip.open(QIODevice::ReadOnly))
+        throw QlException(QStringLiteral("Cannot read \"%1\": %2").arg(zipPath, zip.errorString()));
+    if (zip.size() > qint64(std::numeric_limits<quint32>::max()))
+        throw QlException(QStringLiteral("The export is too large for one file (%1).").arg(QlFormatExportSize(zip.size())));
+    const QByteArray nameBytes = zipName.toLatin1();
+    writeAll(out, BuildChunkHeader(QlExport::ChunkFile, quint32(zip.size()), quint32(nameBytes.size())));
+    writeAll(out, nameBytes);
+    for (;;) {
+        const QByteArray block = zip.read(CopyBlock);
+        if (block.isEmpty()) {
+            if (!zip.atEnd())
+                throw QlException(QStringLiteral("Cannot read \"%1\": %2").arg(zipPath, zip.errorString()));
+            break;
+        }
+        writeAll(out, block);
+    }
+    if (!out.flush())
+        throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(out.fileName(), out.errorString()));
+    const qint64 size = out.size();
+    out.close();
+    return size;
+}
+
+TQlContainerHead QlReadContainerHead(const QString &path)
+{
+    TQlContainerHead head;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return head;
+    const QByteArray start = file.read(QlExport::HeaderSize);
+    if (!ParseExportHeader(start, head.header) || head.header.Magic != QlExport::ContainerMagic) {
+        head.status = TQlContainerHead::NotContainer;
+        return head;
+    }
+    if (head.header.ProductTag != QlExport::ProductTag) {
+        head.status = TQlContainerHead::OtherProduct;
+        return head;
+    }
+    TExportChunkHeader chunk;
+    if (!ParseChunkHeader(file.read(QlExport::ChunkHeaderSize), 0, chunk) || chunk.Magic != QlExport::ChunkMagic) {
+        head.status = TQlContainerHead::BadChunk;
+        return head;
+    }
+    head.status = TQlContainerHead::Ok;
+    // Names are short; an info chunk claiming more than a few megabytes is
+    // damaged and is not read into memory.
+    if (chunk.Type == QlExport::ChunkInfo && chunk.Size <= 4u * 1024u * 1024u) {
+        const QByteArray payload = file.read(chunk.Size);
+        head.hasInfo = payload.size() == qsizetype(chunk.Size) && ParseInfoChunk(payload, head.info);
+        if (!head.hasInfo)
+            head.info = {};
+    }
+    return head;
+}
+
+void QlExtractContainer(const QString &path, const QString &dir, const TQlProgress &progress)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw QlException(QStringLiteral("Cannot read \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    // Checked as a whole first, so that a damaged file writes nothing.
+    const QByteArray data = file.readAll();
+    file.close();
+    switch (CheckExportContainer(data)) {
+    case TExportCheck::Valid:
+        break;
+    case TExportCheck::NoFile:
+        throw TQlDamagedExport(QStringLiteral("The container holds no data."));
+    default:
+        throw TQlDamagedExport(QStringLiteral("The container is damaged."));
+    }
+    const QDir folder(dir);
+    qsizetype offset = QlExport::HeaderSize;
+    while (offset < data.size()) {
+        TExportChunkHeader chunk;
+        ParseChunkHeader(data, offset, chunk);
+        offset += QlExport::ChunkHeaderSize;
+        if (chunk.Type == QlExport::ChunkFile) {
+            const QByteArray rawName = data.mid(offset, chunk.Extra);
+            const QString name = QlSafeFileName(QlCp1252::toUnicode(rawName));
+            if (name.isEmpty())
+                throw TQlDamagedExport(QStringLiteral("Unsafe file name in the container: %1")
+                                           .arg(QlCp1252::toUnicode(rawName)));
+            const QString target = folder.filePath(name);
+            QFile out(target);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
+            writeAll(out, data.mid(offset + chunk.Extra, chunk.Size));
+            out.close();
+            QlUnzip(target, dir, progress);
+            QFile::remove(target);
+            offset += qsizetype(chunk.Extra) + qsizetype(chunk.Size);
+        } else {
+            offset += qsizetype(chunk.Size) + (chunk.Type == QlExport::ChunkInfo ? 0 : qsizetype(chunk.Extra));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Work tables
+
+TQlWorkTable::TQlWorkTable(const QStringList &columns) : QlDataSet(WorkDatabase)
+{
+    m_columns = columns;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        m_declaredTypes.append(QStringLiteral("TEXT"));
+    m_state = State::Browse;
+    setPosition(0);
+    m_bof = true;
+}
+
+std::unique_ptr<TQlWorkTable> TQlWorkTable::Load(const QString &fileName)
+{
+    auto table = std::make_unique<TQlWorkTable>();
+    table->m_fileName = fileName;
+    try {
+        const QlPxTable px(fileName);
+        QStringList columns;
+        QStringList types;
+        for (const QlPxField &field : px.fields()) {
+            columns.append(field.name);
+            types.append(declaredType(field.type));
+        }
+        QVector<Row> rows;
+        const QVector<QlPxRecord> records = px.readAll();
+        rows.reserve(records.size());
+        for (const QlPxRecord &record : records) {
+            Row row;
+            row.values.reserve(columns.size());
+            for (int i = 0; i < columns.size(); ++i)
+                row.values.append(storageValue(record.value(i)));
+            rows.append(row);
+        }
+        table->m_columns = columns;
+        table->m_declaredTypes = types;
+        table->m_rows = rows;
+    } catch (const QlException &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw QlException(QStringLiteral("Cannot read \"%1\": %2").arg(fileName, QString::fromLocal8Bit(e.what())));
+    }
+    table->m_state = State::Browse;
+    table->setPosition(0);
+    table->m_bof = true;
+    return table;
+}
+
+void TQlWorkTable::open()
+{
+    // The rows were read when the table was made; a closed table has lost
+    // them, so it is read again.
+    if (isActive())
+        return;
+    if (m_fileName.isEmpty()) {
+        m_state = State::Browse;
+        setPosition(0);
+        m_bof = true;
+        return;
+    }
+    auto again = Load(m_fileName);
+    m_columns = again->m_columns;
+    m_declaredTypes = again->m_declaredTypes;
+    m_rows = again->m_rows;
+    m_state = State::Browse;
+    setPosition(0);
+    m_bof = true;
+}
+
+void TQlWorkTable::GotoRow(int row)
+{
+    checkActive();
+    setPosition(row);
+}
+
+QVariant TQlWorkTable::ValueAt(int row, const QString &column) const
+{
+    const int index = columnIndex(column);
+    if (index < 0 || row < 0 || row >= m_rows.size())
+        return {};
+    return m_rows.at(row).values.value(index);
+}
+
+QString TQlWorkTable::MissingColumn(const QStringList &columns) const
+{
+    for (const QString &column : columns) {
+        if (columnIndex(column) < 0)
+            return column;
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Mail
+
+struct TQlSmtpMailer::Session
+{
+    CURLM *multi = nullptr;
+    CURL *easy = nullptr;
+    curl_mime *mime = nullptr;
+    curl_slist *recipients = nullptr;
+    curl_slist *headers = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    QByteArray url;
+    QByteArray mailFrom;
+    QByteArray attachment;
+    QByteArray attachmentName;
+    QString greeting;
+    int lastStep = -1;       // the request sent last; -1 before the first
+    int failedStep = -1;     // the request the server refused first
+    bool connected = false;
+    bool recipientTaken = false;
+    bool dataTaken = false;
+    QVector<int> reached;    // steps to announce once libcurl returned
+
+    ~Session()
+    {
+        if (multi && easy)
+            curl_multi_remove_handle(multi, easy);
+        if (easy)
+            curl_easy_cleanup(easy);
+        if (multi)
+            curl_multi_cleanup(multi);
+        if (mime)
+            curl_mime_free(mime);
+        curl_slist_free_all(recipients);
+        curl_slist_free_all(headers);
+    }
+};
+
+namespace {
+
+// libcurl shows the conversation through its debug hook: commands as they
+// go out, each reply line as it comes in. The wizard's step cells follow it.
+int smtpTrace(CURL *, curl_infotype type, char *data, size_t size, void *user)
+{
+    auto *s = static_cast<TQlSmtpMailer::Session *>(user);
+    const QByteArray text(data, qsizetype(size));
+    if (type == CURLINFO_HEADER_OUT) {
+        const QByteArray command = text.trimmed().left(4).toUpper();
+        if (command == "EHLO" || command == "HELO")
+            s->lastStep = TQlSmtpMailer::StepHelo;
+        else if (command == "MAIL")
+            s->lastStep = TQlSmtpMailer::StepMailFrom;
+        else if (command == "RCPT")
+            s->lastStep = TQlSmtpMailer::StepRcptTo;
+        else if (command == "DATA")
+            s->lastStep = TQlSmtpMailer::StepData;
+        else if (command == "QUIT")
+            s->lastStep = TQlSmtpMailer::StepQuit;
+    } else if (type == CURLINFO_HEADER_IN) {
+        for (const QByteArray &raw : text.split('\n')) {
+            const QByteArray line = raw.trimmed();
+            // Only the last line of a reply ("250 ...", not "250-...") counts.
+            if (line.size() < 3 || (line.size() > 3 && line.at(3) != ' '))
+                continue;
+            const int code = line.left(3).toInt();
+            // A refusal names the request it answers, not the QUIT that
+            // libcurl sends after it.
+            if (code >= 400 && s->failedStep < 0)
+                s->failedStep = s->lastStep < 0 ? TQlSmtpMailer::StepConnect : s->lastStep;
+            if (s->lastStep < 0 && code == 220 && !s->connected) {
+                s->connected = true;
+                s->reached.append(TQlSmtpMailer::StepConnect);
+            } else if (s->lastStep == TQlSmtpMailer::StepRcptTo && code / 100 == 2 && !s->recipientTaken) {
+                s->recipientTaken = true;
+                s->reached.append(TQlSmtpMailer::StepRcptTo);
+            } else if (s->lastStep == TQlSmtpMailer::StepData && code == 250 && !s->dataTaken) {
+                s->dataTaken = true;
+                s->reached.append(TQlSmtpMailer::StepData);
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+TQlSmtpMailer::TQlSmtpMailer(QObject *parent) : QObject(parent), m_timer(new QTimer(this))
+{
+    m_timer->setInterval(10);
+    connect(m_timer, &QTimer::timeout, this, &TQlSmtpMailer::poll);
+}
+
+TQlSmtpMailer::~TQlSmtpMailer() = default;
+
+bool TQlSmtpMailer::IsBusy() const
+{
+    return m_session != nullptr;
+}
+
+QString TQlSmtpMailer::StepName(Step step, const QString &greetingName)
+{
+    switch (step) {
+    case StepConnect:
+        return QStringLiteral("Connect");
+    case StepHelo:
+        return QStringLiteral("Helo ") + greetingName;
+    case StepMailFrom:
+        return QStringLiteral("MailFrom");
+    case StepRcptTo:
+        return QStringLiteral("RcptTo");
+    case StepData:
+        return QStringLiteral("Data");
+    case StepQuit:
+        return QStringLiteral("Quit");
+    }
+    return QString();
+}
+
+void TQlSmtpMailer::Send(const TQlMailSettings &settings, const QString &attachment)
+{
+    if (m_session)
+        return;
+    auto s = std::make_unique<Session>();
+    ensureCurlReady();
+    s->greeting = QlSmtpGreetingName(settings.MailFrom);
+    s->url = smtpUrl(settings.Host, s->greeting);
+    s->mailFrom = angleAddress(settings.MailFrom);
+    s->attachment = QFile::encodeName(attachment);
+    s->attachmentName = QFileInfo(attachment).fileName().toUtf8();
+    s->easy = curl_easy_init();
+    s->multi = curl_multi_init();
+    s->mime = s->easy ? curl_mime_init(s->easy) : nullptr;
+    if (!s->easy || !s->multi || !s->mime) {
+        m_session = std::move(s);
+        QTimer::singleShot(0, this, [this] { finish(CURLE_FAILED_INIT); });
+        return;
+    }
+    s->recipients = curl_slist_append(nullptr, angleAddress(settings.RcptTo).constData());
+    const QByteArray from = settings.MailFrom.trimmed().toUtf8();
+    const QByteArray to = settings.RcptTo.trimmed().toUtf8();
+    for (const QByteArray &header :
+         {"From: " + from, "To: " + to, "Reply-To: " + from, "Sender: " + from, "Subject: " + MailText})
+        s->headers = curl_slist_append(s->headers, header.constData());
+
+    curl_mimepart *body = curl_mime_addpart(s->mime);
+    curl_mime_data(body, "Quillane 3.0 Data\r\n", CURL_ZERO_TERMINATED);
+    curl_mime_type(body, "text/plain; charset=iso-8859-1");
+    curl_mimepart *file = curl_mime_addpart(s->mime);
+    curl_mime_filedata(file, s->attachment.constData());
+    curl_mime_filename(file, s->attachmentName.constData());
+    curl_mime_type(file, "application/octet-stream");
+    curl_mime_encoder(file, "base64");
+
+    CURL *e = s->easy;
+    curl_easy_setopt(e, CURLOPT_URL, s->url.constData());
+    curl_easy_setopt(e, CURLOPT_MAIL_FROM, s->mailFrom.constData());
+    curl_easy_setopt(e, CURLOPT_MAIL_RCPT, s->recipients);
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, s->headers);
+    curl_easy_setopt(e, CURLOPT_MIMEPOST, s->mime);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s->errorBuffer);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 30L);
+    // One session per mail; a server that does not answer a command is given
+    // up after this many seconds.
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, 30L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, smtpTrace);
+    curl_easy_setopt(e, CURLOPT_DEBUGDATA, s.get());
+    curl_multi_add_handle(s->multi, e);
+    m_session = std::move(s);
+    m_timer->start();
+}
+
+void TQlSmtpMailer::poll()
+{
+    if (!m_session)
+        return;
+    int running = 0;
+    curl_multi_perform(m_session->multi, &running);
+    const QVector<int> reached = std::exchange(m_session->reached, {});
+    QPointer<TQlSmtpMailer> self(this);
+    for (int step : reached) {
+        emit stepDone(step);
+        if (!self || !m_session)
+            return;
+    }
+    int left = 0;
+    while (CURLMsg *message = curl_multi_info_read(m_session->multi, &left)) {
+        if (message->msg == CURLMSG_DONE) {
+            finish(message->data.result);
+            return;
+        }
+    }
+}
+
+void TQlSmtpMailer::finish(int code)
+{
+    m_timer->stop();
+    if (!m_session)
+        return;
+    std::unique_ptr<Session> s = std::move(m_session);
+    // The message is delivered once the server took the data, whatever
+    // happens to the QUIT after it.
+    const bool ok = code == CURLE_OK || s->dataTaken;
+    QString error;
+    if (!ok) {
+        QString text = QString::fromLocal8Bit(s->errorBuffer).trimmed();
+        if (text.isEmpty())
+            text = QString::fromLocal8Bit(curl_easy_strerror(CURLcode(code)));
+        const Step step = s->failedStep >= 0 ? Step(s->failedStep) : s->lastStep < 0 ? StepConnect : Step(s->lastStep);
+        error = text + QStringLiteral(" (") + StepName(step, s->greeting) + QLatin1Char(')');
+    }
+    s.reset();
+    emit finished(ok, error);
+}

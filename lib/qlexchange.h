@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_QLEXCHANGE_H
+#define QL_QLEXCHANGE_H
+
+#include "exportcontainer.h"
+#include "qldataset.h"
+#include "qlexception.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+// What the modules' export and import wizards share: work folders, the
+// Paradox tables of "data.zip", packing and unpacking, the container as a
+// whole, and the mail of an export. Each module keeps its own tables,
+// texts and merge rules; this is only the skeleton under them.
+//
+// libzip and libcurl are bound when first used (dlopen), so that programs
+// which never exchange data do not need them; a missing library is thrown
+// as QlException.
+
+#define QL_EXPORTED __attribute__((visibility("default")))
+
+// Progress of a long step: position of maximum.
+using TQlProgress = std::function<void(qint64 position, qint64 maximum)>;
+
+// ---- Work folders
+
+// Makes a fresh folder "QL3xxxxxx" in the system's temporary folder and
+// answers its path (no trailing separator). Throws QlException.
+QL_EXPORTED QString QlMakeExchangeDir();
+// Removes the folder and everything in it. A folder that cannot be removed
+// is handed to the host (HM_REGISTER_TEMP_DIR, sent with senderToken), which
+// removes it at its next start. Answers whether the folder is gone.
+QL_EXPORTED bool QlRemoveExchangeDir(const QString &dir, int32_t senderToken);
+
+// ---- Small texts
+
+// A size as the wizards show it: above 1,048,576 bytes in MB, above 1,024 in
+// kB (two decimals, in the locale's notation), otherwise the bytes and " B".
+QL_EXPORTED QString QlFormatExportSize(qint64 bytes);
+// The name the mail client greets the server with: what follows the last
+// at-sign of the sender address, the whole value when it has none.
+QL_EXPORTED QString QlSmtpGreetingName(const QString &mailFrom);
+// A file name from an archive or a container as it may be written into a
+// work folder: the bare name in lower case; empty when it is not a plain
+// file name (folders, "..", drive letters, control characters).
+QL_EXPORTED QString QlSafeFileName(const QString &name);
+
+// ---- Export tables
+
+// One export table being collected from live rows: rows are gathered first,
+// so that text columns can get the width of their longest value, then the
+// table is written at once as a Paradox table (with its memo file).
+class QL_EXPORTED TQlExportTable
+{
+public:
+    // The columns of the live tables, in order (a join lists both tables).
+    // Columns named in memoColumns, and text longer than 255 characters, go
+    // into the memo file. Throws QlDatabaseError for an unknown table.
+    TQlExportTable(const QString &databaseName, const QStringList &tables, const QStringList &memoColumns = {});
+    ~TQlExportTable();
+    TQlExportTable(const TQlExportTable &) = delete;
+    TQlExportTable &operator=(const TQlExportTable &) = delete;
+
+    // Appends the current row of dataSet (which has every column).
+    void Append(QlDataSet &dataSet);
+    int Count() const;
+    QStringList ColumnNames() const;
+    // Writes the table; throws QlException on a file failure.
+    void Write(const QString &fileName) const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+// ---- ZIP
+
+// Packs files (full paths) into zipFile under their bare names. progress:
+// bytes of the input files. Throws QlException with libzip's error.
+QL_EXPORTED void QlPackZip(const QString &zipFile, const QStringList &files, const TQlProgress &progress = {});
+// Unpacks every entry of zipFile into dir under its safe bare name. Throws
+// TQlDamagedExport for a damaged archive or an unsafe entry name.
+QL_EXPORTED void QlUnzip(const QString &zipFile, const QString &dir, const TQlProgress &progress = {});
+
+// ---- Containers
+
+// A container or an archive that cannot be read as one. The message is a
+// technical detail; the wizards show their module's own text with it.
+class QL_EXPORTED TQlDamagedExport : public QlException
+{
+public:
+    using QlException::QlException;
+};
+
+// Writes the container dir/"quilexp.ql3": header (moduleId, formatNumber),
+// the info chunk of info, then "data.zip" packed from the files (bare names
+// in dir) as its file chunk. Answers the container's size. Throws
+// QlException.
+QL_EXPORTED qint64 QlWriteContainer(const QString &dir, quint32 moduleId, quint32 formatNumber,
+                                    const TExportInfo &info, const QStringList &files,
+                                    const TQlProgress &zipProgress = {});
+
+// The beginning of a container as the import wizards show it.
+struct TQlContainerHead
+{
+    enum Status {
+        Ok,
+        Unreadable,       // cannot be opened or read
+        NotContainer,     // too short or without the container magic
+        OtherProduct,     // product tag is not "Quillane3"
+        BadChunk,         // the first chunk lacks the chunk magic
+    };
+    Status status = Unreadable;
+    TExportHeader header;
+    bool hasInfo = false;
+    TExportInfo info;
+};
+QL_EXPORTED TQlContainerHead QlReadContainerHead(const QString &path);
+
+// Unpacks a container into dir: the whole file is checked first (every
+// chunk in place and complete, at least one file chunk), then each file
+// chunk is written to dir, unpacked there as ZIP archive and deleted. The
+// header's module id and format are the caller's business. Throws
+// TQlDamagedExport for a damaged container or archive, QlException for a
+// file failure.
+QL_EXPORTED void QlExtractContainer(const QString &path, const QString &dir, const TQlProgress &progress = {});
+
+// ---- Work tables
+
+// The rows of a Paradox table read into memory and browsed like any data
+// set, so that the record classes read them as they read live rows. Dates
+// come as day numbers, memos as text, fixed binary columns as bytes.
+class QL_EXPORTED TQlWorkTable : public QlDataSet
+{
+public:
+    // An empty table with the given columns (all text).
+    explicit TQlWorkTable(const QStringList &columns = {});
+    // Reads the table file (and its memo file). Throws QlException when the
+    // file cannot be read or is damaged.
+    static std::unique_ptr<TQlWorkTable> Load(const QString &fileName);
+
+    void open() override;
+    QString fileName() const { return m_fileName; }
+    // Makes row (0-based) the current one.
+    void GotoRow(int row);
+    // The value of column at row as stored; invalid when missing.
+    QVariant ValueAt(int row, const QString &column) const;
+    // The first missing column of columns; empty when all are there.
+    QString MissingColumn(const QStringList &columns) const;
+
+private:
+    QString m_fileName;
+};
+
+// ---- Mail
+
+struct TQlMailSettings
+{
+    bool Enabled = false;   // "SMTP" = 1
+    QString Host;           // "host", "host:port" or a whole URL ("smtp://...")
+    QString MailFrom;
+    QString RcptTo;
+};
+
+// Sends one mail with one attachment through SMTP (libcurl, driven by a
+// timer on the object's thread, so the window stays responsive). No
+// authentication; subject and body "Quillane 3.0 Data"; the attachment
+// base64-encoded under its file name.
+class QL_EXPORTED TQlSmtpMailer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The requests of a session, in order.
+    enum Step { StepConnect, StepHelo, StepMailFrom, StepRcptTo, StepData, StepQuit };
+
+    explicit TQlSmtpMailer(QObject *parent = nullptr);
+    ~TQlSmtpMailer() override;
+
+    // Starts the session; the outcome comes as finished(). A second call
+    // while a session runs is ignored.
+    void Send(const TQlMailSettings &settings, const QString &attachment);
+    bool IsBusy() const;
+    // The name a failed request has in the error text.
+    static QString StepName(Step step, const QString &greetingName);
+
+    struct Session;
+
+signals:
+    // The connection is up (StepConnect), the recipient was taken
+    // (StepRcptTo), the message was taken (StepData).
+    void stepDone(int step);
+    // ok false: error is the client's error text, " (", the request's name, ")".
+    void finished(bool ok, const QString &error);
+
+private:
+    void poll();
+    void finish(int code);
+
+    std::unique_ptr<Session> m_session;
+    QTimer *m_timer = nullptr;
+};
+
+#endif

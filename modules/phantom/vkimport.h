@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_VKIMPORT_H
+#define QL_VKIMPORT_H
+
+#include "qlexchange.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class TVKNav;
+
+// The phantom module's import: an export container of this module (formats
+// 3 to 6) is checked, unpacked into a work folder and merged into the live
+// tables under new ids, into a new or an existing group. Every clash of unit
+// names and reference dates is settled first (asking where the options say
+// so); then everything is written in one transaction, so an import that
+// fails changes nothing.
+
+// ---- The file
+
+enum TVKFileKind { fkNone = 0, fkContainer = 3 };
+
+struct TVKImportFileInfo
+{
+    int FileKind = fkNone;
+    int FormatNumber = 0;
+    double FromDate = 0;
+    double ToDate = 0;
+    QStringList UnitNames;
+    // Why the file cannot be imported; empty when it can.
+    QString Message;
+};
+
+// Checks a file as the wizard does before anything is unpacked.
+TVKImportFileInfo VKReadFileHeader(const QString &path);
+
+// ---- The unpacked tables
+
+struct TVKImportSource
+{
+    int Format = 6;
+    std::unique_ptr<TQlWorkTable> Units;     // expma
+    std::unique_ptr<TQlWorkTable> Entws;     // expem
+    std::unique_ptr<TQlWorkTable> Noms;      // expnom (empty when missing)
+    std::unique_ptr<TQlWorkTable> Dailies;   // expda
+    std::unique_ptr<TQlWorkTable> Weeklies;  // expwe
+};
+
+// Reads the unpacked tables of dir. Throws QlException with a text for the
+// user when a table is missing, damaged or lacks a key column. progress:
+// one step per table, maximum 5.
+TVKImportSource VKLoadImportSource(const QString &dir, int formatNumber, const TQlProgress &progress = {});
+
+// ---- Merging
+
+struct TVKImportOptions
+{
+    bool NewGroup = true;
+    QString NewGroupName;
+    int32_t GroupID = -1;      // the existing group
+    // Into an existing group only: a unit of the same name takes the data
+    // without asking; a reference value of the same date is used without
+    // asking (its values are kept).
+    bool MergeUnits = false;
+    bool TakeNoms = false;
+};
+
+struct TVKClashAnswer
+{
+    enum Action { Skip, Insert, Rename };
+    Action action = Skip;
+    QString Name;      // Rename of a unit
+    double Date = 0;   // Rename of a reference value
+};
+
+using TVKUnitClash =
+    std::function<TVKClashAnswer(const QString &name, const std::function<bool(const QString &)> &taken)>;
+using TVKNomClash = std::function<TVKClashAnswer(const QString &unitName, double date,
+                                                 const std::function<bool(double)> &taken)>;
+
+struct TVKImportStats
+{
+    int32_t GroupID = -1;   // the target group
+    int Groups = 0;         // created
+    int Units = 0;
+    int Entws = 0;
+    int Noms = 0;
+    int Dailies = 0;
+    int Weeklies = 0;
+    int Skipped = 0;        // units and reference values left out
+};
+
+class TVKImportMerger
+{
+public:
+    explicit TVKImportMerger(const QString &databaseName);
+
+    // Asked for each clash the options do not settle; without a handler the
+    // record is skipped with everything below it.
+    TVKUnitClash OnUnitClash;
+    TVKNomClash OnNomClash;
+    // While writing: unit and reference value, position of maximum (10 per
+    // unit).
+    std::function<void(const QString &unit, const QString &nom, qint64 position, qint64 maximum)> OnProgress;
+
+    // Throws on any failure; the database is then as it was.
+    TVKImportStats Run(const TVKImportSource &source, const TVKImportOptions &options);
+
+private:
+    QString m_databaseName;
+};
+
+// ---- Dialogs
+
+class TVKMammoImportRenameDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TVKMammoImportRenameDialog(QWidget *parent = nullptr);
+    void SetName(const QString &name);
+    void SetTakenCheck(std::function<bool(const QString &)> taken) { m_taken = std::move(taken); }
+    TVKClashAnswer Answer() const;
+    void OKButtonClick();
+
+    QRadioButton *RadioButton1 = nullptr;
+    QRadioButton *RadioButton2 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLabel *ErrorLabel = nullptr;
+
+private:
+    std::function<bool(const QString &)> m_taken;
+};
+
+class TVKNomImportRenameDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TVKNomImportRenameDialog(QWidget *parent = nullptr);
+    void SetDate(double date);
+    void SetTakenCheck(std::function<bool(double)> taken) { m_taken = std::move(taken); }
+    TVKClashAnswer Answer() const;
+    void OKButtonClick();
+
+    QRadioButton *RadioButton1 = nullptr;
+    QRadioButton *RadioButton2 = nullptr;
+    QDateTimeEdit *Edit1 = nullptr;
+    QLabel *ErrorLabel = nullptr;
+
+private:
+    std::function<bool(double)> m_taken;
+};
+
+// The import wizard. Pages: 0 file, 1 unpacking, 2 options, 3 import.
+class TVKImportDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TVKImportDialog(QWidget *parent = nullptr);
+    ~TVKImportDialog() override;
+
+    // The main window's navigator (may be null): its group is offered.
+    void SetSourceNav(const TVKNav *nav);
+    // A file received by mail: fixed, no browsing.
+    void SetPresetFile(const QString &file) { m_presetFile = file; }
+    // Replaces the rename dialogs (tests answer clashes themselves).
+    void SetClashHandlers(TVKUnitClash unit, TVKNomClash nom);
+
+    void Button1Click();   // Next
+    void Button4Click();   // Browse
+    void RadioButtonClick();
+
+    int PageIndex() const;
+    const TVKImportFileInfo &FileInfo() const { return m_info; }
+    QString TempDir() const { return m_tempDir; }
+    const TVKImportStats &Stats() const { return m_stats; }
+    QString ErrorText() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildForm();
+    void FormShow();
+    void ReadFileHeader();
+    void FillHeaderInfo();
+    bool ExtractExpFile();
+    bool ImportTables();
+    void CleanUp();
+    void processMessages(int times);
+
+    QStackedWidget *Notebook1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *Button4 = nullptr;
+    QLabel *DateRangeLabel = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    QLabel *MessageLabel = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QProgressBar *ProgressBar2 = nullptr;
+    QRadioButton *QLRadioButton1 = nullptr;
+    QRadioButton *QLRadioButton2 = nullptr;
+    QLineEdit *QLEdit1 = nullptr;
+    QComboBox *GroupList = nullptr;
+    QLabel *GroupListLabel = nullptr;
+    QCheckBox *QLCheckBox1 = nullptr;
+    QCheckBox *QLCheckBox2 = nullptr;
+    QLabel *MammoLabel = nullptr;
+    QLabel *NomLabel = nullptr;
+    QProgressBar *ProgressBar3 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPushButton *Button3 = nullptr;
+
+    TVKImportFileInfo m_info;
+    std::unique_ptr<TVKImportSource> m_source;
+    TVKImportStats m_stats;
+    TVKUnitClash m_unitClash;
+    TVKNomClash m_nomClash;
+    QString m_tempDir;
+    QString m_presetFile;
+    int32_t m_sourceGroup = -1;
+    bool m_shown = false;
+    bool m_closing = false;
+};
+
+// The module's import runner (SetImportRunner): the wizard on a file the
+// host hands over, modal over owner.
+void VKRunImportDialog(QWidget *owner, const QString &path);
+
+#endif
