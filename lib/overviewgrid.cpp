@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "overviewgrid.h"
+
+#include "datechart.h"
+
+#include <QAbstractScrollArea>
+#include <QDate>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+int QlTolOver(int measured, int target, double minus, double plus, double offAtOrBelow)
+{
+    if (measured < 0 || target < 0)
+        return -1;
+    if (minus > offAtOrBelow && measured < target - minus * 100.0)
+        return 1;
+    if (plus > offAtOrBelow && measured > target + plus * 100.0)
+        return 1;
+    return 0;
+}
+
+std::vector<QlDaySlot> QlFillDayHoles(const std::vector<double> &dates)
+{
+    std::vector<QlDaySlot> result;
+    result.reserve(dates.size());
+    for (size_t i = 0; i < dates.size(); ++i)
+        result.push_back({int(i), std::floor(dates[i])});
+    if (result.size() < 2)
+        return result;
+    // Walk backwards from the last test, inserting the missing days below
+    // each one, so that insertions never shift what is still to be visited.
+    double expected = result.back().day - 1;
+    for (int i = int(result.size()) - 2; i >= 0;) {
+        if (result[size_t(i)].day >= expected) {
+            expected = result[size_t(i)].day - 1;
+            --i;
+        } else {
+            result.insert(result.begin() + i + 1, QlDaySlot{-1, expected});
+            expected -= 1;
+        }
+    }
+    return result;
+}
+
+QlGridColumns QlVisibleColumns(int left, int right, int h, int colWidth, int count)
+{
+    if (colWidth <= 0)
+        return {};
+    QlGridColumns columns;
+    columns.first = std::max(0, (left + h) / colWidth);
+    columns.last = std::min((right + h) / colWidth + 1, count - 1);
+    return columns;
+}
+
+int QlScrollTarget(int column, int h, int colWidth, int clientWidth)
+{
+    if (colWidth <= 0)
+        return -1;
+    const int first = h / colWidth;
+    const int last = first + clientWidth / colWidth;
+    if (column <= first || column >= last)
+        return std::max(0, column * colWidth - clientWidth / 2);
+    return -1;
+}
+
+QColor QlDarkerByLightness(const QColor &color)
+{
+    const QColor hsl = color.toHsl();
+    const double lightness = std::max(0.0, hsl.lightnessF() - 0.2);
+    return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), float(lightness)).toRgb();
+}
+
+QlOverviewGrid::QlOverviewGrid(int cornerWidth, QWidget *parent)
+    : QWidget(parent)
+{
+    resize(740, 614);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(11);
+
+    m_headPanel = new QFrame(this);
+    m_headPanel->setObjectName(QStringLiteral("HeadPanel"));
+    m_headPanel->setFixedHeight(60);
+    m_cornerWin = new QWidget(m_headPanel);
+    m_cornerWin->setObjectName(QStringLiteral("CornerWin"));
+    m_cornerWin->setFixedWidth(cornerWidth);
+    m_headWin = new QWidget(m_headPanel);
+    m_headWin->setObjectName(QStringLiteral("HeadWin"));
+    m_headWin->setFont(arial);
+    auto *headLayout = new QHBoxLayout(m_headPanel);
+    headLayout->setContentsMargins(0, 0, 0, 0);
+    headLayout->setSpacing(0);
+    headLayout->addWidget(m_cornerWin);
+    headLayout->addWidget(m_headWin, 1);
+
+    m_colWin = new QWidget(this);
+    m_colWin->setObjectName(QStringLiteral("ColWin"));
+    m_colWin->setFixedWidth(cornerWidth);
+    m_colWin->setFont(arial);
+    m_dataWin = new QAbstractScrollArea(this);
+    m_dataWin->setObjectName(QStringLiteral("DataWin"));
+    m_dataWin->setFrameShape(QFrame::NoFrame);
+    m_dataWin->viewport()->setFont(arial);
+    m_dataWin->setFont(arial);
+    m_dataWin->viewport()->setMouseTracking(true);
+    m_dataWin->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_dataWin->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_dataWin->horizontalScrollBar()->setTracking(true);
+    m_dataWin->verticalScrollBar()->setTracking(true);
+    // The titles scroll with the data window's vertical bar, so they sit
+    // beside it in one row.
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(m_colWin);
+    body->addWidget(m_dataWin, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_headPanel);
+    layout->addLayout(body, 1);
+
+    // The windows paint through the grid's handlers (eventFilter), so that
+    // the subclasses need no widget classes of their own.
+    for (QWidget *w : {m_headWin, m_colWin, m_dataWin->viewport(), m_cornerWin}) {
+        w->setAutoFillBackground(true);
+        w->installEventFilter(this);
+    }
+    m_dataWin->viewport()->setBackgroundRole(QPalette::Base);
+    connect(m_dataWin->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        m_headWin->update();
+        m_dataWin->viewport()->update();
+    });
+    connect(m_dataWin->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        m_colWin->update();
+        m_dataWin->viewport()->update();
+    });
+    SetScrollRanges(1000, 1, 1000);
+}
+
+QlOverviewGrid::~QlOverviewGrid() = default;
+
+QWidget *QlOverviewGrid::DataViewport() const { return m_dataWin->viewport(); }
+int QlOverviewGrid::H() const { return m_dataWin->horizontalScrollBar()->value(); }
+int QlOverviewGrid::V() const { return m_dataWin->verticalScrollBar()->value(); }
+void QlOverviewGrid::SetH(int value) { m_dataWin->horizontalScrollBar()->setValue(value); }
+void QlOverviewGrid::SetV(int value) { m_dataWin->verticalScrollBar()->setValue(value); }
+int QlOverviewGrid::HRange() const { return m_hRange; }
+int QlOverviewGrid::VRange() const { return m_vRange; }
+
+void QlOverviewGrid::SetScrollRanges(int hRange, int hStep, int vRange)
+{
+    m_hRange = std::max(0, hRange);
+    m_vRange = std::max(0, vRange);
+    m_dataWin->horizontalScrollBar()->setSingleStep(std::max(1, hStep));
+    updateBars();
+}
+
+void QlOverviewGrid::updateBars()
+{
+    const QSize visible = m_dataWin->viewport()->size();
+    QScrollBar *hBar = m_dataWin->horizontalScrollBar();
+    QScrollBar *vBar = m_dataWin->verticalScrollBar();
+    hBar->setRange(0, std::max(0, m_hRange - visible.width()));
+    hBar->setPageStep(std::max(1, visible.width()));
+    vBar->setRange(0, std::max(0, m_vRange - visible.height()));
+    vBar->setPageStep(std::max(1, visible.height()));
+}
+
+void QlOverviewGrid::VScroll(int delta)
+{
+    SetV(V() + delta);
+    m_colWin->update();
+}
+
+void QlOverviewGrid::RepaintAll()
+{
+    for (QWidget *w : {m_headWin, m_colWin, m_dataWin->viewport(), m_cornerWin})
+        w->update();
+}
+
+std::unique_ptr<TDateChart> QlOverviewGrid::MakeChart(int width, int height, int axisWidth, const QColor &background)
+{
+    auto chart = std::make_unique<TDateChart>();
+    const double today = double(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    chart->SetAALevel(0);
+    chart->SetBGColor(background);
+    chart->SetGraphBGColor(QColor(0xF0, 0xF0, 0xF0));
+    // $200000FF: red with an alpha of 0x20.
+    chart->SetCurrentMarkColor(QColor(0xFF, 0, 0, 0x20));
+    chart->SetXStartValue(today - 1);
+    chart->SetTargetValue(3.25);
+    chart->SetUpperLimitValue(3.35);
+    chart->SetLowerLimitValue(3.15);
+    chart->SetCurrentX(today);
+    chart->SetScaleType(dcsBothLimits);
+    chart->SetPaintPoints(true);
+    chart->SetDrawXDescription(false);
+    chart->SetTitle(QString());
+    chart->SetDrawTitle(false);
+    chart->SetDrawXGrid(true);
+    chart->SetLimits(TChartLimits(clUpper) | clLower);
+    chart->SetScaleOverhang(0.2);
+    chart->SetBounds({0, 0, width, height});
+    chart->SetBorder({axisWidth, 0, 0, 0});
+    chart->RecalcLimits();
+    return chart;
+}
+
+void QlOverviewGrid::DrawChartAxis(QPainter &painter, const QImage &bitmap, int y, int colWidth, int axisWidth) const
+{
+    const int w = std::min(bitmap.width(), colWidth / 2 + axisWidth);
+    painter.drawImage(QPoint(m_colWin->width() - w, y), bitmap, QRect(0, 0, w, bitmap.height()));
+}
+
+void QlOverviewGrid::DrawChartPlot(QPainter &painter, const QImage &bitmap, int y, int colWidth, int axisWidth) const
+{
+    const int x0 = axisWidth + colWidth / 2;
+    if (x0 >= bitmap.width())
+        return;
+    painter.drawImage(QPoint(-H(), y), bitmap, QRect(x0, 0, bitmap.width() - x0, bitmap.height()));
+}
+
+bool QlOverviewGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    QWidget *viewport = m_dataWin->viewport();
+    switch (event->type()) {
+    case QEvent::Paint: {
+        if (watched == m_cornerWin)
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        QPainter painter(w);
+        const QRect rect = static_cast<QPaintEvent *>(event)->rect();
+        if (watched == m_headWin)
+            HeadWinPaint(painter, rect);
+        else if (watched == m_colWin)
+            ColWinPaint(painter, rect);
+        else if (watched == viewport)
+            DataWinPaint(painter, rect);
+        return watched == m_headWin || watched == m_colWin || watched == viewport;
+    }
+    case QEvent::Resize:
+        if (watched == viewport)
+            updateBars();
+        break;
+    case QEvent::MouseMove:
+        if (watched == viewport)
+            DataWinMouseMove(static_cast<QMouseEvent *>(event)->position().toPoint());
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == viewport && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            DataWinClick(static_cast<QMouseEvent *>(event)->position().toPoint());
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

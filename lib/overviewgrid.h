@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_OVERVIEWGRID_H
+#define QL_OVERVIEWGRID_H
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QAbstractScrollArea;
+class QFrame;
+class TDateChart;
+
+#define QL_GRID_EXPORT __attribute__((visibility("default")))
+
+// ---- The tolerance verdict of the overview grids of both mammography
+// modules. measured and target are hundredths; minus and plus are limits in
+// the quantity's own unit (x 100 to compare). A side whose limit is at or
+// below offAtOrBelow is switched off. -1: no verdict (measured or target
+// below 0); 0: inside (a value on a bound is inside); 1: outside.
+// The modules differ only in offAtOrBelow, which each passes explicitly.
+QL_GRID_EXPORT int QlTolOver(int measured, int target, double minus, double plus, double offAtOrBelow);
+// The switch-off bound of ordinary tolerances: -1.0 and below is "not in use".
+inline constexpr double QlTolOffDefault = -1.0;
+
+// ---- Hole filling of a month of daily tests: one slot per calendar day
+// between the first and the last test. dates are day numbers in ascending
+// order (a time of day is cut off); the answer lists the slots in order,
+// each either a test (its index in dates) or an empty day (source -1, day
+// the whole day number). Nothing is added before the first or after the
+// last test; two tests of one day both stay. Fewer than two tests: as given.
+struct QlDaySlot
+{
+    int source = -1;
+    double day = 0;
+    friend bool operator==(const QlDaySlot &, const QlDaySlot &) = default;
+};
+QL_GRID_EXPORT std::vector<QlDaySlot> QlFillDayHoles(const std::vector<double> &dates);
+
+// ---- Columns of a grid that intersect [left, right] of the window, with
+// the horizontal scroll position h; last may be below first (nothing).
+struct QlGridColumns
+{
+    int first = 0;
+    int last = -1;
+};
+QL_GRID_EXPORT QlGridColumns QlVisibleColumns(int left, int right, int h, int colWidth, int count);
+
+// The horizontal position that brings column `column` into view, or -1 when
+// it is already in view away from the edges: the column is centred when it
+// lies at or left of the first visible column or at or right of the last.
+QL_GRID_EXPORT int QlScrollTarget(int column, int h, int colWidth, int clientWidth);
+
+// A colour darker by 0.2 lightness in the hue-saturation-lightness model
+// (not below 0): the head of the current day.
+QL_GRID_EXPORT QColor QlDarkerByLightness(const QColor &color);
+
+// ---- The window frame shared by the daily and weekly overviews: a head
+// panel (blank corner + column heads), a column of row titles at the left
+// and the data window with both scroll bars. The heads scroll horizontally
+// with the data, the titles vertically. Subclasses draw the three windows
+// and own the charts; this class owns the chart bitmaps' list and knows how
+// to cut a chart so that day i's sample falls in the middle of column i.
+class QL_GRID_EXPORT QlOverviewGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    // cornerWidth: width of the corner and the row-title column.
+    QlOverviewGrid(int cornerWidth, QWidget *parent = nullptr);
+    ~QlOverviewGrid() override;
+
+    QWidget *HeadWin() const { return m_headWin; }
+    QWidget *CornerWin() const { return m_cornerWin; }
+    QWidget *ColWin() const { return m_colWin; }
+    QAbstractScrollArea *DataWin() const { return m_dataWin; }
+    QWidget *DataViewport() const;
+
+    int H() const;
+    int V() const;
+    void SetH(int value);
+    void SetV(int value);
+    int HRange() const;
+    int VRange() const;
+    // Ranges are the scrolled content sizes; the bars' maximum subtracts the
+    // visible part.
+    void SetScrollRanges(int hRange, int hStep, int vRange);
+    void VScroll(int delta);
+    void RepaintAll();
+
+    // Standard chart of the overviews, bitmap of width x height, axis margin
+    // axisWidth; placeholders for target and limits until filled.
+    static std::unique_ptr<TDateChart> MakeChart(int width, int height, int axisWidth, const QColor &background);
+    // Copies the value-axis part (0 .. colWidth / 2 + axisWidth) of a chart
+    // bitmap right-aligned into the title column at top y.
+    void DrawChartAxis(QPainter &painter, const QImage &bitmap, int y, int colWidth, int axisWidth) const;
+    // Copies the plot part (from axisWidth + colWidth / 2) at x = -H, top y.
+    void DrawChartPlot(QPainter &painter, const QImage &bitmap, int y, int colWidth, int axisWidth) const;
+
+protected:
+    virtual void HeadWinPaint(QPainter &painter, const QRect &rect) = 0;
+    virtual void ColWinPaint(QPainter &painter, const QRect &rect) = 0;
+    virtual void DataWinPaint(QPainter &painter, const QRect &rect) = 0;
+    virtual void DataWinMouseMove(const QPoint &) {}
+    virtual void DataWinClick(const QPoint &) {}
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    QColor TodayColor() const { return QlDarkerByLightness(m_headWin->palette().color(QPalette::Window)); }
+
+private:
+    void updateBars();
+
+    QFrame *m_headPanel = nullptr;
+    QWidget *m_cornerWin = nullptr;
+    QWidget *m_headWin = nullptr;
+    QWidget *m_colWin = nullptr;
+    QAbstractScrollArea *m_dataWin = nullptr;
+    int m_hRange = 0;
+    int m_vRange = 0;
+};
+
+#endif

@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "gridfixture_phantom.h"
+#include "varmeltglobals.h"
+#include "vkcollections.h"
+#include "vkdailygrid.h"
+
+#include "datechart.h"
+#include "qldatabase.h"
+#include "qlmodulelangcache.h"
+
+#include <QAbstractScrollArea>
+#include <QDir>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace gridfixture;
+
+class TestVKDailyGrid : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+
+    static void saveScreenshot(QWidget *widget, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            QVERIFY(widget->grab().save(QDir(dir).filePath(name)));
+    }
+
+    static int samples(const TDateChart &chart) { return chart.HasData() ? chart.Graph(0)->Count() : 0; }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY(UseTemporaryHome(m_home));
+        LC = new TLangCache(3, QStringLiteral("QuilDB"));
+        LC->SetLanguage(1);
+    }
+
+    void cleanupTestCase()
+    {
+        delete LC;
+        LC = nullptr;
+        QlDatabase::closeAll();
+    }
+
+    void init() { QVERIFY(Fill()); }
+
+    void layout_data()
+    {
+        QTest::addColumn<bool>("withUnit");
+        QTest::addColumn<int>("actFeat");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("no collection") << false << 0 << 5;
+        QTest::newRow("feature set 0") << true << 0 << 7;
+        QTest::newRow("feature set 3") << true << 3 << 8;
+    }
+
+    void layout()
+    {
+        QFETCH(bool, withUnit);
+        QFETCH(int, actFeat);
+        QFETCH(int, rows);
+        TVKNav nav(QStringLiteral("QuilDB"));
+        nav.MammoRec()->SetActFeat(actFeat);
+        TVKNewDailyMonth month;
+        month.RefreshData(&nav);
+        TVKDailyOverviewFrame frame;
+        frame.SetColWidth(30);
+        frame.SetRowHeight(16);
+        if (withUnit)
+            frame.SetData(&month);
+        QCOMPARE(frame.RowCount(), rows);
+        QCOMPARE(frame.FirstGraphTop(), (rows + 1) * 16);
+        QCOMPARE(frame.KorrTop(), frame.FirstGraphTop() + 100 + 32);
+        QCOMPARE(frame.GraphsTop(), frame.KorrTop() + 48);
+        QCOMPARE(frame.ChartTop(2), frame.GraphsTop() + 120);
+        QCOMPARE(frame.HRange(), withUnit ? 4 * 30 : 0);
+        QCOMPARE(frame.VRange(), withUnit ? (rows - 1) * 120 + frame.GraphsTop() : 0);
+    }
+
+    void cellsAndVerdicts()
+    {
+        TVKNav nav(QStringLiteral("QuilDB"));
+        nav.MammoRec()->Tols().Tol(1)->SetMinus(0.10);   // OD
+        nav.MammoRec()->Tols().Tol(1)->SetPlus(0.10);
+        TVKNewDailyMonth month;
+        month.RefreshData(&nav);
+        TVKDailyOverviewFrame frame;
+        frame.SetData(&month);
+        QCOMPARE(frame.CellText(0, 0), QStringLiteral("1,20"));
+        QCOMPARE(frame.CellText(1, 0), QStringLiteral("31,5"));
+        QCOMPARE(frame.CellText(2, 0), QStringLiteral("0,20"));
+        QCOMPARE(frame.CellText(3, 0), QStringLiteral("3,86"));
+        QCOMPARE(frame.CellText(4, 0), QStringLiteral("28,5"));
+        QCOMPARE(frame.CellText(5, 0), frame.DensToStr(month.GetFeat(0, 3)));
+        // The empty test: "-" everywhere a value is missing.
+        for (int row : {0, 1, 2, 3, 4, 5, 6})
+            QCOMPARE(frame.CellText(row, 1), QStringLiteral("-"));
+        QCOMPARE(frame.CellCheck(0, 0), 0);
+        QCOMPARE(frame.CellCheck(0, 2), 1);    // OD 1.45 against 1.20 +- 0.10
+        QCOMPARE(frame.CellCheck(0, 1), -1);
+        QCOMPARE(frame.CellCheck(1, 2), -1);   // mAs is never checked
+        QCOMPARE(frame.RowTitle(5), 264);
+        nav.MammoRec()->SetActFeat(1);
+        QCOMPARE(frame.RowFeature(5), 8);
+        QCOMPARE(frame.RowFeature(6), 9);
+        QCOMPARE(frame.RowFeature(7), 0);
+    }
+
+    void hitTestAndHelp()
+    {
+        TVKNav nav(QStringLiteral("QuilDB"));
+        nav.MammoRec()->Tols().Tol(1)->SetMinus(0.10);
+        nav.MammoRec()->Tols().Tol(1)->SetPlus(0.10);
+        TVKNewDailyMonth month;
+        month.RefreshData(&nav);
+        TVKDailyOverviewFrame frame;
+        frame.SetColWidth(30);
+        frame.SetRowHeight(16);
+        frame.SetData(&month);
+        QVERIFY(frame.IsTolOver(2 * 30 + 5, 5));         // OD of the third test
+        QVERIFY(!frame.IsTolOver(0 * 30 + 5, 5));        // inside
+        QVERIFY(!frame.IsTolOver(2 * 30 + 5, 16 + 5));   // mAs row
+        QVERIFY(!frame.IsTolOver(3 * 30 + 5, 5));        // right of the last test
+        QVERIFY(!frame.IsTolOver(2 * 30 + 5, frame.KorrTop()));
+
+        frame.resize(500, 400);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QList<int> topics;
+        frame.OnHelp = [&](int topic) { topics << topic; };
+        QWidget *data = frame.DataViewport();
+        QTest::mouseMove(data, QPoint(65, 5));
+        QCOMPARE(data->cursor().shape(), Qt::WhatsThisCursor);
+        QTest::mouseMove(data, QPoint(5, 5));
+        QCOMPARE(data->cursor().shape(), Qt::ArrowCursor);
+        QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(topics.isEmpty());
+        QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(65, 5));
+        QCOMPARE(topics, QList<int>{20033});
+    }
+
+    // Samples are placed by index; empty values add none; chart 6 only
+    // with the third feature.
+    void charts_data()
+    {
+        QTest::addColumn<int>("actFeat");
+        QTest::addColumn<QList<int>>("counts");
+        QTest::newRow("set 0") << 0 << QList<int>{2, 2, 2, 2, 2, 2, 0};
+        QTest::newRow("set 3") << 3 << QList<int>{2, 2, 2, 2, 2, 2, 2};
+    }
+
+    void charts()
+    {
+        QFETCH(int, actFeat);
+        QFETCH(QList<int>, counts);
+        TVKNav nav(QStringLiteral("QuilDB"));
+        nav.MammoRec()->SetActFeat(actFeat);
+        nav.MammoRec()->Tols().Tol(1)->SetMinus(0.10);
+        nav.MammoRec()->Tols().Tol(1)->SetPlus(0.15);
+        TVKNewDailyMonth month;
+        month.RefreshData(&nav);
+        TVKDailyOverviewFrame frame;
+        frame.SetData(&month);
+        QVERIFY(frame.Graphs().empty());
+        frame.FillGraphs();
+        QCOMPARE(int(frame.Graphs().size()), 7);
+        QList<int> got;
+        for (const auto &chart : frame.Graphs())
+            got << samples(*chart);
+        QCOMPARE(got, counts);
+        const TDateChart &od = *frame.Graphs()[0];
+        QCOMPARE(od.Graph(0)->Sample(1)->Date(), 3.0);   // third test, x = index + 1
+        QCOMPARE(od.TargetValue(), 1.20);
+        QCOMPARE(od.UpperLimitValue(), 1.35);
+        QCOMPARE(od.LowerLimitValue(), 1.10);
+        QCOMPARE(frame.Graphs()[1]->ScaleType(), dcsMaxValues);
+        QCOMPARE(frame.Bitmaps()[0].width(), 3 * frame.ColWidth() + 40 + frame.ColWidth() / 2);
+        // A change of layout throws the charts away.
+        frame.RecalcBounds();
+        QVERIFY(frame.Graphs().empty());
+    }
+
+    // An empty day gets a column of "-" and no samples; the tests after it
+    // keep their place under their columns.
+    void holeFilledDay()
+    {
+        TVKNav nav(QStringLiteral("QuilDB"));
+        TVKNewDailyMonth month;
+        month.SetFill(true);
+        month.RefreshData(&nav);
+        TVKDailyOverviewFrame frame;
+        frame.SetData(&month);
+        QCOMPARE(frame.HRange(), 5 * frame.ColWidth());
+        QCOMPARE(frame.CellText(0, 2), QStringLiteral("-"));
+        QCOMPARE(frame.CellText(3, 2), QStringLiteral("-"));
+        frame.FillGraphs();
+        const TChartGraph &od = *frame.Graphs()[0]->Graph(0);
+        QCOMPARE(od.Count(), 2);
+        QCOMPARE(od.Sample(0)->Date(), 1.0);
+        QCOMPARE(od.Sample(1)->Date(), 4.0);
+    }
+
+    void currentDate()
+    {
+        // Thirty tests, so that the month is wider than the window.
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(ExecSql(QStringLiteral("insert into mad (MdID, MdFkMnID, MdDate, MdOD, MdDeleted) values "
+                                           "(%1, 101, %2, 120, 0)")
+                                .arg(3000 + i)
+                                .arg(SqlDay(2024, 4, 1 + i))));
+        TVKNav nav(QStringLiteral("QuilDB"));
+        TVKNewDailyMonth month;
+        month.RefreshData(&nav);
+        TVKDailyOverviewFrame frame;
+        frame.SetColWidth(30);
+        frame.SetData(&month);
+        frame.resize(120 + 300 + 20, 500);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const int width = frame.DataViewport()->width();
+        frame.SetCurrentDate(Day(2024, 3, 3) + 0.5);
+        QCOMPARE(frame.CurrentDate(), QDate(2024, 3, 3));
+        QCOMPARE(frame.H(), 0);   // column 1 is in view
+        frame.SetCurrentDate(Day(2024, 4, 20));   // column 22: off screen
+        QCOMPARE(frame.H(), 22 * 30 - width / 2);
+        frame.SetCurrentDate(Day(2024, 3, 4));    // no test that day
+        QCOMPARE(frame.H(), 22 * 30 - width / 2);
+    }
+
+    void screenshot()
+    {
+        TVKNav nav(QStringLiteral("QuilDB"));
+        nav.MammoRec()->Tols().Tol(1)->SetMinus(0.10);
+        nav.MammoRec()->Tols().Tol(1)->SetPlus(0.10);
+        nav.MammoRec()->Tols().Tol(5)->SetMinus(0.05);
+        nav.MammoRec()->Tols().Tol(5)->SetPlus(0.05);
+        TVKNewDailyMonth month;
+        month.RefreshData(&nav);
+        TVKDailyOverviewFrame frame;
+        frame.SetData(&month);
+        frame.SetCurrentDate(Day(2024, 3, 2));
+        frame.resize(740, 614);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QImage image = frame.grab().toImage();
+        // The exceeded OD of the third test is tinted light red.
+        const int rowHeight = frame.RowHeight();
+        const QPoint cell = frame.DataViewport()->mapTo(&frame, QPoint(2 * frame.ColWidth() + 3, rowHeight / 2));
+        QCOMPARE(image.pixelColor(cell), QColor(0xFF, 0xCC, 0xCC));
+        const QPoint inside = frame.DataViewport()->mapTo(&frame, QPoint(3, rowHeight / 2));
+        QCOMPARE(image.pixelColor(inside), QColor(0xCC, 0xFF, 0xCC));
+        saveScreenshot(&frame, QStringLiteral("vkdailygrid.png"));
+    }
+};
+
+QTEST_MAIN(TestVKDailyGrid)
+#include "tst_vkdailygrid.moc"

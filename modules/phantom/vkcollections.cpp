@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "vkcollections.h"
+
+#include "overviewgrid.h"
+#include "vkcalc.h"
+
+#include <cmath>
+
+namespace {
+
+// Tolerance numbers of table mat (see VKTolPrefix).
+constexpr int TolODRef = 1;
+constexpr int TolDmin = 5;
+constexpr int TolD21 = 12;
+
+// The OD check switches a side off only for a limit that no one can type:
+// -1.0 is a real limit of -1.00 there, unlike for the other checks.
+constexpr double ODTolOff = -1073741823.5;
+
+double Day(double date) { return std::floor(date); }
+
+// Reference records have no copy of their own (the record base refuses one),
+// so the collection compares and takes over the values field by field
+// through the record's setters, which mark the navigator's record changed.
+bool FeaturesDiffer(const TVKFeatures &a, const TVKFeatures &b)
+{
+    for (int i = 0; i < TVKFeatures::Used; ++i)
+        if (a.GetFeatures(i) != b.GetFeatures(i))
+            return true;
+    return false;
+}
+
+void CopyFeatures(TVKFeatures &to, const TVKFeatures &from)
+{
+    for (int i = 0; i < TVKFeatures::Used; ++i)
+        if (to.GetFeatures(i) != from.GetFeatures(i))
+            to.SetFeatures(i, from.GetFeatures(i));
+}
+
+bool NomDiffers(const TVKNom &a, const TVKNom &b)
+{
+    return a.Note() != b.Note() || a.Date() != b.Date() || a.Temp() != b.Temp() || a.Emulsion() != b.Emulsion()
+           || a.Expire() != b.Expire() || a.FixedSteps() != b.FixedSteps() || a.OD45() != b.OD45()
+           || a.OD65() != b.OD65() || a.mAs() != b.mAs() || a.OD20() != b.OD20() || a.OD() != b.OD()
+           || a.Bildkontrast() != b.Bildkontrast() || a.LKVert() != b.LKVert() || a.LKHorz() != b.LKHorz()
+           || a.HK() != b.HK() || a.LKPunkte() != b.LKPunkte() || a.Nutzfeld() != b.Nutzfeld()
+           || a.NKDetails() != b.NKDetails() || a.HKvert() != b.HKvert() || FeaturesDiffer(a.Target(), b.Target())
+           || FeaturesDiffer(a.Plus(), b.Plus()) || FeaturesDiffer(a.Minus(), b.Minus());
+}
+
+void CopyNom(TVKNom &to, const TVKNom &from)
+{
+    if (to.Note() != from.Note()) {
+        to.Note() = from.Note();
+        to.SetDate(to.Date());   // reports the change of the note
+    }
+    to.SetDate(from.Date());
+    to.SetTemp(from.Temp());
+    to.SetEmulsion(from.Emulsion());
+    to.SetExpire(from.Expire());
+    to.SetFixedSteps(from.FixedSteps());
+    to.SetOD45(from.OD45());
+    to.SetOD65(from.OD65());
+    to.SetmAs(from.mAs());
+    to.SetOD20(from.OD20());
+    to.SetOD(from.OD());
+    to.SetBildkontrast(from.Bildkontrast());
+    to.SetLKVert(from.LKVert());
+    to.SetLKHorz(from.LKHorz());
+    to.SetHK(from.HK());
+    to.SetLKPunkte(from.LKPunkte());
+    to.SetNutzfeld(from.Nutzfeld());
+    to.SetNKDetails(from.NKDetails());
+    to.SetHKvert(from.HKvert());
+    CopyFeatures(to.Target(), from.Target());
+    CopyFeatures(to.Plus(), from.Plus());
+    CopyFeatures(to.Minus(), from.Minus());
+}
+
+} // namespace
+
+int VKFeatureTolNo(int position)
+{
+    switch (position) {
+    case 3: return 6;    // MtLE
+    case 4: return 10;   // MtLK
+    case 5: return 9;    // MtrelEmpf
+    case 6: return 11;   // MtGradient
+    case 8: return 7;    // MtEmpfIdx
+    case 9: return 8;    // MtKontrastIdx
+    case 10: return 13;  // MtSpeed
+    case 11: return 15;  // MtMgrad
+    case 12: return 14;  // MtGrad12
+    default: return 0;
+    }
+}
+
+TVKNewDailyMonth::~TVKNewDailyMonth() { freeList(); }
+
+void TVKNewDailyMonth::freeList() { TVKNav::FreeRangeList(m_list); }
+
+void TVKNewDailyMonth::RefreshData(TVKNav *nav)
+{
+    freeList();
+    m_nav = nav;
+    m_mammo = nav ? nav->MammoRec() : nullptr;
+    m_nom = nav ? nav->NomRec() : nullptr;
+    if (!nav)
+        return;
+    m_list = nav->GetCurRangeList(dlDaily, true);
+    if (!m_fill)
+        return;
+    std::vector<double> dates;
+    for (TVKDataRecord *record : std::as_const(m_list))
+        dates.push_back(static_cast<TVKDaily *>(record)->Date());
+    TVKRecordList filled;
+    for (const QlDaySlot &slot : QlFillDayHoles(dates)) {
+        if (slot.source >= 0) {
+            filled.append(m_list[slot.source]);
+        } else {
+            auto *empty = new TVKDaily;
+            empty->SetDate(slot.day);
+            filled.append(empty);
+        }
+    }
+    m_list = filled;
+}
+
+TVKDaily *TVKNewDailyMonth::GetDailyRec(int index) const
+{
+    return index >= 0 && index < m_list.size() ? static_cast<TVKDaily *>(m_list[index]) : nullptr;
+}
+
+int TVKNewDailyMonth::FeatureOf(const TVKNav *nav, const TVKNom *reference, const TVKSteps &wedge, int position)
+{
+    const TConf *def = nav ? nav->GetFeatureDef(position - 1) : nullptr;
+    if (!def)
+        return -1;
+    // Without prepared key steps, features that need them find none (-1
+    // entries) rather than stale values.
+    TVKKeySteps keySteps;
+    keySteps.fill(-1);
+    if (def->FS > 0) {
+        const int entry = 2 * position;
+        if (reference && entry < int(reference->FixedSteps().size()) && reference->FixedSteps()[entry] >= 0)
+            std::copy(reference->FixedSteps().begin(), reference->FixedSteps().end(), keySteps.begin());
+        else
+            CalcFSteps(wedge, keySteps);
+    }
+    return CalcFeature(def->ID, wedge, keySteps, 0);
+}
+
+int TVKNewDailyMonth::GetFeat(int index, int position) const
+{
+    const TVKDaily *daily = GetDailyRec(index);
+    return daily ? FeatureOf(m_nav, m_nom, daily->FVSteps(), position) : -1;
+}
+
+int TVKNewDailyMonth::GetFeatTolOver(int index, int position) const
+{
+    const int tolNo = VKFeatureTolNo(position);
+    if (!GetDailyRec(index) || !m_nom || !m_mammo || tolNo == 0)
+        return -1;   // no tolerance for this position: no verdict
+    const TVKTol *tol = m_mammo->Tols().Tol(tolNo);
+    return QlTolOver(GetFeat(index, position), m_nom->Target().GetFeatures(position), tol->Minus(), tol->Plus(),
+                     QlTolOffDefault);
+}
+
+int TVKNewDailyMonth::GetODTolOver(int index) const
+{
+    const TVKDaily *daily = GetDailyRec(index);
+    if (!daily || !m_nom || !m_mammo)
+        return -1;
+    const TVKTol *tol = m_mammo->Tols().Tol(TolODRef);
+    return QlTolOver(daily->OD(), m_nom->OD(), tol->Minus(), tol->Plus(), ODTolOff);
+}
+
+int TVKNewDailyMonth::GetDMaxTolOver(int index) const
+{
+    const TVKDaily *daily = GetDailyRec(index);
+    if (!daily || !m_nom || !m_mammo)
+        return -1;
+    const TVKTol *tol = m_mammo->Tols().Tol(TolD21);
+    return QlTolOver(daily->FVSteps().GetSteps(21), m_nom->Target().GetFeatures(2), tol->Minus(), tol->Plus(),
+                     QlTolOffDefault);
+}
+
+int TVKNewDailyMonth::GetDMinTolOver(int index) const
+{
+    const TVKDaily *daily = GetDailyRec(index);
+    if (!daily || !m_nom || !m_mammo)
+        return -1;
+    const TVKTol *tol = m_mammo->Tols().Tol(TolDmin);
+    return QlTolOver(daily->FVSteps().GetSteps(0), m_nom->Target().GetFeatures(1), tol->Minus(), tol->Plus(),
+                     QlTolOffDefault);
+}
+
+int TVKNewDailyMonth::GetKorrVorschlag(int index) const
+{
+    const TVKDaily *daily = GetDailyRec(index);
+    // Any missing OD (not only -1) gives no proposal: a difference with an
+    // empty value would be a meaningless step.
+    if (!daily || !m_nom || !m_mammo || daily->OD() < 0 || m_nom->OD() < 0)
+        return VKNoKorrProposal;
+    return m_mammo->GetKorrVorschlag(m_nom->OD() - daily->OD());
+}
+
+bool TVKNewDailyMonth::RefreshRecord(const TVKDaily &daily)
+{
+    for (TVKDataRecord *record : std::as_const(m_list)) {
+        auto *slot = static_cast<TVKDaily *>(record);
+        if (Day(slot->Date()) == Day(daily.Date())) {
+            if (!slot->IsDifferent(daily))
+                return false;
+            slot->Assign(daily);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TVKNewDailyMonth::RefreshRecord(const TVKNom &reference)
+{
+    if (!m_nom || Day(m_nom->Date()) != Day(reference.Date()))
+        return false;
+    if (m_nom == &reference || !NomDiffers(*m_nom, reference))
+        return false;
+    CopyNom(*m_nom, reference);
+    return true;
+}
+
+TVKNewWeeklyYear::~TVKNewWeeklyYear() { TVKNav::FreeRangeList(m_list); }
+
+void TVKNewWeeklyYear::RefreshData(TVKNav *nav)
+{
+    TVKNav::FreeRangeList(m_list);
+    m_nav = nav;
+    m_mammo = nav ? nav->MammoRec() : nullptr;
+    m_nom = nav ? nav->NomRec() : nullptr;
+    if (!nav)
+        return;
+    m_list = nav->GetCurRangeList(dlWeekly, true);
+    for (TVKDataRecord *record : std::as_const(m_list))
+        static_cast<TVKWeekly *>(record)->SetCacheVarianz(true);
+}
+
+TVKWeekly *TVKNewWeeklyYear::GetWeeklyRec(int index) const
+{
+    return index >= 0 && index < m_list.size() ? static_cast<TVKWeekly *>(m_list[index]) : nullptr;
+}
