@@ -1,0 +1,506 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qlprintframe.h"
+
+#include "printpreview.h"
+#include "qlexception.h"
+#include "qlmetcanvas.h"
+#include "qlmodulelangcache.h"
+#include "qlregistry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Thrown out of a page routine when the user cancelled the print job.
+class PrintCancelled : public QlException
+{
+public:
+    PrintCancelled() : QlException(QStringLiteral("Printing was cancelled.")) {}
+};
+
+QLabel *taggedLabel(QWidget *parent, const QString &name, int tag, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    if (tag != 0)
+        label->setProperty("tag", tag);
+    return label;
+}
+
+QFrame *separator(QWidget *parent, const char *name)
+{
+    auto *line = new QFrame(parent);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+void setTag(QWidget *widget, int tag)
+{
+    if (tag != 0)
+        widget->setProperty("tag", tag);
+}
+
+// A printer drawn for the print button: no icon theme can be relied on.
+QIcon printerIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QColor(40, 40, 40));
+    p.setBrush(Qt::white);
+    p.drawRect(4, 1, 7, 5);
+    p.setBrush(QColor(170, 170, 170));
+    p.drawRect(1, 6, 13, 6);
+    p.setBrush(Qt::white);
+    p.drawRect(4, 10, 7, 5);
+    p.setPen(QColor(0, 150, 0));
+    p.drawPoint(12, 8);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TQlUpDown
+
+TQlUpDown::TQlUpDown(QWidget *parent) : QWidget(parent)
+{
+    UpButton = new QToolButton(this);
+    UpButton->setObjectName(QStringLiteral("UpButton"));
+    UpButton->setArrowType(Qt::UpArrow);
+    DownButton = new QToolButton(this);
+    DownButton->setObjectName(QStringLiteral("DownButton"));
+    DownButton->setArrowType(Qt::DownArrow);
+    for (QToolButton *button : {UpButton, DownButton}) {
+        button->setFixedSize(16, 11);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRepeat(true);
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(UpButton);
+    layout->addWidget(DownButton);
+    connect(UpButton, &QToolButton::clicked, this, [this] { Click(+1); });
+    connect(DownButton, &QToolButton::clicked, this, [this] { Click(-1); });
+}
+
+void TQlUpDown::Click(int direction)
+{
+    const int newValue = m_position + (direction >= 0 ? 1 : -1);
+    bool allow = false;
+    if (OnChangingEx)
+        OnChangingEx(allow, newValue, direction);
+    if (allow)
+        m_position = newValue;
+}
+
+// ---------------------------------------------------------------------------
+// TQlPrintFrame
+
+TQlPrintFrame::TQlPrintFrame(const TQlPrintTexts &texts, QWidget *parent) : QWidget(parent), m_texts(texts)
+{
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(30);
+
+    SpeedButton1 = new QToolButton(Panel1);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setIcon(printerIcon());
+    SpeedButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setTag(SpeedButton1, texts.PrintTag);
+    SpeedButton2 = new QToolButton(Panel1);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setAutoRaise(true);
+    SpeedButton2->setText(QStringLiteral("Schließen"));
+    setTag(SpeedButton2, texts.CloseTag);
+
+    Label1 = taggedLabel(Panel1, QStringLiteral("Label1"), texts.PageTag, QStringLiteral("Seite"));
+    Edit1 = new QLineEdit(QStringLiteral("1"), Panel1);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setReadOnly(true);
+    Edit1->setFixedWidth(36);
+    Edit1->setAlignment(Qt::AlignRight);
+    Edit1->installEventFilter(this);
+    UpDown1 = new TQlUpDown(Panel1);
+    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1->OnChangingEx = [this](bool &allow, int newValue, int direction) {
+        UpDown1ChangingEx(allow, newValue, direction);
+    };
+    Label2 = taggedLabel(Panel1, QStringLiteral("Label2"), texts.OfTag, QStringLiteral("von"));
+    Label3 = taggedLabel(Panel1, QStringLiteral("Label3"), 0, QStringLiteral("9999"));
+    Label4 = taggedLabel(Panel1, QStringLiteral("Label4"), texts.ScaleTag, QStringLiteral("Skalierung:"));
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (const char *item : {"Ganze Seite", "Seitenbreite", "100%", "75%", "50%", "25%", "15%", "10%"})
+        ComboBox1->addItem(QString::fromUtf8(item));
+    connect(ComboBox1, &QComboBox::activated, this, [this](int index) { ComboBox1Change(index); });
+
+    auto *bar = new QHBoxLayout(Panel1);
+    bar->setContentsMargins(4, 2, 4, 2);
+    bar->setSpacing(6);
+    bar->addWidget(SpeedButton1);
+    bar->addWidget(SpeedButton2);
+    bar->addWidget(separator(Panel1, "Bevel1"));
+    bar->addWidget(Label1);
+    auto *pageBox = new QHBoxLayout;
+    pageBox->setSpacing(0);
+    pageBox->addWidget(Edit1);
+    pageBox->addWidget(UpDown1);
+    bar->addLayout(pageBox);
+    bar->addWidget(Label2);
+    bar->addWidget(Label3);
+    bar->addWidget(separator(Panel1, "Bevel2"));
+    bar->addWidget(Label4);
+    bar->addWidget(ComboBox1);
+    bar->addStretch(1);
+
+    auto *panel2 = new QWidget(this);
+    panel2->setObjectName(QStringLiteral("Panel2"));
+    PrintPreview1 = new TPrintPreview(panel2);
+    PrintPreview1->setObjectName(QStringLiteral("PrintPreview1"));
+    PrintPreview1->SetFitOnWindow(true);
+    PrintPreview1->SetTitle(QStringLiteral("Dokument"));
+    PrintPreview1->SetLeftBorder(0);
+    PrintPreview1->SetRightBorder(0);
+    PrintPreview1->SetTopBorder(0);
+    PrintPreview1->SetBottomBorder(0);
+    auto *panelLayout = new QVBoxLayout(panel2);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(PrintPreview1);
+    // Pages turned in the preview itself (Page Up, Page Down) show in the
+    // selector as well.
+    connect(PrintPreview1, &TPrintPreview::actualPageChanged, this, [this](int page) {
+        Edit1->setText(QString::number(page));
+        UpDown1->SetPosition(page);
+    });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(panel2, 1);
+}
+
+void TQlPrintFrame::Edit1KeyPress(QChar &key)
+{
+    if (!((key >= u'0' && key <= u'9') || key == QChar(8)))
+        key = QChar(0);
+}
+
+bool TQlPrintFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        // Keys without a character (arrows, Tab) are the edit's own business.
+        if (!keyEvent->text().isEmpty() && keyEvent->key() != Qt::Key_Backspace) {
+            QChar key = keyEvent->text().at(0);
+            Edit1KeyPress(key);
+            if (key.isNull())
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TQlPrintFrame::UpDown1ChangingEx(bool &allowChange, int newValue, int direction)
+{
+    Q_UNUSED(direction);
+    if (newValue >= 1 && newValue <= PrintPreview1->PageCount()) {
+        PrintPreview1->SetActualPage(newValue);
+        Edit1->setText(QString::number(newValue));
+        allowChange = true;
+    }
+}
+
+void TQlPrintFrame::ComboBox1Change(int index)
+{
+    if (index < 0)
+        return;
+    if (index == 0) {
+        PrintPreview1->SetFitOnWindow(true);
+        return;
+    }
+    if (index == 1)
+        return;   // the page-width entry leaves the zoom as it is
+    QString digits;
+    for (const QChar c : ComboBox1->itemText(index))
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    bool ok = false;
+    const int percent = digits.toInt(&ok);
+    const double factor = ok ? percent / 100.0 : 0.01;
+    PrintPreview1->SetScale(std::clamp(factor, 0.01, 2.0));
+}
+
+void TQlPrintFrame::ShowPageCount(int count)
+{
+    UpDown1->SetMax(count);
+    Label3->setText(QString::number(count));
+}
+
+// ---------------------------------------------------------------------------
+// TQlProgressDialog
+
+TQlProgressDialog::TQlProgressDialog(const TQlPrintTexts &texts, QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("ProgressDialog"));
+    setWindowTitle(QStringLiteral("Fortschritt"));
+    setTag(this, texts.ProgressCaptionTag);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    GroupBox1 = new QGroupBox(QStringLiteral(" Status "), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    setTag(GroupBox1, texts.ProgressStatusTag);
+    Gauge1 = new QProgressBar(GroupBox1);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setRange(0, 100);
+    Gauge1->setValue(0);
+    auto *statusLayout = new QVBoxLayout(GroupBox1);
+    statusLayout->addWidget(Gauge1);
+
+    Button1 = new QPushButton(QStringLiteral("Abbruch"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    setTag(Button1, texts.ProgressCancelTag);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+    GroupBox2 = new QGroupBox(QStringLiteral(" Meldung "), this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    setTag(GroupBox2, texts.ProgressMessageTag);
+    auto *messageLayout = new QVBoxLayout(GroupBox2);
+    QLabel **labels[] = {&Label1, &Label2, &Label3, &Label4, &Label5};
+    for (int i = 0; i < 5; ++i) {
+        *labels[i] = taggedLabel(GroupBox2, QStringLiteral("Label%1").arg(i + 1), 0, QString());
+        (*labels[i])->setMinimumWidth(260);
+        messageLayout->addWidget(*labels[i]);
+    }
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(GroupBox1, 1);
+    top->addWidget(Button1, 0, Qt::AlignTop);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(GroupBox2);
+}
+
+// ---------------------------------------------------------------------------
+// TQlPrintForm
+
+std::function<void(const QString &)> TQlPrintForm::ShowPrintError = [](const QString &text) {
+    QMessageBox::critical(nullptr, QString(), text);
+};
+
+TQlPrintForm::TQlPrintForm(const TQlPrintTexts &texts, TLangCache *lc, QWidget *owner, TQlPrintFrame *frame)
+    : QDialog(owner), m_lc(lc)
+{
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    m_frame = frame ? frame : new TQlPrintFrame(texts, this);
+    m_frame->setParent(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    resize(834, 564);
+
+    // The first two zoom items are the module's texts.
+    if (m_lc) {
+        if (texts.WholePageTag != 0)
+            m_frame->ComboBox1->setItemText(0, m_lc->GetText(texts.WholePageTag));
+        if (texts.PageWidthTag != 0)
+            m_frame->ComboBox1->setItemText(1, m_lc->GetText(texts.PageWidthTag));
+    }
+
+    TPrintPreview *preview = m_frame->PrintPreview1;
+    preview->OnCalcPageCount = [this](TPrintPreview &) { SetPageCount(m_prepareFailed ? 0 : CalcPageCount()); };
+    preview->OnPrintPage = [this](TPrintPreview &, QlMetCanvas &canvas, int pageNo, bool printing) {
+        PrintPage(canvas, pageNo, printing);
+    };
+    connect(m_frame->SpeedButton1, &QToolButton::clicked, this, [this] { PrintClick(); });
+    connect(m_frame->SpeedButton2, &QToolButton::clicked, this, [this] { close(); });
+}
+
+TQlPrintForm::~TQlPrintForm()
+{
+    // The preview outlives the derived report for a moment: it must not call
+    // back into a report that is already gone.
+    m_frame->PrintPreview1->OnCalcPageCount = nullptr;
+    m_frame->PrintPreview1->OnPrintPage = nullptr;
+}
+
+TPrintPreview *TQlPrintForm::Preview() const
+{
+    return m_frame->PrintPreview1;
+}
+
+void TQlPrintForm::showEvent(QShowEvent *event)
+{
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+void TQlPrintForm::FormShow()
+{
+    if (m_lc)
+        m_lc->TranslateControls(this);
+    TPrintPreview *preview = Preview();
+    m_frame->ComboBox1->setCurrentIndex(0);
+    preview->SetFitOnWindow(true);
+    preview->PrinterChanged(false);
+    ReadPrintBorders(*preview);
+    try {
+        Prepare();
+    } catch (const std::exception &e) {
+        // Showing runs inside an event handler: a failure must not leave it.
+        // The report stays empty and says why.
+        m_prepareFailed = true;
+        if (ShowPrintError)
+            ShowPrintError(QString::fromUtf8(e.what()));
+    }
+    preview->PrinterChanged(false);
+}
+
+void TQlPrintForm::ReadPrintBorders(TPrintPreview &preview)
+{
+    const QString key = QStringLiteral("\\Software\\Tarnvik\\Quillane30\\Global");
+    const char *names[4] = {"PrnLeft", "PrnRight", "PrnTop", "PrnBottom"};
+    QlRegistry user;
+    user.openKey(key, true);
+    QlRegistry machine(QlRegistry::Scope::Machine);
+    const bool haveMachine = machine.openKey(QStringLiteral("\\.DEFAULT") + key, false);
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QString::fromLatin1(names[i]);
+        const int fallback = haveMachine ? machine.readInteger(name, DefaultBorders[i]) : DefaultBorders[i];
+        values[i] = user.readInteger(name, fallback);
+    }
+    user.closeKey();
+    preview.SetLeftBorder(values[0]);
+    preview.SetRightBorder(values[1]);
+    preview.SetTopBorder(values[2]);
+    preview.SetBottomBorder(values[3]);
+}
+
+void TQlPrintForm::SetPageCount(int count)
+{
+    TPrintPreview *preview = Preview();
+    if (m_prepareFailed)
+        count = 0;
+    preview->SetPageCount(count);
+    m_frame->ShowPageCount(preview->PageCount());
+}
+
+void TQlPrintForm::PrintClick()
+{
+    TPrintPreview *preview = Preview();
+    if (preview->PageCount() < 1)
+        return;
+    QPrintDialog dialog(&preview->Printer(), this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, preview->PageCount());
+    dialog.setFromTo(preview->ActualPage(), preview->ActualPage());
+    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const bool all = dialog.printRange() != QAbstractPrintDialog::PageRange;
+    PrintRange(all, dialog.fromPage(), dialog.toPage());
+}
+
+bool TQlPrintForm::PrintRange(bool allPages, int fromPage, int toPage)
+{
+    TPrintPreview *preview = Preview();
+    // Not a child of this form: disabling the form would disable the
+    // window's cancel button with it.
+    m_progress = new TQlProgressDialog(m_frame->Texts(), nullptr);
+    if (m_lc)
+        m_lc->TranslateControls(m_progress);
+    setEnabled(false);
+    m_progress->show();
+    QString failure;
+    bool cancelled = false;
+    try {
+        preview->PrinterChanged(true);
+        if (allPages)
+            preview->Print();
+        else
+            preview->PrintPages(fromPage, toPage);
+    } catch (const PrintCancelled &) {
+        cancelled = true;   // aborted at the user's request: nothing to report
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    setEnabled(true);
+    delete m_progress;
+    m_progress = nullptr;
+    if (!failure.isEmpty()) {
+        // A job that failed is said so; the form stays for another try.
+        if (ShowPrintError)
+            ShowPrintError(failure);
+        return false;
+    }
+    close();
+    return !cancelled;
+}
+
+void TQlPrintForm::PageProgress(int pageNo, int pageCount)
+{
+    if (!Preview()->Printing() || !m_progress)
+        return;
+    if (m_progress->Cancelled)
+        throw PrintCancelled();
+    m_progress->Label4->setText(QStringLiteral("%1 / %2").arg(pageNo).arg(pageCount));
+    m_progress->Gauge1->setValue(pageCount > 0 ? int(std::nearbyint(double(pageNo) / pageCount * 100)) : 0);
+    QApplication::processEvents();
+    // The cancel button may have been pressed while events were processed.
+    if (m_progress->Cancelled)
+        throw PrintCancelled();
+}
+
+double QlMetTextRectHeight(const QlMetCanvas &canvas, double width, const QString &text)
+{
+    if (text.isEmpty())
+        return 0.0;
+    int lines = 0;
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normalized.replace(u'\r', u'\n');
+    for (const QString &paragraph : normalized.split(u'\n')) {
+        QString line;
+        int count = 1;
+        for (const QString &word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+            if (!line.isEmpty() && canvas.MetTextWidth(candidate) > width) {
+                ++count;
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        lines += count;
+    }
+    return lines * canvas.MetTextHeight(QStringLiteral("Mg"));
+}

@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "datechart.h"
+#include "printpreview.h"
+#include "qldatabase.h"
+#include "qlmodulelangcache.h"
+#include "qltdatetime.h"
+#include "testutil_phantom.h"
+#include "testutil_phantomprint.h"
+#include "varmeltglobals.h"
+#include "vkprintdaily.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+QDateTime at(int d, int h = 9, int m = 0, int month = 3)
+{
+    return QDateTime(QDate(2024, month, d), QTime(h, m));
+}
+
+// Landscape A4 with borders of 10 mm: 277 x 190 mm to draw on.
+constexpr double Left = 10;
+constexpr double Top = 10;
+constexpr double W = 277;
+const double D = (W - 50) / 31;
+
+QList<double> sampleDays(TDateChart &chart)
+{
+    QList<double> days;
+    if (TChartGraph *graph = chart.Graph(0))
+        for (int i = 0; i < graph->Count(); ++i)
+            days.append(graph->Sample(i)->Date());
+    return days;
+}
+
+} // namespace
+
+class TestVKPrintDaily : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pageCount_data();
+    void pageCount();
+    void monthOfUnit();
+    void mainPageTableAndStrip();
+    void pagingBackShowsOwnPoints();
+    void artefactPages();
+    void limitLinesAndColours_data();
+    void limitLinesAndColours();
+    void optionDialogKeepsChoices();
+    void renderedPages();
+
+private:
+    std::unique_ptr<TVKDailyPrintout> printout(bool artefacts, bool charts, int first = 10, int last = 12);
+    PhantomRecordedPage page()
+    {
+        return PhantomRecordedPage(QSize(297, 210), QRectF(Left, Top, W, 190));
+    }
+
+    QTemporaryDir m_home;
+};
+
+void TestVKPrintDaily::initTestCase()
+{
+    QVERIFY(UseTemporaryHome(m_home));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    LC = new TLangCache(3, QStringLiteral("QuilDB"));
+    LC->SetLanguage(1);
+    PutFeatureConf();
+    PutGroup(1, QStringLiteral("Röntgen"));
+    PutUnit(10, 1, QStringLiteral("A-Anlage"));
+    PutUnit(11, 1, QStringLiteral("B-Anlage"), QStringLiteral("30"));
+    PutUnit(12, 1, QStringLiteral("C-Anlage"));
+    QVERIFY(ExecSql(QStringLiteral("insert into maem (MeID, MeFkmaid, MeName, MeLocation, MeManufacturer, MeMachine, "
+                                   "MeDeleted) values (500, 10, 'EM', 'Keller', 'Firma', 'M 9', 0)")));
+    QVERIFY(ExecSql(QStringLiteral("update maanl set MaStdEntw=500 where MaID=10")));
+    PutNom(100, 10, at(1, 8, 0, 1), 145, 3000);
+    PutNom(110, 11, at(1, 8, 0, 1), 160, 4000);
+    // Unit A in March: two tests on the 5th (the later row wins), one on
+    // the 12th with a flat wedge (no gradient), one at 10:00 on the 31st.
+    PutDaily(1001, 100, at(5, 8), 140, 3000, 34.5, 15, QStringLiteral("1"));
+    PutDaily(1002, 100, at(5, 14), 150, 3200, 35.0, 15, QStringLiteral("2"));
+    PutDaily(1003, 100, at(12), 146, 3100, 34.0, 6, QStringLiteral("NULL"), QStringLiteral("Staub auf der Kassette"));
+    PutDaily(1004, 100, at(31, 10), 138, 2900, 34.2, 15, QStringLiteral("0"));
+    PutDaily(1005, 100, at(1, 9, 0, 4), 199, 2900, 34.2, 15);
+    // Unit B: one test on the 7th.
+    PutDaily(1101, 110, at(7), 160, 4000, 33.0, 15, QStringLiteral("-1"), QStringLiteral("Kratzer"));
+}
+
+void TestVKPrintDaily::cleanupTestCase()
+{
+    delete LC;
+    LC = nullptr;
+    QlDatabase::closeAll();
+}
+
+std::unique_ptr<TVKDailyPrintout> TestVKPrintDaily::printout(bool artefacts, bool charts, int first, int last)
+{
+    auto p = std::make_unique<TVKDailyPrintout>();
+    p->GroupID = 1;
+    p->Mammo1ID = first;
+    p->Mammo2ID = last;
+    p->Month = QDate(2024, 3, 17);
+    p->ArtefactPage = artefacts;
+    p->ChartPages = charts;
+    p->GenerateMList();
+    return p;
+}
+
+void TestVKPrintDaily::pageCount_data()
+{
+    QTest::addColumn<bool>("artefacts");
+    QTest::addColumn<bool>("charts");
+    QTest::addColumn<int>("actFeat");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("three units, no extra pages") << false << false << 0 << 10 << 12 << 3;
+    QTest::newRow("three units, all pages, feature set 3") << true << true << 3 << 10 << 12 << 15;
+    QTest::newRow("chart pages, feature set 1") << false << true << 1 << 10 << 11 << 6;
+    QTest::newRow("same unit first and last") << true << false << 0 << 11 << 11 << 2;
+    QTest::newRow("reversed range") << false << false << 0 << 12 << 11 << 2;
+    QTest::newRow("unknown units") << true << true << 0 << 98 << 99 << 0;
+}
+
+void TestVKPrintDaily::pageCount()
+{
+    QFETCH(bool, artefacts);
+    QFETCH(bool, charts);
+    QFETCH(int, actFeat);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(int, pages);
+    SetActFeat(actFeat);
+    auto p = printout(artefacts, charts, first, last);
+    SetActFeat(0);
+    QCOMPARE(p->PageCount(), pages);
+}
+
+void TestVKPrintDaily::monthOfUnit()
+{
+    auto p = printout(false, true, 10, 10);
+    QCOMPARE(p->FirstDay(), QlTDateTime::fromDate(QDate(2024, 3, 1)));
+    QCOMPARE(p->LastDay(), QlTDateTime::fromDate(QDate(2024, 3, 31)));
+    auto rec = page();
+    p->PrintPage(rec.canvas, 1);
+    const TVKDailyMonth &m = p->MonthData();
+    QCOMPARE(m.GetOD(5), 150);             // the later test of the day
+    QCOMPARE(m.GetmAs(5), 32.0);
+    QCOMPARE(m.GetOD(31), 138);            // 10:00 on the last day counts
+    QCOMPARE(m.GetOD(1), -1);              // April's test stays out
+    QCOMPARE(m.GetFeat1(12) >= 0, true);   // speed of the flat wedge
+    QCOMPARE(m.GetFeat2(12), -1);          // no gradient without base + 2.00
+    QCOMPARE(sampleDays(p->Chart(dcFeat2)), (QList<double>{5, 31}));
+    QCOMPARE(sampleDays(p->Chart(dcmAs)), (QList<double>{5, 12, 31}));
+    QCOMPARE(p->Nom().ID(), 100);
+    QCOMPARE(p->Chart(dcOD).TargetValue(), 1.45);
+    QCOMPARE(p->Chart(dcmAs).TargetValue(), 30.0);
+    int step = 99;
+    QVERIFY(!p->KorrStufe(12, step));
+    QVERIFY(p->KorrStufe(5, step));
+    QCOMPARE(step, 2);
+    QCOMPARE(p->ArtefactText(12), QStringLiteral("Staub auf der Kassette"));
+}
+
+void TestVKPrintDaily::mainPageTableAndStrip()
+{
+    auto p = printout(false, false, 10, 10);
+    auto rec = page();
+    p->PrintPage(rec.canvas, 1);
+    // Values right-aligned 1 mm left of their day's right column line.
+    auto rightEdge = [&](const QString &text, double y) {
+        for (const auto &t : rec.texts())
+            if (t.text == text && std::abs(t.at.y() - (Top + y)) < 1e-6)
+                return t.at.x() + 2 * t.text.size() - Left;
+        return -1.0;
+    };
+    QCOMPARE(rec.find(QStringLiteral("Formblatt Tägliche Konstanzprüfung (28 kV)")).y(), Top);
+    QVERIFY(std::abs(rightEdge(QStringLiteral("1,50"), 49.25) - (25 + 5 * D - 1)) < 1e-6);
+    QVERIFY(std::abs(rightEdge(QStringLiteral("1,38"), 49.25) - (25 + 31 * D - 1)) < 1e-6);
+    QVERIFY(std::abs(rightEdge(QStringLiteral("32,0"), 54.5) - (25 + 5 * D - 1)) < 1e-6);
+    QVERIFY(std::abs(rightEdge(QStringLiteral("34,2"), 59.75) - (25 + 31 * D - 1)) < 1e-6);
+    // The correction strip: the step of the day, "-" for a day without.
+    QVERIFY(std::abs(rightEdge(QStringLiteral("2"), 125) - (25 + 5 * D - 1)) < 1e-6);
+    int dashes = 0;
+    for (const auto &t : rec.texts())
+        dashes += t.text == QStringLiteral("-") && std::abs(t.at.y() - (Top + 125)) < 1e-6;
+    QCOMPARE(dashes, 29);   // 31 days, two of them with a step (the 31st has 0)
+    QVERIFY(rec.hasText(QStringLiteral("Tag (3.2024)")));
+    QVERIFY(rec.hasText(QStringLiteral("Belichtungsautomatik: ja")));
+    // The unit's standard processor in the header's third box.
+    QCOMPARE(rec.find(QStringLiteral("Firma M 9")), QPointF(Left + 2 * W / 3 + 31, Top + 31));
+    QCOMPARE(rec.find(QStringLiteral("Keller")), QPointF(Left + 2 * W / 3 + 31, Top + 21));
+}
+
+void TestVKPrintDaily::pagingBackShowsOwnPoints()
+{
+    auto p = printout(false, false, 10, 11);
+    auto rec = page();
+    p->PrintPage(rec.canvas, 2);
+    QCOMPARE(sampleDays(p->Chart(dcOD)), (QList<double>{7}));
+    p->PrintPage(rec.canvas, 1);
+    QCOMPARE(sampleDays(p->Chart(dcOD)), (QList<double>{5, 12, 31}));
+    QCOMPARE(p->Chart(dcOD).TargetValue(), 1.45);
+}
+
+void TestVKPrintDaily::artefactPages()
+{
+    auto p = printout(true, false, 10, 12);
+    // Straight to the artefact page of the second unit.
+    auto second = page();
+    p->PrintPage(second.canvas, 4);
+    QVERIFY(second.hasText(QStringLiteral("Kratzer")));
+    QVERIFY(second.hasText(QStringLiteral("07.03.24")));
+    QVERIFY(!second.hasText(QStringLiteral("Staub auf der Kassette")));
+    // A unit without artefacts says so for the month.
+    auto third = page();
+    p->PrintPage(third.canvas, 6);
+    QVERIFY(third.hasText(QStringLiteral("Vom 01.03.24 bis 31.03.24 wurden keine Artefakte beschrieben.")));
+}
+
+void TestVKPrintDaily::limitLinesAndColours_data()
+{
+    QTest::addColumn<bool>("coloured");
+    QTest::addColumn<bool>("redLines");
+    QTest::newRow("coloured charts") << true << true;
+    QTest::newRow("black and white") << false << false;
+}
+
+void TestVKPrintDaily::limitLinesAndColours()
+{
+    QFETCH(bool, coloured);
+    QFETCH(bool, redLines);
+    QVERIFY(ExecSql(QStringLiteral("update mat set MtODRefP=10, MtODRefM=5")));
+    auto p = printout(false, false, 10, 10);
+    QVERIFY(ExecSql(QStringLiteral("update mat set MtODRefP=0, MtODRefM=0")));
+    p->ColouredCharts = coloured;
+    auto rec = page();
+    p->PrintPage(rec.canvas, 1);
+    QCOMPARE(p->Chart(dcOD).UpperLimitValue(), 1.55);
+    QCOMPARE(p->Chart(dcOD).LowerLimitValue(), 1.40);
+    bool red = false;
+    for (const QlCanvasOp &op : rec.recording.ops())
+        red = red || ((op.kind == QlCanvasOp::Line || op.kind == QlCanvasOp::Polyline) && op.color == QColor(Qt::red));
+    QCOMPARE(red, redLines);
+}
+
+void TestVKPrintDaily::optionDialogKeepsChoices()
+{
+    for (int round = 0; round < 2; ++round) {
+        TVKOptPrnDailyDialog dialog;
+        dialog.FormShow();
+        if (round == 0) {
+            QCOMPARE(dialog.GroupList->ID(), 1);
+            QCOMPARE(dialog.Mammo1List->ID(), 10);
+            QCOMPARE(dialog.Mammo2List->ID(), 10);
+            QVERIFY(!dialog.Mammo1List->isEnabled());
+            dialog.Month->setDate(QDate(2024, 2, 17));
+            QCOMPARE(dialog.Month->date(), QDate(2024, 2, 1));
+            dialog.QLCheckBox1->setChecked(true);
+            dialog.QLCheckBox3->setChecked(false);
+            dialog.show();
+            SaveSample(dialog.grab().toImage(), QStringLiteral("vkprintdaily-options"));
+            dialog.accept();
+        } else {
+            QCOMPARE(dialog.Month->date(), QDate(2024, 2, 1));
+            QVERIFY(dialog.QLCheckBox1->isChecked());
+            QVERIFY(!dialog.QLCheckBox3->isChecked());
+        }
+    }
+}
+
+void TestVKPrintDaily::renderedPages()
+{
+    SetActFeat(0);
+    TVKPrintDailyForm form;
+    TVKDailyPrintout &p = form.Printout();
+    p.GroupID = 1;
+    p.Mammo1ID = 10;
+    p.Mammo2ID = 10;
+    p.Month = QDate(2024, 3, 1);
+    p.ArtefactPage = true;
+    p.ChartPages = true;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TPrintPreview *preview = form.Preview();
+    QCOMPARE(preview->PageCount(), 4);
+    QVERIFY(preview->PaperSize().width() > preview->PaperSize().height());   // landscape
+    for (int pageNo : {1, 2, 3}) {
+        const QImage image = preview->PageImage(pageNo, 4.0);
+        QVERIFY(!image.isNull());
+        SaveSample(image, QStringLiteral("vkprintdaily-page%1").arg(pageNo));
+    }
+    SaveSample(form.grab().toImage(), QStringLiteral("vkprintdaily-form"));
+}
+
+QTEST_MAIN(TestVKPrintDaily)
+#include "tst_vkprintdaily.moc"

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_VKPRINTDAILY_H
+#define QL_VKPRINTDAILY_H
+
+#include "vknav.h"
+#include "vkprintframe.h"
+#include "vkreportdata.h"
+#include "vktestrecords.h"
+
+#include <QDate>
+#include <QFont>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class QlMetCanvas;
+class TDateChart;
+
+// The charts of the monthly sheet, in this order.
+enum TVKDailyChart { dcOD, dcmAs, dcDmin, dcD21, dcFeat1, dcFeat2, dcFeat3, dcChartCount };
+
+// Feature n (1..12) of a wedge in hundredths by the navigator's definition
+// n - 1; -1 without a definition or when it cannot be computed. Definitions
+// that need key steps take the reference record's stored ones when its
+// entry for n is set, else those computed from the wedge.
+int VKFeatureOfWedge(const TVKNav &nav, const TVKNom *reference, const TVKSteps &wedge, int n);
+
+// The feature numbers, text numbers and tolerance numbers (VKTolPrefix) of
+// the feature set actFeat (0..3); features 0 where the set has none.
+struct TVKFeatureSet
+{
+    int Features[3];
+    int Texts[3];
+    int Tols[3];
+};
+TVKFeatureSet VKFeatureSetOf(int actFeat);
+
+// The monthly sheet of daily tests ("Formblatt Tägliche Überprüfung"): per
+// unit of the range one landscape main page with the table of the month's
+// values and the OD and mAs charts, optionally an artefact page and two (or,
+// with feature set 3, three) chart pages. Drawn in millimetres on any
+// QlMetCanvas; the form below shows it in the preview.
+class TVKDailyPrintout
+{
+public:
+    explicit TVKDailyPrintout(const QString &dbName = QStringLiteral("QuilDB"));
+    ~TVKDailyPrintout();
+    TVKDailyPrintout(const TVKDailyPrintout &) = delete;
+    TVKDailyPrintout &operator=(const TVKDailyPrintout &) = delete;
+
+    int32_t GroupID = -1;
+    int32_t Mammo1ID = -1;   // first and last unit, in either order
+    int32_t Mammo2ID = -1;
+    QDate Month;             // any day of the month
+    bool ArtefactPage = false;
+    bool ChartPages = false;
+    bool ColouredCharts = true;
+
+    // The month bounds from Month and the unit list of the range.
+    void GenerateMList();
+    QList<int32_t> UnitIDs() const;
+    int ActFeat() const { return m_actFeat; }
+    int PagesPerUnit() const;
+    // 0 before GenerateMList.
+    int PageCount() const;
+    void PrintPage(QlMetCanvas &canvas, int pageNo);
+
+    // Loads the month of unit (when it is not the one loaded last).
+    void FillDailyMonth(const TVKMammo &unit);
+    const TVKDailyMonth &MonthData() const { return m_month; }
+    const TVKNom &Nom() const { return m_nom; }
+    QString ArtefactText(int day) const;
+    // The correction step of the day; false when the day has none.
+    bool KorrStufe(int day, int &step) const;
+    TDateChart &Chart(int index) { return *m_charts[size_t(index)]; }
+    double FirstDay() const { return m_firstDay; }
+    double LastDay() const { return m_lastDay; }
+
+private:
+    void DrawHeader(QlMetCanvas &canvas, TVKMammo &unit);
+    void DrawMainPage(QlMetCanvas &canvas, const TVKMammo &unit);
+    void DrawChartPage(QlMetCanvas &canvas, int chartPage);
+    void DrawArtefactPage(QlMetCanvas &canvas);
+    void DrawDayTable(QlMetCanvas &canvas, int rows);
+    void DrawChart(QlMetCanvas &canvas, int index, double top, double bottom);
+    void SetFonts(QlMetCanvas &canvas);
+
+    QString m_dbName;
+    TVKNav m_nav;
+    TVKNom m_nom;
+    TVKDailyMonth m_month;
+    std::array<QString, 32> m_artefacts;
+    std::array<int, 32> m_korr{};
+    std::array<bool, 32> m_hasKorr{};
+    std::array<std::unique_ptr<TDateChart>, dcChartCount> m_charts;
+    TVKRecordList m_units;
+    bool m_hasList = false;
+    int32_t m_loadedId = -1;
+    int m_actFeat = 0;
+    double m_firstDay = 0;
+    double m_lastDay = 0;
+    double m_d = 0;   // width of a day column, mm
+    QFont m_titleFont, m_bodyFont, m_boldFont, m_narrowFont, m_narrowBoldFont;
+};
+
+// "Druckvorschau - Tägliche Überprüfung", landscape.
+class TVKPrintDailyForm : public TVKPrintForm
+{
+    Q_OBJECT
+
+public:
+    explicit TVKPrintDailyForm(QWidget *owner = nullptr);
+    ~TVKPrintDailyForm() override;
+
+    TVKDailyPrintout &Printout() { return *m_printout; }
+
+protected:
+    void Prepare() override;
+    int CalcPageCount() override;
+    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
+
+private:
+    std::unique_ptr<TVKDailyPrintout> m_printout;
+    int m_savedOrientation;
+};
+
+// The main window's print command: the options dialog on nav, then the
+// sheet's preview. Both are modal; nothing happens on "Abbruch".
+void VKPrintDaily(QWidget *owner, TVKNav *nav);
+
+#endif

@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_VKPRINTFRAME_H
+#define QL_VKPRINTFRAME_H
+
+#include "qlprintframe.h"
+
+#include <QDate>
+#include <QDialog>
+
+#include <cstdint>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class TVKNav;
+
+// The phantom module's text numbers of the preview strip: "Schließen" 452,
+// "Seite" 453, "von" 454, "Skalierung:" 455; zoom items 412 and 413; the
+// progress window 213 to 216.
+TQlPrintTexts VKPrintTexts();
+
+// The preview strip of the module's report forms.
+class TVKPrintFrame : public TQlPrintFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TVKPrintFrame(QWidget *parent = nullptr);
+    // Translates the strip through the module's language cache.
+    void Translate();
+};
+
+// The skeleton of the module's report forms: the strip, the module's texts,
+// the borders, the print flow. A report gives its page count and pages.
+class TVKPrintForm : public TQlPrintForm
+{
+    Q_OBJECT
+
+public:
+    explicit TVKPrintForm(QWidget *owner = nullptr);
+    // The strip every report form of the module embeds.
+    TVKPrintFrame *VKPrintFrame1() const;
+};
+
+// A list that only shows the record a range starts or ends at: one entry,
+// the record's display name, its id in ID(). Disabled for its whole life.
+class TVKRangeList : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TVKRangeList(QWidget *parent = nullptr);
+    void Show(const QString &text, int32_t id);
+    QString Text() const;
+    int32_t ID() const { return m_id; }
+
+private:
+    QComboBox *m_box;
+    int32_t m_id = -1;
+};
+
+// What the three report option dialogs share: group and unit range on an own
+// navigator, dialog settings kept under a section of their own, "Drucken",
+// "Abbruch", "Hilfe".
+class TVKOptPrnDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    ~TVKOptPrnDialog() override;
+
+    // Set by the caller before the dialog is shown (not owned); without one
+    // the dialog opens a navigator of its own on "QuilDB".
+    TVKNav *SourceNav = nullptr;
+
+    QGroupBox *GroupBox1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    TVKRangeList *GroupList = nullptr;
+    TVKRangeList *Mammo1List = nullptr;
+    TVKRangeList *Mammo2List = nullptr;
+    QPushButton *Button1 = nullptr;   // "Drucken"
+    QPushButton *Button2 = nullptr;   // "Abbruch"
+    QPushButton *Button3 = nullptr;   // "Hilfe"
+
+    int HelpContext() const { return m_helpContext; }
+    QString Section() const { return m_section; }
+    TVKNav *OwnNav() const { return m_nav.get(); }
+
+    void accept() override;
+    // Translation, stored settings, own navigator and the range lists; runs
+    // once, at the first showing.
+    void FormShow();
+
+protected:
+    struct Tags
+    {
+        int form, range, group, from, to, print, cancel;
+    };
+    TVKOptPrnDialog(const QString &section, int helpContext, const Tags &tags, QWidget *owner);
+    // The grid of the range box, for the dialogs' extra rows.
+    class QGridLayout *RangeGrid() const { return m_grid; }
+    void AddOptions(QWidget *options);
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void DataChange(int level);
+
+    QString m_section;
+    int m_helpContext;
+    QGridLayout *m_grid = nullptr;
+    class QVBoxLayout *m_body = nullptr;
+    std::unique_ptr<TVKNav> m_nav;
+    bool m_shown = false;
+};
+
+// "Ausdruck - Formblatt Tägliche Überprüfung": unit range, the month and the
+// extra pages. The month is always its first day.
+class TVKOptPrnDailyDialog : public TVKOptPrnDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TVKOptPrnDailyDialog(QWidget *owner = nullptr);
+
+    QLabel *Label4 = nullptr;
+    QDateEdit *Month = nullptr;
+    QGroupBox *GroupBox2 = nullptr;
+    QCheckBox *QLCheckBox1 = nullptr;   // artefact page
+    QCheckBox *QLCheckBox2 = nullptr;   // coloured charts
+    QCheckBox *QLCheckBox3 = nullptr;   // film-processing chart pages
+
+    void accept() override;
+};
+
+// "Ausdruck - Formblatt Wöchentliche Überprüfung": unit range and dates.
+class TVKOptPrnWeeklyDialog : public TVKOptPrnDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TVKOptPrnWeeklyDialog(QWidget *owner = nullptr);
+
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QDateEdit *fromDatePicker = nullptr;
+    QDateEdit *toDatePicker = nullptr;
+    QGroupBox *GroupBox2 = nullptr;
+    QCheckBox *QLCheckBox2 = nullptr;
+
+protected:
+    TVKOptPrnWeeklyDialog(const QString &section, int helpContext, const Tags &tags, bool withOptions,
+                          QWidget *owner);
+};
+
+// "Ausdruck - Notizen": as the weekly dialog, without options.
+class TVKOptPrnNotesDialog : public TVKOptPrnWeeklyDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TVKOptPrnNotesDialog(QWidget *owner = nullptr);
+};
+
+// The first day of the month of date.
+QDate VKFirstOfMonth(const QDate &date);
+
+#endif
