@@ -5,16 +5,22 @@
 // visibility, so each entry point is exported by hand, and none lets an
 // exception out: the host is another binary and could not unwind through it.
 #include "qlentryguard.h"
+#include "vkimport.h"
+#include "vkmainform.h"
 #include "vkmodule.h"
 
 #define VARMELT_EXPORT extern "C" __attribute__((visibility("default")))
 
 VARMELT_EXPORT int32_t ModModuleInit(void *hostInstance, int32_t senderToken, intptr_t /*reserved*/)
 {
-    // The main window and the import dialog register themselves here once
-    // they exist; until then function 0 and MM_IMPORT_FILE open nothing.
-    return QlGuarded<&VKReportFailure>("ModModuleInit", false, int32_t(-1),
-                                       [&] { return VKModuleInit(hostInstance, senderToken); });
+    // The windows the dispatcher and the module messages open are set here,
+    // not at load time: nothing of the plug-in may stay queued in the host
+    // once it is unloaded again.
+    return QlGuarded<&VKReportFailure>("ModModuleInit", false, int32_t(-1), [&] {
+        SetMainWindowFactory(&VKOpenMainForm);
+        SetImportRunner(&VKRunImportDialog);
+        return VKModuleInit(hostInstance, senderToken);
+    });
 }
 
 VARMELT_EXPORT int32_t ModModuleFree()

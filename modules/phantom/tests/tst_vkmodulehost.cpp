@@ -120,10 +120,25 @@ private slots:
     void dispatcher()
     {
         QVERIFY(m_module);
-        // No main window yet: function 0 opens nothing.
+        // Function 0 opens the module's main window; without a host window it
+        // stands on its own. It goes before the module is freed: its code
+        // lives in the plug-in.
         const int topLevels = QApplication::topLevelWidgets().size();
         QCOMPARE(CallModuleFunction(3, 0), 0);
+        QWidget *window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QStringLiteral("VKMainForm"))
+                window = w;
+        QVERIFY(window);
+        // A second call brings the same window forward instead of a new one.
+        const int withWindow = QApplication::topLevelWidgets().size();
+        QCOMPARE(CallModuleFunction(3, 0), 0);
+        QCOMPARE(QApplication::topLevelWidgets().size(), withWindow);
+        delete window;
         QCOMPARE(QApplication::topLevelWidgets().size(), topLevels);
+        // The window made the group every unit needs; the purge below starts
+        // from marked rows only.
+        exec(QStringLiteral("delete from mag"));
 
         exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Weg', 1)"));
         exec(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaDeleted) values (10, 1, 'A', 0)"));

@@ -1,0 +1,739 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "qldatabase.h"
+#include "qldockpanel.h"
+#include "qlhostapp.h"
+#include "qlmoduleentry.h"
+#include "qlmodulelangcache.h"
+#include "qlmodulemsg.h"
+#include "qltdatetime.h"
+#include "testutil_phantom.h"
+#include "varmeltglobals.h"
+#include "vkcurve.h"
+#include "vkcurveal.h"
+#include "vkcurvefloat.h"
+#include "vkcollections.h"
+#include "vkdailygrid.h"
+#include "vkeditdialogs.h"
+#include "vkexport.h"
+#include "vkprintframe.h"
+#include "vkmainform.h"
+#include "vkmodule.h"
+
+// The phantom module's main window inside a host-like MDI main window: opened
+// through the dispatcher, its layout, navigation, the record commands of the
+// level menus, saving without asking, the host messages it sends and answers,
+// and floating panels.
+
+namespace {
+
+struct SentMessage
+{
+    intptr_t code;
+    intptr_t param;
+};
+QList<SentMessage> sentMessages;
+QStringList shownMessages;
+QWidget *hostMainForm = nullptr;
+
+extern "C" int32_t FakeModManSendMessage(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
+{
+    sentMessages.append({code, param});
+    if (target != 0)
+        return MOD_SEND_NO_TARGET;
+    *result = code == HM_GET_MAIN_FORM ? reinterpret_cast<intptr_t>(hostMainForm)
+            : code == HM_GET_LANGUAGE ? 1
+                                      : 0;
+    return MOD_SEND_NO_TARGET;
+}
+
+extern "C" int32_t FakeMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
+{
+    shownMessages.append(QString::fromUtf8(msg));
+    return 1;
+}
+
+bool sent(intptr_t code, intptr_t param)
+{
+    for (const SentMessage &m : std::as_const(sentMessages))
+        if (m.code == code && m.param == param)
+            return true;
+    return false;
+}
+
+double day(int y, int m, int d, int h = 0)
+{
+    return QlTDateTime::fromDate(QDate(y, m, d)) + h / 24.0;
+}
+
+QString sqlDay(int y, int m, int d, int h = 0)
+{
+    return QString::number(day(y, m, d, h), 'f', 10);
+}
+
+} // namespace
+
+class TestVKMainForm : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<QMainWindow> m_host;
+    QMdiArea *m_area = nullptr;
+    QTimer m_modalTimer;
+    std::function<void(QWidget *)> m_onModal;
+
+    static void exec(const QString &sql) { QVERIFY2(ExecSql(sql), qPrintable(sql)); }
+
+    // Group "Werk" (1) with units "Anlage A" (10, processor "EM 1") and
+    // "Anlage B" (11, no reference values). Unit 10 has reference values of
+    // 1 March 2024 (100) with daily tests on 2 and 3 March (1001 with a
+    // note) and a weekly test on 4 March.
+    void seed()
+    {
+        exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Werk', 0)"));
+        exec(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaStdEntw, MaDeleted) values "
+                            "(10, 1, 'Anlage A', 50, 0), (11, 1, 'Anlage B', -1, 0)"));
+        exec(QStringLiteral("insert into maem (MeID, MeFkmaid, MeName, MeDeleted) values (50, 10, 'EM 1', 0)"));
+        exec(QStringLiteral("insert into man (MnID, MnFkmaID, MnDate, MnDeleted) values (100, 10, %1, 0)")
+                 .arg(sqlDay(2024, 3, 1)));
+        exec(QStringLiteral("insert into mad (MdID, MdFkMnID, MdFkMeID, MdDate, MdNote, MdDeleted) values "
+                            "(1000, 100, 50, %1, NULL, 0), (1001, 100, 50, %2, 'Schleier zu hoch', 0)")
+                 .arg(sqlDay(2024, 3, 2, 8), sqlDay(2024, 3, 3, 9)));
+        exec(QStringLiteral("insert into maw (MwID, MwFkMnID, MwDate, MwDeleted) values (2000, 100, %1, 0)")
+                 .arg(sqlDay(2024, 3, 4)));
+    }
+
+    TVKMainForm *open()
+    {
+        VKFunctionDispatcher(MF_OPEN_MAIN_WINDOW);
+        return dynamic_cast<TVKMainForm *>(VKMainForm);
+    }
+
+    // Answers the next modal dialog with action.
+    void onModal(std::function<void(QWidget *)> action) { m_onModal = std::move(action); }
+
+    static QToolButton *button(TVKMainForm *form, const char *name)
+    {
+        return form->findChild<QToolButton *>(QString::fromLatin1(name));
+    }
+
+    static QAction *menuItem(TVKMainForm *form, TVKDataLevel level, int textTag)
+    {
+        form->BuildRecordMenu(level);
+        for (QAction *a : form->NavPopup()->actions())
+            if (a->property("textTag").toInt() == textTag)
+                return a;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(UseTemporaryHome(m_home));
+        msgQueue = SenderToken(VKModuleID);
+        SetMainWindowFactory(&VKOpenMainForm);
+        QlHostApp::ModManSendMessage = &FakeModManSendMessage;
+        QlHostApp::MdMessageDlgEx = &FakeMessageDlg;
+        LC = new TLangCache(VKModuleID, QStringLiteral("QuilDB"));
+        LC->SetLanguage(1);
+        connect(&m_modalTimer, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal->isVisible() && m_onModal) {
+                auto action = std::move(m_onModal);
+                m_onModal = nullptr;
+                action(modal);
+            }
+        });
+        m_modalTimer.start(10);
+    }
+
+    void init()
+    {
+        for (const char *table : {"mag", "maanl", "maem", "man", "mad", "maw"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        exec(QStringLiteral("update manum set ntgid=5000, ntmid=5000, ntnid=5000, ntdid=5000, ntwid=5000, "
+                            "nteid=7000"));
+        exec(QStringLiteral("delete from maconf"));
+        exec(QStringLiteral("insert into maconf (mname, mintval) values ('actfeat', 0)"));
+        if (QByteArray(QTest::currentTestFunction()) != "emptyDatabaseGetsOneGroup")
+            seed();
+        sentMessages.clear();
+        shownMessages.clear();
+        m_host = std::make_unique<QMainWindow>();
+        m_area = new QMdiArea;
+        m_host->setCentralWidget(m_area);
+        m_host->resize(1200, 800);
+        m_host->show();
+        hostMainForm = m_host.get();
+        m_onModal = nullptr;
+    }
+
+    void cleanup()
+    {
+        TVKMainForm::SetExportRunner({});
+        TVKMainForm::SetImportRunner({});
+        m_host.reset();
+        QTRY_VERIFY(!VKMainForm);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    void cleanupTestCase()
+    {
+        SetMainWindowFactory({});
+        delete LC;
+        LC = nullptr;
+        QlHostApp::ModManSendMessage = nullptr;
+        QlHostApp::MdMessageDlgEx = nullptr;
+        QlDatabase::closeAll();
+    }
+
+    // ---- Creation, layout and life cycle
+
+    void opensAsMdiChildAndTellsHost()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        QCOMPARE(m_area->subWindowList().size(), 1);
+        QMdiSubWindow *sub = m_area->subWindowList().first();
+        QCOMPARE(sub->widget(), form);
+        QCOMPARE(form->Window(), sub);
+        QVERIFY(sub->isMaximized());
+        QCOMPARE(sub->windowTitle(), QStringLiteral("Mammographie"));
+        QVERIFY(sent(HM_SHOW_DENSO_BUTTONS, 1));
+        QVERIFY(sent(HM_SET_EXCHANGE_MENUS, 1));
+        QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Werk"));
+        QCOMPARE(form->Nav()->DailyRec()->ID(), 1001);
+
+        // A second call brings the same window forward.
+        sub->showMinimized();
+        QCOMPARE(open(), form);
+        QCOMPARE(m_area->subWindowList().size(), 1);
+        QVERIFY(!sub->isMinimized());
+
+        // Another child becoming active hides the buttons and both kinds of
+        // exchange commands.
+        sentMessages.clear();
+        m_area->addSubWindow(new QWidget)->show();
+        m_area->setActiveSubWindow(m_area->subWindowList().last());
+        QVERIFY(sent(HM_SHOW_DENSO_BUTTONS, 0));
+        QVERIFY(sent(HM_SET_EXCHANGE_MENUS, 0));
+    }
+
+    void emptyDatabaseGetsOneGroup()
+    {
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from mag")).toInt(), 0);
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        QCOMPARE(Scalar(QStringLiteral("select MgName from mag where MgDeleted=0")).toString(),
+                 QStringLiteral("Quillane"));
+        QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Quillane"));
+        form->Window()->close();
+        QTRY_VERIFY(!VKMainForm);
+        QVERIFY(open());
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from mag")).toInt(), 1);
+    }
+
+    void layoutHasItsPagesAndFixedGroup()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        const QList<QStringList> expected = {
+            {"Täglich", "Wöchentlich", "Bezugswerte", "Mammoanlage"},
+            {"Tagesmessung", "Übersicht"},
+            {"Wochenmessung", "Übersicht"},
+            {"Anlage", "Referenzkurven", "Entwicklungsmaschinen"},
+        };
+        for (int i = 0; i < 4; ++i) {
+            QStringList tabs;
+            for (int t = 0; t < form->PageControl(i + 1)->count(); ++t)
+                tabs << form->PageControl(i + 1)->tabText(t);
+            QCOMPARE(tabs, expected[i]);
+        }
+        QCOMPARE(form->findChild<QLabel *>(QStringLiteral("Label4"))->text(), QStringLiteral("Tägliche Prüfungen"));
+        QVERIFY(!form->findChild<TVKNavList *>(QStringLiteral("GroupList"))->isEnabled());
+        for (const char *name : {"GrpBtnFirst", "GrpBtnPrior", "GrpBtnNext", "GrpBtnLast", "GrpBtnMenu"})
+            QVERIFY2(!button(form, name)->isVisibleTo(form), name);
+        QVERIFY(button(form, "MammoBtnMenu")->isVisibleTo(form));
+        // The reference curves of the unit are blue, the tests' curves red.
+        QCOMPARE(form->MammoRef21Kurve()->MainCurve()->Color(), QColor(0, 0, 255));
+        QCOMPARE(form->DailyKurve()->MainCurve()->Color(), QColor(Qt::red));
+        // The module's menus for the host's menu bar, with their shortcuts.
+        QCOMPARE(form->MammoMenu()->title(), QStringLiteral("&Mammographie"));
+        const QList<QAction *> items = form->MammoMenu()->actions();
+        QCOMPARE(items.size(), 5);
+        QCOMPARE(items[3]->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
+        QCOMPARE(items[4]->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+        QCOMPARE(form->property("moduleMenus").toList().size(), 2);
+
+        // The daily aluminium-wedge curve takes half of its page.
+        QTRY_COMPARE(form->DailyAlKurve()->width(), form->PageControl(2)->currentWidget()->width() / 2);
+        const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            QTest::qWait(50);
+            QVERIFY(m_host->grab().save(QDir(dir).filePath(QStringLiteral("vkmainform.png"))));
+            form->PageControl(2)->setCurrentIndex(1);
+            QTest::qWait(50);
+            QVERIFY(m_host->grab().save(QDir(dir).filePath(QStringLiteral("vkmainform-overview.png"))));
+        }
+    }
+
+    void closingSavesAndHidesDensoButtons()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        QVERIFY(form->AutosaveActive());
+        form->Nav()->MammoRec()->SetBetreiber(QStringLiteral("Radiologie Nord"));
+        sentMessages.clear();
+        form->Window()->close();
+        QTRY_VERIFY(!VKMainForm);
+        QVERIFY(sent(HM_SHOW_DENSO_BUTTONS, 0));
+        QCOMPARE(Scalar(QStringLiteral("select MaBetreiber from maanl where MaID=10")).toString(),
+                 QStringLiteral("Radiologie Nord"));
+    }
+
+    void autosaveWritesWithoutAsking()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        form->Nav()->DailyRec()->SetOD(142);
+        QVERIFY(form->Nav()->HasChanged());
+        form->Timer1Timer();
+        QVERIFY(!form->Busy());
+        QVERIFY(!form->Nav()->HasChanged());
+        QCOMPARE(Scalar(QStringLiteral("select MdOD from mad where MdID=1001")).toInt(), 142);
+    }
+
+    void showingDailyPagesAgainSavesAfterAnEdit()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        QTabWidget *pages = form->PageControl(1);
+        form->Nav()->DailyRec()->SetOD(77);
+        // Without the edit flag switching pages writes nothing.
+        pages->setCurrentIndex(2);
+        pages->setCurrentIndex(0);
+        QVERIFY(form->Nav()->HasChanged());
+        form->SetDailyEdited();
+        pages->setCurrentIndex(2);
+        pages->setCurrentIndex(0);
+        QVERIFY(!form->Nav()->HasChanged());
+        QCOMPARE(Scalar(QStringLiteral("select MdOD from mad where MdID=1001")).toInt(), 77);
+    }
+
+    void hostExchangeMessagesRunTheRunners_data()
+    {
+        QTest::addColumn<int>("message");
+        QTest::addColumn<int>("wParam");
+        QTest::addColumn<QString>("ran");
+        QTest::newRow("export to a file") << int(WM_EXPORTDATA) << 0 << "export file";
+        QTest::newRow("export by e-mail") << int(WM_EXPORTDATA) << 1 << "export mail";
+        QTest::newRow("import") << int(WM_IMPORTDATA) << 0 << "import";
+    }
+
+    void hostExchangeMessagesRunTheRunners()
+    {
+        QFETCH(int, message);
+        QFETCH(int, wParam);
+        QFETCH(QString, ran);
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        QStringList runs;
+        TVKMainForm::SetExportRunner([&](QWidget *owner, TVKNav *nav, bool mail) {
+            QCOMPARE(owner, form);
+            QCOMPARE(nav, form->Nav());
+            runs << (mail ? QStringLiteral("export mail") : QStringLiteral("export file"));
+        });
+        TVKMainForm::SetImportRunner([&](QWidget *, TVKNav *nav) {
+            QCOMPARE(nav, form->Nav());
+            runs << QStringLiteral("import");
+        });
+        SendQlMessage(form, uint32_t(message), wParam, 0);
+        QCOMPARE(runs, QStringList{ran});
+    }
+
+    void exportWithoutRunnerOpensWizard_data()
+    {
+        QTest::addColumn<int>("wParam");
+        QTest::addColumn<QString>("checked");
+        QTest::newRow("to a file") << 0 << "QLRadioButton1";
+        QTest::newRow("by e-mail") << 1 << "QLRadioButton2";
+    }
+
+    void exportWithoutRunnerOpensWizard()
+    {
+        QFETCH(int, wParam);
+        QFETCH(QString, checked);
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        bool seen = false;
+        onModal([&](QWidget *w) {
+            auto *dlg = qobject_cast<TVKExportDialog *>(w);
+            QVERIFY(dlg);
+            auto *radio = dlg->findChild<QRadioButton *>(checked);
+            QVERIFY(radio);
+            seen = radio->isChecked();
+            dlg->reject();
+        });
+        SendQlMessage(form, WM_EXPORTDATA, wParam, 0);
+        QVERIFY(seen);
+    }
+
+    void printCommandsSaveFirst_data()
+    {
+        QTest::addColumn<int>("textTag");
+        QTest::addColumn<QString>("dialogClass");
+        QTest::newRow("daily form") << 113 << "TVKOptPrnDailyDialog";
+        QTest::newRow("weekly form") << 114 << "TVKOptPrnWeeklyDialog";
+        QTest::newRow("notes") << 484 << "TVKOptPrnNotesDialog";
+    }
+
+    void printCommandsSaveFirst()
+    {
+        QFETCH(int, textTag);
+        QFETCH(QString, dialogClass);
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        form->Nav()->MammoRec()->SetBetreiber(QStringLiteral("Praxis Süd"));
+        QString shown, stored;
+        onModal([&](QWidget *w) {
+            shown = QString::fromLatin1(w->metaObject()->className());
+            stored = Scalar(QStringLiteral("select MaBetreiber from maanl where MaID=10")).toString();
+            static_cast<QDialog *>(w)->reject();
+        });
+        QAction *item = nullptr;
+        for (QAction *a : form->PrintMenu()->actions())
+            if (a->property("tag").toInt() == textTag)
+                item = a;
+        QVERIFY(item && item->isEnabled());
+        item->trigger();
+        QCOMPARE(shown, dialogClass);
+        QCOMPARE(stored, QStringLiteral("Praxis Süd"));
+    }
+
+    void floatingPanelsAreTrackedAndTranslated()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        auto *panel = form->findChild<QlDockPanel *>(QStringLiteral("DockPanel5"));
+        QVERIFY(panel);
+        QWidget *home = panel->parentWidget();
+        QTest::mouseDClick(panel->HandleBar(), Qt::LeftButton);
+        QCOMPARE(form->FloatForms().size(), 1);
+        auto *floatForm = qobject_cast<TVKFloatForm *>(form->FloatForms().first());
+        QVERIFY(floatForm);
+        QCOMPARE(panel->window(), floatForm);
+        QCOMPARE(floatForm->windowTitle(), QStringLiteral("Bezugswerte"));
+        QVERIFY(!panel->ShowHandle());
+        // A panel that floats already is not taken out again.
+        form->EndDock(panel);
+        QCOMPARE(form->FloatForms().size(), 1);
+        // Translating the window reaches the float window too.
+        LC->SetLanguage(2);
+        form->Translate();
+        QCOMPARE(form->PageControl(1)->tabText(2), QStringLiteral("Reference values"));
+        LC->SetLanguage(1);
+        floatForm->close();
+        QCOMPARE(form->FloatForms().size(), 0);
+        QCOMPARE(panel->parentWidget(), home);
+    }
+
+    // ---- Navigation and record commands
+
+    void navigationButtonsAndListMoveNavigator()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        auto *mammoList = form->findChild<TVKNavList *>(QStringLiteral("MammoList"));
+        QCOMPARE(mammoList->currentText(), QStringLiteral("Anlage A"));
+        button(form, "MammoBtnNext")->click();
+        QCOMPARE(form->Nav()->MammoRec()->ID(), 11);
+        QCOMPARE(mammoList->currentText(), QStringLiteral("Anlage B"));
+        button(form, "MammoBtnFirst")->click();
+        QCOMPARE(form->Nav()->MammoRec()->ID(), 10);
+        button(form, "DailyBtnPrior")->click();
+        QCOMPARE(form->Nav()->DailyRec()->ID(), 1000);
+
+        // The list offers every test of the reference values, a note symbol
+        // beside the one with a note, and choosing goes there.
+        auto *dailyList = form->findChild<TVKNavList *>(QStringLiteral("DailyList"));
+        form->FillList(dlDaily);
+        QCOMPARE(dailyList->count(), 2);
+        QCOMPARE(dailyList->itemData(1).toInt(), 1001);
+        QVERIFY(dailyList->itemIcon(0).isNull());
+        QVERIFY(!dailyList->itemIcon(1).isNull());
+        form->ListChosen(dlDaily, 1001);
+        QCOMPARE(form->Nav()->DailyRec()->ID(), 1001);
+        QCOMPARE(dailyList->currentText(), form->Nav()->DailyRec()->DisplayName());
+    }
+
+    void levelMenusOfferWhatApplies_data()
+    {
+        QTest::addColumn<int>("unitId");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QList<int>>("texts");     // 0 = separator
+        QTest::addColumn<QList<int>>("enabled");   // text numbers enabled
+        QTest::newRow("unit with tests: unit menu") << 10 << int(dlMammo) << QList<int>{303, 304, 0, 0, 305, 0, 306}
+                                                    << QList<int>{303, 304, 305, 306};
+        QTest::newRow("unit with tests: daily menu") << 10 << int(dlDaily) << QList<int>{311, 312, 0, 313, 0, 429, 314}
+                                                     << QList<int>{311, 312, 313, 429, 314};
+        QTest::newRow("no reference values: daily menu") << 11 << int(dlDaily) << QList<int>{311, 312, 0, 313, 0, 429, 314}
+                                                         << QList<int>{};
+        QTest::newRow("no reference values: weekly menu") << 11 << int(dlWeekly) << QList<int>{315, 316, 0, 317, 0, 318}
+                                                          << QList<int>{};
+        QTest::newRow("no reference values: reference menu") << 11 << int(dlNom) << QList<int>{307, 308, 0, 309, 0, 310}
+                                                             << QList<int>{307};
+    }
+
+    void levelMenusOfferWhatApplies()
+    {
+        QFETCH(int, unitId);
+        QFETCH(int, level);
+        QFETCH(QList<int>, texts);
+        QFETCH(QList<int>, enabled);
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        form->ListChosen(dlMammo, unitId);
+        form->BuildRecordMenu(TVKDataLevel(level));
+        QList<int> shown, on;
+        for (QAction *a : form->NavPopup()->actions()) {
+            shown << (a->isSeparator() ? 0 : a->property("textTag").toInt());
+            if (!a->isSeparator()) {
+                QCOMPARE(a->property("tag").toInt(), level);
+                if (a->isEnabled())
+                    on << a->property("textTag").toInt();
+            }
+        }
+        QCOMPARE(shown, texts);
+        QCOMPARE(on, enabled);
+    }
+
+    void newUnitThroughMenu()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        onModal([](QWidget *w) {
+            auto *dlg = qobject_cast<TVKMammoNameDialog *>(w);
+            QVERIFY(dlg);
+            QCOMPARE(dlg->windowTitle(), QStringLiteral("Neue Mammoanlage"));
+            dlg->Edit1()->setText(QStringLiteral("Anlage C"));
+            dlg->accept();
+        });
+        menuItem(form, dlMammo, 303)->trigger();
+        QCOMPARE(form->Nav()->MammoRec()->Name(), QStringLiteral("Anlage C"));
+        QCOMPARE(Scalar(QStringLiteral("select MaFkmgID from maanl where MaName='Anlage C'")).toInt(), 1);
+        QCOMPARE(form->PageControl(1)->currentIndex(), 3);
+        QCOMPARE(form->findChild<TVKNavList *>(QStringLiteral("MammoList"))->currentText(), QStringLiteral("Anlage C"));
+    }
+
+    void newDailyTestKeepsTimeAndProcessor()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        const QDateTime when(QDate(2024, 3, 5), QTime(10, 30));
+        onModal([&](QWidget *w) {
+            auto *dlg = qobject_cast<TVKDailyDateDialog *>(w);
+            QVERIFY(dlg);
+            QCOMPARE(dlg->ProcessorID(), 50);   // the unit's standard processor
+            dlg->DatePicker()->setDate(when.date());
+            dlg->TimePicker()->setTime(when.time());
+            dlg->accept();
+        });
+        menuItem(form, dlDaily, 311)->trigger();
+        QVERIFY(shownMessages.isEmpty());
+        const int id = form->Nav()->DailyRec()->ID();
+        QCOMPARE(Scalar(QStringLiteral("select MdFkMeID from mad where MdID=%1").arg(id)).toInt(), 50);
+        QCOMPARE(QlTDateTime::toDateTime(Scalar(QStringLiteral("select MdDate from mad where MdID=%1").arg(id)).toDouble()),
+                 when);
+        QCOMPARE(form->PageControl(1)->currentIndex(), 0);
+        QCOMPARE(form->PageControl(2)->currentIndex(), 0);
+    }
+
+    void secondTestOfThePeriodIsRefused_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("daily test on a day with one") << int(dlDaily) << "mad" << QDate(2024, 3, 2);
+        QTest::newRow("weekly test in a week with one") << int(dlWeekly) << "maw" << QDate(2024, 3, 7);
+        QTest::newRow("reference values on their day") << int(dlNom) << "man" << QDate(2024, 3, 1);
+    }
+
+    void secondTestOfThePeriodIsRefused()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, table);
+        QFETCH(QDate, date);
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        const int before = Scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt();
+        onModal([&](QWidget *w) {
+            if (auto *dlg = qobject_cast<TVKTestDateDialog *>(w))
+                dlg->DatePicker()->setDate(date);
+            else if (auto *nom = qobject_cast<TVKNomDateDialog *>(w))
+                nom->SetDate(QlTDateTime::fromDate(date));
+            static_cast<QDialog *>(w)->accept();
+        });
+        form->RecordAnlegen(TVKDataLevel(level));
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(), before);
+        QCOMPARE(shownMessages.size(), 1);
+        QCOMPARE(shownMessages.first(), level == dlNom ? LC->GetText(425) : LC->GetText(424));
+    }
+
+    void deletingSeveralDailyTestsMarksThem()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        QString caption;
+        onModal([&](QWidget *w) {
+            auto *dlg = qobject_cast<TVKDeleteDialog *>(w);
+            QVERIFY(dlg);
+            caption = dlg->windowTitle();
+            QCOMPARE(dlg->List()->count(), 2);
+            dlg->List()->selectAll();
+            dlg->accept();
+        });
+        QCOMPARE(form->DailyOverview()->Data()->GetCount(), 2);
+        menuItem(form, dlDaily, 312)->trigger();
+        QCOMPARE(caption, QStringLiteral("Tägliche Prüfungen löschen"));
+        QCOMPARE(form->DailyOverview()->Data()->GetCount(), 0);
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from mad where MdDeleted=1")).toInt(), 2);
+        QVERIFY(!form->Nav()->DailyRec()->IsValid());
+        QVERIFY(!form->findChild<QPushButton *>(QStringLiteral("DailyBtnArtefakt"))->isEnabled());
+    }
+
+    void cancelledDeleteKeepsRecords()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        onModal([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+        form->RecordsLoeschen(dlWeekly);
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from maw where MwDeleted=0")).toInt(), 1);
+        QCOMPARE(form->Nav()->WeeklyRec()->ID(), 2000);
+    }
+
+    void editRedatesDailyTest()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        const QDateTime when(QDate(2024, 3, 6), QTime(7, 45));
+        onModal([&](QWidget *w) {
+            auto *dlg = qobject_cast<TVKDailyDateDialog *>(w);
+            QVERIFY(dlg);
+            QCOMPARE(QlTDateTime::toDateTime(dlg->DateTime()), QDateTime(QDate(2024, 3, 3), QTime(9, 0)));
+            dlg->DatePicker()->setDate(when.date());
+            dlg->TimePicker()->setTime(when.time());
+            dlg->accept();
+        });
+        menuItem(form, dlDaily, 313)->trigger();
+        QCOMPARE(QlTDateTime::toDateTime(Scalar(QStringLiteral("select MdDate from mad where MdID=1001")).toDouble()),
+                 when);
+    }
+
+    void noteCommands_data()
+    {
+        QTest::addColumn<QString>("buttonName");
+        QTest::addColumn<QString>("noteAfterCommand");   // in the database, before the autosave
+        QTest::addColumn<QString>("noteAfterAutosave");
+        QTest::newRow("Ok stores at once") << "OKBtn" << "Neu" << "Neu";
+        QTest::newRow("delete note waits for the autosave") << "DeleteBtn" << "Schleier zu hoch" << "";
+        QTest::newRow("cancel changes nothing") << "CancelBtn" << "Schleier zu hoch" << "Schleier zu hoch";
+    }
+
+    void noteCommands()
+    {
+        QFETCH(QString, buttonName);
+        QFETCH(QString, noteAfterCommand);
+        QFETCH(QString, noteAfterAutosave);
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        QString caption, shownText;
+        onModal([&](QWidget *w) {
+            auto *dlg = qobject_cast<TVKNoteEditDialog *>(w);
+            QVERIFY(dlg);
+            caption = dlg->windowTitle();
+            shownText = dlg->Text();
+            dlg->SetText(QStringLiteral("Neu"));
+            dlg->findChild<QPushButton *>(buttonName)->click();
+        });
+        menuItem(form, dlDaily, 314)->trigger();
+        QCOMPARE(caption, QStringLiteral("Notiz zur täglichen Prüfung vom %1").arg(form->Nav()->DailyRec()->DisplayName()));
+        QCOMPARE(shownText, QStringLiteral("Schleier zu hoch"));
+        auto note = [] { return Scalar(QStringLiteral("select MdNote from mad where MdID=1001")).toString(); };
+        QCOMPARE(note().trimmed(), noteAfterCommand);
+        form->Timer1Timer();
+        QCOMPARE(note().trimmed(), noteAfterAutosave);
+        // The list's note symbol follows what is stored.
+        form->FillList(dlDaily);
+        auto *list = form->findChild<TVKNavList *>(QStringLiteral("DailyList"));
+        QCOMPARE(!list->itemIcon(1).isNull(), !noteAfterAutosave.isEmpty());
+    }
+
+    void artefactDescriptionIsSavedByAutosave()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        onModal([](QWidget *w) {
+            auto *dlg = qobject_cast<TVKArtefaktEditDialog *>(w);
+            QVERIFY(dlg);
+            dlg->SetText(QStringLiteral("Kratzer links\nStaub"));
+            dlg->accept();
+        });
+        form->findChild<QPushButton *>(QStringLiteral("DailyBtnArtefakt"))->click();
+        QCOMPARE(form->Nav()->DailyRec()->Artefakte(), (QStringList{QStringLiteral("Kratzer links"), QStringLiteral("Staub")}));
+        QVERIFY(form->Nav()->HasChanged());
+        form->Timer1Timer();
+        QVERIFY(Scalar(QStringLiteral("select MdArtefakte from mad where MdID=1001")).toString().contains(QStringLiteral("Staub")));
+    }
+
+    void displayedFeatureIsStoredOnlyWhereTheRowExists_data()
+    {
+        QTest::addColumn<bool>("rowExists");
+        QTest::addColumn<int>("afterReopening");
+        QTest::newRow("with the actfeat row") << true << 2;
+        QTest::newRow("without the row") << false << 0;
+    }
+
+    void displayedFeatureIsStoredOnlyWhereTheRowExists()
+    {
+        QFETCH(bool, rowExists);
+        QFETCH(int, afterReopening);
+        if (!rowExists)
+            exec(QStringLiteral("delete from maconf"));
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        form->SetDisplayedFeature(2);
+        QCOMPARE(form->Nav()->MammoRec()->ActFeat(), 2);
+        QCOMPARE(form->ListNav()->MammoRec()->ActFeat(), 2);
+        form->Window()->close();
+        QTRY_VERIFY(!VKMainForm);
+        form = open();
+        QVERIFY(form);
+        QCOMPARE(form->Nav()->MammoRec()->ActFeat(), afterReopening);
+    }
+};
+
+QTEST_MAIN(TestVKMainForm)
+#include "tst_vkmainform.moc"

@@ -1,0 +1,1214 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "vkmainform.h"
+
+#include "qldataset.h"
+#include "qldockpanel.h"
+#include "qlexception.h"
+#include "qlmodulelangcache.h"
+#include "qlmodulemsg.h"
+#include "qlmoduleprocs.h"
+#include "qltdatetime.h"
+#include "varmeltglobals.h"
+#include "vkconfig.h"
+#include "vkcurve.h"
+#include "vkcurveal.h"
+#include "vkcollections.h"
+#include "vkcurvefloat.h"
+#include "vkdailygrid.h"
+#include "vkeditdialogs.h"
+#include "vkexport.h"
+#include "vkimport.h"
+#include "vkprintdaily.h"
+#include "vkprintnotes.h"
+#include "vkprintweekly.h"
+#include "vkprocs.h"
+#include "vkweeklygrid.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+TVKMainForm::TExportRunner exportRunner;
+TVKMainForm::TImportRunner importRunner;
+
+const char *const LevelPrefix[5] = {"Grp", "Mammo", "Nom", "Daily", "Weekly"};
+const char *const ListName[5] = {"GroupList", "MammoList", "NomList", "DailyList", "WeeklyList"};
+const char *const LabelText[5] = {"Gruppe", "Mammoanlage", "Bezugswerte", "Tägliche Prüfungen",
+                                  "Wöchentliche Prüfungen"};
+const char *const MoveName[4] = {"First", "Prior", "Next", "Last"};
+const char *const MoveArrow[4] = {"|<", "<", ">", ">|"};
+
+// One entry of a level menu: its text, what it does, and the level whose
+// current record must be valid for it (-1: always). A null text is a
+// separator.
+enum TMenuCommand { mcNew, mcDelete, mcEdit, mcNote, mcArtefakt, mcSeparator };
+struct TMenuItem
+{
+    TMenuCommand command;
+    int tag;
+    const char *german;
+    int needs;
+};
+const QList<TMenuItem> MenuItems[5] = {
+    {{mcNew, 299, "Neue Gruppe", -1},
+     {mcDelete, 300, "Gruppen löschen", dlGroup},
+     {mcSeparator, 0, nullptr, -1},
+     {mcEdit, 301, "Gruppe umbenennen", dlGroup},
+     {mcSeparator, 0, nullptr, -1},
+     {mcNote, 302, "Notiz bearbeiten", dlGroup}},
+    {{mcNew, 303, "Neue Mammoanlage", dlGroup},
+     {mcDelete, 304, "Mammoanlagen löschen", dlMammo},
+     {mcSeparator, 0, nullptr, -1},
+     {mcSeparator, 0, nullptr, -1},
+     {mcEdit, 305, "Mammoanlage umbenennen", dlMammo},
+     {mcSeparator, 0, nullptr, -1},
+     {mcNote, 306, "Notiz bearbeiten", dlMammo}},
+    {{mcNew, 307, "Neue Bezugswerte", dlMammo},
+     {mcDelete, 308, "Bezugswerte löschen", dlNom},
+     {mcSeparator, 0, nullptr, -1},
+     {mcEdit, 309, "Datum ändern", dlNom},
+     {mcSeparator, 0, nullptr, -1},
+     {mcNote, 310, "Notiz bearbeiten", dlNom}},
+    {{mcNew, 311, "Neue tägliche Prüfung", dlNom},
+     {mcDelete, 312, "Tägliche Prüfungen löschen", dlDaily},
+     {mcSeparator, 0, nullptr, -1},
+     {mcEdit, 313, "Datum ändern", dlDaily},
+     {mcSeparator, 0, nullptr, -1},
+     {mcArtefakt, 429, "Artefakte beschreiben", dlDaily},
+     {mcNote, 314, "Notiz bearbeiten", dlDaily}},
+    {{mcNew, 315, "Neue wöchentliche Prüfung", dlNom},
+     {mcDelete, 316, "Wöchentliche Prüfungen löschen", dlWeekly},
+     {mcSeparator, 0, nullptr, -1},
+     {mcEdit, 317, "Datum ändern", dlWeekly},
+     {mcSeparator, 0, nullptr, -1},
+     {mcNote, 318, "Notiz bearbeiten", dlWeekly}},
+};
+const int DeleteTitle[5] = {324, 325, 326, 327, 328};
+const char *const DeleteGerman[5] = {"Gruppen löschen", "Mammoanlagen löschen", "Bezugswerte löschen",
+                                     "Tägliche Prüfungen löschen", "Wöchentliche Prüfungen löschen"};
+const int NoteTitle[5] = {319, 320, 321, 322, 323};
+const char *const NoteGerman[5] = {"Notiz zur Gruppe {1}", "Notiz zur Mammoanlage {1}",
+                                   "Notiz zu den Bezugswerten vom {1}", "Notiz zur täglichen Prüfung vom {1}",
+                                   "Notiz zur wöchentlichen Prüfung vom {1}"};
+
+QString de(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString subText(int id, const char *german, const QString &s1)
+{
+    const QString text = VKLText(id, de(german));
+    const int at = text.indexOf(QStringLiteral("{1}"));
+    return at < 0 ? text : QString(text).replace(at, 3, s1);
+}
+
+// Stored notes end every line with CR LF; the editor shows the lines
+// without a trailing empty one, so that editing does not grow the note.
+QString editorText(QString stored)
+{
+    stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (stored.endsWith(QLatin1Char('\n')))
+        stored.chop(1);
+    return stored;
+}
+
+double dayOf(double dateTime)
+{
+    return std::floor(dateTime);
+}
+
+void showError(int textId, const char *german)
+{
+    MdMessageDlg(VKLText(textId, de(german)), mtError, mbSet(mbOK), 0);
+}
+
+// Handlers run from the event loop: a failure reaches the user as a message
+// and ends the command; it never leaves through Qt.
+template <typename F>
+void guarded(const char *what, F &&f)
+{
+    try {
+        f();
+    } catch (const QlException &e) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        VKReportFailure(QString::fromLatin1(what), e.message(), true);
+    } catch (const std::exception &e) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        VKReportFailure(QString::fromLatin1(what), QString::fromLocal8Bit(e.what()), true);
+    }
+}
+
+QMdiArea *mdiAreaOf(QWidget *owner)
+{
+    if (!owner)
+        return nullptr;
+    if (auto *area = qobject_cast<QMdiArea *>(owner))
+        return area;
+    if (auto *main = qobject_cast<QMainWindow *>(owner))
+        if (auto *area = qobject_cast<QMdiArea *>(main->centralWidget()))
+            return area;
+    return owner->findChild<QMdiArea *>();
+}
+
+QWidget *page(QTabWidget *tabs, const char *name, int tag, const char *german)
+{
+    auto *w = new QWidget(tabs);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setProperty("tag", tag);
+    auto *layout = new QVBoxLayout(w);
+    layout->setContentsMargins(2, 2, 2, 2);
+    tabs->addTab(w, de(german));
+    return w;
+}
+
+QTabWidget *pageControl(QWidget *parent, const char *name)
+{
+    auto *tabs = new QTabWidget(parent);
+    tabs->setObjectName(QString::fromLatin1(name));
+    return tabs;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+TVKNavList::TVKNavList(QWidget *parent) : QComboBox(parent)
+{
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (index >= 0)
+            emit Chosen(itemData(index).toInt());
+    });
+}
+
+void TVKNavList::showPopup()
+{
+    emit BeforeDropDown();
+    QComboBox::showPopup();
+    emit AfterDropDown();
+}
+
+void TVKNavList::SetCurrent(const QString &caption, int32_t id)
+{
+    const QSignalBlocker blocker(this);
+    clear();
+    if (id != -1) {
+        addItem(caption, id);
+        setCurrentIndex(0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void TVKMainForm::SetExportRunner(TExportRunner runner)
+{
+    exportRunner = std::move(runner);
+}
+
+void TVKMainForm::SetImportRunner(TImportRunner runner)
+{
+    importRunner = std::move(runner);
+}
+
+bool TVKMainForm::EnsureGroup(const QString &dbName)
+{
+    QlQuery query(dbName);
+    query.setSql(QStringLiteral("select count(*) from \"mag.db\" where MgDeleted=0"));
+    query.open();
+    const int count = query.isEmpty() ? 0 : query.field(0).asInteger();
+    query.close();
+    if (count > 0)
+        return false;
+    TVKNav nav(dbName);
+    if (!nav.NewRecord(dlGroup, true))
+        throw QlException(QStringLiteral("No id for a new group could be had."));
+    nav.GroupRec()->SetName(QStringLiteral("Quillane"));
+    nav.SaveData(false);
+    return true;
+}
+
+TVKMainForm::TVKMainForm(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("VKMainForm"));
+    setProperty("tag", 1);
+    setWindowTitle(de("Mammographie"));
+
+    EnsureGroup(QStringLiteral("Quil3"));
+    LoadInstitute();
+
+    m_listNav = std::make_unique<TVKNav>(QStringLiteral("QuilDB"));
+    m_nav = std::make_unique<TVKNav>(QStringLiteral("QuilDB"));
+    m_nav->SetOnDataChange([this](TVKNav *, TVKDataLevel level) { NavOnDataChange(level); });
+    // The window never asks: pending changes are always saved.
+    m_nav->SetOnSaveConfirmation([](TVKNav *) { return scSave; });
+    ReadActFeat();
+    m_dailyMonth = std::make_unique<TVKNewDailyMonth>();
+    m_weeklyYear = std::make_unique<TVKNewWeeklyYear>();
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    QlDockPanel *navPanel = dockPanel("DockPanel1", this);
+    navPanel->setFixedWidth(209);
+    buildNavigator(navPanel->ClientArea());
+    layout->addWidget(navPanel);
+    buildPages();
+    layout->addWidget(m_pages[0], 1);
+    buildMenus();
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(5000);
+    connect(m_timer, &QTimer::timeout, this, &TVKMainForm::Timer1Timer);
+    m_timer->start();
+
+    VKMainForm = this;
+    Translate();
+}
+
+TVKMainForm::~TVKMainForm()
+{
+    if (VKMainForm == this)
+        VKMainForm = nullptr;
+    for (QWidget *floatForm : std::as_const(m_floatForms))
+        delete floatForm;
+    // The navigator settles what is still pending when it goes; the pages
+    // are gone by then.
+    m_nav->SetOnDataChange({});
+}
+
+void TVKMainForm::LoadInstitute()
+{
+    TConfig config(QStringLiteral("QuilDB"));
+    KontFixSteps = config.GetIntValue(QStringLiteral("KontFixSteps"));
+    InstName = config.GetCr2StrValue(QStringLiteral("InstName"));
+    InstAddr1 = config.GetCr2StrValue(QStringLiteral("InstAddr1"));
+    InstAddr2 = config.GetCr2StrValue(QStringLiteral("InstAddr2"));
+    InstAddr3 = config.GetCr2StrValue(QStringLiteral("InstAddr3"));
+    if (m_betrLabel)
+        m_betrLabel->setText(QStringList{InstName, InstAddr1, InstAddr2, InstAddr3}.join(QLatin1Char('\n')));
+}
+
+void TVKMainForm::ReadActFeat()
+{
+    m_nav->MammoRec()->SetActFeat(0);
+    QlQuery query(QStringLiteral("QuilDB"));
+    query.setSql(QStringLiteral("select * from maconf where mname=:name:"));
+    query.setParam(0, QStringLiteral("actfeat"));
+    query.open();
+    if (!query.isEmpty())
+        m_nav->MammoRec()->SetActFeat(query.fieldByName(QStringLiteral("mintval")).asInteger());
+    query.close();
+    m_listNav->MammoRec()->SetActFeat(m_nav->MammoRec()->ActFeat());
+}
+
+QlDockPanel *TVKMainForm::dockPanel(const char *name, QWidget *home)
+{
+    auto *panel = new QlDockPanel(home);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->HandleBar()->installEventFilter(this);
+    panel->HandleBar()->setToolTip(de("Doppelklick: Fenster lösen"));
+    m_dockPanels.append(panel);
+    return panel;
+}
+
+void TVKMainForm::buildNavigator(QWidget *panel)
+{
+    auto *inner = new QWidget(panel);
+    inner->setObjectName(QStringLiteral("Panel1innen"));
+    panel->layout()->addWidget(inner);
+    auto *grid = new QGridLayout(inner);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setHorizontalSpacing(1);
+    for (int level = dlGroup; level <= dlWeekly; ++level) {
+        TNavRow &row = m_rows[level];
+        const auto lvl = TVKDataLevel(level);
+        const QString prefix = QString::fromLatin1(LevelPrefix[level]);
+        row.label = new QLabel(de(LabelText[level]), inner);
+        row.label->setObjectName(QStringLiteral("Label%1").arg(level + 1));
+        row.label->setProperty("tag", level + 2);
+        row.list = new TVKNavList(inner);
+        row.list->setObjectName(QString::fromLatin1(ListName[level]));
+        row.list->setMinimumWidth(60);
+        connect(row.list, &TVKNavList::BeforeDropDown, this,
+                [this, lvl] { guarded("GroupListBeforeDropDown", [&] { FillList(lvl); }); });
+        connect(row.list, &TVKNavList::AfterDropDown, this, [this, lvl] {
+            TVKNavList *list = m_rows[lvl].list;
+            list->setCurrentIndex(list->findData(m_nav->Record(lvl)->ID()));
+            list->setFocus();
+        });
+        connect(row.list, &TVKNavList::Chosen, this, [this, lvl](int32_t id) { ListChosen(lvl, id); });
+        const int r = level * 3;
+        grid->addWidget(row.label, r, 0, 1, 6);
+        grid->addWidget(row.list, r + 1, 0, 1, 6);
+        for (int b = 0; b < 4; ++b) {
+            auto *button = new QToolButton(inner);
+            button->setObjectName(prefix + QStringLiteral("Btn") + QString::fromLatin1(MoveName[b]));
+            button->setText(QString::fromLatin1(MoveArrow[b]));
+            // Held down, Prior and Next repeat as the timed buttons did.
+            button->setAutoRepeat(b == 1 || b == 2);
+            connect(button, &QToolButton::clicked, this, [this, lvl, b] { NavigateClick(lvl, b); });
+            grid->addWidget(button, r + 2, b);
+            row.move[b] = button;
+        }
+        row.menu = new QToolButton(inner);
+        row.menu->setObjectName(prefix + QStringLiteral("BtnMenu"));
+        row.menu->setText(QStringLiteral("…"));
+        connect(row.menu, &QToolButton::clicked, this, [this, lvl] {
+            BuildRecordMenu(lvl);
+            QToolButton *menu = m_rows[lvl].menu;
+            m_navPopup->popup(menu->mapToGlobal(QPoint(16, 8)));
+        });
+        grid->addWidget(row.menu, r + 2, 4);
+        row.note = new QToolButton(inner);
+        row.note->setObjectName(prefix + QStringLiteral("BtnNote"));
+        row.note->setText(QStringLiteral("N"));
+        row.note->setVisible(false);
+        connect(row.note, &QToolButton::clicked, this, [this, lvl] { Notizbearbeiten(lvl); });
+        grid->addWidget(row.note, r + 2, 5);
+    }
+    m_artefaktButton = new QPushButton(de("Artefakte"), inner);
+    m_artefaktButton->setObjectName(QStringLiteral("DailyBtnArtefakt"));
+    m_artefaktButton->setProperty("tag", 429);
+    connect(m_artefaktButton, &QPushButton::clicked, this, [this] { Artefaktebearbeiten(); });
+    grid->addWidget(m_artefaktButton, 15, 0, 1, 6);
+    // The test wizards start here; they are not part of this window yet, so
+    // their buttons stay disabled.
+    auto *dailyStart = new QPushButton(de("Start >>"), inner);
+    dailyStart->setObjectName(QStringLiteral("DailyStartBtn"));
+    dailyStart->setProperty("tag", 504);
+    dailyStart->setEnabled(false);
+    auto *weeklyStart = new QPushButton(de("Start >>"), inner);
+    weeklyStart->setObjectName(QStringLiteral("WeeklyStartBtn"));
+    weeklyStart->setProperty("tag", 504);
+    weeklyStart->setEnabled(false);
+    grid->addWidget(dailyStart, 16, 0, 1, 6);
+    grid->addWidget(weeklyStart, 17, 0, 1, 6);
+    grid->setRowStretch(18, 1);
+
+    // The group level is fixed in this window.
+    m_rows[dlGroup].list->setEnabled(false);
+    for (QToolButton *b : m_rows[dlGroup].move)
+        b->setVisible(false);
+    m_rows[dlGroup].menu->setVisible(false);
+}
+
+void TVKMainForm::buildPages()
+{
+    m_pages[0] = pageControl(this, "PageControl1");
+    // "Täglich": the current daily test and the month overview.
+    m_dailyPage = page(m_pages[0], "TabSheet1", 7, "Täglich");
+    m_pages[1] = pageControl(m_dailyPage, "PageControl2");
+    m_pages[1]->setDocumentMode(true);   // the flat-button look
+    m_dailyPage->layout()->addWidget(m_pages[1]);
+    m_dailyTestPage = page(m_pages[1], "TabSheet5", 8, "Tagesmessung");
+    QlDockPanel *values = dockPanel("DockPanel8", m_dailyTestPage);
+    values->setMinimumHeight(40);
+    m_dailyTestPage->layout()->addWidget(values);
+    auto *curves = new QWidget(m_dailyTestPage);
+    curves->setObjectName(QStringLiteral("DailyCurvePanel"));
+    auto *curveRow = new QHBoxLayout(curves);
+    curveRow->setContentsMargins(0, 0, 0, 0);
+    m_dailyAlCurve = new TVKAlukeilKurveFrame(curves);
+    m_dailyAlCurve->setObjectName(QStringLiteral("DailyAlKurve"));
+    m_dailyCurve = new TVKStufenKurveFrame(curves);
+    m_dailyCurve->setObjectName(QStringLiteral("DailyKurve"));
+    curveRow->addWidget(m_dailyAlCurve);
+    curveRow->addWidget(m_dailyCurve, 1);
+    m_dailyTestPage->layout()->addWidget(curves);
+    static_cast<QVBoxLayout *>(m_dailyTestPage->layout())->setStretch(1, 1);
+    m_dailyTestPage->installEventFilter(this);
+    m_dailyViewPage = page(m_pages[1], "TabSheet8", 17, "Übersicht");
+    m_betrLabel = new QLabel(m_dailyViewPage);
+    m_betrLabel->setObjectName(QStringLiteral("DailyBetrLabel"));
+    m_betrLabel->setText(QStringList{InstName, InstAddr1, InstAddr2, InstAddr3}.join(QLatin1Char('\n')));
+    auto *header = new QWidget(m_dailyViewPage);
+    header->setObjectName(QStringLiteral("Panel8"));
+    header->setVisible(false);
+    m_dailyViewPage->layout()->addWidget(header);
+    m_dailyViewPage->layout()->addWidget(m_betrLabel);
+    QlDockPanel *dailyGrid = dockPanel("DockPanel2", m_dailyViewPage);
+    m_dailyViewPage->layout()->addWidget(dailyGrid);
+    m_dailyOverview = new TVKDailyOverviewFrame(dailyGrid->ClientArea());
+    m_dailyOverview->setObjectName(QStringLiteral("DailyOverview"));
+    m_dailyOverview->SetData(m_dailyMonth.get());
+    dailyGrid->ClientArea()->layout()->addWidget(m_dailyOverview);
+
+    // "Wöchentlich": the current weekly test and the year overview.
+    m_weeklyPage = page(m_pages[0], "TabSheet2", 18, "Wöchentlich");
+    m_pages[2] = pageControl(m_weeklyPage, "PageControl3");
+    m_pages[2]->setDocumentMode(true);
+    m_weeklyPage->layout()->addWidget(m_pages[2]);
+    m_weeklyTestPage = page(m_pages[2], "TabSheet6", 19, "Wochenmessung");
+    QlDockPanel *weekly = dockPanel("DockPanel6", m_weeklyTestPage);
+    m_weeklyTestPage->layout()->addWidget(weekly);
+    m_weeklyAlCurve = new TVKAlukeilKurveFrame(weekly->ClientArea());
+    m_weeklyAlCurve->setObjectName(QStringLiteral("WeeklyAlKurve"));
+    weekly->ClientArea()->layout()->addWidget(m_weeklyAlCurve);
+    m_weeklyViewPage = page(m_pages[2], "TabSheet9", 45, "Übersicht");
+    QlDockPanel *weeklyGrid = dockPanel("DockPanel9", m_weeklyViewPage);
+    m_weeklyViewPage->layout()->addWidget(weeklyGrid);
+    m_weeklyOverview = new TVKWeeklyOverviewFrame(weeklyGrid->ClientArea());
+    m_weeklyOverview->setObjectName(QStringLiteral("WeeklyOverview"));
+    m_weeklyOverview->SetData(m_weeklyYear.get());
+    weeklyGrid->ClientArea()->layout()->addWidget(m_weeklyOverview);
+
+    // "Bezugswerte".
+    m_nomPage = page(m_pages[0], "TabSheet3", 46, "Bezugswerte");
+    m_nomPage->layout()->addWidget(dockPanel("DockPanel5", m_nomPage));
+
+    // "Mammoanlage": the unit, its reference curves and its processors.
+    m_mammoPage = page(m_pages[0], "TabSheet4", 71, "Mammoanlage");
+    m_pages[3] = pageControl(m_mammoPage, "PageControl4");
+    m_pages[3]->setDocumentMode(true);
+    m_mammoPage->layout()->addWidget(m_pages[3]);
+    QWidget *unit = page(m_pages[3], "TabSheet7", 72, "Anlage");
+    unit->layout()->addWidget(dockPanel("DockPanel3", unit));
+    m_refCurvesPage = page(m_pages[3], "TabSheet10", 90, "Referenzkurven");
+    m_refCurvesPage->installEventFilter(this);
+    QlDockPanel *refPanel = dockPanel("DockPanel7", m_refCurvesPage);
+    m_refCurvesPage->layout()->addWidget(refPanel);
+    auto *refRow = new QHBoxLayout;
+    refRow->setContentsMargins(0, 0, 0, 0);
+    m_ref10Curve = new TVKAlukeilKurveFrame(refPanel->ClientArea());
+    m_ref10Curve->setObjectName(QStringLiteral("MammoRef10Kurve"));
+    m_ref21Curve = new TVKStufenKurveFrame(refPanel->ClientArea());
+    m_ref21Curve->setObjectName(QStringLiteral("MammoRef21Kurve"));
+    refRow->addWidget(m_ref10Curve);
+    refRow->addWidget(m_ref21Curve, 1);
+    static_cast<QBoxLayout *>(refPanel->ClientArea()->layout())->addLayout(refRow);
+    // The unit's own reference curves are blue, apart from the red of the
+    // tests' curves.
+    m_ref10Curve->MainCurve()->SetColor(QColor(0, 0, 255));
+    m_ref21Curve->MainCurve()->SetColor(QColor(0, 0, 255));
+    QWidget *processors = page(m_pages[3], "TabSheet11", 93, "Entwicklungsmaschinen");
+    processors->layout()->addWidget(dockPanel("DockPanel4", processors));
+
+    // The curve frames' own dock panels float like the others.
+    for (QlWedgeCurveFrame *frame : std::initializer_list<QlWedgeCurveFrame *>{
+             m_dailyCurve, m_dailyAlCurve, m_weeklyAlCurve, m_ref21Curve, m_ref10Curve})
+        if (frame->DockPanel1) {
+            frame->DockPanel1->HandleBar()->installEventFilter(this);
+            m_dockPanels.append(frame->DockPanel1);
+        }
+
+    for (QTabWidget *tabs : m_pages)
+        connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int index) {
+            guarded("PageChange", [&] {
+                PageShown(tabs->widget(index));
+                if (tabs == m_pages[0])
+                    NavOnDataChange(dlDaily);
+            });
+        });
+}
+
+void TVKMainForm::buildMenus()
+{
+    auto item = [this](QMenu *menu, const char *name, int tag, const char *german) {
+        QAction *a = menu->addAction(de(german));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setProperty("tag", tag);
+        return a;
+    };
+
+    m_printMenu = new QMenu(de("&Drucken"), this);
+    m_printMenu->setObjectName(QStringLiteral("Drucken1"));
+    m_printMenu->setProperty("tag", 112);
+    m_printMenu->menuAction()->setProperty("tag", 112);
+    m_printMenu->setProperty("groupIndex", 5);
+    connect(item(m_printMenu, "FormblattTglicheberprfung1", 113, "Formblatt Tägliche Überprüfung"),
+            &QAction::triggered, this, &TVKMainForm::PrintDailyClick);
+    connect(item(m_printMenu, "FormblattWchentlicheberprfung1", 114, "Formblatt Wöchentliche Überprüfung"),
+            &QAction::triggered, this, &TVKMainForm::PrintWeeklyClick);
+    m_printMenu->addSeparator();
+    connect(item(m_printMenu, "Notizenchronologisch1", 484, "Notizen chronologisch"), &QAction::triggered, this,
+            &TVKMainForm::PrintNotesClick);
+    // The tolerance and display-option dialogs and the test wizards are not
+    // part of this window yet: their items stay disabled until they are.
+
+    m_mammoMenu = new QMenu(de("&Mammographie"), this);
+    m_mammoMenu->setObjectName(QStringLiteral("Mammographie1"));
+    m_mammoMenu->setProperty("tag", 115);
+    m_mammoMenu->menuAction()->setProperty("tag", 115);
+    m_mammoMenu->setProperty("groupIndex", 15);
+    item(m_mammoMenu, "Toleranzeneinstellen1", 116, "&Toleranzen einstellen ...")->setEnabled(false);
+    item(m_mammoMenu, "Optionen1", 117, "&Optionen ...")->setEnabled(false);
+    m_mammoMenu->addSeparator();
+    QAction *daily = item(m_mammoMenu, "TglichePrfung1", 118, "Tägliche Prüfung ...");
+    daily->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    daily->setEnabled(false);
+    QAction *weekly = item(m_mammoMenu, "WchentlichePrfung1", 119, "Wöchentliche Prüfung ...");
+    weekly->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    weekly->setEnabled(false);
+
+    setProperty("moduleMenus", QVariantList{QVariant::fromValue<QObject *>(m_printMenu),
+                                            QVariant::fromValue<QObject *>(m_mammoMenu)});
+
+    m_navPopup = new QMenu(this);
+    m_navPopup->setObjectName(QStringLiteral("NavPopup"));
+}
+
+// ---------------------------------------------------------------------------
+// TVKMainWindow
+
+QWidget *TVKMainForm::Window()
+{
+    return m_subWindow ? static_cast<QWidget *>(m_subWindow.data()) : this;
+}
+
+void TVKMainForm::SetSubWindow(QMdiSubWindow *sub)
+{
+    m_subWindow = sub;
+    if (!sub || !sub->mdiArea())
+        return;
+    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *active) {
+        if (active == m_subWindow && !m_active)
+            FormActivate();
+        else if (active && active != m_subWindow && m_active)
+            FormDeactivate();
+    });
+}
+
+QTabWidget *TVKMainForm::PageControl(int number) const
+{
+    return number >= 1 && number <= 4 ? m_pages[number - 1] : nullptr;
+}
+
+void TVKMainForm::Translate()
+{
+    VKTranslate(this);
+    if (LC && LC->Count() > 0) {
+        LC->TranslateMenu(m_printMenu);
+        LC->TranslateMenu(m_mammoMenu);
+        if (m_dailyCurve->PopupMenu1)
+            LC->TranslateMenu(m_dailyCurve->PopupMenu1);
+        if (m_dailyAlCurve->PopupMenu1)
+            LC->TranslateMenu(m_dailyAlCurve->PopupMenu1);
+    }
+    for (QWidget *w : std::as_const(m_floatForms))
+        if (auto *floatForm = qobject_cast<TVKFloatForm *>(w))
+            floatForm->Translate();
+    if (m_subWindow)
+        m_subWindow->setWindowTitle(windowTitle());
+    // The curves' and grids' captions are read when drawn.
+    update();
+    m_dailyOverview->update();
+    m_weeklyOverview->update();
+}
+
+void TVKMainForm::InstituteChanged()
+{
+    guarded("InstituteChanged", [this] { LoadInstitute(); });
+}
+
+// ---------------------------------------------------------------------------
+// Navigation
+
+void TVKMainForm::NavOnDataChange(TVKDataLevel level)
+{
+    if (level < dlGroup || level > dlWeekly)
+        return;
+    TVKDataRecord *rec = m_nav->Record(level);
+    m_rows[level].list->SetCurrent(rec->DisplayName(), rec->ID());
+    switch (level) {
+    case dlMammo: {
+        const TVKMammo *mammo = m_nav->MammoRec();
+        m_ref21Curve->SetStepData(mammo->Ref21(), mammo->DisplayName());
+        m_ref10Curve->SetAlStepData(mammo->Ref10(), mammo->DisplayName());
+        break;
+    }
+    case dlNom:
+        // The grids show the tests of the current reference values.
+        RefreshDailyOverview();
+        RefreshWeeklyOverview();
+        break;
+    case dlDaily: {
+        const TVKDaily *daily = m_nav->DailyRec();
+        m_dailyCurve->SetStepData(daily->FVSteps(), daily->DisplayName());
+        m_dailyAlCurve->SetAlStepData(daily->AlSteps(), daily->DisplayName());
+        break;
+    }
+    case dlWeekly: {
+        const TVKWeekly *weekly = m_nav->WeeklyRec();
+        m_weeklyAlCurve->SetAlStepData(weekly->AlSteps(), weekly->DisplayName());
+        break;
+    }
+    default:
+        break;
+    }
+    m_artefaktButton->setEnabled(m_nav->DailyRec()->IsValid());
+    // Pages of a level without a record fall back to their first page.
+    if (!m_nav->MammoRec()->IsValid())
+        m_pages[3]->setCurrentIndex(0);
+    if (!m_nav->DailyRec()->IsValid())
+        m_pages[1]->setCurrentIndex(0);
+    if (!m_nav->WeeklyRec()->IsValid())
+        m_pages[2]->setCurrentIndex(0);
+}
+
+void TVKMainForm::PageShown(QWidget *shown)
+{
+    if ((shown == m_dailyPage || shown == m_dailyViewPage) && m_dailyEdited)
+        m_nav->SaveData(false);
+    else if ((shown == m_weeklyPage || shown == m_weeklyViewPage) && m_weeklyEdited)
+        m_nav->SaveData(false);
+}
+
+void TVKMainForm::NavigateClick(TVKDataLevel level, int button)
+{
+    guarded("NavigateClick", [&] {
+        switch (button) {
+        case 0: m_nav->First(level); break;
+        case 1: m_nav->Prior(level); break;
+        case 2: m_nav->Next(level); break;
+        default: m_nav->Last(level); break;
+        }
+    });
+}
+
+void TVKMainForm::FillList(TVKDataLevel level)
+{
+    m_nav->SaveData(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TVKRecordList records;
+    try {
+        records = m_nav->GetCurRangeList(level, false);
+        TVKNavList *list = m_rows[level].list;
+        const QSignalBlocker blocker(list);
+        list->clear();
+        const QIcon noteIcon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+        for (const TVKDataRecord *record : std::as_const(records)) {
+            if (record->HasNote())
+                list->addItem(noteIcon, record->DisplayName(), record->ID());
+            else
+                list->addItem(record->DisplayName(), record->ID());
+        }
+    } catch (...) {
+        TVKNav::FreeRangeList(records);
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    TVKNav::FreeRangeList(records);
+    QApplication::restoreOverrideCursor();
+}
+
+void TVKMainForm::ListChosen(TVKDataLevel level, int32_t id)
+{
+    guarded("GroupListListClick", [&] { m_nav->GotoID(level, id); });
+}
+
+void TVKMainForm::BuildRecordMenu(TVKDataLevel level)
+{
+    m_navPopup->clear();
+    for (const TMenuItem &entry : MenuItems[level]) {
+        if (entry.command == mcSeparator) {
+            m_navPopup->addSeparator();
+            continue;
+        }
+        QAction *a = m_navPopup->addAction(VKLText(entry.tag, de(entry.german)));
+        a->setProperty("tag", int(level));
+        a->setProperty("textTag", entry.tag);
+        a->setEnabled(entry.needs < 0 || m_nav->Record(TVKDataLevel(entry.needs))->IsValid());
+        const TMenuCommand command = entry.command;
+        connect(a, &QAction::triggered, this, [this, command, level] {
+            switch (command) {
+            case mcNew: RecordAnlegen(level); break;
+            case mcDelete: RecordsLoeschen(level); break;
+            case mcEdit: RecordUmbenennen(level); break;
+            case mcNote: Notizbearbeiten(level); break;
+            case mcArtefakt: Artefaktebearbeiten(); break;
+            case mcSeparator: break;
+            }
+        });
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Record commands
+
+void TVKMainForm::RecordAnlegen(TVKDataLevel level)
+{
+    guarded("RecordAnlegen", [&] {
+        switch (level) {
+        case dlMammo: {
+            TVKMammoNameDialog dlg(this);
+            dlg.CreateMode = true;
+            if (dlg.exec() != QDialog::Accepted)
+                return;
+            if (!m_nav->NewRecord(dlMammo, true))
+                throw QlException(QStringLiteral("No id for a new unit could be had."));
+            m_nav->MammoRec()->SetParentID(m_nav->GroupRec()->ID());
+            m_nav->MammoRec()->SetName(dlg.Name());
+            m_nav->SaveData(false);
+            m_nav->GotoID(dlMammo, m_nav->MammoRec()->ID());
+            m_pages[0]->setCurrentWidget(m_mammoPage);
+            m_pages[3]->setCurrentIndex(0);
+            break;
+        }
+        case dlNom: {
+            TVKNomDateDialog dlg(this);
+            dlg.CreateMode = true;
+            dlg.SetMammoName(m_nav->MammoRec()->DisplayName());
+            if (dlg.exec() != QDialog::Accepted)
+                return;
+            if (!m_nav->NewNom(dlg.Date())) {
+                showError(425, "Für diesen Tag gibt es schon Bezugswerte. Es wurden keine neuen angelegt.");
+                return;
+            }
+            NavOnDataChange(dlNom);
+            m_pages[0]->setCurrentWidget(m_nomPage);
+            break;
+        }
+        case dlDaily: {
+            TVKDailyDateDialog dlg(this);
+            dlg.CreateMode = true;
+            dlg.SetMammoName(m_nav->MammoRec()->DisplayName());
+            dlg.SetNomName(m_nav->NomRec()->DisplayName());
+            for (const auto &entw : m_nav->MammoRec()->EMList())
+                dlg.AddProcessor(entw->DisplayName(), entw->ID());
+            dlg.SelectProcessor(m_nav->MammoRec()->StdEntw());
+            if (dlg.exec() != QDialog::Accepted)
+                return;
+            const double when = dlg.DateTime();
+            if (!m_nav->NewDaily(dayOf(when), dlg.ProcessorID())) {
+                showError(424, "Für diesen Zeitraum gibt es schon eine Prüfung. Es wurde keine neue angelegt.");
+                return;
+            }
+            // The test keeps the time of day too.
+            m_nav->DailyRec()->SetDate(when);
+            m_nav->SaveData(false);
+            NavOnDataChange(dlDaily);
+            RefreshDailyOverview();
+            m_pages[0]->setCurrentWidget(m_dailyPage);
+            m_pages[1]->setCurrentWidget(m_dailyTestPage);
+            break;
+        }
+        case dlWeekly: {
+            TVKWeeklyDateDialog dlg(this);
+            dlg.CreateMode = true;
+            dlg.SetMammoName(m_nav->MammoRec()->DisplayName());
+            dlg.SetNomName(m_nav->NomRec()->DisplayName());
+            if (dlg.exec() != QDialog::Accepted)
+                return;
+            const double when = dlg.DateTime();
+            if (!m_nav->NewWeekly(dayOf(when))) {
+                showError(424, "Für diesen Zeitraum gibt es schon eine Prüfung. Es wurde keine neue angelegt.");
+                return;
+            }
+            m_nav->WeeklyRec()->SetDate(when);
+            m_nav->SaveData(false);
+            NavOnDataChange(dlWeekly);
+            RefreshWeeklyOverview();
+            m_pages[0]->setCurrentWidget(m_weeklyPage);
+            m_pages[2]->setCurrentWidget(m_weeklyTestPage);
+            break;
+        }
+        default:
+            return;   // the group is fixed in this window
+        }
+    });
+}
+
+void TVKMainForm::RefreshDailyOverview()
+{
+    m_dailyMonth->RefreshData(m_nav.get());
+    m_dailyOverview->RecalcBounds();
+    m_dailyOverview->update();
+}
+
+void TVKMainForm::RefreshWeeklyOverview()
+{
+    m_weeklyYear->RefreshData(m_nav.get());
+    m_weeklyOverview->RecalcBounds();
+    m_weeklyOverview->update();
+}
+
+QString TVKMainForm::DeleteCaption(TVKDataLevel level) const
+{
+    return VKLText(DeleteTitle[level], de(DeleteGerman[level]));
+}
+
+void TVKMainForm::RecordsLoeschen(TVKDataLevel level)
+{
+    guarded("RecordsLoeschen", [&] {
+        TVKDeleteDialog dlg(this);
+        dlg.setWindowTitle(DeleteCaption(level));
+        TVKRecordList records = m_nav->GetCurRangeList(level, false);
+        for (const TVKDataRecord *record : std::as_const(records))
+            dlg.AddItem(record->DisplayName(), record->ID());
+        TVKNav::FreeRangeList(records);
+        if (dlg.exec() == QDialog::Accepted) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            for (int32_t id : dlg.SelectedIDs()) {
+                m_nav->DeleteRecord(level, id);
+                if (level == dlDaily)
+                    RefreshDailyOverview();
+                else if (level == dlWeekly)
+                    RefreshWeeklyOverview();
+            }
+            QApplication::restoreOverrideCursor();
+        }
+        // Also after Cancel: another window may have changed the level.
+        m_nav->Refresh(level);
+    });
+}
+
+void TVKMainForm::RecordUmbenennen(TVKDataLevel level)
+{
+    guarded("RecordUmbenennen", [&] {
+        switch (level) {
+        case dlGroup: {
+            TVKGroupNameDialog dlg(this);
+            dlg.SetName(m_nav->GroupRec()->Name());
+            if (dlg.exec() != QDialog::Accepted)
+                return;
+            m_nav->GroupRec()->SetName(dlg.Name());
+            break;
+        }
+        case dlMammo: {
+            TVKMammoNameDialog dlg(this);
+            dlg.SetName(m_nav->MammoRec()->Name());
+            if (dlg.exec() != QDialog::Accepted)
+                return;
+            m_nav->MammoRec()->SetName(dlg.Name());
+            break;
+        }
+        case dlNom: {
+            TVKNomDateDialog dlg(this);
+            dlg.SetMammoName(m_nav->MammoRec()->DisplayName());
+            dlg.SetDate(m_nav->NomRec()->Date());
+            if (dlg.exec() != QDialog::Accepted)
+                return;
+            m_nav->NomRec()->SetDate(dlg.Date());
+            break;
+        }
+        case dlDaily: {
+            TVKDailyDateDialog dlg(this);
+            dlg.SetMammoName(m_nav->MammoRec()->DisplayName());
+            dlg.SetNomName(m_nav->NomRec()->DisplayName());
+            dlg.SetDateTime(m_nav->DailyRec()->Date());
+            for (const auto &entw : m_nav->MammoRec()->EMList())
+                dlg.AddProcessor(entw->DisplayName(), entw->ID());
+            dlg.SelectProcessor(m_nav->DailyRec()->EntwMasch());
+            if (dlg.exec() != QDialog::Accepted)
+                return;
+            m_nav->DailyRec()->SetDate(dlg.DateTime());
+            m_nav->DailyRec()->SetEntwMasch(dlg.ProcessorID());
+            break;
+        }
+        case dlWeekly: {
+            TVKWeeklyDateDialog dlg(this);
+            dlg.SetMammoName(m_nav->MammoRec()->DisplayName());
+            dlg.SetNomName(m_nav->NomRec()->DisplayName());
+            dlg.SetDateTime(m_nav->WeeklyRec()->Date());
+            if (dlg.exec() != QDialog::Accepted)
+                return;
+            m_nav->WeeklyRec()->SetDate(dlg.DateTime());
+            break;
+        }
+        default:
+            return;
+        }
+        m_nav->SaveData(false);
+        NavOnDataChange(level);
+        if (level == dlDaily) {
+            RefreshDailyOverview();
+            NavOnDataChange(dlWeekly);
+        } else if (level == dlWeekly) {
+            RefreshWeeklyOverview();
+        }
+    });
+}
+
+void TVKMainForm::Notizbearbeiten(TVKDataLevel level)
+{
+    guarded("Notizbearbeiten", [&] {
+        TVKDataRecord *rec = m_nav->Record(level);
+        if (!rec || !rec->IsValid())
+            return;
+        TVKNoteEditDialog dlg(this);
+        dlg.setWindowTitle(subText(NoteTitle[level], NoteGerman[level], rec->DisplayName()));
+        dlg.SetHeading(rec->DisplayName());
+        dlg.SetText(editorText(rec->NoteText()));
+        const int result = dlg.exec();
+        if (result == QDialog::Accepted) {
+            rec->SetNoteText(dlg.Text());
+            m_nav->SaveData(false);
+        } else if (result == VKResultNo) {
+            // Written by the next autosave, as every other edit.
+            rec->SetNoteText(QString());
+        } else {
+            return;
+        }
+        NavOnDataChange(level);
+    });
+}
+
+void TVKMainForm::Artefaktebearbeiten()
+{
+    guarded("Artefaktebearbeiten", [&] {
+        TVKDaily *daily = m_nav->DailyRec();
+        if (!daily->IsValid())
+            return;
+        TVKArtefaktEditDialog dlg(this);
+        dlg.setWindowTitle(subText(322, NoteGerman[dlDaily], daily->DisplayName()));
+        dlg.SetHeading(daily->DisplayName());
+        dlg.SetText(editorText(daily->ArtefakteText()));
+        const int result = dlg.exec();
+        if (result == QDialog::Accepted)
+            daily->SetArtefakteText(dlg.Text());
+        else if (result == VKResultNo)
+            daily->SetArtefakteText(QString());
+        else
+            return;
+        // No save here: the autosave writes it.
+        NavOnDataChange(dlDaily);
+    });
+}
+
+void TVKMainForm::SetDisplayedFeature(int32_t value)
+{
+    m_nav->MammoRec()->SetActFeat(value);
+    m_listNav->MammoRec()->SetActFeat(value);
+    QlQuery query(QStringLiteral("QuilDB"));
+    // Changes nothing where the row does not exist: the choice then lasts
+    // only while the window is open.
+    query.setSql(QStringLiteral("update maconf set mintval=:ival: where mname=:name:"));
+    query.setParam(0, value);
+    query.setParam(1, QStringLiteral("actfeat"));
+    query.execSql();
+    NavOnDataChange(dlMammo);
+}
+
+void TVKMainForm::PrintDailyClick()
+{
+    guarded("FormblattTglicheberprfung1Click", [this] {
+        m_nav->SaveData(false);
+        VKPrintDaily(this, m_nav.get());
+    });
+}
+
+void TVKMainForm::PrintWeeklyClick()
+{
+    guarded("FormblattWchentlicheberprfung1Click", [this] {
+        m_nav->SaveData(false);
+        VKPrintWeekly(this, m_nav.get());
+    });
+}
+
+void TVKMainForm::PrintNotesClick()
+{
+    guarded("Notizenchronologisch1Click", [this] {
+        m_nav->SaveData(false);
+        VKPrintNotes(this, m_nav.get());
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+void TVKMainForm::Timer1Timer()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    // A failing save is reported while Busy is still set, so no timer event
+    // starts another one behind the message; the autosave then goes on.
+    guarded("Timer1Timer", [this] { m_nav->SaveData(false); });
+    m_busy = false;
+}
+
+bool TVKMainForm::AutosaveActive() const
+{
+    return m_timer->isActive();
+}
+
+// ---------------------------------------------------------------------------
+// Docking
+
+void TVKMainForm::EndDock(QlDockPanel *panel)
+{
+    if (!panel || qobject_cast<TVKFloatForm *>(panel->window()))
+        return;
+    auto *floatForm = new TVKFloatForm(this);
+    // The float window carries the caption of the page the panel came from.
+    QString caption;
+    for (QWidget *w = panel->parentWidget(); w && caption.isEmpty(); w = w->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+            if (tabs->indexOf(w) >= 0)
+                caption = tabs->tabText(tabs->indexOf(w));
+    floatForm->setWindowTitle(caption.isEmpty() ? windowTitle() : caption);
+    floatForm->setMinimumSize(panel->minimumSize());
+    floatForm->Undock(panel, this);
+    m_floatForms.append(floatForm);
+    floatForm->show();
+}
+
+bool TVKMainForm::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::Resize && (watched == m_dailyTestPage || watched == m_refCurvesPage))
+        ResizeCurves();
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        for (QlDockPanel *panel : std::as_const(m_dockPanels))
+            if (panel->HandleBar() == watched) {
+                EndDock(panel);
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------------------
+// Window events and host messages
+
+void TVKMainForm::sendToHost(intptr_t code, intptr_t param)
+{
+    VKSendToHost(code, param);
+}
+
+void TVKMainForm::FormActivate()
+{
+    m_active = true;
+    sendToHost(HM_SHOW_DENSO_BUTTONS, 1);
+    // Bit 0: the export commands; the import commands stay off.
+    sendToHost(HM_SET_EXCHANGE_MENUS, 1);
+}
+
+void TVKMainForm::FormDeactivate()
+{
+    m_active = false;
+    sendToHost(HM_SHOW_DENSO_BUTTONS, 0);
+    sendToHost(HM_SET_EXCHANGE_MENUS, 0);
+}
+
+bool TVKMainForm::event(QEvent *e)
+{
+    if (e->type() == TQlMessageEvent::eventType()) {
+        auto *msg = static_cast<TQlMessageEvent *>(e);
+        switch (msg->message()) {
+        case WM_EXPORTDATA:
+            guarded("WMExportData", [&] {
+                const bool mail = msg->wParam() == 1;
+                if (exportRunner) {
+                    exportRunner(this, m_nav.get(), mail);
+                    return;
+                }
+                TVKExportDialog dlg(this);
+                dlg.SetSourceNav(m_nav.get());
+                dlg.SetMailExport(mail);
+                dlg.exec();
+            });
+            return true;
+        case WM_IMPORTDATA:
+            guarded("WMImportData", [&] {
+                if (importRunner) {
+                    importRunner(this, m_nav.get());
+                    return;
+                }
+                TVKImportDialog dlg(this);
+                dlg.SetSourceNav(m_nav.get());
+                dlg.exec();
+            });
+            return true;
+        case WM_FREEFLOATFORM: {
+            auto *gone = reinterpret_cast<QWidget *>(msg->lParam());
+            for (int i = m_floatForms.size() - 1; i >= 0; --i)
+                if (m_floatForms.at(i) == gone)
+                    m_floatForms.removeAt(i);
+            return true;
+        }
+        default:
+            break;
+        }
+    } else if (!m_subWindow) {
+        // Outside an MDI area the window's own activation stands for the
+        // child's.
+        if (e->type() == QEvent::WindowActivate)
+            FormActivate();
+        else if (e->type() == QEvent::WindowDeactivate && m_active)
+            FormDeactivate();
+    }
+    return QWidget::event(e);
+}
+
+void TVKMainForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    for (QTabWidget *tabs : m_pages)
+        tabs->setCurrentIndex(0);
+    guarded("FormShow", [this] {
+        for (int level = dlGroup; level <= dlWeekly; ++level)
+            NavOnDataChange(TVKDataLevel(level));
+    });
+    ResizeCurves();
+}
+
+void TVKMainForm::ResizeCurves()
+{
+    // The aluminium-wedge curves take half of their page.
+    if (m_dailyAlCurve && m_dailyTestPage)
+        m_dailyAlCurve->setFixedWidth(std::max(120, m_dailyTestPage->width() / 2));
+    if (m_ref10Curve && m_refCurvesPage)
+        m_ref10Curve->setFixedWidth(std::max(120, m_refCurvesPage->width() / 2));
+}
+
+void TVKMainForm::closeEvent(QCloseEvent *event)
+{
+    // No autosave may start once the window has decided to close.
+    m_timer->stop();
+    m_busy = true;
+    guarded("FormCloseQuery", [this] { m_nav->SaveData(false); });
+    m_busy = false;
+    sendToHost(HM_SHOW_DENSO_BUTTONS, 0);
+    m_active = false;
+    setAttribute(Qt::WA_DeleteOnClose);
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Factory
+
+TVKMainWindow *VKOpenMainForm(QWidget *owner)
+{
+    TVKMainForm *form = nullptr;
+    try {
+        form = new TVKMainForm;
+    } catch (const QlException &e) {
+        VKReportFailure(QStringLiteral("FunctionDispatcher"), e.message(), true);
+        return nullptr;
+    }
+    if (QMdiArea *area = mdiAreaOf(owner)) {
+        QMdiSubWindow *sub = area->addSubWindow(form);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowTitle(form->windowTitle());
+        form->SetSubWindow(sub);
+        sub->showMaximized();
+        area->setActiveSubWindow(sub);
+    } else {
+        form->setParent(owner, Qt::Window);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->showMaximized();
+    }
+    return form;
+}

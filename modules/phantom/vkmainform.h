@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_VKMAINFORM_H
+#define QL_VKMAINFORM_H
+
+#include "vkmodule.h"
+#include "vknav.h"
+
+#include <QComboBox>
+#include <QList>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QlDockPanel;
+class TVKAlukeilKurveFrame;
+class TVKStufenKurveFrame;
+class TVKDailyOverviewFrame;
+class TVKWeeklyOverviewFrame;
+class TVKNewDailyMonth;
+class TVKNewWeeklyYear;
+
+// The drop-down list of one navigation level: it asks to be filled just
+// before it opens and to mark the current record just after, and reports
+// the id of the item the user picks.
+class TVKNavList : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit TVKNavList(QWidget *parent = nullptr);
+    void showPopup() override;
+    // Shows one entry for the current record without filling the list.
+    void SetCurrent(const QString &caption, int32_t id);
+
+signals:
+    void BeforeDropDown();
+    void AfterDropDown();
+    void Chosen(int32_t id);
+};
+
+// The phantom module's one window, a child of the host's MDI area. It walks
+// the module's data with its own navigator over group, unit, reference
+// values, daily and weekly tests (the group stays fixed), offers a record
+// menu per level (new, delete, edit, note; artefacts for daily tests), shows
+// the current tests' curves and the unit's reference curves, saves every
+// change on its own (every 5 s and when it closes, never asking) and tells
+// the host which of its commands apply while it is the active child.
+//
+// VKMainForm points at the window while it exists; VKOpenMainForm is the
+// factory that dispatcher function 0 calls.
+class TVKMainForm : public QWidget, public TVKMainWindow
+{
+    Q_OBJECT
+
+public:
+    // The host's export and import commands run these over the window with
+    // its navigator (mail: the export goes by e-mail). Unset, they run the
+    // module's export and import wizards; tests replace them.
+    using TExportRunner = std::function<void(QWidget *owner, TVKNav *nav, bool mail)>;
+    using TImportRunner = std::function<void(QWidget *owner, TVKNav *nav)>;
+    static void SetExportRunner(TExportRunner runner);
+    static void SetImportRunner(TImportRunner runner);
+
+    // Makes sure a live group exists, reads the institution and the
+    // displayed-feature choice and builds the window. Database failures are
+    // thrown (the caller then has no window).
+    explicit TVKMainForm(QWidget *parent = nullptr);
+    ~TVKMainForm() override;
+
+    // ---- TVKMainWindow
+    QWidget *Window() override;
+    void Translate() override;
+    void InstituteChanged() override;
+
+    TVKNav *Nav() const { return m_nav.get(); }
+    TVKNav *ListNav() const { return m_listNav.get(); }
+    QMdiSubWindow *SubWindow() const { return m_subWindow; }
+    void SetSubWindow(QMdiSubWindow *sub);
+
+    QMenu *PrintMenu() const { return m_printMenu; }
+    QMenu *MammoMenu() const { return m_mammoMenu; }
+    QMenu *NavPopup() const { return m_navPopup; }
+    QTabWidget *PageControl(int number) const;   // 1 to 4
+    TVKStufenKurveFrame *DailyKurve() const { return m_dailyCurve; }
+    TVKAlukeilKurveFrame *DailyAlKurve() const { return m_dailyAlCurve; }
+    TVKAlukeilKurveFrame *WeeklyAlKurve() const { return m_weeklyAlCurve; }
+    TVKStufenKurveFrame *MammoRef21Kurve() const { return m_ref21Curve; }
+    TVKAlukeilKurveFrame *MammoRef10Kurve() const { return m_ref10Curve; }
+    TVKDailyOverviewFrame *DailyOverview() const { return m_dailyOverview; }
+    TVKWeeklyOverviewFrame *WeeklyOverview() const { return m_weeklyOverview; }
+    QList<QWidget *> FloatForms() const { return m_floatForms; }
+
+    // Makes sure that a live group exists on database dbName: creates one
+    // named "Quillane" when there is none. True when it created one.
+    static bool EnsureGroup(const QString &dbName);
+
+    // ---- Navigation and record commands (the level is the menu item's tag).
+    void NavigateClick(TVKDataLevel level, int button);   // 0 first, 1 prior, 2 next, 3 last
+    void FillList(TVKDataLevel level);
+    void ListChosen(TVKDataLevel level, int32_t id);
+    void BuildRecordMenu(TVKDataLevel level);
+    void RecordAnlegen(TVKDataLevel level);
+    void RecordsLoeschen(TVKDataLevel level);
+    void RecordUmbenennen(TVKDataLevel level);
+    void Notizbearbeiten(TVKDataLevel level);
+    void Artefaktebearbeiten();
+    // What the displayed-feature option stores: "actfeat" of table maconf
+    // (only where the row exists) and the choice of both navigators' units.
+    void SetDisplayedFeature(int32_t value);
+    // The three report commands: pending changes are saved first, then the
+    // report's options dialog and preview run.
+    void PrintDailyClick();
+    void PrintWeeklyClick();
+    void PrintNotesClick();
+
+    // ---- Saving. The autosave writes every pending change without asking;
+    // Busy keeps a timer event from starting a save while one runs.
+    void Timer1Timer();
+    bool Busy() const { return m_busy; }
+    bool AutosaveActive() const;
+    // Set by the value pages when a daily or weekly value (or a reference
+    // value: both) was edited; showing those pages again then saves.
+    void SetDailyEdited() { m_dailyEdited = true; }
+    void SetWeeklyEdited() { m_weeklyEdited = true; }
+
+    // Takes a dock panel out into a floating window (what dragging a panel
+    // out does); nothing for a panel that already floats.
+    void EndDock(QlDockPanel *panel);
+
+    void FormActivate();
+    void FormDeactivate();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct TNavRow
+    {
+        QLabel *label = nullptr;
+        TVKNavList *list = nullptr;
+        std::array<QToolButton *, 4> move{};
+        QToolButton *menu = nullptr;
+        QToolButton *note = nullptr;
+    };
+
+    void buildNavigator(QWidget *panel);
+    void buildPages();
+    void buildMenus();
+    QlDockPanel *dockPanel(const char *name, QWidget *home);
+    void NavOnDataChange(TVKDataLevel level);
+    void PageShown(QWidget *page);
+    void LoadInstitute();
+    void ReadActFeat();
+    void ResizeCurves();
+    void sendToHost(intptr_t code, intptr_t param);
+    QString DeleteCaption(TVKDataLevel level) const;
+    // The overview grids read the navigator's tests again.
+    void RefreshDailyOverview();
+    void RefreshWeeklyOverview();
+
+    std::unique_ptr<TVKNav> m_listNav;
+    std::unique_ptr<TVKNav> m_nav;
+    std::array<TNavRow, 5> m_rows;
+    QLabel *m_betrLabel = nullptr;
+    QTabWidget *m_pages[4] = {};
+    QWidget *m_dailyPage = nullptr, *m_dailyViewPage = nullptr;
+    QWidget *m_weeklyPage = nullptr, *m_weeklyViewPage = nullptr;
+    QWidget *m_dailyTestPage = nullptr, *m_weeklyTestPage = nullptr;
+    QWidget *m_nomPage = nullptr, *m_mammoPage = nullptr;
+    QWidget *m_refCurvesPage = nullptr;
+    QList<QlDockPanel *> m_dockPanels;
+    TVKStufenKurveFrame *m_dailyCurve = nullptr;
+    TVKAlukeilKurveFrame *m_dailyAlCurve = nullptr;
+    TVKAlukeilKurveFrame *m_weeklyAlCurve = nullptr;
+    TVKStufenKurveFrame *m_ref21Curve = nullptr;
+    TVKAlukeilKurveFrame *m_ref10Curve = nullptr;
+    QPushButton *m_artefaktButton = nullptr;
+    std::unique_ptr<TVKNewDailyMonth> m_dailyMonth;
+    std::unique_ptr<TVKNewWeeklyYear> m_weeklyYear;
+    TVKDailyOverviewFrame *m_dailyOverview = nullptr;
+    TVKWeeklyOverviewFrame *m_weeklyOverview = nullptr;
+    QMenu *m_printMenu = nullptr;
+    QMenu *m_mammoMenu = nullptr;
+    QMenu *m_navPopup = nullptr;
+    QTimer *m_timer = nullptr;
+    QPointer<QMdiSubWindow> m_subWindow;
+    QList<QWidget *> m_floatForms;
+    bool m_busy = false;
+    bool m_dailyEdited = false;
+    bool m_weeklyEdited = false;
+    bool m_shownOnce = false;
+    bool m_active = false;
+};
+
+// The factory of dispatcher function 0: the window as a maximised MDI child
+// of owner's MDI area (owner itself, a main window's central widget, or an
+// MDI area among owner's children); a top-level window when there is none.
+// Null, after telling the user, when the window cannot be built.
+TVKMainWindow *VKOpenMainForm(QWidget *owner);
+
+#endif
