@@ -1,131 +1,17 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "fvdialogsettings.h"
 
-#include "qlregistry.h"
-
-#include <QCheckBox>
-#include <QDateTimeEdit>
-#include <QLineEdit>
-#include <QRadioButton>
-
-#include <functional>
-
-namespace {
-
-bool savesToRegistry(const QWidget *control)
-{
-    return control->property("SaveToRegistry").toBool();
-}
-
-QString regValueName(const QWidget *control)
-{
-    return control->property("RegValueName").toString();
-}
-
-void walk(QWidget *control, const std::function<void(QWidget *)> &visit)
-{
-    visit(control);
-    for (QObject *child : control->children()) {
-        if (auto *widget = qobject_cast<QWidget *>(child))
-            walk(widget, visit);
-    }
-}
-
-} // namespace
-
-TDialogSettings::TDialogSettings(const QString &section)
-    : m_registry(std::make_unique<QlRegistry>())
-{
-    m_registry->openKey(KeyPath(section), true);
-}
-
-TDialogSettings::~TDialogSettings()
-{
-    m_registry->closeKey();
-}
-
 QString TDialogSettings::KeyPath(const QString &section)
 {
     return QStringLiteral("\\Software\\Tarnvik\\Quillane30\\FV\\Settings\\") + section;
 }
 
-void TDialogSettings::CheckBoxRead(const QString &name, QCheckBox *control, bool defaultValue)
-{
-    control->setChecked(m_registry->valueExists(name) ? m_registry->readBool(name, defaultValue) : defaultValue);
-}
-
-void TDialogSettings::CheckBoxWrite(const QString &name, const QCheckBox *control)
-{
-    m_registry->writeBool(name, control->isChecked());
-}
-
-void TDialogSettings::RadioBtnRead(const QString &name, QRadioButton *control, bool defaultValue)
-{
-    control->setChecked(m_registry->valueExists(name) ? m_registry->readBool(name, defaultValue) : defaultValue);
-}
-
-void TDialogSettings::RadioBtnWrite(const QString &name, const QRadioButton *control)
-{
-    m_registry->writeBool(name, control->isChecked());
-}
-
-void TDialogSettings::EditRead(const QString &name, QLineEdit *control, const QString &defaultValue)
-{
-    control->setText(m_registry->valueExists(name) ? m_registry->readString(name, defaultValue) : defaultValue);
-}
-
-void TDialogSettings::EditWrite(const QString &name, const QLineEdit *control)
-{
-    m_registry->writeString(name, control->text());
-}
-
-void TDialogSettings::DateTimePickerRead(const QString &name, QDateTimeEdit *control, const QDateTime &defaultValue)
-{
-    control->setDateTime(m_registry->valueExists(name) ? m_registry->readDateTime(name, defaultValue)
-                                                       : defaultValue);
-}
-
-void TDialogSettings::DateTimePickerWrite(const QString &name, const QDateTimeEdit *control)
-{
-    m_registry->writeDateTime(name, control->dateTime());
-}
-
 void ReadDialogSettings(QWidget *control, const QString &section)
 {
-    if (!control)
-        return;
-    TDialogSettings settings(section);
-    walk(control, [&](QWidget *widget) {
-        if (!savesToRegistry(widget))
-            return;
-        const QString name = regValueName(widget);
-        if (auto *check = qobject_cast<QCheckBox *>(widget))
-            settings.CheckBoxRead(name, check, check->isChecked());
-        else if (auto *radio = qobject_cast<QRadioButton *>(widget))
-            settings.RadioBtnRead(name, radio, radio->isChecked());
-        else if (auto *edit = qobject_cast<QLineEdit *>(widget))
-            settings.EditRead(name, edit, edit->text());
-        else if (auto *picker = qobject_cast<QDateTimeEdit *>(widget))
-            settings.DateTimePickerRead(name, picker, QDateTime::currentDateTime());
-    });
+    QlReadDialogSettings(control, TDialogSettings::KeyPath(section));
 }
 
 void WriteDialogSettings(QWidget *control, const QString &section)
 {
-    if (!control)
-        return;
-    TDialogSettings settings(section);
-    walk(control, [&](QWidget *widget) {
-        if (!savesToRegistry(widget))
-            return;
-        const QString name = regValueName(widget);
-        if (auto *check = qobject_cast<QCheckBox *>(widget))
-            settings.CheckBoxWrite(name, check);
-        else if (auto *radio = qobject_cast<QRadioButton *>(widget))
-            settings.RadioBtnWrite(name, radio);
-        else if (auto *edit = qobject_cast<QLineEdit *>(widget))
-            settings.EditWrite(name, edit);
-        else if (auto *picker = qobject_cast<QDateTimeEdit *>(widget))
-            settings.DateTimePickerWrite(name, picker);
-    });
+    QlWriteDialogSettings(control, TDialogSettings::KeyPath(section));
 }
