@@ -204,11 +204,14 @@ struct TQlExportTable::Data
     };
     QVector<Column> columns;
     QVector<QlPxRecord> rows;
+    LongValues longValues = LongValues::Memo;
 };
 
-TQlExportTable::TQlExportTable(const QString &databaseName, const QStringList &tables, const QStringList &memoColumns)
+TQlExportTable::TQlExportTable(const QString &databaseName, const QStringList &tables, const QStringList &memoColumns,
+                               LongValues longValues)
     : d(std::make_unique<Data>())
 {
+    d->longValues = longValues;
     for (const QString &table : tables) {
         QSqlQuery query(QlDatabase::connection(databaseName));
         if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QlSql::quoteIdentifier(table))))
@@ -280,9 +283,14 @@ void TQlExportTable::Write(const QString &fileName) const
             int width = 1;
             for (const QlPxRecord &r : std::as_const(d->rows))
                 width = std::max<int>(width, int(r.at(i).toByteArray().size()));
-            if (width > 255)
+            if (width > 255 && d->longValues == LongValues::Memo)
                 throw QlException(QStringLiteral("The column \"%1\" holds more than 255 bytes.").arg(c.name));
-            def.fields.append(QlPxField::bytes(c.name, width));
+            def.fields.append(QlPxField::bytes(c.name, std::min(width, 255)));
+        } else if (d->longValues == LongValues::Clip) {
+            if (c.memo)
+                def.fields.append(QlPxField::memo(c.name));
+            else
+                def.fields.append(QlPxField::alpha(c.name, QlPxWriter::alphaWidth(d->rows, i)));
         } else {
             int longest = 0;
             for (const QlPxRecord &r : std::as_const(d->rows))
@@ -365,7 +373,7 @@ void QlUnzip(const QString &zipFile, const QString &dir, const TQlProgress &prog
         const QString raw = QString::fromUtf8(st.name);
         const QString name = QlSafeFileName(raw);
         if (name.isEmpty())
-            throw TQlDamagedExport(QStringLiteral("Unsafe file name in the archive: %1").arg(raw));
+            throw TQlUnsafeFileName(QStringLiteral("Unsafe file name in the archive: %1").arg(raw), raw);
         names.append(name);
         total += qint64(st.size);
     }
@@ -542,7 +550,13 @@ TQlWorkTable::TQlWorkTable(const QStringList &columns) : QlDataSet(WorkDatabase)
 std::unique_ptr<TQlWorkTable> TQlWorkTable::Load(const QString &fileName)
 {
     auto table = std::make_unique<TQlWorkTable>();
-    table->m_fileName = fileName;
+    table->ReadFile(fileName);
+    return table;
+}
+
+void TQlWorkTable::ReadFile(const QString &fileName)
+{
+    m_fileName = fileName;
     try {
         const QlPxTable px(fileName);
         QStringList columns;
@@ -561,18 +575,17 @@ std::unique_ptr<TQlWorkTable> TQlWorkTable::Load(const QString &fileName)
                 row.values.append(storageValue(record.value(i)));
             rows.append(row);
         }
-        table->m_columns = columns;
-        table->m_declaredTypes = types;
-        table->m_rows = rows;
+        m_columns = columns;
+        m_declaredTypes = types;
+        m_rows = rows;
     } catch (const QlException &) {
         throw;
     } catch (const std::exception &e) {
         throw QlException(QStringLiteral("Cannot read \"%1\": %2").arg(fileName, QString::fromLocal8Bit(e.what())));
     }
-    table->m_state = State::Browse;
-    table->setPosition(0);
-    table->m_bof = true;
-    return table;
+    m_state = State::Browse;
+    setPosition(0);
+    m_bof = true;
 }
 
 void TQlWorkTable::open()

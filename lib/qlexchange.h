@@ -62,10 +62,18 @@ QL_EXPORTED QString QlSafeFileName(const QString &name);
 class QL_EXPORTED TQlExportTable
 {
 public:
+    // What becomes of values longer than a Paradox column holds (255).
+    enum class LongValues {
+        Memo,   // text goes into the memo file; longer bytes are an error
+        Clip,   // text and bytes columns stay at most 255 wide; the rest is cut
+                // off (the layout that readers of older exports expect)
+    };
+
     // The columns of the live tables, in order (a join lists both tables).
-    // Columns named in memoColumns, and text longer than 255 characters, go
-    // into the memo file. Throws QlDatabaseError for an unknown table.
-    TQlExportTable(const QString &databaseName, const QStringList &tables, const QStringList &memoColumns = {});
+    // Columns named in memoColumns go into the memo file, and so does longer
+    // text with LongValues::Memo. Throws QlDatabaseError for an unknown table.
+    TQlExportTable(const QString &databaseName, const QStringList &tables, const QStringList &memoColumns = {},
+                   LongValues longValues = LongValues::Memo);
     ~TQlExportTable();
     TQlExportTable(const TQlExportTable &) = delete;
     TQlExportTable &operator=(const TQlExportTable &) = delete;
@@ -88,7 +96,8 @@ private:
 // bytes of the input files. Throws QlException with libzip's error.
 QL_EXPORTED void QlPackZip(const QString &zipFile, const QStringList &files, const TQlProgress &progress = {});
 // Unpacks every entry of zipFile into dir under its safe bare name. Throws
-// TQlDamagedExport for a damaged archive or an unsafe entry name.
+// TQlDamagedExport for a damaged archive, TQlUnsafeFileName (one of them)
+// for an unsafe entry name.
 QL_EXPORTED void QlUnzip(const QString &zipFile, const QString &dir, const TQlProgress &progress = {});
 
 // ---- Containers
@@ -99,6 +108,18 @@ class QL_EXPORTED TQlDamagedExport : public QlException
 {
 public:
     using QlException::QlException;
+};
+
+// An entry of an archive or a container whose name is no plain file name;
+// Name() is the name as stored, so that a module can say which one.
+class QL_EXPORTED TQlUnsafeFileName : public TQlDamagedExport
+{
+public:
+    TQlUnsafeFileName(const QString &message, const QString &name) : TQlDamagedExport(message), m_name(name) {}
+    const QString &Name() const noexcept { return m_name; }
+
+private:
+    QString m_name;
 };
 
 // Writes the container dir/"quilexp.ql3": header (moduleId, formatNumber),
@@ -156,6 +177,11 @@ public:
     QVariant ValueAt(int row, const QString &column) const;
     // The first missing column of columns; empty when all are there.
     QString MissingColumn(const QStringList &columns) const;
+
+protected:
+    // Reads fileName into this table (its columns and rows), so that a
+    // module's own work table can load itself. Throws as Load.
+    void ReadFile(const QString &fileName);
 
 private:
     QString m_fileName;

@@ -82,6 +82,13 @@ void TestQlExchange::unzipRefusesNamesOutsideTheFolder()
         return;
     }
     QVERIFY_THROWS_EXCEPTION(TQlDamagedExport, QlUnzip(zip, target));
+    // A module names the refused entry in its own text.
+    try {
+        QlUnzip(zip, target);
+        QFAIL("an unsafe entry name was unpacked");
+    } catch (const TQlUnsafeFileName &e) {
+        QCOMPARE(e.Name(), QString::fromUtf8(entryName));
+    }
     QCOMPARE(QDir(target).entryList(QDir::Files), QStringList());
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("out/ma.db"))));
 }

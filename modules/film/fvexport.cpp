@@ -40,13 +40,9 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#include <curl/curl.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <limits>
@@ -94,7 +90,6 @@ enum : int32_t {
 };
 
 const QString DialogSection = QStringLiteral("Export");
-const QString MailSubject = QStringLiteral("Quillane 3.0 Data");
 constexpr qint64 CopyBlock = 65536;
 
 QString errorText(const std::exception &e)
@@ -106,155 +101,10 @@ QString errorText(const std::exception &e)
 
 // ---- Export tables
 
-struct ColumnSpec
-{
-    QString name;
-    QString type;   // declared SQL type, upper case
-};
-
-QVector<ColumnSpec> liveColumns(const QString &databaseName, const QString &table)
-{
-    QSqlQuery query(QlDatabase::connection(databaseName));
-    if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QlSql::quoteIdentifier(table))))
-        throw QlDatabaseError(QStringLiteral("Cannot read the columns of table \"%1\".").arg(table));
-    QVector<ColumnSpec> columns;
-    while (query.next())
-        columns.append({query.value(1).toString(), query.value(2).toString().trimmed().toUpper()});
-    if (columns.isEmpty())
-        throw QlDatabaseError(QStringLiteral("The table \"%1\" does not exist.").arg(table));
-    return columns;
-}
-
-// Notes are free text of any length: they go into the memo file.
-bool isMemoColumn(const QString &name)
-{
-    static const QStringList memos{QStringLiteral("CNote"), QStringLiteral("NNote"), QStringLiteral("ANote"),
-                                   QStringLiteral("GrpNote")};
-    return memos.contains(name, Qt::CaseInsensitive);
-}
-
-// One export table being collected: rows are gathered first, so that the
-// text widths can follow the longest value, then written at once.
-class ExportTable
-{
-public:
-    explicit ExportTable(QVector<ColumnSpec> columns) : m_columns(std::move(columns)) {}
-
-    void append(QlDataSet &row)
-    {
-        QlPxRecord record;
-        record.reserve(m_columns.size());
-        for (const ColumnSpec &c : std::as_const(m_columns)) {
-            const QlField field = row.fieldByName(c.name);
-            if (field.isNull()) {
-                record.append(QVariant());
-            } else if (c.type.startsWith(QLatin1String("INT"))) {
-                record.append(field.asInteger());
-            } else if (c.type == QLatin1String("TIMESTAMP") || c.type == QLatin1String("DATE")) {
-                record.append(field.asTDateTime());
-            } else if (c.type == QLatin1String("REAL") || c.type == QLatin1String("FLOAT")) {
-                record.append(field.asFloat());
-            } else if (c.type == QLatin1String("BLOB")) {
-                const QByteArray bytes = field.asBytes();
-                record.append(bytes.isEmpty() ? QVariant() : QVariant(bytes));
-            } else {
-                const QString text = field.asString();
-                record.append(text.isEmpty() ? QVariant() : QVariant(text));
-            }
-        }
-        m_rows.append(record);
-    }
-
-    int count() const { return int(m_rows.size()); }
-
-    void write(const QString &fileName) const
-    {
-        QlPxTableDef def;
-        for (int i = 0; i < m_columns.size(); ++i) {
-            const ColumnSpec &c = m_columns.at(i);
-            if (c.type.startsWith(QLatin1String("INT"))) {
-                def.fields.append(QlPxField::longInt(c.name));
-            } else if (c.type == QLatin1String("TIMESTAMP") || c.type == QLatin1String("DATE")) {
-                def.fields.append(QlPxField::timestamp(c.name));
-            } else if (c.type == QLatin1String("REAL") || c.type == QLatin1String("FLOAT")) {
-                def.fields.append(QlPxField::number(c.name));
-            } else if (c.type == QLatin1String("BLOB")) {
-                int width = 1;
-                for (const QlPxRecord &r : m_rows)
-                    width = std::max<int>(width, int(r.at(i).toByteArray().size()));
-                def.fields.append(QlPxField::bytes(c.name, std::min(width, 255)));
-            } else if (isMemoColumn(c.name)) {
-                def.fields.append(QlPxField::memo(c.name));
-            } else {
-                def.fields.append(QlPxField::alpha(c.name, QlPxWriter::alphaWidth(m_rows, i)));
-            }
-        }
-        QlPxWriter::write(fileName, def, m_rows);
-    }
-
-private:
-    QVector<ColumnSpec> m_columns;
-    QVector<QlPxRecord> m_rows;
-};
-
-void writeAll(QFileDevice &file, const QByteArray &bytes)
-{
-    if (file.write(bytes) != bytes.size())
-        throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(file.fileName(), file.errorString()));
-}
-
-// ---- ZIP
-
-QString zipErrorText(int code)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return text;
-}
-
-struct ZipProgressState
-{
-    const TFVProgress *progress;
-    qint64 total;
-};
-
-void zipProgress(zip_t *, double fraction, void *state)
-{
-    const auto *s = static_cast<const ZipProgressState *>(state);
-    if (s && s->progress && *s->progress)
-        (*s->progress)(qint64(fraction * double(s->total)), s->total);
-}
-
-// ---- SMTP
-
-void initCurl()
-{
-    // Reference-counted by libcurl; the host's mail import calls it as well.
-    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    Q_UNUSED(done);
-}
-
-QByteArray angleAddress(const QString &address)
-{
-    const QString a = address.trimmed();
-    return (a.contains(QLatin1Char('<')) ? a : QLatin1Char('<') + a + QLatin1Char('>')).toUtf8();
-}
-
-QByteArray smtpUrl(const QString &host, const QString &greeting)
-{
-    // The path of an SMTP URL is the name the client greets with.
-    const QByteArray path = '/' + QUrl::toPercentEncoding(greeting);
-    const QString h = host.trimmed();
-    if (h.contains(QLatin1String("://"))) {
-        QUrl url(h);
-        return url.toEncoded(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
-                             | QUrl::StripTrailingSlash)
-               + path;
-    }
-    return "smtp://" + h.toUtf8() + path;
-}
+// Notes are free text of any length: they go into the memo file. Other text
+// keeps its alpha column, as the module's readers of older exports expect.
+const QStringList MemoColumns{QStringLiteral("CNote"), QStringLiteral("NNote"), QStringLiteral("ANote"),
+                              QStringLiteral("GrpNote")};
 
 } // namespace
 
@@ -263,37 +113,17 @@ QByteArray smtpUrl(const QString &host, const QString &greeting)
 
 QString FVMakeTempDir()
 {
-    QTemporaryDir dir(QDir(QDir::tempPath()).filePath(QStringLiteral("QL3XXXXXX")));
-    if (!dir.isValid())
-        throw QlException(QStringLiteral("Cannot create a temporary folder: %1").arg(dir.errorString()));
-    dir.setAutoRemove(false);
-    return dir.path();
+    return QlMakeExchangeDir();
 }
 
 bool FVRemoveTempDir(const QString &dir)
 {
-    if (dir.isEmpty())
-        return true;
-    QDir folder(dir);
-    if (!folder.exists() || folder.removeRecursively())
-        return true;
-    if (QlHostApp::ModManSendMessage) {
-        const QByteArray path = QDir::toNativeSeparators(dir).toUtf8();
-        intptr_t answer = 0;
-        QlHostApp::ModManSendMessage(msgQueue, 0, HM_REGISTER_TEMP_DIR, reinterpret_cast<intptr_t>(path.constData()),
-                                     &answer);
-    }
-    return false;
+    return QlRemoveExchangeDir(dir, msgQueue);
 }
 
 QString FVFormatExportSize(qint64 bytes)
 {
-    const QLocale locale;
-    if (bytes > 1048576)
-        return locale.toString(double(bytes) / 1048576.0, 'f', 2) + QStringLiteral(" MB");
-    if (bytes > 1024)
-        return locale.toString(double(bytes) / 1024.0, 'f', 2) + QStringLiteral(" kB");
-    return QString::number(bytes) + QStringLiteral(" B");
+    return QlFormatExportSize(bytes);
 }
 
 QString FVText(int32_t id, const QString &germanDefault)
@@ -304,8 +134,7 @@ QString FVText(int32_t id, const QString &germanDefault)
 
 QString FVSmtpGreetingName(const QString &mailFrom)
 {
-    const qsizetype at = mailFrom.lastIndexOf(QLatin1Char('@'));
-    return at < 0 ? mailFrom : mailFrom.mid(at + 1);
+    return QlSmtpGreetingName(mailFrom);
 }
 
 // ---------------------------------------------------------------------------
@@ -368,15 +197,11 @@ TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &d
                                    const QVector<TFVExportItem> &combs, double fromDate, double toDate,
                                    const TFVProgress &progress)
 {
-    const QVector<ColumnSpec> combColumns = liveColumns(databaseName, QStringLiteral("fvcomb"));
-    const QVector<ColumnSpec> nomColumns = liveColumns(databaseName, QStringLiteral("fvnom"));
-    const QVector<ColumnSpec> actColumns =
-        liveColumns(databaseName, QStringLiteral("fvact")) + nomColumns;
-    const QVector<ColumnSpec> docColumns = liveColumns(databaseName, QStringLiteral("fvnomdoc"));
-    ExportTable combTable(combColumns);
-    ExportTable nomTable(nomColumns);
-    ExportTable actTable(actColumns);
-    ExportTable docTable(docColumns);
+    const auto clip = TQlExportTable::LongValues::Clip;
+    TQlExportTable combTable(databaseName, {QStringLiteral("fvcomb")}, MemoColumns, clip);
+    TQlExportTable nomTable(databaseName, {QStringLiteral("fvnom")}, MemoColumns, clip);
+    TQlExportTable actTable(databaseName, {QStringLiteral("fvact"), QStringLiteral("fvnom")}, MemoColumns, clip);
+    TQlExportTable docTable(databaseName, {QStringLiteral("fvnomdoc")}, MemoColumns, clip);
 
     // Whole days: from the start of the first day to the start of the day
     // after the last, that day itself excluded.
@@ -408,7 +233,7 @@ TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &d
         combQuery.setParam(QStringLiteral("cid"), comb.ID);
         combQuery.open();
         if (!combQuery.isEmpty())
-            combTable.append(combQuery);
+            combTable.Append(combQuery);
         combQuery.close();
 
         nomQuery.close();
@@ -417,7 +242,7 @@ TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &d
         nomQuery.setParam(QStringLiteral("date2"), date2);
         nomQuery.open();
         for (nomQuery.first(); !nomQuery.eof(); nomQuery.next()) {
-            nomTable.append(nomQuery);
+            nomTable.Append(nomQuery);
             exported.append(nomQuery.fieldByName(QStringLiteral("NID")).asInteger());
         }
         nomQuery.close();
@@ -428,7 +253,7 @@ TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &d
         actQuery.setParam(QStringLiteral("date2"), date2);
         actQuery.open();
         for (actQuery.first(); !actQuery.eof(); actQuery.next()) {
-            actTable.append(actQuery);
+            actTable.Append(actQuery);
             const int32_t nid = actQuery.fieldByName(QStringLiteral("AFkNID")).asInteger();
             if (!exported.contains(nid) && !missing.contains(nid))
                 missing.append(nid);
@@ -448,7 +273,7 @@ TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &d
         missingQuery.setParam(QStringLiteral("nid"), nid);
         missingQuery.open();
         for (missingQuery.first(); !missingQuery.eof(); missingQuery.next())
-            nomTable.append(missingQuery);
+            nomTable.Append(missingQuery);
         missingQuery.close();
     }
 
@@ -460,105 +285,33 @@ TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &d
         docQuery.setParam(QStringLiteral("nid"), nid);
         docQuery.open();
         for (docQuery.first(); !docQuery.eof(); docQuery.next())
-            docTable.append(docQuery);
+            docTable.Append(docQuery);
         docQuery.close();
     }
 
     const QDir folder(dir);
-    combTable.write(folder.filePath(QStringLiteral("expcomb.db")));
-    nomTable.write(folder.filePath(QStringLiteral("expnom.db")));
-    actTable.write(folder.filePath(QStringLiteral("expact.db")));
-    docTable.write(folder.filePath(QStringLiteral("expnomdo.db")));
+    combTable.Write(folder.filePath(QStringLiteral("expcomb.db")));
+    nomTable.Write(folder.filePath(QStringLiteral("expnom.db")));
+    actTable.Write(folder.filePath(QStringLiteral("expact.db")));
+    docTable.Write(folder.filePath(QStringLiteral("expnomdo.db")));
     if (progress)
         progress(maximum, maximum);
-    return {combTable.count(), nomTable.count(), actTable.count(), docTable.count()};
+    return {combTable.Count(), nomTable.Count(), actTable.Count(), docTable.Count()};
 }
 
 void FVPackZip(const QString &zipFile, const QStringList &files, const TFVProgress &progress)
 {
-    QFile::remove(zipFile);
-    int code = 0;
-    zip_t *archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!archive)
-        throw QlException(QStringLiteral("Cannot create \"%1\": %2").arg(zipFile, zipErrorText(code)));
-    qint64 total = 0;
-    for (const QString &file : files) {
-        const QFileInfo info(file);
-        if (!info.isFile()) {
-            zip_discard(archive);
-            throw QlException(QStringLiteral("The file \"%1\" is missing.").arg(file));
-        }
-        zip_source_t *source = zip_source_file(archive, QFile::encodeName(file).constData(), 0, -1);
-        if (!source || zip_file_add(archive, info.fileName().toUtf8().constData(), source,
-                                    ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
-                           < 0) {
-            const QString text = QString::fromLocal8Bit(zip_strerror(archive));
-            if (source)
-                zip_source_free(source);
-            zip_discard(archive);
-            throw QlException(QStringLiteral("Cannot pack \"%1\": %2").arg(file, text));
-        }
-        total += info.size();
-    }
-    ZipProgressState state{&progress, total};
-    if (progress) {
-        progress(0, total);
-        zip_register_progress_callback_with_state(archive, 0.01, zipProgress, nullptr, &state);
-    }
-    if (zip_close(archive) < 0) {
-        const QString text = QString::fromLocal8Bit(zip_strerror(archive));
-        zip_discard(archive);
-        QFile::remove(zipFile);
-        throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(zipFile, text));
-    }
-    if (progress)
-        progress(total, total);
+    QlPackZip(zipFile, files, progress);
 }
 
 qint64 FVBuildContainer(const QString &dir, const QStringList &combNames, double fromDate, double toDate,
                         const TFVProgress &zipProgress)
 {
-    const QDir folder(dir);
-    QStringList files;
-    for (const QString &name : FVExportFileNames())
-        files.append(folder.filePath(name));
-
-    QFile out(folder.filePath(QLatin1String(QlExport::ContainerFileName)));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw QlException(QStringLiteral("Cannot create \"%1\": %2").arg(out.fileName(), out.errorString()));
-    writeAll(out, BuildExportHeader(QlExport::ModuleFilm, FVExportFormat));
     TExportInfo info;
     info.FromDate = fromDate;
     info.ToDate = toDate;
     info.Names = combNames;
-    writeAll(out, BuildInfoChunk(info));
-
-    const QString zipName = QStringLiteral("data.zip");
-    const QString zipPath = folder.filePath(zipName);
-    FVPackZip(zipPath, files, zipProgress);
-
-    QFile zip(zipPath);
-    if (!zip.open(QIODevice::ReadOnly))
-        throw QlException(QStringLiteral("Cannot read \"%1\": %2").arg(zipPath, zip.errorString()));
-    if (zip.size() > qint64(std::numeric_limits<quint32>::max()))
-        throw QlException(QStringLiteral("The export is too large for one file (%1).").arg(FVFormatExportSize(zip.size())));
-    const QByteArray nameBytes = zipName.toLatin1();
-    writeAll(out, BuildChunkHeader(QlExport::ChunkFile, quint32(zip.size()), quint32(nameBytes.size())));
-    writeAll(out, nameBytes);
-    for (;;) {
-        const QByteArray block = zip.read(CopyBlock);
-        if (block.isEmpty()) {
-            if (!zip.atEnd())
-                throw QlException(QStringLiteral("Cannot read \"%1\": %2").arg(zipPath, zip.errorString()));
-            break;
-        }
-        writeAll(out, block);
-    }
-    if (!out.flush())
-        throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(out.fileName(), out.errorString()));
-    const qint64 size = out.size();
-    out.close();
-    return size;
+    return QlWriteContainer(dir, QlExport::ModuleFilm, FVExportFormat, info, FVExportFileNames(), zipProgress);
 }
 
 // ---------------------------------------------------------------------------
@@ -581,224 +334,6 @@ TFVMailSettings FVReadMailSettings(const QString &databaseName)
     settings.MailFrom = read(QStringLiteral("SMTPMailFrom"));
     settings.RcptTo = read(QStringLiteral("SMTPRcptTo"));
     return settings;
-}
-
-struct TFVSmtpMailer::Session
-{
-    CURLM *multi = nullptr;
-    CURL *easy = nullptr;
-    curl_mime *mime = nullptr;
-    curl_slist *recipients = nullptr;
-    curl_slist *headers = nullptr;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    QByteArray url;
-    QByteArray mailFrom;
-    QByteArray attachment;
-    QString greeting;
-    int lastStep = -1;       // the request sent last; -1 before the first
-    int failedStep = -1;     // the request the server refused first
-    bool connected = false;
-    bool recipientTaken = false;
-    bool dataTaken = false;
-    QVector<int> reached;    // steps to announce once libcurl returned
-
-    ~Session()
-    {
-        if (multi && easy)
-            curl_multi_remove_handle(multi, easy);
-        if (easy)
-            curl_easy_cleanup(easy);
-        if (multi)
-            curl_multi_cleanup(multi);
-        if (mime)
-            curl_mime_free(mime);
-        curl_slist_free_all(recipients);
-        curl_slist_free_all(headers);
-    }
-};
-
-namespace {
-
-// libcurl shows the conversation through its debug hook: commands as they
-// go out, each reply line as it comes in. The wizard's step cells follow it.
-int smtpTrace(CURL *, curl_infotype type, char *data, size_t size, void *user)
-{
-    auto *s = static_cast<TFVSmtpMailer::Session *>(user);
-    const QByteArray text(data, qsizetype(size));
-    if (type == CURLINFO_HEADER_OUT) {
-        const QByteArray command = text.trimmed().left(4).toUpper();
-        if (command == "EHLO" || command == "HELO")
-            s->lastStep = TFVSmtpMailer::StepHelo;
-        else if (command == "MAIL")
-            s->lastStep = TFVSmtpMailer::StepMailFrom;
-        else if (command == "RCPT")
-            s->lastStep = TFVSmtpMailer::StepRcptTo;
-        else if (command == "DATA")
-            s->lastStep = TFVSmtpMailer::StepData;
-        else if (command == "QUIT")
-            s->lastStep = TFVSmtpMailer::StepQuit;
-    } else if (type == CURLINFO_HEADER_IN) {
-        for (const QByteArray &raw : text.split('\n')) {
-            const QByteArray line = raw.trimmed();
-            // Only the last line of a reply ("250 ...", not "250-...") counts.
-            if (line.size() < 3 || (line.size() > 3 && line.at(3) != ' '))
-                continue;
-            const int code = line.left(3).toInt();
-            // A refusal names the request it answers, not the QUIT that
-            // libcurl sends after it.
-            if (code >= 400 && s->failedStep < 0)
-                s->failedStep = s->lastStep < 0 ? TFVSmtpMailer::StepConnect : s->lastStep;
-            if (s->lastStep < 0 && code == 220 && !s->connected) {
-                s->connected = true;
-                s->reached.append(TFVSmtpMailer::StepConnect);
-            } else if (s->lastStep == TFVSmtpMailer::StepRcptTo && code / 100 == 2 && !s->recipientTaken) {
-                s->recipientTaken = true;
-                s->reached.append(TFVSmtpMailer::StepRcptTo);
-            } else if (s->lastStep == TFVSmtpMailer::StepData && code == 250 && !s->dataTaken) {
-                s->dataTaken = true;
-                s->reached.append(TFVSmtpMailer::StepData);
-            }
-        }
-    }
-    return 0;
-}
-
-} // namespace
-
-TFVSmtpMailer::TFVSmtpMailer(QObject *parent) : QObject(parent), m_timer(new QTimer(this))
-{
-    m_timer->setInterval(10);
-    connect(m_timer, &QTimer::timeout, this, &TFVSmtpMailer::poll);
-}
-
-TFVSmtpMailer::~TFVSmtpMailer() = default;
-
-bool TFVSmtpMailer::IsBusy() const
-{
-    return m_session != nullptr;
-}
-
-QString TFVSmtpMailer::StepName(Step step, const QString &greetingName)
-{
-    switch (step) {
-    case StepConnect:
-        return QStringLiteral("Connect");
-    case StepHelo:
-        return QStringLiteral("Helo ") + greetingName;
-    case StepMailFrom:
-        return QStringLiteral("MailFrom");
-    case StepRcptTo:
-        return QStringLiteral("RcptTo");
-    case StepData:
-        return QStringLiteral("Data");
-    case StepQuit:
-        return QStringLiteral("Quit");
-    }
-    return QString();
-}
-
-void TFVSmtpMailer::Send(const TFVMailSettings &settings, const QString &attachment)
-{
-    if (m_session)
-        return;
-    initCurl();
-    auto s = std::make_unique<Session>();
-    s->greeting = FVSmtpGreetingName(settings.MailFrom);
-    s->url = smtpUrl(settings.Host, s->greeting);
-    s->mailFrom = angleAddress(settings.MailFrom);
-    s->attachment = QFile::encodeName(attachment);
-    s->easy = curl_easy_init();
-    s->multi = curl_multi_init();
-    s->mime = s->easy ? curl_mime_init(s->easy) : nullptr;
-    if (!s->easy || !s->multi || !s->mime) {
-        m_session = std::move(s);
-        QTimer::singleShot(0, this, [this] { finish(CURLE_FAILED_INIT); });
-        return;
-    }
-    s->recipients = curl_slist_append(nullptr, angleAddress(settings.RcptTo).constData());
-    const QByteArray from = settings.MailFrom.trimmed().toUtf8();
-    const QByteArray to = settings.RcptTo.trimmed().toUtf8();
-    for (const QByteArray &header :
-         {"From: " + from, "To: " + to, "Reply-To: " + from, "Sender: " + from, "Subject: " + MailSubject.toUtf8()})
-        s->headers = curl_slist_append(s->headers, header.constData());
-
-    curl_mimepart *body = curl_mime_addpart(s->mime);
-    curl_mime_data(body, "Quillane 3.0 Data\r\n", CURL_ZERO_TERMINATED);
-    curl_mime_type(body, "text/plain; charset=iso-8859-1");
-    curl_mimepart *file = curl_mime_addpart(s->mime);
-    curl_mime_filedata(file, s->attachment.constData());
-    curl_mime_filename(file, QFileInfo(attachment).fileName().toUtf8().constData());
-    curl_mime_type(file, "application/octet-stream");
-    curl_mime_encoder(file, "base64");
-
-    CURL *e = s->easy;
-    curl_easy_setopt(e, CURLOPT_URL, s->url.constData());
-    curl_easy_setopt(e, CURLOPT_MAIL_FROM, s->mailFrom.constData());
-    curl_easy_setopt(e, CURLOPT_MAIL_RCPT, s->recipients);
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, s->headers);
-    curl_easy_setopt(e, CURLOPT_MIMEPOST, s->mime);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 30L);
-    // One session per mail: the connection ends with the session (QUIT and
-    // its reply) instead of lingering in a cache; a server that does not
-    // answer a command is given up after this many seconds.
-    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, 30L);
-    // A server that stops answering ends the session instead of hanging it.
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, smtpTrace);
-    curl_easy_setopt(e, CURLOPT_DEBUGDATA, s.get());
-    curl_multi_add_handle(s->multi, e);
-    m_session = std::move(s);
-    m_timer->start();
-}
-
-void TFVSmtpMailer::poll()
-{
-    if (!m_session)
-        return;
-    int running = 0;
-    curl_multi_perform(m_session->multi, &running);
-    const QVector<int> reached = std::exchange(m_session->reached, {});
-    QPointer<TFVSmtpMailer> self(this);
-    for (int step : reached) {
-        emit stepDone(step);
-        if (!self || !m_session)
-            return;
-    }
-    int left = 0;
-    while (CURLMsg *message = curl_multi_info_read(m_session->multi, &left)) {
-        if (message->msg == CURLMSG_DONE) {
-            finish(message->data.result);
-            return;
-        }
-    }
-}
-
-void TFVSmtpMailer::finish(int code)
-{
-    m_timer->stop();
-    if (!m_session)
-        return;
-    std::unique_ptr<Session> s = std::move(m_session);
-    // The message is delivered once the server took the data, whatever
-    // happens to the QUIT after it.
-    const bool ok = code == CURLE_OK || s->dataTaken;
-    QString error;
-    if (!ok) {
-        QString text = QString::fromLocal8Bit(s->errorBuffer).trimmed();
-        if (text.isEmpty())
-            text = QString::fromLocal8Bit(curl_easy_strerror(CURLcode(code)));
-        const Step step = s->failedStep >= 0 ? Step(s->failedStep)
-                          : s->lastStep < 0  ? StepConnect
-                                             : Step(s->lastStep);
-        error = text + QStringLiteral(" (") + StepName(step, s->greeting) + QLatin1Char(')');
-    }
-    s.reset();
-    emit finished(ok, error);
 }
 
 // ---------------------------------------------------------------------------

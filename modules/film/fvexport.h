@@ -2,6 +2,8 @@
 #ifndef QL_FVEXPORT_H
 #define QL_FVEXPORT_H
 
+#include "qlexchange.h"
+
 #include <QDialog>
 #include <QObject>
 #include <QString>
@@ -34,7 +36,7 @@ class TFVNav;
 constexpr uint32_t FVExportFormat = 4;
 
 // Reports progress of a long step: position of maximum.
-using TFVProgress = std::function<void(qint64 position, qint64 maximum)>;
+using TFVProgress = TQlProgress;
 
 // ---- Temporary work folders, shared by export and import
 
@@ -114,55 +116,12 @@ qint64 FVBuildContainer(const QString &dir, const QStringList &combNames, double
 // The mail settings of table "config" (plain "SMTP"; the three texts in the
 // library string cipher, or in the older stored-value cipher of databases
 // that were never saved since).
-struct TFVMailSettings
-{
-    bool Enabled = false;   // "SMTP" = 1
-    QString Host;           // "host", "host:port" or a whole URL ("smtp://...")
-    QString MailFrom;
-    QString RcptTo;
-};
+using TFVMailSettings = TQlMailSettings;
 TFVMailSettings FVReadMailSettings(const QString &databaseName);
 
-// Sends one mail with one attachment through SMTP (libcurl, driven by a
-// timer on the thread of the object, so the window stays responsive and
-// nothing else runs in parallel). No authentication; subject and body
-// "Quillane 3.0 Data", plain text in ISO-8859-1; the attachment
-// base64-encoded under its file name.
-class TFVSmtpMailer : public QObject
-{
-    Q_OBJECT
-
-public:
-    // The requests of a session, in order.
-    enum Step { StepConnect, StepHelo, StepMailFrom, StepRcptTo, StepData, StepQuit };
-
-    explicit TFVSmtpMailer(QObject *parent = nullptr);
-    ~TFVSmtpMailer() override;
-
-    // Starts the session; the outcome comes as finished(). A second call
-    // while a session runs is ignored.
-    void Send(const TFVMailSettings &settings, const QString &attachment);
-    bool IsBusy() const;
-    // The name a failed request has in the error text.
-    static QString StepName(Step step, const QString &greetingName);
-
-    // The state of one session; defined in the implementation.
-    struct Session;
-
-signals:
-    // The connection is up (StepConnect), the recipient was taken
-    // (StepRcptTo), the message was taken (StepData).
-    void stepDone(int step);
-    // ok false: error is the client's error text, " (", the request's name, ")".
-    void finished(bool ok, const QString &error);
-
-private:
-    void poll();
-    void finish(int code);
-
-    std::unique_ptr<Session> m_session;
-    QTimer *m_timer = nullptr;
-};
+// The mail client is the library's (lib/qlexchange.h): one mail with one
+// attachment, "Quillane 3.0 Data", step by step as the wizard shows it.
+using TFVSmtpMailer = TQlSmtpMailer;
 
 // ---- The wizard
 

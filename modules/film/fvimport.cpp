@@ -39,8 +39,6 @@
 #include <QVBoxLayout>
 #include <QtEndian>
 
-#include <zip.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -99,7 +97,6 @@ enum : int32_t {
 };
 
 const QString DialogSection = QStringLiteral("Import");
-const QString WorkDatabase = QStringLiteral("ImportWork");
 constexpr qint64 CopyBlock = 65536;
 // Half a millisecond in days: dates are equal when they name the same
 // millisecond, whatever the last bits of their day numbers.
@@ -134,125 +131,31 @@ QString shortDate(double day)
     return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
 }
 
-// Values of a Paradox record as the data-set layer stores them.
-QVariant storageValue(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return {};
-    switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return QlTDateTime::fromDateTime(value.toDateTime());
-    case QMetaType::QDate:
-        return QlTDateTime::fromDate(value.toDate());
-    case QMetaType::QTime:
-        return double(value.toTime().msecsSinceStartOfDay()) / 86400000.0;
-    case QMetaType::Bool:
-        return qlonglong(value.toBool() ? 1 : 0);
-    case QMetaType::Int:
-        return qlonglong(value.toInt());
-    default:
-        return value;
-    }
-}
-
-QString declaredType(QlPxFieldType type)
-{
-    switch (type) {
-    case QlPxFieldType::Short:
-    case QlPxFieldType::Long:
-    case QlPxFieldType::AutoInc:
-    case QlPxFieldType::Logical:
-        return QStringLiteral("INTEGER");
-    case QlPxFieldType::Number:
-    case QlPxFieldType::Currency:
-        return QStringLiteral("REAL");
-    case QlPxFieldType::Date:
-    case QlPxFieldType::Time:
-    case QlPxFieldType::Timestamp:
-        return QStringLiteral("TIMESTAMP");
-    case QlPxFieldType::Alpha:
-    case QlPxFieldType::Memo:
-    case QlPxFieldType::FmtMemo:
-        return QStringLiteral("TEXT");
-    default:
-        return QStringLiteral("BLOB");
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
 // Work tables
 
-TFVWorkTable::TFVWorkTable() : QlDataSet(WorkDatabase)
-{
-}
+TFVWorkTable::TFVWorkTable() = default;
 
-TFVWorkTable::TFVWorkTable(const QString &fileName) : QlDataSet(WorkDatabase), m_fileName(fileName)
+TFVWorkTable::TFVWorkTable(const QString &fileName)
 {
-    const QlPxTable table(fileName);
-    QStringList columns;
-    QStringList types;
-    for (const QlPxField &field : table.fields()) {
-        columns.append(field.name);
-        types.append(declaredType(field.type));
-    }
-    QVector<Row> rows;
-    const QVector<QlPxRecord> records = table.readAll();
-    rows.reserve(records.size());
-    for (const QlPxRecord &record : records) {
-        Row row;
-        row.values.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            row.values.append(storageValue(record.value(i)));
-        rows.append(row);
-    }
-    m_columns = columns;
-    m_declaredTypes = types;
-    m_rows = rows;
-    m_state = State::Browse;
-    setPosition(0);
-    m_bof = true;
+    ReadFile(fileName);
 }
 
 void TFVWorkTable::open()
 {
-    // The rows were read when the table was made; a closed table has lost
-    // them, so it is read again.
-    if (isActive())
-        return;
-    if (m_fileName.isEmpty())
+    if (!isActive() && fileName().isEmpty())
         throw QlException(QStringLiteral("A work table without a file cannot be opened."));
-    TFVWorkTable again(m_fileName);
-    m_columns = again.m_columns;
-    m_declaredTypes = again.m_declaredTypes;
-    m_rows = again.m_rows;
-    m_state = State::Browse;
-    setPosition(0);
-    m_bof = true;
-}
-
-void TFVWorkTable::GotoRow(int row)
-{
-    checkActive();
-    setPosition(row);
-}
-
-QVariant TFVWorkTable::ValueAt(int row, const QString &column) const
-{
-    const int index = columnIndex(column);
-    if (index < 0 || row < 0 || row >= m_rows.size())
-        return {};
-    return m_rows.at(row).values.value(index);
+    TQlWorkTable::open();
 }
 
 void TFVWorkTable::RequireColumns(const QStringList &columns) const
 {
-    for (const QString &column : columns) {
-        if (columnIndex(column) < 0)
-            throw QlException(sub(TxtIncomplete, QStringLiteral("Die Exportdatei ist unvollständig: {1}"),
-                                  QFileInfo(m_fileName).fileName() + QStringLiteral(": ") + column));
-    }
+    const QString column = MissingColumn(columns);
+    if (!column.isEmpty())
+        throw QlException(sub(TxtIncomplete, QStringLiteral("Die Exportdatei ist unvollständig: {1}"),
+                              QFileInfo(fileName()).fileName() + QStringLiteral(": ") + column));
 }
 
 // ---------------------------------------------------------------------------
@@ -333,91 +236,21 @@ TFVImportFileInfo FVReadFileHeader(const QString &path)
 
 QString FVSafeFileName(const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.size() > 255)
-        return {};
-    for (const QChar c : name) {
-        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20)
-            return {};
-    }
-    return name.toLower();
+    return QlSafeFileName(name);
 }
 
 void FVUnzip(const QString &zipFile, const QString &dir, const TFVProgress &progress)
 {
-    auto fail = [](const QString &detail) {
+    // The module's own texts for what the user sees; the library's detail
+    // goes into them.
+    try {
+        QlUnzip(zipFile, dir, progress);
+    } catch (const TQlUnsafeFileName &e) {
+        throw QlException(sub(TxtBadName, QStringLiteral("Die Exportdatei enthält einen unzulässigen Dateinamen: {1}"),
+                              e.Name()));
+    } catch (const TQlDamagedExport &e) {
         throw QlException(sub(TxtBadArchive, QStringLiteral("Das Archiv der Exportdatei ist beschädigt: {1}"),
-                              detail));
-    };
-    int code = 0;
-    zip_t *archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
-        zip_error_fini(&error);
-        fail(text);
-    }
-    struct Closer
-    {
-        zip_t *archive;
-        ~Closer() { zip_discard(archive); }
-    } closer{archive};
-
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    qint64 total = 0;
-    QVector<QString> names;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) < 0)
-            fail(QString::fromLocal8Bit(zip_strerror(archive)));
-        const QString raw = QString::fromUtf8(st.name);
-        const QString name = FVSafeFileName(raw);
-        if (name.isEmpty())
-            throw QlException(sub(TxtBadName, QStringLiteral("Die Exportdatei enthält einen unzulässigen Dateinamen: {1}"),
-                                  raw));
-        names.append(name);
-        total += qint64(st.size);
-    }
-    qint64 done = 0;
-    if (progress)
-        progress(0, total);
-    const QDir folder(dir);
-    QByteArray buffer(int(CopyBlock), '\0');
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_file_t *entry = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        if (!entry)
-            fail(QString::fromLocal8Bit(zip_strerror(archive)));
-        QFile out(folder.filePath(names.at(int(i))));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            zip_fclose(entry);
-            throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(out.fileName(), out.errorString()));
-        }
-        for (;;) {
-            const zip_int64_t n = zip_fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
-            if (n < 0) {
-                const QString text = QString::fromLocal8Bit(zip_file_strerror(entry));
-                zip_fclose(entry);
-                fail(text);
-            }
-            if (n == 0)
-                break;
-            if (out.write(buffer.constData(), n) != n) {
-                zip_fclose(entry);
-                throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(out.fileName(), out.errorString()));
-            }
-            done += n;
-            if (progress)
-                progress(done, total);
-        }
-        const int closed = zip_fclose(entry);
-        if (closed != 0) {
-            zip_error_t error;
-            zip_error_init_with_code(&error, closed);
-            const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
-            zip_error_fini(&error);
-            fail(text);
-        }
+                              e.message()));
     }
 }
 

@@ -41,7 +41,7 @@ class TFVNav;
 // The rows of a Paradox table read into memory and browsed like any data
 // set, so that the record classes read them as they read live rows. Dates
 // come as day numbers, memos as text, fixed binary columns as bytes.
-class TFVWorkTable : public QlDataSet
+class TFVWorkTable : public TQlWorkTable
 {
 public:
     TFVWorkTable();
@@ -49,17 +49,11 @@ public:
     // file cannot be read or is damaged.
     explicit TFVWorkTable(const QString &fileName);
 
+    // A work table without a file has no rows to read again: opening it is
+    // a mistake of the caller here, not an empty table.
     void open() override;
-    QString fileName() const { return m_fileName; }
-    // Makes row (0-based) the current one.
-    void GotoRow(int row);
-    // The value of column at row, as stored.
-    QVariant ValueAt(int row, const QString &column) const;
     // Throws QlException naming this table and the first column it lacks.
     void RequireColumns(const QStringList &columns) const;
-
-private:
-    QString m_fileName;
 };
 
 // ---- The file to import

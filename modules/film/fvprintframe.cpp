@@ -79,42 +79,6 @@ QIcon printerIcon()
 } // namespace
 
 // ---------------------------------------------------------------------------
-// TFVUpDown
-
-TFVUpDown::TFVUpDown(QWidget *parent) : QWidget(parent)
-{
-    UpButton = new QToolButton(this);
-    UpButton->setObjectName(QStringLiteral("UpButton"));
-    UpButton->setArrowType(Qt::UpArrow);
-    UpButton->setAutoRepeat(true);
-    DownButton = new QToolButton(this);
-    DownButton->setObjectName(QStringLiteral("DownButton"));
-    DownButton->setArrowType(Qt::DownArrow);
-    DownButton->setAutoRepeat(true);
-    for (QToolButton *button : {UpButton, DownButton}) {
-        button->setFixedSize(16, 11);
-        button->setFocusPolicy(Qt::NoFocus);
-    }
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(UpButton);
-    layout->addWidget(DownButton);
-    connect(UpButton, &QToolButton::clicked, this, [this] { Click(+1); });
-    connect(DownButton, &QToolButton::clicked, this, [this] { Click(-1); });
-}
-
-void TFVUpDown::Click(int direction)
-{
-    const int newValue = m_position + (direction >= 0 ? 1 : -1);
-    bool allow = false;
-    if (OnChangingEx)
-        OnChangingEx(allow, newValue, direction);
-    if (allow)
-        m_position = newValue;
-}
-
-// ---------------------------------------------------------------------------
 // TFVPrintFrame
 
 TFVPrintFrame::TFVPrintFrame(QWidget *parent) : QWidget(parent)
@@ -197,8 +161,7 @@ TFVPrintFrame::TFVPrintFrame(QWidget *parent) : QWidget(parent)
 
 void TFVPrintFrame::Edit1KeyPress(QChar &key)
 {
-    if (!((key >= u'0' && key <= u'9') || key == QChar(8)))
-        key = QChar(0);
+    TQlPrintFrame::Edit1KeyPress(key);
 }
 
 bool TFVPrintFrame::eventFilter(QObject *watched, QEvent *event)
@@ -362,23 +325,8 @@ void TFVPrintForm::FormShow()
 
 void TFVPrintForm::ReadPrintBorders(TPrintPreview &preview)
 {
-    const QString key = QStringLiteral("\\Software\\Tarnvik\\Quillane30\\Global");
-    const char *names[4] = {"PrnLeft", "PrnRight", "PrnTop", "PrnBottom"};
-    QlRegistry user;
-    user.openKey(key, true);
-    QlRegistry machine(QlRegistry::Scope::Machine);
-    const bool haveMachine = machine.openKey(QStringLiteral("\\.DEFAULT") + key, false);
-    int values[4];
-    for (int i = 0; i < 4; ++i) {
-        const QString name = QString::fromLatin1(names[i]);
-        const int fallback = haveMachine ? machine.readInteger(name, DefaultBorders[i]) : DefaultBorders[i];
-        values[i] = user.readInteger(name, fallback);
-    }
-    user.closeKey();
-    preview.SetLeftBorder(values[0]);
-    preview.SetRightBorder(values[1]);
-    preview.SetTopBorder(values[2]);
-    preview.SetBottomBorder(values[3]);
+    // The same user settings as every other module's printouts.
+    TQlPrintForm::ReadPrintBorders(preview);
 }
 
 void TFVPrintForm::SetPageCount(int count)

@@ -2,6 +2,8 @@
 #ifndef QL_FVPRINTFRAME_H
 #define QL_FVPRINTFRAME_H
 
+#include "qlprintframe.h"
+
 #include <QDialog>
 #include <QString>
 #include <QWidget>
@@ -23,36 +25,10 @@ class TPrintPreview;
 // printer (TFVProgressDialog), and the preview form's skeleton (TFVPrintForm)
 // that a printout derives from to count and draw its pages.
 
-// A spin control of two arrow buttons. A click asks OnChangingEx with the
-// position it would move to (Position +/- 1, direction +1 up, -1 down);
-// the position changes only when the handler allows it.
-class TFVUpDown : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit TFVUpDown(QWidget *parent = nullptr);
-
-    int Min() const { return m_min; }
-    int Max() const { return m_max; }
-    int Position() const { return m_position; }
-    void SetMin(int value) { m_min = value; }
-    void SetMax(int value) { m_max = value; }
-    void SetPosition(int value) { m_position = value; }
-
-    std::function<void(bool &allowChange, int newValue, int direction)> OnChangingEx;
-
-    // What a click on the upper (direction +1) or lower (-1) arrow does.
-    void Click(int direction);
-
-    QToolButton *UpButton = nullptr;
-    QToolButton *DownButton = nullptr;
-
-private:
-    int m_min = 1;
-    int m_max = 1;
-    int m_position = 1;
-};
+// The spin control of the page selector is the library's (lib/qlprintframe.h):
+// a click asks OnChangingEx with the position it would move to, and the
+// position changes only when the handler allows it.
+using TFVUpDown = TQlUpDown;
 
 // The tool bar of every print preview form (print, close, page selector,
 // zoom) over the preview PrintPreview1. The form connects the two buttons.
