@@ -22,6 +22,7 @@
 #include "vkprintnotes.h"
 #include "vkprintweekly.h"
 #include "vkprocs.h"
+#include "vkvaluepages.h"
 #include "vkweeklygrid.h"
 
 #include <QApplication>
@@ -271,6 +272,7 @@ TVKMainForm::TVKMainForm(QWidget *parent) : QWidget(parent)
     buildNavigator(navPanel->ClientArea());
     layout->addWidget(navPanel);
     buildPages();
+    buildValuePages();
     layout->addWidget(m_pages[0], 1);
     buildMenus();
 
@@ -293,6 +295,9 @@ TVKMainForm::~TVKMainForm()
     // The navigator settles what is still pending when it goes; the pages
     // are gone by then.
     m_nav->SetOnDataChange({});
+    // The pages write into the navigator's records; they go first.
+    delete m_valuePages;
+    m_valuePages = nullptr;
 }
 
 void TVKMainForm::LoadInstitute()
@@ -520,6 +525,52 @@ void TVKMainForm::buildPages()
         });
 }
 
+void TVKMainForm::buildValuePages()
+{
+    m_valuePages = new TVKValuePages(this);
+    m_valuePages->SetNav(m_nav.get());
+    m_valuePages->SetBusyQuery([this] { return m_busy; });
+    m_valuePages->SetOnDailyEdited([this] { SetDailyEdited(); });
+    m_valuePages->SetOnWeeklyEdited([this] { SetWeeklyEdited(); });
+    m_valuePages->SetOnCurvesChanged([this] { ValueCurvesChanged(); });
+    const std::pair<const char *, QWidget *> places[] = {{"DockPanel8", m_valuePages->DailyPage()},
+                                                         {"DockPanel6", m_valuePages->WeeklyPage()},
+                                                         {"DockPanel5", m_valuePages->NomPage()},
+                                                         {"DockPanel3", m_valuePages->MammoPage()},
+                                                         {"DockPanel7", m_valuePages->RefPage()}};
+    for (const auto &[name, page] : places) {
+        for (QlDockPanel *panel : std::as_const(m_dockPanels))
+            if (panel->objectName() == QLatin1String(name)) {
+                // The values stand above a panel's curves.
+                if (auto *box = qobject_cast<QBoxLayout *>(panel->ClientArea()->layout()))
+                    box->insertWidget(0, page);
+                else
+                    panel->ClientArea()->layout()->addWidget(page);
+            }
+    }
+}
+
+void TVKMainForm::ValueCurvesChanged()
+{
+    const TVKMammo *mammo = m_nav->MammoRec();
+    const TVKDaily *daily = m_nav->DailyRec();
+    m_dailyCurve->SetStepData(daily->FVSteps());
+    m_dailyAlCurve->SetAlStepData(daily->AlSteps());
+    m_weeklyAlCurve->SetAlStepData(m_nav->WeeklyRec()->AlSteps());
+    m_ref21Curve->SetStepData(mammo->Ref21());
+    m_ref10Curve->SetAlStepData(mammo->Ref10());
+    const QString title = RefCurveTitle();
+    m_dailyCurve->DeleteCurve(0);
+    m_dailyCurve->AddCurve(mammo->Ref21(), title);
+    m_dailyAlCurve->DeleteCurve(0);
+    m_dailyAlCurve->AddCurve(mammo->Ref10(), title);
+}
+
+QString TVKMainForm::RefCurveTitle() const
+{
+    return m_nav->MammoRec()->DisplayName() + QLatin1Char(' ') + VKLText(283, de("(Referenz)"));
+}
+
 void TVKMainForm::buildMenus()
 {
     auto item = [this](QMenu *menu, const char *name, int tag, const char *german) {
@@ -603,6 +654,9 @@ void TVKMainForm::Translate()
         if (m_dailyAlCurve->PopupMenu1)
             LC->TranslateMenu(m_dailyAlCurve->PopupMenu1);
     }
+    // The feature rows' captions depend on the displayed-feature choice.
+    if (m_valuePages)
+        m_valuePages->SetFeatureLabels();
     for (QWidget *w : std::as_const(m_floatForms))
         if (auto *floatForm = qobject_cast<TVKFloatForm *>(w))
             floatForm->Translate();
@@ -631,8 +685,16 @@ void TVKMainForm::NavOnDataChange(TVKDataLevel level)
     switch (level) {
     case dlMammo: {
         const TVKMammo *mammo = m_nav->MammoRec();
-        m_ref21Curve->SetStepData(mammo->Ref21(), mammo->DisplayName());
-        m_ref10Curve->SetAlStepData(mammo->Ref10(), mammo->DisplayName());
+        // The unit's reference wedges are the tests' comparison curves.
+        const QString title = RefCurveTitle();
+        m_ref21Curve->SetStepData(mammo->Ref21(), title);
+        m_ref10Curve->SetAlStepData(mammo->Ref10(), title);
+        m_dailyCurve->DeleteCurve(0);
+        m_dailyCurve->AddCurve(mammo->Ref21(), title);
+        m_dailyAlCurve->DeleteCurve(0);
+        m_dailyAlCurve->AddCurve(mammo->Ref10(), title);
+        m_weeklyAlCurve->DeleteCurve(0);
+        m_weeklyAlCurve->AddCurve(mammo->Ref10(), title);
         break;
     }
     case dlNom:
@@ -653,6 +715,18 @@ void TVKMainForm::NavOnDataChange(TVKDataLevel level)
     }
     default:
         break;
+    }
+    if (m_valuePages) {
+        switch (level) {
+        case dlMammo:
+            m_valuePages->SetFeatureLabels();
+            m_valuePages->SetMammoValues();
+            break;
+        case dlNom: m_valuePages->SetNomValues(); break;
+        case dlDaily: m_valuePages->SetDailyValues(); break;
+        case dlWeekly: m_valuePages->SetWeeklyValues(); break;
+        default: break;
+        }
     }
     m_artefaktButton->setEnabled(m_nav->DailyRec()->IsValid());
     // Pages of a level without a record fall back to their first page.
@@ -996,6 +1070,9 @@ void TVKMainForm::SetDisplayedFeature(int32_t value)
     query.setParam(1, QStringLiteral("actfeat"));
     query.execSql();
     NavOnDataChange(dlMammo);
+    // The reference values and the daily features show the chosen pair.
+    m_valuePages->SetNomValues();
+    m_valuePages->SetDailyLabels();
 }
 
 void TVKMainForm::PrintDailyClick()

@@ -30,6 +30,7 @@ class TVKDailyOverviewFrame;
 class TVKWeeklyOverviewFrame;
 class TVKNewDailyMonth;
 class TVKNewWeeklyYear;
+class TVKValuePages;
 
 // The drop-down list of one navigation level: it asks to be filled just
 // before it opens and to mark the current record just after, and reports
@@ -100,6 +101,9 @@ public:
     TVKDailyOverviewFrame *DailyOverview() const { return m_dailyOverview; }
     TVKWeeklyOverviewFrame *WeeklyOverview() const { return m_weeklyOverview; }
     QList<QWidget *> FloatForms() const { return m_floatForms; }
+    // The value pages of the daily and weekly tests, the reference values,
+    // the unit and its reference curves.
+    TVKValuePages *ValuePages() const { return m_valuePages; }
 
     // Makes sure that a live group exists on database dbName: creates one
     // named "Quillane" when there is none. True when it created one.
@@ -160,6 +164,11 @@ private:
     void buildNavigator(QWidget *panel);
     void buildPages();
     void buildMenus();
+    void buildValuePages();
+    // The window's curves show the records' wedges again after typing.
+    void ValueCurvesChanged();
+    // The title of the unit's reference curves.
+    QString RefCurveTitle() const;
     QlDockPanel *dockPanel(const char *name, QWidget *home);
     void NavOnDataChange(TVKDataLevel level);
     void PageShown(QWidget *page);
@@ -193,6 +202,7 @@ private:
     std::unique_ptr<TVKNewWeeklyYear> m_weeklyYear;
     TVKDailyOverviewFrame *m_dailyOverview = nullptr;
     TVKWeeklyOverviewFrame *m_weeklyOverview = nullptr;
+    TVKValuePages *m_valuePages = nullptr;
     QMenu *m_printMenu = nullptr;
     QMenu *m_mammoMenu = nullptr;
     QMenu *m_navPopup = nullptr;

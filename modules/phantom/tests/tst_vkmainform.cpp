@@ -40,6 +40,8 @@
 #include "vkprintframe.h"
 #include "vkmainform.h"
 #include "vkmodule.h"
+#include "vkprocs.h"
+#include "vkvaluepages.h"
 
 // The phantom module's main window inside a host-like MDI main window: opened
 // through the dispatcher, its layout, navigation, the record commands of the
@@ -341,6 +343,35 @@ private slots:
         pages->setCurrentIndex(0);
         QVERIFY(!form->Nav()->HasChanged());
         QCOMPARE(Scalar(QStringLiteral("select MdOD from mad where MdID=1001")).toInt(), 77);
+    }
+
+    // The value pages sit in the window's panels, show the current records
+    // and a typed value marks the daily pages for saving.
+    void valuePagesShowAndEditTheCurrentTests()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        TVKValuePages *values = form->ValuePages();
+        QVERIFY(values);
+        QVERIFY(form->isAncestorOf(values->DailyPage()));
+        QVERIFY(form->isAncestorOf(values->RefPage()));
+        QCOMPARE(values->Label(QStringLiteral("DailyMammoLabel"))->text().section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("Anlage A"));
+        QCOMPARE(values->Combo(QStringLiteral("MkCombo1"))->currentText(), QStringLiteral("EM 1"));
+        // The unit's reference wedge is the daily curve's comparison curve.
+        QCOMPARE(form->DailyKurve()->CurveCount(), 1);
+        values->Edit(QStringLiteral("StepEdit2"))->setText(DensToStr(42));
+        QCOMPARE(form->Nav()->DailyRec()->FVSteps().GetSteps(1), 42);
+        QTabWidget *pages = form->PageControl(1);
+        pages->setCurrentIndex(2);
+        pages->setCurrentIndex(0);
+        QVERIFY(!form->Nav()->HasChanged());
+        QVERIFY(values->DailyPage()->isEnabled());
+        const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            form->resize(1200, 900);
+            QVERIFY(form->grab().save(dir + QStringLiteral("/vk_mainform_values.png")));
+        }
     }
 
     void hostExchangeMessagesRunTheRunners_data()

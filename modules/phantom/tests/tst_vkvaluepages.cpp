@@ -1,0 +1,305 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "qltdatetime.h"
+#include "testutil_phantom.h"
+#include "vkcalc.h"
+#include "vknav.h"
+#include "vkprocs.h"
+#include "vkvaluepages.h"
+
+// The value pages of the phantom main window over a navigator: what the
+// pages show for a record, what typing writes back and what the key filters
+// let through.
+
+namespace {
+
+QString sqlDay(int y, int m, int d)
+{
+    return QString::number(QlTDateTime::fromDate(QDate(y, m, d)), 'f', 10);
+}
+
+// A plain falling wedge of 22 steps, base 0.20, so that features exist.
+void fillWedge(TVKSteps &steps)
+{
+    for (int i = 0; i < 22; ++i)
+        steps.SetSteps(i, i == 0 ? 20 : std::min(380, 25 + i * 18));
+}
+
+} // namespace
+
+class TestVKValuePages : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    static void exec(const QString &sql) { QVERIFY2(ExecSql(sql), qPrintable(sql)); }
+
+    // Unit 10 with processors 50 and 51 (standard 51), reference values 100,
+    // an empty daily test 1000 and an empty weekly test 2000. Features:
+    // 1 base density, 8 and 9 the index pair with fixed steps.
+    void seed(int actFeat, int taeglich)
+    {
+        for (const char *t : {"mag", "maanl", "maem", "man", "mad", "maw", "macconf"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        exec(QStringLiteral("update maconf set mintval=%1 where mname='actfeat'").arg(actFeat));
+        exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Werk', 0)"));
+        exec(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaStdEntw, MaTaeglich, MaHersteller, "
+                            "MaDeleted) values (10, 1, 'Anlage A', 51, %1, 'Röntgenbau', 0)")
+                 .arg(taeglich));
+        exec(QStringLiteral("insert into maem (MeID, MeFkmaid, MeName, MeDeleted) values "
+                            "(50, 10, 'EM 1', 0), (51, 10, 'EM 2', 0)"));
+        exec(QStringLiteral("insert into man (MnID, MnFkmaID, MnDate, MnDeleted) values (100, 10, %1, 0)")
+                 .arg(sqlDay(2024, 3, 1)));
+        // Stored as the program stores a new test: every value empty.
+        exec(QStringLiteral("insert into mad (MdID, MdFkMnID, MdFkMeID, MdDate, MdOD, MdmAs, MdFVTemp, MdDeleted) "
+                            "values (1000, 100, 51, %1, -1, -100, -1, 0)")
+                 .arg(sqlDay(2024, 3, 2)));
+        exec(QStringLiteral("insert into maw (MwID, MwFkMnID, MwDate, MwDeleted) values (2000, 100, %1, 0)")
+                 .arg(sqlDay(2024, 3, 4)));
+        QString cols = QStringLiteral("CfID, CfNumFeatures"), vals = QStringLiteral("1, 12");
+        for (int i = 1; i <= 12; ++i) {
+            cols += QStringLiteral(", CfID%1, CfName%1, CfFS%1").arg(i);
+            vals += QStringLiteral(", %1, 'M%1', %2").arg(i).arg(i == 8 || i == 9 ? 1 : 0);
+        }
+        exec(QStringLiteral("insert into macconf (%1) values (%2)").arg(cols, vals));
+    }
+
+    struct Fixture
+    {
+        TVKNav nav{QStringLiteral("QuilDB")};
+        TVKValuePages pages;
+        int dailyEdited = 0, weeklyEdited = 0;
+        Fixture()
+        {
+            pages.SetNav(&nav);
+            pages.SetOnDailyEdited([this] { ++dailyEdited; });
+            pages.SetOnWeeklyEdited([this] { ++weeklyEdited; });
+            fill();
+        }
+        ~Fixture() { nav.SaveData(false); }
+        void fill()
+        {
+            pages.SetFeatureLabels();
+            pages.SetMammoValues();
+            pages.SetNomValues();
+            pages.SetDailyValues();
+            pages.SetWeeklyValues();
+        }
+    };
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(UseTemporaryHome(m_home));
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    void conventions_data()
+    {
+        QTest::addColumn<QString>("got");
+        QTest::addColumn<QString>("want");
+        QTest::newRow("int") << VKIntText(12) << "12";
+        QTest::newRow("int empty") << VKIntText(-1) << "*";
+        QTest::newRow("mask") << VKMaskText(12.5, 1) << "12,5";
+        QTest::newRow("mask empty") << VKMaskText(-1, 1) << "*,*";
+        QTest::newRow("mask empty 2") << VKMaskText(-1, 2) << "*,**";
+        QTest::newRow("mask empty 0") << VKMaskText(-1, 0) << "*";
+        QTest::newRow("range") << VKKorrRangeText(-1.5) << "-1,50";
+        QTest::newRow("range empty") << VKKorrRangeText(VKNoFloat) << "";
+        QTest::newRow("cell neg") << VKKorrCellText(-35) << "-0,35";
+        QTest::newRow("cell pos") << VKKorrCellText(120) << "1,20";
+        QTest::newRow("cell empty") << VKKorrCellText(VKNoKorr) << "";
+    }
+    void conventions()
+    {
+        QFETCH(QString, got);
+        QFETCH(QString, want);
+        QCOMPARE(got, want);
+    }
+
+    void keyFilters_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("accepted");
+        const int i = int(TVKKeyKind::Int), f = int(TVKKeyKind::Float), k = int(TVKKeyKind::Korr),
+                  s = int(TVKKeyKind::KorrStufe);
+        QTest::newRow("int digit") << i << "1" << "7" << true;
+        QTest::newRow("int star") << i << "" << "*" << true;
+        QTest::newRow("int comma") << i << "1" << "," << false;
+        QTest::newRow("int letter") << i << "" << "a" << false;
+        QTest::newRow("float comma") << f << "12" << "," << true;
+        QTest::newRow("float 2nd comma") << f << "12,5" << "," << false;
+        QTest::newRow("float point") << f << "12" << "." << false;
+        QTest::newRow("float minus") << f << "" << "-" << false;
+        QTest::newRow("korr minus") << k << "0,3" << "-" << true;
+        QTest::newRow("korr 2nd minus") << k << "-0,3" << "-" << false;
+        QTest::newRow("korr star") << k << "" << "*" << false;
+        QTest::newRow("stufe minus") << s << "" << "-" << true;
+        QTest::newRow("stufe comma") << s << "1" << "," << false;
+        QTest::newRow("backspace") << i << "1" << "\b" << true;
+    }
+    void keyFilters()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QFETCH(bool, accepted);
+        QCOMPARE(VKKeyAccepted(TVKKeyKind(kind), text, key.at(0)), accepted);
+    }
+
+    // The filter sits on the edits: typed letters never arrive.
+    void typedLettersAreSwallowed()
+    {
+        seed(0, 0);
+        Fixture fx;
+        QLineEdit *e = fx.pages.Edit(QStringLiteral("NutzstrahlenEdit"));
+        e->clear();
+        QTest::keyClicks(e, QStringLiteral("1a2,5,"));
+        QCOMPARE(e->text(), QStringLiteral("12,5"));
+        QCOMPARE(fx.nav.WeeklyRec()->Nutzstrahlenfeld(), 125);
+        // Pasted text passes the filter and stores the failure value.
+        e->setText(QStringLiteral("abc"));
+        QCOMPARE(fx.nav.WeeklyRec()->Nutzstrahlenfeld(), -10);
+        QVERIFY(fx.weeklyEdited > 0);
+        QCOMPARE(fx.dailyEdited, 0);
+    }
+
+    void emptyDailyShowsMasks()
+    {
+        seed(0, 0);
+        Fixture fx;
+        QVERIFY(fx.pages.DailyPage()->isEnabled());
+        for (int i = 1; i <= 22; ++i)
+            QCOMPARE(fx.pages.Edit(QStringLiteral("StepEdit%1").arg(i))->text(), QStringLiteral("*,**"));
+        for (int i = 1; i <= 10; ++i)
+            QCOMPARE(fx.pages.Edit(QStringLiteral("K10Edit%1").arg(i))->text(), QStringLiteral("*,**"));
+        QCOMPARE(fx.pages.Edit(QStringLiteral("mAsEdit"))->text(), QStringLiteral("*"));
+        QCOMPARE(fx.pages.Edit(QStringLiteral("ODEdit"))->text(), QStringLiteral("*,**"));
+        const TVKKeySteps keys = [&] { TVKKeySteps k{}; CalcFSteps(fx.nav.DailyRec()->FVSteps(), k); return k; }();
+        QCOMPARE(fx.pages.Label(QStringLiteral("EmpfLabel"))->text(),
+                 DensToStr(CalcFeature(3, fx.nav.DailyRec()->FVSteps(), keys)));
+        // Filling is no edit.
+        QCOMPARE(fx.dailyEdited, 0);
+        QVERIFY(!fx.nav.HasChanged());
+        // The processor of the test is chosen; the unit's standard processor
+        // is the one with its id.
+        QCOMPARE(fx.pages.Combo(QStringLiteral("EMDailyCombo"))->currentText(), QStringLiteral("EM 2"));
+        QCOMPARE(fx.pages.Combo(QStringLiteral("MkCombo1"))->currentText(), QStringLiteral("EM 2"));
+        QCOMPARE(fx.pages.Label(QStringLiteral("DailyMammoLabel"))->text().section(QLatin1Char('\n'), 0, 1),
+                 QStringLiteral("Anlage A\nRöntgenbau"));
+    }
+
+    void fixedStepsChooseKeySteps_data()
+    {
+        QTest::addColumn<int>("entry16");
+        QTest::newRow("reference steps") << 7;
+        QTest::newRow("own steps") << -1;
+    }
+    void fixedStepsChooseKeySteps()
+    {
+        QFETCH(int, entry16);
+        seed(1, 0);
+        Fixture fx;
+        QVERIFY(fx.pages.Edit(QStringLiteral("FStep11Edit"))->isVisibleTo(fx.pages.NomPage()));
+        fillWedge(fx.nav.DailyRec()->FVSteps());
+        TVKNom::FixedStepsArray fixed;
+        fixed.fill(-1);
+        fixed[16] = int16_t(entry16);
+        fixed[18] = 12;
+        fx.nav.NomRec()->SetFixedSteps(fixed);
+        fx.pages.SetDailyLabels();
+
+        TVKKeySteps own{}, ref{};
+        CalcFSteps(fx.nav.DailyRec()->FVSteps(), own);
+        for (size_t i = 0; i < ref.size(); ++i)
+            ref[i] = fixed[i];
+        const int withRef = CalcFeature(8, fx.nav.DailyRec()->FVSteps(), ref);
+        const int withOwn = CalcFeature(8, fx.nav.DailyRec()->FVSteps(), own);
+        QVERIFY2(withRef != withOwn, "the fixture must tell the key steps apart");
+        QCOMPARE(fx.pages.Label(QStringLiteral("EmpfLabel"))->text(), DensToStr(entry16 >= 0 ? withRef : withOwn));
+        QCOMPARE(fx.pages.Label(QStringLiteral("Label69"))->text(), QStringLiteral("Empfindlichkeitsindex"));
+    }
+
+    void typingWritesRecords()
+    {
+        seed(0, 0);
+        Fixture fx;
+        fx.pages.Edit(QStringLiteral("StepEdit3"))->setText(QStringLiteral("1,25"));
+        QCOMPARE(fx.nav.DailyRec()->FVSteps().GetSteps(2), 125);
+        QVERIFY(fx.dailyEdited > 0);
+        fx.pages.Edit(QStringLiteral("mAsEdit"))->setText(QStringLiteral("x"));
+        QCOMPARE(fx.nav.DailyRec()->mAs(), -1.0);
+        fx.pages.Edit(QStringLiteral("KorrStufeEdit"))->setText(QStringLiteral("-7"));
+        QCOMPARE(fx.nav.DailyRec()->KorrStufe(), -4);
+        fx.pages.Edit(QStringLiteral("KorrStufeEdit"))->setText(QStringLiteral("-"));
+        QCOMPARE(fx.nav.DailyRec()->KorrStufe(), 0);
+        fx.pages.Edit(QStringLiteral("NomEdit15"))->setText(QStringLiteral("7,5"));
+        QCOMPARE(fx.nav.NomRec()->Nutzfeld(), 75);
+        fx.pages.Edit(QStringLiteral("NomEdit10"))->setText(QStringLiteral("*"));
+        QCOMPARE(fx.nav.NomRec()->LKHorz(), -1);
+
+        QLineEdit *korr = fx.pages.Edit(QStringLiteral("KorrEdit3"));
+        korr->setText(QStringLiteral("-0,35"));
+        QCOMPARE(fx.nav.MammoRec()->GetKorrRelOD(2), -35);
+        korr->clear();
+        QCOMPARE(fx.nav.MammoRec()->GetKorrRelOD(2), int(VKNoKorr));
+        QVERIFY(!fx.pages.Edit(QStringLiteral("KorrEdit5"))->isEnabled());
+
+        // Saved and read back, the values show again.
+        QVERIFY(fx.nav.SaveData(false));
+        fx.nav.GotoID(dlGroup, 1);
+        fx.fill();
+        QCOMPARE(fx.pages.Edit(QStringLiteral("StepEdit3"))->text(), QStringLiteral("1,25"));
+        QCOMPARE(fx.pages.Edit(QStringLiteral("KorrEdit3"))->text(), QString());
+        QCOMPARE(fx.pages.Edit(QStringLiteral("NomEdit15"))->text(), QStringLiteral("7,5"));
+
+        const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            fx.pages.DailyPage()->resize(700, 700);
+            QVERIFY(fx.pages.DailyPage()->grab().save(dir + QStringLiteral("/vk_valuepages_daily.png")));
+            fx.pages.MammoPage()->resize(500, 800);
+            QVERIFY(fx.pages.MammoPage()->grab().save(dir + QStringLiteral("/vk_valuepages_unit.png")));
+        }
+    }
+
+    void unitWithoutDailyAlWedge_data()
+    {
+        QTest::addColumn<int>("taeglich");
+        QTest::newRow("daily wedge") << 0;
+        QTest::newRow("no daily wedge") << 1;
+    }
+    void unitWithoutDailyAlWedge()
+    {
+        QFETCH(int, taeglich);
+        seed(0, taeglich);
+        Fixture fx;
+        QCOMPARE(fx.pages.Edit(QStringLiteral("K10Edit1"))->isEnabled(), taeglich == 0);
+        QCOMPARE(fx.pages.Combo(QStringLiteral("MkCombo4"))->currentIndex(), taeglich);
+    }
+
+    // Without a weekly test nothing typed reaches a record and the page is off.
+    void invalidRecordIsLeftAlone()
+    {
+        seed(0, 0);
+        exec(QStringLiteral("update maw set MwDeleted=1"));
+        Fixture fx;
+        QVERIFY(!fx.nav.WeeklyRec()->IsValid());
+        QVERIFY(!fx.pages.WeeklyPage()->isEnabled());
+        fx.pages.Edit(QStringLiteral("HorzEdit"))->setText(QStringLiteral("5"));
+        QCOMPARE(fx.nav.WeeklyRec()->LKHorz(), -1);
+        QCOMPARE(fx.weeklyEdited, 0);
+    }
+};
+
+QTEST_MAIN(TestVKValuePages)
+#include "tst_vkvaluepages.moc"

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_VKVALUEPAGES_H
+#define QL_VKVALUEPAGES_H
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+class TVKNav;
+class TVKSteps;
+
+// What a typed key may add to an edit's text; a rejected key is swallowed.
+enum class TVKKeyKind { Int, Float, Korr, KorrStufe };
+bool VKKeyAccepted(TVKKeyKind kind, const QString &text, QChar key);
+
+// Text of the pages' value conventions and their way back.
+QString VKIntText(int value);                      // "*" below 0
+QString VKMaskText(double value, int decimals);    // "*,*" style mask below 0
+QString VKKorrRangeText(double value);             // empty for the "no value" mark
+QString VKKorrCellText(int value);                 // empty below -30000
+// Decimal text with the locale's separator (a '.' is taken as well); fallback
+// when the text is no number.
+double VKTextToFloat(const QString &text, double fallback);
+int VKTextToInt(const QString &text, int fallback);
+
+// The feature positions the unit's displayed-feature setting shows: the base
+// density (1) and the pair, for setting 3 also a third one.
+QList<int> VKFeaturePositions(int actFeat);
+
+// The value pages of the phantom main window: daily test, weekly test,
+// reference values, the unit and its reference curves. Each page is a widget
+// the window puts into its places (DailyPage() ...). The pages show the
+// current records of the navigator and write what the user types straight
+// back into them; nothing is saved here: the navigator saves on its moves.
+class TVKValuePages : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TVKValuePages(QObject *parent = nullptr);
+    ~TVKValuePages() override;
+
+    // The navigator must outlive the pages or be reset to null.
+    void SetNav(TVKNav *nav) { m_nav = nav; }
+    TVKNav *Nav() const { return m_nav; }
+    // While busy (the window saves) the fill procedures only enable pages.
+    void SetBusyQuery(std::function<bool()> busy) { m_busy = std::move(busy); }
+    // Called when a daily (reference: both) or weekly value was typed.
+    void SetOnDailyEdited(std::function<void()> f) { m_onDailyEdited = std::move(f); }
+    void SetOnWeeklyEdited(std::function<void()> f) { m_onWeeklyEdited = std::move(f); }
+    // Called after a wedge was edited so that the window's curves follow.
+    void SetOnCurvesChanged(std::function<void()> f) { m_onCurves = std::move(f); }
+
+    QWidget *DailyPage() const { return m_dailyPage; }
+    QWidget *WeeklyPage() const { return m_weeklyPage; }
+    QWidget *NomPage() const { return m_nomPage; }
+    QWidget *MammoPage() const { return m_mammoPage; }
+    QWidget *RefPage() const { return m_refPage; }
+
+    void SetMammoValues();
+    void SetNomValues();
+    void SetDailyValues();
+    void SetDailyLabels();
+    void SetWeeklyValues();
+    void SetRefLabels();
+    void SetFeatureLabels();
+
+    // Controls by their form names (tests and the window reach them here).
+    QLineEdit *Edit(const QString &name) const;
+    QLabel *Label(const QString &name) const;
+    QComboBox *Combo(const QString &name) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildDaily();
+    void BuildWeekly();
+    void BuildNom();
+    void BuildMammo();
+    void BuildRef();
+    QLineEdit *AddEdit(QWidget *page, const QString &name, void (TVKValuePages::*handler)());
+    void SetKeyKind(QLineEdit *edit, TVKKeyKind kind);
+    bool Busy() const { return m_busy && m_busy(); }
+    int ActFeat() const;
+    QString FeatureText(int pos, const TVKSteps &steps, bool useFixed) const;
+
+    void S21EditChange();
+    void S10EditChange();
+    void DailyEditChange();
+    void WeeklyEditChange();
+    void NomEditChange();
+    void MammoEditChange();
+    void MS21EditChange();
+    void MS10EditChange();
+    void KorrEditChange();
+
+    TVKNav *m_nav = nullptr;
+    std::function<bool()> m_busy;
+    std::function<void()> m_onDailyEdited, m_onWeeklyEdited, m_onCurves;
+    // The window may delete the pages it took in before it deletes us.
+    QPointer<QWidget> m_dailyPage, m_weeklyPage, m_nomPage, m_mammoPage, m_refPage;
+    QList<QLineEdit *> m_stepEdits, m_k10Edits, m_wk10Edits, m_mStufenEdits, m_mk10Edits, m_korrEdits;
+    QPlainTextEdit *m_operator = nullptr;
+    QComboBox *m_emDaily = nullptr, *m_mkCombo1 = nullptr;
+    QList<QComboBox *> m_unitCombos;
+};
+
+#endif
