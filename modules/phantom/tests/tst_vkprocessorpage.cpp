@@ -1,0 +1,331 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "testutil_phantom.h"
+#include "varmeltglobals.h"
+#include "vknav.h"
+#include "vkprocessorpage.h"
+#include "vkprocs.h"
+#include "vkrecords.h"
+#include "vktestrecords.h"
+
+#include "qldatabase.h"
+#include "qlhostapp.h"
+#include "qlmodulelangcache.h"
+#include "qlmodulemsg.h"
+#include "qltdatetime.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+// The processor page of a unit and its links to the film-processing module,
+// which the test plays by answering the host's message procedure.
+namespace {
+
+struct Sent
+{
+    int32_t target = 0;
+    intptr_t code = 0;
+    int count = 0;
+};
+Sent sent;
+std::function<intptr_t(intptr_t code, intptr_t param)> filmModule;
+
+int32_t fakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
+{
+    sent.target = target;
+    sent.code = code;
+    ++sent.count;
+    *result = filmModule ? filmModule(code, param) : -1;
+    return MOD_SEND_DELIVERED;
+}
+
+QString day(int y, int m, int d)
+{
+    return QString::number(QlTDateTime::fromDate(QDate(y, m, d)), 'f', 6);
+}
+
+}
+
+class TestVKProcessorPage : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QStringList m_errors;
+    QStringList m_questions;
+    bool m_answerYes = true;
+
+    static QComboBox *select(QWidget *page) { return page->findChild<QComboBox *>(QStringLiteral("EMSelectCombo")); }
+
+    static void show(TVKProcessorPage &page, const QString &name)
+    {
+        QComboBox *combo = select(&page);
+        combo->setCurrentIndex(combo->findText(name));
+        QVERIFY(combo->currentIndex() >= 0);
+        page.EMSelectComboChange();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY(UseTemporaryHome(m_home));
+        LC = new TLangCache(3, QStringLiteral("QuilDB"));
+        LC->SetLanguage(1);
+        QlHostApp::ModManSendMessage = &fakeSend;
+        TVKProcessorPage::ShowError = [this](const QString &text) { m_errors << text; };
+        TVKProcessorPage::Confirm = [this](const QString &text) {
+            m_questions << text;
+            return m_answerYes;
+        };
+    }
+
+    void cleanupTestCase()
+    {
+        QlHostApp::ModManSendMessage = nullptr;
+        delete LC;
+        LC = nullptr;
+        QlDatabase::closeAll();
+    }
+
+    void init()
+    {
+        for (const char *table : {"mag", "maanl", "maem", "man", "mad", "maw", "fvgroup", "fvcomb"})
+            QVERIFY(ExecSql(QStringLiteral("delete from %1").arg(QLatin1String(table))));
+        QVERIFY(ExecSql(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Gruppe', 0)")));
+        QVERIFY(ExecSql(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaStdEntw, MaDeleted) "
+                                       "values (10, 1, 'Anlage', 50, 0)")));
+        QVERIFY(ExecSql(QStringLiteral("insert into man (MnID, MnFkmaID, MnDate, MnDeleted) values (100, 10, %1, 0)")
+                            .arg(day(2024, 3, 1))));
+        QVERIFY(ExecSql(QStringLiteral("insert into maem (MeID, MeFkmaid, MeName, MeDate, MeFilmkind, MeDeveloper, "
+                                       "MeFVConfID, MeDeleted) values "
+                                       "(50, 10, 'Standard', %1, 2, 'E1', -1, 0), "
+                                       "(51, 10, 'Benutzt', %1, 1, 'E2', -1, 0), "
+                                       "(52, 10, 'Alte Tests', %1, 1, 'E3', -1, 0), "
+                                       "(53, 10, 'Reserve', %1, 1, 'E4', 7, 0)")
+                            .arg(day(2024, 2, 1))));
+        QVERIFY(ExecSql(QStringLiteral("insert into mad (MdID, MdFkMnID, MdFkMeID, MdDate, MdDeleted) values "
+                                       "(1000, 100, 51, %1, 0), (1001, 100, 52, %1, 1)")
+                            .arg(day(2024, 3, 2))));
+        QVERIFY(ExecSql(QStringLiteral("insert into fvgroup (GrpID, GrpName, GrpDeleted) values (3, 'Labor', 0)")));
+        QVERIFY(ExecSql(QStringLiteral("insert into fvcomb (CID, CFkGroup, CName) values (7, 3, 'Konf A'), "
+                                       "(8, 3, 'Konf B')")));
+        m_errors.clear();
+        m_questions.clear();
+        m_answerYes = true;
+        sent = Sent{};
+        filmModule = nullptr;
+        FVLoaded = true;
+    }
+
+    void showsStandardProcessorFirst()
+    {
+        TVKNav nav(QStringLiteral("QuilDB"));
+        TVKProcessorPage page(&nav);
+        page.SetFilmKinds({{QStringLiteral("Film A"), 1}, {QStringLiteral("Film B"), 2}});
+        page.FillProcessors();
+        QCOMPARE(select(&page)->count(), 4);
+        QCOMPARE(select(&page)->currentText(), QStringLiteral("Standard"));
+        QCOMPARE(page.findChild<QLineEdit *>(QStringLiteral("EMEdit3"))->text(), QStringLiteral("E1"));
+        QCOMPARE(page.findChild<QComboBox *>(QStringLiteral("CCombo"))->currentText(), QStringLiteral("Film B"));
+        QCOMPARE(nav.MammoRec()->CurrentEM()->ID(), 50);
+        // Showing a processor is no edit of it.
+        QVERIFY(!nav.HasChanged());
+
+        show(page, QStringLiteral("Reserve"));
+        QCOMPARE(page.findChild<QLabel *>(QStringLiteral("FVConfLabel"))->text(), QStringLiteral("Labor: Konf A"));
+        page.resize(520, 560);
+        const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            QVERIFY(page.grab().save(dir + QStringLiteral("/phantom-processors.png")));
+    }
+
+    void editsReachTheShownProcessor()
+    {
+        TVKNav nav(QStringLiteral("QuilDB"));
+        TVKProcessorPage page(&nav);
+        page.FillProcessors();
+        show(page, QStringLiteral("Benutzt"));
+        auto *developer = page.findChild<QLineEdit *>(QStringLiteral("EMEdit3"));
+        QTest::keyClicks(developer, QStringLiteral("x"));
+        QCOMPARE(nav.MammoRec()->CurrentEM()->Developer(), QStringLiteral("E2x"));
+        QVERIFY(!page.findChild<QTimer *>(QStringLiteral("StdComboTimer"))->isActive());
+        QTest::keyClicks(page.findChild<QLineEdit *>(QStringLiteral("EmEdit1")), QStringLiteral("!"));
+        QCOMPARE(nav.MammoRec()->CurrentEM()->Name(), QStringLiteral("Benutzt!"));
+        QVERIFY(page.findChild<QTimer *>(QStringLiteral("StdComboTimer"))->isActive());
+        QVERIFY(nav.SaveData(false));
+        QCOMPARE(Scalar(QStringLiteral("select MeDeveloper from maem where MeID=51")).toString(), QStringLiteral("E2x"));
+    }
+
+    void newProcessor_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("named") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void newProcessor()
+    {
+        QFETCH(bool, confirmed);
+        TVKProcessorPage::NewName = [confirmed](QWidget *, QString &name) {
+            name = QStringLiteral("Neue");
+            return confirmed;
+        };
+        TVKNav nav(QStringLiteral("QuilDB"));
+        TVKProcessorPage page(&nav);
+        page.FillProcessors();
+        // A pending edit of another processor must survive the new one.
+        show(page, QStringLiteral("Reserve"));
+        QTest::keyClicks(page.findChild<QLineEdit *>(QStringLiteral("EMEdit3")), QStringLiteral("y"));
+        page.Button1Click();
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from maem where MeName='Neue' and MeFkmaid=10 "
+                                       "and MeDeleted=0")).toInt(), confirmed ? 1 : 0);
+        QCOMPARE(select(&page)->count(), confirmed ? 5 : 4);
+        if (confirmed) {
+            QCOMPARE(select(&page)->currentText(), QStringLiteral("Neue"));
+            QCOMPARE(nav.MammoRec()->CurrentEM()->Name(), QStringLiteral("Neue"));
+            QCOMPARE(QlTDateTime::toDate(nav.MammoRec()->CurrentEM()->Date()), QDate::currentDate());
+        }
+        QVERIFY(nav.SaveData(false));
+        QCOMPARE(Scalar(QStringLiteral("select MeDeveloper from maem where MeID=53")).toString(), QStringLiteral("E4y"));
+    }
+
+    void deleteProcessor_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<int>("errorText");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("standard processor, even unused") << "Standard" << true << 420 << false;
+        QTest::newRow("used by a live daily test") << "Benutzt" << true << 421 << false;
+        QTest::newRow("used only by deleted tests") << "Alte Tests" << true << 0 << true;
+        QTest::newRow("user answers no") << "Reserve" << false << 0 << false;
+    }
+    void deleteProcessor()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, answerYes);
+        QFETCH(int, errorText);
+        QFETCH(bool, deleted);
+        m_answerYes = answerYes;
+        TVKNav nav(QStringLiteral("QuilDB"));
+        TVKProcessorPage page(&nav);
+        QSignalSpy reloaded(&page, &TVKProcessorPage::UnitReloaded);
+        page.FillProcessors();
+        show(page, name);
+        page.Button2Click();
+        QCOMPARE(m_errors, errorText ? QStringList{GetLText(errorText)} : QStringList{});
+        QCOMPARE(m_questions.size(), errorText ? 0 : 1);
+        if (!errorText)
+            QVERIFY(m_questions.first().contains(name));
+        QCOMPARE(Scalar(QStringLiteral("select MeDeleted from maem where MeName='%1'").arg(name)).toInt(),
+                 deleted ? 1 : 0);
+        QCOMPARE(select(&page)->count(), deleted ? 3 : 4);
+        QCOMPARE(select(&page)->findText(name) >= 0, !deleted);
+        QCOMPARE(reloaded.count(), deleted ? 1 : 0);
+    }
+
+    void linkConfiguration_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("link");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("chosen") << true << 8 << 8 << 1;
+        QTest::newRow("cancelled keeps the old link") << true << -1 << 7 << 1;
+        QTest::newRow("module not loaded sends nothing") << false << 8 << 7 << 0;
+    }
+    void linkConfiguration()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(int, answer);
+        QFETCH(int, link);
+        QFETCH(int, messages);
+        TVKNav nav(QStringLiteral("QuilDB"));
+        TVKProcessorPage page(&nav);
+        page.FillProcessors();
+        show(page, QStringLiteral("Reserve"));
+        FVLoaded = loaded;
+        filmModule = [answer](intptr_t, intptr_t param) {
+            return param ? intptr_t(answer) : intptr_t(-2);   // the owner window travels along
+        };
+        page.Button3Click();
+        QCOMPARE(sent.count, messages);
+        if (messages) {
+            QCOMPARE(sent.target, 1);
+            QCOMPARE(sent.code, intptr_t(MM_SELECT_CONFIGURATION));
+        }
+        QCOMPARE(nav.MammoRec()->CurrentEM()->FVConfID(), link);
+        if (loaded)
+            QCOMPARE(page.findChild<QLabel *>(QStringLiteral("FVConfLabel"))->text(),
+                     link == 8 ? QStringLiteral("Labor: Konf B") : QStringLiteral("Labor: Konf A"));
+    }
+
+    void unlinkConfiguration()
+    {
+        TVKNav nav(QStringLiteral("QuilDB"));
+        TVKProcessorPage page(&nav);
+        page.FillProcessors();
+        show(page, QStringLiteral("Reserve"));
+        page.Button4Click();
+        QCOMPARE(nav.MammoRec()->CurrentEM()->FVConfID(), -1);
+        QCOMPARE(page.findChild<QLabel *>(QStringLiteral("FVConfLabel"))->text(), QString());
+        QVERIFY(nav.SaveData(false));
+        // No link is stored as an empty column.
+        QVERIFY(Scalar(QStringLiteral("select MeFVConfID from maem where MeID=53")).isNull());
+    }
+
+    void fetchNominal_data()
+    {
+        QTest::addColumn<QString>("processor");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("user chose a reference") << "Reserve" << 0 << true << 1;
+        QTest::newRow("user cancelled") << "Reserve" << -1 << false << 1;
+        QTest::newRow("processor not linked") << "Standard" << 0 << false << 0;
+    }
+    void fetchNominal()
+    {
+        QFETCH(QString, processor);
+        QFETCH(int, answer);
+        QFETCH(bool, taken);
+        QFETCH(int, messages);
+        TVKNav nav(QStringLiteral("QuilDB"));
+        TVKProcessorPage page(&nav);
+        page.FillProcessors();
+        show(page, processor);
+        QCOMPARE(nav.NomRec()->ID(), 100);
+        const int before = nav.NomRec()->Target().GetFeatures(1);
+        int32_t askedFor = 0;
+        filmModule = [answer, &askedFor](intptr_t, intptr_t param) {
+            auto *rec = reinterpret_cast<TFVNomDataRec *>(param);
+            askedFor = rec->CombID;
+            for (int i = 0; i < 12; ++i)
+                rec->Features[i] = 100 + i;
+            rec->Features[11] = 70000;   // beyond what a feature can hold
+            for (int i = 0; i < 24; ++i)
+                rec->FixedSteps[i] = int16_t(i + 1);
+            return intptr_t(answer);
+        };
+        QCOMPARE(VKFetchNominalFromFV(nav), taken);
+        QCOMPARE(sent.count, messages);
+        if (messages) {
+            QCOMPARE(sent.code, intptr_t(MM_GET_NOMINAL_DATA));
+            QCOMPARE(askedFor, 7);
+        }
+        QVERIFY(!nav.HasChanged());
+        // What is stored is what a fresh navigator reads.
+        TVKNav fresh(QStringLiteral("QuilDB"));
+        QCOMPARE(fresh.NomRec()->ID(), 100);
+        QCOMPARE(fresh.NomRec()->Target().GetFeatures(1), taken ? 100 : before);
+        QCOMPARE(fresh.NomRec()->Target().GetFeatures(11), taken ? 110 : before);
+        QCOMPARE(fresh.NomRec()->Target().GetFeatures(12), -1);
+        QCOMPARE(int(fresh.NomRec()->FixedSteps()[23]), taken ? 24 : int(nav.NomRec()->FixedSteps()[23]));
+    }
+};
+
+QTEST_MAIN(TestVKProcessorPage)
+#include "tst_vkprocessorpage.moc"

@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "testutil_phantom.h"
+#include "varmeltglobals.h"
+#include "vknav.h"
+#include "vktoldialogs.h"
+
+#include "qldatabase.h"
+#include "qlmodulelangcache.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+// The tolerance and display-option dialogs: how limits are shown and read
+// back, that "Speed" follows the "LE" row, and that OK and Cancel of the
+// tolerance command do or do not reach table mat.
+class TestVKTolDialogs : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+    static void saveScreenshot(QWidget *widget, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            QVERIFY(widget->grab().save(dir + QLatin1Char('/') + name));
+    }
+
+    // Presses a button of the next modal dialog once it is open.
+    static void pressLater(const QString &button, const std::function<void(QWidget *)> &before = {})
+    {
+        QTimer::singleShot(0, [button, before] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            if (before)
+                before(dialog);
+            dialog->findChild<QPushButton *>(button)->click();
+        });
+    }
+
+    template <typename W>
+    static W *child(QWidget *root, const char *name)
+    {
+        W *widget = root->findChild<W *>(QString::fromLatin1(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY(UseTemporaryHome(m_home));
+        LC = new TLangCache(3, QStringLiteral("QuilDB"));
+        LC->SetLanguage(1);
+    }
+
+    void cleanupTestCase()
+    {
+        delete LC;
+        LC = nullptr;
+        QlDatabase::closeAll();
+    }
+
+    void limitText_data()
+    {
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("percentage without decimals") << 0.15 << int(ttPercent) << "15";
+        QTest::newRow("percentage rounds, not truncates") << 0.29 << int(ttPercent) << "29";
+        QTest::newRow("absolute, German decimals") << 1.65 << int(ttAbsolute) << "1,65";
+        QTest::newRow("relative, two decimals") << 0.1 << int(ttRelative) << "0,10";
+        QTest::newRow("zero is a limit") << 0.0 << int(ttAbsolute) << "0,00";
+        QTest::newRow("negative means no value") << -1.0 << int(ttPercent) << "";
+    }
+    void limitText()
+    {
+        QFETCH(double, limit);
+        QFETCH(int, typ);
+        QFETCH(QString, text);
+        QCOMPARE(VKTolLimitText(limit, TVKTolType(typ), QLocale()), text);
+    }
+
+    void limitValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<double>("limit");
+        QTest::newRow("typed percentage") << "20" << int(ttPercent) << 0.20;
+        QTest::newRow("absolute with comma") << "1,7" << int(ttAbsolute) << 1.7;
+        QTest::newRow("blanks around") << " 0,5 " << int(ttRelative) << 0.5;
+        QTest::newRow("empty is no value") << "" << int(ttPercent) << -1.0;
+        QTest::newRow("no number") << "abc" << int(ttAbsolute) << -1.0;
+        QTest::newRow("too large to store") << "100000000" << int(ttAbsolute) << -1.0;
+        QTest::newRow("large percentage still fits") << "1000" << int(ttPercent) << 10.0;
+    }
+    void limitValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, typ);
+        QFETCH(double, limit);
+        QCOMPARE(VKTolLimitValue(text, TVKTolType(typ), QLocale()), limit);
+    }
+
+    // The combo lists percent, absolute, relative: not the enum's order.
+    void kindIndex()
+    {
+        TVKTolType typ = ttPercent;
+        for (TVKTolType t : {ttPercent, ttAbsolute, ttRelative}) {
+            QVERIFY(VKTolIndexToType(VKTolTypeToIndex(t), typ));
+            QCOMPARE(typ, t);
+        }
+        QCOMPARE(VKTolTypeToIndex(ttAbsolute), 1);
+        QCOMPARE(VKTolTypeToIndex(ttRelative), 2);
+        typ = ttRelative;
+        QVERIFY(!VKTolIndexToType(-1, typ));
+        QCOMPARE(typ, ttRelative);
+    }
+
+    void rowsShowAndReadBack()
+    {
+        TVKMammoTolDialog dialog;
+        dialog.Tols().Tol(1)->SetTyp(ttPercent);
+        dialog.Tols().Tol(1)->SetMinus(0.15);
+        dialog.Tols().Tol(1)->SetPlus(-1.0);
+        dialog.Tols().Tol(6)->SetTyp(ttAbsolute);
+        dialog.Tols().Tol(6)->SetPlus(1.65);
+        dialog.Tols().Tol(6)->SetMinus(0.3);
+        dialog.Tols().Tol(2)->SetTyp(ttRelative);   // the 65 mm row: Edit4/Edit8
+        dialog.Tols().Tol(2)->SetMinus(0.05);
+        dialog.FormShow();
+
+        QCOMPARE(child<QLineEdit>(&dialog, "Edit1")->text(), QStringLiteral("15"));
+        QCOMPARE(child<QLineEdit>(&dialog, "Edit5")->text(), QString());
+        QCOMPARE(child<QComboBox>(&dialog, "ComboBox6")->currentIndex(), 1);
+        QCOMPARE(child<QLineEdit>(&dialog, "Edit12")->text(), QStringLiteral("1,65"));
+        QCOMPARE(child<QComboBox>(&dialog, "ComboBox4")->currentIndex(), 2);
+        QCOMPARE(child<QLineEdit>(&dialog, "Edit4")->text(), QStringLiteral("0,05"));
+        QVERIFY(!child<QComboBox>(&dialog, "ComboBox1")->isEnabled());
+
+        child<QLineEdit>(&dialog, "Edit1")->setText(QStringLiteral("20"));
+        child<QLineEdit>(&dialog, "Edit12")->setText(QStringLiteral("1,7"));
+        child<QLineEdit>(&dialog, "Edit29")->setText(QStringLiteral("x"));
+        dialog.Button1Click();
+
+        QCOMPARE(dialog.Tols().Tol(1)->Minus(), 0.20);
+        QCOMPARE(dialog.Tols().Tol(1)->Plus(), -1.0);   // left empty stays "no value"
+        QCOMPARE(dialog.Tols().Tol(6)->Plus(), 1.7);
+        QCOMPARE(dialog.Tols().Tol(16)->Minus(), -1.0);
+        QCOMPARE(dialog.Tols().Tol(2)->Typ(), ttRelative);
+        // Speed follows LE in kind and both limits.
+        QCOMPARE(dialog.Tols().Tol(13)->Typ(), ttAbsolute);
+        QCOMPARE(dialog.Tols().Tol(13)->Minus(), 0.3);
+        QCOMPARE(dialog.Tols().Tol(13)->Plus(), 1.7);
+    }
+
+    void commandWritesOnOkOnly_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("ok") << "Button1" << true;
+        QTest::newRow("cancel") << "Button2" << false;
+    }
+    void commandWritesOnOkOnly()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, written);
+        QVERIFY(ExecSql(QStringLiteral("update mat set MtLET=1, MtLEM=10, MtLEP=20, MtSpeedT=0, "
+                                       "MtSpeedM=5, MtSpeedP=5")));
+        TVKNav nav(QStringLiteral("QuilDB"));
+        const QString screenshot = written ? QStringLiteral("phantom-tolerances.png") : QString();
+        pressLater(button, [screenshot](QWidget *dialog) {
+            QCOMPARE(child<QLineEdit>(dialog, "Edit11")->text(), QStringLiteral("0,10"));
+            child<QLineEdit>(dialog, "Edit11")->setText(QStringLiteral("0,25"));
+            if (!screenshot.isEmpty())
+                saveScreenshot(dialog, screenshot);
+        });
+        QCOMPARE(VKEditTolerances(nullptr, nav), written);
+        QCOMPARE(Scalar(QStringLiteral("select MtLEM from mat")).toInt(), written ? 25 : 10);
+        QCOMPARE(Scalar(QStringLiteral("select MtSpeedM from mat")).toInt(), written ? 25 : 5);
+        QCOMPARE(Scalar(QStringLiteral("select MtSpeedT from mat")).toInt(), written ? 1 : 0);
+        QCOMPARE(nav.Tols().Tol(6)->Minus(), written ? 0.25 : 0.10);
+    }
+
+    void optionsChoice_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("click");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("third pair") << 0 << "RadioButton3" << "Button1" << true << 2;
+        QTest::newRow("stored setting kept") << 3 << "" << "Button1" << true << 3;
+        QTest::newRow("unknown setting shows the first") << 9 << "" << "Button1" << true << 0;
+        QTest::newRow("cancel") << 1 << "RadioButton4" << "Button2" << false << -5;
+    }
+    void optionsChoice()
+    {
+        QFETCH(int, current);
+        QFETCH(QString, click);
+        QFETCH(QString, button);
+        QFETCH(bool, accepted);
+        QFETCH(int, chosen);
+        pressLater(button, [click](QWidget *dialog) {
+            if (!click.isEmpty())
+                dialog->findChild<QRadioButton *>(click)->click();
+            saveScreenshot(dialog, QStringLiteral("phantom-options.png"));
+        });
+        int result = -5;
+        QCOMPARE(VKChooseDisplayedFeature(nullptr, current, result), accepted);
+        QCOMPARE(result, chosen);
+    }
+};
+
+QTEST_MAIN(TestVKTolDialogs)
+#include "tst_vktoldialogs.moc"

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_VKTOLDIALOGS_H
+#define QL_VKTOLDIALOGS_H
+
+#include <QDialog>
+#include <QLocale>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "vkvalues.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TVKNav;
+
+// The kind combo boxes list "Prozentual", "Absolut", "Relativ" - not the
+// order of TVKTolType, so every crossing goes through these two.
+int VKTolTypeToIndex(TVKTolType typ);
+// False for an index outside 0..2 (the kind then stays as it was).
+bool VKTolIndexToType(int index, TVKTolType &typ);
+
+// A limit as its edit shows it: a percentage without decimals for
+// ttPercent (0.15 -> "15"), else two decimals in the locale; a negative
+// limit ("no value") is an empty text.
+QString VKTolLimitText(double limit, TVKTolType typ, const QLocale &locale);
+// The edit's text back to a limit: a percentage is divided by 100; a text
+// that is no number (also an empty one) or a limit too large for table mat
+// gives -1.0.
+double VKTolLimitValue(const QString &text, TVKTolType typ, const QLocale &locale);
+
+// The module's sixteen tolerances, fifteen of them in rows of a kind combo
+// box (shown, not chosen) and a minus and a plus edit. Tolerance 13 ("Speed")
+// has no row: OK gives it the kind and limits of the "LE" row. The dialog
+// edits its own copy (Tols); the caller copies in before and out after OK.
+class TVKMammoTolDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int RowCount = 15;
+
+    explicit TVKMammoTolDialog(QWidget *parent = nullptr);
+    ~TVKMammoTolDialog() override;
+
+    TVKTols &Tols() { return *m_tols; }
+
+    // Fills the rows from Tols (also done when the dialog is shown).
+    void FormShow();
+    // Reads the rows back into Tols (the OK button does this and accepts).
+    void Button1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct Row
+    {
+        QComboBox *kind;
+        QLineEdit *minus;
+        QLineEdit *plus;
+        int tolNo;
+    };
+    std::unique_ptr<TVKTols> m_tols;
+    std::array<Row, RowCount> m_rows{};
+};
+
+// Chooses the displayed feature pair (0..3, RadioButton1..RadioButton4).
+class TVKOptionsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TVKOptionsDialog(QWidget *parent = nullptr);
+
+    // The checked button's number (0..3); setting a value outside 0..3
+    // checks the first button.
+    int ActFeat() const;
+    void SetActFeat(int value);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    std::array<QRadioButton *, 4> m_radio{};
+};
+
+// The menu commands. VKEditTolerances reads the stored tolerances, shows the
+// dialog and on OK hands them to the navigator, which writes them to table
+// mat; answers true when new tolerances were written (the caller then gives
+// them to its grids and repaints). Nothing changes on Cancel. Throws
+// QlDatabaseError when table mat cannot be read.
+bool VKEditTolerances(QWidget *parent, TVKNav &nav);
+// Shows the options dialog on `current`; on OK answers true with the chosen
+// feature pair in `chosen` (the caller stores it).
+bool VKChooseDisplayedFeature(QWidget *parent, int current, int &chosen);
+
+#endif
