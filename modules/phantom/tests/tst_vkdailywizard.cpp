@@ -1,0 +1,497 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "denso.h"
+#include "qldatabase.h"
+#include "qlcp1252.h"
+#include "qlhostapp.h"
+#include "qlmodulelangcache.h"
+#include "qlmodulemsg.h"
+#include "qltdatetime.h"
+#include "testutil_phantom.h"
+#include "varmeltglobals.h"
+#include "vkdailywizard.h"
+#include "vkmodule.h"
+#include "vknav.h"
+#include "vkrecords.h"
+#include "vktestrecords.h"
+
+// The daily test wizard: its pages and buttons, the densitometer frames it
+// takes on each page, its key rules, what it stores and what it hands to the
+// film-processing module.
+
+namespace {
+
+struct Sent
+{
+    int32_t target;
+    intptr_t code;
+    intptr_t param;
+};
+QList<Sent> sent;
+QList<TAddActDataRec> filmRecords;
+QStringList shownMessages;
+
+extern "C" int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
+{
+    sent.append({target, code, param});
+    if (target == 1 && code == MM_ADD_FILM_MEASUREMENT)
+        filmRecords.append(*reinterpret_cast<const TAddActDataRec *>(param));
+    *result = code == HM_GET_LANGUAGE ? 1 : 0;
+    return MOD_SEND_NO_TARGET;
+}
+
+extern "C" int32_t FakeMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
+{
+    shownMessages.append(QString::fromUtf8(msg));
+    return 1;
+}
+
+bool hostGot(intptr_t code, intptr_t param)
+{
+    for (const Sent &s : std::as_const(sent))
+        if (s.target == 0 && s.code == code && s.param == param)
+            return true;
+    return false;
+}
+
+// A densitometer frame with its checksum: the byte sum from "<" through ")".
+QByteArray frame(const QString &body)
+{
+    int sum = 0;
+    for (const char byte : QlCp1252::fromUnicode(body))
+        sum += uchar(byte);
+    return TDenso::ToWire(body + QStringLiteral("%1>").arg(sum % 256, 3, 10, QLatin1Char('0')));
+}
+
+QByteArray stepsFrame(int first)
+{
+    QString data;
+    for (int i = 1; i <= 21; ++i) {
+        const int v = first + 10 * (i - 1);
+        data += QStringLiteral("#%1:%2.%3").arg(i, 2, 10, QLatin1Char('0')).arg(v / 100).arg(v % 100, 2, 10, QLatin1Char('0'));
+    }
+    return frame(QStringLiteral("<10D(") + data + QLatin1Char(')'));
+}
+
+void post(QWidget *to, const QByteArray &wire)
+{
+    QCoreApplication::sendEvent(to, new TQlMessageEvent(WM_DENSO, 0, 0, wire));
+}
+
+} // namespace
+
+class TestVKDailyWizard : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<TVKNav> m_nav;
+    QTimer m_modalTimer;
+    std::function<void(TVKDailyWizard *)> m_onModal;
+
+    static void exec(const QString &sql) { QVERIFY2(ExecSql(sql), qPrintable(sql)); }
+
+    // Unit 10 with processors "EM A" (50, not linked) and "EM B" (51, linked
+    // to film configuration 7, the unit's standard) and reference values 100.
+    void seed(int taeglich)
+    {
+        exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Werk', 0)"));
+        exec(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaStdEntw, MaTaeglich, MaDeleted) "
+                            "values (10, 1, 'Anlage A', 51, %1, 0)").arg(taeglich));
+        exec(QStringLiteral("insert into maem (MeID, MeFkmaid, MeName, MeFVConfID, MeDeleted) values "
+                            "(50, 10, 'EM A', NULL, 0), (51, 10, 'EM B', 7, 0)"));
+        exec(QStringLiteral("insert into fvgroup (GrpID, GrpName) values (1, 'Quillane')"));
+        exec(QStringLiteral("insert into fvcomb (CID, CFkGroup, CName) values (7, 1, 'Kombi')"));
+        exec(QStringLiteral("insert into man (MnID, MnFkmaID, MnDate, MnDeleted) values (100, 10, %1, 0)")
+                 .arg(QlTDateTime::fromDate(QDate(2024, 3, 1)), 0, 'f', 6));
+        m_nav = std::make_unique<TVKNav>(QStringLiteral("QuilDB"));
+    }
+
+    std::unique_ptr<TVKDailyWizard> wizard()
+    {
+        auto w = std::make_unique<TVKDailyWizard>(nullptr);
+        w->Nav = m_nav.get();
+        w->FillProcessors();
+        return w;
+    }
+
+    static void goTo(TVKDailyWizard &w, int page)
+    {
+        while (w.PageIndex() < page)
+            w.Button2Click();
+    }
+
+    // Runs the daily test as the main window does; onModal acts on the wizard.
+    int run(std::function<void(TVKDailyWizard *)> onModal, QStringList *targets = nullptr,
+            QList<int> *stored = nullptr)
+    {
+        m_onModal = std::move(onModal);
+        TVKWizardLinks links;
+        links.Temp = 35.5;
+        // The wizard is gone afterwards: keep what each call named.
+        links.SetDensoTarget = [targets](QWidget *t) {
+            if (targets)
+                targets->append(t ? QString::fromLatin1(t->metaObject()->className()) : QStringLiteral("null"));
+        };
+        links.DataStored = [stored](int level) { if (stored) stored->append(level); };
+        return VKRunDailyTest(nullptr, m_nav.get(), links);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(UseTemporaryHome(m_home));
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        msgQueue = SenderToken(VKModuleID);
+        QlHostApp::ModManSendMessage = &FakeSend;
+        QlHostApp::MdMessageDlgEx = &FakeMessageDlg;
+        LC = new TLangCache(VKModuleID, QStringLiteral("QuilDB"));
+        LC->SetLanguage(1);
+        connect(&m_modalTimer, &QTimer::timeout, this, [this] {
+            auto *w = qobject_cast<TVKDailyWizard *>(QApplication::activeModalWidget());
+            if (w && w->isVisible() && m_onModal) {
+                auto action = std::move(m_onModal);
+                m_onModal = nullptr;
+                action(w);
+            }
+        });
+        m_modalTimer.start(10);
+    }
+
+    void init()
+    {
+        m_nav.reset();
+        for (const char *table : {"mag", "maanl", "maem", "man", "mad", "maw", "fvcomb", "fvgroup"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        exec(QStringLiteral("update manum set ntdid=5000, ntwid=5000"));
+        sent.clear();
+        filmRecords.clear();
+        shownMessages.clear();
+        FVLoaded = true;
+        m_onModal = nullptr;
+    }
+
+    void cleanupTestCase()
+    {
+        m_nav.reset();
+        delete LC;
+        LC = nullptr;
+        QlHostApp::ModManSendMessage = nullptr;
+        QlHostApp::MdMessageDlgEx = nullptr;
+        QlDatabase::closeAll();
+    }
+
+    void processorsAndTranslatedCaptions()
+    {
+        seed(0);
+        auto w = wizard();
+        w->show();
+        QCOMPARE(w->ListBox1->count(), 2);
+        QCOMPARE(w->ListBox1->item(0)->text(), QStringLiteral("EM A"));
+        QCOMPARE(w->SelectedProcessor()->ID(), 51);   // the unit's standard processor
+        QCOMPARE(w->windowTitle(), LC->GetText(127));
+        QCOMPARE(w->Button1->text(), QStringLiteral("Werte von Densitometer auslesen"));
+        QCOMPARE(w->RadioButton1->text(), QStringLiteral("ja"));
+        QVERIFY(!w->Button4->isEnabled());
+        QVERIFY(w->Button5->isHidden() && w->Button6->isHidden());
+
+        // Without a choice there is no way past the first page.
+        w->ListBox1->clearSelection();
+        w->ListBox1->setCurrentRow(-1);
+        QVERIFY(!w->Button2->isEnabled());
+        w->Button2Click();
+        QCOMPARE(w->PageIndex(), 0);
+
+        const QByteArray shots = qgetenv("QL_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            w->ListBox1->setCurrentRow(1);
+            goTo(*w, 1);
+            QCoreApplication::processEvents();
+            QVERIFY(w->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/vkdailywizard.png")));
+        }
+    }
+
+    void pageOrder_data()
+    {
+        QTest::addColumn<int>("taeglich");
+        QTest::addColumn<QList<int>>("pages");
+        QTest::newRow("aluminium wedge measured") << 0 << QList<int>{1, 2, 3, 4, 5, 6, 7};
+        QTest::newRow("aluminium wedge not measured") << 1 << QList<int>{1, 2, 3, 5, 6, 7};
+    }
+
+    void pageOrder()
+    {
+        QFETCH(int, taeglich);
+        QFETCH(QList<int>, pages);
+        seed(taeglich);
+        auto w = wizard();
+        for (int expected : pages) {
+            w->Button2Click();
+            QCOMPARE(w->PageIndex(), expected);
+            QCOMPARE(w->Button2->isVisibleTo(w.get()), expected < 7);
+            QCOMPARE(w->Button5->isVisibleTo(w.get()), expected == 7);
+            QCOMPARE(w->Button6->isVisibleTo(w.get()), expected == 7);
+            QCOMPARE(w->Button3->isVisibleTo(w.get()), expected < 7);
+        }
+        // Back is always one page, also onto a page that was skipped.
+        w->Notebook1->setCurrentIndex(5);
+        w->Button4Click();
+        QCOMPARE(w->PageIndex(), 4);
+    }
+
+    void linkCheckBox_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("linked processor") << true << 1 << true;
+        QTest::newRow("film module missing") << false << 1 << false;
+        QTest::newRow("processor not linked") << true << 0 << false;
+    }
+
+    void linkCheckBox()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(int, row);
+        QFETCH(bool, shown);
+        seed(0);
+        FVLoaded = loaded;
+        auto w = wizard();
+        w->ListBox1->setCurrentRow(row);
+        w->Button2Click();
+        QCOMPARE(w->CheckBox1->isVisibleTo(w.get()), shown);
+        QCOMPARE(w->CheckBox1->isChecked(), shown);
+        if (shown)
+            QVERIFY(w->CheckBox1->text().endsWith(QStringLiteral(" (Quillane: Kombi)")));
+    }
+
+    void densoFramesFollowThePage()
+    {
+        seed(0);
+        auto w = wizard();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+
+        // A wedge on another page changes nothing.
+        goTo(*w, 3);
+        post(w.get(), stepsFrame(25));
+        QCOMPARE(w->StepEdit[1]->text(), QStringLiteral("*,**"));
+
+        w->Notebook1->setCurrentIndex(1);
+        post(w.get(), stepsFrame(25));
+        post(w.get(), frame(QStringLiteral("<10K(#03:0,19)")));
+        QCOMPARE(w->StepEdit[0]->text(), QStringLiteral("0,19"));
+        QCOMPARE(w->StepEdit[1]->text(), QStringLiteral("0,25"));
+        QCOMPARE(w->StepEdit[21]->text(), QStringLiteral("2,25"));
+
+        // The zeroing page shows the single reading and nothing else.
+        w->Notebook1->setCurrentIndex(2);
+        post(w.get(), frame(QStringLiteral("<10M(0.0312)")));
+        QCOMPARE(w->Label5->text(), QStringLiteral("0,03"));
+        QCOMPARE(w->DensityEdit1->text(), QStringLiteral("0,00"));
+
+        // A reading fills the focused density edit and moves on.
+        w->Notebook1->setCurrentIndex(3);
+        w->DensityEdit1->setFocus();
+        post(w.get(), frame(QStringLiteral("<10M(1.4567)")));
+        QCOMPARE(w->DensityEdit1->text(), QStringLiteral("1,45"));
+        QCOMPARE(w->focusWidget(), w->KorrStufeEdit);
+        // Not a density edit: the reading is dropped.
+        post(w.get(), frame(QStringLiteral("<10M(2.00)")));
+        QCOMPARE(w->KorrStufeEdit->text(), QStringLiteral("0"));
+
+        // From the last step the focus skips the read button to "Weiter".
+        w->Notebook1->setCurrentIndex(1);
+        w->StepEdit[21]->setFocus();
+        post(w.get(), frame(QStringLiteral("<10M(3.10)")));
+        QCOMPARE(w->StepEdit[21]->text(), QStringLiteral("3,10"));
+        QCOMPARE(w->focusWidget(), w->Button2);
+
+        // No reading leaves the field empty, not 0,00; a bad checksum is ignored.
+        w->StepEdit[5]->setFocus();
+        post(w.get(), frame(QStringLiteral("<10M(-.--)")));
+        QCOMPARE(w->StepEdit[5]->text(), QStringLiteral("*,**"));
+        w->StepEdit[5]->setFocus();
+        post(w.get(), TDenso::ToWire(QStringLiteral("<10M(1.23)254>")));
+        QCOMPARE(w->StepEdit[5]->text(), QStringLiteral("*,**"));
+    }
+
+    void readButtonAsksTwiceOneSecondApart()
+    {
+        seed(0);
+        auto w = wizard();
+        w->Button1Click();
+        QVERIFY(hostGot(HM_DENSO_COMMAND, 0));
+        QVERIFY(!hostGot(HM_DENSO_COMMAND, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(hostGot(HM_DENSO_COMMAND, 1), 3000);
+        w->WertvonScannereinlesen1->trigger();
+        QVERIFY(hostGot(HM_DENSO_COMMAND, 2));
+    }
+
+    void memoFollowsRadioButtons()
+    {
+        seed(0);
+        auto w = wizard();
+        QVERIFY(!w->Memo1->isEnabled());
+        w->RadioButton1->setChecked(true);
+        QVERIFY(w->Memo1->isEnabled());
+        w->Memo1->setPlainText(QStringLiteral("Kratzer"));
+        QVERIFY(w->RadioButton1->isChecked());
+        w->Memo1->clear();
+        QVERIFY(w->RadioButton2->isChecked());
+        QVERIFY(!w->Memo1->isEnabled());
+    }
+
+    void keyRules_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("allowed");
+        const int i = int(TVKKeyFilter::Int), f = int(TVKKeyFilter::Float), k = int(TVKKeyFilter::Korr);
+        QTest::newRow("int digit") << i << "" << "7" << true;
+        QTest::newRow("int star") << i << "" << "*" << true;
+        QTest::newRow("int minus") << i << "" << "-" << false;
+        QTest::newRow("int letter") << i << "" << "a" << false;
+        QTest::newRow("float first comma") << f << "12" << "," << true;
+        QTest::newRow("float second comma") << f << "1,2" << "," << false;
+        QTest::newRow("float point under German") << f << "12" << "." << false;
+        QTest::newRow("float backspace") << f << "1,2" << "\b" << true;
+        QTest::newRow("korr minus") << k << "" << "-" << true;
+        QTest::newRow("korr star") << k << "" << "*" << false;
+    }
+
+    void keyRules()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QFETCH(bool, allowed);
+        QCOMPARE(VKKeyAllowed(TVKKeyFilter(filter), text, key), allowed);
+    }
+
+    void typedKeysAreFiltered()
+    {
+        seed(0);
+        auto w = wizard();
+        w->Edit1->clear();
+        QTest::keyClicks(w->Edit1, QStringLiteral("1x2,5,0"));
+        QCOMPARE(w->Edit1->text(), QStringLiteral("12,50"));
+        w->KorrStufeEdit->clear();
+        QTest::keyClicks(w->KorrStufeEdit, QStringLiteral("-a2"));
+        QCOMPARE(w->KorrStufeEdit->text(), QStringLiteral("-2"));
+    }
+
+    void storesWhatThePagesShow_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("weekly");
+        QTest::newRow("save, film module loaded") << true << false;
+        QTest::newRow("weekly button, no film module") << false << true;
+    }
+
+    void storesWhatThePagesShow()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(bool, weekly);
+        seed(1);   // the aluminium wedge is skipped
+        FVLoaded = loaded;
+        QStringList targets;
+        QList<int> stored;
+        const int result = run(
+            [weekly](TVKDailyWizard *w) {
+                w->Button2Click();
+                post(w, stepsFrame(25));
+                post(w, frame(QStringLiteral("<10K(#03:0,19)")));
+                w->StepEdit[3]->setText(QStringLiteral("*,**"));
+                goTo(*w, 3);
+                w->DensityEdit1->setText(QStringLiteral("1,29"));
+                w->KorrStufeEdit->setText(QStringLiteral("-"));
+                goTo(*w, 5);
+                w->Edit1->setText(QStringLiteral("63,5"));
+                w->Edit2->setText(QStringLiteral("28 kV"));
+                w->Button2Click();
+                w->RadioButton1->setChecked(true);
+                w->Memo1->setPlainText(QStringLiteral("Staub"));
+                w->Button2Click();
+                (weekly ? w->Button6 : w->Button5)->click();
+            },
+            &targets, &stored);
+        QCOMPARE(result, weekly ? TVKDailyWizard::mrWeekly : int(QDialog::Accepted));
+        QCOMPARE(targets, QStringList({QStringLiteral("TVKDailyWizard"), QStringLiteral("null")}));
+        QCOMPARE(stored, QList<int>{dlDaily});
+
+        TVKNav check(QStringLiteral("QuilDB"));
+        const TVKDaily *d = check.DailyRec();
+        QVERIFY(d->ID() >= 5000);
+        QCOMPARE(d->ParentID(), 100);
+        QCOMPARE(d->EntwMasch(), 51);
+        QCOMPARE(QlTDateTime::toDate(d->Date()), QDate::currentDate());
+        QCOMPARE(d->OD(), 129);
+        QCOMPARE(d->KorrStufe(), 0);
+        QCOMPARE(d->mAs(), 63.5);
+        QCOMPARE(d->Temp(), 35.5);
+        QCOMPARE(d->Conditions(), QStringLiteral("28 kV"));
+        QCOMPARE(d->FVSteps().GetSteps(0), 19);
+        QCOMPARE(d->FVSteps().GetSteps(1), 25);
+        QCOMPARE(d->FVSteps().GetSteps(3), -1);
+        QCOMPARE(d->FVSteps().GetSteps(21), 225);
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(d->AlSteps().GetSteps(i), -1);
+        QCOMPARE(d->Artefakte(), QStringList{QStringLiteral("Staub")});
+
+        QCOMPARE(filmRecords.size(), loaded ? 1 : 0);
+        if (loaded) {
+            QCOMPARE(filmRecords.at(0).CombID, 7);
+            QCOMPARE(filmRecords.at(0).Date, d->Date());
+            QCOMPARE(filmRecords.at(0).Steps[0], 19);
+            QCOMPARE(filmRecords.at(0).Steps[3], -1);
+            QCOMPARE(filmRecords.at(0).Steps[21], 225);
+        }
+    }
+
+    void cancelStoresNothingAndSecondTestIsRefused()
+    {
+        seed(0);
+        QCOMPARE(run([](TVKDailyWizard *w) { w->Button3->click(); }), int(QDialog::Rejected));
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 0);
+
+        QCOMPARE(run([](TVKDailyWizard *w) {
+                     w->Button2Click();
+                     w->Memo1->setPlainText(QString());
+                     w->Notebook1->setCurrentIndex(7);
+                     w->Button5->click();
+                 }),
+                 int(QDialog::Accepted));
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 1);
+        QVERIFY(Scalar(QStringLiteral("select MdArtefakte from mad")).toString().isEmpty());
+
+        bool opened = false;
+        QCOMPARE(run([&opened](TVKDailyWizard *w) { opened = true; w->reject(); }), int(QDialog::Rejected));
+        QVERIFY(!opened);
+        QCOMPARE(shownMessages.size(), 1);
+        QVERIFY(shownMessages.at(0).endsWith(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
+                                             + QStringLiteral(".")));
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 1);
+        m_onModal = nullptr;
+    }
+};
+
+QTEST_MAIN(TestVKDailyWizard)
+#include "tst_vkdailywizard.moc"

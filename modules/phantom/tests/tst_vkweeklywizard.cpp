@@ -1,0 +1,308 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "denso.h"
+#include "qlcp1252.h"
+#include "qldatabase.h"
+#include "qlhostapp.h"
+#include "qlmodulelangcache.h"
+#include "qlmodulemsg.h"
+#include "qltdatetime.h"
+#include "testutil_phantom.h"
+#include "varmeltglobals.h"
+#include "vkmodule.h"
+#include "vknav.h"
+#include "vkrecords.h"
+#include "vktestrecords.h"
+#include "vkweeklywizard.h"
+
+// The weekly test wizard: its pages, taking over today's aluminium wedge,
+// single densitometer readings, what it stores, and the refusal without
+// today's daily test.
+
+namespace {
+
+QStringList shownMessages;
+
+extern "C" int32_t FakeSend(int32_t, int32_t, intptr_t code, intptr_t, intptr_t *result)
+{
+    *result = code == HM_GET_LANGUAGE ? 1 : 0;
+    return MOD_SEND_NO_TARGET;
+}
+
+extern "C" int32_t FakeMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
+{
+    shownMessages.append(QString::fromUtf8(msg));
+    return 1;
+}
+
+QByteArray frame(const QString &body)
+{
+    int sum = 0;
+    for (const char byte : QlCp1252::fromUnicode(body))
+        sum += uchar(byte);
+    return TDenso::ToWire(body + QStringLiteral("%1>").arg(sum % 256, 3, 10, QLatin1Char('0')));
+}
+
+void post(QWidget *to, const QByteArray &wire)
+{
+    QCoreApplication::sendEvent(to, new TQlMessageEvent(WM_DENSO, 0, 0, wire));
+}
+
+QString sqlNumber(double v)
+{
+    return QString::number(v, 'f', 8);
+}
+
+} // namespace
+
+class TestVKWeeklyWizard : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<TVKNav> m_nav;
+    QTimer m_modalTimer;
+    std::function<void(TVKWeeklyWizard *)> m_onModal;
+
+    static void exec(const QString &sql) { QVERIFY2(ExecSql(sql), qPrintable(sql)); }
+
+    // Unit 10 with reference values 100; with `daily`, today's daily test
+    // whose aluminium wedge has an empty step 3.
+    void seed(bool daily)
+    {
+        exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Werk', 0)"));
+        exec(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaStdEntw, MaDeleted) "
+                            "values (10, 1, 'Anlage A', 50, 0)"));
+        exec(QStringLiteral("insert into maem (MeID, MeFkmaid, MeName, MeDeleted) values (50, 10, 'EM A', 0)"));
+        exec(QStringLiteral("insert into man (MnID, MnFkmaID, MnDate, MnDeleted) values (100, 10, %1, 0)")
+                 .arg(sqlNumber(QlTDateTime::fromDate(QDate(2024, 3, 1)))));
+        if (daily) {
+            const QByteArray al = Int16Bytes({31, 45, -1, 80, 102, 125, 150, 171, 190, 212});
+            QVERIFY(ExecSql(QStringLiteral("insert into mad (MdID, MdFkMnID, MdFkMeID, MdDate, MdAlSteps, "
+                                           "MdDeleted) values (1000, 100, 50, %1, X'%2', 0)")
+                                .arg(sqlNumber(QlTDateTime::fromDate(QDate::currentDate()) + 0.25),
+                                     QString::fromLatin1(al.toHex()))));
+        }
+        m_nav = std::make_unique<TVKNav>(QStringLiteral("QuilDB"));
+    }
+
+    std::unique_ptr<TVKWeeklyWizard> wizard()
+    {
+        auto w = std::make_unique<TVKWeeklyWizard>(nullptr);
+        w->NomID = 100;
+        return w;
+    }
+
+    int run(std::function<void(TVKWeeklyWizard *)> onModal, QList<int> *stored = nullptr)
+    {
+        m_onModal = std::move(onModal);
+        TVKWizardLinks links;
+        links.DataStored = [stored](int level) { if (stored) stored->append(level); };
+        const int result = VKRunWeeklyTest(nullptr, m_nav.get(), links);
+        m_onModal = nullptr;
+        return result;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(UseTemporaryHome(m_home));
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        msgQueue = SenderToken(VKModuleID);
+        QlHostApp::ModManSendMessage = &FakeSend;
+        QlHostApp::MdMessageDlgEx = &FakeMessageDlg;
+        LC = new TLangCache(VKModuleID, QStringLiteral("QuilDB"));
+        LC->SetLanguage(2);
+        connect(&m_modalTimer, &QTimer::timeout, this, [this] {
+            auto *w = qobject_cast<TVKWeeklyWizard *>(QApplication::activeModalWidget());
+            if (w && w->isVisible() && m_onModal) {
+                auto action = std::move(m_onModal);
+                m_onModal = nullptr;
+                action(w);
+            }
+        });
+        m_modalTimer.start(10);
+    }
+
+    void init()
+    {
+        m_nav.reset();
+        for (const char *table : {"mag", "maanl", "maem", "man", "mad", "maw"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        exec(QStringLiteral("update manum set ntdid=5000, ntwid=5000"));
+        shownMessages.clear();
+    }
+
+    void cleanupTestCase()
+    {
+        m_nav.reset();
+        delete LC;
+        LC = nullptr;
+        QlHostApp::ModManSendMessage = nullptr;
+        QlHostApp::MdMessageDlgEx = nullptr;
+        QlDatabase::closeAll();
+    }
+
+    void pagesAndEnglishCaptions()
+    {
+        seed(false);
+        auto w = wizard();
+        w->show();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Weekly test"));
+        QCOMPARE(w->Button1->text(), QStringLiteral("Take wedge from today's daily test"));
+        QVERIFY(!w->Button4->isEnabled());
+        for (int expected : {1, 2, 3}) {
+            w->Button2Click();
+            QCOMPARE(w->PageIndex(), expected);
+        }
+        QVERIFY(!w->Button2->isVisible());
+        QVERIFY(w->Button5->isVisible());
+        QVERIFY(w->Button3->isVisible());
+        w->Button4Click();
+        QCOMPARE(w->PageIndex(), 2);
+        QVERIFY(w->Button2->isVisible() && !w->Button5->isVisible());
+
+        const QByteArray shots = qgetenv("QL_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            w->Notebook1->setCurrentIndex(0);
+            QCoreApplication::processEvents();
+            QVERIFY(w->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/vkweeklywizard.png")));
+        }
+    }
+
+    void takesTodaysAluminiumWedge()
+    {
+        seed(true);
+        auto w = wizard();
+        w->Button1Click();
+        QCOMPARE(w->K10Edit[0]->text(), QStringLiteral("0,31"));
+        QCOMPARE(w->K10Edit[2]->text(), QStringLiteral("*,**"));
+        QCOMPARE(w->K10Edit[9]->text(), QStringLiteral("2,12"));
+
+        // A daily test of another day is not today's.
+        exec(QStringLiteral("update mad set MdDate = MdDate - 1"));
+        auto other = wizard();
+        other->Button1Click();
+        QCOMPARE(other->K10Edit[0]->text(), QStringLiteral("*,**"));
+    }
+
+    void singleReadingsFillDensityEditsOnly()
+    {
+        seed(false);
+        auto w = wizard();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->Notebook1->setCurrentIndex(2);
+        w->Edit7->setFocus();
+        post(w.get(), frame(QStringLiteral("<10M(1.50)")));
+        QVERIFY(w->Edit7->text().isEmpty());
+        QCOMPARE(w->focusWidget(), w->Edit7);
+
+        w->DensityEdit2->setFocus();
+        post(w.get(), frame(QStringLiteral("<10M(1.5049)")));
+        QCOMPARE(w->DensityEdit2->text(), QStringLiteral("1,50"));
+        QCOMPARE(w->focusWidget(), w->Edit8);
+
+        // The last wedge step skips the take-over button to "Weiter".
+        w->Notebook1->setCurrentIndex(1);
+        w->K10Edit[9]->setFocus();
+        post(w.get(), frame(QStringLiteral("<10M(2.2)")));
+        QCOMPARE(w->K10Edit[9]->text(), QStringLiteral("2,20"));
+        QCOMPARE(w->focusWidget(), w->Button2);
+        // Step frames mean nothing here.
+        w->K10Edit[0]->setFocus();
+        post(w.get(), frame(QStringLiteral("<10K(#03:0,19)")));
+        QCOMPARE(w->K10Edit[0]->text(), QStringLiteral("*,**"));
+    }
+
+    void refusedWithoutTodaysDailyTest()
+    {
+        seed(false);
+        bool opened = false;
+        QCOMPARE(run([&opened](TVKWeeklyWizard *w) { opened = true; w->reject(); }), int(QDialog::Rejected));
+        QVERIFY(!opened);
+        QCOMPARE(shownMessages.size(), 1);
+        QVERIFY(shownMessages.at(0).contains(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from maw")).toInt(), 0);
+    }
+
+    void storesWhatThePagesShow_data()
+    {
+        QTest::addColumn<QString>("beam");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("empty beam field") << QString() << -10;
+        QTest::newRow("beam field 2,5") << QStringLiteral("2,5") << 25;
+        QTest::newRow("beam field star") << QStringLiteral("*") << -10;
+    }
+
+    void storesWhatThePagesShow()
+    {
+        QFETCH(QString, beam);
+        QFETCH(int, stored);
+        seed(true);
+        QList<int> levels;
+        const int result = run(
+            [beam](TVKWeeklyWizard *w) {
+                w->Edit1->setText(QStringLiteral("12"));
+                w->Edit2->setText(QStringLiteral("*"));
+                w->Edit3->setText(QStringLiteral("5"));
+                w->Edit4->setText(QStringLiteral("8"));
+                w->Edit10->setText(QStringLiteral("9"));
+                w->Edit5->setText(QStringLiteral("3"));
+                w->Edit6->setText(beam);
+                w->Button2Click();
+                w->Button1Click();
+                w->Button2Click();
+                w->Edit7->setText(QStringLiteral("40,5"));
+                w->Edit9->setText(QStringLiteral("x"));
+                w->DensityEdit3->setText(QStringLiteral("1,42"));
+                w->Button2Click();
+                w->Button5->click();
+            },
+            &levels);
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(levels, QList<int>{dlWeekly});
+
+        TVKNav check(QStringLiteral("QuilDB"));
+        const TVKWeekly *wk = check.WeeklyRec();
+        QVERIFY(wk->ID() >= 5000);
+        QCOMPARE(wk->ParentID(), 100);
+        QCOMPARE(QlTDateTime::toDate(wk->Date()), QDate::currentDate());
+        QCOMPARE(wk->LKHorz(), 12);
+        QCOMPARE(wk->LKVert(), -1);
+        QCOMPARE(wk->LKPunkte(), 5);
+        QCOMPARE(wk->HKAufl(), 8);
+        QCOMPARE(wk->HKVert(), 9);
+        QCOMPARE(wk->NKSichtbarkeit(), 3);
+        QCOMPARE(wk->Nutzstrahlenfeld(), stored);
+        QCOMPARE(wk->mAs20(), 40.5);
+        QVERIFY(wk->mAs45() < 0);
+        QVERIFY(wk->mAs65() < 0);
+        QCOMPARE(wk->OD20(), -1);
+        QCOMPARE(wk->OD45(), 142);
+        QCOMPARE(wk->AlSteps().GetSteps(0), 31);
+        QCOMPARE(wk->AlSteps().GetSteps(2), -1);
+        QCOMPARE(wk->AlSteps().GetSteps(9), 212);
+    }
+
+    void cancelStoresNothing()
+    {
+        seed(true);
+        QCOMPARE(run([](TVKWeeklyWizard *w) { w->Button3->click(); }), int(QDialog::Rejected));
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from maw")).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestVKWeeklyWizard)
+#include "tst_vkweeklywizard.moc"

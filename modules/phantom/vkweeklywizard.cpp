@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "vkweeklywizard.h"
+
+#include "denso.h"
+#include "qldataset.h"
+#include "qlexception.h"
+#include "qlhostapi.h"
+#include "qlmoduleprocs.h"
+#include "qltdatetime.h"
+#include "vkeditdialogs.h"
+#include "vknav.h"
+#include "vkprocs.h"
+#include "vkrecords.h"
+#include "vktestrecords.h"
+#include "vkvalues.h"
+
+#include <QDate>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
+    : TVKWizardBase(owner)
+{
+    setObjectName(QStringLiteral("VKWeeklyWizard"));
+    setProperty("tag", 223);
+    setWindowTitle(QStringLiteral("Wöchentliche Prüfung"));
+
+    // 0: resolution, visibility, useful beam field
+    QVBoxLayout *l = addPage("Aufloesung");
+    QWidget *p = Notebook1->widget(0);
+    p->setProperty("tag", 227);
+    // One grid for all groups, so that the fields line up.
+    auto *g = new QGridLayout;
+    l->addLayout(g);
+    l->addStretch();
+    int gr = 0;
+    auto row = [&](const char *labelName, int tag, const QString &german, QLineEdit *edit, const QString &unit) {
+        g->addWidget(label(labelName, tag, german, p), gr, 1);
+        edit->setMaximumWidth(80);
+        g->addWidget(edit, gr, 2);
+        if (!unit.isEmpty())
+            g->addWidget(new QLabel(unit, p), gr, 3);
+        ++gr;
+    };
+    auto group = [&](const char *name, int tag, const QString &german) {
+        QLabel *header = label(name, tag, german, p);
+        QFont bold = header->font();
+        bold.setBold(true);
+        header->setFont(bold);
+        g->addWidget(header, gr++, 0, 1, 4);
+    };
+    g->setColumnMinimumWidth(0, 12);
+    g->setColumnStretch(4, 1);
+    const QString lpmm = QStringLiteral("Lp/mm");
+    group("Label1", 228, QStringLiteral("Low-Kontrast-Chip (Goldraster)"));
+    Edit1 = filteredEdit("Edit1", TVKKeyFilter::Int, p);
+    Edit2 = filteredEdit("Edit2", TVKKeyFilter::Int, p);
+    Edit3 = filteredEdit("Edit3", TVKKeyFilter::Int, p);
+    row("Label2", 229, QStringLiteral("Auflösung horizontal"), Edit1, lpmm);
+    row("Label3", 230, QStringLiteral("Auflösung vertikal"), Edit2, lpmm);
+    row("Label4", 231, QStringLiteral("Auflösung Punkte"), Edit3, QStringLiteral("Punkte/mm"));
+    group("Label5", 232, QStringLiteral("High-Kontrast-Chip (Bleistrichraster)"));
+    Edit4 = filteredEdit("Edit4", TVKKeyFilter::Int, p);
+    Edit10 = filteredEdit("Edit10", TVKKeyFilter::Int, p);
+    row("Label6", 229, QStringLiteral("Auflösung horizontal"), Edit4, lpmm);
+    row("Label7", 230, QStringLiteral("Auflösung vertikal"), Edit10, lpmm);
+    group("Label8", 234, QStringLiteral("Niedrig-Kontrast-Sichtbarkeit"));
+    Edit5 = filteredEdit("Edit5", TVKKeyFilter::Int, p);
+    row("Label9", 235, QStringLiteral("Anz. Details"), Edit5, QString());
+    group("Label10", 236, QStringLiteral("Nutzstrahlenfeld"));
+    Edit6 = filteredEdit("Edit6", TVKKeyFilter::Float, p);
+    row("Label11", 237, QStringLiteral("Anz. Kugeln"), Edit6, QString());
+
+    // 1: contrast of the aluminium wedge
+    l = addPage("KontrastAlutreppe");
+    p = Notebook1->widget(1);
+    l->addWidget(label("Label12", 238, QStringLiteral("10 Stufenkeil"), p));
+    l->addWidget(label("Label13", 239, QStringLiteral("Bildkontrast, Alutreppe"), p));
+    auto *alGrid = new QGridLayout;
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray name = "K10Edit" + QByteArray::number(i + 1);
+        K10Edit[i] = densityEdit(name.constData(), -1, p);
+        K10Edit[i]->setMaxLength(4);
+        alGrid->addWidget(new QLabel(QString::number(i + 1), p), i % 5, (i / 5) * 2);
+        alGrid->addWidget(K10Edit[i], i % 5, (i / 5) * 2 + 1);
+    }
+    l->addLayout(alGrid);
+    Button1 = button("Button1", 241, QStringLiteral("Stufenkeil von Tagesmessung übernehmen"), p);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    l->addWidget(Button1);
+
+    // 2: compensation of object densities
+    l = addPage("Kompensation");
+    p = Notebook1->widget(2);
+    l->addWidget(label("Label14", 242, QStringLiteral("Kompensation unterschiedlicher Objektdichten"), p));
+    auto *cg = new QGridLayout;
+    struct Row { int tag; const char *mm; QLineEdit **mAs; const char *mAsName; QLineEdit **od; const char *odName; };
+    const Row rows[] = {{243, "20 mm", &Edit7, "Edit7", &DensityEdit2, "DensityEdit2"},
+                        {246, "45 mm", &Edit8, "Edit8", &DensityEdit3, "DensityEdit3"},
+                        {249, "65 mm", &Edit9, "Edit9", &DensityEdit4, "DensityEdit4"}};
+    int r = 0;
+    for (const Row &rw : rows) {
+        const QByteArray base = "Label" + QByteArray::number(15 + 3 * r);
+        const QByteArray mAsLabel = "Label" + QByteArray::number(16 + 3 * r);
+        const QByteArray odLabel = "Label" + QByteArray::number(17 + 3 * r);
+        cg->addWidget(label(base.constData(), rw.tag, QString::fromLatin1(rw.mm), p), r, 0);
+        *rw.mAs = filteredEdit(rw.mAsName, TVKKeyFilter::Float, p);
+        cg->addWidget(label(mAsLabel.constData(), rw.tag + 1, QStringLiteral("mAs:"), p), r, 1);
+        cg->addWidget(*rw.mAs, r, 2);
+        *rw.od = densityEdit(rw.odName, -1, p);
+        cg->addWidget(label(odLabel.constData(), rw.tag + 2, QStringLiteral("optische Dichte:"), p), r, 3);
+        cg->addWidget(*rw.od, r, 4);
+        ++r;
+    }
+    l->addLayout(cg);
+    l->addStretch();
+
+    // 3: done
+    l = addPage("Abschluss");
+    p = Notebook1->widget(3);
+    l->addWidget(label("Label24", 252,
+                       QStringLiteral("Drücken sie auf \"Speichern\" um die Daten in die Datenbank zu übernehmen."),
+                       p));
+    l->addStretch();
+
+    Button2 = button("Button2", 253, QStringLiteral("Weiter >>"), this);
+    Button3 = button("Button3", 255, QStringLiteral("Abbruch"), this);
+    Button4 = button("Button4", 254, QStringLiteral("<< Zurück"), this);
+    Button5 = button("Button5", 256, QStringLiteral("Speichern"), this);
+    Button2->setDefault(true);
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(Button5, &QPushButton::clicked, this, &QDialog::accept);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {Button4, Button2, Button5, Button3})
+        buttons->addWidget(b);
+    auto *root = new QVBoxLayout(this);
+    root->addWidget(Notebook1);
+    root->addLayout(buttons);
+
+    Notebook1->setCurrentIndex(0);
+    UpdateButtons();
+    resize(520, 420);
+}
+
+void TVKWeeklyWizard::Button2Click()
+{
+    if (PageIndex() < LastPage)
+        Notebook1->setCurrentIndex(PageIndex() + 1);
+    UpdateButtons();
+}
+
+void TVKWeeklyWizard::Button4Click()
+{
+    if (PageIndex() > 0)
+        Notebook1->setCurrentIndex(PageIndex() - 1);
+    UpdateButtons();
+}
+
+void TVKWeeklyWizard::UpdateButtons()
+{
+    const int index = PageIndex();
+    Button2->setVisible(index < LastPage);
+    Button4->setEnabled(index > 0);
+    Button5->setVisible(index == LastPage);
+    if (index == LastPage)
+        Button5->setDefault(true);
+    else
+        Button2->setDefault(true);
+}
+
+void TVKWeeklyWizard::Button1Click()
+{
+    const double today = QlTDateTime::fromDate(QDate::currentDate());
+    QlQuery query(DBName);
+    query.setSql(QStringLiteral("select * from mad where mddeleted=0 and mdfkmnid=:nid: and mddate>=:d: "
+                                "and mddate<:d2: order by mddate"));
+    query.setParam(0, NomID);
+    query.setParam(1, today);
+    query.setParam(2, today + 1.0);
+    query.open();
+    if (query.eof()) {
+        query.close();
+        return;   // today's test is gone: nothing to take over
+    }
+    TVKAlSteps steps;
+    steps.FromBytes(query.fieldByName(QStringLiteral("MdAlSteps")).asBytes());
+    query.close();
+    for (int i = 0; i < 10; ++i)
+        SetDensityValue(K10Edit[i], steps.GetSteps(i));
+}
+
+void TVKWeeklyWizard::HandleDenso(const TResponse &response)
+{
+    if (response.Kind == dcLastDens)
+        FillFocusedDensity(response.Value, {Button3, Button1}, Button2);
+}
+
+void TVKWeeklyWizard::StoreTest(TVKNav *nav)
+{
+    if (!nav || !nav->NomRec() || nav->NomRec()->ID() < 0)
+        throw QlException(QStringLiteral("No reference values to store the weekly test under."));
+    if (!nav->NewRecord(dlWeekly, true))
+        throw QlException(QStringLiteral("No id for a new weekly test."));
+    TVKWeekly *weekly = nav->WeeklyRec();
+    weekly->SetParentID(nav->NomRec()->ID());
+    weekly->SetDate(VKNowStamp());
+    weekly->SetLKHorz(VKIntOf(Edit1->text(), -1));
+    weekly->SetLKVert(VKIntOf(Edit2->text(), -1));
+    weekly->SetLKPunkte(VKIntOf(Edit3->text(), -1));
+    weekly->SetHKAufl(VKIntOf(Edit4->text(), -1));
+    weekly->SetHKVert(VKIntOf(Edit10->text(), -1));
+    weekly->SetNKSichtbarkeit(VKIntOf(Edit5->text(), -1));
+    // Tenths of a ball, nearest (half to even); an empty field gives -10.
+    weekly->SetNutzstrahlenfeld(int32_t(std::nearbyint(10.0 * VKFloatOf(Edit6->text(), -1.0))));
+    weekly->SetmAs20(VKFloatOf(Edit7->text(), -1.0));
+    weekly->SetmAs45(VKFloatOf(Edit8->text(), -1.0));
+    weekly->SetmAs65(VKFloatOf(Edit9->text(), -1.0));
+    weekly->SetOD20(DensityValue(DensityEdit2));
+    weekly->SetOD45(DensityValue(DensityEdit3));
+    weekly->SetOD65(DensityValue(DensityEdit4));
+    for (int i = 0; i < 10; ++i)
+        weekly->AlSteps().SetSteps(i, DensityValue(K10Edit[i]));
+    if (!nav->SaveData(false))
+        throw QlException(QStringLiteral("The weekly test could not be saved."));
+}
+
+int VKRunWeeklyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)
+{
+    if (!nav || !nav->NomRec() || nav->NomRec()->ID() < 0)
+        return QDialog::Rejected;
+    if (VKDailyTestsToday(nav->dbName(), nav->NomRec()->ID()) == 0) {
+        MdMessageDlg(GetLSubText(339, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)),
+                     mtInformation, mbSet(mbOK), 0);
+        return QDialog::Rejected;
+    }
+    TVKWeeklyWizard wizard(owner);
+    wizard.NomID = nav->NomRec()->ID();
+    wizard.DBName = nav->dbName();
+    if (links.SetDensoTarget)
+        links.SetDensoTarget(&wizard);
+    int result = QDialog::Rejected;
+    try {
+        result = wizard.exec();
+        if (result == QDialog::Accepted) {
+            wizard.StoreTest(nav);
+            if (links.DataStored)
+                links.DataStored(dlWeekly);
+        }
+    } catch (...) {
+        if (links.SetDensoTarget)
+            links.SetDensoTarget(nullptr);
+        throw;
+    }
+    if (links.SetDensoTarget)
+        links.SetDensoTarget(nullptr);
+    return result;
+}

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_VKWEEKLYWIZARD_H
+#define QL_VKWEEKLYWIZARD_H
+
+#include "vkwizardbase.h"
+
+#include <array>
+
+// The weekly constancy test with the test phantom, page by page: resolution
+// of the contrast chips, low-contrast visibility and useful beam field, the
+// 10-step aluminium wedge, and the compensation of object densities. It
+// computes nothing; the weekly page and the year grid evaluate what it stores.
+class TVKWeeklyWizard : public TVKWizardBase
+{
+    Q_OBJECT
+
+public:
+    static constexpr int LastPage = 3;
+
+    explicit TVKWeeklyWizard(QWidget *owner);
+
+    // The reference record the test belongs to, and the database it lives in.
+    int32_t NomID = -1;
+    QString DBName = QStringLiteral("QuilDB");
+
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr;
+    QLineEdit *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr, *Edit9 = nullptr, *Edit10 = nullptr;
+    std::array<QLineEdit *, 10> K10Edit{};
+    QPushButton *Button1 = nullptr;
+    QLineEdit *DensityEdit2 = nullptr, *DensityEdit3 = nullptr, *DensityEdit4 = nullptr;
+    QPushButton *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr, *Button5 = nullptr;
+
+    void Button2Click();
+    void Button4Click();
+    // Takes the aluminium wedge of today's daily test into the wedge page.
+    void Button1Click();
+
+    // Writes the pages into a new weekly test of nav's reference record and
+    // saves it. Throws when no test could be created or saved.
+    void StoreTest(TVKNav *nav);
+
+protected:
+    void HandleDenso(const TResponse &response) override;
+
+private:
+    void UpdateButtons();
+};
+
+// The weekly test of nav's current reference record, as the main window's
+// command runs it: refused with a message while today has no daily test,
+// else the wizard runs modally and "Speichern" stores it. Answers the modal
+// result (QDialog::Rejected when nothing ran). Storing failures are thrown.
+int VKRunWeeklyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links);
+
+#endif
