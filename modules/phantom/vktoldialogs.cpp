@@ -162,18 +162,18 @@ TVKMammoTolDialog::TVKMammoTolDialog(QWidget *parent)
     for (int i = 0; i < RowCount; ++i) {
         if (i == firstWeeklyRow)
             group("WeeklyLabel", 158, "Wöchentliche Prüfungen");
-        const RowSpec &spec = rowSpecs[size_t(i)];
-        auto *label = tagged(new QLabel(this), "", spec.tag, spec.label);
-        label->setObjectName(QStringLiteral("Label%1").arg(spec.tag));
+        const RowSpec &rowSpec = rowSpecs[size_t(i)];
+        auto *label = tagged(new QLabel(this), "", rowSpec.tag, rowSpec.label);
+        label->setObjectName(QStringLiteral("Label%1").arg(rowSpec.tag));
         auto *kind = new QComboBox(this);
-        kind->setObjectName(QString::fromLatin1(spec.combo));
+        kind->setObjectName(QString::fromLatin1(rowSpec.combo));
         // Fixed kinds: the stored kind is shown, the user does not choose it.
         kind->addItems({de("Prozentual"), de("Absolut"), de("Relativ")});
         kind->setEnabled(false);
         auto *minus = new QLineEdit(QStringLiteral("0,15"), this);
-        minus->setObjectName(QString::fromLatin1(spec.minus));
+        minus->setObjectName(QString::fromLatin1(rowSpec.minus));
         auto *plus = new QLineEdit(QStringLiteral("0,15"), this);
-        plus->setObjectName(QString::fromLatin1(spec.plus));
+        plus->setObjectName(QString::fromLatin1(rowSpec.plus));
         grid->addWidget(label, gridRow, 0);
         grid->addWidget(kind, gridRow, 1);
         grid->addWidget(new QLabel(QStringLiteral("-"), this), gridRow, 2);
@@ -181,7 +181,7 @@ TVKMammoTolDialog::TVKMammoTolDialog(QWidget *parent)
         grid->addWidget(new QLabel(QStringLiteral("+"), this), gridRow, 4);
         grid->addWidget(plus, gridRow, 5);
         ++gridRow;
-        m_rows[size_t(i)] = Row{kind, minus, plus, spec.tolNo};
+        m_rows[size_t(i)] = Row{kind, minus, plus, rowSpec.tolNo};
     }
 
     auto *layout = new QVBoxLayout(this);
