@@ -15,6 +15,7 @@
 #include "vkcollections.h"
 #include "vkcurvefloat.h"
 #include "vkdailygrid.h"
+#include "vkdailywizard.h"
 #include "vkeditdialogs.h"
 #include "vkexport.h"
 #include "vkimport.h"
@@ -22,8 +23,10 @@
 #include "vkprintnotes.h"
 #include "vkprintweekly.h"
 #include "vkprocs.h"
+#include "vktoldialogs.h"
 #include "vkvaluepages.h"
 #include "vkweeklygrid.h"
+#include "vkweeklywizard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -395,16 +398,15 @@ void TVKMainForm::buildNavigator(QWidget *panel)
     m_artefaktButton->setProperty("tag", 429);
     connect(m_artefaktButton, &QPushButton::clicked, this, [this] { Artefaktebearbeiten(); });
     grid->addWidget(m_artefaktButton, 15, 0, 1, 6);
-    // The test wizards start here; they are not part of this window yet, so
-    // their buttons stay disabled.
+    // The test wizards start here (they refuse without reference values).
     auto *dailyStart = new QPushButton(de("Start >>"), inner);
     dailyStart->setObjectName(QStringLiteral("DailyStartBtn"));
     dailyStart->setProperty("tag", 504);
-    dailyStart->setEnabled(false);
+    connect(dailyStart, &QPushButton::clicked, this, [this] { RunDailyTest(); });
     auto *weeklyStart = new QPushButton(de("Start >>"), inner);
     weeklyStart->setObjectName(QStringLiteral("WeeklyStartBtn"));
     weeklyStart->setProperty("tag", 504);
-    weeklyStart->setEnabled(false);
+    connect(weeklyStart, &QPushButton::clicked, this, [this] { RunWeeklyTest(); });
     grid->addWidget(dailyStart, 16, 0, 1, 6);
     grid->addWidget(weeklyStart, 17, 0, 1, 6);
     grid->setRowStretch(18, 1);
@@ -592,23 +594,23 @@ void TVKMainForm::buildMenus()
     m_printMenu->addSeparator();
     connect(item(m_printMenu, "Notizenchronologisch1", 484, "Notizen chronologisch"), &QAction::triggered, this,
             &TVKMainForm::PrintNotesClick);
-    // The tolerance and display-option dialogs and the test wizards are not
-    // part of this window yet: their items stay disabled until they are.
 
     m_mammoMenu = new QMenu(de("&Mammographie"), this);
     m_mammoMenu->setObjectName(QStringLiteral("Mammographie1"));
     m_mammoMenu->setProperty("tag", 115);
     m_mammoMenu->menuAction()->setProperty("tag", 115);
     m_mammoMenu->setProperty("groupIndex", 15);
-    item(m_mammoMenu, "Toleranzeneinstellen1", 116, "&Toleranzen einstellen ...")->setEnabled(false);
-    item(m_mammoMenu, "Optionen1", 117, "&Optionen ...")->setEnabled(false);
+    connect(item(m_mammoMenu, "Toleranzeneinstellen1", 116, "&Toleranzen einstellen ..."), &QAction::triggered,
+            this, [this] { EditTolerances(); });
+    connect(item(m_mammoMenu, "Optionen1", 117, "&Optionen ..."), &QAction::triggered, this,
+            [this] { ChooseDisplayedFeature(); });
     m_mammoMenu->addSeparator();
     QAction *daily = item(m_mammoMenu, "TglichePrfung1", 118, "Tägliche Prüfung ...");
     daily->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    daily->setEnabled(false);
+    connect(daily, &QAction::triggered, this, [this] { RunDailyTest(); });
     QAction *weekly = item(m_mammoMenu, "WchentlichePrfung1", 119, "Wöchentliche Prüfung ...");
     weekly->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    weekly->setEnabled(false);
+    connect(weekly, &QAction::triggered, this, [this] { RunWeeklyTest(); });
 
     setProperty("moduleMenus", QVariantList{QVariant::fromValue<QObject *>(m_printMenu),
                                             QVariant::fromValue<QObject *>(m_mammoMenu)});
@@ -1176,10 +1178,63 @@ void TVKMainForm::FormDeactivate()
     sendToHost(HM_SET_EXCHANGE_MENUS, 0);
 }
 
+void TVKMainForm::RunDailyTest()
+{
+    guarded("TglichePrfung1Click", [&] {
+        TVKWizardLinks links;
+        links.SetDensoTarget = [this](QWidget *target) { m_densoTarget = target; };
+        links.DataStored = [this](int level) {
+            NavOnDataChange(TVKDataLevel(level));
+            RefreshDailyOverview();
+        };
+        if (VKRunDailyTest(this, m_nav.get(), links) == TVKDailyWizard::mrWeekly)
+            RunWeeklyTest();
+    });
+}
+
+void TVKMainForm::RunWeeklyTest()
+{
+    guarded("WchentlichePrfung1Click", [&] {
+        TVKWizardLinks links;
+        links.SetDensoTarget = [this](QWidget *target) { m_densoTarget = target; };
+        links.DataStored = [this](int level) {
+            NavOnDataChange(TVKDataLevel(level));
+            RefreshWeeklyOverview();
+        };
+        VKRunWeeklyTest(this, m_nav.get(), links);
+    });
+}
+
+void TVKMainForm::EditTolerances()
+{
+    guarded("Toleranzeneinstellen1Click", [&] {
+        if (VKEditTolerances(this, *m_nav)) {
+            m_listNav->ReadTols();
+            NavOnDataChange(dlMammo);
+        }
+    });
+}
+
+void TVKMainForm::ChooseDisplayedFeature()
+{
+    guarded("Optionen1Click", [&] {
+        if (!m_nav->MammoRec())
+            return;
+        int chosen = 0;
+        if (VKChooseDisplayedFeature(this, m_nav->MammoRec()->ActFeat(), chosen))
+            SetDisplayedFeature(chosen);
+    });
+}
+
 bool TVKMainForm::event(QEvent *e)
 {
     if (e->type() == TQlMessageEvent::eventType()) {
         auto *msg = static_cast<TQlMessageEvent *>(e);
+        // While a test wizard is open, the densitometer's frames are its own.
+        if (msg->message() == WM_DENSO && m_densoTarget) {
+            PostQlMessage(m_densoTarget, WM_DENSO, msg->wParam(), msg->lParam(), msg->data());
+            return true;
+        }
         switch (msg->message()) {
         case WM_EXPORTDATA:
             guarded("WMExportData", [&] {

@@ -152,6 +152,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The test wizards and the unit's dialogs, started from the menu and
+    // the start buttons.
+    void RunDailyTest();
+    void RunWeeklyTest();
+    void EditTolerances();
+    void ChooseDisplayedFeature();
+
     struct TNavRow
     {
         QLabel *label = nullptr;
@@ -208,6 +215,8 @@ private:
     QMenu *m_navPopup = nullptr;
     QTimer *m_timer = nullptr;
     QPointer<QMdiSubWindow> m_subWindow;
+    // The open test wizard, which takes the densitometer's frames meanwhile.
+    QPointer<QWidget> m_densoTarget;
     QList<QWidget *> m_floatForms;
     bool m_busy = false;
     bool m_dailyEdited = false;

@@ -464,6 +464,37 @@ private slots:
         QCOMPARE(stored, QStringLiteral("Praxis Süd"));
     }
 
+    void unitCommandsOpenTheirDialogs_data()
+    {
+        QTest::addColumn<int>("textTag");
+        QTest::addColumn<QString>("dialogName");
+        QTest::newRow("tolerances") << 116 << "VKMammoTolDialog";
+        QTest::newRow("displayed features") << 117 << "VKOptionsDialog";
+        QTest::newRow("daily test") << 118 << "VKDailyWizard";
+    }
+
+    void unitCommandsOpenTheirDialogs()
+    {
+        QFETCH(int, textTag);
+        QFETCH(QString, dialogName);
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        QString shown;
+        onModal([&](QWidget *w) {
+            shown = w->objectName();
+            static_cast<QDialog *>(w)->reject();
+        });
+        auto *menu = form->findChild<QMenu *>(QStringLiteral("Mammographie1"));
+        QVERIFY(menu);
+        QAction *item = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->property("tag").toInt() == textTag)
+                item = a;
+        QVERIFY(item && item->isEnabled());
+        item->trigger();
+        QCOMPARE(shown, dialogName);
+    }
+
     void floatingPanelsAreTrackedAndTranslated()
     {
         TVKMainForm *form = open();
