@@ -22,6 +22,7 @@
 #include "vkprintdaily.h"
 #include "vkprintnotes.h"
 #include "vkprintweekly.h"
+#include "vkprocessorpage.h"
 #include "vkprocs.h"
 #include "vktoldialogs.h"
 #include "vkvaluepages.h"
@@ -301,6 +302,7 @@ TVKMainForm::~TVKMainForm()
     // The pages write into the navigator's records; they go first.
     delete m_valuePages;
     m_valuePages = nullptr;
+    delete m_processorPage.data();
 }
 
 void TVKMainForm::LoadInstitute()
@@ -507,7 +509,20 @@ void TVKMainForm::buildPages()
     m_ref10Curve->MainCurve()->SetColor(QColor(0, 0, 255));
     m_ref21Curve->MainCurve()->SetColor(QColor(0, 0, 255));
     QWidget *processors = page(m_pages[3], "TabSheet11", 93, "Entwicklungsmaschinen");
-    processors->layout()->addWidget(dockPanel("DockPanel4", processors));
+    QlDockPanel *processorPanel = dockPanel("DockPanel4", processors);
+    processors->layout()->addWidget(processorPanel);
+    m_processorPage = new TVKProcessorPage(m_nav.get(), processorPanel->ClientArea());
+    processorPanel->ClientArea()->layout()->addWidget(m_processorPage);
+    // A processor added, removed or renamed shows in the unit's lists of
+    // processors on the other pages.
+    connect(m_processorPage, &TVKProcessorPage::UnitReloaded, this, [this] {
+        if (m_valuePages)
+            m_valuePages->SetMammoValues();
+    });
+    connect(m_processorPage, &TVKProcessorPage::ProcessorNamesChanged, this, [this] {
+        if (m_valuePages)
+            m_valuePages->SetMammoValues();
+    });
 
     // The curve frames' own dock panels float like the others.
     for (QlWedgeCurveFrame *frame : std::initializer_list<QlWedgeCurveFrame *>{
@@ -723,6 +738,8 @@ void TVKMainForm::NavOnDataChange(TVKDataLevel level)
         case dlMammo:
             m_valuePages->SetFeatureLabels();
             m_valuePages->SetMammoValues();
+            if (m_processorPage)
+                m_processorPage->FillProcessors();
             break;
         case dlNom: m_valuePages->SetNomValues(); break;
         case dlDaily: m_valuePages->SetDailyValues(); break;

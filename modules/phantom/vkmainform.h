@@ -30,6 +30,7 @@ class TVKDailyOverviewFrame;
 class TVKWeeklyOverviewFrame;
 class TVKNewDailyMonth;
 class TVKNewWeeklyYear;
+class TVKProcessorPage;
 class TVKValuePages;
 
 // The drop-down list of one navigation level: it asks to be filled just
@@ -210,6 +211,7 @@ private:
     TVKDailyOverviewFrame *m_dailyOverview = nullptr;
     TVKWeeklyOverviewFrame *m_weeklyOverview = nullptr;
     TVKValuePages *m_valuePages = nullptr;
+    QPointer<TVKProcessorPage> m_processorPage;
     QMenu *m_printMenu = nullptr;
     QMenu *m_mammoMenu = nullptr;
     QMenu *m_navPopup = nullptr;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -462,6 +463,16 @@ private slots:
         item->trigger();
         QCOMPARE(shown, dialogClass);
         QCOMPARE(stored, QStringLiteral("Praxis Süd"));
+    }
+
+    void processorPageListsTheUnitsProcessors()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        auto *select = form->findChild<QComboBox *>(QStringLiteral("EMSelectCombo"));
+        QVERIFY(select);
+        QVERIFY2(select->findText(QStringLiteral("EM 1")) >= 0, qPrintable(QString::number(select->count())));
+        QCOMPARE(select->currentText(), QStringLiteral("EM 1"));
     }
 
     void unitCommandsOpenTheirDialogs_data()
