@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include "qlvaluebytes.h"
+
 #include <array>
 #include <cstdint>
 
@@ -14,18 +16,14 @@ class TFVDataRecord;
 // -1 means "no value". In the database a container is a BLOB of its values
 // in index order, little-endian, without header.
 
-// Little-endian bytes of a value array, and back. fromBytes throws
-// QlDatabaseError when the byte count is not 2 x count (a damaged column);
-// empty bytes (a null column) give all -1.
-QByteArray FVValuesToBytes(const int16_t *values, int count);
-void FVValuesFromBytes(const QByteArray &bytes, int16_t *values, int count);
-
-// Round(value x 100), half to even. Throws QlException (a range error) for a
-// result outside -32768..32767 or a value that is not a number.
-int16_t FVHundredthsOf(double value);
-// Throws QlException (a range error) for a value outside -32768..32767, so
-// that an out-of-range integer never wraps into a wrong density.
-int16_t FVCheckedInt16(int value);
+// The module's names for the shared value helpers (qlvaluebytes.h).
+inline QByteArray FVValuesToBytes(const int16_t *values, int count) { return QlValuesToBytes(values, count); }
+inline void FVValuesFromBytes(const QByteArray &bytes, int16_t *values, int count)
+{
+    QlValuesFromBytes(bytes, values, count);
+}
+inline int16_t FVHundredthsOf(double value) { return QlHundredthsOf(value); }
+inline int16_t FVCheckedInt16(int value) { return QlCheckedInt16(value); }
 
 // The 22 densities of a 21-step strip: index 0 base plus fog, 1..21 the steps.
 class TFVSteps

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "qlvaluebytes.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,15 +19,13 @@ class TVKDataRecord;
 // -1 means "no value". A stored container is a BLOB of its values in index
 // order, little-endian, without header.
 
-// Little-endian bytes of count values, and back. VKValuesFromBytes throws
-// QlDatabaseError when the byte count is not 2 x count (a damaged column);
-// empty bytes (a null column) give all -1.
-QByteArray VKValuesToBytes(const int16_t *values, int count);
-void VKValuesFromBytes(const QByteArray &bytes, int16_t *values, int count);
-
-// Round(value x 100), half to even. Throws QlException (a range error) for a
-// result outside the 16-bit range or a value that is not a number.
-int16_t VKHundredthsOf(double value);
+// The module's names for the shared value helpers (qlvaluebytes.h).
+inline QByteArray VKValuesToBytes(const int16_t *values, int count) { return QlValuesToBytes(values, count); }
+inline void VKValuesFromBytes(const QByteArray &bytes, int16_t *values, int count)
+{
+    QlValuesFromBytes(bytes, values, count);
+}
+inline int16_t VKHundredthsOf(double value) { return QlHundredthsOf(value); }
 
 // A fixed number of density values, index 0..N-1. Out-of-range indices are
 // ignored by the setters and read as 0 (0.0).
@@ -217,9 +217,7 @@ QString VKTolPrefix(int no);
 void ReadVKTols(QlDataSet &dataSet, TVKTols &tols);
 void WriteVKTols(QlDataSet &dataSet, const TVKTols &tols);
 
-// A value outside the 16-bit range is a range error (QlException), so that it
-// never wraps into a wrong density.
-int16_t VKCheckedInt16(int value);
+inline int16_t VKCheckedInt16(int value) { return QlCheckedInt16(value); }
 
 template <int N>
 void TVKValueRow<N>::SetSteps(int index, int value)
