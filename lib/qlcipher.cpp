@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "qlcp1252.h"
 #include "qlexception.h"
 
 namespace {
@@ -161,7 +162,9 @@ QString QLEncryptString(const QString &plain)
     salt.append(drawAlphabetCharacter());
     QByteArray key = deriveKey(salt);
 
-    QByteArray text = plain.toUtf8();
+    // Older installations framed every text as Windows-1252 bytes and still
+    // read only that; UTF-8 carries what that code page cannot hold.
+    QByteArray text = QlCp1252::canEncode(plain) ? QlCp1252::fromUnicode(plain) : plain.toUtf8();
     const int frameLength = kMinFrameLength + int(drawBelow(kFrameLengthChoices));
     const int padding = text.size() < frameLength ? frameLength - int(text.size()) : 0;
 
@@ -221,10 +224,14 @@ QString QLDecryptString(const QString &cipher)
         // A pad count the encipher cannot have written means another key or
         // damaged data: answer nothing rather than a cut of random bytes.
         if (padding >= 0 && textLength >= 0) {
+            // Values of older installations hold Windows-1252 bytes; those are
+            // hardly ever valid UTF-8 unless they are plain ASCII, where both
+            // readings agree.
+            QByteArray bytes = framed.sliced(3, textLength);
             QStringDecoder toUtf16(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            QString text = toUtf16(QByteArrayView(framed).sliced(3, textLength));
-            if (!toUtf16.hasError())
-                result = text;
+            const QString text = toUtf16(bytes);
+            result = toUtf16.hasError() ? QlCp1252::toUnicode(bytes) : text;
+            wipe(bytes);
         }
     }
     wipe(framed);

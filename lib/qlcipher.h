@@ -12,12 +12,16 @@
 //
 // Enciphered text: two salt characters, then the standard Base64 text (with
 // "=" padding) of the Twofish-256 CFB-8 cipher text of the framed plain text:
-//     "@A", chr(64 + n), the plain text as UTF-8 bytes, n padding characters
+//     "@A", chr(64 + n), the plain text bytes, n padding characters
 // where n = L - m for a plain text of m < L bytes, else 0, and L is drawn
 // from 10 to 19 on every call, so short values do not reveal their length.
 // Salt and padding characters come from the 64 characters A-Z a-z 0-9 + /.
 // The key is SHA-256 of the library's pass phrase followed by the salt; the
 // initialisation vector is a block of 0xFF bytes enciphered with that key.
+// The plain text bytes are Windows-1252 when every character has a byte
+// there (as older installations wrote and still read them), else UTF-8;
+// deciphering reads them as UTF-8 when they are valid UTF-8, else as
+// Windows-1252.
 // The pass phrase lives in this library only, so host and every module read
 // each other's values.
 

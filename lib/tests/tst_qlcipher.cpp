@@ -9,6 +9,7 @@
 #include <deque>
 
 #include "qlcipher.h"
+#include "qlcp1252.h"
 
 namespace {
 
@@ -49,6 +50,13 @@ QByteArray cfb8(const QByteArray &key, const QByteArray &input, bool encipher)
         out += o;
     }
     return out;
+}
+
+// The bytes the frame carries: Windows-1252 where the code page holds every
+// character, else UTF-8.
+QByteArray framedText(const QString &plain)
+{
+    return QlCp1252::canEncode(plain) ? QlCp1252::fromUnicode(plain) : plain.toUtf8();
 }
 
 QByteArray keyFor(const QByteArray &passPhrase, const QByteArray &salt)
@@ -108,6 +116,7 @@ private slots:
     void decipherOfIndependentCipher();
     void foreignText_data();
     void foreignText();
+    void olderInstallationValue();
 };
 
 void TestQlCipher::initTestCase()
@@ -129,6 +138,8 @@ void TestQlCipher::roundTrip_data()
     QTest::newRow("18 characters") << QStringLiteral("abcdefghijklmnopqr");
     QTest::newRow("19 characters") << QStringLiteral("abcdefghijklmnopqrs");
     QTest::newRow("umlauts") << QStringLiteral("Grüße aus Köln, Straße 5 – ÄÖÜ");
+    QTest::newRow("euro and dashes") << QStringLiteral("€ 12,50 — „gut“");
+    QTest::newRow("beyond windows-1252") << QStringLiteral("Łódź, Ελλάδα");
     QTest::newRow("marker inside") << QStringLiteral("@A@A@");
     QTest::newRow("outside the BMP") << QStringLiteral("Labor \U0001F52C");
     QTest::newRow("long text") << QStringLiteral("Röntgenfilm ").repeated(200);
@@ -147,7 +158,7 @@ void TestQlCipher::roundTrip()
     auto body = QByteArray::fromBase64Encoding(cipher.mid(2).toLatin1(),
                                                QByteArray::AbortOnBase64DecodingErrors);
     QVERIFY(body);
-    const qsizetype m = plain.toUtf8().size();
+    const qsizetype m = framedText(plain).size();
     QVERIFY(body.decoded.size() >= qMax<qsizetype>(13, m + 3));
     QVERIFY(body.decoded.size() <= qMax<qsizetype>(22, m + 3));
 }
@@ -185,18 +196,22 @@ void TestQlCipher::padding_data()
     QTest::addColumn<QString>("plain");
     QTest::addColumn<quint32>("lengthDraw");   // L - 10
     QTest::addColumn<int>("expectedPadding");
+    QTest::addColumn<QByteArray>("expectedText");
 
-    QTest::newRow("empty, L 10") << QString() << 0u << 10;
-    QTest::newRow("empty, L 19") << QString() << 9u << 19;
-    QTest::newRow("3 characters, L 10") << QStringLiteral("abc") << 0u << 7;
-    QTest::newRow("9 characters, L 10") << QStringLiteral("123456789") << 0u << 1;
-    QTest::newRow("10 characters, L 10") << QStringLiteral("1234567890") << 0u << 0;
-    QTest::newRow("10 characters, L 19") << QStringLiteral("1234567890") << 9u << 9;
-    QTest::newRow("18 characters, L 19") << QStringLiteral("abcdefghijklmnopqr") << 9u << 1;
-    QTest::newRow("19 characters, L 19") << QStringLiteral("abcdefghijklmnopqrs") << 9u << 0;
-    QTest::newRow("25 characters, L 15") << QStringLiteral("abcdefghijklmnopqrstuvwxy") << 5u << 0;
-    // The frame counts UTF-8 bytes: three umlauts are six bytes.
-    QTest::newRow("umlauts, L 10") << QStringLiteral("äöü") << 0u << 4;
+    QTest::newRow("empty, L 10") << QString() << 0u << 10 << QByteArray("");
+    QTest::newRow("empty, L 19") << QString() << 9u << 19 << QByteArray("");
+    QTest::newRow("3 characters, L 10") << QStringLiteral("abc") << 0u << 7 << QByteArray("abc");
+    QTest::newRow("9 characters, L 10") << QStringLiteral("123456789") << 0u << 1 << QByteArray("123456789");
+    QTest::newRow("10 characters, L 10") << QStringLiteral("1234567890") << 0u << 0 << QByteArray("1234567890");
+    QTest::newRow("10 characters, L 19") << QStringLiteral("1234567890") << 9u << 9 << QByteArray("1234567890");
+    QTest::newRow("18 characters, L 19") << QStringLiteral("abcdefghijklmnopqr") << 9u << 1 << QByteArray("abcdefghijklmnopqr");
+    QTest::newRow("19 characters, L 19") << QStringLiteral("abcdefghijklmnopqrs") << 9u << 0 << QByteArray("abcdefghijklmnopqrs");
+    QTest::newRow("25 characters, L 15") << QStringLiteral("abcdefghijklmnopqrstuvwxy") << 5u << 0 << QByteArray("abcdefghijklmnopqrstuvwxy");
+    // The frame counts bytes: umlauts are one Windows-1252 byte each, and a
+    // text the code page cannot hold goes as UTF-8 (7 bytes here).
+    QTest::newRow("umlauts, L 10") << QStringLiteral("äöü") << 0u << 7 << QByteArray("\xE4\xF6\xFC");
+    QTest::newRow("beyond windows-1252, L 10") << QStringLiteral("Łódź") << 0u << 3
+                                               << QByteArray("\xC5\x81\xC3\xB3\x64\xC5\xBA");
 }
 
 void TestQlCipher::padding()
@@ -204,6 +219,7 @@ void TestQlCipher::padding()
     QFETCH(QString, plain);
     QFETCH(quint32, lengthDraw);
     QFETCH(int, expectedPadding);
+    QFETCH(QByteArray, expectedText);
 
     ScriptedRandom script;
     script.values = {3, 60, lengthDraw};
@@ -217,7 +233,7 @@ void TestQlCipher::padding()
 
     QCOMPARE(cipher.left(2), QStringLiteral("D8"));
     const QByteArray framed = independentDecipher(cipher);
-    QCOMPARE(framed, QByteArray("@A") + char(64 + expectedPadding) + plain.toUtf8() + expectedPad);
+    QCOMPARE(framed, QByteArray("@A") + char(64 + expectedPadding) + expectedText + expectedPad);
     QCOMPARE(QLDecryptString(cipher), plain);
 
     QList<quint32> expectedBounds = {64, 64, 10};
@@ -229,17 +245,17 @@ void TestQlCipher::padding()
 void TestQlCipher::pinnedVector()
 {
     ScriptedRandom script;
-    // Salt "Qx", L = 12, padding "A/B+e".
-    script.values = {16, 49, 2, 0, 63, 1, 62, 30};
+    // Salt "Qx", L = 12, padding "A/B+eF"; "Müller" is six Windows-1252 bytes.
+    script.values = {16, 49, 2, 0, 63, 1, 62, 30, 5};
     useScript(script);
     const QString plain = QStringLiteral("Müller");
     const QString cipher = QLEncryptString(plain);
 
-    const QByteArray framed = QByteArray("@AE") + plain.toUtf8() + "A/B+e";
+    const QByteArray framed = QByteArray("@AFM\xFCllerA/B+eF");
     QCOMPARE(cipher, independentEncipher(framed, "Qx"));
     // The same value as a literal, so that a change in hashing, framing or
     // Base64 shows even if the construction above changed with it.
-    QCOMPARE(cipher, QStringLiteral("QxCIs6Ca+P7ZSRo56pquJ3"));
+    QCOMPARE(cipher, QStringLiteral("QxCIs5KG5Om8PpfelMlllS"));
     QCOMPARE(QLDecryptString(cipher), plain);
 }
 
@@ -256,7 +272,10 @@ void TestQlCipher::decipherOfIndependentCipher_data()
     QTest::newRow("no marker") << QByteArray("xA@hello") << QString();
     QTest::newRow("pad count below 0") << QByteArray("@A?hello") << QString();
     QTest::newRow("pad count longer than the text") << QByteArray("@AOabc") << QString();
-    QTest::newRow("not utf-8") << QByteArray("@A@\xC3\x28\xFF") << QString();
+    // Older installations framed Windows-1252 bytes, not Latin-1: 0x80 is the euro.
+    QTest::newRow("windows-1252") << QByteArray("@A@M\xFCller \x80") << QStringLiteral("Müller €");
+    QTest::newRow("broken utf-8 read as windows-1252") << QByteArray("@A@\xC3\x28\xFF")
+                                                       << QStringLiteral("Ã(ÿ");
 }
 
 void TestQlCipher::decipherOfIndependentCipher()
@@ -300,6 +319,17 @@ void TestQlCipher::foreignText()
 {
     QFETCH(QString, cipher);
     QCOMPARE(QLDecryptString(cipher), QString());
+}
+
+void TestQlCipher::olderInstallationValue()
+{
+    // A value as an older installation wrote it: "Müller" framed as its
+    // Windows-1252 bytes, with the padding that installation drew.
+    const QString stored = independentEncipher(QByteArray("@AFM\xFCllerQ7x+Za"), "Hb");
+    QCOMPARE(QLDecryptString(stored), QStringLiteral("Müller"));
+    // What this library writes for it now, that installation reads back.
+    const QByteArray framed = independentDecipher(QLEncryptString(QStringLiteral("Müller")));
+    QCOMPARE(framed.mid(3, 6), QByteArray("M\xFCller"));
 }
 
 QTEST_GUILESS_MAIN(TestQlCipher)
