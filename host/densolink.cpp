@@ -137,12 +137,13 @@ TDensoLink::TDensoLink(QObject *parent) : QObject(parent), d(new Private)
     d->timer1->setInterval(DefaultTimerInterval);
     connect(d->timer1, &QTimer::timeout, this, &TDensoLink::Timer1Timer);
 
-    // Restarted at every reception, it stops at its first tick: it marks a
-    // second of silence on the line and does nothing else.
+    // Restarted at every reception, it stops at its first tick: a second of
+    // silence on the line.
     d->clearBufferTimer = new QTimer(this);
     d->clearBufferTimer->setObjectName(QStringLiteral("ClearBufferTimer"));
     d->clearBufferTimer->setInterval(DefaultTimerInterval);
     d->clearBufferTimer->setSingleShot(true);
+    connect(d->clearBufferTimer, &QTimer::timeout, this, &TDensoLink::ClearBufferTimerTimer);
 }
 
 TDensoLink::~TDensoLink()
@@ -230,7 +231,7 @@ bool TDensoLink::isPortOpen() const
     return d->port->isOpen();
 }
 
-void TDensoLink::SendDensitometerCmd(int code)
+TDensoLink::SendResult TDensoLink::SendDensitometerCmd(int code)
 {
     TCommand cmd;
     switch (code) {
@@ -244,15 +245,22 @@ void TDensoLink::SendDensitometerCmd(int code)
         cmd = dcLastDens;
         break;
     default:
-        return;
+        return SendResult::NotACommand;
     }
     const QString frame = TDenso().GenerateCmd(cmd);
     if (!d->port->isOpen()) {
         DebugMsg(QStringLiteral("COM port not open, command not sent: ") + frame);
-        return;
+        return SendResult::PortClosed;
     }
-    d->port->write(TDenso::ToWire(frame));
+    const QByteArray wire = TDenso::ToWire(frame);
+    if (d->port->write(wire) != wire.size()) {
+        LogError(QStringLiteral("Densitometer command %1 could not be written to %2: %3")
+                     .arg(frame.trimmed(), portName(), d->port->errorString()));
+        d->port->clearError();
+        return SendResult::WriteFailed;
+    }
     d->port->flush();
+    return SendResult::Sent;
 }
 
 void TDensoLink::ReopenComPort()
@@ -289,15 +297,19 @@ void TDensoLink::ComPort1RxChar(const QByteArray &received)
         QByteArray text = received;
         text.replace('\r', QByteArray()).replace('\n', QByteArray());
         d->buffer += text;
-        // One frame per reception; what follows it waits for the next one.
-        const qsizetype end = d->buffer.indexOf('>');
-        if (end >= 0) {
+        // Every frame the buffer holds is taken now: a frame that came with
+        // another one must not wait for later, unrelated data.
+        qsizetype end;
+        bool queued = false;
+        while ((end = d->buffer.indexOf('>')) >= 0) {
             const QString frame = TDenso::FromWire(d->buffer.left(end + 1));
             DebugMsg(QStringLiteral("Complete command: ") + frame);
             d->lines.append(frame);
             d->buffer.remove(0, end + 1);
-            startTimer1();
+            queued = true;
         }
+        if (queued)
+            startTimer1();
         return;
     }
 
@@ -332,6 +344,9 @@ void TDensoLink::ParseReportPage(const QString &buffer)
     const QString page = formFeed >= 0 ? buffer.left(formFeed) : buffer;
 
     std::array<int, 22> v{};   // v[1..21]
+    // Whether the page gave step i a reading: 0,00 is a reading too (a
+    // clear film base can read so), only a missing step spoils the page.
+    std::array<bool, 22> seen{};
     int state = 0;
     int step = 0;
     const QStringList tokens = page.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -359,15 +374,17 @@ void TDensoLink::ParseReportPage(const QString &buffer)
                 throw QlException(
                     QStringLiteral("'%1' is not a valid density of step %2").arg(token).arg(step));
             // The page has room for steps 1 to 21; other numbers are ignored.
-            if (step >= 1 && step <= 21)
+            if (step >= 1 && step <= 21) {
                 v[size_t(step)] = *value;
+                seen[size_t(step)] = true;
+            }
             state = 0;
             break;
         }
         }
     }
     for (int i = 1; i <= 21; ++i) {
-        if (v[size_t(i)] == 0)
+        if (!seen[size_t(i)])
             return;
     }
 
@@ -403,6 +420,20 @@ void TDensoLink::Timer1Timer()
 void TDensoLink::clearReceiveBuffer()
 {
     d->buffer.clear();
+}
+
+void TDensoLink::ClearBufferTimerTimer()
+{
+    d->clearBufferTimer->stop();
+    if (d->buffer.isEmpty())
+        return;
+    DebugMsg(QStringLiteral("discarding incomplete data: ") + TDenso::FromWire(d->buffer));
+    d->buffer.clear();
+}
+
+bool TDensoLink::isClearBufferTimerActive() const
+{
+    return d->clearBufferTimer->isActive();
 }
 
 QStringList TDensoLink::receivedLines() const

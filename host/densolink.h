@@ -47,15 +47,30 @@ public:
     // empty for n < 1. Read anew at every openPort.
     static QString DevicePath(int comNumber);
 
-    void SendDensitometerCmd(int code);   // HM_DENSO_COMMAND
+    // What became of a command.
+    enum class SendResult { Sent, NotACommand, PortClosed, WriteFailed };
+    // HM_DENSO_COMMAND: 0 the step densities, 1 the features, 2 the last
+    // single density; other codes send nothing. A closed port or a failed
+    // write is answered, so that the caller can tell the user why the
+    // instrument stays silent.
+    SendResult SendDensitometerCmd(int code);
     void ReopenComPort();                 // HM_DENSO_RESET
-    // The receive event; tests feed characters here directly.
+    // The receive event; tests feed characters here directly. Protocol 1
+    // queues every frame that the buffer completes; what follows the last
+    // ">" waits for more characters.
     void ComPort1RxChar(const QByteArray &received);
     void Timer1Timer();
     void clearReceiveBuffer();
+    // ClearBufferTimer's tick: after that much silence on the line the
+    // characters still waiting in the buffer are a broken frame or page (the
+    // instrument was switched off in the middle, a cable was pulled); they go,
+    // so that they never end up in front of the next frame.
+    void ClearBufferTimerTimer();
+    bool isClearBufferTimerActive() const;
     // Protocol 2: turns one report page (read up to its first form feed) into
     // a step frame and a base-density frame and queues both. A page that
-    // lacks a step, or has a step of 0, gives nothing. Throws QlException for
+    // lacks a step gives nothing; a reading of 0,00 is a reading like any
+    // other. Throws QlException for
     // a step number or value that is not a number; nothing of that page is
     // queued then.
     void ParseReportPage(const QString &buffer);

@@ -85,6 +85,8 @@ constexpr int GroupHelp = 40;
 constexpr int DefaultModuleGroup = 10;
 
 constexpr int StatusPanelWidths[4] = {150, 80, 26, 50};
+// How long the status bar says that a densitometer command did not go out.
+constexpr int DensoFailureMessageMs = 15000;
 constexpr int LanguagePanel = 2;
 
 // The number of a language text a widget, action or menu shows.
@@ -860,7 +862,7 @@ intptr_t TMainForm::ServiceRequest(intptr_t code, intptr_t param)
         return 0;
     case HM_DENSO_COMMAND:
         emit densitometerCommand(int(param));
-        m_densoLink->SendDensitometerCmd(int(param));
+        ReportDensitometerSend(int(m_densoLink->SendDensitometerCmd(int(param))));
         return 0;
     case HM_REGISTER_TEMP_DIR:
         if (param)
@@ -963,6 +965,30 @@ void TMainForm::DensitometerStripClick()
 void TMainForm::DensitometerSingleClick()
 {
     SendQlMessage(this, WM_MODULE_REQUEST, HM_DENSO_COMMAND, 2);
+}
+
+void TMainForm::ReportDensitometerSend(int result)
+{
+    // A command that cannot reach the instrument must not look as if the
+    // instrument were merely slow. The status bar says so instead of a box:
+    // a strip read sends two commands a second apart.
+    int textId = 0;
+    switch (TDensoLink::SendResult(result)) {
+    case TDensoLink::SendResult::PortClosed:
+        textId = 10950;
+        break;
+    case TDensoLink::SendResult::WriteFailed:
+        textId = 10951;
+        break;
+    default:
+        if (!m_densoFailureText.isEmpty() && statusBar()->currentMessage() == m_densoFailureText)
+            statusBar()->clearMessage();
+        return;
+    }
+    const QString text = GetText(textId).arg(m_densoLink->portName());
+    m_densoFailureText = text;
+    statusBar()->showMessage(text, DensoFailureMessageMs);
+    LogMessageS(LOG_WARN, text);
 }
 
 void TMainForm::OptionsClick()

@@ -163,6 +163,9 @@ public:
     void ModuleButtonClick(int moduleId);
     void DensitometerStripClick();    // SpeedButton3 and F4
     void DensitometerSingleClick();   // SpeedButton4 and F5
+    // Tells the user in the status bar when a densitometer command did not
+    // reach the instrument (a TDensoLink::SendResult).
+    void ReportDensitometerSend(int result);
     void OptionsClick();
     void CascadeWindows();
     void TileSideBySide();
@@ -324,6 +327,7 @@ private:
     bool m_destroyed = false;
     bool m_terminated = false;
     bool m_skipModules = false;
+    QString m_densoFailureText;   // the last "command not sent" status message
 };
 
 // The program body after the application object exists and the database

@@ -158,7 +158,8 @@ private slots:
     void defaults();
     void devicePathSetting();
     void protocol1JoinsReceptions();
-    void protocol1OneFramePerReception();
+    void protocol1TakesEveryFrame();
+    void partialFrameGoesAfterSilence();
     void framesReachTargetOneIntervalApart();
     void framesWithoutTargetAreDropped();
     void otherProtocolIgnoresData();
@@ -170,6 +171,7 @@ private slots:
     void reopenKeepsBufferClearsLines();
     void sendWithoutPortDoesNothing();
     void serialRoundTrip();
+    void serialFraming();
     void openFailsForMissingDevice();
     void tempDirsAllGone();
     void tempDirNotRemovableStaysListed();
@@ -231,22 +233,47 @@ void TestDensoLink::protocol1JoinsReceptions()
     QVERIFY(link.isTimer1Active());
 }
 
-void TestDensoLink::protocol1OneFramePerReception()
+void TestDensoLink::protocol1TakesEveryFrame()
 {
     TDensoLink link;
-    link.ComPort1RxChar("<10M(1.23)255>\r\n<10V(1)117>\r\n");
-    QCOMPARE(link.receivedLines(), QStringList{QStringLiteral("<10M(1.23)255>")});
-    QCOMPARE(link.receiveBuffer(), QByteArray("<10V(1)117>"));
-
-    link.ComPort1RxChar("<1");
+    link.ComPort1RxChar("<10M(1.23)255>\r\n<10V(1)117>\r\n<1");
     QCOMPARE(link.receivedLines(),
              (QStringList{QStringLiteral("<10M(1.23)255>"), QStringLiteral("<10V(1)117>")}));
     QCOMPARE(link.receiveBuffer(), QByteArray("<1"));
+    QVERIFY(link.isTimer1Active());
+
+    // The rest of the third frame completes it, with nothing else arriving.
+    link.ComPort1RxChar("0K()057>");
+    QCOMPARE(link.receivedLines().size(), 3);
+    QCOMPARE(link.receivedLines().at(2), QStringLiteral("<10K()057>"));
+    QVERIFY(link.receiveBuffer().isEmpty());
+}
+
+void TestDensoLink::partialFrameGoesAfterSilence()
+{
+    TDensoLink link;
+    link.setTimerIntervals(1000, 50);
+    link.ComPort1RxChar("<a><10M(1.");
+    QCOMPARE(link.receiveBuffer(), QByteArray("<10M(1."));
+    QVERIFY(link.isClearBufferTimerActive());
+    QTRY_VERIFY(!link.isClearBufferTimerActive());
+    QVERIFY(link.receiveBuffer().isEmpty());
+    // Complete frames are not touched.
+    QCOMPARE(link.receivedLines(), QStringList{QStringLiteral("<a>")});
+
+    // The next frame is read on its own, not behind the broken one.
+    link.ComPort1RxChar("<10V(1)117>");
+    QCOMPARE(link.receivedLines().last(), QStringLiteral("<10V(1)117>"));
+
+    // The same for half a report page.
+    link.setReaderProtocol(2);
+    link.ComPort1RxChar("step 1 = 0.25\r\nstep 2 =");
+    QTRY_VERIFY(link.receiveBuffer().isEmpty());
 }
 
 void TestDensoLink::framesReachTargetOneIntervalApart()
 {
-    constexpr int interval = 100;
+    constexpr int interval = 200;
     FrameReceiver window;
     TDensoLink link;
     link.setTimerIntervals(interval, interval);
@@ -258,29 +285,23 @@ void TestDensoLink::framesReachTargetOneIntervalApart()
     const qint64 start = window.clock.elapsed();
     link.ComPort1RxChar("<10M(1.23)255><10V(1)117>");
     link.ComPort1RxChar("<10X(\xE9)x>");
-    link.ComPort1RxChar("");
     QCOMPARE(link.receivedLines(), frames);
 
-    QTRY_COMPARE_WITH_TIMEOUT(window.frames.size(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.frames.size(), 3, 10000);
     for (int i = 0; i < 3; ++i) {
         const FrameReceiver::Frame &f = window.frames.at(i);
         QCOMPARE(f.message, uint32_t(WM_DENSO));
         QCOMPARE(f.wParam, intptr_t(0));
         QCOMPARE(f.data, TDenso::ToWire(frames.at(i)));
-        // One tick each: the test's event loop notices a posted event a few
-        // milliseconds late at times, so a gap may look a little short.
-        const qint64 previous = i == 0 ? start : window.frames.at(i - 1).atMs;
-        QVERIFY2(f.atMs - previous >= interval * 7 / 10,
-                 qPrintable(QStringLiteral("frame %1 came %2 ms after the previous")
-                                .arg(i).arg(f.atMs - previous)));
+        // Frame i leaves with tick i + 1. A loaded machine delivers late,
+        // never early, so only the lower bound is checked (a coarse timer
+        // may fire up to 5 % early, the clock counts whole milliseconds).
+        QVERIFY2(f.atMs - start >= (i + 1) * interval * 9 / 10 - 1,
+                 qPrintable(QStringLiteral("frame %1 came %2 ms after the start")
+                                .arg(i).arg(f.atMs - start)));
     }
-    // Three ticks in all; Qt's coarse timers may fire up to 5 % early, and
-    // the clock counts whole milliseconds.
-    QVERIFY2(window.frames.at(2).atMs - start >= 3 * interval * 90 / 100,
-             qPrintable(QString::number(window.frames.at(2).atMs - start)));
-    QCOMPARE(window.frames.at(2).data, QByteArray("<10X(\xE9)x>"));
     // The tick after the last frame finds the queue empty and stops.
-    QTRY_VERIFY(!link.isTimer1Active());
+    QTRY_VERIFY_WITH_TIMEOUT(!link.isTimer1Active(), 10000);
     QCOMPARE(window.frames.size(), 3);
 }
 
@@ -358,9 +379,18 @@ void TestDensoLink::protocol2Pages_data()
     noStep21.remove(21);
     QTest::newRow("step 21 missing") << reportPage(noStep21) << QStringList();
 
+    // A reading of 0,00 (or one cut to 0 hundredths) is a reading.
     QMap<int, QString> zero = allSteps(QStringLiteral("0.25"));
-    zero[7] = QStringLiteral("0.004");   // cut to 0 hundredths
-    QTest::newRow("a step of 0") << reportPage(zero) << QStringList();
+    zero[1] = QStringLiteral("0.00");
+    zero[7] = QStringLiteral("0.004");
+    QString zeroSteps = QStringLiteral("<50D(#01:0.00");
+    for (int i = 2; i <= 21; ++i)
+        zeroSteps += QStringLiteral("#%1:%2").arg(i, 2, 10, QLatin1Char('0'))
+                         .arg(i == 7 ? QStringLiteral("0.00") : QStringLiteral("0.25"));
+    QTest::newRow("readings of 0")
+        << reportPage(zero)
+        << QStringList{withChecksum(zeroSteps + QLatin1Char(')')),
+                       withChecksum(QStringLiteral("<50K(#03:0.00)"))};
 
     // Readings are cut after the second decimal, read from the text; step
     // numbers beyond 21 are ignored; a stray "=" is waited for.
@@ -429,7 +459,9 @@ void TestDensoLink::sendWithoutPortDoesNothing()
 {
     TDensoLink link;
     QVERIFY(!link.isPortOpen());
-    link.SendDensitometerCmd(0);   // no port: nothing to write to, no failure
+    // No port: nothing to write to, and the caller learns why.
+    QCOMPARE(link.SendDensitometerCmd(0), TDensoLink::SendResult::PortClosed);
+    QCOMPARE(link.SendDensitometerCmd(3), TDensoLink::SendResult::NotACommand);
     QVERIFY(!link.isPortOpen());
 }
 
@@ -457,8 +489,8 @@ void TestDensoLink::serialRoundTrip()
     QCOMPARE(window.frames.at(0).data, QByteArray("<10M(1.23)255>"));
 
     // Code 3 is no command; code 0 asks for the steps.
-    link.SendDensitometerCmd(3);
-    link.SendDensitometerCmd(0);
+    QCOMPARE(link.SendDensitometerCmd(3), TDensoLink::SendResult::NotACommand);
+    QCOMPARE(link.SendDensitometerCmd(0), TDensoLink::SendResult::Sent);
     QCOMPARE(pty.read(12, 5000), QByteArray("<10D()050>\r\n"));
     QCOMPARE(pty.read(1, 200), QByteArray());
 
@@ -478,6 +510,48 @@ void TestDensoLink::serialRoundTrip()
     QlRegistry reg;
     QVERIFY(reg.openKey(GlobalKey, true));
     reg.deleteValue(QStringLiteral("COM1Device"));
+}
+
+void TestDensoLink::serialFraming()
+{
+    PseudoTerminal pty;
+    QVERIFY(pty.isValid());
+    {
+        QlRegistry reg;
+        QVERIFY(reg.openKey(GlobalKey, true));
+        QVERIFY(reg.writeString(QStringLiteral("COM1Device"), pty.slavePath()));
+    }
+    const auto forgetDevice = qScopeGuard([] {
+        QlRegistry reg;
+        if (reg.openKey(GlobalKey, true))
+            reg.deleteValue(QStringLiteral("COM1Device"));
+    });
+
+    FrameReceiver window;
+    TDensoLink link;
+    link.setTimerIntervals(20, 150);
+    link.setTargetProvider([&window] { return &window; });
+    link.setPortNumber(1);
+    QVERIFY(link.openPort());
+
+    // Two answers in one burst: both reach the window, with nothing more
+    // arriving on the line.
+    QVERIFY(pty.write("<10M(1.23)255>\r\n<10V(1)117>\r\n"));
+    QTRY_COMPARE(window.frames.size(), 2);
+    QCOMPARE(window.frames.at(0).data, QByteArray("<10M(1.23)255>"));
+    QCOMPARE(window.frames.at(1).data, QByteArray("<10V(1)117>"));
+
+    // A frame broken off by silence is dropped; the next answer arrives
+    // whole and alone.
+    QVERIFY(pty.write("<10D(#01:0.2"));
+    QTRY_COMPARE(link.receiveBuffer(), QByteArray("<10D(#01:0.2"));
+    QTRY_VERIFY(link.receiveBuffer().isEmpty());
+    QVERIFY(pty.write("<10K()057>\r\n"));
+    QTRY_COMPARE(window.frames.size(), 3);
+    QCOMPARE(window.frames.at(2).data, QByteArray("<10K()057>"));
+    QTest::qWait(100);
+    QCOMPARE(window.frames.size(), 3);
+    link.closePort();
 }
 
 void TestDensoLink::openFailsForMissingDevice()

@@ -139,6 +139,7 @@ private slots:
     void densoButtons();
     void clientRect();
     void densoCommandAndTempDir();
+    void densoCommandWithoutPortSaysSo();
     void commandsReachActiveChild();
     void menuMerging();
     void languageSwitch();
@@ -357,6 +358,27 @@ void TestMainForm::densoCommandAndTempDir()
     QCOMPARE(reg.readInteger(QStringLiteral("TDC")), 1);
     QCOMPARE(TDensoLink::ScrambleTempDir(reg.readString(QStringLiteral("TDN1"))),
              QString::fromUtf8(path));
+}
+
+void TestMainForm::densoCommandWithoutPortSaysSo()
+{
+    TMainForm form;
+    form.show();
+    QVERIFY(!form.densoLink()->isPortOpen());
+    const QString expected = GetText(10950).arg(form.densoLink()->portName());
+    QVERIFY(expected.contains(QLatin1String("COM2")));
+
+    // No command, nothing to complain about.
+    HostServiceRequest(HM_DENSO_COMMAND, 3);
+    QCOMPARE(form.statusBar()->currentMessage(), QString());
+
+    // A module's request and the host's read-strip button alike.
+    HostServiceRequest(HM_DENSO_COMMAND, 2);
+    QCOMPARE(form.statusBar()->currentMessage(), expected);
+    form.statusBar()->clearMessage();
+    form.ShowDensoButtons(true);
+    form.findChild<QToolButton *>(QStringLiteral("SpeedButton3"))->click();
+    QCOMPARE(form.statusBar()->currentMessage(), expected);
 }
 
 void TestMainForm::commandsReachActiveChild()
