@@ -18,6 +18,10 @@ namespace {
 // Julian day of 31 December of year 0, so that 1 January of year 1 is day 1.
 constexpr qint64 JulianDayZero = 1721425;
 constexpr qint64 MsPerDay = 86400000;
+// Day numbers of 1 January of year 1 and 31 December of year 9999: the years
+// a stored date or timestamp may name. Anything outside is a damaged value.
+constexpr qint64 FirstDay = 1;
+constexpr qint64 LastDay = 3652059;
 
 [[noreturn]] void unsupported(const QlPxField &field, const QString &why)
 {
@@ -92,8 +96,11 @@ qint64 toInteger(const QlPxField &field, const QVariant &value)
         const double d = value.toDouble();
         if (!std::isfinite(d) || d != std::trunc(d))
             unsupported(field, QStringLiteral("%1 is not a whole number").arg(d));
-        v = qint64(d);
+        // Checked before the conversion: a double beyond the 64-bit range
+        // has no integer value to convert to.
         ok = d >= -9.2e18 && d <= 9.2e18;
+        if (ok)
+            v = qint64(d);
         break;
     }
     default:
@@ -350,7 +357,10 @@ QVariant decode(const QlPxField &field, const char *data)
     case QlPxFieldType::Logical:
         return (quint8(data[0]) & 0x7F) != 0;
     case QlPxFieldType::Date: {
-        const QDate date = dateFromDay(qint32(readInt(data, 4)));
+        const qint64 day = readInt(data, 4);
+        if (day < FirstDay || day > LastDay)
+            return {};
+        const QDate date = dateFromDay(qint32(day));
         return date.isValid() ? QVariant(date) : QVariant();
     }
     case QlPxFieldType::Time: {
@@ -360,11 +370,17 @@ QVariant decode(const QlPxField &field, const char *data)
         return QTime::fromMSecsSinceStartOfDay(int(ms));
     }
     case QlPxFieldType::Timestamp: {
+        // Milliseconds since the start of day 0. Checked as a double first:
+        // a value beyond the years 1 to 9999 (or beyond any integer) is no
+        // value, not a number to round and split into days.
         const double value = readDouble(data);
-        if (!std::isfinite(value))
+        if (!std::isfinite(value) || value < double(FirstDay * MsPerDay)
+            || value >= double((LastDay + 1) * MsPerDay))
             return {};
         const qint64 ms = qint64(std::llround(value));
-        const qint64 day = ms >= 0 ? ms / MsPerDay : -((-ms + MsPerDay - 1) / MsPerDay);
+        const qint64 day = ms / MsPerDay;
+        if (day > LastDay)
+            return {};
         const QDate date = dateFromDay(qint32(day));
         if (!date.isValid())
             return {};

@@ -96,7 +96,10 @@ __attribute__((visibility("default"))) int fixedSize(QlPxFieldType type);
 // blank (null) value of every type.
 namespace QlPxCodec {
 
-// Decodes a field of a fixed-size kind (everything but the blob kinds).
+// Decodes a field of a fixed-size kind (everything but the blob kinds). A
+// date, time or timestamp outside the years 1 to 9999 (or outside a day, for
+// a time) is damaged and reads as null, as does a timestamp that is no
+// finite number.
 __attribute__((visibility("default"))) QVariant decode(const QlPxField &field, const char *data);
 // Encodes a value of a fixed-size kind into field.recordBytes() bytes. A null
 // value writes zeros. Throws QlPxError (Unsupported) when the value does not
