@@ -104,9 +104,14 @@ bool TMdModule::Load()
         // middle of some later call.
         m_handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
         if (!m_handle) {
+            // The system's reason (file missing, wrong architecture, a
+            // library or symbol the package needs) is what an administrator
+            // needs to mend the installation: it goes to the error log.
             const char *error = dlerror();
-            DebugMsg(QStringLiteral("Exception: ")
-                     + (error ? QString::fromLocal8Bit(error) : m_path));
+            const QString reason = error ? QString::fromLocal8Bit(error) : m_path;
+            DebugMsg(QStringLiteral("Exception: ") + reason);
+            LogError(QStringLiteral("Module %1 (id %2) cannot be loaded: %3")
+                         .arg(m_path).arg(m_modId).arg(reason));
             return false;
         }
         try {
@@ -135,8 +140,11 @@ bool TMdModule::Load()
 
             const int32_t reportedId = m_ModModuleID();
             if (reportedId != m_modId) {
-                DebugMsg(QStringLiteral("Module %1 reports id %2, expected %3")
-                             .arg(m_path).arg(reportedId).arg(m_modId));
+                const QString text = QStringLiteral("Module %1 not loaded: it reports id %2, "
+                                                    "table \"modules\" lists it as id %3")
+                                         .arg(m_path).arg(reportedId).arg(m_modId);
+                DebugMsg(text);
+                LogError(text);
                 closePackage();
                 return false;
             }
@@ -159,12 +167,12 @@ bool TMdModule::Load()
         }
     } catch (const std::exception &e) {
         DebugMsg(QStringLiteral("Exception: ") + exceptionText(e));
-        LogMessageS(LOG_WARN, QStringLiteral("Module %1 not loaded: %2")
-                                  .arg(m_path, exceptionText(e)));
+        LogError(QStringLiteral("Module %1 not loaded: %2").arg(m_path, exceptionText(e)));
         m_handle = nullptr;
         return false;
     } catch (...) {
         DebugMsg(QStringLiteral("Exception: unknown"));
+        LogError(QStringLiteral("Module %1 not loaded: unknown exception").arg(m_path));
         closePackage();
         return false;
     }
@@ -328,6 +336,13 @@ int LoadModule(const QString &fileName, QString &versionText, QString &moduleNam
     const QString path = entry.fileName.contains(QLatin1Char('/'))
                              ? entry.fileName
                              : ModuleDirectory() + entry.fileName;
+    // One module per id: a second copy would be started a second time and
+    // would take over every message addressed to the first.
+    if (ModuleExists(entry.modId)) {
+        LogError(QStringLiteral("Module %1 not loaded: a module with id %2 is loaded already")
+                     .arg(path).arg(entry.modId));
+        return -3;
+    }
     auto *module = new TMdModule(entry.modId, path);
     if (!module->Load()) {
         delete module;

@@ -106,7 +106,9 @@ QString RegisteredModuleName(int index);
 // Loads the registered package fileName (compared without regard to case):
 // a name holding a '/' is a path, any other is looked up in
 // ModuleDirectory(). 0 with the module's version text and name, -5 when the
-// name is not registered, -3 when the load failed.
+// name is not registered, -3 when the load failed or a module with the same
+// id is loaded already. Every failure to load is written to the error log
+// with its reason.
 int LoadModule(const QString &fileName, QString &versionText, QString &moduleName);
 
 int LoadedModuleCount();

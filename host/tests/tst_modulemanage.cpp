@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -144,6 +145,9 @@ private slots:
     void loadGoodModule();
     void loadFailures();
     void missingEntryPoint();
+    void loadFailuresAreLogged_data();
+    void loadFailuresAreLogged();
+    void secondModuleWithSameIdRefused();
     void failedInitUnloads();
     void sendMessage_data();
     void sendMessage();
@@ -170,6 +174,8 @@ private slots:
 
 private:
     void loadStandardModules();
+    QByteArray errorLogSince(qint64 offset) const;
+    qint64 errorLogSize() const;
 
     QTemporaryDir m_dir;
     QStringList m_handlerCalls;
@@ -357,6 +363,78 @@ void TestModuleManage::missingEntryPoint()
     ModalCloser loadCloser;
     QCOMPARE(LoadModule(QStringLiteral("tstmod_missing.so"), version, name), -3);
     QCOMPARE(LoadedModuleCount(), 0);
+}
+
+qint64 TestModuleManage::errorLogSize() const
+{
+    return QFileInfo(m_dir.filePath(QStringLiteral("quilerr.log"))).size();
+}
+
+QByteArray TestModuleManage::errorLogSince(qint64 offset) const
+{
+    QFile log(m_dir.filePath(QStringLiteral("quilerr.log")));
+    if (!log.open(QIODevice::ReadOnly) || !log.seek(offset))
+        return {};
+    return log.readAll();
+}
+
+void TestModuleManage::loadFailuresAreLogged_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("logged");   // parts of the new error-log text
+
+    // The system's own reason for a package that does not open.
+    QTest::newRow("no such file")
+        << QStringLiteral("tstmod_absent.so")
+        << QStringList{pluginPath(QStringLiteral("tstmod_absent.so")),
+                       QStringLiteral("cannot open shared object file")};
+    QTest::newRow("wrong id")
+        << QStringLiteral("tstmod_wrongid.so")
+        << QStringList{pluginPath(QStringLiteral("tstmod_wrongid.so")), QStringLiteral("id 9"),
+                       QStringLiteral("id %1").arg(WrongId)};
+    QTest::newRow("entry point missing")
+        << QStringLiteral("tstmod_missing.so")
+        << QStringList{pluginPath(QStringLiteral("tstmod_missing.so")),
+                       QStringLiteral("[ModModuleTransactionRolledBack]")};
+}
+
+void TestModuleManage::loadFailuresAreLogged()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, logged);
+    QCOMPARE(ReadModuleList(), 0);
+    const qint64 before = errorLogSize();
+    QString version, name;
+    ModalCloser closer;
+    QCOMPARE(LoadModule(file, version, name), -3);
+    const QString text = QString::fromUtf8(errorLogSince(before));
+    for (const QString &part : logged)
+        QVERIFY2(text.contains(part), qPrintable(text));
+}
+
+void TestModuleManage::secondModuleWithSameIdRefused()
+{
+    QCOMPARE(ReadModuleList(), 0);
+    QString version, name;
+    QCOMPARE(LoadModule(QStringLiteral("tstmod_good.so"), version, name), 0);
+    const TTestPluginState *state = stateOf(LoadedModule(0));
+    QVERIFY(state);
+
+    // The list read twice registers the package twice; it still runs once.
+    QCOMPARE(ReadModuleList(), 0);
+    const qint64 before = errorLogSize();
+    version = QStringLiteral("keep");
+    QCOMPARE(LoadModule(QStringLiteral("tstmod_good.so"), version, name), -3);
+    QCOMPARE(version, QStringLiteral("keep"));
+    QCOMPARE(LoadedModuleCount(), 1);
+    QCOMPARE(state->initCalls, 1);
+    QCOMPARE(state->freeCalls, 0);
+    const QString text = QString::fromUtf8(errorLogSince(before));
+    QVERIFY2(text.contains(QStringLiteral("id %1 is loaded already").arg(GoodId)), qPrintable(text));
+
+    // Another module still loads beside it.
+    QCOMPARE(LoadModule(pluginPath(QStringLiteral("tstmod_callback.so")), version, name), 0);
+    QCOMPARE(LoadedModuleCount(), 2);
 }
 
 void TestModuleManage::failedInitUnloads()
