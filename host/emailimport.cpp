@@ -1039,7 +1039,8 @@ void TEmailImportDialog::ListView2Change()
 void TEmailImportDialog::Button7Click()
 {
     Button7->setEnabled(false);
-    QStringList kept;
+    QStringList kept;         // not handed over: no module took the file
+    QStringList notImported;  // handed over, but the import was cancelled or failed
     for (int i = 0; i < ListView2->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = ListView2->topLevelItem(i);
         if (item->checkState(0) != Qt::Checked)
@@ -1060,13 +1061,23 @@ void TEmailImportDialog::Button7Click()
             kept.append(QDir::toNativeSeparators(file.Path));
             continue;
         }
-        // The module ran its import on the file before the send returned.
+        // The module ran its import on the file before the send returned;
+        // only a carried-out import (0) makes the file superfluous. The mail
+        // is gone from the server already, so this file is the only copy.
+        if (answer != 0) {
+            notImported.append(QDir::toNativeSeparators(file.Path));
+            continue;
+        }
         if (!QFile::remove(file.Path))
             LogError(QStringLiteral("Mail import: %1 could not be deleted").arg(file.Path));
     }
+    QStringList notes;
+    if (!notImported.isEmpty())
+        notes.append(withDetail(GetText(10900), notImported.join(QLatin1Char('\n'))));
     if (!kept.isEmpty())
-        MessageDlg(withDetail(GetText(1312), kept.join(QLatin1Char('\n'))), mtWarning,
-                   mbSet(mbOK), 0);
+        notes.append(withDetail(GetText(1312), kept.join(QLatin1Char('\n'))));
+    if (!notes.isEmpty())
+        MessageDlg(notes.join(QStringLiteral("\n\n")), mtWarning, mbSet(mbOK), 0);
     accept();
 }
 

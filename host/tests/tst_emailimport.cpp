@@ -55,6 +55,8 @@ struct ModuleCall
 
 int32_t g_nextModuleId = 0;
 int32_t g_highestFormat = 6;   // MM_CHECK_FILE_VERSION answers 1 above this
+// MM_IMPORT_FILE answers by file name: 0 (imported) unless listed here.
+QHash<QString, intptr_t> g_importAnswers;
 QList<ModuleCall> g_calls;
 
 }
@@ -89,7 +91,7 @@ TEST_EXPORT intptr_t ModModuleReceiveMsg(int32_t, intptr_t code, intptr_t param)
     if (code == MM_CHECK_FILE_VERSION)
         return param > g_highestFormat ? 1 : (param < 3 ? -1 : 0);
     if (code == MM_IMPORT_FILE)
-        return -1;
+        return g_importAnswers.value(QFileInfo(call.path).fileName(), 0);
     return 0;
 }
 
@@ -584,6 +586,7 @@ private slots:
     void listAndHandOver_data();
     void listAndHandOver();
     void newerFormatListedUnchecked();
+    void notImportedFileStays();
 
 private:
     void writeSettings(const QString &host, const QString &user, const QString &password);
@@ -625,6 +628,7 @@ void TestEmailImport::init()
     ResetModuleManager();
     g_calls.clear();
     g_highestFormat = 6;
+    g_importAnswers.clear();
     writeSettings(QStringLiteral("127.0.0.1:%1").arg(m_server.port()), QStringLiteral("zentrale"),
                   QStringLiteral("geheim"));
 }
@@ -1120,6 +1124,35 @@ void TestEmailImport::newerFormatListedUnchecked()
     QCOMPARE(g_calls.at(0).path, incoming() + QStringLiteral("qlexp_2.ql3"));
     QCOMPARE(QDir(incoming()).entryList(QDir::Files), QStringList{"qlexp_1.ql3"});
     QVERIFY(closer.texts().isEmpty());
+}
+
+// The module answers -1 when its import was cancelled or failed: that file
+// is the only copy left (the mail is gone from the server), so it stays and
+// the user is told where it is; the imported one goes.
+void TestEmailImport::notImportedFileStays()
+{
+    const QString cancelled = QStringLiteral("qlexp_1.ql3");
+    const QString imported = QStringLiteral("qlexp_2.ql3");
+    writeFile(incoming() + cancelled, filmContainer());
+    writeFile(incoming() + imported, container(3, 6, {"Mammo"}));
+    g_importAnswers.insert(cancelled, -1);
+    loadModules({1, 3});
+    ModalCloser closer;
+    TEmailImportDialog dialog;
+    dialog.show();
+    dialog.Button5Click();
+    auto *list2 = child<QTreeWidget>(&dialog, "ListView2");
+    QCOMPARE(checks(list2), (QList<bool>{true, true}));
+    g_calls.clear();
+    QTest::mouseClick(child<QPushButton>(&dialog, "Button7"), Qt::LeftButton);
+    QCOMPARE(g_calls.size(), 2);
+    QCOMPARE(QDir(incoming()).entryList(QDir::Files), QStringList{cancelled});
+    QTRY_COMPARE(closer.texts().size(), 1);
+    const QString text = closer.texts().at(0);
+    QVERIFY2(text.startsWith(GetText(10900)), qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(incoming() + cancelled)), qPrintable(text));
+    QVERIFY2(!text.contains(imported), qPrintable(text));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(TestEmailImport)
