@@ -2,6 +2,7 @@
 #include "optionsdialog.h"
 
 #include "config.h"
+#include "densolink.h"
 #include "hostdialogs.h"
 #include "langcache.h"
 #include "logging.h"
@@ -25,6 +26,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSerialPortInfo>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -42,6 +44,29 @@ const QStringList kComPorts = {QStringLiteral("COM1"), QStringLiteral("COM2"),
                                QStringLiteral("COM3"), QStringLiteral("COM4")};
 
 const char *const kMarginKeys[4] = {"PrnLeft", "PrnTop", "PrnRight", "PrnBottom"};
+
+// The port number the densitometer link uses when "dmcom" is missing.
+constexpr int kDefaultComNumber = 2;
+
+QStringList presentSerialDevices()
+{
+    QStringList devices;
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &port : ports)
+        devices.append(port.systemLocation());
+    return devices;
+}
+
+TOptionsDialog::TSerialPortSource &serialPortSource()
+{
+    static TOptionsDialog::TSerialPortSource source;
+    return source;
+}
+
+QString comDeviceKey(int number)
+{
+    return QStringLiteral("COM%1Device").arg(number);
+}
 
 // The caption's text number; the caption given here is the German default.
 template <typename W>
@@ -178,6 +203,11 @@ private:
     TOptionsDialog *m_dialog;
 };
 
+void TOptionsDialog::SetSerialPortSource(TSerialPortSource source)
+{
+    serialPortSource() = std::move(source);
+}
+
 TOptionsDialog::TOptionsDialog(QWidget *parent) : QDialog(parent)
 {
     buildForm();
@@ -208,7 +238,7 @@ void TOptionsDialog::buildForm()
         return page;
     };
 
-    // Institution data: shown, not edited here.
+    // Institution data: entered here, and nowhere else in the program.
     {
         QWidget *page = newPage("TabSheet1", QStringLiteral("Institutsdaten"), 36);
         auto *grid = new QGridLayout(page);
@@ -410,16 +440,16 @@ void TOptionsDialog::buildForm()
 void TOptionsDialog::FormCreate()
 {
     m_ports = kComPorts;
+    // A USB adapter has a device name of its own, not one of COM1 to COM4.
+    m_devices = serialPortSource() ? serialPortSource()() : presentSerialDevices();
+    m_devices.removeDuplicates();
     m_config = std::make_unique<TConfig>(QlDatabase::DatabaseName);
     m_global = std::make_unique<QlRegistry>(QlRegistry::Scope::User);
     m_global->openKey(kGlobalKey, true);
 
-    for (QLineEdit *edit : {Edit1, Edit2, Edit3, Edit4})
-        edit->setEnabled(false);
-
-    // Only modules that are not all in mode 2 fetch mail: without such a
-    // module the import settings would have no reader.
-    PageControl1->setTabVisible(PageControl1->indexOf(TabSheetMailImport), !AllModulesInMode2());
+    // The mail import serves every module that imports, and every module
+    // here does: the page is there as soon as one is loaded.
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheetMailImport), LoadedModuleCount() > 0);
 }
 
 void TOptionsDialog::showEvent(QShowEvent *event)
@@ -449,17 +479,82 @@ void TOptionsDialog::showEvent(QShowEvent *event)
 QString TOptionsDialog::readCiphered(const QString &key)
 {
     QString value = m_config->GetCr2StrValue(key);
+    m_olderCipher.remove(key);
     // Databases converted from older versions may still hold the "42" form;
     // the next OK stores it in the current cipher.
-    if (value.isEmpty())
+    if (value.isEmpty()) {
         value = m_config->GetCrStrValue(key);
+        if (!value.isEmpty())
+            m_olderCipher.insert(key);
+    }
+    m_shownTexts.insert(key, value);
     return value;
+}
+
+void TOptionsDialog::storeCiphered(const QString &key, const QLineEdit *edit)
+{
+    if (edit->text() == m_shownTexts.value(key) && !m_olderCipher.contains(key))
+        return;
+    m_config->SetCr2StrValue(key, edit->text());
+}
+
+void TOptionsDialog::selectStoredPort()
+{
+    ComportCombo->setCurrentIndex(-1);
+    if (!m_global->valueExists(QStringLiteral("dmcom"))) {
+        ComRadio[1]->setChecked(true);
+        return;
+    }
+    const int number = m_global->readInteger(QStringLiteral("dmcom"));
+    // A port mapped to a device that is present shows as that device.
+    const QString device = m_global->readString(comDeviceKey(number)).trimmed();
+    int index = device.isEmpty() ? -1 : ComportCombo->findData(device);
+    if (index < 0)
+        index = ComportCombo->findText(QStringLiteral("COM%1").arg(number),
+                                       Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    ComportCombo->setCurrentIndex(index);
+}
+
+void TOptionsDialog::storeSelectedPort()
+{
+    if (ComportCombo->currentIndex() < 0)
+        return;
+    const QString device = ComportCombo->currentData().toString();
+    if (device.isEmpty()) {
+        // COM1 to COM4: the number after "COM".
+        const QString name = ComportCombo->currentText();
+        int number = 0;
+        if (name.size() > 3 && parseInteger(name.mid(3), number))
+            m_global->writeInteger(QStringLiteral("dmcom"), number);
+        return;
+    }
+    // A device: the link opens ports by number, so the device takes one.
+    // A number that names it already keeps it; otherwise the stored port
+    // number (COM 2 when there is none) is pointed at the device.
+    int stored = m_global->readInteger(QStringLiteral("dmcom"), kDefaultComNumber);
+    if (stored < 1 || stored > kComPorts.size())
+        stored = kDefaultComNumber;
+    int number = 0;
+    if (TDensoLink::DevicePath(stored) == device) {
+        number = stored;
+    } else {
+        for (int n = 1; n <= kComPorts.size() && !number; ++n)
+            if (TDensoLink::DevicePath(n) == device)
+                number = n;
+    }
+    if (!number) {
+        number = stored;
+        m_global->writeString(comDeviceKey(number), device);
+    }
+    m_global->writeInteger(QStringLiteral("dmcom"), number);
 }
 
 void TOptionsDialog::FormShow()
 {
     ComportCombo->clear();
     ComportCombo->addItems(m_ports);
+    for (const QString &device : std::as_const(m_devices))
+        ComportCombo->addItem(device, device);
     ComportCombo->setCurrentIndex(-1);
     PageControl1->setCurrentIndex(0);
     TranslateForm(this);
@@ -480,12 +575,7 @@ void TOptionsDialog::FormShow()
             marginEdits[i]->setText(QString::number(m_global->readInteger(key)));
     }
 
-    if (m_global->valueExists(QStringLiteral("dmcom"))) {
-        const QString port = QStringLiteral("COM%1").arg(m_global->readInteger(QStringLiteral("dmcom")));
-        ComportCombo->setCurrentIndex(ComportCombo->findText(port, Qt::MatchFixedString | Qt::MatchCaseSensitive));
-    } else {
-        ComRadio[1]->setChecked(true);
-    }
+    selectStoredPort();
 
     if (m_global->valueExists(QStringLiteral("dmtype"))) {
         const int type = m_global->readInteger(QStringLiteral("dmtype"));
@@ -563,13 +653,8 @@ bool TOptionsDialog::saveSettings()
         m_global->writeInteger(QLatin1String(kMarginKeys[i]), value);
     }
 
-    // 4. The port number after "COM".
-    if (ComportCombo->currentIndex() >= 0) {
-        const QString name = ComportCombo->currentText();
-        int number = 0;
-        if (name.size() > 3 && parseInteger(name.mid(3), number))
-            m_global->writeInteger(QStringLiteral("dmcom"), number);
-    }
+    // 4. The port.
+    storeSelectedPort();
 
     // 5. Reader protocol.
     if (RadioButton1->isChecked())
@@ -585,22 +670,22 @@ bool TOptionsDialog::saveSettings()
     }
 
     // 7. Institution data, then every module hears of it.
-    m_config->SetCr2StrValue(QStringLiteral("InstName"), Edit1->text());
-    m_config->SetCr2StrValue(QStringLiteral("InstAddr1"), Edit2->text());
-    m_config->SetCr2StrValue(QStringLiteral("InstAddr2"), Edit3->text());
-    m_config->SetCr2StrValue(QStringLiteral("InstAddr3"), Edit4->text());
+    storeCiphered(QStringLiteral("InstName"), Edit1);
+    storeCiphered(QStringLiteral("InstAddr1"), Edit2);
+    storeCiphered(QStringLiteral("InstAddr2"), Edit3);
+    storeCiphered(QStringLiteral("InstAddr3"), Edit4);
     BroadcastMessage(MM_INSTITUTE_CHANGED, 0);
 
     // 8. Mail export.
     m_config->SetIntValue(QStringLiteral("SMTP"), QLCheckBox1->isChecked() ? 1 : 0);
-    m_config->SetCr2StrValue(QStringLiteral("SMTPHost"), Edit11->text());
-    m_config->SetCr2StrValue(QStringLiteral("SMTPMailFrom"), Edit12->text());
-    m_config->SetCr2StrValue(QStringLiteral("SMTPRcptTo"), Edit13->text());
+    storeCiphered(QStringLiteral("SMTPHost"), Edit11);
+    storeCiphered(QStringLiteral("SMTPMailFrom"), Edit12);
+    storeCiphered(QStringLiteral("SMTPRcptTo"), Edit13);
 
     // 9. Mail import.
     m_config->SetIntValue(QStringLiteral("POP3"), QLCheckBox2->isChecked() ? 1 : 0);
-    m_config->SetCr2StrValue(QStringLiteral("POP3Host"), Edit14->text());
-    m_config->SetCr2StrValue(QStringLiteral("POP3Account"), Edit15->text());
+    storeCiphered(QStringLiteral("POP3Host"), Edit14);
+    storeCiphered(QStringLiteral("POP3Account"), Edit15);
     if (Edit16->text() != Pop3PasswordPlaceholder)
         m_config->SetCr2StrValue(QStringLiteral("POP3Password"), Edit16->text());
     return true;

@@ -3,10 +3,13 @@
 #define QL_OPTIONSDIALOG_H
 
 #include <QDialog>
+#include <QHash>
 #include <QPolygon>
+#include <QSet>
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -51,10 +54,12 @@ TMarginPreviewGeometry ComputeMarginPreview(QSize client, int pageWidthPx, int p
                                             int pageWidthMm, int pageHeightMm,
                                             const TMarginsRec &margins);
 
-// The program-wide settings: institution data (shown only), densitometer
-// port and reader protocol, print margins, the start-up password, the
-// default language and the e-mail settings of the mail export and import.
-// Values are read when the dialog is shown and written only by OK.
+// The program-wide settings: institution data, densitometer port and reader
+// protocol, print margins, the start-up password, the default language and
+// the e-mail settings of the mail export and import. Values are read when
+// the dialog is shown and written only by OK; an enciphered text is written
+// back only when the user changed it, so that a value this program cannot
+// decipher (shown empty) is not overwritten by the empty text.
 class TOptionsDialog : public QDialog
 {
     Q_OBJECT
@@ -89,6 +94,12 @@ public:
 
     static constexpr int HelpContext = 1;
 
+    // The serial devices present on the machine (such as "/dev/ttyUSB0"),
+    // offered after COM1 to COM4. By default Qt's port enumeration; tests
+    // set their own. An empty function restores the default.
+    using TSerialPortSource = std::function<QStringList()>;
+    static void SetSerialPortSource(TSerialPortSource source);
+
     const TMarginsRec &Margins() const { return m_margins; }
     // True when FormShow failed: the dialog then closes without saving.
     bool LoadFailed() const { return m_loadFailed; }
@@ -107,13 +118,22 @@ private:
     void Window1Paint(QPainter &painter, QSize client);
     // Steps of OK; false when the passwords do not match.
     bool saveSettings();
+    // Reads an enciphered text and remembers what was shown for it.
     QString readCiphered(const QString &key);
+    // Writes edit's text as key when it differs from what was shown, or when
+    // the stored value is still in the older form.
+    void storeCiphered(const QString &key, const QLineEdit *edit);
+    void selectStoredPort();
+    void storeSelectedPort();
     void reportFailure(const QString &what, const std::exception &e);
 
     std::unique_ptr<TConfig> m_config;
     std::unique_ptr<QlRegistry> m_global;   // "Global", open for the dialog's life
     std::unique_ptr<QPrinter> m_printer;    // created at the first preview paint
-    QStringList m_ports;
+    QStringList m_ports;                    // "COM1" to "COM4"
+    QStringList m_devices;                  // serial devices present
+    QHash<QString, QString> m_shownTexts;   // enciphered key -> text shown
+    QSet<QString> m_olderCipher;            // keys read in the older form
     bool m_loginWasYes = false;
     bool m_loadFailed = false;
     TMarginsRec m_margins;

@@ -53,7 +53,9 @@ const QStringList ConfigKeys = {
     QStringLiteral("POP3Account"),  QStringLiteral("POP3Password")};
 const QStringList GlobalValues = {QStringLiteral("PrnLeft"),  QStringLiteral("PrnTop"),
                                   QStringLiteral("PrnRight"), QStringLiteral("PrnBottom"),
-                                  QStringLiteral("dmcom"),    QStringLiteral("dmtype")};
+                                  QStringLiteral("dmcom"),    QStringLiteral("dmtype"),
+                                  QStringLiteral("COM1Device"), QStringLiteral("COM2Device"),
+                                  QStringLiteral("COM3Device"), QStringLiteral("COM4Device")};
 
 QString pluginDir()
 {
@@ -229,6 +231,11 @@ private slots:
     void mailImportPage_data();
     void mailImportPage();
     void okTellsModulesOfInstitute();
+    void institutionDataIsEntered();
+    void unreadableValueIsKept_data();
+    void unreadableValueIsKept();
+    void serialPortChoice_data();
+    void serialPortChoice();
     void execEntryPoint_data();
     void execEntryPoint();
     void helpButtonOpensContext1();
@@ -271,6 +278,8 @@ void TestOptionsDialog::initTestCase()
 void TestOptionsDialog::init()
 {
     ResetModuleManager();
+    // The machine's own serial devices stay out of the tests.
+    TOptionsDialog::SetSerialPortSource([] { return QStringList(); });
     for (const QString &key : ConfigKeys)
         removeConfig(key);
     QlRegistry reg;
@@ -627,8 +636,9 @@ void TestOptionsDialog::mailImportPage_data()
 {
     QTest::addColumn<QStringList>("modules");
     QTest::addColumn<bool>("visible");
+    // Every module of this program imports, whatever its mode.
     QTest::newRow("no module") << QStringList() << false;
-    QTest::newRow("all in mode 2") << QStringList{"tstmod_good.so"} << false;
+    QTest::newRow("all in mode 2") << QStringList{"tstmod_good.so"} << true;
     QTest::newRow("one in mode 1") << QStringList{"tstmod_good.so", "tstmod_callback.so"} << true;
 }
 
@@ -671,6 +681,149 @@ void TestOptionsDialog::okTellsModulesOfInstitute()
         QCOMPARE(state->lastParam, intptr_t(0));
         QCOMPARE(state->lastSender, 0);
     }
+}
+
+// Institution name and address are typed here; the modules read them
+// enciphered and hear of the change at once.
+void TestOptionsDialog::institutionDataIsEntered()
+{
+    loadModules({QStringLiteral("tstmod_good.so")});
+    TTestPluginState *good = stateOf(LoadedModule(0));
+    QVERIFY(good);
+    writeStore(CfgCipher, QStringLiteral("InstAddr1"), QStringLiteral("Alte Straße 1"));
+    TOptionsDialog dialog;
+    dialog.show();
+    const char *edits[4] = {"Edit1", "Edit2", "Edit3", "Edit4"};
+    const QStringList typed = {QStringLiteral("Praxis am Markt"), QStringLiteral("Markt 3"),
+                               QStringLiteral("2. Stock"), QStringLiteral("12345 Stadt")};
+    for (int i = 0; i < 4; ++i) {
+        auto *edit = child<QLineEdit>(&dialog, edits[i]);
+        QVERIFY2(edit->isEnabled() && !edit->isReadOnly(), edits[i]);
+        edit->selectAll();
+        QTest::keyClicks(edit, typed.at(i));
+        QCOMPARE(edit->text(), typed.at(i));
+    }
+    dialog.OKBtnClick();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const QStringList keys = {"InstName", "InstAddr1", "InstAddr2", "InstAddr3"};
+    TConfig config(QlDatabase::DatabaseName);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(config.GetCr2StrValue(keys.at(i)), typed.at(i));
+    QCOMPARE(good->lastCode, intptr_t(MM_INSTITUTE_CHANGED));
+}
+
+// A stored value that cannot be deciphered shows empty; OK leaves it as it
+// is unless the user typed a new one.
+void TestOptionsDialog::unreadableValueIsKept_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("InstName") << QStringLiteral("InstName") << QStringLiteral("Edit1");
+    QTest::newRow("InstAddr3") << QStringLiteral("InstAddr3") << QStringLiteral("Edit4");
+    QTest::newRow("SMTPHost") << QStringLiteral("SMTPHost") << QStringLiteral("Edit11");
+    QTest::newRow("SMTPRcptTo") << QStringLiteral("SMTPRcptTo") << QStringLiteral("Edit13");
+    QTest::newRow("POP3Host") << QStringLiteral("POP3Host") << QStringLiteral("Edit14");
+    QTest::newRow("POP3Account") << QStringLiteral("POP3Account") << QStringLiteral("Edit15");
+}
+
+void TestOptionsDialog::unreadableValueIsKept()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, control);
+    // Enciphered by a key this installation does not have.
+    const QString foreign = QStringLiteral("9F3A77C01B2E4D5C6B7A8F9E0D1C2B3A");
+    TConfig(QlDatabase::DatabaseName).SetStrValue(key, foreign);
+    QCOMPARE(TConfig(QlDatabase::DatabaseName).GetCr2StrValue(key), QString());
+    QCOMPARE(TConfig(QlDatabase::DatabaseName).GetCrStrValue(key), QString());
+    TConfig(QlDatabase::DatabaseName).SetIntValue(QStringLiteral("SMTP"), 1);
+    {
+        TOptionsDialog dialog;
+        dialog.show();
+        QCOMPARE(child<QLineEdit>(&dialog, control.toLatin1().constData())->text(), QString());
+        dialog.OKBtnClick();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(rawConfig(key), foreign);
+
+    TOptionsDialog dialog;
+    dialog.show();
+    QTest::keyClicks(child<QLineEdit>(&dialog, control.toLatin1().constData()), QStringLiteral("neu.example"));
+    dialog.OKBtnClick();
+    QCOMPARE(readStore(CfgCipher, key), QStringLiteral("neu.example"));
+}
+
+// Serial devices present on the machine are offered beside COM1 to COM4;
+// choosing one points a port number at it ("COM<n>Device"), which the
+// densitometer link opens.
+void TestOptionsDialog::serialPortChoice_data()
+{
+    QTest::addColumn<QStringList>("stored");   // "name=value" under Global
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QStringList>("saved");    // dmcom and COM1Device..COM4Device
+
+    const QString usb0 = QStringLiteral("/dev/ttyUSB0");
+    const QString usb1 = QStringLiteral("/dev/ttyUSB1");
+    QTest::newRow("device takes the stored number")
+        << QStringList{"dmcom=3"} << QStringLiteral("COM3") << usb0
+        << QStringList{"3", Missing, Missing, usb0, Missing};
+    QTest::newRow("device without a stored number takes COM 2")
+        << QStringList{} << QString() << usb1 << QStringList{"2", Missing, usb1, Missing, Missing};
+    QTest::newRow("device shown as itself")
+        << QStringList{"dmcom=4", "COM4Device=" + usb1} << usb1 << usb1
+        << QStringList{"4", Missing, Missing, Missing, usb1};
+    QTest::newRow("device of another number keeps it")
+        << QStringList{"dmcom=3", "COM1Device=" + usb0} << QStringLiteral("COM3") << usb0
+        << QStringList{"1", usb0, Missing, Missing, Missing};
+    QTest::newRow("COM port leaves the devices alone")
+        << QStringList{"dmcom=4", "COM4Device=" + usb1} << usb1 << QStringLiteral("COM2")
+        << QStringList{"2", Missing, Missing, Missing, usb1};
+    QTest::newRow("mapped device not present")
+        << QStringList{"dmcom=1", "COM1Device=/dev/ttyACM0"} << QStringLiteral("COM1") << QStringLiteral("COM1")
+        << QStringList{"1", QStringLiteral("/dev/ttyACM0"), Missing, Missing, Missing};
+}
+
+void TestOptionsDialog::serialPortChoice()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, saved);
+    const QStringList present = {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1")};
+    TOptionsDialog::SetSerialPortSource([present] { return present; });
+    {
+        QlRegistry reg;
+        QVERIFY(reg.openKey(GlobalKey, true));
+        for (const QString &entry : stored) {
+            const QString name = entry.section(u'=', 0, 0);
+            const QString value = entry.section(u'=', 1);
+            if (name == QLatin1String("dmcom"))
+                QVERIFY(reg.writeInteger(name, value.toInt()));
+            else
+                QVERIFY(reg.writeString(name, value));
+        }
+    }
+
+    TOptionsDialog dialog;
+    dialog.show();
+    auto *combo = child<QComboBox>(&dialog, "ComportCombo");
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    QCOMPARE(items, (QStringList{"COM1", "COM2", "COM3", "COM4"} + present));
+    QCOMPARE(combo->currentText(), shown);
+    combo->setCurrentIndex(combo->findText(chosen));
+    dialog.OKBtnClick();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    QlRegistry reg;
+    QVERIFY(reg.openKey(GlobalKey, false));
+    QStringList result{readStore(Global, QStringLiteral("dmcom"))};
+    for (int n = 1; n <= 4; ++n) {
+        const QString name = QStringLiteral("COM%1Device").arg(n);
+        result << (reg.valueExists(name) ? reg.readString(name) : Missing);
+    }
+    QCOMPARE(result, saved);
 }
 
 void TestOptionsDialog::execEntryPoint_data()
