@@ -1184,8 +1184,9 @@ void TVKMainForm::FormActivate()
 {
     m_active = true;
     sendToHost(HM_SHOW_DENSO_BUTTONS, 1);
-    // Bit 0: the export commands; the import commands stay off.
-    sendToHost(HM_SET_EXCHANGE_MENUS, 1);
+    // Bit 1 import, bit 0 export: both, or the module's import would be
+    // out of reach.
+    sendToHost(HM_SET_EXCHANGE_MENUS, 3);
 }
 
 void TVKMainForm::FormDeactivate()

@@ -226,7 +226,7 @@ private slots:
         QVERIFY(sub->isMaximized());
         QCOMPARE(sub->windowTitle(), QStringLiteral("Mammographie"));
         QVERIFY(sent(HM_SHOW_DENSO_BUTTONS, 1));
-        QVERIFY(sent(HM_SET_EXCHANGE_MENUS, 1));
+        QVERIFY(sent(HM_SET_EXCHANGE_MENUS, 3));
         QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Werk"));
         QCOMPARE(form->Nav()->DailyRec()->ID(), 1001);
 
