@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <QFile>
+#include <QIODevice>
 #include <QtEndian>
 
 #include "qlcp1252.h"
@@ -138,6 +139,59 @@ TExportCheck CheckExportContainer(QByteArrayView data)
             hasFile = true;
         }
         pos += qsizetype(length);
+    }
+    return hasFile ? TExportCheck::Valid : TExportCheck::NoFile;
+}
+
+bool ReadChunkPayload(QIODevice &device, quint32 size, QByteArray &payload)
+{
+    payload.clear();
+    const qint64 left = device.isSequential() ? device.bytesAvailable() : device.size() - device.pos();
+    if (left < 0 || quint64(size) > quint64(left))
+        return false;
+    payload = device.read(qint64(size));
+    if (payload.size() != qsizetype(size)) {
+        payload.clear();
+        return false;
+    }
+    return true;
+}
+
+TExportCheck CheckExportContainerFile(QIODevice &device)
+{
+    if (device.isSequential() || !device.seek(0))
+        return TExportCheck::TooShort;
+    TExportHeader header;
+    if (!ParseExportHeader(device.read(QlExport::HeaderSize), header))
+        return TExportCheck::TooShort;
+    if (header.Magic != QlExport::ContainerMagic)
+        return TExportCheck::BadMagic;
+    if (header.ProductTag != QlExport::ProductTag)
+        return TExportCheck::BadProductTag;
+    const qint64 size = device.size();
+    qint64 pos = QlExport::HeaderSize;
+    bool hasFile = false;
+    while (pos < size) {
+        TExportChunkHeader chunk;
+        if (!device.seek(pos) || !ParseChunkHeader(device.read(QlExport::ChunkHeaderSize), 0, chunk))
+            return TExportCheck::Truncated;
+        if (chunk.Magic != QlExport::ChunkMagic)
+            return TExportCheck::BadChunk;
+        if (chunk.Type != QlExport::ChunkFile && chunk.Type != QlExport::ChunkInfo)
+            return TExportCheck::BadChunk;
+        pos += QlExport::ChunkHeaderSize;
+        const quint64 length = quint64(chunk.Size) + quint64(chunk.Extra);
+        if (quint64(size - pos) < length)
+            return TExportCheck::Truncated;
+        if (chunk.Type == QlExport::ChunkInfo) {
+            QByteArray payload;
+            TExportInfo info;
+            if (chunk.Extra != 0 || !ReadChunkPayload(device, chunk.Size, payload) || !ParseInfoChunk(payload, info))
+                return TExportCheck::BadInfo;
+        } else {
+            hasFile = true;
+        }
+        pos += qint64(length);
     }
     return hasFile ? TExportCheck::Valid : TExportCheck::NoFile;
 }

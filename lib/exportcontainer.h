@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+class QIODevice;
+
 // The export container: the one file in which a module hands its data to
 // another installation, and its mailed form. Host and modules share it.
 //
@@ -112,6 +114,18 @@ __attribute__((visibility("default"))) bool ParseInfoChunk(QByteArrayView payloa
 // magic and a known type, fit into the data, and the last must end exactly
 // at its end; at least one file chunk must be there.
 __attribute__((visibility("default"))) TExportCheck CheckExportContainer(QByteArrayView data);
+
+// Reading from a file: sizes come from the file's own fields and are checked
+// against the bytes the file has left before anything is allocated.
+//
+// Reads size bytes from device's current position into payload; false (and
+// nothing read or allocated) when fewer bytes are left, or on a read error.
+__attribute__((visibility("default"))) bool ReadChunkPayload(QIODevice &device, quint32 size,
+                                                             QByteArray &payload);
+// The same walk as CheckExportContainer over a whole file (from its start),
+// reading only chunk headers and info chunks; the position afterwards is
+// unspecified. A file that cannot be read is TooShort.
+__attribute__((visibility("default"))) TExportCheck CheckExportContainerFile(QIODevice &device);
 
 // Writing: the pieces a writer appends one after the other.
 __attribute__((visibility("default"))) QByteArray BuildExportHeader(quint32 moduleId,

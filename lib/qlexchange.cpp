@@ -352,6 +352,8 @@ void QlPackZip(const QString &zipFile, const QStringList &files, const TQlProgre
 
 void QlUnzip(const QString &zipFile, const QString &dir, const TQlProgress &progress)
 {
+    using namespace QlArchiveLimits;
+    const qint64 archiveSize = QFileInfo(zipFile).size();
     int code = 0;
     zip_t *archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!archive)
@@ -362,9 +364,17 @@ void QlUnzip(const QString &zipFile, const QString &dir, const TQlProgress &prog
         ~Closer() { zip_discard(archive); }
     } closer{archive};
 
+    // Everything the directory declares is checked before the first byte is
+    // written: the count, the sizes against the limits and against the file.
     const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count < 0)
+        throw TQlDamagedExport(QString::fromLocal8Bit(zip_strerror(archive)));
+    if (count > MaxEntries)
+        throw TQlArchiveTooLarge(QStringLiteral("The archive holds %1 entries, more than %2.").arg(count).arg(MaxEntries));
     qint64 total = 0;
+    qint64 compressed = 0;
     QVector<QString> names;
+    QVector<qint64> sizes;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -374,43 +384,88 @@ void QlUnzip(const QString &zipFile, const QString &dir, const TQlProgress &prog
         const QString name = QlSafeFileName(raw);
         if (name.isEmpty())
             throw TQlUnsafeFileName(QStringLiteral("Unsafe file name in the archive: %1").arg(raw), raw);
+        if ((st.valid & (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE)) != (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE))
+            throw TQlDamagedExport(QStringLiteral("The archive does not give the sizes of %1.").arg(raw));
+        // Each size alone is compared first, so that the sums cannot wrap.
+        if (st.size > zip_uint64_t(MaxUnpackedBytes) || st.comp_size > zip_uint64_t(archiveSize))
+            throw TQlArchiveTooLarge(QStringLiteral("%1 declares %2 bytes (%3 compressed) in an archive of %4 bytes.")
+                                         .arg(raw).arg(st.size).arg(st.comp_size).arg(archiveSize));
+        const qint64 size = qint64(st.size);
+        const qint64 packed = qint64(st.comp_size);
+        total += size;
+        compressed += packed;
+        if (total > MaxUnpackedBytes)
+            throw TQlArchiveTooLarge(QStringLiteral("The archive unpacks into more than %1 bytes.").arg(MaxUnpackedBytes));
+        if (compressed > archiveSize)
+            throw TQlArchiveTooLarge(QStringLiteral("The entries declare more compressed data than the archive's %1 bytes.")
+                                         .arg(archiveSize));
+        if (size > RatioFloor && size / MaxRatio > packed)
+            throw TQlArchiveTooLarge(QStringLiteral("%1 would unpack %2 bytes from %3.").arg(raw).arg(size).arg(packed));
         names.append(name);
-        total += qint64(st.size);
+        sizes.append(size);
     }
+
+    // A fault found while unpacking leaves nothing of this archive behind.
+    const QDir folder(dir);
+    QStringList written;
+    auto fail = [&](const auto &error) {
+        for (const QString &path : std::as_const(written))
+            QFile::remove(path);
+        throw error;
+    };
     qint64 done = 0;
     if (progress)
         progress(0, total);
-    const QDir folder(dir);
     QByteArray buffer(int(CopyBlock), '\0');
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_file_t *entry = zip_fopen_index(archive, zip_uint64_t(i), 0);
         if (!entry)
-            throw TQlDamagedExport(QString::fromLocal8Bit(zip_strerror(archive)));
+            fail(TQlDamagedExport(QString::fromLocal8Bit(zip_strerror(archive))));
         QFile out(folder.filePath(names.at(int(i))));
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             zip_fclose(entry);
-            throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(out.fileName(), out.errorString()));
+            fail(QlException(QStringLiteral("Cannot write \"%1\": %2").arg(out.fileName(), out.errorString())));
         }
+        written.append(out.fileName());
+        // One byte more than declared is asked for, so that data running
+        // past the declared size show instead of being cut off unseen.
+        const qint64 declared = sizes.at(int(i));
+        qint64 entryDone = 0;
         for (;;) {
-            const zip_int64_t n = zip_fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
+            const qint64 want = std::min<qint64>(buffer.size(), declared + 1 - entryDone);
+            const zip_int64_t n = want > 0 ? zip_fread(entry, buffer.data(), zip_uint64_t(want)) : 0;
             if (n < 0) {
                 const QString text = QString::fromLocal8Bit(zip_file_strerror(entry));
                 zip_fclose(entry);
-                throw TQlDamagedExport(text);
+                fail(TQlDamagedExport(text));
             }
             if (n == 0)
                 break;
+            entryDone += n;
+            if (entryDone > declared) {
+                zip_fclose(entry);
+                fail(TQlArchiveTooLarge(QStringLiteral("%1 holds more than the %2 bytes it declares.")
+                                            .arg(names.at(int(i)))
+                                            .arg(declared)));
+            }
             if (out.write(buffer.constData(), n) != n) {
                 zip_fclose(entry);
-                throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(out.fileName(), out.errorString()));
+                fail(QlException(QStringLiteral("Cannot write \"%1\": %2").arg(out.fileName(), out.errorString())));
             }
             done += n;
             if (progress)
                 progress(done, total);
         }
         const int closed = zip_fclose(entry);
+        if (entryDone != declared)
+            fail(TQlArchiveTooLarge(QStringLiteral("%1 holds %2 of the %3 bytes it declares.")
+                                        .arg(names.at(int(i)))
+                                        .arg(entryDone)
+                                        .arg(declared)));
         if (closed != 0)
-            throw TQlDamagedExport(zipErrorText(closed));
+            fail(TQlDamagedExport(zipErrorText(closed)));
+        if (!out.flush())
+            fail(QlException(QStringLiteral("Cannot write \"%1\": %2").arg(out.fileName(), out.errorString())));
     }
 }
 
@@ -480,11 +535,11 @@ TQlContainerHead QlReadContainerHead(const QString &path)
         return head;
     }
     head.status = TQlContainerHead::Ok;
-    // Names are short; an info chunk claiming more than a few megabytes is
-    // damaged and is not read into memory.
+    // Names are short; an info chunk claiming more than a few megabytes, or
+    // more than the file holds, is damaged and is not read into memory.
     if (chunk.Type == QlExport::ChunkInfo && chunk.Size <= 4u * 1024u * 1024u) {
-        const QByteArray payload = file.read(chunk.Size);
-        head.hasInfo = payload.size() == qsizetype(chunk.Size) && ParseInfoChunk(payload, head.info);
+        QByteArray payload;
+        head.hasInfo = ReadChunkPayload(file, chunk.Size, payload) && ParseInfoChunk(payload, head.info);
         if (!head.hasInfo)
             head.info = {};
     }
@@ -496,10 +551,9 @@ void QlExtractContainer(const QString &path, const QString &dir, const TQlProgre
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw QlException(QStringLiteral("Cannot read \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    // Checked as a whole first, so that a damaged file writes nothing.
-    const QByteArray data = file.readAll();
-    file.close();
-    switch (CheckExportContainer(data)) {
+    // Checked as a whole first, so that a damaged file writes nothing; the
+    // file chunks are then copied out in blocks, never held in memory.
+    switch (CheckExportContainerFile(file)) {
     case TExportCheck::Valid:
         break;
     case TExportCheck::NoFile:
@@ -508,13 +562,17 @@ void QlExtractContainer(const QString &path, const QString &dir, const TQlProgre
         throw TQlDamagedExport(QStringLiteral("The container is damaged."));
     }
     const QDir folder(dir);
-    qsizetype offset = QlExport::HeaderSize;
-    while (offset < data.size()) {
+    const qint64 size = file.size();
+    qint64 offset = QlExport::HeaderSize;
+    while (offset < size) {
         TExportChunkHeader chunk;
-        ParseChunkHeader(data, offset, chunk);
+        if (!file.seek(offset) || !ParseChunkHeader(file.read(QlExport::ChunkHeaderSize), 0, chunk))
+            throw TQlDamagedExport(QStringLiteral("The container is damaged."));
         offset += QlExport::ChunkHeaderSize;
         if (chunk.Type == QlExport::ChunkFile) {
-            const QByteArray rawName = data.mid(offset, chunk.Extra);
+            QByteArray rawName;
+            if (!ReadChunkPayload(file, chunk.Extra, rawName))
+                throw TQlDamagedExport(QStringLiteral("The container is damaged."));
             const QString name = QlSafeFileName(QlCp1252::toUnicode(rawName));
             if (name.isEmpty())
                 throw TQlDamagedExport(QStringLiteral("Unsafe file name in the container: %1")
@@ -523,13 +581,26 @@ void QlExtractContainer(const QString &path, const QString &dir, const TQlProgre
             QFile out(target);
             if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
-            writeAll(out, data.mid(offset + chunk.Extra, chunk.Size));
+            for (qint64 left = chunk.Size; left > 0;) {
+                const QByteArray block = file.read(std::min(left, CopyBlock));
+                if (block.isEmpty()) {
+                    out.remove();
+                    throw TQlDamagedExport(QStringLiteral("The container is damaged."));
+                }
+                writeAll(out, block);
+                left -= block.size();
+            }
             out.close();
-            QlUnzip(target, dir, progress);
+            try {
+                QlUnzip(target, dir, progress);
+            } catch (...) {
+                QFile::remove(target);
+                throw;
+            }
             QFile::remove(target);
-            offset += qsizetype(chunk.Extra) + qsizetype(chunk.Size);
+            offset += qint64(chunk.Extra) + qint64(chunk.Size);
         } else {
-            offset += qsizetype(chunk.Size) + (chunk.Type == QlExport::ChunkInfo ? 0 : qsizetype(chunk.Extra));
+            offset += qint64(chunk.Size) + (chunk.Type == QlExport::ChunkInfo ? 0 : qint64(chunk.Extra));
         }
     }
 }

@@ -92,12 +92,28 @@ private:
 
 // ---- ZIP
 
+// What an archive of an export may unpack into. An export holds a handful of
+// tables; anything beyond these is damaged or made to fill the disk and the
+// memory of the reader.
+namespace QlArchiveLimits {
+// All entries together, uncompressed.
+constexpr qint64 MaxUnpackedBytes = qint64(512) * 1024 * 1024;
+constexpr int MaxEntries = 1000;
+// An entry of more than RatioFloor bytes may be at most MaxRatio times as
+// large as its compressed data; tables of real rows stay far below it.
+constexpr qint64 RatioFloor = qint64(1) * 1024 * 1024;
+constexpr qint64 MaxRatio = 500;
+}
+
 // Packs files (full paths) into zipFile under their bare names. progress:
 // bytes of the input files. Throws QlException with libzip's error.
 QL_EXPORTED void QlPackZip(const QString &zipFile, const QStringList &files, const TQlProgress &progress = {});
-// Unpacks every entry of zipFile into dir under its safe bare name. Throws
-// TQlDamagedExport for a damaged archive, TQlUnsafeFileName (one of them)
-// for an unsafe entry name.
+// Unpacks every entry of zipFile into dir under its safe bare name, in
+// blocks, never trusting a declared size. Throws TQlArchiveTooLarge before
+// anything is written when the archive breaks QlArchiveLimits or its sizes
+// disagree with the file, and (after removing what it wrote) when an entry's
+// data disagree with its declared size; TQlDamagedExport for a damaged
+// archive, TQlUnsafeFileName (one of them) for an unsafe entry name.
 QL_EXPORTED void QlUnzip(const QString &zipFile, const QString &dir, const TQlProgress &progress = {});
 
 // ---- Containers
@@ -120,6 +136,14 @@ public:
 
 private:
     QString m_name;
+};
+
+// An archive that breaks QlArchiveLimits, or whose declared sizes disagree
+// with its data; the message is a technical detail.
+class QL_EXPORTED TQlArchiveTooLarge : public TQlDamagedExport
+{
+public:
+    using TQlDamagedExport::TQlDamagedExport;
 };
 
 // Writes the container dir/"quilexp.ql3": header (moduleId, formatNumber),

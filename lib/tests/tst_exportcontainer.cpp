@@ -169,6 +169,12 @@ private slots:
         QByteArray hugeSize = header + file;
         hugeSize.replace(36 + 8, 4, le32(0xFFFFFFF0u));
         QTest::newRow("size near 4 GiB") << hugeSize << TExportCheck::Truncated;
+        QByteArray hugeInfo = header + info + file;
+        hugeInfo.replace(36 + 8, 4, le32(0xFFFFFFF0u));
+        QTest::newRow("info size near 4 GiB") << hugeInfo << TExportCheck::Truncated;
+        QByteArray hugeName = header + file;
+        hugeName.replace(36 + 12, 4, le32(0xFFFFFFF0u));
+        QTest::newRow("name length near 4 GiB") << hugeName << TExportCheck::Truncated;
         QTest::newRow("no file chunk") << header + info << TExportCheck::NoFile;
         QTest::newRow("header only") << header << TExportCheck::NoFile;
         QByteArray badInfo = header + info + file;
@@ -180,6 +186,44 @@ private slots:
         QFETCH(QByteArray, data);
         QFETCH(TExportCheck, expected);
         QCOMPARE(CheckExportContainer(data), expected);
+
+        // Walking the file, reading only what the sizes allow, finds the same.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("quilexp.ql3")));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(data), data.size());
+        QCOMPARE(CheckExportContainerFile(file), expected);
+    }
+
+    void readChunkPayload_data()
+    {
+        QTest::addColumn<quint32>("size");
+        QTest::addColumn<bool>("read");
+        // A 61-byte file read from offset 52: nine bytes are left.
+        QTest::newRow("all that is left") << 9u << true;
+        QTest::newRow("nothing") << 0u << true;
+        QTest::newRow("one byte more") << 10u << false;
+        QTest::newRow("near 4 GiB") << 0xFFFFFFF0u << false;
+    }
+    void readChunkPayload()
+    {
+        QFETCH(quint32, size);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QByteArray bytes(61, '\0');
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i);
+        QFile file(dir.filePath(QStringLiteral("short.ql3")));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(bytes), bytes.size());
+        QVERIFY(file.seek(52));
+        QByteArray payload("old");
+        QCOMPARE(ReadChunkPayload(file, size, payload), read);
+        QCOMPARE(payload, read ? bytes.mid(52, size) : QByteArray());
+        // A refused size reads nothing.
+        QCOMPARE(file.pos(), read ? 52 + qint64(size) : 52);
     }
 
     void mailCipherKeyStream()

@@ -1,12 +1,57 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 // The exchange skeleton's guards against files that are not what they claim:
-// names that would leave the work folder, and archives that are not whole.
+// names that would leave the work folder, archives that are not whole, and
+// archives that would unpack into far more than any export holds.
 #include "qlexchange.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Sets the sizes an entry declares, in its local header and in the central
+// directory alike (the checksums do not cover them); -1 keeps a size. An
+// empty name stands for every entry.
+QByteArray withDeclaredSizes(QByteArray zip, const QByteArray &name, qint64 size, qint64 compressed)
+{
+    struct Header
+    {
+        QByteArray signature;
+        int nameLengthAt, nameAt, compressedAt, sizeAt;
+    };
+    const Header headers[] = {{QByteArray("PK\x03\x04", 4), 26, 30, 18, 22},
+                              {QByteArray("PK\x01\x02", 4), 28, 46, 20, 24}};
+    for (const Header &h : headers) {
+        for (qsizetype at = zip.indexOf(h.signature); at >= 0; at = zip.indexOf(h.signature, at + 4)) {
+            const int length = qFromLittleEndian<quint16>(zip.constData() + at + h.nameLengthAt);
+            if (!name.isEmpty() && zip.mid(at + h.nameAt, length) != name)
+                continue;
+            if (size >= 0)
+                qToLittleEndian<quint32>(quint32(size), zip.data() + at + h.sizeAt);
+            if (compressed >= 0)
+                qToLittleEndian<quint32>(quint32(compressed), zip.data() + at + h.compressedAt);
+        }
+    }
+    return zip;
+}
+
+} // namespace
 
 class TestQlExchange : public QObject
 {
@@ -17,6 +62,9 @@ private slots:
     void safeFileName();
     void unzipRefusesNamesOutsideTheFolder_data();
     void unzipRefusesNamesOutsideTheFolder();
+    void unzipLimits_data();
+    void unzipLimits();
+    void extractContainerStreamsAndKeepsLimits();
 };
 
 void TestQlExchange::safeFileName_data()
@@ -91,6 +139,105 @@ void TestQlExchange::unzipRefusesNamesOutsideTheFolder()
     }
     QCOMPARE(QDir(target).entryList(QDir::Files), QStringList());
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("out/ma.db"))));
+}
+
+void TestQlExchange::unzipLimits_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("entryBytes");
+    QTest::addColumn<qint64>("declaredSize");         // of the first entry; -1 as packed
+    QTest::addColumn<qint64>("declaredCompressed");   // of the first entry; -1 as packed
+    QTest::addColumn<bool>("everyEntry");             // the declared sizes for all entries
+    QTest::addColumn<bool>("refused");
+
+    const qint64 limit = QlArchiveLimits::MaxUnpackedBytes;
+    const qint64 mib = 1024 * 1024;
+    QTest::newRow("1,000 entries") << 1000 << 3 << qint64(-1) << qint64(-1) << false << false;
+    QTest::newRow("1,001 entries") << 1001 << 3 << qint64(-1) << qint64(-1) << false << true;
+    QTest::newRow("declares 1 GiB") << 1 << 40 << 1024 * mib << qint64(-1) << false << true;
+    QTest::newRow("declares just over the limit") << 1 << 40 << limit + 1 << qint64(-1) << false << true;
+    QTest::newRow("600 entries of 1 MiB") << 600 << 3 << mib << qint64(-1) << true << true;
+    QTest::newRow("declares more than it holds") << 1 << 40 << qint64(41) << qint64(-1) << false << true;
+    QTest::newRow("declares less than it holds") << 1 << 40 << qint64(39) << qint64(-1) << false << true;
+    QTest::newRow("compressed size beyond the archive") << 1 << 40 << qint64(-1) << mib << false << true;
+    // Zeros pack about a thousand to one, far beyond any table of rows.
+    QTest::newRow("absurd ratio") << 1 << 4 * int(mib) << qint64(-1) << qint64(-1) << false << true;
+}
+
+void TestQlExchange::unzipLimits()
+{
+    QFETCH(int, entries);
+    QFETCH(int, entryBytes);
+    QFETCH(qint64, declaredSize);
+    QFETCH(qint64, declaredCompressed);
+    QFETCH(bool, everyEntry);
+    QFETCH(bool, refused);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("src"))));
+    QStringList files;
+    for (int i = 0; i < entries; ++i) {
+        files << dir.filePath(QStringLiteral("src/t%1.db").arg(i, 4, 10, QLatin1Char('0')));
+        // Text of real rows packs a few to one; the ratio case packs zeros.
+        QByteArray bytes = entryBytes > 1000 ? QByteArray(entryBytes, '\0')
+                                             : QByteArray::number(i).repeated(entryBytes).left(entryBytes);
+        writeFile(files.last(), bytes);
+    }
+    const QString zip = dir.filePath(QStringLiteral("data.zip"));
+    QlPackZip(zip, files);
+    QByteArray packed = readFile(zip);
+    packed = withDeclaredSizes(packed, everyEntry ? QByteArray() : QByteArray("t0000.db"), declaredSize,
+                               declaredCompressed);
+    writeFile(zip, packed);
+
+    const QString target = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(target));
+    if (!refused) {
+        QlUnzip(zip, target);
+        QCOMPARE(QDir(target).entryList(QDir::Files).size(), entries);
+        return;
+    }
+    // Refused as the archive it is, and nothing of it stays behind.
+    try {
+        QlUnzip(zip, target);
+        QFAIL("the archive was unpacked");
+    } catch (const TQlArchiveTooLarge &) {
+    } catch (const TQlDamagedExport &e) {
+        // libzip itself may see a size that disagrees with the data first;
+        // the limits are never left to it.
+        QVERIFY2(declaredCompressed >= 0 || (declaredSize >= 0 && declaredSize < 100), qPrintable(e.message()));
+    }
+    QCOMPARE(QDir(target).entryList(QDir::Files), QStringList());
+}
+
+void TestQlExchange::extractContainerStreamsAndKeepsLimits()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString source = dir.filePath(QStringLiteral("expma.db"));
+    writeFile(source, QByteArray(4 * 1024 * 1024, '\0'));
+    const QString zip = dir.filePath(QStringLiteral("data.zip"));
+    QlPackZip(zip, {source});
+    QFile::remove(source);
+    const QByteArray container = BuildExportHeader(QlExport::ModulePhantom, 5)
+                                 + BuildInfoChunk(TExportInfo{1.0, 2.0, {QStringLiteral("Raum 1")}})
+                                 + BuildFileChunk(QStringLiteral("data.zip"), readFile(zip));
+    const QString path = dir.filePath(QStringLiteral("quilexp.ql3"));
+    writeFile(path, container);
+
+    const QString target = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(target));
+    QVERIFY_THROWS_EXCEPTION(TQlArchiveTooLarge, QlExtractContainer(path, target));
+    // Neither the archive nor any of its entries is left in the work folder.
+    QCOMPARE(QDir(target).entryList(QDir::Files), QStringList());
+
+    // A file chunk claiming more than the file holds is damaged as a whole.
+    QByteArray cut = container;
+    qToLittleEndian<quint32>(0xFFFFFF00u, cut.data() + container.indexOf("data.zip") - 8);
+    writeFile(path, cut);
+    QVERIFY_THROWS_EXCEPTION(TQlDamagedExport, QlExtractContainer(path, target));
+    QCOMPARE(QDir(target).entryList(QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestQlExchange)
