@@ -291,8 +291,16 @@ void TFVComb::ReadColumnsOf(QlDataSet &dataSet, const Columns &c)
     m_temp = readTemp(dataSet, c.temp);
     m_densitometer = text(c.densitometer);
     m_sensitometer = text(c.sensitometer);
-    // A configuration offers all nine features, whatever the row says.
+    // The feature selection of the display options. A row without one
+    // (older rows, tables without the column, an empty mask) offers all
+    // nine features.
     m_actFeat = FVAllFeatures;
+    if (c.current && dataSet.hasField(QStringLiteral("CActFeat"))) {
+        const QlField mask = dataSet.fieldByName(QStringLiteral("CActFeat"));
+        const int32_t stored = mask.isNull() ? 0 : mask.asInteger() & 0xFFF;
+        if (stored != 0)
+            m_actFeat = stored;
+    }
 }
 
 void TFVComb::WriteFields(QlDataSet &dataSet)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "fvvaluepages.h"
 
+#include "fvcalcoptions.h"
 #include "fveditdialogs.h"
 #include "fvfeatures.h"
 #include "fvnav.h"
@@ -8,19 +9,29 @@
 #include "fvrecords.h"
 #include "fvtrendchart.h"
 #include "korveltglobals.h"
+#include "qldecimal.h"
+#include "qlmodulelangcache.h"
 #include "qltdatetime.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -30,6 +41,14 @@ const QColor RowEven(0xD0, 0xD0, 0xD0);
 const QColor RowOdd(0xE0, 0xE0, 0xE0);
 const QColor RowOutEven(0xFF, 0xD0, 0xD0);
 const QColor RowOutOdd(0xFF, 0xE0, 0xE0);
+
+// The highest density a signed 16-bit hundredths value holds.
+constexpr int MaxHundredths = 32767;
+
+QString de(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 QString FeatureName(int n)
 {
@@ -69,91 +88,124 @@ QTableView *MakeView(QWidget *parent, const char *name, QAbstractItemModel *mode
     view->setObjectName(QString::fromLatin1(name));
     view->setModel(model);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+    view->verticalHeader()->setVisible(false);
     view->horizontalHeader()->setHighlightSections(false);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return view;
 }
 
-QLabel *Caption(QWidget *parent, const char *name, int tag, const QString &german)
+QWidget *MakePage(QTabWidget *tabs, const char *name, int tag, const char *german)
 {
-    return FVLabel(parent, name, tag, german);
+    auto *page = new QWidget(tabs);
+    page->setObjectName(QString::fromLatin1(name));
+    page->setProperty("tag", tag);
+    tabs->addTab(page, de(german));
+    return page;
+}
+
+QWidget *MakePanel(QWidget *parent, const char *name)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    return panel;
+}
+
+// Wide enough for a density ("8,88") or a temperature ("88,8") with a
+// little room to spare.
+int BoxWidth(const QWidget *w)
+{
+    return w->fontMetrics().horizontalAdvance(QStringLiteral("88,888")) + 14;
 }
 
 } // namespace
 
-// ---------------------------------------------------------------- TFVStepsModel
+// ---------------------------------------------------------------- TDensityEdit
 
-TFVStepsModel::TFVStepsModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-void TFVStepsModel::SetSteps(TFVSteps *steps, bool editable)
+TDensityEdit::TDensityEdit(QWidget *parent) : QLineEdit(parent)
 {
-    beginResetModel();
-    m_steps = steps;
-    m_editable = editable;
-    endResetModel();
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setFixedWidth(BoxWidth(this));
+    setPlaceholderText(DensToStr(-1));
+    connect(this, &QLineEdit::textEdited, this, &TDensityEdit::TextEdited);
 }
 
-int TFVStepsModel::rowCount(const QModelIndex &parent) const
+void TDensityEdit::SetValue(int hundredths)
 {
-    return parent.isValid() ? 0 : TFVSteps::Count;
+    setText(DensToEmptyStr(hundredths));
+    MarkInvalid(false);
 }
 
-int TFVStepsModel::columnCount(const QModelIndex &parent) const
+std::optional<int> TDensityEdit::Value() const
 {
-    return parent.isValid() ? 0 : 1;
+    const QlDecimal::Hundredths parsed = QlDecimal::parseHundredths(text());
+    if (parsed.isNoValue())
+        return -1;
+    // A sign is no part of a density; "-0" must not pass as 0 on its way
+    // to "-0,5".
+    if (text().contains(u'-') || text().contains(u'+'))
+        return std::nullopt;
+    if (!parsed.ok() || parsed.value < 0 || parsed.value > MaxHundredths)
+        return std::nullopt;
+    return parsed.value;
 }
 
-QVariant TFVStepsModel::data(const QModelIndex &index, int role) const
+void TDensityEdit::EnterValue(int hundredths)
 {
-    if (!index.isValid())
-        return {};
-    const int value = m_steps ? m_steps->GetSteps(index.row()) : -1;
-    if (role == Qt::DisplayRole)
-        return DensToStr(value);
-    if (role == Qt::EditRole)
-        return value < 0 ? QString() : DensToStr(value);
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    return {};
+    SetValue(hundredths);
+    emit ValueEdited(hundredths < 0 ? -1 : hundredths);
 }
 
-QVariant TFVStepsModel::headerData(int section, Qt::Orientation orientation, int role) const
+void TDensityEdit::TextEdited()
 {
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Vertical)
-        return QString::number(section);
-    return FVLText(380, QStringLiteral("Dichte"));
+    const std::optional<int> value = Value();
+    MarkInvalid(!value);
+    if (value)
+        emit ValueEdited(*value);
 }
 
-Qt::ItemFlags TFVStepsModel::flags(const QModelIndex &index) const
+void TDensityEdit::MarkInvalid(bool invalid)
 {
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (m_steps && m_editable)
-        f |= Qt::ItemIsEditable;
-    return f;
+    setStyleSheet(invalid ? QStringLiteral("QLineEdit { background: #ffd0d0; }") : QString());
 }
 
-bool TFVStepsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+// ---------------------------------------------------------------- TTempEdit
+
+TTempEdit::TTempEdit(QWidget *parent) : QLineEdit(parent)
 {
-    if (!index.isValid() || role != Qt::EditRole || !m_steps || !m_editable)
-        return false;
-    const QString text = value.toString().trimmed();
-    int density = -1;
-    if (!text.isEmpty()) {
-        // A typed density is parsed exactly; text that is no density changes nothing.
-        try {
-            density = StrToDens(text);
-        } catch (...) {
-            return false;
-        }
-        if (density < 0)
-            return false;
-    }
-    m_steps->SetSteps(index.row(), density);
-    emit dataChanged(index, index);
-    emit StepsEdited();
-    return true;
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setFixedWidth(BoxWidth(this));
+    setPlaceholderText(TempToStr(-1));
+    connect(this, &QLineEdit::textEdited, this, &TTempEdit::TextEdited);
+}
+
+void TTempEdit::SetTemp(double celsius)
+{
+    setText(celsius >= 0 ? TempToStr(celsius) : QString());
+    setStyleSheet(QString());
+}
+
+std::optional<double> TTempEdit::Temp() const
+{
+    const QlDecimal::Hundredths parsed = QlDecimal::parseHundredths(text());
+    if (parsed.isNoValue())
+        return -1.0;
+    if (text().contains(u'-') || text().contains(u'+'))
+        return std::nullopt;
+    if (!parsed.ok() || parsed.value < 0)
+        return std::nullopt;
+    // Hundredths read from the digits, then one division: "20,3" is the
+    // double nearest to 20.3, as a direct reading would give.
+    return parsed.value / 100.0;
+}
+
+void TTempEdit::TextEdited()
+{
+    const std::optional<double> t = Temp();
+    setStyleSheet(t ? QString() : QStringLiteral("QLineEdit { background: #ffd0d0; }"));
+    if (t)
+        emit TempEdited(*t);
 }
 
 // ---------------------------------------------------------------- TFVFeatureModel
@@ -361,6 +413,12 @@ std::vector<TFVFeatureRow> FVSingleFeatureRows(const TFVNav &nav)
     return rows;
 }
 
+int FVFixedStepEntry(int row, int box)
+{
+    const int entry = 2 * (row + 1) + box;
+    return entry < int(std::tuple_size<TFVFixedSteps>::value) ? entry : -1;
+}
+
 // ---------------------------------------------------------------- TFVValuePages
 
 TFVValuePages::TFVValuePages(QWidget *parent) : QWidget(parent)
@@ -372,66 +430,90 @@ TFVValuePages::TFVValuePages(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
 
-    m_actSteps = new TFVStepsModel(this);
-    m_comparSteps = new TFVStepsModel(this);
-    m_singleSteps = new TFVStepsModel(this);
     m_actFeatures = new TFVFeatureModel(TFVFeatureModel::Compare, this);
-    m_nomFeatures = new TFVFeatureModel(TFVFeatureModel::Reference, this);
     m_comparFeatures = new TFVFeatureModel(TFVFeatureModel::Values, this);
     m_singleFeatures = new TFVFeatureModel(TFVFeatureModel::Values, this);
 
     BuildActPage();
+    // The step-curve pages get their frames from the window.
+    m_actCurvePage = MakePage(m_pages, "TabSheet2", 24, "Stufenkurve");
+    new QVBoxLayout(m_actCurvePage);
     BuildNomPage();
     m_chart = new TFVTrendChart(m_pages);
     m_chart->setObjectName(QStringLiteral("TabSheet4"));
+    m_chart->setProperty("tag", 33);
     m_pages->addTab(m_chart, QStringLiteral("Verlaufsgrafik"));
-    m_chart->setProperty("tabTag", 383);
     BuildCombPage();
     BuildSinglePage();
-
-    // An edited step goes into the record (the model writes it); the
-    // feature tables follow at once.
-    connect(m_actSteps, &TFVStepsModel::StepsEdited, this, [this] { FillFeatures(); });
-    connect(m_comparSteps, &TFVStepsModel::StepsEdited, this, [this] { FillFeatures(); });
-    connect(m_singleSteps, &TFVStepsModel::StepsEdited, this, [this] { FillFeatures(); });
+    for (QTabWidget *tabs : {m_pages, m_pages2, m_pages3})
+        tabs->setCurrentIndex(0);
+    SetStepHints();
     Translate();
 }
 
 TFVValuePages::~TFVValuePages() = default;
 
+QWidget *TFVValuePages::BuildStepBoxes(QWidget *parent, const char *panelName, const char *boxPrefix,
+                                       std::array<TDensityEdit *, 22> &boxes, TFVDataLevel level)
+{
+    // Two columns of eleven: steps 0 to 10 and 11 to 21.
+    QWidget *panel = MakePanel(parent, panelName);
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setVerticalSpacing(2);
+    for (int k = 0; k < 22; ++k) {
+        auto *box = new TDensityEdit(panel);
+        box->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(boxPrefix)).arg(k + 1));
+        auto *label = new QLabel(QString::number(k), panel);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setBuddy(box);
+        const int column = k < 11 ? 0 : 2;
+        grid->addWidget(label, k % 11, column);
+        grid->addWidget(box, k % 11, column + 1);
+        boxes[size_t(k)] = box;
+        connect(box, &TDensityEdit::ValueEdited, this, [this, level, k](int value) { StepEdited(level, k, value); });
+    }
+    grid->setColumnMinimumWidth(2, 24);
+    grid->setRowStretch(11, 1);
+    return panel;
+}
+
 void TFVValuePages::BuildActPage()
 {
-    m_actPage = new QWidget(m_pages);
-    m_actPage->setObjectName(QStringLiteral("TabSheet1"));
-    m_actPage->setProperty("tabTag", 381);
-    m_pages->addTab(m_actPage, QStringLiteral("Meßwerte"));
+    m_actPage = MakePage(m_pages, "TabSheet1", 8, "Meßwerte");
+    QWidget *steps = BuildStepBoxes(m_actPage, "Panel2", "StepEdit", m_actStepEdits, dlAct);
 
-    auto *steps = MakeView(m_actPage, "ActStepGrid", m_actSteps);
-    steps->setMaximumWidth(140);
-    auto *right = new QVBoxLayout;
-    auto *info = new QFormLayout;
-    m_actTempLabel = new QLabel(m_actPage);
-    m_actTempLabel->setObjectName(QStringLiteral("ActTempEdit"));
-    m_nomTempLabel = new QLabel(m_actPage);
+    QWidget *info = MakePanel(m_actPage, "Panel3");
+    auto *form = new QFormLayout;
+    form->setContentsMargins(0, 0, 0, 0);
+    m_actTemp = new TTempEdit(info);
+    m_actTemp->setObjectName(QStringLiteral("ActTempEdit"));
+    connect(m_actTemp, &TTempEdit::TempEdited, this, [this](double t) {
+        TFVAct *act = m_nav ? m_nav->ActRec() : nullptr;
+        if (!act || m_filling || act->NoUpdate())
+            return;
+        act->SetTemp(t);
+        Edited(dlAct);
+    });
+    m_nomTempLabel = new QLabel(info);
     m_nomTempLabel->setObjectName(QStringLiteral("NomTempLabel"));
-    m_expireLabel = new QLabel(m_actPage);
+    m_expireLabel = new QLabel(info);
     m_expireLabel->setObjectName(QStringLiteral("ExpireLabel"));
-    info->addRow(Caption(m_actPage, "Label1", 386, QStringLiteral("Temperatur:")), m_actTempLabel);
-    info->addRow(Caption(m_actPage, "Label2", 387, QStringLiteral("Bezugstemperatur:")), m_nomTempLabel);
-    info->addRow(Caption(m_actPage, "Label3", 388, QStringLiteral("Bezugswerte gültig bis:")), m_expireLabel);
-    right->addLayout(info);
+    form->addRow(FVLabel(info, "Label1", 386, QStringLiteral("Temperatur:")), m_actTemp);
+    form->addRow(FVLabel(info, "Label2", 387, QStringLiteral("Bezugstemperatur:")), m_nomTempLabel);
+    form->addRow(FVLabel(info, "Label3", 388, de("Bezugswerte gültig bis:")), m_expireLabel);
 
     auto *marks = new QHBoxLayout;
     struct Mark { const char *name; int tag; const char *german; };
     const Mark dev[] = {{"EntwArbeit", 391, "Arbeitslösung"}, {"EntwReg", 392, "Regenerator"}};
     const Mark fix[] = {{"FixArbeit", 391, "Arbeitslösung"}, {"FixReg", 392, "Regenerator"}};
     auto group = [&](const char *name, int tag, const QString &title, const Mark *m) {
-        auto *box = new QGroupBox(title, m_actPage);
+        auto *box = new QGroupBox(title, info);
         box->setObjectName(QString::fromLatin1(name));
         box->setProperty("tag", tag);
         auto *l = new QVBoxLayout(box);
         for (int i = 0; i < 2; ++i) {
-            auto *cb = FVTagged(new QCheckBox(box), m[i].tag, QString::fromUtf8(m[i].german));
+            auto *cb = FVTagged(new QCheckBox(box), m[i].tag, de(m[i].german));
             cb->setObjectName(QString::fromLatin1(m[i].name));
             l->addWidget(cb);
             m_marks.append(cb);
@@ -440,118 +522,376 @@ void TFVValuePages::BuildActPage()
     };
     group("Label4", 389, QStringLiteral("Entw. Neuansatz"), dev);
     group("Label5", 390, QStringLiteral("Fix. Neuansatz"), fix);
-    auto *wartung = FVTagged(new QCheckBox(m_actPage), 393, QStringLiteral("Maschinenwartung"));
+    auto *wartung = FVTagged(new QCheckBox(info), 393, QStringLiteral("Maschinenwartung"));
     wartung->setObjectName(QStringLiteral("MaschWartung"));
     m_marks.append(wartung);
-    marks->addWidget(wartung);
+    marks->addWidget(wartung, 0, Qt::AlignBottom);
     marks->addStretch();
-    right->addLayout(marks);
+    // clicked, not toggled: only the user's click is an edit.
     for (QCheckBox *cb : std::as_const(m_marks))
-        connect(cb, &QCheckBox::toggled, this, [this] { ActMarksChanged(); });
+        connect(cb, &QCheckBox::clicked, this, [this] { ActMarksChanged(); });
+    auto *infoLayout = new QVBoxLayout(info);
+    infoLayout->setContentsMargins(4, 4, 4, 4);
+    infoLayout->addLayout(form);
+    infoLayout->addLayout(marks);
 
-    auto *features = MakeView(m_actPage, "QLWindow1", m_actFeatures);
-    features->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    right->addWidget(features, 1);
+    QWidget *table = MakePanel(m_actPage, "Panel4");
+    auto *features = MakeView(table, "QLWindow1", m_actFeatures);
+    auto *tableLayout = new QVBoxLayout(table);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    tableLayout->addWidget(features);
 
+    auto *right = new QVBoxLayout;
+    right->addWidget(info);
+    right->addWidget(table, 1);
     auto *layout = new QHBoxLayout(m_actPage);
-    layout->addWidget(steps);
+    layout->addWidget(steps, 0, Qt::AlignTop);
     layout->addLayout(right, 1);
 }
 
 void TFVValuePages::BuildNomPage()
 {
-    m_nomPage = new QWidget(m_pages);
-    m_nomPage->setObjectName(QStringLiteral("TabSheet3"));
-    m_nomPage->setProperty("tabTag", 382);
-    m_pages->addTab(m_nomPage, QStringLiteral("Bezugswerte"));
-    m_nomInfo = new QLabel(m_nomPage);
-    m_nomInfo->setObjectName(QStringLiteral("NomInfo"));
-    auto *features = MakeView(m_nomPage, "NomFeatureWindow", m_nomFeatures);
-    features->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_nomPage = MakePage(m_pages, "TabSheet3", 26, "Bezugswerte");
+
+    QWidget *head = MakePanel(m_nomPage, "DockPanel1");
+    auto *form = new QFormLayout;
+    form->setContentsMargins(0, 0, 0, 0);
+    m_emulsion = new QLineEdit(head);
+    m_emulsion->setObjectName(QStringLiteral("EmulsionEdit"));
+    m_emulsion->setMinimumWidth(160);
+    connect(m_emulsion, &QLineEdit::textEdited, this, [this](const QString &text) {
+        TFVNom *nom = m_nav ? m_nav->NomRec() : nullptr;
+        if (!nom || m_filling || nom->NoUpdate())
+            return;
+        nom->SetEmulsion(text);
+        Edited(dlNom);
+    });
+    m_expireCheck = new QCheckBox(head);
+    m_expireCheck->setObjectName(QStringLiteral("ExpirePickerCheck"));
+    m_expirePicker = new QDateEdit(head);
+    m_expirePicker->setObjectName(QStringLiteral("ExpirePicker"));
+    m_expirePicker->setCalendarPopup(true);
+    connect(m_expireCheck, &QCheckBox::clicked, this, [this] { ExpireChanged(); });
+    connect(m_expirePicker, &QDateEdit::dateChanged, this, [this] { ExpireChanged(); });
+    auto *expire = new QHBoxLayout;
+    expire->addWidget(m_expireCheck);
+    expire->addWidget(m_expirePicker);
+    expire->addStretch();
+    m_nomTemp = new TTempEdit(head);
+    m_nomTemp->setObjectName(QStringLiteral("NomTempEdit"));
+    connect(m_nomTemp, &TTempEdit::TempEdited, this, [this](double t) {
+        TFVNom *nom = m_nav ? m_nav->NomRec() : nullptr;
+        if (!nom || m_filling || nom->NoUpdate())
+            return;
+        nom->SetTemp(t);
+        ShowNomTempLabel(nom);
+        Edited(dlNom);
+    });
+    form->addRow(FVLabel(head, "Label6", 394, QStringLiteral("Emulsionsnummer")), m_emulsion);
+    form->addRow(FVLabel(head, "Label7", 388, de("Bezugswerte gültig bis:")), expire);
+    form->addRow(FVLabel(head, "Label8", 387, QStringLiteral("Bezugstemperatur:")), m_nomTemp);
+    m_calcButton = FVButton(head, "Button1", 144, QStringLiteral("Bezugswerte ermitteln"));
+    connect(m_calcButton, &QPushButton::clicked, this, &TFVValuePages::CalcNomClicked);
+    auto *headLayout = new QHBoxLayout(head);
+    headLayout->setContentsMargins(4, 4, 4, 4);
+    headLayout->addLayout(form);
+    headLayout->addStretch();
+    headLayout->addWidget(m_calcButton, 0, Qt::AlignTop);
+
+    // The feature rows: a hidden row takes no room, so the visible ones
+    // close up.
+    QWidget *rows = MakePanel(m_nomPage, "DockPanel2");
+    auto *window = new QWidget(rows);
+    window->setObjectName(QStringLiteral("NomFeatureWindow"));
+    auto *grid = new QGridLayout(window);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(FVLabel(window, "NomHeader1", 306, QStringLiteral("Merkmal")), 0, 0);
+    auto centred = [&](const char *name, int tag, const char *german, int column, int span) {
+        QLabel *l = FVLabel(window, name, tag, de(german));
+        l->setAlignment(Qt::AlignCenter);
+        grid->addWidget(l, 0, column, 1, span);
+    };
+    centred("NomHeader2", 307, "Sollwert", 1, 1);
+    centred("NomHeader3", 308, "Toleranz", 2, 4);
+    centred("NomHeader4", 309, "Fixstufen", 6, 2);
+    auto *line = new QFrame(window);
+    line->setFrameShape(QFrame::HLine);
+    grid->addWidget(line, 1, 0, 1, 8);
+    for (int i = 0; i < 12; ++i) {
+        TNomRow &row = m_nomRows[size_t(i)];
+        const int r = i + 2;
+        const QString n = QString::number(i + 1);
+        row.label = new QLabel(FeatureName(i + 1), window);
+        row.label->setObjectName(QStringLiteral("NomLabel") + n);
+        row.label->setMinimumWidth(150);
+        row.target = new TDensityEdit(window);
+        row.target->setObjectName(QStringLiteral("TargetEdit") + n);
+        row.plusSign = new QLabel(QStringLiteral("+"), window);
+        row.plus = new TDensityEdit(window);
+        row.plus->setObjectName(QStringLiteral("PlusEdit") + n);
+        row.minusSign = new QLabel(QStringLiteral("-"), window);
+        row.minus = new TDensityEdit(window);
+        row.minus->setObjectName(QStringLiteral("MinusEdit") + n);
+        grid->addWidget(row.label, r, 0);
+        grid->addWidget(row.target, r, 1);
+        grid->addWidget(row.plusSign, r, 2);
+        grid->addWidget(row.plus, r, 3);
+        grid->addWidget(row.minusSign, r, 4);
+        grid->addWidget(row.minus, r, 5);
+        connect(row.target, &TDensityEdit::ValueEdited, this, [this, i](int v) { TargetEdited(i, 0, v); });
+        connect(row.plus, &TDensityEdit::ValueEdited, this, [this, i](int v) { TargetEdited(i, 1, v); });
+        connect(row.minus, &TDensityEdit::ValueEdited, this, [this, i](int v) { TargetEdited(i, 2, v); });
+        for (int b = 0; b < 2; ++b) {
+            auto *fix = new QLineEdit(window);
+            fix->setObjectName(QStringLiteral("FStepEdit%1_%2").arg(i + 1).arg(b + 1));
+            // Step numbers only: digits, two of them.
+            fix->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), fix));
+            fix->setMaxLength(2);
+            fix->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            fix->setFixedWidth(fix->fontMetrics().horizontalAdvance(QStringLiteral("888")) + 14);
+            grid->addWidget(fix, r, 6 + b);
+            connect(fix, &QLineEdit::textEdited, this, [this, i, b] { FixedStepEdited(i, b); });
+            row.fix[b] = fix;
+        }
+        for (QWidget *w : {static_cast<QWidget *>(row.label), static_cast<QWidget *>(row.target),
+                           static_cast<QWidget *>(row.plusSign), static_cast<QWidget *>(row.plus),
+                           static_cast<QWidget *>(row.minusSign), static_cast<QWidget *>(row.minus),
+                           static_cast<QWidget *>(row.fix[0]), static_cast<QWidget *>(row.fix[1])})
+            w->setVisible(false);
+    }
+    grid->setRowStretch(14, 1);
+    grid->setColumnStretch(8, 1);
+    auto *rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->addWidget(window);
+
     auto *layout = new QVBoxLayout(m_nomPage);
-    layout->addWidget(m_nomInfo);
-    layout->addWidget(features, 1);
+    layout->addWidget(head);
+    layout->addWidget(rows, 1);
 }
 
 void TFVValuePages::BuildCombPage()
 {
-    m_combPage = new QWidget(m_pages);
-    m_combPage->setObjectName(QStringLiteral("TabSheet5"));
-    m_combPage->setProperty("tabTag", 384);
-    m_pages->addTab(m_combPage, QStringLiteral("Konfiguration"));
-    m_combInfo = new QLabel(m_combPage);
-    m_combInfo->setObjectName(QStringLiteral("CombInfo"));
-    m_combInfo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    auto *steps = MakeView(m_combPage, "ComparStepGrid", m_comparSteps);
-    steps->setMaximumWidth(140);
-    auto *features = MakeView(m_combPage, "ComparWindow", m_comparFeatures);
-    features->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    auto *right = new QVBoxLayout;
-    right->addWidget(m_combInfo);
-    right->addWidget(features, 1);
-    auto *layout = new QHBoxLayout(m_combPage);
-    layout->addWidget(steps);
-    layout->addLayout(right, 1);
+    m_combPage = MakePage(m_pages, "TabSheet5", 34, "Konfiguration");
+    m_pages2 = new QTabWidget(m_combPage);
+    m_pages2->setObjectName(QStringLiteral("PageControl2"));
+    (new QVBoxLayout(m_combPage))->addWidget(m_pages2);
+
+    // Film data.
+    m_filmPage = MakePage(m_pages2, "TabSheet7", 35, "Filmdaten");
+    QWidget *film = MakePanel(m_filmPage, "DockPanel3");
+    auto *form = new QFormLayout(film);
+    struct Field { int index; int tag; const char *german; };
+    // The boxes in the order of the form; CEdit11 (film type text) sits
+    // beside the film-type list.
+    const Field fields[] = {{1, 1400, "Name"},          {2, 1402, "Hersteller"},
+                            {3, 1404, "Entwickler"},    {4, 1405, "Fixierer"},
+                            {5, 1406, "Entwicklungsmaschine"}, {6, 1408, "Densitometer"},
+                            {7, 1409, "Sensitometer"},  {8, 1411, "Durchlaufzeit (s)"},
+                            {9, 1412, "Regenerierrate Entwickler (ml/m²)"},
+                            {10, 1413, "Regenerierrate Fixierer (ml/m²)"}};
+    for (int i = 1; i <= 11; ++i) {
+        auto *edit = new QLineEdit(film);
+        edit->setObjectName(QStringLiteral("CEdit%1").arg(i));
+        edit->setMinimumWidth(220);
+        connect(edit, &QLineEdit::textEdited, this, [this, i](const QString &text) { CombTextEdited(i, text); });
+        m_cEdits[size_t(i)] = edit;
+    }
+    m_cCombo = new QComboBox(film);
+    m_cCombo->setObjectName(QStringLiteral("CCombo"));
+    m_cCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(m_cCombo, &QComboBox::activated, this, [this] { CombFilmKindChosen(); });
+    m_cMemo = new QPlainTextEdit(film);
+    m_cMemo->setObjectName(QStringLiteral("CMemo"));
+    m_cMemo->setTabChangesFocus(true);
+    m_cMemo->setMaximumHeight(m_cMemo->fontMetrics().height() * 4 + 12);
+    connect(m_cMemo, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_filling)
+            CombTextEdited(0, m_cMemo->toPlainText());
+    });
+    m_cDate = new QDateEdit(film);
+    m_cDate->setObjectName(QStringLiteral("CDatePicker"));
+    m_cDate->setCalendarPopup(true);
+    // Day 0 of the stored dates is "no date": shown empty.
+    m_cDate->setMinimumDate(QDate(1899, 12, 30));
+    m_cDate->setSpecialValueText(QStringLiteral(" "));
+    connect(m_cDate, &QDateEdit::dateChanged, this, [this] { CombDateChanged(); });
+
+    int row = 0;
+    for (const Field &f : fields) {
+        form->addRow(FVLabel(film, qPrintable(QStringLiteral("CLabel%1").arg(f.index)), f.tag, de(f.german)),
+                     m_cEdits[size_t(f.index)]);
+        if (f.index == 1) {
+            auto *type = new QHBoxLayout;
+            type->addWidget(m_cCombo);
+            type->addWidget(m_cEdits[11], 1);
+            form->addRow(FVLabel(film, "CLabel11", 1401, QStringLiteral("Filmtyp")), type);
+        }
+        if (f.index == 5)
+            form->addRow(FVLabel(film, "CLabel12", 1407, QStringLiteral("Standort")), m_cMemo);
+        if (f.index == 7)
+            form->addRow(FVLabel(film, "CLabel13", 1410, QStringLiteral("Datum")), m_cDate);
+        ++row;
+    }
+    auto *filmLayout = new QVBoxLayout(m_filmPage);
+    filmLayout->addWidget(film, 0, Qt::AlignTop | Qt::AlignLeft);
+    filmLayout->addStretch();
+
+    // Feature display options: one check box per defined feature.
+    m_featOptPage = MakePage(m_pages2, "TabSheet12", 567, "Anzeigeoptionen Merkmale");
+    auto *options = new QWidget(m_featOptPage);
+    options->setObjectName(QStringLiteral("FeatOptWindow"));
+    auto *optGrid = new QGridLayout(options);
+    optGrid->setVerticalSpacing(2);
+    optGrid->addWidget(FVLabel(options, "FeatOptHeader1", 310, QStringLiteral("Merkmal")), 0, 0);
+    QLabel *show = FVLabel(options, "FeatOptHeader2", 299, QStringLiteral("anzeigen"));
+    show->setAlignment(Qt::AlignCenter);
+    optGrid->addWidget(show, 0, 1);
+    for (int i = 0; i < 12; ++i) {
+        m_featCBLabels[size_t(i)] = new QLabel(FeatureName(i + 1), options);
+        m_featCBs[size_t(i)] = new QCheckBox(options);
+        m_featCBs[size_t(i)]->setObjectName(QStringLiteral("FeatCB%1").arg(i + 1));
+        m_featCBs[size_t(i)]->setChecked(true);
+        optGrid->addWidget(m_featCBLabels[size_t(i)], i + 1, 0);
+        optGrid->addWidget(m_featCBs[size_t(i)], i + 1, 1, Qt::AlignCenter);
+        connect(m_featCBs[size_t(i)], &QCheckBox::clicked, this, [this, i] { FeatCBClick(i + 1); });
+    }
+    optGrid->setRowStretch(13, 1);
+    optGrid->setColumnStretch(2, 1);
+    (new QVBoxLayout(m_featOptPage))->addWidget(options);
+
+    // Reference measurement of the configuration.
+    m_comparPage = MakePage(m_pages2, "TabSheet8", 52, "Referenzmessung");
+    QWidget *steps = BuildStepBoxes(m_comparPage, "DockPanel4", "ComparEdit", m_comparStepEdits, dlComb);
+    QWidget *values = MakePanel(m_comparPage, "DockPanel5");
+    m_tempEdit1 = new TTempEdit(values);
+    m_tempEdit1->setObjectName(QStringLiteral("TempEdit1"));
+    connect(m_tempEdit1, &TTempEdit::TempEdited, this, [this](double t) {
+        TFVComb *comb = m_nav ? m_nav->CombRec() : nullptr;
+        if (!comb || m_filling || comb->NoUpdate())
+            return;
+        comb->SetTemp(t);
+        Edited(dlComb);
+    });
+    auto *temp = new QHBoxLayout;
+    temp->addWidget(FVLabel(values, "Label9", 386, QStringLiteral("Temperatur:")));
+    temp->addWidget(m_tempEdit1);
+    temp->addStretch();
+    auto *valuesLayout = new QVBoxLayout(values);
+    valuesLayout->setContentsMargins(4, 4, 4, 4);
+    valuesLayout->addLayout(temp);
+    valuesLayout->addWidget(MakeView(values, "ComparWindow", m_comparFeatures), 1);
+    auto *comparLayout = new QHBoxLayout(m_comparPage);
+    comparLayout->addWidget(steps, 0, Qt::AlignTop);
+    comparLayout->addWidget(values, 1);
+
+    m_combCurvePage = MakePage(m_pages2, "TabSheet9", 58, "Referenzkurve");
+    new QVBoxLayout(m_combCurvePage);
 }
 
 void TFVValuePages::BuildSinglePage()
 {
-    m_singlePage = new QWidget(m_pages);
-    m_singlePage->setObjectName(QStringLiteral("TabSheet6"));
-    m_singlePage->setProperty("tabTag", 385);
-    m_pages->addTab(m_singlePage, QStringLiteral("Einzelmessung"));
-    m_singleInfo = new QLabel(m_singlePage);
-    m_singleInfo->setObjectName(QStringLiteral("SingleInfo"));
-    auto *steps = MakeView(m_singlePage, "SingleStepGrid", m_singleSteps);
-    steps->setMaximumWidth(140);
-    auto *features = MakeView(m_singlePage, "SingleWindow", m_singleFeatures);
-    features->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    auto *right = new QVBoxLayout;
-    right->addWidget(m_singleInfo);
-    right->addWidget(features, 1);
-    auto *layout = new QHBoxLayout(m_singlePage);
-    layout->addWidget(steps);
-    layout->addLayout(right, 1);
+    m_singlePage = MakePage(m_pages, "TabSheet6", 60, "Einzelmessung");
+    m_pages3 = new QTabWidget(m_singlePage);
+    m_pages3->setObjectName(QStringLiteral("PageControl3"));
+    (new QVBoxLayout(m_singlePage))->addWidget(m_pages3);
+
+    m_singleMeasPage = MakePage(m_pages3, "TabSheet10", 61, "Messung");
+    QWidget *steps = BuildStepBoxes(m_singleMeasPage, "SinglePanel1", "EZMEdit", m_singleStepEdits, dlSingle);
+    auto *values = MakePanel(m_singleMeasPage, "SinglePanel2");
+    m_singleTemp = new TTempEdit(values);
+    m_singleTemp->setObjectName(QStringLiteral("SingleTempEdit"));
+    connect(m_singleTemp, &TTempEdit::TempEdited, this, [this](double t) {
+        TFVSingle *single = m_nav ? m_nav->SingleRec() : nullptr;
+        if (!single || m_filling || single->NoUpdate())
+            return;
+        single->SetTemp(t);
+        Edited(dlSingle);
+    });
+    m_singleFK = new QComboBox(values);
+    m_singleFK->setObjectName(QStringLiteral("SingleFKCombo"));
+    m_singleFK->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(m_singleFK, &QComboBox::activated, this, [this] { SingleFilmKindChosen(); });
+    auto *form = new QFormLayout;
+    form->addRow(FVLabel(values, "Label10", 386, QStringLiteral("Temperatur:")), m_singleTemp);
+    form->addRow(FVLabel(values, "Label11", 1401, QStringLiteral("Filmtyp")), m_singleFK);
+    auto *valuesLayout = new QVBoxLayout(values);
+    valuesLayout->setContentsMargins(4, 4, 4, 4);
+    valuesLayout->addLayout(form);
+    valuesLayout->addWidget(MakeView(values, "SingleWindow", m_singleFeatures), 1);
+    auto *layout = new QHBoxLayout(m_singleMeasPage);
+    layout->addWidget(steps, 0, Qt::AlignTop);
+    layout->addWidget(values, 1);
+
+    m_singleCurvePage = MakePage(m_pages3, "TabSheet11", 68, "Stufenkurve");
+    new QVBoxLayout(m_singleCurvePage);
+}
+
+void TFVValuePages::SetStepHints()
+{
+    // Step 0 is the base density; the others are named by their number.
+    for (const auto *boxes : {&m_actStepEdits, &m_comparStepEdits, &m_singleStepEdits})
+        for (int k = 0; k < 22; ++k)
+            (*boxes)[size_t(k)]->setToolTip(k == 0 ? FVLText(118, QStringLiteral("D min"))
+                                                   : FVLText(539, QStringLiteral("Stufe")) + QLatin1Char(' ')
+                                                         + QString::number(k));
 }
 
 void TFVValuePages::Translate()
 {
     FVTranslate(this);
-    for (int i = 0; i < m_pages->count(); ++i) {
-        QWidget *page = m_pages->widget(i);
-        const int tag = page->property("tabTag").toInt();
-        if (tag > 0)
-            m_pages->setTabText(i, FVLText(tag, m_pages->tabText(i)));
-    }
     m_actFeatures->SetHeaders({FVLText(301, QStringLiteral("Merkmal")), FVLText(302, QStringLiteral("Istwert")),
                                FVLText(303, QStringLiteral("Bezugswert")), FVLText(304, QStringLiteral("Differenz")),
                                FVLText(305, QStringLiteral("Toleranz")), QString()});
-    m_nomFeatures->SetHeaders({FVLText(306, QStringLiteral("Merkmal")), FVLText(307, QStringLiteral("Sollwert")),
-                               FVLText(308, QStringLiteral("Toleranz")), QString(),
-                               FVLText(309, QStringLiteral("Fixstufen")), QString()});
     m_comparFeatures->SetHeaders({FVLText(310, QStringLiteral("Merkmal")), FVLText(311, QStringLiteral("Wert")),
                                   FVLText(312, QStringLiteral("Fixstufen")), QString()});
     m_singleFeatures->SetHeaders({FVLText(346, QStringLiteral("Merkmal")), FVLText(347, QStringLiteral("Wert")),
                                   FVLText(348, QStringLiteral("Fixstufen")), QString()});
+    for (int i = 0; i < 12; ++i) {
+        m_nomRows[size_t(i)].label->setText(FeatureName(i + 1));
+        m_featCBLabels[size_t(i)]->setText(FeatureName(i + 1));
+    }
+    SetStepHints();
+    TranslateFilmcombos();
     if (m_nav)
         ShowData(*m_nav);
+}
+
+void TFVValuePages::TranslateFilmcombos()
+{
+    const int language = LC && LC->Language() > 0 ? LC->Language() : 1;
+    QVector<TFVFilmType> types;
+    try {
+        types = FVFilmTypeList(QStringLiteral("QuilDB"), language);
+    } catch (...) {
+        // Without the film-type table the lists stay empty; the pages still work.
+    }
+    const bool filling = m_filling;
+    m_filling = true;
+    for (QComboBox *combo : {m_cCombo, m_singleFK}) {
+        const int index = combo->currentIndex();
+        combo->clear();
+        for (const TFVFilmType &t : types)
+            combo->addItem(t.name, t.id);
+        combo->setCurrentIndex(index < combo->count() ? index : -1);
+    }
+    m_filling = filling;
 }
 
 void TFVValuePages::SetNav(TFVNav *nav)
 {
     m_nav = nav;
     if (!nav) {
-        m_actSteps->SetSteps(nullptr, false);
-        m_comparSteps->SetSteps(nullptr, false);
-        m_singleSteps->SetSteps(nullptr, false);
-        for (TFVFeatureModel *m : {m_actFeatures, m_nomFeatures, m_comparFeatures, m_singleFeatures})
+        for (TFVFeatureModel *m : {m_actFeatures, m_comparFeatures, m_singleFeatures})
             m->SetRows({});
     }
 }
 
 void TFVValuePages::ShowData(TFVNav &nav)
 {
-    m_nav = &nav;
+    SetNav(&nav);
     SetCombValues();
     SetNomValues();
     SetActValues();
@@ -563,48 +903,222 @@ void TFVValuePages::FillFeatures()
     if (!m_nav)
         return;
     m_actFeatures->SetRows(FVActFeatureRows(*m_nav));
-    m_nomFeatures->SetRows(FVNomFeatureRows(*m_nav));
     m_comparFeatures->SetRows(FVComparFeatureRows(*m_nav));
     m_singleFeatures->SetRows(FVSingleFeatureRows(*m_nav));
 }
 
-void TFVValuePages::SetActValues()
+void TFVValuePages::Edited(TFVDataLevel level)
 {
-    TFVAct *act = m_nav ? m_nav->ActRec() : nullptr;
-    const bool valid = act && act->IsValid();
-    m_actPage->setEnabled(valid);
-    m_chart->setEnabled(valid);
-    if (m_frozen || !m_nav)
+    emit RecordEdited(level);
+}
+
+void TFVValuePages::FillSteps(const std::array<TDensityEdit *, 22> &boxes, const TFVSteps *steps)
+{
+    for (int k = 0; k < 22; ++k)
+        boxes[size_t(k)]->SetValue(steps ? steps->GetSteps(k) : -1);
+}
+
+void TFVValuePages::SelectFilmKind(QComboBox *combo, int32_t filmKind)
+{
+    combo->setCurrentIndex(combo->findData(filmKind));
+}
+
+TFVDataRecord *TFVValuePages::EditableRecord(TFVDataLevel level) const
+{
+    if (!m_nav || m_filling)
+        return nullptr;
+    TFVDataRecord *rec = m_nav->Record(level);
+    // The update lock is raised while a page is filled from the record.
+    return rec && rec->IsValid() && !rec->NoUpdate() ? rec : nullptr;
+}
+
+TFVSteps *TFVValuePages::StepsOf(TFVDataLevel level) const
+{
+    switch (level) {
+    case dlAct: return &m_nav->ActRec()->Steps();
+    case dlComb: return &m_nav->CombRec()->Compar();
+    case dlSingle: return &m_nav->SingleRec()->Steps();
+    default: return nullptr;
+    }
+}
+
+void TFVValuePages::StepEdited(TFVDataLevel level, int step, int value)
+{
+    if (!EditableRecord(level))
         return;
-    // Filling never counts as an edit of the record.
-    if (act)
-        act->SetNoUpdate(true);
-    m_actSteps->SetSteps(valid ? &act->Steps() : nullptr, valid);
-    m_actTempLabel->setText(TempToStr(valid ? act->Temp() : -1));
-    const int marks = valid ? act->Marks() : 0;
-    for (int i = 0; i < m_marks.size(); ++i) {
-        const QSignalBlocker block(m_marks[i]);
-        m_marks[i]->setChecked(marks & (1 << i));
+    StepsOf(level)->SetSteps(step, value);
+    // The feature table follows the edited strip at once (the window
+    // redraws the step curve on RecordEdited).
+    switch (level) {
+    case dlAct: m_actFeatures->SetRows(FVActFeatureRows(*m_nav)); break;
+    case dlComb: m_comparFeatures->SetRows(FVComparFeatureRows(*m_nav)); break;
+    default: m_singleFeatures->SetRows(FVSingleFeatureRows(*m_nav)); break;
     }
-    m_actFeatures->SetRows(FVActFeatureRows(*m_nav));
-    if (valid) {
-        m_chart->SetCurrentDate(act->Date());
-        m_chart->SyncGraphs();
-    }
-    if (act)
-        act->SetNoUpdate(false);
+    Edited(level);
 }
 
 void TFVValuePages::ActMarksChanged()
 {
-    TFVAct *act = m_nav ? m_nav->ActRec() : nullptr;
-    if (!act || act->NoUpdate())
+    auto *act = static_cast<TFVAct *>(EditableRecord(dlAct));
+    if (!act)
         return;
     int marks = 0;
     for (int i = 0; i < m_marks.size(); ++i)
         if (m_marks[i]->isChecked())
             marks |= 1 << i;
     act->SetMarks(marks);
+    Edited(dlAct);
+}
+
+void TFVValuePages::ExpireChanged()
+{
+    m_expirePicker->setEnabled(m_expireCheck->isChecked());
+    auto *nom = static_cast<TFVNom *>(EditableRecord(dlNom));
+    if (!nom)
+        return;
+    nom->SetHasExpire(m_expireCheck->isChecked());
+    nom->SetExpire(QlTDateTime::fromDate(m_expirePicker->date()));
+    ShowExpireLabel(nom);
+    Edited(dlNom);
+}
+
+void TFVValuePages::TargetEdited(int row, int kind, int value)
+{
+    auto *nom = static_cast<TFVNom *>(EditableRecord(dlNom));
+    if (!nom)
+        return;
+    TFVDBFeatures &values = kind == 0 ? nom->Target() : kind == 1 ? nom->Plus() : nom->Minus();
+    values.SetFeatures(row, value);
+    m_actFeatures->SetRows(FVActFeatureRows(*m_nav));
+    Edited(dlNom);
+}
+
+void TFVValuePages::FixedStepEdited(int row, int box)
+{
+    auto *nom = static_cast<TFVNom *>(EditableRecord(dlNom));
+    const int entry = FVFixedStepEntry(row, box);
+    if (!nom || entry < 0)
+        return;
+    // Only the edited box goes into the record; an emptied box is "not set".
+    const QString text = m_nomRows[size_t(row)].fix[box]->text().trimmed();
+    TFVFixedSteps steps = nom->FixedSteps();
+    steps[size_t(entry)] = int16_t(text.isEmpty() ? -1 : text.toInt());
+    nom->SetFixedSteps(steps);
+    m_actFeatures->SetRows(FVActFeatureRows(*m_nav));
+    Edited(dlNom);
+}
+
+void TFVValuePages::CombTextEdited(int index, const QString &text)
+{
+    auto *comb = static_cast<TFVComb *>(EditableRecord(dlComb));
+    if (!comb)
+        return;
+    switch (index) {
+    case 0: comb->Setlocation(text); break;
+    case 1: comb->SetName(text); break;
+    case 2: comb->SetManufacturer(text); break;
+    case 3: comb->SetDeveloper(text); break;
+    case 4: comb->SetFixer(text); break;
+    case 5: comb->SetMachine(text); break;
+    case 6: comb->SetDensitometer(text); break;
+    case 7: comb->SetSensitometer(text); break;
+    case 8: comb->SetDevTime(text); break;
+    case 9: comb->SetRegDev(text); break;
+    case 10: comb->SetRegFix(text); break;
+    case 11: comb->SetFilmType(text); break;
+    default: return;
+    }
+    Edited(dlComb);
+}
+
+void TFVValuePages::CombFilmKindChosen()
+{
+    auto *comb = static_cast<TFVComb *>(EditableRecord(dlComb));
+    if (!comb || m_cCombo->currentIndex() < 0)
+        return;
+    comb->SetFilmKind(m_cCombo->currentData().toInt());
+    m_comparFeatures->SetRows(FVComparFeatureRows(*m_nav));
+    m_actFeatures->SetRows(FVActFeatureRows(*m_nav));
+    Edited(dlComb);
+}
+
+void TFVValuePages::CombDateChanged()
+{
+    auto *comb = static_cast<TFVComb *>(EditableRecord(dlComb));
+    if (!comb)
+        return;
+    const QDate date = m_cDate->date();
+    comb->SetDate(date == m_cDate->minimumDate() ? 0.0 : QlTDateTime::fromDate(date));
+    Edited(dlComb);
+}
+
+void TFVValuePages::FeatCBClick(int feature)
+{
+    auto *comb = static_cast<TFVComb *>(EditableRecord(dlComb));
+    if (!comb)
+        return;
+    comb->SetFeatSelected(feature - 1, m_featCBs[size_t(feature - 1)]->isChecked());
+    m_comparFeatures->SetRows(FVComparFeatureRows(*m_nav));
+    // The reference rows and the measurement table follow the selection.
+    SetNomValues();
+    Edited(dlComb);
+}
+
+void TFVValuePages::SingleFilmKindChosen()
+{
+    auto *single = static_cast<TFVSingle *>(EditableRecord(dlSingle));
+    if (!single || m_singleFK->currentIndex() < 0)
+        return;
+    single->SetFilmKind(m_singleFK->currentData().toInt());
+    m_singleFeatures->SetRows(FVSingleFeatureRows(*m_nav));
+    Edited(dlSingle);
+}
+
+void TFVValuePages::ShowExpireLabel(const TFVNom *nom)
+{
+    // An unset expiry reads "---"; a passed one is shown in red.
+    if (!nom || !nom->IsValid() || !nom->HasExpire() || nom->Expire() <= 0) {
+        m_expireLabel->setText(QStringLiteral("---"));
+        m_expireLabel->setStyleSheet(QString());
+        return;
+    }
+    const QDate expire = QlTDateTime::toDate(nom->Expire());
+    m_expireLabel->setText(QLocale().toString(expire, QLocale::ShortFormat));
+    m_expireLabel->setStyleSheet(QDate::currentDate() > expire ? QStringLiteral("color: #ff0000") : QString());
+}
+
+void TFVValuePages::ShowNomTempLabel(const TFVNom *nom)
+{
+    const double temp = nom && nom->IsValid() ? nom->Temp() : -1;
+    m_nomTempLabel->setText(temp < 0 ? QStringLiteral("**.*") : QLocale().toString(temp, 'f', 1));
+}
+
+// ---------------------------------------------------------------- page refresh
+
+void TFVValuePages::SetActValues()
+{
+    TFVAct *act = m_nav ? m_nav->ActRec() : nullptr;
+    const bool valid = act && act->IsValid();
+    m_actPage->setEnabled(valid);
+    m_actCurvePage->setEnabled(valid);
+    m_chart->setEnabled(valid);
+    if (m_frozen || !m_nav)
+        return;
+    // Filling never counts as an edit of the record.
+    act->SetNoUpdate(true);
+    m_filling = true;
+    FillSteps(m_actStepEdits, valid ? &act->Steps() : nullptr);
+    m_actTemp->SetTemp(valid ? act->Temp() : -1);
+    const int marks = valid ? act->Marks() : 0;
+    for (int i = 0; i < m_marks.size(); ++i)
+        m_marks[i]->setChecked(marks & (1 << i));
+    m_actFeatures->SetRows(FVActFeatureRows(*m_nav));
+    if (valid) {
+        m_chart->SetCurrentDate(std::floor(act->Date()));
+        m_chart->SyncGraphs();
+    }
+    m_filling = false;
+    act->SetNoUpdate(false);
 }
 
 void TFVValuePages::SetNomValues()
@@ -614,31 +1128,46 @@ void TFVValuePages::SetNomValues()
     m_nomPage->setEnabled(valid);
     if (m_frozen || !m_nav)
         return;
-    if (nom)
-        nom->SetNoUpdate(true);
-    // An unset expiry reads "---"; a passed one is shown in red.
-    if (!valid || !nom->HasExpire() || nom->Expire() <= 0) {
-        m_expireLabel->setText(QStringLiteral("---"));
-        m_expireLabel->setStyleSheet(QString());
-    } else {
-        const QDate expire = QlTDateTime::toDate(nom->Expire());
-        m_expireLabel->setText(QLocale().toString(expire, QLocale::ShortFormat));
-        m_expireLabel->setStyleSheet(QDate::currentDate() > expire ? QStringLiteral("color: #ff0000") : QString());
+    nom->SetNoUpdate(true);
+    const bool filling = m_filling;
+    m_filling = true;
+    ShowExpireLabel(nom);
+    const bool expires = valid && nom->HasExpire() && nom->Expire() > 0;
+    m_expireCheck->setChecked(expires);
+    m_expirePicker->setDate(expires ? QlTDateTime::toDate(nom->Expire()) : QDate::currentDate());
+    m_expirePicker->setEnabled(expires);
+    ShowNomTempLabel(nom);
+    m_nomTemp->SetTemp(valid ? nom->Temp() : -1);
+    m_emulsion->setText(valid ? nom->Emulsion() : QString());
+
+    const TFVComb *comb = m_nav->CombRec();
+    const TFVFixedSteps &fs = nom->FixedSteps();
+    for (int i = 0; i < 12; ++i) {
+        TNomRow &row = m_nomRows[size_t(i)];
+        const TConf *def = m_nav->GetFeatureDef(i);
+        const bool visible = comb->IsValid() && comb->GetFeatSelected(i) && def;
+        for (QWidget *w : {static_cast<QWidget *>(row.label), static_cast<QWidget *>(row.target),
+                           static_cast<QWidget *>(row.plusSign), static_cast<QWidget *>(row.plus),
+                           static_cast<QWidget *>(row.minusSign), static_cast<QWidget *>(row.minus)})
+            w->setVisible(visible);
+        for (int b = 0; b < 2; ++b) {
+            const int entry = FVFixedStepEntry(i, b);
+            row.fix[b]->setVisible(visible && def->FS >= b + 1 && entry >= 0);
+            row.fix[b]->clear();
+            if (visible && entry >= 0 && valid && fs[size_t(entry)] >= 0)
+                row.fix[b]->setText(QString::number(fs[size_t(entry)]));
+        }
+        if (!visible)
+            continue;
+        row.label->setText(FeatureName(i + 1));
+        row.target->SetValue(valid ? nom->Target().GetFeatures(i) : -1);
+        row.plus->SetValue(valid ? nom->Plus().GetFeatures(i) : -1);
+        row.minus->SetValue(valid ? nom->Minus().GetFeatures(i) : -1);
     }
-    const double temp = valid ? nom->Temp() : -1;
-    m_nomTempLabel->setText(temp < 0 ? QStringLiteral("**.*") : QLocale().toString(temp, 'f', 1));
-    if (valid)
-        m_nomInfo->setText(QStringLiteral("%1   %2: %3   %4: %5")
-                               .arg(nom->DisplayName(), FVLText(394, QStringLiteral("Emulsionsnummer")),
-                                    nom->Emulsion(), FVLText(395, QStringLiteral("Temperatur")),
-                                    temp < 0 ? QStringLiteral("**.*") : QLocale().toString(temp, 'f', 1)));
-    else
-        m_nomInfo->clear();
-    m_nomFeatures->SetRows(FVNomFeatureRows(*m_nav));
     m_actFeatures->SetRows(FVActFeatureRows(*m_nav));
     m_chart->FillChartGraphs(*m_nav);
-    if (nom)
-        nom->SetNoUpdate(false);
+    m_filling = filling;
+    nom->SetNoUpdate(false);
 }
 
 void TFVValuePages::SetCombValues()
@@ -648,23 +1177,36 @@ void TFVValuePages::SetCombValues()
     m_combPage->setEnabled(valid);
     if (m_frozen || !m_nav)
         return;
-    if (comb)
-        comb->SetNoUpdate(true);
-    m_comparSteps->SetSteps(valid ? &comb->Compar() : nullptr, valid);
-    if (valid) {
-        const QString date = comb->Date() > 0
-                                 ? QLocale().toString(QlTDateTime::toDate(comb->Date()), QLocale::ShortFormat)
-                                 : QString();
-        m_combInfo->setText(QStringLiteral("<b>%1</b><br>%2 %3<br>%4 / %5<br>%6<br>%7")
-                                .arg(comb->Name().toHtmlEscaped(), comb->Manufacturer().toHtmlEscaped(),
-                                     comb->FilmType().toHtmlEscaped(), comb->Developer().toHtmlEscaped(),
-                                     comb->Fixer().toHtmlEscaped(), comb->Machine().toHtmlEscaped(), date));
-    } else {
-        m_combInfo->clear();
+    comb->SetNoUpdate(true);
+    m_filling = true;
+    const QString texts[12] = {QString(),
+                               valid ? comb->Name() : QString(),
+                               valid ? comb->Manufacturer() : QString(),
+                               valid ? comb->Developer() : QString(),
+                               valid ? comb->Fixer() : QString(),
+                               valid ? comb->Machine() : QString(),
+                               valid ? comb->Densitometer() : QString(),
+                               valid ? comb->Sensitometer() : QString(),
+                               valid ? comb->DevTime() : QString(),
+                               valid ? comb->RegDev() : QString(),
+                               valid ? comb->RegFix() : QString(),
+                               valid ? comb->FilmType() : QString()};
+    for (int i = 1; i <= 11; ++i)
+        m_cEdits[size_t(i)]->setText(texts[i]);
+    m_cMemo->setPlainText(valid ? comb->Location() : QString());
+    m_cDate->setDate(valid && comb->Date() > 0 ? QlTDateTime::toDate(comb->Date()) : m_cDate->minimumDate());
+    SelectFilmKind(m_cCombo, valid ? comb->FilmKind() : -1);
+    FillSteps(m_comparStepEdits, valid ? &comb->Compar() : nullptr);
+    m_tempEdit1->SetTemp(valid ? comb->Temp() : -1);
+    for (int i = 0; i < 12; ++i) {
+        const bool defined = m_nav->GetFeatureDef(i) != nullptr;
+        m_featCBs[size_t(i)]->setVisible(defined);
+        m_featCBLabels[size_t(i)]->setVisible(defined);
+        m_featCBs[size_t(i)]->setChecked(valid && comb->GetFeatSelected(i));
     }
     m_comparFeatures->SetRows(FVComparFeatureRows(*m_nav));
-    if (comb)
-        comb->SetNoUpdate(false);
+    m_filling = false;
+    comb->SetNoUpdate(false);
 }
 
 void TFVValuePages::SetSingleValues()
@@ -674,12 +1216,12 @@ void TFVValuePages::SetSingleValues()
     m_singlePage->setEnabled(valid);
     if (m_frozen || !m_nav)
         return;
-    if (single)
-        single->SetNoUpdate(true);
-    m_singleSteps->SetSteps(valid ? &single->Steps() : nullptr, valid);
-    m_singleInfo->setText(valid ? QStringLiteral("%1   %2").arg(single->DisplayName(), TempToStr(single->Temp()))
-                                : QString());
+    single->SetNoUpdate(true);
+    m_filling = true;
+    FillSteps(m_singleStepEdits, valid ? &single->Steps() : nullptr);
+    m_singleTemp->SetTemp(valid ? single->Temp() : -1);
+    SelectFilmKind(m_singleFK, valid ? single->FilmKind() : -1);
     m_singleFeatures->SetRows(FVSingleFeatureRows(*m_nav));
-    if (single)
-        single->SetNoUpdate(false);
+    m_filling = false;
+    single->SetNoUpdate(false);
 }

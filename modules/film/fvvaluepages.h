@@ -2,44 +2,72 @@
 #ifndef QL_FVVALUEPAGES_H
 #define QL_FVVALUEPAGES_H
 
+#include "fvrecords.h"
+
 #include <QAbstractTableModel>
+#include <QLineEdit>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
 class QLabel;
-class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 class QTabWidget;
 class QTableView;
-class TFVDataRecord;
 class TFVNav;
 class TFVNom;
 class TFVSteps;
 class TFVTrendChart;
 
-// The 22 densities of a strip (step 0 = base density) as an editable column.
-// Edits go straight into the record's step container, so the record marks
-// itself changed; filling a page never edits.
-class TFVStepsModel : public QAbstractTableModel
+// A box for a density, a feature value or a tolerance in hundredths. The
+// text is read digit by digit in the locale's number format ("0,29" is 29);
+// an empty box, "*" or "*,**" is "no value" (-1). Only what the user types
+// (or EnterValue) is reported through ValueEdited; filling the box with
+// SetValue reports nothing, so that a rounded display can never be written
+// back over the stored value. Text that is no density is shown on a red
+// background and reported to nobody.
+class TDensityEdit : public QLineEdit
 {
     Q_OBJECT
 public:
-    explicit TFVStepsModel(QObject *parent = nullptr);
-    // steps may be nullptr (no record): the column shows "no value".
-    void SetSteps(TFVSteps *steps, bool editable);
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    explicit TDensityEdit(QWidget *parent = nullptr);
+    // The shown value; -1 empties the box.
+    void SetValue(int hundredths);
+    // The typed value: -1 for no value, nothing when the text is no density
+    // (a negative number, more than 327,67, or no number at all).
+    std::optional<int> Value() const;
+    // As if the user had typed the value: shows it and reports it.
+    void EnterValue(int hundredths);
 signals:
-    void StepsEdited();
+    void ValueEdited(int hundredths);
 private:
-    TFVSteps *m_steps = nullptr;
-    bool m_editable = false;
+    void TextEdited();
+    void MarkInvalid(bool invalid);
+};
+
+// A temperature box (degrees Celsius, one decimal shown). Empty is "no
+// temperature" (-1); the typed text is read exactly as a decimal number,
+// and only typed text is reported.
+class TTempEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit TTempEdit(QWidget *parent = nullptr);
+    void SetTemp(double celsius);
+    // -1.0 for an empty box; nothing for text that is no temperature.
+    std::optional<double> Temp() const;
+signals:
+    void TempEdited(double celsius);
+private:
+    void TextEdited();
 };
 
 // One row of a feature table: feature number n (1..12), its computed value and
@@ -97,11 +125,23 @@ std::vector<TFVFeatureRow> FVNomFeatureRows(const TFVNav &nav);
 std::vector<TFVFeatureRow> FVComparFeatureRows(const TFVNav &nav);
 std::vector<TFVFeatureRow> FVSingleFeatureRows(const TFVNav &nav);
 
-// The value pages of the film-processing main window: measurement
-// ("Meßwerte"), reference values ("Bezugswerte"), trend chart
-// ("Verlaufsgrafik"), configuration ("Konfiguration") and single measurement
-// ("Einzelmessung"), each a frame the main window puts into its page control
-// (Page*()), or the whole tab widget (PageControl()).
+// The fixed steps of reference-page row i (feature i + 1) are pair i + 1 of
+// the record's 24 entries: entries 2i + 2 and 2i + 3. The last row has no
+// pair of its own: -1 there.
+int FVFixedStepEntry(int row, int box);
+
+// The value pages of the film-processing main window, the page control
+// `PageControl1` with, in this order: "Meßwerte" (TabSheet1), "Stufenkurve"
+// (TabSheet2), "Bezugswerte" (TabSheet3), "Verlaufsgrafik" (TabSheet4),
+// "Konfiguration" (TabSheet5 with `PageControl2`: "Filmdaten",
+// "Anzeigeoptionen Merkmale", "Referenzmessung", "Referenzkurve") and
+// "Einzelmessung" (TabSheet6 with `PageControl3`: "Messung",
+// "Stufenkurve").
+//
+// Every box writes its value straight into the navigator's current record
+// when the user changes it, and only the box the user changed; filling a
+// page from a record raises the record's update lock, so filling never marks
+// a record changed. Saving is the window's business (autosave).
 class TFVValuePages : public QWidget
 {
     Q_OBJECT
@@ -126,54 +166,137 @@ public:
     void SetFrozen(bool frozen) { m_frozen = frozen; }
     bool Frozen() const { return m_frozen; }
 
-    // Captions from the module's language table.
+    // Captions from the module's language table, the film-type lists and
+    // the step-box hints.
     void Translate();
+    // Refills the film-type lists of the configuration and the single
+    // measurement in the current language, keeping their selection.
+    void TranslateFilmcombos();
 
     QTabWidget *PageControl() const { return m_pages; }
+    QTabWidget *PageControl2() const { return m_pages2; }
+    QTabWidget *PageControl3() const { return m_pages3; }
     QWidget *ActPage() const { return m_actPage; }
+    QWidget *ActCurvePage() const { return m_actCurvePage; }
     QWidget *NomPage() const { return m_nomPage; }
     QWidget *CombPage() const { return m_combPage; }
+    QWidget *FilmDataPage() const { return m_filmPage; }
     QWidget *SinglePage() const { return m_singlePage; }
+    QWidget *SingleMeasPage() const { return m_singleMeasPage; }
     TFVTrendChart *TrendChart() const { return m_chart; }
+    // The step-curve pages ("Stufenkurve", "Referenzkurve" and the single
+    // measurement's "Stufenkurve"), each with an empty box layout for the
+    // window's curve frame.
+    QWidget *CombCurvePage() const { return m_combCurvePage; }
+    QWidget *SingleCurvePage() const { return m_singleCurvePage; }
+    QPushButton *CalcButton() const { return m_calcButton; }
 
     TFVFeatureModel *ActFeatureModel() const { return m_actFeatures; }
-    TFVFeatureModel *NomFeatureModel() const { return m_nomFeatures; }
     TFVFeatureModel *ComparFeatureModel() const { return m_comparFeatures; }
     TFVFeatureModel *SingleFeatureModel() const { return m_singleFeatures; }
-    TFVStepsModel *ActStepsModel() const { return m_actSteps; }
+
+    // The 22 step boxes of the measurement, the reference measurement and
+    // the single measurement (box k holds step k - 1).
+    const std::array<TDensityEdit *, 22> &ActStepEdits() const { return m_actStepEdits; }
+    const std::array<TDensityEdit *, 22> &ComparStepEdits() const { return m_comparStepEdits; }
+    const std::array<TDensityEdit *, 22> &SingleStepEdits() const { return m_singleStepEdits; }
+
+signals:
+    // The user changed a record through a box (after the record took it);
+    // for a step box the window redraws the level's step curve.
+    void RecordEdited(TFVDataLevel level);
+    // "Bezugswerte ermitteln" was clicked.
+    void CalcNomClicked();
 
 private:
+    struct TNomRow
+    {
+        QLabel *label = nullptr;
+        TDensityEdit *target = nullptr;
+        QLabel *plusSign = nullptr;
+        TDensityEdit *plus = nullptr;
+        QLabel *minusSign = nullptr;
+        TDensityEdit *minus = nullptr;
+        QLineEdit *fix[2] = {nullptr, nullptr};
+    };
+
     void BuildActPage();
     void BuildNomPage();
     void BuildCombPage();
     void BuildSinglePage();
+    QWidget *BuildStepBoxes(QWidget *parent, const char *panelName, const char *boxPrefix,
+                            std::array<TDensityEdit *, 22> &boxes, TFVDataLevel level);
+    void SetStepHints();
+    // The steps record of a level (measurement, configuration's reference
+    // measurement, single), null without a current record.
+    TFVDataRecord *EditableRecord(TFVDataLevel level) const;
+    TFVSteps *StepsOf(TFVDataLevel level) const;
+    void StepEdited(TFVDataLevel level, int step, int value);
     void ActMarksChanged();
+    void ExpireChanged();
+    void TargetEdited(int row, int kind, int value);
+    void FixedStepEdited(int row, int box);
+    void CombTextEdited(int index, const QString &text);
+    void CombFilmKindChosen();
+    void CombDateChanged();
+    void FeatCBClick(int feature);
+    void SingleFilmKindChosen();
+    void ShowExpireLabel(const TFVNom *nom);
+    void ShowNomTempLabel(const TFVNom *nom);
     void FillFeatures();
+    void Edited(TFVDataLevel level);
+    static void FillSteps(const std::array<TDensityEdit *, 22> &boxes, const TFVSteps *steps);
+    static void SelectFilmKind(QComboBox *combo, int32_t filmKind);
 
     TFVNav *m_nav = nullptr;
     bool m_frozen = false;
+    bool m_filling = false;
     QTabWidget *m_pages = nullptr;
+    QTabWidget *m_pages2 = nullptr;
+    QTabWidget *m_pages3 = nullptr;
     QWidget *m_actPage = nullptr;
+    QWidget *m_actCurvePage = nullptr;
     QWidget *m_nomPage = nullptr;
     QWidget *m_combPage = nullptr;
+    QWidget *m_filmPage = nullptr;
+    QWidget *m_featOptPage = nullptr;
+    QWidget *m_comparPage = nullptr;
+    QWidget *m_combCurvePage = nullptr;
     QWidget *m_singlePage = nullptr;
+    QWidget *m_singleMeasPage = nullptr;
+    QWidget *m_singleCurvePage = nullptr;
     TFVTrendChart *m_chart = nullptr;
 
-    TFVStepsModel *m_actSteps = nullptr;
-    TFVStepsModel *m_comparSteps = nullptr;
-    TFVStepsModel *m_singleSteps = nullptr;
     TFVFeatureModel *m_actFeatures = nullptr;
-    TFVFeatureModel *m_nomFeatures = nullptr;
     TFVFeatureModel *m_comparFeatures = nullptr;
     TFVFeatureModel *m_singleFeatures = nullptr;
 
-    QLabel *m_actTempLabel = nullptr;
+    // Measurement page.
+    std::array<TDensityEdit *, 22> m_actStepEdits{};
+    TTempEdit *m_actTemp = nullptr;
     QLabel *m_nomTempLabel = nullptr;
     QLabel *m_expireLabel = nullptr;
     QList<QCheckBox *> m_marks;
-    QLabel *m_nomInfo = nullptr;
-    QLabel *m_combInfo = nullptr;
-    QLabel *m_singleInfo = nullptr;
+    // Reference-value page.
+    QLineEdit *m_emulsion = nullptr;
+    QCheckBox *m_expireCheck = nullptr;
+    QDateEdit *m_expirePicker = nullptr;
+    TTempEdit *m_nomTemp = nullptr;
+    std::array<TNomRow, 12> m_nomRows;
+    QPushButton *m_calcButton = nullptr;
+    // Configuration pages: CEdit1..CEdit11 at index 1..11.
+    std::array<QLineEdit *, 12> m_cEdits{};
+    QComboBox *m_cCombo = nullptr;
+    QPlainTextEdit *m_cMemo = nullptr;
+    QDateEdit *m_cDate = nullptr;
+    std::array<TDensityEdit *, 22> m_comparStepEdits{};
+    TTempEdit *m_tempEdit1 = nullptr;
+    std::array<QCheckBox *, 12> m_featCBs{};
+    std::array<QLabel *, 12> m_featCBLabels{};
+    // Single-measurement page.
+    std::array<TDensityEdit *, 22> m_singleStepEdits{};
+    TTempEdit *m_singleTemp = nullptr;
+    QComboBox *m_singleFK = nullptr;
 };
 
 #endif

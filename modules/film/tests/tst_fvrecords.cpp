@@ -125,11 +125,17 @@ private slots:
                                 back.Sensitometer(), back.RegFix(),    back.Location()};
         QCOMPARE(texts, QStringList({"FT", "DM", "FX", "MF", "RD", "90", "MA", "DV", "SE", "RF", "LO"}));
         QCOMPARE(back.Date(), day(2023, 11, 2));
-        // A configuration always offers the nine features, whatever was stored.
-        QCOMPARE(back.ActFeat(), 511);
-        QCOMPARE(back.ActFeatCount(), 9);
-        QCOMPARE(back.GetFeatID(8), 9);
+        // The feature selection comes back as stored ...
+        QCOMPARE(back.ActFeat(), 5);
+        QCOMPARE(back.ActFeatCount(), 2);
+        QCOMPARE(back.GetFeatID(1), 3);
         QVERIFY(!back.HasNote());
+        // ... and a row without one offers the nine features.
+        QlDatabase::execSql(QStringLiteral("Quil3"), QStringLiteral("update fvcomb set CActFeat=null"));
+        TFVComb unset;
+        QVERIFY(load(unset, QStringLiteral("fvcomb"), 11));
+        QCOMPARE(unset.ActFeat(), 511);
+        QCOMPARE(unset.GetFeatID(8), 9);
     }
 
     void nomRoundTrip_data()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -194,10 +195,10 @@ private slots:
         pages.ShowData(nav);
         QVERIFY(!nav.HasChanged());
 
-        const TFVStepsModel *steps = pages.ActStepsModel();
-        QCOMPARE(steps->rowCount(), 22);
-        QCOMPARE(cell(steps, 0, 0), QStringLiteral("0,20"));
-        QCOMPARE(cell(steps, 21, 0), QStringLiteral("3,63"));
+        const auto &steps = pages.ActStepEdits();
+        QCOMPARE(steps[0]->objectName(), QStringLiteral("StepEdit1"));
+        QCOMPARE(steps[0]->text(), QStringLiteral("0,20"));
+        QCOMPARE(steps[21]->text(), QStringLiteral("3,63"));
 
         const TFVFeatureModel *features = pages.ActFeatureModel();
         QCOMPARE(int(features->Rows().size()), 9);
@@ -209,22 +210,23 @@ private slots:
         QVERIFY(pages.findChild<QCheckBox *>(QStringLiteral("EntwArbeit"))->isChecked());
         QVERIFY(!pages.findChild<QCheckBox *>(QStringLiteral("EntwReg"))->isChecked());
         QVERIFY(pages.findChild<QCheckBox *>(QStringLiteral("FixArbeit"))->isChecked());
-        QCOMPARE(pages.findChild<QLabel *>(QStringLiteral("ActTempEdit"))->text(), QStringLiteral("30,5"));
+        QCOMPARE(pages.findChild<QLineEdit *>(QStringLiteral("ActTempEdit"))->text(), QStringLiteral("30,5"));
         QCOMPARE(pages.findChild<QLabel *>(QStringLiteral("NomTempLabel"))->text(), QStringLiteral("31,5"));
         QCOMPARE(pages.findChild<QLabel *>(QStringLiteral("ExpireLabel"))->text(), QStringLiteral("---"));
         QVERIFY(!nav.HasChanged());
 
         // The reference measurement of the configuration is empty: every
         // density and value reads as missing.
-        const QTableView *compar = pages.findChild<QTableView *>(QStringLiteral("ComparStepGrid"));
-        QCOMPARE(cell(compar->model(), 5, 0), QStringLiteral("*,**"));
+        const QLineEdit *compar = pages.findChild<QLineEdit *>(QStringLiteral("ComparEdit6"));
+        QCOMPARE(compar->text(), QString());
+        QCOMPARE(compar->placeholderText(), QStringLiteral("*,**"));
         const TFVFeatureModel *comparFeatures = pages.ComparFeatureModel();
         QVERIFY(!comparFeatures->Rows().empty());
         QCOMPARE(cell(comparFeatures, 0, 1), QStringLiteral("*,**"));
 
         pages.PageControl()->setCurrentIndex(0);
         saveScreenshot(&pages, QStringLiteral("fvvaluepages-act.png"));
-        pages.PageControl()->setCurrentIndex(1);
+        pages.PageControl()->setCurrentWidget(pages.NomPage());
         saveScreenshot(&pages, QStringLiteral("fvvaluepages-nom.png"));
     }
 
@@ -236,10 +238,13 @@ private slots:
         nav.GotoID(dlComb, 11);
         TFVValuePages pages;
         pages.ShowData(nav);
-        TFVStepsModel *steps = pages.ActStepsModel();
-        QVERIFY(!steps->setData(steps->index(21, 0), QStringLiteral("abc"), Qt::EditRole));
+        TDensityEdit *step = pages.ActStepEdits()[21];
+        step->selectAll();
+        QTest::keyClicks(step, QStringLiteral("abc"));
         QCOMPARE(nav.ActRec()->Steps().GetSteps(21), 363);
-        QVERIFY(steps->setData(steps->index(21, 0), QStringLiteral("3,55"), Qt::EditRole));
+        QVERIFY(!nav.HasChanged());
+        step->selectAll();
+        QTest::keyClicks(step, QStringLiteral("3,55"));
         QCOMPARE(nav.ActRec()->Steps().GetSteps(21), 355);
         QVERIFY(nav.HasChanged());
         const TFVFeatureModel *features = pages.ActFeatureModel();
@@ -247,7 +252,7 @@ private slots:
         QCOMPARE(cell(features, row, 1), QStringLiteral("3,55"));
         QVERIFY(!features->Rows()[size_t(row)].Out);
 
-        pages.findChild<QCheckBox *>(QStringLiteral("MaschWartung"))->setChecked(true);
+        pages.findChild<QCheckBox *>(QStringLiteral("MaschWartung"))->click();
         QCOMPARE(nav.ActRec()->Marks(), 1 + 4 + 16);
     }
 
@@ -283,17 +288,16 @@ private slots:
         nav.GotoID(dlComb, 11);
         TFVValuePages pages;
         pages.ShowData(nav);
-        const TFVFeatureModel *model = pages.NomFeatureModel();
-        QCOMPARE(int(model->Rows().size()), 9);
-        const int speed = rowOf(model, 8);
-        QCOMPARE(cell(model, speed, 1), QStringLiteral("1,20"));
-        QCOMPARE(cell(model, speed, 2), QStringLiteral("+ *,**"));
-        QCOMPARE(cell(model, speed, 4), QStringLiteral("5"));
-        QCOMPARE(cell(model, speed, 5), QString());
-        const int contrast = rowOf(model, 9);
-        QCOMPARE(cell(model, contrast, 4), QStringLiteral("9"));
-        QCOMPARE(cell(model, contrast, 5), QStringLiteral("5"));
-        QCOMPARE(cell(model, rowOf(model, 1), 4), QString());
+        auto box = [&pages](const QString &name) { return pages.findChild<QLineEdit *>(name); };
+        for (int n = 1; n <= 12; ++n)
+            QCOMPARE(box(QStringLiteral("TargetEdit%1").arg(n))->isVisibleTo(pages.NomPage()), n <= 9);
+        QCOMPARE(box(QStringLiteral("TargetEdit8"))->text(), QStringLiteral("1,20"));
+        QCOMPARE(box(QStringLiteral("PlusEdit8"))->text(), QString());
+        QCOMPARE(box(QStringLiteral("FStepEdit8_1"))->text(), QStringLiteral("5"));
+        QVERIFY(!box(QStringLiteral("FStepEdit8_2"))->isVisibleTo(pages.NomPage()));
+        QCOMPARE(box(QStringLiteral("FStepEdit9_1"))->text(), QStringLiteral("9"));
+        QCOMPARE(box(QStringLiteral("FStepEdit9_2"))->text(), QStringLiteral("5"));
+        QVERIFY(!box(QStringLiteral("FStepEdit1_1"))->isVisibleTo(pages.NomPage()));
         QVERIFY(!nav.HasChanged());
     }
 
@@ -309,7 +313,7 @@ private slots:
         QVERIFY(!pages.ActPage()->isEnabled());
         QVERIFY(pages.NomPage()->isEnabled());
         QVERIFY(pages.ActFeatureModel()->Rows().empty());
-        QCOMPARE(cell(pages.ActStepsModel(), 0, 0), QStringLiteral("*,**"));
+        QCOMPARE(pages.ActStepEdits()[0]->text(), QString());
     }
 };
 
