@@ -3,6 +3,10 @@
 
 #include "hostdialogs.h"
 #include "langcache.h"
+#include "logging.h"
+#include "qlcipher.h"
+#include "qldataset.h"
+#include "qlexception.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -86,4 +90,38 @@ bool ExecLoginDialog(QWidget *parent, QString &password)
     const bool ok = dialog.exec() == QDialog::Accepted;
     password = dialog.password();
     return ok;
+}
+
+bool StartLoginRequired(const QString &databaseName)
+{
+    QString stored;
+    try {
+        QlTable config(databaseName, QStringLiteral("config.db"));
+        config.open();
+        if (!config.findKey({QStringLiteral("login")}))
+            return false;
+        stored = config.fieldByName(QStringLiteral("Value")).asString();
+    } catch (const QlException &e) {
+        LogError(QStringLiteral("The setting \"login\" cannot be read, the password is asked: ")
+                 + e.message());
+        return true;
+    } catch (const std::exception &e) {
+        LogError(QStringLiteral("The setting \"login\" cannot be read, the password is asked: ")
+                 + QString::fromLocal8Bit(e.what()));
+        return true;
+    }
+    if (stored.isEmpty())
+        return false;
+    QString plain;
+    bool deciphered = false;
+    try {
+        deciphered = QLTryDecryptString(stored, plain);
+    } catch (const QlException &e) {
+        LogError(QStringLiteral("The setting \"login\" cannot be deciphered: ") + e.message());
+    }
+    if (!deciphered) {
+        LogError(QStringLiteral("The setting \"login\" is damaged, the password is asked."));
+        return true;
+    }
+    return plain == QLatin1String("yes");
 }

@@ -32,4 +32,12 @@ private:
     QPushButton *CancelBtn = nullptr;
 };
 
+// Whether the start-up must ask for the password: the configuration value
+// "login" (enciphered, table "config" of databaseName) is "yes". A value that
+// cannot be read, or is there but does not decipher, asks as well: a damaged
+// or tampered setting must never open the program without its password. A
+// missing value, or one that deciphers to anything but "yes", does not ask.
+// The reason for asking on a damaged value goes to the error log.
+bool StartLoginRequired(const QString &databaseName);
+
 #endif

@@ -35,6 +35,7 @@
 #include "densolink.h"
 #include "globals.h"
 #include "hostdialogs.h"
+#include "logindialog.h"
 #include "initdialog.h"
 #include "langcache.h"
 #include "logging.h"
@@ -708,14 +709,7 @@ bool TMainForm::FormShow(const QStringList &arguments)
     TranslateMenu(menuBar());
     TranslateForm(this);
 
-    QString loginSetting;
-    try {
-        TConfig config(QlDatabase::DatabaseName);
-        loginSetting = config.GetCr2StrValue(QStringLiteral("login"));
-    } catch (const QlException &e) {
-        LogError(QStringLiteral("Reading \"login\": ") + e.message());
-    }
-    if (loginSetting == QLatin1String("yes")) {
+    if (StartLoginRequired(QlDatabase::DatabaseName)) {
         QString entered;
         bool accepted = m_dialogs.login(this, entered);
         if (accepted) {

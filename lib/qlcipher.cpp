@@ -188,22 +188,23 @@ QString QLEncryptString(const QString &plain)
     return QString::fromLatin1(salt + framed.toBase64());
 }
 
-QString QLDecryptString(const QString &cipher)
+bool QLTryDecryptString(const QString &cipher, QString &plain)
 {
+    plain.clear();
     if (cipher.size() < 3)
-        return {};
+        return false;
     // Anything else cannot have come from QLEncryptString.
     if (!isAlphabetCharacter(cipher.at(0)) || !isAlphabetCharacter(cipher.at(1)))
-        return {};
+        return false;
     const QString body = cipher.mid(2);
     for (QChar c : body) {
         if (c.unicode() >= 128)
-            return {};
+            return false;
     }
     auto decoded = QByteArray::fromBase64Encoding(body.toLatin1(),
                                                   QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        return {};
+        return false;
 
     ensureGcrypt();
     QByteArray framed = std::move(decoded.decoded);
@@ -217,7 +218,7 @@ QString QLDecryptString(const QString &cipher)
     }
     wipe(key);
 
-    QString result;
+    bool ok = false;
     if (framed.size() > 3 && framed.startsWith("@A")) {
         const int padding = int(static_cast<unsigned char>(framed.at(2))) - 64;
         const qsizetype textLength = framed.size() - 3 - padding;
@@ -230,10 +231,18 @@ QString QLDecryptString(const QString &cipher)
             QByteArray bytes = framed.sliced(3, textLength);
             QStringDecoder toUtf16(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             const QString text = toUtf16(bytes);
-            result = toUtf16.hasError() ? QlCp1252::toUnicode(bytes) : text;
+            plain = toUtf16.hasError() ? QlCp1252::toUnicode(bytes) : text;
             wipe(bytes);
+            ok = true;
         }
     }
     wipe(framed);
-    return result;
+    return ok;
+}
+
+QString QLDecryptString(const QString &cipher)
+{
+    QString plain;
+    QLTryDecryptString(cipher, plain);
+    return plain;
 }

@@ -33,6 +33,9 @@ __attribute__((visibility("default"))) QString QLEncryptString(const QString &pl
 // by QLEncryptString with this pass phrase (wrong shape, damaged Base64,
 // another key, plain text, fewer than three characters).
 __attribute__((visibility("default"))) QString QLDecryptString(const QString &cipher);
+// The same, telling a value that deciphers to the empty text (true) from one
+// that does not decipher at all (false, plain empty).
+__attribute__((visibility("default"))) bool QLTryDecryptString(const QString &cipher, QString &plain);
 
 namespace QlCipherDetail {
 

@@ -15,7 +15,12 @@
 #include "hostdialogs.h"
 #include "langcache.h"
 #include "logindialog.h"
+#include "config.h"
+#include "qlcipher.h"
 #include "qldatabase.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 class TestLoginDialog : public QObject
 {
@@ -28,6 +33,9 @@ private slots:
     void passwordIsMasked();
     void translatedCaptions_data();
     void translatedCaptions();
+    void startLoginRequired_data();
+    void startLoginRequired();
+    void unreadableSettingAsks();
 
 private:
     QTemporaryDir m_dir;
@@ -131,6 +139,63 @@ void TestLoginDialog::translatedCaptions()
         QCoreApplication::processEvents();
         dialog.grab().save(QStringLiteral("%1/login-%2.png").arg(shots).arg(language));
     }
+}
+
+void TestLoginDialog::startLoginRequired_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("stored");   // the value as table "config" holds it
+    QTest::addColumn<bool>("required");
+
+    QTest::newRow("missing") << false << QString() << false;
+    QTest::newRow("empty") << true << QString() << false;
+    QTest::newRow("yes") << true << QLEncryptString(QStringLiteral("yes")) << true;
+    QTest::newRow("no") << true << QLEncryptString(QStringLiteral("no")) << false;
+    // What the upgrade writes for a database that had no such value.
+    QTest::newRow("enciphered empty") << true << QLEncryptString(QString()) << false;
+    QTest::newRow("other word") << true << QLEncryptString(QStringLiteral("Yes ")) << false;
+    // Values that do not decipher: damaged, written by hand, another key.
+    QTest::newRow("plain yes") << true << QStringLiteral("yes") << true;
+    QTest::newRow("plain no") << true << QStringLiteral("no") << true;
+    QString badSalt = QLEncryptString(QStringLiteral("no"));
+    badSalt[0] = QLatin1Char('*');
+    QTest::newRow("damaged salt") << true << badSalt << true;
+    QString foreign = QLEncryptString(QStringLiteral("no"));
+    foreign[5] = QChar(0x00E9);
+    QTest::newRow("not Base64") << true << foreign << true;
+}
+
+void TestLoginDialog::startLoginRequired()
+{
+    QFETCH(bool, present);
+    QFETCH(QString, stored);
+    QFETCH(bool, required);
+
+    QSqlQuery query(QlDatabase::connection(QlDatabase::DatabaseName));
+    QVERIFY2(query.exec(QStringLiteral("DELETE FROM config WHERE Key = 'login'")),
+             qPrintable(query.lastError().text()));
+    if (present) {
+        TConfig config(QlDatabase::DatabaseName);
+        config.SetStrValue(QStringLiteral("login"), stored);
+    }
+    QCOMPARE(StartLoginRequired(QlDatabase::DatabaseName), required);
+}
+
+void TestLoginDialog::unreadableSettingAsks()
+{
+    {
+        TConfig config(QlDatabase::DatabaseName);
+        config.SetCr2StrValue(QStringLiteral("login"), QStringLiteral("no"));
+    }
+    QVERIFY(!StartLoginRequired(QlDatabase::DatabaseName));
+    QSqlQuery query(QlDatabase::connection(QlDatabase::DatabaseName));
+    QVERIFY2(query.exec(QStringLiteral("ALTER TABLE config RENAME TO config_away")),
+             qPrintable(query.lastError().text()));
+    const auto restore = qScopeGuard([] {
+        QSqlQuery back(QlDatabase::connection(QlDatabase::DatabaseName));
+        back.exec(QStringLiteral("ALTER TABLE config_away RENAME TO config"));
+    });
+    QVERIFY(StartLoginRequired(QlDatabase::DatabaseName));
 }
 
 QTEST_MAIN(TestLoginDialog)

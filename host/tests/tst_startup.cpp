@@ -501,20 +501,27 @@ void TestStartup::startLanguage()
 void TestStartup::login_data()
 {
     QTest::addColumn<QString>("loginSetting");
+    QTest::addColumn<bool>("enciphered");     // false: stored as it stands
     QTest::addColumn<bool>("dialogAccepted");
     QTest::addColumn<QString>("entered");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("goesOn");
 
-    QTest::newRow("no login") << "no" << true << "" << false << true;
-    QTest::newRow("right password") << "yes" << true << "Geheim1" << true << true;
-    QTest::newRow("wrong password") << "yes" << true << "geheim1" << true << false;
-    QTest::newRow("dialog cancelled") << "yes" << false << "Geheim1" << true << false;
+    QTest::newRow("no login") << "no" << true << true << "" << false << true;
+    QTest::newRow("right password") << "yes" << true << true << "Geheim1" << true << true;
+    QTest::newRow("wrong password") << "yes" << true << true << "geheim1" << true << false;
+    QTest::newRow("dialog cancelled") << "yes" << true << false << "Geheim1" << true << false;
+    // A setting that does not decipher asks for the password all the same.
+    QTest::newRow("damaged setting, wrong password")
+        << "no" << false << true << "geheim1" << true << false;
+    QTest::newRow("damaged setting, right password")
+        << "x7" << false << true << "Geheim1" << true << true;
 }
 
 void TestStartup::login()
 {
     QFETCH(QString, loginSetting);
+    QFETCH(bool, enciphered);
     QFETCH(bool, dialogAccepted);
     QFETCH(QString, entered);
     QFETCH(bool, asked);
@@ -522,7 +529,10 @@ void TestStartup::login()
 
     {
         TConfig config(QlDatabase::DatabaseName);
-        config.SetCr2StrValue(QStringLiteral("login"), loginSetting);
+        if (enciphered)
+            config.SetCr2StrValue(QStringLiteral("login"), loginSetting);
+        else
+            config.SetStrValue(QStringLiteral("login"), loginSetting);
         config.SetCr2StrValue(QStringLiteral("pw"), QStringLiteral("Geheim1"));
     }
     setModules({{5, QStringLiteral("tstmod_good.so")}});
