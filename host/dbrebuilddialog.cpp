@@ -118,6 +118,14 @@ TDBRebuildDialog::TDBRebuildDialog(QWidget *parent) : QDialog(parent)
     FormCreate();
 }
 
+void TDBRebuildDialog::setParadoxDirectory(const QString &directory)
+{
+    m_paradoxDirectory = directory;
+    m_run = [directory](const TRbldCallbacks &callbacks) {
+        TTableCheck::Instance().Run(directory, false, rmRebuildErrors, true, callbacks);
+    };
+}
+
 void TDBRebuildDialog::FormCreate()
 {
     m_checkNotCompleted = true;
@@ -236,7 +244,7 @@ void TDBRebuildDialog::Button1Click()
     Button2->setEnabled(false);
     setBusy(true);
     try {
-        if (!DBUpgrade::IsDatabaseFree()) {
+        if (m_paradoxDirectory.isEmpty() && !DBUpgrade::IsDatabaseFree()) {
             message(kInUseText, mtError, mbSet(mbOK));
         } else {
             for (const QString &password : SessionPasswords())
@@ -264,6 +272,14 @@ void TDBRebuildDialog::Button1Click()
 bool RunDatabaseCheckDialog(QWidget *owner)
 {
     TDBRebuildDialog dialog(owner);
+    dialog.exec();
+    return !dialog.checkNotCompleted();
+}
+
+bool RunParadoxCheckDialog(QWidget *owner, const QString &directory)
+{
+    TDBRebuildDialog dialog(owner);
+    dialog.setParadoxDirectory(directory);
     dialog.exec();
     return !dialog.checkNotCompleted();
 }

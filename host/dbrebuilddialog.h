@@ -18,7 +18,9 @@ class QPushButton;
 
 // The database check: runs the table check and repair engine over every
 // table of the live database (repair mode 1, packing on) and shows its
-// progress and its reports. Its texts are fixed bilingual texts: it runs
+// progress and its reports. Given a directory of Paradox tables instead (an
+// older installation's database, before it is taken over), it runs the same
+// check there, with the master-password prompt for protected tables. Its texts are fixed bilingual texts: it runs
 // when the database or its language texts may be unusable, at start-up even
 // before the texts are loaded.
 class TDBRebuildDialog : public QDialog
@@ -58,6 +60,11 @@ public:
     using RunFunction = std::function<void(const TRbldCallbacks &callbacks)>;
     void setMessageFunction(MessageFunction function) { m_message = std::move(function); }
     void setRunFunction(RunFunction function) { m_run = std::move(function); }
+    // Checks the Paradox tables of `directory` instead of the live database
+    // (replaces the run function). The live database's lock is no concern
+    // then.
+    void setParadoxDirectory(const QString &directory);
+    QString paradoxDirectory() const { return m_paradoxDirectory; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -79,11 +86,14 @@ private:
 
     MessageFunction m_message;
     RunFunction m_run;
+    QString m_paradoxDirectory;
     bool m_checkNotCompleted = true;
     bool m_busy = false;
 };
 
 // Runs the check dialog modally: true when the check was completed.
 bool RunDatabaseCheckDialog(QWidget *owner);
+// The same over the Paradox tables of a directory.
+bool RunParadoxCheckDialog(QWidget *owner, const QString &directory);
 
 #endif

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,7 +30,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtEndian>
 
@@ -38,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -58,6 +62,20 @@ const QString kSuccessText = QStringLiteral(
 const QString kStepFailedText = QStringLiteral(
     "Die Aktualisierung der Datenbank auf Version %1 ist fehlgeschlagen.\n\n"
     "The upgrade of the database to version %1 failed.");
+
+// The take-over of an older installation's database.
+const QString kTakeOverLabel1 = QStringLiteral(
+    "Sobald Sie auf den Start Knopf drücken wird die alte Quillane Datenbank übernommen und aktualisiert.");
+const QString kTakeOverLabel2 = QStringLiteral("Press the Start button to take over and upgrade your old Quillane database.");
+const QString kStoreExistsText = QStringLiteral(
+    "Die Datenbank \"%1\" gibt es bereits. Die alte Datenbank wird nur in eine neue Datenbank übernommen.\n\n"
+    "The database \"%1\" exists already. The old database is taken over into a new database only.");
+const QString kNoTablesText = QStringLiteral(
+    "In \"%1\" gibt es keine Paradox-Tabellen.\n\nThere are no Paradox tables in \"%1\".");
+const QString kCopyFailedText = QStringLiteral(
+    "Die alte Datenbank kann nicht gelesen werden.\n\nThe old database cannot be read.");
+const QString kTakeOverFailedText = QStringLiteral(
+    "Die Übernahme der alten Datenbank ist fehlgeschlagen.\n\nThe take-over of the old database failed.");
 
 const QString kAlias = QlDatabase::AliasName;
 
@@ -597,7 +615,8 @@ void BackupDatabase(const QString &zipFile, const std::function<void(int)> &prog
         progress(100);
 }
 
-void TakeOverParadoxDatabase(const QString &directory, const QString &storeFile)
+void TakeOverParadoxDatabase(const QString &directory, const QString &storeFile,
+                             const std::function<void(int, const QString &)> &progress)
 {
     if (QFileInfo::exists(storeFile))
         throw QlException(QStringLiteral("The database \"%1\" exists already.").arg(storeFile));
@@ -612,6 +631,8 @@ void TakeOverParadoxDatabase(const QString &directory, const QString &storeFile)
         throw QlException(QStringLiteral("\"%1\" holds no table \"config\": it is not a database of this program.")
                               .arg(directory));
 
+    if (!QDir().mkpath(QFileInfo(storeFile).absolutePath()))
+        throw QlException(QStringLiteral("The folder of \"%1\" cannot be created.").arg(storeFile));
     const QString temp = storeFile + QStringLiteral(".new");
     removeDatabaseFiles(temp);
     const QString connectionName = QStringLiteral("DBUpgrade.takeover");
@@ -624,8 +645,11 @@ void TakeOverParadoxDatabase(const QString &directory, const QString &storeFile)
             QSqlQuery query(db);
             if (!query.exec(QStringLiteral("BEGIN")))
                 throw QlDatabaseError(errorText(query.lastError()));
-            for (const QString &name : files)
-                copyParadoxTable(db, dir.filePath(name));
+            for (int i = 0; i < files.size(); ++i) {
+                if (progress)
+                    progress(int(i * 100 / files.size()), files.at(i));
+                copyParadoxTable(db, dir.filePath(files.at(i)));
+            }
             if (!query.exec(QStringLiteral("COMMIT")))
                 throw QlDatabaseError(errorText(query.lastError()));
             db.close();
@@ -640,6 +664,107 @@ void TakeOverParadoxDatabase(const QString &directory, const QString &storeFile)
         removeDatabaseFiles(temp);
         throw QlException(QStringLiteral("The database \"%1\" cannot be created.").arg(storeFile));
     }
+    if (progress)
+        progress(100, QString());
+}
+
+bool IsParadoxDirectory(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isDir()
+           && !QDir(path).entryList({QStringLiteral("*.db")}, QDir::Files | QDir::Readable).isEmpty();
+}
+
+void CopyDirectoryFiles(const QString &directory, const QString &target)
+{
+    const QDir from(directory);
+    const QStringList files = from.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : files) {
+        QFile in(from.filePath(name));
+        if (!in.open(QIODevice::ReadOnly))
+            throw QlException(QStringLiteral("\"%1\" cannot be read: %2").arg(in.fileName(), in.errorString()));
+        QFile out(QDir(target).filePath(name));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw QlException(QStringLiteral("\"%1\" cannot be written: %2").arg(out.fileName(), out.errorString()));
+        while (!in.atEnd()) {
+            const QByteArray chunk = in.read(1 << 20);
+            if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+                throw QlException(QStringLiteral("\"%1\" cannot be read: %2").arg(in.fileName(), in.errorString()));
+            if (out.write(chunk) != chunk.size())
+                throw QlException(
+                    QStringLiteral("\"%1\" cannot be written: %2").arg(out.fileName(), out.errorString()));
+        }
+        if (!out.flush())
+            throw QlException(QStringLiteral("\"%1\" cannot be written: %2").arg(out.fileName(), out.errorString()));
+    }
+}
+
+void BackupDirectory(const QString &directory, const QString &zipFile, const std::function<void(int)> &progress)
+{
+    const QFileInfo dirInfo(directory);
+    if (!dirInfo.isDir())
+        throw QlException(QStringLiteral("The folder \"%1\" does not exist.").arg(directory));
+    const QString root = dirInfo.canonicalFilePath();
+    // The archive is written under a temporary name beside it first: inside
+    // the folder it would change what it saves.
+    const QString zipDir = QFileInfo(QFileInfo(zipFile).absolutePath()).canonicalFilePath();
+    if (zipDir == root || zipDir.startsWith(root + u'/'))
+        throw QlException(QStringLiteral("The archive \"%1\" must not lie inside the folder it saves.").arg(zipFile));
+
+    int errorCode = 0;
+    zip_t *archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, errorCode);
+        const QString text = zipErrorText(&error);
+        zip_error_fini(&error);
+        throw QlException(QStringLiteral("The archive \"%1\" cannot be created: %2").arg(zipFile, text));
+    }
+    auto fail = [&](const QString &what) {
+        const QString text = QStringLiteral("%1: %2").arg(what, zipErrorText(zip_get_error(archive)));
+        zip_discard(archive);
+        throw QlException(text);
+    };
+    static const QSet<QString> compressed = {QStringLiteral("zip"), QStringLiteral("gz"),  QStringLiteral("tgz"),
+                                             QStringLiteral("bz2"), QStringLiteral("xz"),  QStringLiteral("7z"),
+                                             QStringLiteral("rar"), QStringLiteral("cab"), QStringLiteral("jpg"),
+                                             QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif")};
+    const QString prefix = dirInfo.fileName().isEmpty() ? QStringLiteral("database") : dirInfo.fileName();
+    if (zip_dir_add(archive, prefix.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
+        fail(QStringLiteral("The folder cannot be added to the archive"));
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString entry = prefix + u'/' + QDir(root).relativeFilePath(path);
+        if (info.isDir()) {
+            if (zip_dir_add(archive, entry.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
+                fail(QStringLiteral("The folder \"%1\" cannot be added to the archive").arg(path));
+            continue;
+        }
+        zip_source_t *source = zip_source_file(archive, QFile::encodeName(path).constData(), 0, -1);
+        if (!source)
+            fail(QStringLiteral("The file \"%1\" cannot be read").arg(path));
+        const zip_int64_t index = zip_file_add(archive, entry.toUtf8().constData(), source,
+                                               ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(source);
+            fail(QStringLiteral("The file \"%1\" cannot be added to the archive").arg(path));
+        }
+        const bool store = compressed.contains(info.suffix().toLower());
+        if (zip_set_file_compression(archive, zip_uint64_t(index), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                     store ? 0 : 9) < 0)
+            fail(QStringLiteral("The compression cannot be set"));
+    }
+    ZipProgress state{&progress};
+    zip_register_progress_callback_with_state(archive, 0.01, zipProgressCallback, nullptr, &state);
+    if (progress)
+        progress(0);
+    if (zip_close(archive) < 0)
+        fail(QStringLiteral("The archive \"%1\" cannot be written").arg(zipFile));
+    if (progress)
+        progress(100);
 }
 
 } // namespace DBUpgrade
@@ -704,8 +829,17 @@ TDBUpgradeDialog::TDBUpgradeDialog(QWidget *parent) : QDialog(parent)
         return QFileInfo(file).absoluteDir().exists() ? file : QString();
     };
     m_check = [](QWidget *owner) { return RunDatabaseCheckDialog(owner); };
+    m_paradoxCheck = [](QWidget *owner, const QString &directory) { return RunParadoxCheckDialog(owner, directory); };
 
     resize(438, 186);
+}
+
+void TDBUpgradeDialog::setTakeOver(const QString &directory, const QString &storeFile)
+{
+    m_legacyDirectory = directory;
+    m_databaseFile = storeFile;
+    Label1->setText(kTakeOverLabel1);
+    Label2->setText(kTakeOverLabel2);
 }
 
 QStringList TDBUpgradeDialog::progressLines() const
@@ -740,15 +874,79 @@ void TDBUpgradeDialog::addLine(const QString &line)
     Memo1->appendPlainText(line);
 }
 
+// The folder must hold tables, the new store must not exist yet, and the
+// folder's files are copied for the check to work on.
+bool TDBUpgradeDialog::prepareTakeOver(const QString &workDirectory)
+{
+    if (QFileInfo::exists(m_databaseFile)) {
+        message(kStoreExistsText.arg(m_databaseFile), mtError, mbSet(mbOK));
+        return false;
+    }
+    if (!DBUpgrade::IsParadoxDirectory(m_legacyDirectory)) {
+        message(kNoTablesText.arg(m_legacyDirectory), mtError, mbSet(mbOK));
+        return false;
+    }
+    setBusy(true);
+    try {
+        if (workDirectory.isEmpty())
+            throw QlException(QStringLiteral("No temporary folder for the copy of the old database."));
+        DBUpgrade::CopyDirectoryFiles(m_legacyDirectory, workDirectory);
+    } catch (const std::exception &e) {
+        setBusy(false);
+        const QString reason = QString::fromStdString(e.what());
+        LogError(reason);
+        message(kCopyFailedText + QStringLiteral("\n\n") + reason, mtError, mbSet(mbOK));
+        return false;
+    }
+    setBusy(false);
+    return true;
+}
+
+// The checked copy's tables become the new store.
+bool TDBUpgradeDialog::takeOver(const QString &workDirectory)
+{
+    addLine(QStringLiteral("Übernahme der alten Datenbank..."));
+    addLine(QStringLiteral("Taking over the old database..."));
+    setBusy(true);
+    try {
+        DBUpgrade::TakeOverParadoxDatabase(workDirectory, m_databaseFile, [this](int percent, const QString &) {
+            ProgressBackup->setValue(percent);
+            QCoreApplication::processEvents();
+        });
+        QlDatabase::setDatabaseFile(m_databaseFile);
+        if (m_takenOver)
+            m_takenOver(m_databaseFile);
+    } catch (const std::exception &e) {
+        setBusy(false);
+        const QString reason = QString::fromStdString(e.what());
+        LogError(reason);
+        addLine(reason);
+        message(kTakeOverFailedText + QStringLiteral("\n\n") + reason, mtError, mbSet(mbOK));
+        return false;
+    }
+    addLine(QStringLiteral("Übernahme beendet."));
+    addLine(QStringLiteral("Take-over finished."));
+    return true;
+}
+
 void TDBUpgradeDialog::Button1Click()
 {
     Button1->setEnabled(false);
     m_upgraded = false;
     bool run = true;
-    m_databaseFile = QlDatabase::databaseFile();
+    const bool takingOver = !m_legacyDirectory.isEmpty();
+    // The copy of an old database lives as long as this run.
+    std::unique_ptr<QTemporaryDir> work;
+    if (takingOver) {
+        work = std::make_unique<QTemporaryDir>();
+    } else {
+        m_databaseFile = QlDatabase::databaseFile();
+    }
 
     // 1. The database must be free.
-    if (!DBUpgrade::IsDatabaseFree()) {
+    if (takingOver) {
+        run = prepareTakeOver(work->isValid() ? work->path() : QString());
+    } else if (!DBUpgrade::IsDatabaseFree()) {
         message(kInUseText, mtError, mbSet(mbOK));
         run = false;
     }
@@ -761,10 +959,14 @@ void TDBUpgradeDialog::Button1Click()
             addLine(QStringLiteral("Starting backup of old database..."));
             setBusy(true);
             try {
-                DBUpgrade::BackupDatabase(file, [this](int percent) {
+                const auto progress = [this](int percent) {
                     ProgressBackup->setValue(percent);
                     QCoreApplication::processEvents();
-                });
+                };
+                if (takingOver)
+                    DBUpgrade::BackupDirectory(m_legacyDirectory, file, progress);
+                else
+                    DBUpgrade::BackupDatabase(file, progress);
                 setBusy(false);
                 addLine(QStringLiteral("Sicherung beendet."));
                 addLine(QStringLiteral("Backup finished."));
@@ -780,26 +982,33 @@ void TDBUpgradeDialog::Button1Click()
         }
     }
 
-    // 3. The check.
+    // 3. The check: of the copy of an old database, before it is taken over.
     if (run) {
         message(kCheckFirstText, mtInformation, mbSet(mbOK));
         try {
-            if (!m_check || !m_check(this))
-                run = false;
+            if (takingOver)
+                run = m_paradoxCheck && m_paradoxCheck(this, work->path());
+            else
+                run = m_check && m_check(this);
         } catch (const std::exception &e) {
             message(QString::fromStdString(e.what()), mtError, mbSet(mbOK));
             run = false;
         }
     }
+    if (run && takingOver)
+        run = takeOver(work->path());
 
-    // 4. and 5. The steps above the stored version.
+    // 4. and 5. The steps above the stored version. Without a new store a
+    // take-over has no version to read.
     setBusy(true);
-    try {
-        m_currentVersion = DBUpgrade::ReadVersion();
-    } catch (const std::exception &e) {
-        LogError(QString::fromStdString(e.what()));
-        message(QString::fromStdString(e.what()), mtError, mbSet(mbOK));
-        run = false;
+    if (run || !takingOver) {
+        try {
+            m_currentVersion = DBUpgrade::ReadVersion();
+        } catch (const std::exception &e) {
+            LogError(QString::fromStdString(e.what()));
+            message(QString::fromStdString(e.what()), mtError, mbSet(mbOK));
+            run = false;
+        }
     }
     if (run) {
         bool failed = false;

@@ -58,7 +58,26 @@ void BackupDatabase(const QString &zipFile, const std::function<void(int percent
 // Throws QlException when the file already exists, the directory holds no
 // tables or no table "config", or a table cannot be read (damaged, or
 // password-protected: its data cannot be deciphered here).
-void TakeOverParadoxDatabase(const QString &directory, const QString &storeFile);
+// `progress` gets the percentage of tables done and the table being copied.
+void TakeOverParadoxDatabase(const QString &directory, const QString &storeFile,
+                             const std::function<void(int percent, const QString &table)> &progress = {});
+
+// Whether `path` is a folder holding Paradox tables ("*.DB", any case).
+bool IsParadoxDirectory(const QString &path);
+
+// Copies the files of `directory` (not its subfolders) into the existing
+// folder `target`, reading the originals only. Throws QlException when a
+// file cannot be read or written.
+void CopyDirectoryFiles(const QString &directory, const QString &target);
+
+// Writes a ZIP archive (compression level 9) of every file of `directory`
+// and its subfolders; entries are named by the folder's name followed by
+// their path inside it. Files that are compressed already are stored as
+// they are. The directory is only read. Throws QlException when a file
+// cannot be read or the archive cannot be written; an existing archive of
+// that name is replaced only by a complete one.
+void BackupDirectory(const QString &directory, const QString &zipFile,
+                     const std::function<void(int percent)> &progress = {});
 
 } // namespace DBUpgrade
 
@@ -66,6 +85,12 @@ void TakeOverParadoxDatabase(const QString &directory, const QString &storeFile)
 // check, then every upgrade step above the stored version. The program ends
 // after it in any case. Its messages are fixed bilingual texts, since the
 // language texts of an older database cannot be relied on.
+//
+// Set to take over an older installation's Paradox database, it works on a
+// copy of that folder and never writes the folder itself: the backup
+// archives the folder, the check (the Paradox check, with its password
+// prompt) mends the copy, the copy's tables become the new store, and the
+// steps bring that store to the current version.
 class TDBUpgradeDialog : public QDialog
 {
     Q_OBJECT
@@ -96,10 +121,24 @@ public:
     void setBackupFileFunction(BackupFileFunction function) { m_backupFile = std::move(function); }
     void setCheckFunction(CheckFunction function) { m_check = std::move(function); }
 
+    // Take-over of the Paradox tables of `directory` into the new store
+    // `storeFile`, which must not exist yet.
+    void setTakeOver(const QString &directory, const QString &storeFile);
+    QString legacyDirectory() const { return m_legacyDirectory; }
+    // The Paradox check of the copy; true when it ran to its end. Default:
+    // the check dialog on that directory, modally.
+    using ParadoxCheckFunction = std::function<bool(QWidget *owner, const QString &directory)>;
+    void setParadoxCheckFunction(ParadoxCheckFunction function) { m_paradoxCheck = std::move(function); }
+    // Called once the new store exists, before the steps.
+    using TakenOverFunction = std::function<void(const QString &storeFile)>;
+    void setTakenOverFunction(TakenOverFunction function) { m_takenOver = std::move(function); }
+
 private:
     int message(const QString &text, TMsgDlgType type, uint16_t buttons);
     void addLine(const QString &line);
     void setBusy(bool busy);
+    bool prepareTakeOver(const QString &workDirectory);
+    bool takeOver(const QString &workDirectory);
 
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
@@ -111,6 +150,9 @@ private:
     MessageFunction m_message;
     BackupFileFunction m_backupFile;
     CheckFunction m_check;
+    ParadoxCheckFunction m_paradoxCheck;
+    TakenOverFunction m_takenOver;
+    QString m_legacyDirectory;
     QString m_databaseFile;
     int m_currentVersion = 0;
     bool m_upgraded = false;

@@ -1,0 +1,425 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+// Starting on an older installation's database: a folder of Paradox tables
+// (version 4, with a few film rows) named on the command line or by the
+// database location setting is checked, taken over into a new store and
+// upgraded to version 6, while the folder itself stays as it was.
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "dbrebuilddialog.h"
+#include "dbupgradedialog.h"
+#include "legacyimport.h"
+#include "paradoxwriter.h"
+#include "qlcipher.h"
+#include "qldatabase.h"
+#include "qlexception.h"
+#include "qlpaths.h"
+#include "qlregistry.h"
+#include "tablecheck.h"
+
+extern "C" {
+#include <paradox.h>
+}
+#include <zip.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace LegacyImport;
+
+namespace {
+
+const QString kDatabaseKey = QStringLiteral("\\Software\\Tarnvik\\Quillane30\\Database");
+
+QByteArray steps(int base)
+{
+    QByteArray bytes(44, '\0');
+    for (int i = 0; i < 22; ++i) {
+        bytes[2 * i] = char(base + i);
+        bytes[2 * i + 1] = 0;
+    }
+    return bytes;
+}
+
+void writeTable(const QString &dir, const QString &name, const QVector<QlPxField> &fields,
+                const QVector<QlPxRecord> &records)
+{
+    QlPxTableDef def;
+    def.fields = fields;
+    def.keyFieldCount = 1;
+    QlPxWriter::write(QDir(dir).filePath(name), def, records);
+}
+
+// A database as a version-4 installation left it: film groups,
+// configurations, reference values and measurements, the configuration
+// table, and the phantom and DIN unit tables the last step widens. The
+// validity file of "FVACT" is out of date, so the check has something to
+// mend (in its copy).
+void createFixture(const QString &dir)
+{
+    QDir().mkpath(dir);
+    writeTable(dir, QStringLiteral("CONFIG.DB"),
+               {QlPxField::alpha(QStringLiteral("Key"), 20), QlPxField::alpha(QStringLiteral("Value"), 60)},
+               {{QStringLiteral("DBVersion"), QStringLiteral("4")},
+                {QStringLiteral("InstName"), QStringLiteral("Röntgenpraxis Nord")}});
+    writeTable(dir, QStringLiteral("FVGROUP.DB"),
+               {QlPxField::longInt(QStringLiteral("GrpID")), QlPxField::alpha(QStringLiteral("GrpName"), 30),
+                QlPxField::shortInt(QStringLiteral("GrpDeleted"))},
+               {{1, QStringLiteral("Station Süd"), 0}, {2, QStringLiteral("Alt"), 1}});
+    writeTable(dir, QStringLiteral("FVCOMB.DB"),
+               {QlPxField::longInt(QStringLiteral("CID")), QlPxField::longInt(QStringLiteral("CFkGroup")),
+                QlPxField::alpha(QStringLiteral("CName"), 30), QlPxField::shortInt(QStringLiteral("CDeleted"))},
+               {{10, 1, QStringLiteral("Entwickler A"), 0}});
+    writeTable(dir, QStringLiteral("FVNOM.DB"),
+               {QlPxField::longInt(QStringLiteral("NID")), QlPxField::longInt(QStringLiteral("NFkCID")),
+                QlPxField::timestamp(QStringLiteral("NDate")), QlPxField::shortInt(QStringLiteral("NDeleted"))},
+               {{100, 10, 45000.0, 0}});
+    writeTable(dir, QStringLiteral("FVACT.DB"),
+               {QlPxField::longInt(QStringLiteral("AID")), QlPxField::longInt(QStringLiteral("AFkNID")),
+                QlPxField::longInt(QStringLiteral("AFkCID")), QlPxField::longInt(QStringLiteral("ANumber")),
+                QlPxField::bytes(QStringLiteral("ASteps"), 44), QlPxField::shortInt(QStringLiteral("ADeleted")),
+                QlPxField::timestamp(QStringLiteral("ADate"))},
+               {{1000, 100, 10, 1, steps(20), 0, 45001.25},
+                {1001, 100, 10, 2, steps(30), 0, 45001.5},
+                {1002, 100, 10, 1, steps(40), 0, 45002.25}});
+    writeTable(dir, QStringLiteral("MAN.DB"),
+               {QlPxField::longInt(QStringLiteral("MnID")), QlPxField::shortInt(QStringLiteral("MnDeleted"))},
+               {{1, 0}});
+    writeTable(dir, QStringLiteral("DIN.DB"),
+               {QlPxField::longInt(QStringLiteral("DnID")), QlPxField::alpha(QStringLiteral("DnName"), 10)},
+               {{1, QStringLiteral("DIN")}});
+    QFile val(QDir(dir).filePath(QStringLiteral("FVACT.VAL")));
+    if (val.open(QIODevice::WriteOnly))
+        val.write(QByteArray(1, char(7)) + QByteArray(31, '\0'));
+}
+
+// Name and SHA-256 of every file of the folder, subfolders included.
+QMap<QString, QByteArray> checksums(const QString &dir)
+{
+    QMap<QString, QByteArray> sums;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        sums.insert(QDir(dir).relativeFilePath(path),
+                    QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return sums;
+}
+
+void collectPxlibError(pxdoc_t *, int, const char *msg, void *data)
+{
+    static_cast<QStringList *>(data)->append(QString::fromLocal8Bit(msg));
+}
+
+// The measurement ids of "FVACT.DB" as pxlib reads them.
+QList<long> pxlibActIds(const QString &file, QStringList &errors)
+{
+    QList<long> ids;
+    pxdoc_t *doc = PX_new3(collectPxlibError, nullptr, nullptr, nullptr, &errors);
+    if (PX_open_file(doc, QFile::encodeName(file).constData()) == 0) {
+        for (int r = 0; r < PX_get_num_records(doc); ++r) {
+            pxval_t **vals = PX_retrieve_record(doc, r);
+            if (!vals)
+                break;
+            ids << (vals[0]->isnull ? -1 : vals[0]->value.lval);
+            for (int i = 0; i < PX_get_num_fields(doc); ++i) {
+                if (!vals[i]->isnull && (vals[i]->type == pxfAlpha || vals[i]->type == pxfBytes))
+                    doc->free(doc, vals[i]->value.str.val);
+                doc->free(doc, vals[i]);
+            }
+            doc->free(doc, vals);
+        }
+        PX_close(doc);
+    }
+    PX_delete(doc);
+    return ids;
+}
+
+QVariantList column(const QString &sql)
+{
+    QSqlQuery query(QlDatabase::connection());
+    QVariantList values;
+    if (!query.exec(sql))
+        return {query.lastError().text()};
+    while (query.next())
+        values << query.value(0);
+    return values;
+}
+
+void setLocation(const QString &value)
+{
+    QlRegistry registry(QlRegistry::Scope::User);
+    QVERIFY(registry.openKey(kDatabaseKey, true));
+    if (value.isEmpty())
+        registry.deleteValue(QStringLiteral("File"));
+    else
+        QVERIFY(registry.writeString(QStringLiteral("File"), value));
+}
+
+QString location()
+{
+    QlRegistry registry(QlRegistry::Scope::User);
+    return registry.openKeyReadOnly(kDatabaseKey) ? registry.readString(QStringLiteral("File")) : QString();
+}
+
+// Answers the take-over dialog the way the test says, and runs the real
+// Paradox check, with its own answers, where the check dialog would.
+struct Answers
+{
+    QString backupFile;
+    QStringList messages;
+    QString checkedDirectory;
+    QStringList checkReport;
+
+    void operator()(TDBUpgradeDialog &dialog)
+    {
+        dialog.setMessageFunction([this](const QString &text, TMsgDlgType, uint16_t) {
+            messages << text;
+            return int(mrOk);
+        });
+        dialog.setBackupFileFunction([this](QWidget *) { return backupFile; });
+        dialog.setParadoxCheckFunction([this](QWidget *owner, const QString &directory) {
+            checkedDirectory = directory;
+            TDBRebuildDialog check(owner);
+            check.setParadoxDirectory(directory);
+            check.setMessageFunction([this](const QString &text, TMsgDlgType, uint16_t) {
+                messages << text;
+                return int(mrOk);
+            });
+            check.Button1Click();
+            checkReport = check.reportLines();
+            return !check.checkNotCompleted();
+        });
+        // "Start" once the dialog runs.
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.Button1Click(); });
+    }
+};
+
+} // namespace
+
+class TestLegacyImport : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    int m_number = 0;
+
+    QString newDir(const QString &stem) { return m_home.filePath(QStringLiteral("%1%2").arg(stem).arg(++m_number)); }
+    QString defaultStore() const { return QlPaths::userDataDir() + QStringLiteral("/quil3.sqlite"); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
+    }
+
+    void init()
+    {
+        QlDatabase::setDatabaseFile(QString());
+        setLocation(QString());
+        QlDatabase::closeAll();
+        QFile::remove(defaultStore());
+    }
+
+    void cleanupTestCase() { QlDatabase::closeAll(); }
+
+    void findSource_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("setting");   // "<dir>": the legacy folder
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("store");     // "<default>" or "<setting>"
+        QTest::addColumn<bool>("fromSetting");
+        QTest::newRow("nothing") << QStringList{"Quillane3"} << QString() << false << QString() << false;
+        QTest::newRow("option") << QStringList{"Quillane3", "-l", "--import-legacy", "<dir>"} << QString() << true
+                                << "<default>" << false;
+        QTest::newRow("option=") << QStringList{"Quillane3", "--import-legacy=<dir>"} << QString() << true
+                                 << "<default>" << false;
+        QTest::newRow("option, store set") << QStringList{"Quillane3", "--import-legacy", "<dir>"}
+                                           << m_home.filePath("eigene.sqlite") << true << "<setting>" << false;
+        QTest::newRow("setting names the folder") << QStringList{"Quillane3"} << "<dir>" << true << "<default>" << true;
+        QTest::newRow("setting names a store") << QStringList{"Quillane3"} << m_home.filePath("eigene.sqlite")
+                                               << false << QString() << false;
+    }
+
+    void findSource()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, setting);
+        QFETCH(bool, found);
+        QFETCH(QString, store);
+        QFETCH(bool, fromSetting);
+        const QString dir = newDir(QStringLiteral("alt"));
+        createFixture(dir);
+        arguments.replaceInStrings(QStringLiteral("<dir>"), dir);
+        setLocation(setting == QStringLiteral("<dir>") ? dir : setting);
+
+        const TLegacySource source = FindLegacySource(arguments);
+        QCOMPARE(source.isValid(), found);
+        if (!found)
+            return;
+        QCOMPARE(source.directory, dir);
+        QCOMPARE(source.storeFile, store == QStringLiteral("<default>") ? defaultStore() : setting);
+        QCOMPARE(source.fromSetting, fromSetting);
+    }
+
+    void takeOver_data()
+    {
+        QTest::addColumn<bool>("viaSetting");
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("command line, with backup") << false << true;
+        QTest::newRow("location setting, no backup") << true << false;
+    }
+
+    void takeOver()
+    {
+        QFETCH(bool, viaSetting);
+        QFETCH(bool, backup);
+        const QString dir = newDir(QStringLiteral("alt"));
+        createFixture(dir);
+        // The fixture is a Paradox table another reader takes as such.
+        QStringList pxErrors;
+        QCOMPARE(pxlibActIds(QDir(dir).filePath(QStringLiteral("FVACT.DB")), pxErrors), (QList<long>{1000, 1001, 1002}));
+        QVERIFY2(pxErrors.isEmpty(), qPrintable(pxErrors.join(u'\n')));
+        const QMap<QString, QByteArray> before = checksums(dir);
+        QCOMPARE(before.size(), 15);   // seven tables with their indexes, one validity file
+
+        QStringList arguments{QStringLiteral("Quillane3")};
+        if (viaSetting)
+            setLocation(dir);
+        else
+            arguments << QStringLiteral("--import-legacy") << dir;
+        const TLegacySource source = FindLegacySource(arguments);
+        QVERIFY(source.isValid());
+
+        Answers answers;
+        if (backup)
+            answers.backupFile = m_home.filePath(QStringLiteral("sicherung%1.zip").arg(m_number));
+        QCOMPARE(RunLegacyImport(source, std::ref(answers)), 0);
+        const QString log = answers.messages.join(QStringLiteral("\n---\n"));
+        QVERIFY2(answers.messages.last().contains(QStringLiteral("Database upgrade finished successfully")),
+                 qPrintable(log));
+
+        // The check mended its copy, never the folder.
+        QVERIFY(!answers.checkedDirectory.isEmpty());
+        QVERIFY(QDir(answers.checkedDirectory).canonicalPath() != QDir(dir).canonicalPath());
+        QVERIFY2(answers.checkReport.contains(QStringLiteral("FVACT.DB: ") + RbldText(2004)),
+                 qPrintable(answers.checkReport.join(u'\n')));
+        QCOMPARE(checksums(dir), before);
+
+        // The rows arrived in the new store, which is at version 6.
+        QVERIFY(QFile::exists(source.storeFile));
+        QCOMPARE(QlDatabase::databaseFile(), source.storeFile);
+        QCOMPARE(DBUpgrade::ReadVersion(), 6);
+        QCOMPARE(column(QStringLiteral("SELECT AID FROM fvact ORDER BY AID")), (QVariantList{1000, 1001, 1002}));
+        QCOMPARE(column(QStringLiteral("SELECT ASteps FROM fvact WHERE AID=1001")), QVariantList{steps(30)});
+        QCOMPARE(column(QStringLiteral("SELECT ADate FROM fvact WHERE AID=1000")), QVariantList{45001.25});
+        QCOMPARE(column(QStringLiteral("SELECT GrpName FROM fvgroup ORDER BY GrpID")),
+                 (QVariantList{QStringLiteral("Station Süd"), QStringLiteral("Alt")}));
+        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM fvnom WHERE NFkCID=10")), QVariantList{1});
+        // The steps ran: the institution is enciphered (5), the units got
+        // their fixed steps (6).
+        const QVariantList instName = column(QStringLiteral("SELECT Value FROM config WHERE Key='InstName'"));
+        QCOMPARE(instName.size(), 1);
+        QCOMPARE(QLDecryptString(instName.at(0).toString()), QStringLiteral("Röntgenpraxis Nord"));
+        QCOMPARE(column(QStringLiteral("SELECT MnFVFSteps FROM man")), QVariantList{QByteArray(48, char(0xFF))});
+
+        // Taken over through the setting, the setting now names the store.
+        QCOMPARE(location(), viaSetting ? source.storeFile : QString());
+
+        if (backup) {
+            int error = 0;
+            zip_t *archive = zip_open(QFile::encodeName(answers.backupFile).constData(), ZIP_RDONLY, &error);
+            QVERIFY(archive);
+            const QByteArray entry = (QDir(dir).dirName() + QStringLiteral("/FVACT.DB")).toUtf8();
+            const bool found = zip_name_locate(archive, entry.constData(), 0) >= 0;
+            zip_discard(archive);
+            QVERIFY(found);
+        }
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("store exists") << "store" << "exists already";
+        QTest::newRow("no tables") << "empty" << "There are no Paradox tables";
+        QTest::newRow("damaged table") << "damaged" << "The take-over of the old database failed";
+    }
+
+    void refused()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        const QString dir = newDir(QStringLiteral("alt"));
+        if (fault == QStringLiteral("empty")) {
+            QDir().mkpath(dir);
+            QFile readme(QDir(dir).filePath(QStringLiteral("liesmich.txt")));
+            QVERIFY(readme.open(QIODevice::WriteOnly));
+            readme.write("nichts");
+        } else {
+            createFixture(dir);
+        }
+        if (fault == QStringLiteral("damaged")) {
+            // A header the check cannot mend and the take-over cannot read.
+            QFile table(QDir(dir).filePath(QStringLiteral("FVACT.DB")));
+            QVERIFY(table.open(QIODevice::ReadWrite));
+            table.seek(33);
+            table.write(QByteArray(2, '\0'));
+        }
+        const QString store = m_home.filePath(QStringLiteral("neu%1.sqlite").arg(m_number));
+        if (fault == QStringLiteral("store")) {
+            QFile existing(store);
+            QVERIFY(existing.open(QIODevice::WriteOnly));
+            existing.write("vorhanden");
+        }
+        setLocation(store);
+        const QMap<QString, QByteArray> before = checksums(dir);
+
+        Answers answers;
+        QCOMPARE(RunLegacyImport(FindLegacySource({QStringLiteral("Quillane3"), QStringLiteral("--import-legacy"), dir}),
+                                 std::ref(answers)),
+                 1);
+        const QString log = answers.messages.join(QStringLiteral("\n---\n"));
+        QVERIFY2(std::any_of(answers.messages.cbegin(), answers.messages.cend(),
+                             [&](const QString &m) { return m.contains(message); }),
+                 qPrintable(log));
+        QVERIFY2(!answers.messages.last().contains(QStringLiteral("finished successfully")), qPrintable(log));
+        QCOMPARE(checksums(dir), before);
+        // Nothing made or changed a store.
+        if (fault == QStringLiteral("store")) {
+            QFile existing(store);
+            QVERIFY(existing.open(QIODevice::ReadOnly));
+            QCOMPARE(existing.readAll(), QByteArray("vorhanden"));
+        } else {
+            QVERIFY(!QFile::exists(store));
+        }
+    }
+
+    void backupNeverInsideTheFolder()
+    {
+        const QString dir = newDir(QStringLiteral("alt"));
+        createFixture(dir);
+        const QMap<QString, QByteArray> before = checksums(dir);
+        QVERIFY_THROWS_EXCEPTION(QlException,
+                                 DBUpgrade::BackupDirectory(dir, QDir(dir).filePath(QStringLiteral("sicherung.zip"))));
+        QCOMPARE(checksums(dir), before);
+    }
+};
+
+QTEST_MAIN(TestLegacyImport)
+#include "tst_legacyimport.moc"
