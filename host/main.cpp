@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "globals.h"
+#include "instancelock.h"
+#include "legacyimport.h"
 #include "mainform.h"
 
 #include <QMessageBox>
@@ -12,6 +14,23 @@ int main(int argc, char *argv[])
     THostApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tarnvik"));
     QApplication::setApplicationName(QStringLiteral("Quillane30"));
+
+    // One program per database, before anything opens, creates, checks or
+    // takes over a store: a second program would rebuild or upgrade tables
+    // under the first one.
+    TInstanceLock instanceLock;
+    if (instanceLock.acquire(QlDatabase::databaseFile()) == TInstanceLock::HeldElsewhere) {
+        QMessageBox::critical(nullptr, ApplicationTitle(),
+                              TInstanceLock::RefusalText(QlDatabase::databaseFile()));
+        return 1;
+    }
+
+    // An older installation's folder of Paradox tables as the database
+    // location: taken over into a new store, and the program ends, as after
+    // any upgrade. Nothing may open (and so create) a store before this.
+    if (const LegacyImport::TLegacySource legacy = LegacyImport::FindLegacySource(QCoreApplication::arguments());
+        legacy.isValid())
+        return LegacyImport::RunLegacyImport(legacy);
 
     // Open (and on first start create) the database before any window needs it,
     // so that a database that cannot be used stops the program with a message

@@ -27,6 +27,7 @@
 #include "densolink.h"
 #include "globals.h"
 #include "initdialog.h"
+#include "instancelock.h"
 #include "langcache.h"
 #include "logging.h"
 #include "mainform.h"
@@ -164,6 +165,7 @@ private slots:
     void moduleToStart_data();
     void moduleToStart();
     void shutdownWritesState();
+    void secondInstanceRefused();
 
 private:
     void setModules(const QList<ModuleRow> &rows);
@@ -650,6 +652,39 @@ void TestStartup::shutdownWritesState()
     QCOMPARE(readUser(RootKey, QStringLiteral("NavWindowStyle")).toString(), QStringLiteral("1"));
     QVERIFY(readUser(RootKey, QStringLiteral("MWW")).isValid());
     QCOMPARE(readUser(RootKey, QStringLiteral("MWS")).toString(), QStringLiteral("0"));
+}
+
+void TestStartup::secondInstanceRefused()
+{
+    const QString database = m_dir.filePath(QStringLiteral("sub/quil3.sqlite"));
+    TInstanceLock first;
+    QCOMPARE(first.acquire(database), TInstanceLock::Acquired);
+    QVERIFY(first.isLocked());
+    QCOMPARE(first.lockFilePath(), database + QStringLiteral(".lock"));
+    QVERIFY(QFileInfo::exists(first.lockFilePath()));
+
+    // A program that runs for hours keeps its database to itself.
+    QFile lockFile(first.lockFilePath());
+    QVERIFY(lockFile.open(QIODevice::ReadWrite));
+    QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addDays(-2),
+                                 QFileDevice::FileModificationTime));
+    lockFile.close();
+    TInstanceLock second;
+    QCOMPARE(second.acquire(database), TInstanceLock::HeldElsewhere);
+    QVERIFY(!second.isLocked());
+    // Another database is free.
+    TInstanceLock other;
+    QCOMPARE(other.acquire(m_dir.filePath(QStringLiteral("other.sqlite"))), TInstanceLock::Acquired);
+
+    const QString text = TInstanceLock::RefusalText(database);
+    QVERIFY(text.contains(QStringLiteral("läuft bereits")));
+    QVERIFY(text.contains(QStringLiteral("already running")));
+    QVERIFY(text.contains(database));
+
+    // Once the first program ends, the next start goes on.
+    first.release();
+    QVERIFY(!QFileInfo::exists(database + QStringLiteral(".lock")));
+    QCOMPARE(second.acquire(database), TInstanceLock::Acquired);
 }
 
 QTEST_MAIN(TestStartup)
