@@ -653,6 +653,18 @@ void TVKMainForm::SetSubWindow(QMdiSubWindow *sub)
         else if (active && active != m_subWindow && m_active)
             FormDeactivate();
     });
+    // The area announces the next child only after this one lost its active
+    // state, and that child's window may have asked the host for its own
+    // commands by the time this window hears of it: the "none" of this
+    // window would then hide them. So this window gives its commands back
+    // as soon as it loses the active state while the frame keeps the focus
+    // (another child takes over); a frame losing the focus changes nothing.
+    connect(sub, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if (m_active && (before & Qt::WindowActive) && !(now & Qt::WindowActive) && m_subWindow
+                    && m_subWindow->window()->isActiveWindow())
+                    FormDeactivate();
+            });
 }
 
 QTabWidget *TVKMainForm::PageControl(int number) const

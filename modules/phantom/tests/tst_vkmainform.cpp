@@ -245,6 +245,32 @@ private slots:
         QVERIFY(sent(HM_SET_EXCHANGE_MENUS, 0));
     }
 
+    // Another module's window that was opened first hears of its
+    // activation before this window hears that it lost it: this window's
+    // "none" must come first, or the other window's commands disappear.
+    void otherWindowKeepsItsExchangeCommands()
+    {
+        QMdiSubWindow *other = m_area->addSubWindow(new QWidget);
+        connect(m_area, &QMdiArea::subWindowActivated, this, [other](QMdiSubWindow *active) {
+            if (active == other)
+                sentMessages.append({HM_SET_EXCHANGE_MENUS, 1});
+        });
+        other->show();
+        m_host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        QCOMPARE(m_area->activeSubWindow(), form->Window());
+        sentMessages.clear();
+        m_area->setActiveSubWindow(other);
+        QList<intptr_t> menus;
+        for (const SentMessage &m : std::as_const(sentMessages))
+            if (m.code == HM_SET_EXCHANGE_MENUS)
+                menus << m.param;
+        QCOMPARE(menus, (QList<intptr_t>{0, 1}));
+        QVERIFY(sent(HM_SHOW_DENSO_BUTTONS, 0));
+    }
+
     void emptyDatabaseGetsOneGroup()
     {
         QCOMPARE(Scalar(QStringLiteral("select count(*) from mag")).toInt(), 0);
