@@ -223,7 +223,8 @@ void FVRead2xHeader(const QString &path, TFV2xHeader &header, QStringList &names
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw QlException(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    if (!readDiskHeader(file, header) || header.NameCount < 0)
+    if (!readDiskHeader(file, header) || header.NameCount < 0
+        || qint64(header.NameCount) * NameSize > file.size() - file.pos())
         throw QlException(notExportFile());
     const QByteArray block = file.read(qint64(header.NameCount) * NameSize);
     if (block.size() != qsizetype(header.NameCount) * NameSize)
