@@ -4,6 +4,7 @@
 #include "denso.h"
 #include "logging.h"
 #include "qlexception.h"
+#include "qlexchange.h"
 #include "qlmodulemsg.h"
 #include "qlregistry.h"
 
@@ -515,4 +516,8 @@ void TDensoLink::RemovePendingTempDirs()
     // Tried again at the next start.
     for (const QString &path : std::as_const(kept))
         AddPendingTempDir(path);
+    // Work folders of an import or export whose program was killed were
+    // never registered: they go by their name and their lock. This runs
+    // before this start has made any of its own.
+    QlRemoveStaleExchangeDirs(QDateTime::currentDateTime());
 }

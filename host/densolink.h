@@ -91,6 +91,8 @@ public:
     void setErrorHandler(std::function<void(const QlException &)> handler);
 
     static void AddPendingTempDir(const QString &path);   // HM_REGISTER_TEMP_DIR
+    // Removes the registered folders that are empty, then the work folders
+    // that killed imports and exports left (QlRemoveStaleExchangeDirs).
     static void RemovePendingTempDirs();
     // The stored form of a path in that list: every UTF-16 code unit of the
     // text XOR 0xFE. Applying it twice gives the text back.

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -23,8 +25,11 @@
 #include <curl/curl.h>
 #include <zip.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -139,13 +144,90 @@ QByteArray smtpUrl(const QString &host, const QString &greeting)
 // ---------------------------------------------------------------------------
 // Work folders and texts
 
+namespace {
+
+QString lockFileOf(const QString &dir)
+{
+    return QDir::cleanPath(dir) + QStringLiteral(".lock");
+}
+
+// The locks of this process's work folders, by folder path. A lock lives
+// until its folder is removed; when the process ends without that, the
+// lock file stays behind naming a process that no longer runs.
+std::mutex &exchangeLocksMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<QString, std::unique_ptr<QLockFile>> &exchangeLocks()
+{
+    static std::map<QString, std::unique_ptr<QLockFile>> locks;
+    return locks;
+}
+
+void releaseExchangeLock(const QString &dir)
+{
+    const std::lock_guard<std::mutex> guard(exchangeLocksMutex());
+    exchangeLocks().erase(QDir::cleanPath(dir));
+}
+
+} // namespace
+
 QString QlMakeExchangeDir()
 {
     QTemporaryDir dir(QDir(QDir::tempPath()).filePath(QStringLiteral("QL3XXXXXX")));
     if (!dir.isValid())
         throw QlException(QStringLiteral("Cannot create a temporary folder: %1").arg(dir.errorString()));
     dir.setAutoRemove(false);
-    return dir.path();
+    const QString path = QDir::cleanPath(dir.path());
+    // A folder whose lock cannot be taken still works; the next start then
+    // goes by its age alone.
+    auto lock = std::make_unique<QLockFile>(lockFileOf(path));
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        const std::lock_guard<std::mutex> guard(exchangeLocksMutex());
+        exchangeLocks()[path] = std::move(lock);
+    }
+    return path;
+}
+
+int QlRemoveStaleExchangeDirs(const QDateTime &startedAt)
+{
+    static const QRegularExpression pattern(QStringLiteral("^QL3[A-Za-z0-9]{6}$"));
+    const QDir temp(QDir::tempPath());
+    int removed = 0;
+    const QFileInfoList entries =
+        temp.entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (!pattern.match(entry.fileName()).hasMatch() || entry.isSymLink() || !entry.isDir()
+            || entry.ownerId() != uint(::getuid()))
+            continue;
+        const QString path = entry.absoluteFilePath();
+        {
+            const std::lock_guard<std::mutex> guard(exchangeLocksMutex());
+            if (exchangeLocks().count(QDir::cleanPath(path)))
+                continue;
+        }
+        QLockFile lock(lockFileOf(path));
+        // No stale time: a lock counts as long as the process that holds it
+        // runs, however long an import takes.
+        lock.setStaleLockTime(0);
+        const bool hasLock = QFileInfo::exists(lockFileOf(path));
+        if (hasLock) {
+            // Taken only when its owner is gone (QLockFile removes a lock
+            // whose process no longer runs).
+            if (!lock.tryLock(0))
+                continue;
+        } else if (!(entry.lastModified() < startedAt)) {
+            continue;
+        }
+        if (QDir(path).removeRecursively())
+            ++removed;
+        if (hasLock)
+            lock.unlock();
+    }
+    return removed;
 }
 
 bool QlRemoveExchangeDir(const QString &dir, int32_t senderToken)
@@ -153,8 +235,12 @@ bool QlRemoveExchangeDir(const QString &dir, int32_t senderToken)
     if (dir.isEmpty())
         return true;
     QDir folder(dir);
-    if (!folder.exists() || folder.removeRecursively())
+    if (!folder.exists() || folder.removeRecursively()) {
+        releaseExchangeLock(dir);
         return true;
+    }
+    // The folder is no longer in use: the host removes it at its next start.
+    releaseExchangeLock(dir);
     if (QlHostApp::ModManSendMessage) {
         const QByteArray path = QDir::toNativeSeparators(dir).toUtf8();
         intptr_t answer = 0;

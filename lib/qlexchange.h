@@ -6,6 +6,7 @@
 #include "qldataset.h"
 #include "qlexception.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -34,12 +35,23 @@ using TQlProgress = std::function<void(qint64 position, qint64 maximum)>;
 // ---- Work folders
 
 // Makes a fresh folder "QL3xxxxxx" in the system's temporary folder and
-// answers its path (no trailing separator). Throws QlException.
+// answers its path (no trailing separator). Beside it, "QL3xxxxxx.lock" is
+// held locked until QlRemoveExchangeDir or the end of the process, so that
+// another instance can tell a folder in use from one left by a killed
+// process. Throws QlException.
 QL_EXPORTED QString QlMakeExchangeDir();
-// Removes the folder and everything in it. A folder that cannot be removed
-// is handed to the host (HM_REGISTER_TEMP_DIR, sent with senderToken), which
-// removes it at its next start. Answers whether the folder is gone.
+// Removes the folder and everything in it, and releases its lock. A folder
+// that cannot be removed is handed to the host (HM_REGISTER_TEMP_DIR, sent
+// with senderToken), which removes it at its next start. Answers whether
+// the folder is gone.
 QL_EXPORTED bool QlRemoveExchangeDir(const QString &dir, int32_t senderToken);
+// Removes the work folders that an import or export of a process which
+// ended without cleaning up left in the temporary folder: folders named
+// "QL3" and six letters or digits, owned by this user and no symbolic
+// link, whose lock no living process holds, or, without a lock, that were
+// last changed before startedAt. Their stale lock files go with them.
+// Answers how many folders were removed.
+QL_EXPORTED int QlRemoveStaleExchangeDirs(const QDateTime &startedAt);
 
 // ---- Small texts
 

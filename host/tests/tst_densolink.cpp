@@ -2,6 +2,7 @@
 #include "densolink.h"
 #include "denso.h"
 #include "qlexception.h"
+#include "qlexchange.h"
 #include "qlmodulemsg.h"
 #include "qlregistry.h"
 
@@ -13,6 +14,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -176,6 +178,7 @@ private slots:
     void tempDirsAllGone();
     void tempDirNotRemovableStaysListed();
     void addPendingTempDirScrambles();
+    void leftWorkFoldersRemovedAtStart();
 };
 
 void TestDensoLink::initTestCase()
@@ -622,6 +625,41 @@ void TestDensoLink::tempDirNotRemovableStaysListed()
     QVERIFY(again.openKey(TempDirKey, false));
     QCOMPARE(again.readInteger(QStringLiteral("TDC"), -1), 0);
     QVERIFY(!again.valueExists(QStringLiteral("TDN1")));
+}
+
+void TestDensoLink::leftWorkFoldersRemovedAtStart()
+{
+    const QString temp = m_home.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(temp));
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp));
+
+    // An import killed during an earlier run left its unpacked tables; no
+    // list names the folder.
+    const QString left = QDir(temp).filePath(QStringLiteral("QL3k7Qp2x"));
+    QVERIFY(QDir().mkpath(left));
+    QFile table(left + QStringLiteral("/expact.db"));
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.close();
+    const timeval anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    QCOMPARE(::utimes(QFile::encodeName(left).constData(), anHourAgo), 0);
+    // A folder in use right now, and one of another name.
+    const QString inUse = QlMakeExchangeDir();
+    QVERIFY(inUse.startsWith(temp));
+    const QString other = QDir(temp).filePath(QStringLiteral("QL3-keep"));
+    QVERIFY(QDir().mkpath(other));
+    QCOMPARE(::utimes(QFile::encodeName(other).constData(), anHourAgo), 0);
+
+    TDensoLink::RemovePendingTempDirs();
+    QVERIFY(!QFileInfo::exists(left));
+    QVERIFY(QFileInfo::exists(inUse));
+    QVERIFY(QFileInfo::exists(other));
+
+    QVERIFY(QlRemoveExchangeDir(inUse, 0));
+    if (oldTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemp);
 }
 
 void TestDensoLink::addPendingTempDirScrambles()

@@ -10,6 +10,10 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -65,6 +69,7 @@ private slots:
     void unzipLimits_data();
     void unzipLimits();
     void extractContainerStreamsAndKeepsLimits();
+    void staleWorkFoldersRemoved();
 };
 
 void TestQlExchange::safeFileName_data()
@@ -238,6 +243,114 @@ void TestQlExchange::extractContainerStreamsAndKeepsLimits()
     writeFile(path, cut);
     QVERIFY_THROWS_EXCEPTION(TQlDamagedExport, QlExtractContainer(path, target));
     QCOMPARE(QDir(target).entryList(QDir::Files), QStringList());
+}
+
+namespace {
+
+// A work folder made by another process, which stays alive (holding the
+// folder's lock) until it is killed, as an import is when the program dies.
+struct OtherProcessFolder
+{
+    pid_t pid = -1;
+    QString path;
+
+    OtherProcessFolder()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            const QByteArray made = QFile::encodeName(QlMakeExchangeDir()) + '\n';
+            QFile(QFile::decodeName(made.trimmed()) + QStringLiteral("/expma.db")).open(QIODevice::WriteOnly);
+            if (::write(fds[1], made.constData(), size_t(made.size())) < 0)
+                ::_exit(1);
+            ::pause();
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        QByteArray line;
+        char c = 0;
+        while (pid > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        ::close(fds[0]);
+        path = QFile::decodeName(line);
+    }
+    void kill()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+    ~OtherProcessFolder() { kill(); }
+};
+
+} // namespace
+
+void TestQlExchange::staleWorkFoldersRemoved()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QDir dir(temp.path());
+    auto made = [&](const QString &name) {
+        QDir().mkpath(dir.filePath(name));
+        writeFile(dir.filePath(name + QStringLiteral("/expact.db")), "rows");
+        return dir.filePath(name);
+    };
+
+    // Left by a process that ended without a lock: removed once older than the start.
+    const QString unlocked = made(QStringLiteral("QL3aB3dE9"));
+    // Not the program's own naming, or not a folder of its own.
+    const QStringList foreign = {made(QStringLiteral("QL3abc")), made(QStringLiteral("QL3abcdefg")),
+                                 made(QStringLiteral("xQL3abcdef")), made(QStringLiteral("QL3ab-def"))};
+    writeFile(dir.filePath(QStringLiteral("QL3file00")), "a file");
+    const QString outside = made(QStringLiteral("keep"));
+    QVERIFY(QFile::link(outside, dir.filePath(QStringLiteral("QL3link00"))));
+    // In use by this process and by another one that is still running.
+    const QString ours = QlMakeExchangeDir();
+    QVERIFY(ours.startsWith(temp.path()));
+    QVERIFY(QFileInfo::exists(ours + QStringLiteral(".lock")));
+    OtherProcessFolder other;
+    QVERIFY(!other.path.isEmpty());
+    QVERIFY(QFileInfo::exists(other.path + QStringLiteral("/expma.db")));
+
+    const QDateTime now = QDateTime::currentDateTime();
+    // Everything is newer than a start an hour ago: only locks could say
+    // that a folder was left over, and both owners are alive.
+    QCOMPARE(QlRemoveStaleExchangeDirs(now.addSecs(-3600)), 0);
+    QVERIFY(QFileInfo::exists(unlocked));
+    QVERIFY(QFileInfo::exists(other.path));
+
+    // The other process is killed in the middle of its import.
+    other.kill();
+    QCOMPARE(QlRemoveStaleExchangeDirs(now.addSecs(-3600)), 1);
+    QVERIFY(!QFileInfo::exists(other.path));
+    QVERIFY(!QFileInfo::exists(other.path + QStringLiteral(".lock")));
+    QVERIFY(QFileInfo::exists(ours));
+
+    // After the start, the folder without a lock counts as left over.
+    QCOMPARE(QlRemoveStaleExchangeDirs(now.addSecs(3600)), 1);
+    QVERIFY(!QFileInfo::exists(unlocked));
+    QVERIFY(QFileInfo::exists(ours));
+    for (const QString &path : foreign)
+        QVERIFY2(QFileInfo::exists(path + QStringLiteral("/expact.db")), qPrintable(path));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("QL3file00"))));
+    QVERIFY(QFileInfo::exists(outside + QStringLiteral("/expact.db")));
+
+    // Removing a folder releases its lock.
+    QVERIFY(QlRemoveExchangeDir(ours, 0));
+    QVERIFY(!QFileInfo::exists(ours));
+    QVERIFY(!QFileInfo::exists(ours + QStringLiteral(".lock")));
+
+    if (oldTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemp);
 }
 
 QTEST_MAIN(TestQlExchange)
