@@ -702,6 +702,7 @@ void TFVValuePages::BuildCombPage()
     m_cCombo = new QComboBox(film);
     m_cCombo->setObjectName(QStringLiteral("CCombo"));
     m_cCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_cCombo->setMinimumWidth(m_cCombo->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 10);
     connect(m_cCombo, &QComboBox::activated, this, [this] { CombFilmKindChosen(); });
     m_cMemo = new QPlainTextEdit(film);
     m_cMemo->setObjectName(QStringLiteral("CMemo"));
@@ -815,6 +816,8 @@ void TFVValuePages::BuildSinglePage()
     m_singleFK->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(m_singleFK, &QComboBox::activated, this, [this] { SingleFilmKindChosen(); });
     auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    m_singleFK->setMinimumWidth(m_singleFK->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 16);
     form->addRow(FVLabel(values, "Label10", 386, QStringLiteral("Temperatur:")), m_singleTemp);
     form->addRow(FVLabel(values, "Label11", 1401, QStringLiteral("Filmtyp")), m_singleFK);
     auto *valuesLayout = new QVBoxLayout(values);
