@@ -6,6 +6,7 @@
 #include "qlcp1252.h"
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -31,6 +32,9 @@ QlPxBlobReader::QlPxBlobReader(const QByteArray &contents) : m_contents(contents
 {
     if (m_contents.size() < Chunk || u8(m_contents, 0) != 0)
         corrupt(QStringLiteral("it has no header block"));
+    // Offsets into the file are taken as int below.
+    if (m_contents.size() > std::numeric_limits<int>::max())
+        corrupt(QStringLiteral("it has %1 bytes, more than a memo file holds").arg(m_contents.size()));
 }
 
 QByteArray QlPxBlobReader::read(quint32 pointer, quint32 length) const

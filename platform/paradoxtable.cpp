@@ -12,9 +12,16 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <limits>
+
 using namespace QlPxLayout;
 
 namespace {
+
+// The largest file read into memory: blocks and offsets are counted in int,
+// and no table of 65,535 blocks of 32 KiB, nor a memo file of the program,
+// comes near it. A larger file is refused before it is read.
+constexpr qint64 MaxFileSize = std::numeric_limits<int>::max();
 
 bool validBlockSizeCode(int code)
 {
@@ -36,6 +43,9 @@ QlPxTable::QlPxTable(const QString &fileName) : m_fileName(fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw QlPxError(QlPxError::FileIo, QStringLiteral("Cannot open the table file \"%1\": %2")
                                                .arg(fileName, file.errorString()));
+    if (file.size() > MaxFileSize)
+        throw QlPxError(QlPxError::FileCorrupt, QStringLiteral("\"%1\" is larger than any Paradox table (%2 bytes).")
+                                                    .arg(fileName).arg(file.size()));
     m_contents = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw QlPxError(QlPxError::FileIo, QStringLiteral("Cannot read the table file \"%1\": %2")
@@ -297,6 +307,9 @@ const QlPxBlobReader *QlPxTable::blobs() const
             if (!file.open(QIODevice::ReadOnly))
                 throw QlPxError(QlPxError::FileIo, QStringLiteral("Cannot open the memo file \"%1\": %2")
                                                        .arg(name, file.errorString()));
+            if (file.size() > MaxFileSize)
+                throw QlPxError(QlPxError::MemoCorrupt, QStringLiteral("The memo file \"%1\" is too large (%2 bytes).")
+                                                            .arg(name).arg(file.size()));
             m_blobs = std::make_unique<QlPxBlobReader>(file.readAll());
         }
     }

@@ -286,6 +286,8 @@ private slots:
     void blockAccess();
     void damagedMemoFile();
     void missingMemoFile();
+    void oversizedFilesRefused_data();
+    void oversizedFilesRefused();
     void definitionOfExistingTable();
     void rejectedValues_data();
     void rejectedValues();
@@ -925,6 +927,36 @@ void TestParadox::missingMemoFile()
         QCOMPARE(e.code(), QlPxError::MemoCorrupt);
         QVERIFY2(e.message().contains(QStringLiteral("missing")), qPrintable(e.message()));
     }
+}
+
+void TestParadox::oversizedFilesRefused_data()
+{
+    QTest::addColumn<QString>("grown");
+    QTest::addColumn<int>("code");
+    QTest::newRow("table") << QStringLiteral("big.db") << int(QlPxError::FileCorrupt);
+    QTest::newRow("memo file") << QStringLiteral("big.mb") << int(QlPxError::MemoCorrupt);
+}
+
+void TestParadox::oversizedFilesRefused()
+{
+    QFETCH(QString, grown);
+    QFETCH(int, code);
+    QlPxTableDef def;
+    def.fields = {QlPxField::longInt(QStringLiteral("ID")), QlPxField::memo(QStringLiteral("Note"))};
+    const QString file = path(QStringLiteral("big.db"));
+    QlPxWriter::write(file, def, {{1, QStringLiteral("a memo in a shared block")}});
+    // Grown to 2 GiB without writing a byte (a sparse file): refused before
+    // anything is read into memory.
+    QFile big(path(grown));
+    QVERIFY(big.resize(qint64(1) << 31));
+    try {
+        QlPxTable(file).readAll();
+        QFAIL("a file of 2 GiB was read");
+    } catch (const QlPxError &e) {
+        QCOMPARE(int(e.code()), code);
+        QVERIFY2(e.message().contains(QStringLiteral("2147483648")), qPrintable(e.message()));
+    }
+    QVERIFY(big.remove());
 }
 
 void TestParadox::definitionOfExistingTable()
