@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSet>
 #include <QSqlQuery>
@@ -76,6 +77,10 @@ const QString kCopyFailedText = QStringLiteral(
     "Die alte Datenbank kann nicht gelesen werden.\n\nThe old database cannot be read.");
 const QString kTakeOverFailedText = QStringLiteral(
     "Die Übernahme der alten Datenbank ist fehlgeschlagen.\n\nThe take-over of the old database failed.");
+
+const QString kCompleteFailedText = QStringLiteral(
+    "Die Tabellen der aktuellen Version konnten nicht ergänzt werden.\n\n"
+    "The tables of the current version could not be added.");
 
 const QString kAlias = QlDatabase::AliasName;
 
@@ -668,6 +673,120 @@ void TakeOverParadoxDatabase(const QString &directory, const QString &storeFile,
         progress(100, QString());
 }
 
+void CompleteStore()
+{
+    // The current schema with its seed rows, built aside and read from there.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw QlException(QStringLiteral("No temporary folder for the current schema."));
+    const QString freshFile = scratch.filePath(QStringLiteral("schema.sqlite"));
+    const QString connectionName = QStringLiteral("DBUpgrade.schema");
+    try {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+            db.setDatabaseName(freshFile);
+            if (!db.open())
+                throw QlDatabaseError(errorText(db.lastError()));
+            QlDatabase::createSchema(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName);
+    } catch (...) {
+        QSqlDatabase::removeDatabase(connectionName);
+        throw;
+    }
+
+    QSqlDatabase db = QlDatabase::connection(kAlias);
+    {
+        // Not inside a transaction: SQLite refuses that.
+        QSqlQuery attach(db);
+        attach.prepare(QStringLiteral("ATTACH DATABASE ? AS fresh"));
+        attach.addBindValue(freshFile);
+        if (!attach.exec())
+            throw QlDatabaseError(errorText(attach.lastError()));
+    }
+    const auto columnsOf = [](const QString &schema, const QString &table) {
+        QSqlQuery query = sqliteSql(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, QlSql::quoteIdentifier(table)));
+        QStringList names;
+        while (query.next())
+            names << query.value(1).toString().toLower();
+        return names;
+    };
+    try {
+        QlDatabase::runExclusive(kAlias, [&] {
+            QSet<QString> present;
+            {
+                QSqlQuery query = sqliteSql(QStringLiteral("SELECT lower(name) FROM main.sqlite_master WHERE type='table'"));
+                while (query.next())
+                    present.insert(query.value(0).toString());
+            }
+            QVector<QPair<QString, QString>> missing;
+            {
+                QSqlQuery query = sqliteSql(QStringLiteral(
+                    "SELECT name, sql FROM fresh.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY rowid"));
+                while (query.next()) {
+                    if (!present.contains(query.value(0).toString().toLower()))
+                        missing.append({query.value(0).toString(), query.value(1).toString()});
+                }
+            }
+            static const QRegularExpression createIndex(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+"),
+                                                        QRegularExpression::CaseInsensitiveOption);
+            for (const auto &[name, sql] : std::as_const(missing)) {
+                sqliteSql(sql);
+                const QString quoted = QlSql::quoteIdentifier(name);
+                sqliteSql(QStringLiteral("INSERT INTO main.%1 SELECT * FROM fresh.%1").arg(quoted));
+                QSqlQuery indexes(db);
+                indexes.prepare(QStringLiteral("SELECT sql FROM fresh.sqlite_master WHERE type='index' AND tbl_name=? "
+                                               "AND sql IS NOT NULL"));
+                indexes.addBindValue(name);
+                if (!indexes.exec())
+                    throw QlDatabaseError(errorText(indexes.lastError()));
+                QStringList statements;
+                while (indexes.next())
+                    statements << indexes.value(0).toString();
+                for (QString statement : std::as_const(statements)) {
+                    // An older index of the same name elsewhere keeps its name.
+                    const QRegularExpressionMatch m = createIndex.match(statement);
+                    if (m.hasMatch())
+                        statement.replace(0, m.capturedLength(), m.captured(0) + QStringLiteral("IF NOT EXISTS "));
+                    sqliteSql(statement);
+                }
+            }
+
+            // Texts of this program that the older table lacks.
+            const QStringList mainLang = columnsOf(QStringLiteral("main"), QStringLiteral("lang"));
+            const QStringList freshLang = columnsOf(QStringLiteral("fresh"), QStringLiteral("lang"));
+            const QStringList key{QStringLiteral("lfkmodid"), QStringLiteral("llang"), QStringLiteral("lid")};
+            if (std::all_of(key.cbegin(), key.cend(), [&](const QString &c) { return mainLang.contains(c); })) {
+                QStringList common;
+                for (const QString &c : freshLang)
+                    if (mainLang.contains(c))
+                        common << c;
+                const QString list = common.join(QStringLiteral(", "));
+                sqliteSql(QStringLiteral("INSERT INTO main.lang (%1) SELECT %1 FROM fresh.lang f WHERE NOT EXISTS "
+                                         "(SELECT 1 FROM main.lang m WHERE m.lfkmodid=f.lfkmodid AND m.llang=f.llang "
+                                         "AND m.lid=f.lid)")
+                              .arg(list));
+            }
+
+            // Plug-ins of the older system cannot be loaded here.
+            const QStringList mainModules = columnsOf(QStringLiteral("main"), QStringLiteral("modules"));
+            if (mainModules.contains(QStringLiteral("modid")) && mainModules.contains(QStringLiteral("moddllname")))
+                sqliteSql(QStringLiteral(
+                    "UPDATE main.modules SET modDLLName=(SELECT f.modDLLName FROM fresh.modules f WHERE "
+                    "f.modID=modules.modID) WHERE lower(modDLLName) LIKE '%.dll' AND EXISTS (SELECT 1 FROM "
+                    "fresh.modules f WHERE f.modID=modules.modID)"));
+        });
+    } catch (...) {
+        QSqlQuery detach(db);
+        detach.exec(QStringLiteral("DETACH DATABASE fresh"));
+        throw;
+    }
+    QSqlQuery detach(db);
+    if (!detach.exec(QStringLiteral("DETACH DATABASE fresh")))
+        throw QlDatabaseError(errorText(detach.lastError()));
+}
+
 bool IsParadoxDirectory(const QString &path)
 {
     const QFileInfo info(path);
@@ -1025,6 +1144,17 @@ void TDBUpgradeDialog::Button1Click()
                 message(kStepFailedText.arg(target) + QStringLiteral("\n\n") + reason, mtError, mbSet(mbOK));
                 failed = true;
                 break;
+            }
+        }
+        if (!failed) {
+            try {
+                DBUpgrade::CompleteStore();
+            } catch (const std::exception &e) {
+                const QString reason = QString::fromStdString(e.what());
+                LogError(QStringLiteral("Completing the database failed: %1").arg(reason));
+                addLine(reason);
+                message(kCompleteFailedText + QStringLiteral("\n\n") + reason, mtError, mbSet(mbOK));
+                failed = true;
             }
         }
         if (!failed) {

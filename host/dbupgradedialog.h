@@ -38,6 +38,15 @@ void WriteVersion(int version);
 // QlDatabaseError) with the reason.
 void ApplyStep(int targetVersion);
 
+// Completes a store that came from an older installation's tables (every
+// store below version 6 did): the tables of the current schema that it
+// lacks are created with their indexes and seed rows, language texts it
+// lacks are added (its own texts stay as they are), and plug-in file names
+// of the older system (".dll") in table "modules" become the names of this
+// system's plug-ins. Tables it has are left as they are. One transaction;
+// throws QlException when it fails.
+void CompleteStore();
+
 // Whether the database can be taken for an upgrade or a check: no other
 // connection holds its write lock.
 bool IsDatabaseFree();

@@ -50,17 +50,18 @@ QByteArray steps(int base)
 }
 
 void writeTable(const QString &dir, const QString &name, const QVector<QlPxField> &fields,
-                const QVector<QlPxRecord> &records)
+                const QVector<QlPxRecord> &records, int keyFields = 1)
 {
     QlPxTableDef def;
     def.fields = fields;
-    def.keyFieldCount = 1;
+    def.keyFieldCount = keyFields;
     QlPxWriter::write(QDir(dir).filePath(name), def, records);
 }
 
 // A database as a version-4 installation left it: film groups,
 // configurations, reference values and measurements, the configuration
-// table, and the phantom and DIN unit tables the last step widens. The
+// table, the phantom and DIN unit tables the last step widens, one text of
+// its own and its plug-in list with the older system's file names. The
 // validity file of "FVACT" is out of date, so the check has something to
 // mend (in its copy).
 void createFixture(const QString &dir)
@@ -96,6 +97,15 @@ void createFixture(const QString &dir)
     writeTable(dir, QStringLiteral("DIN.DB"),
                {QlPxField::longInt(QStringLiteral("DnID")), QlPxField::alpha(QStringLiteral("DnName"), 10)},
                {{1, QStringLiteral("DIN")}});
+    writeTable(dir, QStringLiteral("LANG.DB"),
+               {QlPxField::shortInt(QStringLiteral("lfkmodid")), QlPxField::shortInt(QStringLiteral("llang")),
+                QlPxField::longInt(QStringLiteral("lid")), QlPxField::alpha(QStringLiteral("ltext"), 40)},
+               {{0, 1, 2, QStringLiteral("Eigene Filmverarbeitung")}}, 3);
+    writeTable(dir, QStringLiteral("MODULES.DB"),
+               {QlPxField::longInt(QStringLiteral("modID")), QlPxField::alpha(QStringLiteral("modName"), 30),
+                QlPxField::alpha(QStringLiteral("modDLLName"), 30), QlPxField::shortInt(QStringLiteral("ModInstalled"))},
+               {{1, QStringLiteral("Filmverarbeitung"), QStringLiteral("KORVELT.DLL"), 1},
+                {7, QStringLiteral("Fremd"), QStringLiteral("FREMD.DLL"), 0}});
     QFile val(QDir(dir).filePath(QStringLiteral("FVACT.VAL")));
     if (val.open(QIODevice::WriteOnly))
         val.write(QByteArray(1, char(7)) + QByteArray(31, '\0'));
@@ -296,7 +306,7 @@ private slots:
         QCOMPARE(pxlibActIds(QDir(dir).filePath(QStringLiteral("FVACT.DB")), pxErrors), (QList<long>{1000, 1001, 1002}));
         QVERIFY2(pxErrors.isEmpty(), qPrintable(pxErrors.join(u'\n')));
         const QMap<QString, QByteArray> before = checksums(dir);
-        QCOMPARE(before.size(), 15);   // seven tables with their indexes, one validity file
+        QCOMPARE(before.size(), 19);   // nine tables with their indexes, one validity file
 
         QStringList arguments{QStringLiteral("Quillane3")};
         if (viaSetting)
@@ -337,6 +347,15 @@ private slots:
         QCOMPARE(instName.size(), 1);
         QCOMPARE(QLDecryptString(instName.at(0).toString()), QStringLiteral("Röntgenpraxis Nord"));
         QCOMPARE(column(QStringLiteral("SELECT MnFVFSteps FROM man")), QVariantList{QByteArray(48, char(0xFF))});
+
+        // Completed to the current schema: what the old database lacked is
+        // there, what it had stays.
+        QCOMPARE(column(QStringLiteral("SELECT ntaid FROM fvnum")), QVariantList{1});
+        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='fvezm'")), QVariantList{1});
+        QCOMPARE(column(QStringLiteral("SELECT ltext FROM lang WHERE lfkmodid=0 AND lid=2 ORDER BY llang")),
+                 (QVariantList{QStringLiteral("Eigene Filmverarbeitung"), QStringLiteral("Film processing")}));
+        QCOMPARE(column(QStringLiteral("SELECT modDLLName FROM modules ORDER BY modID")),
+                 (QVariantList{QStringLiteral("Korvelt.so"), QStringLiteral("FREMD.DLL")}));
 
         // Taken over through the setting, the setting now names the store.
         QCOMPARE(location(), viaSetting ? source.storeFile : QString());
