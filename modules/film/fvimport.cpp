@@ -92,6 +92,7 @@ enum : int32_t {
     TxtImportFailed = 6173,
     TxtNoGroupName = 6174,
     TxtImported = 6175,
+    TxtArchiveTooLarge = 6176,
     TxtBadName = 6177,
     TxtNoGroup = 6178,
 };
@@ -199,9 +200,10 @@ TFVImportFileInfo FVReadFileHeader(const QString &path)
             return info;
         }
         if (chunk.Type == QlExport::ChunkInfo) {
-            const QByteArray payload = file.read(chunk.Size);
+            // The size is checked against the file before it is read.
+            QByteArray payload;
             TExportInfo exportInfo;
-            if (payload.size() != qsizetype(chunk.Size) || !ParseInfoChunk(payload, exportInfo))
+            if (!ReadChunkPayload(file, chunk.Size, payload) || !ParseInfoChunk(payload, exportInfo))
                 return fail(TxtBadChunk, QStringLiteral("Die Exportdatei ist beschädigt."), true);
             info.FromDate = exportInfo.FromDate;
             info.ToDate = exportInfo.ToDate;
@@ -248,6 +250,14 @@ void FVUnzip(const QString &zipFile, const QString &dir, const TFVProgress &prog
     } catch (const TQlUnsafeFileName &e) {
         throw QlException(sub(TxtBadName, QStringLiteral("Die Exportdatei enthält einen unzulässigen Dateinamen: {1}"),
                               e.Name()));
+    } catch (const TQlArchiveTooLarge &) {
+        throw QlException(FVText(TxtArchiveTooLarge,
+                                 QStringLiteral("Die Exportdatei wird nicht eingelesen: ihr Archiv würde mehr als {1} MB "
+                                                "oder mehr als {2} Dateien ergeben, oder seine Größenangaben passen "
+                                                "nicht zu seinen Daten."))
+                              .replace(QLatin1String("{1}"),
+                                       QString::number(QlArchiveLimits::MaxUnpackedBytes / (1024 * 1024)))
+                              .replace(QLatin1String("{2}"), QString::number(QlArchiveLimits::MaxEntries)));
     } catch (const TQlDamagedExport &e) {
         throw QlException(sub(TxtBadArchive, QStringLiteral("Das Archiv der Exportdatei ist beschädigt: {1}"),
                               e.message()));

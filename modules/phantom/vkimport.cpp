@@ -76,6 +76,7 @@ enum : int32_t {
     TxtNewDate = 11482,
     TxtImportFailed = 11483,
     TxtIncomplete = 11484,
+    TxtArchiveTooLarge = 11485,
     TxtNoGroupName = 11486,
     TxtNext = 11422,
     TxtCancel = 11424,
@@ -1037,6 +1038,14 @@ bool TVKImportDialog::ExtractExpFile()
                 ProgressBar1->setMaximum(int(std::min<qint64>(max, INT_MAX)));
                 ProgressBar1->setValue(int(std::min<qint64>(pos, INT_MAX)));
             });
+        } catch (const TQlArchiveTooLarge &) {
+            throw QlException(VKXText(TxtArchiveTooLarge,
+                                      QStringLiteral("Die Datei wird nicht eingelesen: ihr Archiv würde mehr als {1} MB "
+                                                     "oder mehr als {2} Dateien ergeben, oder seine Größenangaben "
+                                                     "passen nicht zu seinen Daten. Kein Import möglich."))
+                                  .replace(QLatin1String("{1}"),
+                                           QString::number(QlArchiveLimits::MaxUnpackedBytes / (1024 * 1024)))
+                                  .replace(QLatin1String("{2}"), QString::number(QlArchiveLimits::MaxEntries)));
         } catch (const TQlDamagedExport &e) {
             throw QlException(damagedText() + QStringLiteral(" (") + e.message() + QLatin1Char(')'));
         }

@@ -34,6 +34,8 @@
 
 #include <zip.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
 
 namespace {
@@ -308,6 +310,44 @@ QByteArray makeZip(const QList<QPair<QString, QByteArray>> &entries)
     return readFile(path);
 }
 
+// Lowers the process's address-space limit to what it uses now plus
+// headroom, so that an allocation the size fields of a file ask for, far
+// beyond the file, fails instead of passing unseen. Without effect under a
+// sanitizer that reserves address space of its own.
+class AddressSpaceCap
+{
+public:
+    explicit AddressSpaceCap(qint64 headroom)
+    {
+#if !defined(__SANITIZE_ADDRESS__)
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly) || getrlimit(RLIMIT_AS, &m_old) != 0)
+            return;
+        qint64 used = 0;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmSize:"))
+                used = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        }
+        rlimit cap = m_old;
+        cap.rlim_cur = rlim_t(used + headroom);
+        if (used > 0 && (m_old.rlim_max == RLIM_INFINITY || cap.rlim_cur <= m_old.rlim_max))
+            m_active = setrlimit(RLIMIT_AS, &cap) == 0;
+#else
+        Q_UNUSED(headroom);
+#endif
+    }
+    ~AddressSpaceCap()
+    {
+        if (m_active)
+            setrlimit(RLIMIT_AS, &m_old);
+    }
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_old{};
+    bool m_active = false;
+};
+
 void screenshot(QWidget *w, const QString &name)
 {
     const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
@@ -336,6 +376,7 @@ private slots:
     void badInputChangesNothing_data();
     void badInputChangesNothing();
     void failedMergeIsRolledBack();
+    void sizesCheckedAgainstTheFile();
     void wizardFromRegistryAndRenameDialogs();
 
 private:
@@ -693,6 +734,8 @@ void TestFVImport::badInputChangesNothing_data()
     QTest::newRow("table missing") << "table missing" << "unvollständig: expact.db";
     QTest::newRow("column missing") << "column missing" << "unvollständig: expcomb.db: CID";
     QTest::newRow("tiny file") << "tiny file" << "keine Quillane-Exportdatei";
+    QTest::newRow("1,001 entries") << "1,001 entries" << "wird nicht eingelesen: ihr Archiv würde mehr als 512 MB";
+    QTest::newRow("zeros packed a thousand to one") << "zeros" << "wird nicht eingelesen";
 }
 
 void TestFVImport::badInputChangesNothing()
@@ -743,6 +786,13 @@ void TestFVImport::badInputChangesNothing()
         bad = containerWith(makeZip(entries));
     } else if (kind == QLatin1String("tiny file")) {
         bad = "QL";
+    } else if (kind == QLatin1String("1,001 entries")) {
+        QList<QPair<QString, QByteArray>> entries;
+        for (int i = 0; i < 1001; ++i)
+            entries.append({QStringLiteral("t%1.db").arg(i), QByteArray::number(i)});
+        bad = containerWith(makeZip(entries));
+    } else if (kind == QLatin1String("zeros")) {
+        bad = containerWith(makeZip({{QStringLiteral("expact.db"), QByteArray(8 * 1024 * 1024, '\0')}}));
     }
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bad.ql3"));
@@ -792,6 +842,34 @@ void TestFVImport::failedMergeIsRolledBack()
     QVERIFY_THROWS_EXCEPTION(QlException, merger.Run(source, options));
     QCOMPARE(dumpTables(), before);
     QlDatabase::execSql(Db, QStringLiteral("update fvnum set ntaid=1000"));
+}
+
+void TestFVImport::sizesCheckedAgainstTheFile()
+{
+    // 61 bytes: header, then an info chunk that claims almost 4 GiB.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("short.ql3"));
+    QByteArray bytes = BuildExportHeader(QlExport::ModuleFilm, 4)
+                       + BuildChunkHeader(QlExport::ChunkInfo, 0xFFFFFFF0u, 0) + QByteArray(9, '\x01');
+    QCOMPARE(bytes.size(), 61);
+    writeFile(file, bytes);
+    const QString work = dir.filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkpath(work));
+
+    AddressSpaceCap cap(256 * 1024 * 1024);
+    QVERIFY(cap.active());
+    const TFVImportFileInfo info = FVReadFileHeader(file);
+    QVERIFY(info.MessageIsError);
+    QVERIFY2(info.Message.contains(QStringLiteral("beschädigt")), qPrintable(info.Message));
+    QVERIFY_THROWS_EXCEPTION(QlException, FVExtractContainer(file, work));
+
+    // The same size in a file chunk, and a file-name length of 4 GiB.
+    for (const QByteArray &chunk : {BuildChunkHeader(QlExport::ChunkFile, 0xFFFFFFF0u, 8),
+                                    BuildChunkHeader(QlExport::ChunkFile, 1, 0xFFFFFFF0u)}) {
+        writeFile(file, BuildExportHeader(QlExport::ModuleFilm, 4) + chunk + QByteArray(9, 'x'));
+        QVERIFY_THROWS_EXCEPTION(QlException, FVExtractContainer(file, work));
+    }
+    QCOMPARE(QDir(work).entryList(QDir::Files), QStringList());
 }
 
 void TestFVImport::wizardFromRegistryAndRenameDialogs()

@@ -723,15 +723,22 @@ void TestVKExchange::formatNumbers()
 void TestVKExchange::damagedContainerChangesNothing_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::newRow("cut off") << QStringLiteral("cut");
-    QTest::newRow("chunk magic") << QStringLiteral("magic");
-    QTest::newRow("archive bytes") << QStringLiteral("zip");
-    QTest::newRow("header only") << QStringLiteral("header");
+    QTest::addColumn<QString>("message");
+    const QString damaged = QStringLiteral("Die Datei ist beschädigt. Kein Import möglich.");
+    const QString tooLarge = QStringLiteral("Die Datei wird nicht eingelesen: ihr Archiv würde mehr als 512 MB oder "
+                                            "mehr als 1000 Dateien ergeben");
+    QTest::newRow("cut off") << QStringLiteral("cut") << damaged;
+    QTest::newRow("chunk magic") << QStringLiteral("magic") << damaged;
+    QTest::newRow("archive bytes") << QStringLiteral("zip") << damaged;
+    QTest::newRow("header only") << QStringLiteral("header") << damaged;
+    QTest::newRow("1,001 entries") << QStringLiteral("entries") << tooLarge;
+    QTest::newRow("zeros packed a thousand to one") << QStringLiteral("zeros") << tooLarge;
 }
 
 void TestVKExchange::damagedContainerChangesNothing()
 {
     QFETCH(QString, damage);
+    QFETCH(QString, message);
     freshDatabase(QStringLiteral("damaged"), true);
     QFile in(m_container);
     QVERIFY(in.open(QIODevice::ReadOnly));
@@ -742,7 +749,25 @@ void TestVKExchange::damagedContainerChangesNothing()
         data[QlExport::HeaderSize] = char(data[QlExport::HeaderSize] ^ 0x55);
     else if (damage == QLatin1String("header"))
         data = data.left(QlExport::HeaderSize);
-    else   // the archive's central directory at the end of the file
+    else if (damage == QLatin1String("entries") || damage == QLatin1String("zeros")) {
+        // The real header and info chunk, then an archive no export makes.
+        TExportChunkHeader info;
+        QVERIFY(ParseChunkHeader(data, QlExport::HeaderSize, info));
+        data = data.left(QlExport::HeaderSize + QlExport::ChunkHeaderSize + info.Size);
+        QTemporaryDir work;
+        QStringList files;
+        for (int i = 0; i < (damage == QLatin1String("entries") ? 1001 : 1); ++i) {
+            files << work.filePath(QStringLiteral("t%1.db").arg(i));
+            QFile f(files.last());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(damage == QLatin1String("zeros") ? QByteArray(8 * 1024 * 1024, '\0') : QByteArray::number(i));
+        }
+        const QString zip = work.filePath(QStringLiteral("data.zip"));
+        QlPackZip(zip, files);
+        QFile z(zip);
+        QVERIFY(z.open(QIODevice::ReadOnly));
+        data += BuildFileChunk(QStringLiteral("data.zip"), z.readAll());
+    } else   // the archive's central directory at the end of the file
         for (qsizetype i = data.size() - 60; i < data.size() - 10; ++i)
             data[i] = char(0xA5);
     const QString path = m_home.filePath(QStringLiteral("damaged.ql3"));
@@ -762,8 +787,7 @@ void TestVKExchange::damagedContainerChangesNothing()
     next->click();
     // It stays on the first page with the damage told; nothing goes further.
     QCOMPARE(dialog.PageIndex(), 0);
-    QVERIFY2(dialog.ErrorText().startsWith(QStringLiteral("Die Datei ist beschädigt. Kein Import möglich.")),
-             qPrintable(dialog.ErrorText()));
+    QVERIFY2(dialog.ErrorText().startsWith(message), qPrintable(dialog.ErrorText()));
     if (damage == QLatin1String("zip"))
         screenshot(&dialog, QStringLiteral("vkimport-damaged"));
     next->click();
