@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
@@ -18,6 +19,7 @@
 
 #include <functional>
 
+#include "fveditdialogs.h"
 #include "fvmainform.h"
 #include "fvmodule.h"
 #include "fvnav.h"
@@ -456,6 +458,35 @@ private slots:
         QCOMPARE(stored(QStringLiteral("fvezm"), QStringLiteral("EmName"), QStringLiteral("EmID"), id, -1).toString(),
                  QStringLiteral("Probe D"));
         QCOMPARE(stored(QStringLiteral("fvezm"), QStringLiteral("EmSteps"), QStringLiteral("EmID"), id, 1).toInt(), 21);
+
+        // A note shows the row's note button.
+        m_onModal = [](QWidget *modal) {
+            auto *dlg = qobject_cast<TFVNoteEditDialog *>(modal);
+            QVERIFY(dlg);
+            dlg->SetText(QStringLiteral("Neuer Entwickler"));
+            dlg->accept();
+        };
+        form->Notizbearbeiten(dlSingle);
+        QVERIFY(button("SingleBtnNote")->isVisibleTo(form));
+        QVERIFY(stored(QStringLiteral("fvezm"), QStringLiteral("EmNote"), QStringLiteral("EmID"), id, -1)
+                    .toString()
+                    .startsWith(QStringLiteral("Neuer Entwickler")));
+
+        // Deleting marks the chosen single measurement only.
+        m_onModal = [](QWidget *modal) {
+            auto *list = modal->findChild<QListWidget *>();
+            QVERIFY(list);
+            QCOMPARE(list->count(), 3);
+            const QList<QListWidgetItem *> items = list->findItems(QStringLiteral("Probe A"), Qt::MatchEndsWith);
+            QCOMPARE(items.size(), 1);
+            items.first()->setSelected(true);
+            static_cast<QDialog *>(modal)->accept();
+        };
+        form->RecordsLoeschen(dlSingle);
+        QCOMPARE(stored(QStringLiteral("fvezm"), QStringLiteral("EmDeleted"), QStringLiteral("EmID"), 2001, -1).toInt(), 1);
+        QCOMPARE(stored(QStringLiteral("fvezm"), QStringLiteral("EmDeleted"), QStringLiteral("EmID"), id, -1).toInt(), 0);
+        button("SingleBtnFirst")->click();
+        QCOMPARE(form->Nav()->SingleID(), 2002);
     }
 };
 
