@@ -85,6 +85,8 @@ void TFVDensoIntake::HandleFrame(const QString &frame)
         emit FrameRejected(text);
         return;
     }
+    if (response.Kind != dcError)
+        emit FrameReceived(int(response.Kind));
     switch (response.Kind) {
     case dcError: {
         DbgDebugMsgS(QStringLiteral("detected scanner error"));

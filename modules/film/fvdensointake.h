@@ -86,6 +86,9 @@ public:
     TFVScanMode ScanMode() const { return m_scanMode; }
 
 signals:
+    // A frame was understood (kind: its TDensoCommand), before it is acted
+    // on.
+    void FrameReceived(int kind);
     // A frame was dropped or not understood; text says why (also logged).
     void FrameRejected(const QString &text);
 

@@ -10,6 +10,13 @@
 #include "fvnav.h"
 #include "fvnomcalc.h"
 #include "fvprintcurve.h"
+#include "fvprintfull.h"
+#include "fvprintmonth.h"
+#include "fvprintnomdoc.h"
+#include "fvprintnomopt.h"
+#include "fvprintsingle.h"
+#include "fvprinttable.h"
+#include "fvprinttrend.h"
 #include "fvprocs.h"
 #include "fvscandialog.h"
 #include "fvselectdialogs.h"
@@ -18,6 +25,7 @@
 #include "fvvaluepages.h"
 #include "korveltglobals.h"
 #include "qldataset.h"
+#include "qldockpanel.h"
 #include "qlexception.h"
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
@@ -37,6 +45,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -182,12 +191,12 @@ TKorveltForm::TKorveltForm(QWidget *parent)
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    auto *panel1 = new QWidget(this);
-    panel1->setObjectName(QStringLiteral("Panel1"));
-    panel1->setProperty("floatingTag", 2);   // "Navigator" when it floats
-    buildNavigator(panel1);
+    auto *navigator = new QWidget;
+    navigator->setObjectName(QStringLiteral("Panel1innen"));
+    buildNavigator(navigator);
+    QlDockPanel *panel1 = dockPanel("Panel1", 2, QStringLiteral("Navigator"), navigator);
     auto *splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(panel1);
+    splitter->addWidget(panel1->parentWidget());
     buildPages();
     splitter->addWidget(m_valuePages);
     splitter->setStretchFactor(1, 1);
@@ -204,8 +213,26 @@ TKorveltForm::TKorveltForm(QWidget *parent)
     });
     m_intake->SetAssignedFn([this](TFVScanMode mode) {
         m_valuePages->ShowData(*m_nav);
-        m_pages1->setCurrentWidget(mode == smComb ? m_valuePages->CombPage() : m_valuePages->ActPage());
+        for (int level = dlComb; level <= dlSingle; ++level)
+            ShowCurves(TFVDataLevel(level));
+        UpdateCommands();
+        QWidget *page = m_valuePages->ActPage();
+        if (mode == smComb) {
+            page = m_valuePages->CombPage();
+        } else if (mode == smNewSingle || mode == smSingle) {
+            // The single measurement just stored is shown on its own page,
+            // which the window otherwise keeps out of the way.
+            page = m_valuePages->SinglePage();
+            m_pages1->setTabVisible(m_pages1->indexOf(page), true);
+        }
+        m_pages1->setCurrentWidget(page);
+        ShowStatus(FVLText(1761, de("Densitometer: Stufenwerte gespeichert")));
     });
+    m_intake->SetLastDensityFn([this](int hundredths) { return LastDensity(hundredths); });
+    connect(m_intake, &TFVDensoIntake::FrameReceived, this,
+            [this] { ShowStatus(FVLText(1762, de("Densitometer: Daten empfangen"))); });
+    connect(m_intake, &TFVDensoIntake::FrameRejected, this,
+            [this] { ShowStatus(FVLText(1763, de("Densitometer: Daten verworfen"))); });
     buildMenus();
 
     m_timer = new QTimer(this);
@@ -278,17 +305,11 @@ void TKorveltForm::buildNavigator(QWidget *panel)
     grid->setColumnStretch(1, 1);
 
     // The window works inside the group the navigator stands on (one always
-    // exists, see EnsureGroup); single measurements are not offered here.
+    // exists, see EnsureGroup).
     m_rows[dlGroup].list->setEnabled(false);
     for (QToolButton *b : m_rows[dlGroup].move)
         b->setVisible(false);
     m_rows[dlGroup].menu->setVisible(false);
-    TNavRow &single = m_rows[dlSingle];
-    for (QWidget *w : {static_cast<QWidget *>(single.label), static_cast<QWidget *>(single.list),
-                       static_cast<QWidget *>(single.menu), static_cast<QWidget *>(single.note)})
-        w->setVisible(false);
-    for (QToolButton *b : single.move)
-        b->setVisible(false);
 }
 
 void TKorveltForm::buildPages()
@@ -298,21 +319,34 @@ void TKorveltForm::buildPages()
     m_valuePages = new TFVValuePages(this);
     m_pages1 = m_valuePages->PageControl();
 
-    // The step curve of the current measurement below its values.
-    m_actCurve = new TStufenKurveFrame(m_valuePages->ActPage());
-    m_actCurve->setObjectName(QStringLiteral("ActCurveFrame"));
-    m_actCurve->setMinimumHeight(220);
-    m_actCurve->SetSourceNav(m_nav.get());
-    if (QLayout *l = m_valuePages->ActPage()->layout())
-        l->addWidget(m_actCurve);
+    // The step curves of the measurement, of the configuration's reference
+    // measurement and of the single measurement, each beside its values in
+    // a panel of its own that can float.
+    auto curve = [this](QWidget *page, const char *frameName, const char *panelName, int tag,
+                        const char *caption) {
+        auto *frame = new TStufenKurveFrame;
+        frame->setObjectName(QString::fromLatin1(frameName));
+        frame->setMinimumSize(260, 220);
+        frame->SetSourceNav(m_nav.get());
+        QlDockPanel *panel = dockPanel(panelName, tag, de(caption), frame);
+        if (QLayout *l = page->layout())
+            l->addWidget(panel->parentWidget());
+        return frame;
+    };
+    m_actCurve = curve(m_valuePages->ActCurvePage(), "ActCurveFrame", "ActCurvePanel", 24, "Stufenkurve");
+    m_combCurve = curve(m_valuePages->CombCurvePage(), "CombCurveFrame", "CombCurvePanel", 58, "Referenzkurve");
+    m_singleCurve =
+        curve(m_valuePages->SingleCurvePage(), "SingleCurveFrame", "SingleCurvePanel", 68, "Stufenkurve");
 
-    QPushButton *calc = FVButton(m_valuePages->NomPage(), "Button1", 144, QStringLiteral("Bezugswerte ermitteln"));
-    connect(calc, &QPushButton::clicked, this, [this] { BezugswerteErmittelnClick(); });
-    if (QLayout *l = m_valuePages->NomPage()->layout())
-        l->addWidget(calc);
-
-    // Single measurements are not offered by this window.
-    m_pages1->setTabVisible(m_pages1->indexOf(m_valuePages->SinglePage()), false);
+    connect(m_valuePages, &TFVValuePages::CalcNomClicked, this, [this] { BezugswerteErmittelnClick(); });
+    // An edit on a page: the navigator row shows the new name, the step
+    // curve the new densities.
+    connect(m_valuePages, &TFVValuePages::RecordEdited, this, [this](TFVDataLevel level) {
+        const TFVDataRecord *rec = m_nav->Record(level);
+        if (rec->IsValid())
+            m_rows[level].list->SetCurrent(rec->DisplayName(), rec->ID());
+        ShowCurves(level);
+    });
     m_pages1->setCurrentIndex(0);
 }
 
@@ -330,12 +364,16 @@ void TKorveltForm::buildMenus()
     m_printMenu->setObjectName(QStringLiteral("Drucken1"));
     m_printMenu->setProperty("tag", 70);
     m_printMenu->setProperty("groupIndex", 5);
-    // The monthly form and the reference-value documentation have no form
-    // in this module yet: their items stay disabled.
-    item(m_printMenu, "Monatsausdruck1", 72, "&Monatsausdruck", [] {})->setEnabled(false);
-    item(m_printMenu, "Stufenkurve1", 24, "Stufenkurve", [this] { KurvenDruckenClick(); });
+    item(m_printMenu, "Kurvenvergleich1", 1764, "&Kurvenvergleich", [this] { KurvenvergleichClick(); });
+    item(m_printMenu, "Einzelmessung1", 1765, "&Einzelmessung", [this] { EinzelmessungClick(); });
+    item(m_printMenu, "Tabelle1", 1766, "&Tabelle", [this] { TabelleClick(); });
+    item(m_printMenu, "Verlaufsgrafik1", 1767, "&Verlaufsgrafik", [this] { VerlaufsgrafikClick(); });
+    item(m_printMenu, "VollstndigeDaten1", 1768, "V&ollständige Daten", [this] { VollstaendigeDatenClick(); });
+    item(m_printMenu, "Monatsausdruck1", 72, "&Monatsausdruck", [this] { MonatsausdruckClick(); });
     m_printMenu->addSeparator()->setObjectName(QStringLiteral("N2"));
-    item(m_printMenu, "BerrechnungderBezugswerte1", 77, "&Berrechnung der Bezugswerte", [] {})->setEnabled(false);
+    item(m_printMenu, "BerrechnungderBezugswerte1", 77, "&Berrechnung der Bezugswerte",
+         [this] { BerechnungDerBezugswerteClick(); });
+    connect(m_printMenu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
 
     m_filmMenu = new QMenu(de("&Filmverarbeitung"), this);
     m_filmMenu->setObjectName(QStringLiteral("Filmverarbeitung1"));
@@ -343,7 +381,7 @@ void TKorveltForm::buildMenus()
     m_filmMenu->setProperty("groupIndex", 15);
     item(m_filmMenu, "Berechnungsoptionen1", 79, "&Berechnungsoptionen", [this] { BerechnungsoptionenClick(); });
     item(m_filmMenu, "Darstellungsoptionen1", 80, "Darstellungsoptionen", [this] { DarstellungsoptionenClick(); });
-    item(m_filmMenu, "Tabelle1", 136, "Tabelle", [this] { TabelleClick(); });
+    item(m_filmMenu, "AllgemeineTabelle1", 1769, "&Allgemeine Tabelle", [this] { AllgemeineTabelleClick(); });
     m_filmMenu->addSeparator()->setObjectName(QStringLiteral("N3"));
     QAction *read = item(m_filmMenu, "Stufenwerteeinlesen1", 81, "&Stufenwerte einlesen",
                          [this] { guarded("Stufenwerteeinlesen1Click", [this] { m_intake->RequestSteps(); }); });
@@ -357,6 +395,57 @@ void TKorveltForm::buildMenus()
 
     m_navPopup = new QMenu(this);
     m_navPopup->setObjectName(QStringLiteral("NavPopup"));
+}
+
+QlDockPanel *TKorveltForm::dockPanel(const char *name, int floatingTag, const QString &caption, QWidget *content)
+{
+    // The panel sits alone in a site of its own: that is the place it
+    // leaves when it floats and comes back to, whatever layout holds the
+    // site.
+    auto *site = new QWidget;
+    site->setObjectName(QString::fromLatin1(name) + QStringLiteral("Site"));
+    auto *box = new QVBoxLayout(site);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto *panel = new QlDockPanel(site);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setProperty("floatingTag", floatingTag);
+    panel->setProperty("floatingCaption", caption);
+    panel->ClientArea()->layout()->addWidget(content);
+    panel->HandleBar()->installEventFilter(this);
+    panel->HandleBar()->setToolTip(FVLText(1760, de("Doppelklick: Fenster lösen")));
+    box->addWidget(panel);
+    m_dockPanels.append(panel);
+    return panel;
+}
+
+QWidget *TKorveltForm::EndDock(QlDockPanel *panel)
+{
+    if (!panel || !m_dockPanels.contains(panel) || qobject_cast<TFVFloatForm *>(panel->window()))
+        return nullptr;
+    QWidget *site = panel->parentWidget();
+    auto *floatForm = new TFVFloatForm(this);
+    floatForm->setWindowTitle(FVLText(panel->property("floatingTag").toInt(),
+                                      panel->property("floatingCaption").toString()));
+    floatForm->SetPanel(panel, this);
+    panel->SetShowHandle(false);
+    // The empty site gives its room to the rest of the page.
+    if (site)
+        site->hide();
+    m_floatForms.append(floatForm);
+    floatForm->show();
+    return floatForm;
+}
+
+bool TKorveltForm::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        for (QlDockPanel *panel : std::as_const(m_dockPanels))
+            if (panel->HandleBar() == watched) {
+                EndDock(panel);
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 // ---------------------------------------------------------------------------
@@ -387,6 +476,21 @@ void TKorveltForm::Translate()
     if (LC && LC->Count() > 0) {
         LC->TranslateMenu(m_printMenu);
         LC->TranslateMenu(m_filmMenu);
+    }
+    // The menus' own titles are not among their items.
+    m_printMenu->setTitle(FVLText(70, de("&Drucken")));
+    m_filmMenu->setTitle(FVLText(78, de("&Filmverarbeitung")));
+    for (QlDockPanel *panel : std::as_const(m_dockPanels))
+        panel->HandleBar()->setToolTip(FVLText(1760, de("Doppelklick: Fenster lösen")));
+    // A floating panel is no longer among the window's children.
+    for (QWidget *w : std::as_const(m_floatForms)) {
+        auto *floatForm = qobject_cast<TFVFloatForm *>(w);
+        if (!floatForm)
+            continue;
+        floatForm->Translate();
+        if (QWidget *panel = floatForm->Panel())
+            floatForm->setWindowTitle(FVLText(panel->property("floatingTag").toInt(),
+                                              panel->property("floatingCaption").toString()));
     }
     if (m_subWindow)
         m_subWindow->setWindowTitle(windowTitle());
@@ -429,8 +533,7 @@ void TKorveltForm::NavOnDataChange(TFVDataLevel level)
         row.list->SetCurrent(rec->DisplayName(), rec->ID());
     else
         row.list->SetCurrent(QString(), -1);
-    if (level != dlSingle)
-        row.note->setVisible(rec->IsValid() && rec->HasNote());
+    row.note->setVisible(rec->IsValid() && rec->HasNote());
     if (m_valuePages->Nav() == m_nav.get()) {
         switch (level) {
         case dlComb: m_valuePages->SetCombValues(); break;
@@ -440,13 +543,47 @@ void TKorveltForm::NavOnDataChange(TFVDataLevel level)
         default: break;
         }
     }
-    if (level == dlAct && m_actCurve) {
-        const TFVAct *act = m_nav->ActRec();
-        if (act->IsValid())
-            m_actCurve->SetStepData(act->Steps(), act->DisplayName(), dlAct, act->ID());
+    ShowCurves(level);
+    UpdateCommands();
+}
+
+void TKorveltForm::ShowCurves(TFVDataLevel level)
+{
+    auto show = [level](TStufenKurveFrame *frame, const TFVDataRecord *rec, const TFVSteps &steps) {
+        if (!frame)
+            return;
+        if (rec->IsValid())
+            frame->SetStepData(steps, rec->DisplayName(), level, rec->ID());
         else
-            m_actCurve->SetStepData(TFVSteps(), QString(), dlAct, -1);
+            frame->SetStepData(TFVSteps(), QString(), level, -1);
+    };
+    switch (level) {
+    case dlComb: show(m_combCurve, m_nav->CombRec(), m_nav->CombRec()->Compar()); break;
+    case dlAct: show(m_actCurve, m_nav->ActRec(), m_nav->ActRec()->Steps()); break;
+    case dlSingle: show(m_singleCurve, m_nav->SingleRec(), m_nav->SingleRec()->Steps()); break;
+    default: break;
     }
+}
+
+void TKorveltForm::UpdateCommands()
+{
+    if (!m_printMenu)
+        return;
+    const bool comb = m_nav->CombRec()->IsValid();
+    const bool nom = m_nav->NomRec()->IsValid();
+    const bool act = m_nav->ActRec()->IsValid();
+    const bool single = m_nav->SingleRec()->IsValid();
+    auto enable = [this](const char *name, bool on) {
+        if (auto *a = m_printMenu->findChild<QAction *>(QString::fromLatin1(name)))
+            a->setEnabled(on);
+    };
+    enable("Kurvenvergleich1", act || comb || single);
+    enable("Einzelmessung1", single);
+    enable("Tabelle1", comb);
+    enable("Verlaufsgrafik1", comb);
+    enable("VollstndigeDaten1", comb);
+    enable("Monatsausdruck1", comb);
+    enable("BerrechnungderBezugswerte1", nom);
 }
 
 void TKorveltForm::NavAfterPost(TFVDataLevel level)
@@ -666,7 +803,9 @@ void TKorveltForm::BerechnungsoptionenClick()
 {
     guarded("Berechnungsoptionen1Click", [&] {
         TFVCalcOptDialog dlg(this);
-        dlg.exec();
+        // Film types may have been added, renamed or deleted.
+        if (dlg.exec() == QDialog::Accepted)
+            m_valuePages->TranslateFilmcombos();
         // The key points are read again at the next calculation, whatever
         // the dialog changed.
         LastKPointID = -1;
@@ -701,9 +840,9 @@ void TKorveltForm::BezugswerteErmittelnClick()
     });
 }
 
-void TKorveltForm::TabelleClick()
+void TKorveltForm::AllgemeineTabelleClick()
 {
-    guarded("Tabelle1Click", [&] {
+    guarded("AllgemeineTabelle1Click", [&] {
         SaveNow();
         if (!m_generalTable) {
             auto *table = new TFVGeneralTable(nullptr);
@@ -716,11 +855,61 @@ void TKorveltForm::TabelleClick()
     });
 }
 
-void TKorveltForm::KurvenDruckenClick()
+void TKorveltForm::KurvenvergleichClick()
 {
-    guarded("Stufenkurve1Click", [&] {
+    guarded("Kurvenvergleich1Click", [&] {
         SaveNow();
-        FVPrintCurves(this, m_actCurve, nullptr, nullptr);
+        FVPrintCurves(this, m_actCurve, m_combCurve, m_singleCurve);
+    });
+}
+
+void TKorveltForm::EinzelmessungClick()
+{
+    guarded("Einzelmessung1Click", [&] {
+        SaveNow();
+        FVPrintSingles(this, m_nav.get());
+    });
+}
+
+void TKorveltForm::TabelleClick()
+{
+    guarded("Tabelle1Click", [&] {
+        SaveNow();
+        FVPrintTable(this, m_nav.get());
+    });
+}
+
+void TKorveltForm::BerechnungDerBezugswerteClick()
+{
+    guarded("BerrechnungderBezugswerte1Click", [&] {
+        SaveNow();
+        TFVNomPrintChoice choice;
+        if (FVPrintNomOptions(this, m_nav.get(), choice))
+            FVPrintNomDoc(this, choice.NomID);
+    });
+}
+
+void TKorveltForm::MonatsausdruckClick()
+{
+    guarded("Monatsausdruck1Click", [&] {
+        SaveNow();
+        FVExecPrintMonth(this, m_nav.get());
+    });
+}
+
+void TKorveltForm::VerlaufsgrafikClick()
+{
+    guarded("Verlaufsgrafik1Click", [&] {
+        SaveNow();
+        FVExecPrintTrend(this, m_nav.get());
+    });
+}
+
+void TKorveltForm::VollstaendigeDatenClick()
+{
+    guarded("VollstndigeDaten1Click", [&] {
+        SaveNow();
+        FVPrintFull(this, m_nav.get());
     });
 }
 
@@ -744,13 +933,49 @@ void TKorveltForm::FormActivate()
 {
     m_active = true;
     sendToHost(HM_SHOW_DENSO_BUTTONS, 1);
-    sendToHost(HM_SET_EXCHANGE_MENUS, 1);
+    // Both import and export apply while this window is active: what another
+    // installation exported comes in through here.
+    sendToHost(HM_SET_EXCHANGE_MENUS, 3);
 }
 
 void TKorveltForm::FormDeactivate()
 {
     m_active = false;
     sendToHost(HM_SHOW_DENSO_BUTTONS, 0);
+    sendToHost(HM_SET_EXCHANGE_MENUS, 0);
+}
+
+void TKorveltForm::ShowStatus(const QString &text)
+{
+    // The host's status bar when the window sits in its MDI area.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *main = qobject_cast<QMainWindow *>(w)) {
+            main->statusBar()->showMessage(text, 10000);
+            break;
+        }
+    setProperty("statusText", text);
+}
+
+bool TKorveltForm::LastDensity(int hundredths)
+{
+    // The reading goes into the focused density box of this window (or of
+    // one of its floating panels), then the focus moves on as a tab would.
+    auto *edit = qobject_cast<TDensityEdit *>(QApplication::focusWidget());
+    if (!edit || edit->isReadOnly() || !edit->isEnabled())
+        return false;
+    bool ours = isAncestorOf(edit);
+    for (QWidget *floatForm : std::as_const(m_floatForms))
+        ours = ours || floatForm->isAncestorOf(edit);
+    if (!ours)
+        return false;
+    edit->EnterValue(hundredths);
+    for (QWidget *w = edit->nextInFocusChain(); w && w != edit; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+    return true;
 }
 
 void TKorveltForm::WMExportData(intptr_t target)
@@ -794,6 +1019,12 @@ bool TKorveltForm::event(QEvent *e)
             return true;
         case WM_FREEFLOATFORM:
             m_floatForms.removeAll(reinterpret_cast<QWidget *>(msg->lParam()));
+            // Every panel that is home again shows its handle and its site.
+            for (QlDockPanel *panel : std::as_const(m_dockPanels))
+                if (!qobject_cast<TFVFloatForm *>(panel->window()) && panel->parentWidget()) {
+                    panel->SetShowHandle(true);
+                    panel->parentWidget()->show();
+                }
             return true;
         default:
             break;

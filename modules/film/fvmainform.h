@@ -20,6 +20,7 @@ class QLabel;
 class QMdiArea;
 
 class QMenu;
+class QlDockPanel;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -75,6 +76,11 @@ public:
     QMenu *FilmMenu() const { return m_filmMenu; }
     QMenu *NavPopup() const { return m_navPopup; }
     QTabWidget *PageControl1() const { return m_pages1; }
+    // The step curves of the measurement, of the configuration's reference
+    // measurement and of the single measurement.
+    TStufenKurveFrame *ActCurve() const { return m_actCurve; }
+    TStufenKurveFrame *CombCurve() const { return m_combCurve; }
+    TStufenKurveFrame *SingleCurve() const { return m_singleCurve; }
     TFVValuePages *ValuePages() const { return m_valuePages; }
     TFVDensoIntake *Intake() const { return m_intake; }
 
@@ -102,14 +108,33 @@ public:
     void BerechnungsoptionenClick();
     void DarstellungsoptionenClick();
     void BezugswerteErmittelnClick();
+    void AllgemeineTabelleClick();
+    // Printouts: each saves what is pending, runs its options dialog and on
+    // OK its preview.
+    void KurvenvergleichClick();
+    void EinzelmessungClick();
     void TabelleClick();
-    void KurvenDruckenClick();
+    void BerechnungDerBezugswerteClick();
+    void MonatsausdruckClick();
+    void VerlaufsgrafikClick();
+    void VollstaendigeDatenClick();
+    // Enables every command whose data exist.
+    void UpdateCommands();
+
+    // ---- Floating panels: the navigator ("Panel1") and the three
+    // step-curve panels. A panel floats in a TFVFloatForm and comes back to
+    // its place when that window closes.
+    QList<QlDockPanel *> DockPanels() const { return m_dockPanels; }
+    QList<QWidget *> FloatForms() const { return m_floatForms; }
+    // Takes the panel out into a floating window (nothing when it floats).
+    QWidget *EndDock(QlDockPanel *panel);
 
     QList<int> GraphFeatures() const { return m_graphFeatures; }
     bool AvgGraphs() const { return m_avgGraphs; }
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -132,6 +157,10 @@ private:
     void WMExportData(intptr_t target);
     void WMImportData();
     void sendToHost(intptr_t code, intptr_t param);
+    QlDockPanel *dockPanel(const char *name, int floatingTag, const QString &caption, QWidget *content);
+    bool LastDensity(int hundredths);
+    void ShowStatus(const QString &text);
+    void ShowCurves(TFVDataLevel level);
 
     std::unique_ptr<TFVNav> m_nav;
     std::array<TNavRow, 5> m_rows;
@@ -139,6 +168,9 @@ private:
     TFVDensoIntake *m_intake = nullptr;
     QTabWidget *m_pages1 = nullptr;
     TStufenKurveFrame *m_actCurve = nullptr;
+    TStufenKurveFrame *m_combCurve = nullptr;
+    TStufenKurveFrame *m_singleCurve = nullptr;
+    QList<QlDockPanel *> m_dockPanels;
     QMenu *m_printMenu = nullptr;
     QMenu *m_filmMenu = nullptr;
     QMenu *m_navPopup = nullptr;

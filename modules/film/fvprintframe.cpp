@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -101,6 +103,12 @@ TFVPrintFrame::TFVPrintFrame(QWidget *parent) : QWidget(parent)
     SpeedButton2->setAutoRaise(true);
     SpeedButton2->setText(QStringLiteral("Schließen"));
     SpeedButton2->setProperty("tag", 294);
+    SpeedButton3 = new QToolButton(Panel1);
+    SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
+    SpeedButton3->setAutoRaise(true);
+    SpeedButton3->setText(QStringLiteral("Als PDF speichern"));
+    SpeedButton3->setToolTip(QStringLiteral("Als PDF speichern"));
+    SpeedButton3->setProperty("tag", 1770);
 
     Label1 = taggedLabel(Panel1, "Label1", 295, QStringLiteral("Seite"));
     Edit1 = new QLineEdit(QStringLiteral("1"), Panel1);
@@ -127,6 +135,7 @@ TFVPrintFrame::TFVPrintFrame(QWidget *parent) : QWidget(parent)
     bar->setContentsMargins(4, 2, 4, 2);
     bar->setSpacing(6);
     bar->addWidget(SpeedButton1);
+    bar->addWidget(SpeedButton3);
     bar->addWidget(SpeedButton2);
     bar->addWidget(separator(Panel1, "Bevel1"));
     bar->addWidget(Label1);
@@ -294,6 +303,7 @@ TFVPrintForm::TFVPrintForm(QWidget *owner) : QDialog(owner)
     };
     connect(FVPrintFrame1->SpeedButton1, &QToolButton::clicked, this, [this] { FVPrintFrame1SpeedButton1Click(); });
     connect(FVPrintFrame1->SpeedButton2, &QToolButton::clicked, this, [this] { FVPrintFrame1SpeedButton2Click(); });
+    connect(FVPrintFrame1->SpeedButton3, &QToolButton::clicked, this, [this] { FVPrintFrame1SpeedButton3Click(); });
 }
 
 TFVPrintForm::~TFVPrintForm()
@@ -387,6 +397,32 @@ void TFVPrintForm::PrintRange(bool allPages, int fromPage, int toPage)
 void TFVPrintForm::FVPrintFrame1SpeedButton2Click()
 {
     close();
+}
+
+void TFVPrintForm::FVPrintFrame1SpeedButton3Click()
+{
+    if (FVPrintFrame1->PrintPreview1->PageCount() < 1)
+        return;
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, FVLText(1770, QStringLiteral("Als PDF speichern")),
+        QDir::home().filePath(windowTitle().section(QLatin1Char('-'), -1).trimmed() + QStringLiteral(".pdf")),
+        QStringLiteral("PDF (*.pdf)"));
+    if (!fileName.isEmpty())
+        SaveToPdf(fileName);
+}
+
+bool TFVPrintForm::SaveToPdf(const QString &fileName)
+{
+    TPrintPreview *preview = FVPrintFrame1->PrintPreview1;
+    try {
+        preview->SetTitle(windowTitle());
+        preview->SaveToPdf(fileName);
+    } catch (const std::exception &e) {
+        // The preview stays open for another try.
+        MdMessageDlg(QString::fromUtf8(e.what()), mtError, mbSet(mbOK), 0);
+        return false;
+    }
+    return true;
 }
 
 void TFVPrintForm::PageProgress(int pageNo, int pageCount)

@@ -42,6 +42,7 @@ public:
     QWidget *Panel1 = nullptr;          // the tool bar, 30 pixels high
     QToolButton *SpeedButton1 = nullptr;   // print
     QToolButton *SpeedButton2 = nullptr;   // close
+    QToolButton *SpeedButton3 = nullptr;   // save as PDF
     QLabel *Label1 = nullptr;
     QLineEdit *Edit1 = nullptr;
     TFVUpDown *UpDown1 = nullptr;
@@ -122,6 +123,10 @@ public:
     // a message box and the form stays open; a cancelled one just closes.
     void PrintRange(bool allPages, int fromPage, int toPage);
     void FVPrintFrame1SpeedButton2Click();
+    // Asks for a file name and writes all pages there as PDF.
+    void FVPrintFrame1SpeedButton3Click();
+    // All pages as a PDF file; a failure is shown and answered false.
+    bool SaveToPdf(const QString &fileName);
     // PageCount of the preview, the up-down's maximum and Label3.
     void SetPageCount(int count);
     // While printing: the page line of the progress dialog and its bar.

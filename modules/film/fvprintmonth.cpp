@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "fvprintmonth.h"
+#include "fvtrendchart.h"
 
 #include "fvdialogsettings.h"
 #include "fveditdialogs.h"
@@ -82,6 +83,9 @@ QFont labelFont()
 
 void TActMark::AddTemp(double temp)
 {
+    // A negative temperature is no reading: it must not pull the mean down.
+    if (temp < 0)
+        return;
     m_extra.append(int(std::lround(temp * 100)));
 }
 
@@ -92,7 +96,12 @@ double TActMark::GetTemp() const
     double sum = 0;
     for (int t : m_extra)
         sum += t;
-    return (m_temp + sum / 100.0) / (m_extra.size() + 1);
+    int count = int(m_extra.size());
+    if (m_temp >= 0) {
+        sum += m_temp * 100;
+        ++count;
+    }
+    return sum / 100.0 / count;
 }
 
 TFVRecordList FVCombRange(TFVNav &nav, int32_t groupId, int32_t comb1Id, int32_t comb2Id)
@@ -175,11 +184,49 @@ QList<int32_t> TFVMonthPrintout::CombIDs() const
     return ids;
 }
 
-int TFVMonthPrintout::PageCount() const
+int TFVMonthPrintout::MeasurementCount(int32_t combId, int month) const
+{
+    double start = 0;
+    double end = 0;
+    FVMonthBounds(StartMonth.addMonths(month), start, end);
+    QlQuery q(m_dbName);
+    q.setSql(QStringLiteral("select count(*) from fvact, fvnom where afknid=nid and ndeleted=0 and adeleted=0 "
+                            "and afkcid=:cid: and adate>=:fdate: and adate<=:tdate:"));
+    q.setParam(0, combId);
+    q.setParam(1, start);
+    q.setParam(2, end);
+    q.open();
+    const int count = q.isEmpty() ? 0 : q.field(0).asInteger();
+    q.close();
+    return count;
+}
+
+QList<TFVMonthPrintout::Page> TFVMonthPrintout::Pages() const
 {
     const int months = std::max(1, Months);
-    const int count = m_hasList ? int(m_combs.size()) * months : months;
-    return TextSheet ? 2 * count : count;
+    QList<Page> pages;
+    const int combs = m_hasList ? int(m_combs.size()) : 1;
+    for (int c = 0; c < combs; ++c) {
+        for (int m = 0; m < months; ++m) {
+            pages.append({c, m, 0});
+            if (!TextSheet)
+                continue;
+            // The measurement table goes on over as many sheets as it fills.
+            int sheets = 1;
+            if (m_hasList) {
+                const int rows = MeasurementCount(m_combs.at(c)->ID(), m);
+                sheets = std::max(1, (rows + TextRowsPerSheet - 1) / TextRowsPerSheet);
+            }
+            for (int k = 1; k <= sheets; ++k)
+                pages.append({c, m, k});
+        }
+    }
+    return pages;
+}
+
+int TFVMonthPrintout::PageCount() const
+{
+    return int(Pages().size());
 }
 
 void TFVMonthPrintout::VerticalText(QlMetCanvas &canvas, double x, double y, const QString &text, bool centred)
@@ -405,9 +452,11 @@ void TFVMonthPrintout::DrawCharts(QlMetCanvas &canvas, const TFVComb &comb)
                 continue;
             if (s == 0) {
                 if (!rec->marks.isEmpty() && std::floor(rec->marks.last().Date()) == std::floor(row.date)) {
+                    // A reading without temperature (-1) leaves the day's
+                    // temperature as it is.
                     if (Averaged)
                         rec->marks.last().AddTemp(row.temp);
-                    else
+                    else if (row.temp >= 0)
                         rec->marks.last().SetTemp(row.temp);
                 } else {
                     TActMark mark(row.date, row.marks);
@@ -465,6 +514,7 @@ void TFVMonthPrintout::DrawCharts(QlMetCanvas &canvas, const TFVComb &comb)
                 chart.SetScaleType(FVScaleTypeOf(chart.Limits()));
                 chart.RecalcLimits();
                 chart.Print(canvas.Target());
+                FVMarkLoneSample(chart, canvas.Target(), true);
                 if (i == 0) {
                     canvas.SetFont(m_label);
                     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
@@ -536,7 +586,7 @@ void TFVMonthPrintout::DrawCharts(QlMetCanvas &canvas, const TFVComb &comb)
     }
 }
 
-void TFVMonthPrintout::DrawTable(QlMetCanvas &canvas, const TFVComb &comb)
+void TFVMonthPrintout::DrawTable(QlMetCanvas &canvas, const TFVComb &comb, int sheet)
 {
     const double cols[3] = {102, 132, 162};
     canvas.SetFont(m_normal);
@@ -556,10 +606,13 @@ void TFVMonthPrintout::DrawTable(QlMetCanvas &canvas, const TFVComb &comb)
     q.setParam(1, m_monthStart);
     q.setParam(2, m_monthEnd);
     q.open();
+    // Text sheet k lists rows (k-1) x TextRowsPerSheet on; what does not fit
+    // goes on the next text sheet.
+    q.first();
+    for (int skip = (std::max(1, sheet) - 1) * TextRowsPerSheet; skip > 0 && !q.eof(); --skip)
+        q.next();
     int r = 4;
-    // The sheet has no continuation: rows that would run past its frame are
-    // left off rather than drawn over the bottom margin.
-    for (q.first(); !q.eof() && 3.0 * (r + 1) <= SheetBottom; q.next(), ++r) {
+    for (; !q.eof() && r < 4 + TextRowsPerSheet; q.next(), ++r) {
         TFVAct act;
         act.ReadFields(q);
         TFVNom nom;
@@ -593,16 +646,16 @@ void TFVMonthPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
     m_label = labelFont();
     m_title = QlMetCanvas::MetFont(QStringLiteral("Arial"), 5, 700);
 
-    const bool textSheet = TextSheet && pageNo % 2 == 0;
-    int p = TextSheet ? (pageNo - 1) / 2 + 1 : pageNo;
-    const int months = std::max(1, Months);
+    const QList<Page> pages = Pages();
+    const Page page = pageNo >= 1 && pageNo <= pages.size() ? pages.at(pageNo - 1) : Page{int(m_combs.size()), 0, 0};
+    const bool textSheet = page.sheet > 0;
     canvas.SetPenColor(Qt::black);
     canvas.SetPenWidth(0.25);
-    FVMonthBounds(StartMonth.addMonths((p - 1) % months), m_monthStart, m_monthEnd);
+    FVMonthBounds(StartMonth.addMonths(page.month), m_monthStart, m_monthEnd);
     canvas.SetFont(m_normal);
     DrawFrame(canvas, !textSheet);
 
-    const int index = (p - 1) / months;
+    const int index = page.comb;
     if (index < 0 || index >= m_combs.size())
         return;
     const auto *comb = dynamic_cast<const TFVComb *>(m_combs.at(index));
@@ -613,7 +666,7 @@ void TFVMonthPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
         DrawLeftValues(canvas, *comb);
     } else {
         DrawLeftValues(canvas, *comb);
-        DrawTable(canvas, *comb);
+        DrawTable(canvas, *comb, page.sheet);
     }
 }
 

@@ -120,7 +120,12 @@ public:
     void BuildCombList();
     QList<int32_t> CombIDs() const;
 
-    // Configurations x months, doubled with text sheets.
+    // Measurement rows on one text sheet; a month with more continues on
+    // further text sheets.
+    static constexpr int TextRowsPerSheet = 55;
+
+    // Configurations x months, each a chart sheet followed (with text
+    // sheets) by as many text sheets as its measurements fill, at least one.
     int PageCount() const;
     void PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount);
 
@@ -129,12 +134,19 @@ public:
     QList<TFVDrawnMark> DrawnMarks;
 
 private:
-    struct Page;
+    struct Page
+    {
+        int comb = 0;    // index in the configuration list
+        int month = 0;   // 0 .. Months-1
+        int sheet = 0;   // 0: the chart sheet; k >= 1: the k-th text sheet
+    };
+    QList<Page> Pages() const;
+    int MeasurementCount(int32_t combId, int month) const;
     void DrawFrame(QlMetCanvas &canvas, bool chartSheet);
     void DrawInstName(QlMetCanvas &canvas, const QString &text, double y);
     void DrawLeftValues(QlMetCanvas &canvas, const TFVComb &comb);
     void DrawCharts(QlMetCanvas &canvas, const TFVComb &comb);
-    void DrawTable(QlMetCanvas &canvas, const TFVComb &comb);
+    void DrawTable(QlMetCanvas &canvas, const TFVComb &comb, int sheet);
     void VerticalText(QlMetCanvas &canvas, double x, double y, const QString &text, bool centred);
 
     QString m_dbName;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "fvprinttrend.h"
+#include "fvtrendchart.h"
 
 #include "fvdialogsettings.h"
 #include "fveditdialogs.h"
@@ -298,6 +299,7 @@ void TFVTrendPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
         chart.SetXStep((bounds.Width() - border.Left - border.Right) / (span + 2));
         chart.RecalcLimits();
         chart.Print(canvas.Target());
+        FVMarkLoneSample(chart, canvas.Target(), true);
         canvas.MetText(0, top + 5, chart.Title());
 
         TFVDrawnChart drawn;

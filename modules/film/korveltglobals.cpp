@@ -2,6 +2,7 @@
 #include "korveltglobals.h"
 
 #include "fvconfig.h"
+#include "qlexception.h"
 
 int KontFixSteps = 0;
 QString InstName;
@@ -19,7 +20,13 @@ int Release = 0;
 void LoadConfigGlobals(const QString &databaseName)
 {
     TConfig config(databaseName);
-    KontFixSteps = config.GetIntValue(QStringLiteral("KontFixSteps"));
+    // A stored value that is no number counts as missing: the institution
+    // values below must still be read.
+    try {
+        KontFixSteps = config.GetIntValue(QStringLiteral("KontFixSteps"));
+    } catch (const QlException &) {
+        KontFixSteps = 0;
+    }
     InstName = config.GetCr2StrValue(QStringLiteral("InstName"));
     InstAddr1 = config.GetCr2StrValue(QStringLiteral("InstAddr1"));
     InstAddr2 = config.GetCr2StrValue(QStringLiteral("InstAddr2"));

@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRadioButton>
+#include <QStatusBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -15,7 +17,12 @@
 
 #include <functional>
 
+#include "denso.h"
+#include "fvconfig.h"
+#include "fvcurve.h"
 #include "fveditdialogs.h"
+#include "fvprintcurve.h"
+#include "fvprintframe.h"
 #include "fvmainform.h"
 #include "fvmodule.h"
 #include "fvnav.h"
@@ -23,11 +30,14 @@
 #include "fvprocs.h"
 #include "fvselectdialogs.h"
 #include "korveltglobals.h"
+#include "printpreview.h"
 #include "qldatabase.h"
+#include "qldockpanel.h"
 #include "qldataset.h"
 #include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
+#include "qltdatetime.h"
 #include "testutil_film.h"
 
 // The film module's main window inside a host-like MDI main window: opened
@@ -72,6 +82,15 @@ QVariant scalar(const QString &sql)
     return v;
 }
 
+// A densitometer frame as the host hands it on: payload with checksum.
+TQlMessageEvent densoEvent(const QString &head)
+{
+    QString frame = head;
+    TDenso::CalcCheckSum(frame);
+    frame.chop(2);
+    return TQlMessageEvent(WM_DENSO, 0, 0, TDenso::ToWire(frame));
+}
+
 bool sent(intptr_t code, intptr_t param)
 {
     for (const SentMessage &m : sentMessages)
@@ -106,6 +125,45 @@ private:
                      .arg(10 + i)
                      .arg(QLatin1String(names[i])));
         exec(QStringLiteral("update fvnum set ntaid=500"));
+    }
+
+    // Reference values 40 of "Beta" (11) with two measurements of today
+    // (50, 51), a documentation row of their determination, and the single
+    // measurement 60 "Probe".
+    void seedMeasurements()
+    {
+        const double today = QlTDateTime::fromDate(QDate::currentDate());
+        TFVNom nom;
+        nom.SetID(40);
+        nom.SetParentID(11);
+        nom.SetDate(today - 30);
+        nom.SetEmulsion(QStringLiteral("E-40"));
+        SetReferenceTargets(nom, 10, 10);
+        store(nom, QStringLiteral("fvnom"));
+        for (int i = 0; i < 2; ++i) {
+            TFVAct act;
+            act.SetID(50 + i);
+            act.SetParentID(40);
+            act.SetParentCombID(11);
+            act.SetDate(today + (8 + i) / 24.0);
+            act.SetNumber(i + 1);
+            act.SetTemp(34.0);
+            for (int k = 0; k < 22; ++k)
+                act.Steps().SetSteps(k, ReferenceSteps[k] + (k > 0 ? 2 * i : 0));
+            store(act, QStringLiteral("fvact"));
+        }
+        exec(QStringLiteral("insert into fvnomdoc (NdFkNID, NdOverlap, NdFkAID, NdParentNID, NdNomDate, NdActDate) "
+                            "values (40, 0, 50, 40, %1, %2)")
+                 .arg(today - 30)
+                 .arg(today + 8 / 24.0));
+        TFVSingle single;
+        single.SetID(60);
+        single.SetName(QStringLiteral("Probe"));
+        single.SetDate(today + 0.5);
+        single.SetFilmKind(1);
+        for (int k = 0; k < 22; ++k)
+            single.Steps().SetSteps(k, ReferenceSteps[k]);
+        store(single, QStringLiteral("fvezm"));
     }
 
     TKorveltForm *open()
@@ -186,7 +244,10 @@ private slots:
         QCOMPARE(sub->windowTitle(), QStringLiteral("Filmverarbeitung"));
         // Activation tells the host which commands apply.
         QVERIFY(sent(HM_SHOW_DENSO_BUTTONS, 1));
-        QVERIFY(sent(HM_SET_EXCHANGE_MENUS, 1));
+        // Import and export both apply: a file another installation exported
+        // can be read from here.
+        QVERIFY(sent(HM_SET_EXCHANGE_MENUS, 3));
+        QVERIFY(!sent(HM_SET_EXCHANGE_MENUS, 1));
         QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Werk"));
         QCOMPARE(form->findChild<TFVDropDownList *>(QStringLiteral("GroupList"))->currentText(),
                  QStringLiteral("Werk"));
@@ -203,6 +264,7 @@ private slots:
         m_area->addSubWindow(other)->show();
         m_area->setActiveSubWindow(m_area->subWindowList().last());
         QVERIFY(sent(HM_SHOW_DENSO_BUTTONS, 0));
+        QVERIFY(sent(HM_SET_EXCHANGE_MENUS, 0));
     }
 
     void emptyDatabaseGetsOneGroup()
@@ -239,10 +301,10 @@ private slots:
         // Choosing in the list goes to that record.
         form->ListChosen(dlComb, 12);
         QCOMPARE(combList->currentText(), QStringLiteral("Gamma"));
-        // The group row cannot be moved; single measurements are not offered.
+        // The group row cannot be moved; single measurements have their row.
         QVERIFY(!button(form, "GrpBtnNext")->isVisibleTo(form));
         QVERIFY(!form->findChild<TFVDropDownList *>(QStringLiteral("GroupList"))->isEnabled());
-        QVERIFY(!form->findChild<TFVDropDownList *>(QStringLiteral("SingleList"))->isVisibleTo(form));
+        QVERIFY(form->findChild<TFVDropDownList *>(QStringLiteral("SingleList"))->isVisibleTo(form));
     }
 
     void newRecordsThroughRecordMenu()
@@ -418,6 +480,267 @@ private slots:
         QCOMPARE(form->Nav()->CombID(), 11);
         form->GotoActRec(12, -1);
         QCOMPARE(form->Nav()->CombID(), 12);
+    }
+
+    // Every printout of the print menu: its options dialog, then its preview
+    // with pages drawn, printable and written as PDF.
+    void printCommandsReachTheirPreview_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("preview");
+        QTest::newRow("curves") << "Kurvenvergleich1" << "TOptPrnCurveDialog" << "TFVPrintCurveForm";
+        QTest::newRow("single") << "Einzelmessung1" << "TFVOptPrnSingleDialog" << "TFVPrintSingleForm";
+        QTest::newRow("table") << "Tabelle1" << "TFVOptPrnTableDialog" << "TFVPrintTabForm";
+        QTest::newRow("trend") << "Verlaufsgrafik1" << "TFVOptPrnChartDialog" << "TFVPrintChartForm";
+        QTest::newRow("complete") << "VollstndigeDaten1" << "TFVOptPrnDataDialog" << "TFVPrintFullForm";
+        QTest::newRow("month") << "Monatsausdruck1" << "TFVOptPrnMonthDialog" << "TFVPrintMonthForm";
+        QTest::newRow("reference document") << "BerrechnungderBezugswerte1" << "TFVOptPrnNomDialog"
+                                            << "TFVPrintNomDocForm";
+    }
+
+    void printCommandsReachTheirPreview()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, options);
+        QFETCH(QString, preview);
+        seedMeasurements();
+        TKorveltForm *form = open();
+        QVERIFY(form);
+        form->Nav()->GotoID(dlComb, 11);
+        QCOMPARE(form->Nav()->ActID(), 51);
+        form->UpdateCommands();
+        QAction *item = form->PrintMenu()->findChild<QAction *>(action);
+        QVERIFY(item);
+        QVERIFY(item->isEnabled());
+
+        QString seenOptions;
+        QString seenPreview;
+        int pages = 0;
+        int dark = 0;
+        bool pdf = false;
+        const QString pdfFile = m_home.filePath(action + QStringLiteral(".pdf"));
+        m_onModal = [&](QWidget *dialog) {
+            seenOptions = QString::fromLatin1(dialog->metaObject()->className());
+            m_onModal = [&](QWidget *shown) {
+                seenPreview = QString::fromLatin1(shown->metaObject()->className());
+                if (auto *printForm = qobject_cast<TFVPrintForm *>(shown)) {
+                    TPrintPreview *pp = printForm->FVPrintFrame1->PrintPreview1;
+                    pages = pp->PageCount();
+                    if (pages > 0)
+                        dark = DarkPixels(pp->PageImage(1, 2.0));
+                    pdf = printForm->SaveToPdf(pdfFile);
+                }
+                shown->close();
+            };
+            qobject_cast<QDialog *>(dialog)->accept();
+        };
+        item->trigger();
+        QCOMPARE(seenOptions, options);
+        QCOMPARE(seenPreview, preview);
+        QVERIFY(pages >= 1);
+        QVERIFY(dark > 0);
+        QVERIFY(pdf);
+        QFile file(pdfFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+    }
+
+    // The curve comparison offers the curves of the measurement, of the
+    // configuration's reference measurement and of the single measurement.
+    void curveComparisonOffersThreeFrames_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("measurement") << 1;
+        QTest::newRow("reference measurement") << 2;
+        QTest::newRow("single measurement") << 3;
+    }
+
+    void curveComparisonOffersThreeFrames()
+    {
+        QFETCH(int, choice);
+        seedMeasurements();
+        TKorveltForm *form = open();
+        QVERIFY(form);
+        form->Nav()->GotoID(dlComb, 11);
+        TStufenKurveFrame *frames[3] = {form->ActCurve(), form->CombCurve(), form->SingleCurve()};
+        const QString names[3] = {form->Nav()->ActRec()->DisplayName(), QStringLiteral("Beta"),
+                                  QStringLiteral("Probe")};
+        QStringList hints;
+        const TKurve *printed = nullptr;
+        m_onModal = [&](QWidget *dialog) {
+            auto *options = qobject_cast<TOptPrnCurveDialog *>(dialog);
+            QRadioButton *radios[3] = {options->RadioButton1, options->RadioButton2, options->RadioButton3};
+            for (QRadioButton *radio : radios)
+                hints << radio->toolTip();
+            radios[choice - 1]->setChecked(true);
+            m_onModal = [&](QWidget *shown) {
+                if (auto *curveForm = qobject_cast<TFVPrintCurveForm *>(shown))
+                    printed = curveForm->Printout().Curves.value(0);
+                shown->close();
+            };
+            options->accept();
+        };
+        form->PrintMenu()->findChild<QAction *>(QStringLiteral("Kurvenvergleich1"))->trigger();
+        QCOMPARE(hints.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(hints[i].contains(names[i]), qPrintable(hints[i]));
+        QVERIFY(printed);
+        QCOMPARE(printed, frames[choice - 1]->MainCurve());
+    }
+
+    void commandsNeedTheirData()
+    {
+        TKorveltForm *form = open();
+        QVERIFY(form);
+        form->UpdateCommands();
+        // Configurations exist, reference values, measurements and single
+        // measurements do not.
+        for (const char *name : {"Tabelle1", "Verlaufsgrafik1", "VollstndigeDaten1", "Monatsausdruck1"})
+            QVERIFY2(form->PrintMenu()->findChild<QAction *>(QLatin1String(name))->isEnabled(), name);
+        for (const char *name : {"Einzelmessung1", "BerrechnungderBezugswerte1"})
+            QVERIFY2(!form->PrintMenu()->findChild<QAction *>(QLatin1String(name))->isEnabled(), name);
+        QVERIFY(form->FilmMenu()->findChild<QAction *>(QStringLiteral("AllgemeineTabelle1"))->isEnabled());
+    }
+
+    void menusFollowTheLanguage()
+    {
+        TKorveltForm *form = open();
+        QVERIFY(form);
+        LC->SetLanguage(2);
+        form->Translate();
+        QCOMPARE(form->PrintMenu()->title(), QStringLiteral("&Print"));
+        QCOMPARE(form->FilmMenu()->title(), QStringLiteral("&Film processing"));
+        QCOMPARE(form->PrintMenu()->findChild<QAction *>(QStringLiteral("Kurvenvergleich1"))->text(),
+                 QStringLiteral("&Curve comparison"));
+        QCOMPARE(form->FilmMenu()->findChild<QAction *>(QStringLiteral("Stufenwerteeinlesen1"))->text(),
+                 QStringLiteral("&Read step values"));
+        LC->SetLanguage(1);
+        form->Translate();
+        QCOMPARE(form->PrintMenu()->title(), QStringLiteral("&Drucken"));
+    }
+
+    // A single density goes into the focused density box and the focus moves
+    // on; the host's status bar says what came in.
+    void lastDensityFillsFocusedBox()
+    {
+        seedMeasurements();
+        TKorveltForm *form = open();
+        QVERIFY(form);
+        form->Nav()->GotoID(dlComb, 11);
+        form->PageControl1()->setCurrentWidget(form->ValuePages()->ActPage());
+        QApplication::setActiveWindow(m_host.get());
+        QTRY_VERIFY(m_host->isActiveWindow());
+        TDensityEdit *box = nullptr;
+        for (TDensityEdit *edit : form->ValuePages()->ActPage()->findChildren<TDensityEdit *>())
+            if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly()) {
+                box = edit;
+                break;
+            }
+        QVERIFY(box);
+        box->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+
+        SendQlMessage(form, WM_DENSO, 0, 0, densoEvent(QStringLiteral("<10M(1.23)")).data());
+        QCOMPARE(box->Value().value_or(-2), 123);
+        QVERIFY(QApplication::focusWidget() != box);
+        QCOMPARE(m_host->statusBar()->currentMessage(), QStringLiteral("Densitometer: Daten empfangen"));
+
+        // A frame with a wrong checksum is refused, and said so.
+        SendQlMessage(form, WM_DENSO, 0, 0, TDenso::ToWire(QStringLiteral("<10M(1.23)00")));
+        QCOMPARE(m_host->statusBar()->currentMessage(), QStringLiteral("Densitometer: Daten verworfen"));
+    }
+
+    // A strip can go to a new single measurement too: the dialog offers all
+    // five destinations and the window shows the new single measurement.
+    void stripToNewSingleMeasurement()
+    {
+        TKorveltForm *form = open();
+        QVERIFY(form);
+        QStringList offered;
+        m_onModal = [&](QWidget *dialog) {
+            for (int i = 1; i <= 5; ++i)
+                if (auto *radio = dialog->findChild<QRadioButton *>(QStringLiteral("RadioButton%1").arg(i)))
+                    offered << radio->text();
+            auto *single = dialog->findChild<QRadioButton *>(QStringLiteral("RadioButton4"));
+            QVERIFY(single && single->isEnabled());
+            single->setChecked(true);
+            qobject_cast<QDialog *>(dialog)->accept();
+        };
+        QString payload;
+        for (int i = 1; i <= 21; ++i)
+            payload += QStringLiteral("S%1 %2").arg(i, 2, 10, QChar(u'0')).arg(ReferenceSteps[i] / 100.0, 4, 'f', 2);
+        SendQlMessage(form, WM_DENSO, 0, 0, densoEvent(QStringLiteral("<10D(") + payload + QStringLiteral(")")).data());
+        QCOMPARE(offered.size(), 5);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from fvezm")).toInt(), 1);
+        QCOMPARE(form->PageControl1()->currentWidget(), form->ValuePages()->SinglePage());
+        QVERIFY(form->PageControl1()->isTabVisible(form->PageControl1()->indexOf(form->ValuePages()->SinglePage())));
+        QCOMPARE(m_host->statusBar()->currentMessage(), QStringLiteral("Densitometer: Stufenwerte gespeichert"));
+    }
+
+    // Each panel floats in a window of its own and comes back when that
+    // window closes, by command or by a double click on its handle.
+    void panelsFloatAndDockBack_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("navigator") << "Panel1" << false;
+        QTest::newRow("navigator by double click") << "Panel1" << true;
+        QTest::newRow("measurement curve") << "ActCurvePanel" << true;
+        QTest::newRow("reference curve") << "CombCurvePanel" << false;
+        QTest::newRow("single curve") << "SingleCurvePanel" << false;
+    }
+
+    void panelsFloatAndDockBack()
+    {
+        QFETCH(QString, panel);
+        QFETCH(bool, doubleClick);
+        TKorveltForm *form = open();
+        QVERIFY(form);
+        QlDockPanel *dock = nullptr;
+        for (QlDockPanel *p : form->DockPanels())
+            if (p->objectName() == panel)
+                dock = p;
+        QVERIFY(dock);
+        QWidget *site = dock->parentWidget();
+        if (doubleClick)
+            QTest::mouseDClick(dock->HandleBar(), Qt::LeftButton);
+        else
+            form->EndDock(dock);
+        QCOMPARE(form->FloatForms().size(), 1);
+        QWidget *floating = form->FloatForms().first();
+        QCOMPARE(dock->window(), floating);
+        QVERIFY(floating->isVisible());
+        QVERIFY(!dock->ShowHandle());
+        QVERIFY(site->isHidden());
+        // A floating panel does not float twice.
+        QCOMPARE(form->EndDock(dock), nullptr);
+
+        floating->close();
+        QTRY_VERIFY(form->FloatForms().isEmpty());
+        QCOMPARE(dock->parentWidget(), site);
+        QVERIFY(form->isAncestorOf(dock));
+        QVERIFY(dock->ShowHandle());
+        QVERIFY(!site->isHidden());
+    }
+
+    // A stored value that is no number must not keep the institution from
+    // being read.
+    void corruptFixStepsStillReadsInstitution()
+    {
+        {
+            TConfig config(QStringLiteral("QuilDB"));
+            config.SetStrValue(QStringLiteral("KontFixSteps"), QStringLiteral("x7"));
+            config.SetCr2StrValue(QStringLiteral("InstName"), QStringLiteral("Klinik Süd"));
+            config.SetCr2StrValue(QStringLiteral("InstAddr1"), QStringLiteral("Hauptstraße 1"));
+        }
+        InstName.clear();
+        InstAddr1.clear();
+        KontFixSteps = 5;
+        QVERIFY(open());
+        QCOMPARE(InstName, QStringLiteral("Klinik Süd"));
+        QCOMPARE(InstAddr1, QStringLiteral("Hauptstraße 1"));
+        QCOMPARE(KontFixSteps, 0);
     }
 };
 

@@ -87,12 +87,15 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void markAveragesTheDay();
+    void markAveragesOnlyReadings_data();
+    void markAveragesOnlyReadings();
     void combRange_data();
     void combRange();
     void pagesRunThroughMonthsAndSheets();
     void chartSheetRecordsDaysBandsAndLimits();
     void withoutAveragingTheLastReadingCounts();
     void textSheetListsTheMeasurements();
+    void longTableContinuesOnFurtherTextSheet();
     void emptyMonthPrintsFrameOnly();
     void longFilmTypeIsCut();
     void renderedPage();
@@ -149,6 +152,28 @@ void TestFVPrintMonth::markAveragesTheDay()
     mark.AddTemp(35.0);
     mark.AddTemp(36.5);
     QCOMPARE(mark.GetTemp(), (34.0 + 35.0 + 36.5) / 3);
+}
+
+void TestFVPrintMonth::markAveragesOnlyReadings_data()
+{
+    QTest::addColumn<double>("first");
+    QTest::addColumn<QList<double>>("added");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("first without reading") << -1.0 << QList<double>{35.0, 36.0} << 35.5;
+    QTest::newRow("later without reading") << 34.0 << QList<double>{-1.0, 36.0} << 35.0;
+    QTest::newRow("no reading at all") << -1.0 << QList<double>{-1.0} << -1.0;
+}
+
+void TestFVPrintMonth::markAveragesOnlyReadings()
+{
+    QFETCH(double, first);
+    QFETCH(QList<double>, added);
+    QFETCH(double, expected);
+    TActMark mark(day(2024, 3, 5), 0);
+    mark.SetTemp(first);
+    for (double t : added)
+        mark.AddTemp(t);
+    QCOMPARE(mark.GetTemp(), expected);
 }
 
 void TestFVPrintMonth::combRange_data()
@@ -301,6 +326,34 @@ void TestFVPrintMonth::textSheetListsTheMeasurements()
     QVERIFY(page.contains(QStringLiteral("\"20.03.24 #4\"")));
     QVERIFY(!page.contains(QStringLiteral("#5\"")));   // April
     QVERIFY(page.contains(QStringLiteral("\"0,18    ( 0,18 )\"")));
+}
+
+void TestFVPrintMonth::longTableContinuesOnFurtherTextSheet()
+{
+    // June 2024: 60 measurements, two a day; a text sheet holds 55.
+    for (int i = 0; i < 60; ++i)
+        storeAct(100 + i, 21, day(2024, 6, 1 + i / 2, 8 + 6 * (i % 2)), i + 1, 34.0, 0, 2);
+    TFVMonthPrintout p;
+    p.GroupID = 3;
+    p.Comb1ID = 11;
+    p.Comb2ID = 11;
+    p.StartMonth = QDate(2024, 6, 1);
+    p.BuildCombList();
+    QCOMPARE(p.PageCount(), 3);
+    const QString first = record(p, 2).join('\n');
+    QVERIFY(first.contains(QStringLiteral("\"01.06.24 #1\"")));
+    QVERIFY(first.contains(QStringLiteral("\"28.06.24 #55\"")));
+    QVERIFY(!first.contains(QStringLiteral("#56\"")));
+    const QString second = record(p, 3).join('\n');
+    QVERIFY(p.DrawnCharts.isEmpty());
+    QVERIFY(second.contains(QStringLiteral("\"Datum:\"")));
+    QVERIFY(second.contains(QStringLiteral("\"Maschine 7\"")));
+    QVERIFY(!second.contains(QStringLiteral("#55\"")));
+    for (int n = 56; n <= 60; ++n)
+        QVERIFY2(second.contains(QStringLiteral(" #%1\"").arg(n)), qPrintable(QString::number(n)));
+    // Without text sheets the month is one chart sheet.
+    p.TextSheet = false;
+    QCOMPARE(p.PageCount(), 1);
 }
 
 void TestFVPrintMonth::emptyMonthPrintsFrameOnly()

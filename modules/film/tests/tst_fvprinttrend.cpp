@@ -75,6 +75,7 @@ private slots:
     void pages();
     void chartsCarrySamplesAndLimits();
     void wholeDaysCount();
+    void oneDayStillShowsItsPoint();
     void emptyRangePrintsHeaderOnly();
     void renderedPage();
     void optionDialog();
@@ -231,6 +232,23 @@ void TestFVPrintTrend::wholeDaysCount()
     QCOMPARE(p.DrawnCharts.size(), 1);
     QCOMPARE(p.DrawnCharts[0].samples.size(), 1);
     QCOMPARE(p.DrawnCharts[0].samples[0].first, day(2024, 3, 31));
+}
+
+void TestFVPrintTrend::oneDayStillShowsItsPoint()
+{
+    // Every measurement of the range on one day: one sample, and its mark.
+    TFVTrendPrintout p;
+    p.GroupID = 3;
+    p.Comb1ID = 12;
+    p.Comb2ID = 12;
+    p.FromDate = QDate(2024, 3, 31);
+    p.ToDate = QDate(2024, 3, 31);
+    p.Features[0] = true;
+    p.GenerateLists();
+    const QStringList lines = record(p, 1);
+    QCOMPARE(p.DrawnCharts.size(), 1);
+    QCOMPARE(p.DrawnCharts[0].samples.size(), 1);
+    QCOMPARE(lines.filter(QStringLiteral("ellipse ")).size(), 1);
 }
 
 void TestFVPrintTrend::emptyRangePrintsHeaderOnly()

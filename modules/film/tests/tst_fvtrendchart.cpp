@@ -212,6 +212,38 @@ private slots:
             QVERIFY(trend.grab().save(dir + QStringLiteral("/fvtrendchart.png")));
     }
 
+    // All measurements on one day make one sample; the chart still shows
+    // its point.
+    void oneDayShowsItsPoint()
+    {
+        writeGraphs(3, {0, 1, 7});
+        setUpData(false);
+        for (int i = 0; i < 2; ++i)
+            exec(QStringLiteral("insert into fvact (AID, AFkNID, AFkCID, ADate, ANumber, ASteps, ADeleted) "
+                                "values (%1, 100, 11, %2, %3, %4, 0)")
+                     .arg(1010 + i)
+                     .arg(QString::number(day(2024, 1, 3) + 0.25 + 0.5 * i, 'g', 17))
+                     .arg(i + 1)
+                     .arg(stepsHex(4 * i)));
+        TFVNav nav(QStringLiteral("Quil3"));
+        nav.GotoID(dlComb, 11);
+        TFVTrendChart trend;
+        trend.resize(700, 500);
+        trend.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&trend));
+        trend.FillChartGraphs(nav);
+        trend.LayoutCharts();
+        TDateChart *dmin = trend.Chart(0);
+        QCOMPARE(dmin->Graph(0)->Count(), 1);
+        dmin->RecalcLimits();
+        const int x = dmin->xPix(day(2024, 1, 3));
+        const int y = dmin->yPix(0.22);
+        QVERIFY(x > dmin->PlotRect().Left && x < dmin->PlotRect().Right);
+        const QImage image = trend.ChartWindow()->grab().toImage();
+        QVERIFY2(image.pixelColor(x, y).lightness() < 100,
+                 qPrintable(image.pixelColor(x, y).name()));
+    }
+
     void withoutMeasurements()
     {
         writeGraphs(3, {0, 1, 7});
