@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_QLCONFIGSTORE_H
+#define QL_QLCONFIGSTORE_H
+
+#include <QString>
+
+#include <memory>
+
+class QlTable;
+
+#define QL_CONFIGSTORE_API __attribute__((visibility("default")))
+
+// A module's access to the shared table "config" (Key, Value) of one
+// database ("Quil3" or "QuilDB"). A value is stored plain (Str/Int), with the
+// older stored-value cipher (Cr: EnCrypt(text, 10) / DeCrypt) or with the
+// library string cipher shared with host and modules (Cr2).
+//
+// One rule for every reader: a missing row, a text that is not a decimal
+// number where a number is asked for, and a text that does not decipher all
+// read as "" or 0. A damaged value must not stop a window from opening; the
+// value is simply not there. Database failures of the setters are thrown
+// (QlDatabaseError).
+class QL_CONFIGSTORE_API TQlConfigStore
+{
+public:
+    // Opens the table at once; throws QlDatabaseError when it cannot.
+    explicit TQlConfigStore(const QString &databaseName);
+    virtual ~TQlConfigStore();
+    TQlConfigStore(const TQlConfigStore &) = delete;
+    TQlConfigStore &operator=(const TQlConfigStore &) = delete;
+
+    // Stores a new name only; the open table stays where it is.
+    void SetDBName(const QString &name) { m_databaseName = name; }
+    QString DBName() const { return m_databaseName; }
+
+    QString GetStrValue(const QString &key);
+    int GetIntValue(const QString &key);
+    // Edits the row with this key or inserts one; the post is on disk when
+    // this returns.
+    void SetStrValue(const QString &key, const QString &value);
+    void SetIntValue(const QString &key, int value);
+
+    QString GetCrStrValue(const QString &key);
+    int GetCrIntValue(const QString &key);
+    void SetCrStrValue(const QString &key, const QString &value);
+    void SetCrIntValue(const QString &key, int value);
+
+    QString GetCr2StrValue(const QString &key);
+    int GetCr2IntValue(const QString &key);
+    void SetCr2StrValue(const QString &key, const QString &value);
+    void SetCr2IntValue(const QString &key, int value);
+
+    // A mail setting ("SMTPHost", "SMTPMailFrom", "SMTPRcptTo", "POP3..."):
+    // the library string cipher, as the options dialog writes them; when that
+    // gives nothing, the older cipher once, for values of older databases.
+    QString GetMailValue(const QString &key);
+
+    // The decimal text as an integer; 0 for anything else.
+    static int ToInt(const QString &text);
+
+private:
+    std::unique_ptr<QlTable> m_table;
+    QString m_databaseName;
+};
+
+// Marks the database for a check at the host's next start: "DBRepair" = 1
+// under "\Software\Tarnvik\Quillane30" of the user's settings.
+QL_CONFIGSTORE_API void QlSetRepairState();
+
+#undef QL_CONFIGSTORE_API
+
+#endif

@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qldatarecord.h"
+
+#include "qlconfigstore.h"
+#include "qldataset.h"
+#include "qlexception.h"
+#include "qlvaluebytes.h"
+
+#include <QtEndian>
+
+#include <cmath>
+
+TQlDataRecord::~TQlDataRecord() = default;
+
+void TQlDataRecord::WriteFields(QlDataSet &)
+{
+    m_isNew = false;
+    m_hasChanged = false;
+}
+
+void TQlDataRecord::InvalidateRecord()
+{
+    if (m_displayOnly || NoUpdate())
+        return;
+    m_hasChanged = true;
+    if (m_onChange)
+        m_onChange(this);
+}
+
+void TQlDataRecord::ClearRecord()
+{
+    m_id = -1;
+    m_parentId = -1;
+    m_isNew = true;
+    m_hasChanged = true;
+    m_updateLock = 0;
+    m_note.clear();
+    ClearFields();
+}
+
+bool TQlDataRecord::IsDifferent(const TQlDataRecord &other) const
+{
+    return typeid(*this) != typeid(other);
+}
+
+void TQlDataRecord::Assign(const TQlDataRecord &) {}
+
+void TQlDataRecord::SetID(int32_t id)
+{
+    m_id = id;
+    m_isNew = true;
+    InvalidateRecord();
+}
+
+void TQlDataRecord::SetParentID(int32_t id)
+{
+    m_parentId = id;
+    InvalidateRecord();
+}
+
+void TQlDataRecord::SetIsNew(bool value)
+{
+    m_isNew = value;
+    InvalidateRecord();
+}
+
+void TQlDataRecord::SetNoUpdate(bool value)
+{
+    if (value)
+        ++m_updateLock;
+    else if (--m_updateLock < 0)
+        m_updateLock = 0;
+}
+
+QString TQlDataRecord::NoteText() const
+{
+    return JoinLines(m_note);
+}
+
+void TQlDataRecord::SetNoteText(const QString &text)
+{
+    m_note = SplitLines(text);
+    InvalidateRecord();
+}
+
+QStringList TQlDataRecord::SplitLines(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (t.endsWith(QLatin1Char('\n')))
+        t.chop(1);
+    return t.split(QLatin1Char('\n'));
+}
+
+QString TQlDataRecord::JoinLines(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+void TQlDataRecord::ReadWith(QlDataSet &dataSet, const std::function<void()> &readColumns)
+{
+    SetNoUpdate(true);
+    const bool keepFlags = KeepFlagsOnEmptyRead();
+    if (keepFlags) {
+        m_isNew = false;
+        m_hasChanged = false;
+    }
+    bool filled = false;
+    if (!dataSet.isActive() || dataSet.recordCount() <= 0 || dataSet.eof() && dataSet.bof()) {
+        ReadNoRow();
+    } else {
+        try {
+            readColumns();
+            filled = true;
+        } catch (const std::exception &e) {
+            ClearRecord();
+            QlSetRepairState();
+            ReadFailed(e);
+        }
+    }
+    if (!keepFlags || filled) {
+        m_isNew = false;
+        m_hasChanged = false;
+    }
+    m_noIdRead = false;
+    // ClearRecord reset the lock to 0; lowering it never goes below 0.
+    SetNoUpdate(false);
+}
+
+bool TQlDataRecord::IsEditing(const QlDataSet &dataSet)
+{
+    return dataSet.state() == QlDataSet::State::Edit || dataSet.state() == QlDataSet::State::Insert;
+}
+
+void TQlDataRecord::ReadNote(QlDataSet &dataSet, const QString &column)
+{
+    const QlField field = dataSet.fieldByName(column);
+    m_note = field.isNull() ? QStringList() : SplitLines(field.asString());
+}
+
+void TQlDataRecord::WriteNote(QlDataSet &dataSet, const QString &column) const
+{
+    QlField field = dataSet.fieldByName(column);
+    const QString text = NoteText();
+    if (text.isEmpty())
+        field.clear();
+    else
+        field.setAsString(text);
+}
+
+void TQlDataRecord::ReadKeys(QlDataSet &dataSet, const QString &idColumn, const QString &parentColumn)
+{
+    if (m_noIdRead)
+        return;
+    m_id = dataSet.fieldByName(idColumn).asInteger();
+    if (!parentColumn.isEmpty())
+        m_parentId = dataSet.fieldByName(parentColumn).asInteger();
+}
+
+void TQlDataRecord::WriteKeys(QlDataSet &dataSet, const QString &deletedColumn, const QString &idColumn,
+                              const QString &parentColumn) const
+{
+    dataSet.fieldByName(deletedColumn).setAsInteger(0);
+    dataSet.fieldByName(idColumn).setAsInteger(m_id);
+    if (!parentColumn.isEmpty())
+        dataSet.fieldByName(parentColumn).setAsInteger(m_parentId);
+}
+
+double TQlDataRecord::ReadHundredths(QlDataSet &dataSet, const QString &column)
+{
+    return dataSet.fieldByName(column).asInteger() / 100.0;
+}
+
+void TQlDataRecord::WriteHundredths(QlDataSet &dataSet, const QString &column, double value)
+{
+    // std::nearbyint rounds half to even in the default rounding mode.
+    const double scaled = std::nearbyint(value * 100.0);
+    if (!std::isfinite(scaled) || scaled > 2147483647.0 || scaled < -2147483648.0)
+        throw QlException(QStringLiteral("%1: value out of range").arg(column));
+    dataSet.fieldByName(column).setAsInteger(int(scaled));
+}
+
+// ---------------------------------------------------------------------------
+
+TQlValueRow::TQlValueRow(int size, int reach, TQlDataRecord *owner)
+    : m_values(size_t(size), 0), m_reach(reach), m_owner(owner)
+{
+    Clear();
+}
+
+TQlValueRow::~TQlValueRow() = default;
+
+int TQlValueRow::Get(int i) const
+{
+    return i >= 0 && i < m_reach ? m_values[size_t(i)] : 0;
+}
+
+double TQlValueRow::GetF(int i) const
+{
+    return i >= 0 && i < m_reach ? m_values[size_t(i)] / 100.0 : 0.0;
+}
+
+void TQlValueRow::Set(int i, int value)
+{
+    if (i < 0 || i >= m_reach)
+        return;
+    m_values[size_t(i)] = QlCheckedInt16(value);
+    InvalidateRec();
+}
+
+void TQlValueRow::SetF(int i, double value)
+{
+    if (i < 0 || i >= m_reach)
+        return;
+    m_values[size_t(i)] = QlHundredthsOf(value);
+    InvalidateRec();
+}
+
+void TQlValueRow::Clear()
+{
+    for (int i = 0; i < m_reach; ++i)
+        m_values[size_t(i)] = -1;
+}
+
+void TQlValueRow::Assign(const TQlValueRow &source)
+{
+    for (int i = 0; i < m_reach; ++i)
+        m_values[size_t(i)] = int16_t(source.Get(i));
+}
+
+bool TQlValueRow::IsDifferent(const TQlValueRow &other) const
+{
+    for (int i = 0; i < m_reach; ++i)
+        if (Get(i) != other.Get(i))
+            return true;
+    return false;
+}
+
+QByteArray TQlValueRow::ToBytes() const
+{
+    return QlValuesToBytes(m_values.data(), Size());
+}
+
+void TQlValueRow::FromBytes(const QByteArray &bytes, bool exact)
+{
+    if (exact) {
+        QlValuesFromBytes(bytes, m_values.data(), Size());
+        return;
+    }
+    const int whole = int(std::min<qsizetype>(bytes.size() / 2, Size()));
+    for (int i = 0; i < Size(); ++i) {
+        if (i < whole)
+            m_values[size_t(i)] = qFromLittleEndian<qint16>(bytes.constData() + 2 * i);
+        else
+            m_values[size_t(i)] = i < m_reach ? -1 : 0;
+    }
+}
+
+void TQlValueRow::InvalidateRec()
+{
+    if (m_owner)
+        m_owner->InvalidateRecord();
+}

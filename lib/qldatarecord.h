@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_QLDATARECORD_H
+#define QL_QLDATARECORD_H
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <vector>
+
+class QlDataSet;
+
+#define QL_DATARECORD_API __attribute__((visibility("default")))
+
+// One row of a module table held in memory: the record base that every
+// module's record classes share. ReadFields fills the record from the current
+// row of an open data set; WriteFields stores it into a data set that the
+// caller has put into edit or insert state (in browse state it writes
+// nothing) and the caller posts.
+//
+// Every setter stores its value and calls InvalidateRecord, which marks the
+// record changed and calls OnChange - unless the record only displays, the
+// update lock is raised or the record holds no row (ID -1). Reading raises
+// the lock, so a read never signals a change.
+//
+// A row that cannot be read leaves the record cleared (ID -1), sets
+// "DBRepair" = 1 in the user's settings and passes no exception on.
+class QL_DATARECORD_API TQlDataRecord
+{
+public:
+    using ChangeHandler = std::function<void(TQlDataRecord *sender)>;
+
+    TQlDataRecord() = default;
+    virtual ~TQlDataRecord();
+    TQlDataRecord(const TQlDataRecord &) = delete;
+    TQlDataRecord &operator=(const TQlDataRecord &) = delete;
+
+    virtual void ReadFields(QlDataSet &dataSet) = 0;
+    // The base part only resets HasChanged and IsNew.
+    virtual void WriteFields(QlDataSet &dataSet);
+    virtual QString DisplayName() const = 0;
+    virtual void InvalidateRecord();
+    // ID and parent -1, changed and new, lock counter 0, note emptied, then
+    // the record's own fields (ClearFields).
+    virtual void ClearRecord();
+    // True when other is of another class.
+    virtual bool IsDifferent(const TQlDataRecord &other) const;
+    // The base copies nothing; classes that can copy override it.
+    virtual void Assign(const TQlDataRecord &other);
+
+    int32_t ID() const { return m_id; }
+    void SetID(int32_t id);   // also marks the record new
+    int32_t ParentID() const { return m_parentId; }
+    void SetParentID(int32_t id);
+    bool IsNew() const { return m_isNew; }
+    void SetIsNew(bool value);
+    bool HasChanged() const { return m_hasChanged; }
+    void SetHasChanged(bool value) { m_hasChanged = value; }
+    bool DisplayOnly() const { return m_displayOnly; }
+    void SetDisplayOnly(bool value) { m_displayOnly = value; }
+    void SetOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
+
+    bool IsValid() const { return m_id != -1; }
+    // True while the lock is raised or the record holds no row. Setting true
+    // raises the lock, false lowers it (never below 0).
+    bool NoUpdate() const { return m_updateLock > 0 || !IsValid(); }
+    void SetNoUpdate(bool value);
+    int NoUpdateCount() const { return m_updateLock; }
+
+    // The note, one entry per line; the memo column holds the lines joined
+    // by CR LF. Editing the list directly does not mark the record.
+    QStringList &Note() { return m_note; }
+    const QStringList &Note() const { return m_note; }
+    QString NoteText() const;
+    void SetNoteText(const QString &text);
+    bool HasNote() const { return !NoteText().isEmpty(); }
+
+    // The next read leaves ID and parent as they are (a row read into a
+    // record that already has its keys, as the import does); one read only.
+    void NoIDRead() { m_noIdRead = true; }
+    bool NoIDReadPending() const { return m_noIdRead; }
+
+    static QStringList SplitLines(const QString &text);
+    static QString JoinLines(const QStringList &lines);
+
+protected:
+    // The reading protocol of every reader: lock raised; no open cursor or
+    // no row -> ReadNoRow; the columns through readColumns; a failure ->
+    // ClearRecord, "DBRepair" and ReadFailed; then the flags cleared (unless
+    // a class keeps them, see KeepFlagsOnEmptyRead), the ID suppression
+    // ended and the lock lowered.
+    void ReadWith(QlDataSet &dataSet, const std::function<void()> &readColumns);
+    virtual void ReadNoRow() { ClearRecord(); }
+    virtual void ReadFailed(const std::exception &) {}
+    // Records whose Part clears the flags before reading and so leaves them
+    // set after an empty or failed read answer true.
+    virtual bool KeepFlagsOnEmptyRead() const { return false; }
+    // Empties the record's own fields (not keys, flags and note).
+    virtual void ClearFields() = 0;
+
+    template <class T>
+    void Store(T &field, const T &value)
+    {
+        field = value;
+        InvalidateRecord();
+    }
+
+    static bool IsEditing(const QlDataSet &dataSet);
+    void ReadNote(QlDataSet &dataSet, const QString &column);
+    void WriteNote(QlDataSet &dataSet, const QString &column) const;
+    // Key and parent key (parentColumn may be empty), unless the ID read is
+    // suppressed.
+    void ReadKeys(QlDataSet &dataSet, const QString &idColumn, const QString &parentColumn);
+    // The deletion flag 0, the key and the parent key (parentColumn may be
+    // empty).
+    void WriteKeys(QlDataSet &dataSet, const QString &deletedColumn, const QString &idColumn,
+                   const QString &parentColumn) const;
+    // A column of hundredths held as a double, and back (round half to even).
+    static double ReadHundredths(QlDataSet &dataSet, const QString &column);
+    static void WriteHundredths(QlDataSet &dataSet, const QString &column, double value);
+
+    int32_t m_id = -1;
+    int32_t m_parentId = -1;
+    bool m_isNew = false;
+    bool m_hasChanged = false;
+    bool m_displayOnly = false;
+    bool m_noIdRead = false;
+    int m_updateLock = 0;
+    QStringList m_note;
+    ChangeHandler m_onChange;
+};
+
+// A row of 16-bit values in hundredths (a wedge's densities, features) as a
+// record holds it; -1 = no value. `size` values are stored; only the first
+// `reach` are reachable through Get and Set and reset by Clear (the others
+// are 0 and only carried along in the stored bytes).
+//
+// With an owner, Set tells the owner (InvalidateRecord); without one values
+// change silently. Assign, Clear and FromBytes never tell the owner.
+class QL_DATARECORD_API TQlValueRow
+{
+public:
+    TQlValueRow(int size, int reach, TQlDataRecord *owner = nullptr);
+    virtual ~TQlValueRow();
+
+    int Size() const { return int(m_values.size()); }
+    int Reach() const { return m_reach; }
+    TQlDataRecord *Owner() const { return m_owner; }
+    void SetOwner(TQlDataRecord *owner) { m_owner = owner; }
+
+    // The value (sign-extended), 0 outside 0..reach-1.
+    int Get(int i) const;
+    double GetF(int i) const;
+    // Outside the reach nothing happens; a value that does not fit 16 bits
+    // is a range error (QlException). SetF stores round(d x 100), half to
+    // even.
+    virtual void Set(int i, int value);
+    virtual void SetF(int i, double value);
+    // Every reachable value -1.
+    void Clear();
+    void Assign(const TQlValueRow &source);
+    bool IsDifferent(const TQlValueRow &other) const;
+
+    // The raw image: every value, little-endian, index 0 first.
+    QByteArray ToBytes() const;
+    // Reads a stored image. exact: the column must hold exactly the image
+    // (else QlDatabaseError; null reads as all -1). Not exact: up to the
+    // image's size is copied and a shorter column leaves the remaining
+    // values empty - a column of another width never reads past its end.
+    void FromBytes(const QByteArray &bytes, bool exact);
+
+    const int16_t *Data() const { return m_values.data(); }
+
+protected:
+    void InvalidateRec();
+
+private:
+    std::vector<int16_t> m_values;
+    int m_reach;
+    TQlDataRecord *m_owner;
+};
+
+#undef QL_DATARECORD_API
+
+#endif

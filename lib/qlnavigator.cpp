@@ -1,0 +1,417 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qlnavigator.h"
+
+#include "calendarweek.h"
+#include "qldataset.h"
+#include "qlnamecollator.h"
+#include "qlnewid.h"
+#include "qltdatetime.h"
+
+#include <QVariantList>
+
+#include <algorithm>
+#include <cmath>
+
+// ------------------------------------------------------------------ periods
+
+TQlPeriod QlDayPeriod(double date)
+{
+    const double day = std::floor(date);
+    return {day, day + 1};
+}
+
+TQlPeriod QlWeekPeriod(double date)
+{
+    const QDate d = QlTDateTime::toDate(date);
+    const CalendarWeek week = DateToWeek(d);
+    const double monday = QlTDateTime::fromDate(WeekToDate(week.week, week.year));
+    return {monday, monday + 7};
+}
+
+TQlPeriod QlMonthPeriod(double date)
+{
+    const QDate d = QlTDateTime::toDate(date);
+    const QDate first(d.year(), d.month(), 1);
+    return {QlTDateTime::fromDate(first), QlTDateTime::fromDate(first.addMonths(1))};
+}
+
+// ---------------------------------------------------------------- navigator
+
+TQlNavigator::TQlNavigator(const QString &dbName, std::vector<TQlNavLevel> levels, const QString &counterTable)
+    : m_dbName(dbName), m_counterTable(counterTable)
+{
+    m_levels.resize(levels.size());
+    for (size_t i = 0; i < levels.size(); ++i) {
+        Level &l = m_levels[i];
+        l.def = std::move(levels[i]);
+        l.record = l.def.factory();
+        const int level = int(i);
+        l.record->SetOnChange([this, level](TQlDataRecord *) { OnRecordChanged(level); });
+    }
+}
+
+TQlNavigator::~TQlNavigator() = default;
+
+TQlDataRecord *TQlNavigator::Record(int level) const
+{
+    if (level < 0 || level >= LevelCount())
+        return nullptr;
+    return m_levels[size_t(level)].record.get();
+}
+
+void TQlNavigator::Open()
+{
+    for (int i = 0; i < LevelCount(); ++i) {
+        Level &l = m_levels[size_t(i)];
+        l.table = std::make_unique<QlTable>(m_dbName, l.def.table);
+        l.table->setIndexName(QStringLiteral("NavIdx"));
+        l.table->open();
+    }
+    for (int i = 0; i < LevelCount(); ++i)
+        if (m_levels[size_t(i)].def.parentLevel < 0) {
+            ApplyRange(i);
+            RebuildOrder(i);
+            PlaceAt(i, 0);
+            ReadRecData(i);
+            SyncDown(i);
+        }
+}
+
+int32_t TQlNavigator::ParentKey(int level) const
+{
+    const int parent = m_levels[size_t(level)].def.parentLevel;
+    return parent < 0 ? -1 : m_levels[size_t(parent)].record->ID();
+}
+
+void TQlNavigator::ApplyRange(int level)
+{
+    Level &l = m_levels[size_t(level)];
+    l.table->cancelRange();
+    if (l.def.parentLevel < 0)
+        l.table->setRange({0}, {0});
+    else
+        l.table->setRange({0, ParentKey(level)}, {0, ParentKey(level)});
+}
+
+void TQlNavigator::RebuildOrder(int level)
+{
+    Level &l = m_levels[size_t(level)];
+    QlTable &table = *l.table;
+    l.order.clear();
+    if (table.isEmpty()) {
+        l.pos = -1;
+        return;
+    }
+    const QlField id = table.fieldByName(l.def.idColumn);
+    if (l.def.orderByName) {
+        // The index orders names by their bytes; the navigator orders them
+        // with the locale's collation.
+        const QlField name = table.fieldByName(l.def.orderColumn);
+        QVector<std::pair<QString, int32_t>> keyed;
+        for (table.first(); !table.eof(); table.next())
+            keyed.append({name.asString(), id.asInteger()});
+        const QCollator collator = QlNameCollator();
+        std::stable_sort(keyed.begin(), keyed.end(), [&collator](const auto &a, const auto &b) {
+            return collator.compare(a.first, b.first) < 0;
+        });
+        for (const auto &entry : std::as_const(keyed))
+            l.order.append(entry.second);
+    } else {
+        for (table.first(); !table.eof(); table.next())
+            l.order.append(id.asInteger());
+    }
+}
+
+void TQlNavigator::PlaceAt(int level, int pos)
+{
+    Level &l = m_levels[size_t(level)];
+    if (l.order.isEmpty()) {
+        l.pos = -1;
+        return;
+    }
+    l.pos = std::clamp(pos, 0, int(l.order.size()) - 1);
+    l.table->locate({l.def.idColumn}, {l.order.at(l.pos)});
+}
+
+void TQlNavigator::ReadRecData(int level)
+{
+    Level &l = m_levels[size_t(level)];
+    l.record->ReadFields(*l.table);
+}
+
+void TQlNavigator::FireDataChange(int level)
+{
+    if (m_onDataChange)
+        m_onDataChange(this, level);
+}
+
+bool TQlNavigator::IsPending(int level) const
+{
+    const QlDataSet::State s = m_levels[size_t(level)].table->state();
+    return s == QlDataSet::State::Edit || s == QlDataSet::State::Insert;
+}
+
+void TQlNavigator::PostLevel(int level)
+{
+    Level &l = m_levels[size_t(level)];
+    const int32_t id = l.record->ID();
+    l.record->WriteFields(*l.table);
+    l.table->post();
+    // The new or renamed row takes its place in the order.
+    RebuildOrder(level);
+    PlaceAt(level, int(l.order.indexOf(id)));
+}
+
+void TQlNavigator::SavePendingBelow(int level, bool includeSelf)
+{
+    for (int i = 0; i < LevelCount(); ++i) {
+        // Only levels below `level` (following parents upwards).
+        bool below = includeSelf && i == level;
+        for (int p = m_levels[size_t(i)].def.parentLevel; p >= 0 && !below; p = m_levels[size_t(p)].def.parentLevel)
+            below = p == level;
+        if (below && IsPending(i))
+            PostLevel(i);
+    }
+}
+
+void TQlNavigator::MoveTo(int level, int pos)
+{
+    if (level < 0 || level >= LevelCount() || !SaveData(true))
+        return;
+    PlaceAt(level, pos);
+    ReadRecData(level);
+    FireDataChange(level);
+    SyncDown(level);
+}
+
+void TQlNavigator::First(int level)
+{
+    MoveTo(level, 0);
+}
+
+void TQlNavigator::Last(int level)
+{
+    if (level >= 0 && level < LevelCount())
+        MoveTo(level, int(m_levels[size_t(level)].order.size()) - 1);
+}
+
+void TQlNavigator::Next(int level)
+{
+    if (level >= 0 && level < LevelCount())
+        MoveTo(level, m_levels[size_t(level)].pos + 1);
+}
+
+void TQlNavigator::Prior(int level)
+{
+    if (level >= 0 && level < LevelCount())
+        MoveTo(level, std::max(0, m_levels[size_t(level)].pos - 1));
+}
+
+void TQlNavigator::GotoID(int level, int32_t id)
+{
+    if (level < 0 || level >= LevelCount())
+        return;
+    SavePendingBelow(level, true);
+    Level &l = m_levels[size_t(level)];
+    const int pos = int(l.order.indexOf(id));
+    PlaceAt(level, pos >= 0 ? pos : l.pos);
+    ReadRecData(level);
+    FireDataChange(level);
+    SyncDown(level);
+}
+
+void TQlNavigator::FollowParent(int level)
+{
+    Level &l = m_levels[size_t(level)];
+    ApplyRange(level);
+    RebuildOrder(level);
+    PlaceAt(level, l.def.startAtNewest ? int(l.order.size()) - 1 : 0);
+    ReadRecData(level);
+    FireDataChange(level);
+}
+
+void TQlNavigator::SyncDown(int level)
+{
+    if (level < 0 || level >= LevelCount())
+        return;
+    SavePendingBelow(level, false);
+    for (int i = 0; i < LevelCount(); ++i)
+        if (m_levels[size_t(i)].def.parentLevel == level) {
+            FollowParent(i);
+            SyncDown(i);
+        }
+}
+
+void TQlNavigator::Refresh(int level)
+{
+    if (level < 0 || level >= LevelCount())
+        return;
+    SavePendingBelow(level, true);
+    Level &l = m_levels[size_t(level)];
+    const int32_t before = l.record->ID();
+    l.table->refresh();
+    ApplyRange(level);
+    RebuildOrder(level);
+    const int pos = int(l.order.indexOf(before));
+    PlaceAt(level, pos >= 0 ? pos : l.pos);
+    ReadRecData(level);
+    FireDataChange(level);
+    SyncDown(level);
+}
+
+int TQlNavigator::Position(int level) const
+{
+    return m_levels[size_t(level)].pos;
+}
+
+int TQlNavigator::RangeCount(int level) const
+{
+    return int(m_levels[size_t(level)].order.size());
+}
+
+void TQlNavigator::OnRecordChanged(int level)
+{
+    Level &l = m_levels[size_t(level)];
+    if (!l.table || l.table->state() != QlDataSet::State::Browse)
+        return;
+    if (l.record->IsNew())
+        l.table->insert();
+    else
+        l.table->edit();
+}
+
+bool TQlNavigator::HasChanged() const
+{
+    for (const Level &l : m_levels)
+        if (l.record->HasChanged() && l.record->IsValid())
+            return true;
+    return false;
+}
+
+bool TQlNavigator::SaveData(bool confirm)
+{
+    if (!HasChanged())
+        return true;
+    TQlSaveConfirm answer = qscSave;
+    if (confirm && m_onSaveConfirmation)
+        answer = m_onSaveConfirmation(this);
+    switch (answer) {
+    case qscSave:
+        SaveExtra();
+        for (int i = 0; i < LevelCount(); ++i)
+            if (IsPending(i)) {
+                PostLevel(i);
+                FireDataChange(i);
+            }
+        return true;
+    case qscUndo:
+        UndoExtra();
+        for (int i = 0; i < LevelCount(); ++i)
+            if (IsPending(i)) {
+                Level &l = m_levels[size_t(i)];
+                l.table->cancel();
+                PlaceAt(i, l.pos);
+                ReadRecData(i);
+                FireDataChange(i);
+            }
+        return true;
+    case qscCancel:
+        return false;
+    }
+    return false;
+}
+
+int32_t TQlNavigator::NewIDOfColumn(const QString &counterColumn)
+{
+    if (counterColumn.isEmpty())
+        return -1;
+    return QlNewID(m_dbName, m_counterTable, counterColumn, m_newIdDelayMs, 5);
+}
+
+int32_t TQlNavigator::NewID(int level)
+{
+    if (level < 0 || level >= LevelCount())
+        return -1;
+    return NewIDOfColumn(m_levels[size_t(level)].def.counterColumn);
+}
+
+bool TQlNavigator::NewRecord(int level)
+{
+    if (level < 0 || level >= LevelCount())
+        return false;
+    // A pending change of the level is written before its record is reused.
+    if (!SaveData(false))
+        return false;
+    const int32_t id = NewID(level);
+    if (id == -1)
+        return false;
+    Level &l = m_levels[size_t(level)];
+    const int32_t parent = ParentKey(level);
+    l.record->ClearRecord();
+    l.record->SetNoUpdate(true);
+    l.record->SetParentID(parent);
+    l.record->SetNoUpdate(false);
+    // Marks the record new and changed: its table enters insert state.
+    l.record->SetID(id);
+    SyncDown(level);
+    return true;
+}
+
+int TQlNavigator::CountInPeriod(int level, int32_t parent, const QString &dateColumn, const TQlPeriod &period) const
+{
+    const TQlNavLevel &def = m_levels[size_t(level)].def;
+    QlQuery query(m_dbName);
+    // Deleted flag and parent first, as the index holds them.
+    query.setSql(QStringLiteral("select count(*) as cnt from %1 where %2=0 and %3=:parent: and %4>=:dfrom: and "
+                                "%4<:duntil:")
+                     .arg(def.table, def.deletedColumn, def.parentColumn, dateColumn));
+    query.setParam(QStringLiteral("parent"), parent);
+    query.setParam(QStringLiteral("dfrom"), period.from);
+    query.setParam(QStringLiteral("duntil"), period.until);
+    query.open();
+    const int count = query.fieldByName(QStringLiteral("cnt")).asInteger();
+    query.close();
+    return count;
+}
+
+void TQlNavigator::DeleteRecord(int level, int32_t id)
+{
+    if (level < 0 || level >= LevelCount())
+        return;
+    Level &l = m_levels[size_t(level)];
+    if (l.record->ID() == id && IsPending(level)) {
+        l.table->cancel();
+        l.record->SetHasChanged(false);
+    }
+    QlQuery query(m_dbName);
+    query.setSql(QStringLiteral("update %1 set %2=1 where %3=:id:").arg(l.def.table, l.def.deletedColumn,
+                                                                          l.def.idColumn));
+    query.setParam(QStringLiteral("id"), id);
+    query.execSql();
+}
+
+TQlRecordList TQlNavigator::GetCurRangeList(int level, const std::function<void(TQlDataRecord &)> &prepare) const
+{
+    TQlRecordList list;
+    if (level < 0 || level >= LevelCount())
+        return list;
+    const Level &l = m_levels[size_t(level)];
+    // A cursor of its own, so that the navigator's stays where it is.
+    QlTable table(m_dbName, l.def.table);
+    table.setIndexName(QStringLiteral("NavIdx"));
+    table.open();
+    if (l.def.parentLevel < 0)
+        table.setRange({0}, {0});
+    else
+        table.setRange({0, ParentKey(level)}, {0, ParentKey(level)});
+    for (int32_t id : l.order) {
+        if (!table.locate({l.def.idColumn}, {id}))
+            continue;
+        std::unique_ptr<TQlDataRecord> record = l.def.factory();
+        if (prepare)
+            prepare(*record);
+        record->ReadFields(table);
+        list.push_back(std::move(record));
+    }
+    return list;
+}

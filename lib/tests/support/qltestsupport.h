@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_QLTESTSUPPORT_H
+#define QL_QLTESTSUPPORT_H
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <initializer_list>
+
+// Points the settings (XDG_CONFIG_HOME), the user data (XDG_DATA_HOME) and
+// the database at a temporary folder; the database is created from the
+// source tree's schema and seed files on first use. Call from initTestCase.
+bool QlUseTemporaryHome(const QTemporaryDir &home);
+
+// The integer "DBRepair" under "\Software\Tarnvik\Quillane30" (0 when
+// missing), and a way to reset it.
+int QlRepairFlag();
+void QlClearRepairFlag();
+
+// Runs one statement on the program's database; false on failure.
+bool QlExecSql(const QString &sql);
+// The first column of the first row of a select; invalid without a row.
+QVariant QlScalar(const QString &sql);
+// Little-endian bytes of signed 16-bit values.
+QByteArray QlInt16Bytes(std::initializer_list<int> values);
+
+#endif

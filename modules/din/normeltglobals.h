@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_NORMELTGLOBALS_H
+#define QL_NORMELTGLOBALS_H
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+class TLangCache;
+
+// Module-wide values of the DIN mammography module. The module's start and
+// its main window set them; everything else reads them.
+namespace Norv {
+
+constexpr int32_t ModuleID = 4;
+constexpr int32_t ModuleMode = 2;
+// The one export format this module reads and writes.
+constexpr int32_t ExportFormat = 5;
+
+// The module's language cache (module 4); null until the module starts.
+extern TLangCache *LC;
+// The module's sender token for host messages, and the host's instance handle.
+extern int32_t msgQueue;
+extern void *AppHModule;
+// Institution name and address lines for the printouts.
+extern QString InstName;
+extern QString InstAddr1;
+extern QString InstAddr2;
+extern QString InstAddr3;
+// The film-processing module (id 1) is loaded: only then are requests sent
+// to it and processor links changed.
+extern bool FVLoaded;
+// The module's file version.
+extern int32_t Major;
+extern int32_t Minor;
+extern int32_t Patch;
+extern int32_t Release;
+// The module's one main window, null while none is open (it clears itself
+// when the window is destroyed).
+extern QPointer<QWidget> NorvMainForm;
+
+// Marks the database for a check at the host's next start ("DBRepair" = 1).
+void SetRepairState();
+
+// The step selection of the contrast feature, read by the feature
+// calculation: always 2.
+namespace Dekl {
+extern const int32_t KontFixSteps;
+}
+
+} // namespace Norv
+
+#endif

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "nvmodule.h"
+
+#include "normeltglobals.h"
+#include "qlconfigstore.h"
+#include "qlmoduleentry.h"
+#include "qlmodulelangcache.h"
+#include "qlmodulemsg.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+namespace Norv {
+
+const char ModuleNameText[] = "Normiva";
+
+namespace {
+
+QMdiArea *mdiAreaOf(QWidget *owner)
+{
+    if (!owner)
+        return nullptr;
+    if (auto *area = qobject_cast<QMdiArea *>(owner))
+        return area;
+    if (auto *main = qobject_cast<QMainWindow *>(owner))
+        if (auto *area = qobject_cast<QMdiArea *>(main->centralWidget()))
+            return area;
+    return owner->findChild<QMdiArea *>();
+}
+
+// The widget that carries the module window (its MDI frame when it has one).
+QWidget *frameOf(QWidget *window)
+{
+    for (QWidget *w = window; w; w = w->parentWidget())
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w))
+            return sub;
+    return window;
+}
+
+void openMainWindow()
+{
+    if (NorvMainForm) {
+        QlBringForward(NorvMainForm);
+        return;
+    }
+    // Asked each time a window is made: the window offers the film-processing
+    // links only while that module is loaded.
+    FVLoaded = SendToHost(HM_QUERY_MODULE_LOADED, 1) == 1;
+    NorvMainForm = CreateMainForm(QlHostMainForm(msgQueue));
+    QlBringForward(NorvMainForm);
+}
+
+} // namespace
+
+QWidget *CreateMainForm(QWidget *owner)
+{
+    ReadInstitution();
+    auto *form = new QWidget;
+    form->setObjectName(QStringLiteral("NorvMainForm"));
+    form->setWindowTitle(QString::fromLatin1(ModuleNameText));
+    auto *layout = new QVBoxLayout(form);
+    auto *label = new QLabel(InstName, form);
+    label->setObjectName(QStringLiteral("InstLabel"));
+    layout->addWidget(label);
+    if (QMdiArea *area = mdiAreaOf(owner)) {
+        QMdiSubWindow *sub = area->addSubWindow(form);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->showMaximized();
+        area->setActiveSubWindow(sub);
+    } else {
+        form->setParent(owner, Qt::Window);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+    }
+    return form;
+}
+
+void ReadInstitution()
+{
+    TQlConfigStore config(QStringLiteral("QuilDB"));
+    InstName = config.GetCr2StrValue(QStringLiteral("InstName"));
+    InstAddr1 = config.GetCr2StrValue(QStringLiteral("InstAddr1"));
+    InstAddr2 = config.GetCr2StrValue(QStringLiteral("InstAddr2"));
+    InstAddr3 = config.GetCr2StrValue(QStringLiteral("InstAddr3"));
+    if (NorvMainForm)
+        if (auto *label = NorvMainForm->findChild<QLabel *>(QStringLiteral("InstLabel")))
+            label->setText(InstName);
+}
+
+int32_t ModuleInit(void *hostInstance, int32_t senderToken)
+{
+    if (!QlModuleStart(ModuleID, hostInstance, senderToken, AppHModule, msgQueue, LC)) {
+        ReportFailure(QStringLiteral("ModModuleInit"), QStringLiteral("the host's routines could not be bound"),
+                      false);
+        return -1;
+    }
+    SendToHost(HM_MODULE_READY, 0);
+    QlReadModuleVersion(reinterpret_cast<const void *>(&ModuleInit), Major, Minor, Patch, Release);
+    return 0;
+}
+
+int32_t ModuleFree()
+{
+    // The window's code lives in this package: it must be gone before the
+    // host unloads it.
+    if (NorvMainForm) {
+        QWidget *frame = frameOf(NorvMainForm);
+        NorvMainForm = nullptr;
+        delete frame;
+    }
+    QlFreeLangCache(LC);
+    return 0;
+}
+
+bool ModuleStarted()
+{
+    return LC != nullptr;
+}
+
+int32_t ModuleVersion()
+{
+    return QlModuleVersionNumber(Major, Minor);
+}
+
+int32_t ModulePatchversion()
+{
+    return Patch;
+}
+
+int32_t ModuleReleaseLevel()
+{
+    return Release;
+}
+
+int32_t FunctionDispatcher(int32_t funcNo)
+{
+    if (funcNo == 0 && ModuleStarted())
+        openMainWindow();
+    return 0;
+}
+
+intptr_t ReceiveMsg(intptr_t code, intptr_t param)
+{
+    switch (code) {
+    case MM_CHECK_FILE_VERSION:
+        return QlCheckFileVersion(param, ExportFormat, ExportFormat);
+    case MM_LANGUAGE_CHANGED:
+        if (ModuleStarted()) {
+            QlChangeLanguage(msgQueue, *LC, int32_t(param));
+            if (NorvMainForm)
+                NorvMainForm->update();
+        }
+        return 0;
+    case MM_INSTITUTE_CHANGED:
+        if (NorvMainForm)
+            ReadInstitution();
+        return 0;
+    default:
+        // MM_HOST_SIZED, the logout questions, MM_IMPORT_FILE: this module
+        // takes no files handed over by the host's mail import.
+        return 0;
+    }
+}
+
+void ReportFailure(const QString &entryPoint, const QString &message, bool showToUser)
+{
+    QlReportModuleFailure(QStringLiteral("Normelt"), entryPoint, message, showToUser);
+}
+
+intptr_t SendToHost(intptr_t code, intptr_t param, intptr_t fallback)
+{
+    return QlSendToHost(msgQueue, code, param, fallback);
+}
+
+} // namespace Norv

@@ -1,0 +1,949 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "nvtypes.h"
+
+#include "calendarweek.h"
+#include "mammotol.h"
+#include "normeltglobals.h"
+#include "qldataset.h"
+#include "qlexception.h"
+#include "qlmoduleprocs.h"
+#include "qltdatetime.h"
+#include "qlvaluebytes.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <bit>
+
+namespace Norv {
+
+namespace {
+
+QString S(QlDataSet &ds, const char *column)
+{
+    return ds.fieldByName(QLatin1String(column)).asString();
+}
+
+int32_t I(QlDataSet &ds, const char *column)
+{
+    return ds.fieldByName(QLatin1String(column)).asInteger();
+}
+
+double D(QlDataSet &ds, const char *column)
+{
+    return ds.fieldByName(QLatin1String(column)).asTDateTime();
+}
+
+QByteArray B(QlDataSet &ds, const char *column)
+{
+    return ds.fieldByName(QLatin1String(column)).asBytes();
+}
+
+void setS(QlDataSet &ds, const char *column, const QString &v)
+{
+    ds.fieldByName(QLatin1String(column)).setAsString(v);
+}
+
+void setI(QlDataSet &ds, const char *column, int32_t v)
+{
+    ds.fieldByName(QLatin1String(column)).setAsInteger(v);
+}
+
+void setD(QlDataSet &ds, const char *column, double v)
+{
+    ds.fieldByName(QLatin1String(column)).setAsTDateTime(v);
+}
+
+void setB(QlDataSet &ds, const char *column, const QByteArray &v)
+{
+    ds.fieldByName(QLatin1String(column)).setAsBytes(v);
+}
+
+// A container column read inside the record's guard: a failure flags the
+// database and goes on to the record, which then clears itself.
+template <class Read>
+void readContainer(Read read)
+{
+    try {
+        read();
+    } catch (...) {
+        SetRepairState();
+        throw;
+    }
+}
+
+// A correction table of ten 16-bit values; null: every entry empty.
+void readKorr(QlDataSet &ds, const char *column, std::array<int16_t, 10> &table)
+{
+    const QlField field = ds.fieldByName(QLatin1String(column));
+    if (field.isNull()) {
+        table.fill(NoKorr);
+        return;
+    }
+    readContainer([&] { QlValuesFromBytes(field.asBytes(), table.data(), 10); });
+}
+
+QString shortDate(double date)
+{
+    return QLocale().toString(QlTDateTime::toDate(date), QLocale::ShortFormat);
+}
+
+QString timeText(double date)
+{
+    return QLocale().toString(QlTDateTime::toDateTime(date).time(), QLocale::ShortFormat);
+}
+
+int32_t limitStep(int32_t v)
+{
+    return std::clamp(v, -4, 4);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Tolerances
+
+TQlTolColumns TNorvTols::Columns()
+{
+    return {{QStringLiteral("DtODRef"), &ODRef},
+            {QStringLiteral("DtOD20"), &OD20},
+            {QStringLiteral("DtOD40"), &OD40},
+            {QStringLiteral("DtOD60"), &OD60},
+            {QStringLiteral("DtDmin"), &Dmin},
+            {QStringLiteral("DtD21"), &D21},
+            {QStringLiteral("DtLE"), &LE},
+            {QStringLiteral("DtLK"), &LK},
+            {QStringLiteral("DtEmpfIdx"), &EmpfIdx},
+            {QStringLiteral("DtKontrastIdx"), &KontrastIdx},
+            {QStringLiteral("DtrelEmpf"), &relEmpf},
+            {QStringLiteral("DtGradient"), &Gradient},
+            {QStringLiteral("DtSpeed"), &Speed},
+            {QStringLiteral("DtMgrad"), &Mgrad},
+            {QStringLiteral("DtGrad12"), &Grad12}};
+}
+
+// ---------------------------------------------------------------------------
+// Group
+
+void TNorvGroup::ReadFields(QlDataSet &ds)
+{
+    // The group has no parent and always reads its key.
+    const bool keepIds = m_noIdRead;
+    m_noIdRead = false;
+    ReadWith(ds, [&] {
+        m_id = I(ds, "DgID");
+        m_name = S(ds, "DgName");
+        ReadNote(ds, QStringLiteral("DgNote"));
+    });
+    m_noIdRead = keepIds;
+}
+
+void TNorvGroup::WriteFields(QlDataSet &ds)
+{
+    TNorvDataRecord::WriteFields(ds);
+    if (!IsEditing(ds))
+        return;
+    WriteKeys(ds, QStringLiteral("DgDeleted"), QStringLiteral("DgID"), {});
+    setS(ds, "DgName", m_name);
+    WriteNote(ds, QStringLiteral("DgNote"));
+}
+
+// ---------------------------------------------------------------------------
+// Processor
+
+void TNorvEntw::ClearFields()
+{
+    m_name.clear();
+    m_filmType.clear();
+    m_densitometer.clear();
+    m_fixer.clear();
+    m_manufacturer.clear();
+    m_regDev.clear();
+    m_devTime.clear();
+    m_machine.clear();
+    m_developer.clear();
+    m_sensitometer.clear();
+    m_regFix.clear();
+    m_location.clear();
+    m_date = 1.0;
+    m_filmKind = -1;
+    m_actFeat = 0;
+    m_fvConfId = -1;
+}
+
+void TNorvEntw::ReadColumns(QlDataSet &ds, bool withConf)
+{
+    ReadKeys(ds, QStringLiteral("DeID"), QStringLiteral("DeFkDaid"));
+    m_name = S(ds, "DeName");
+    ReadNote(ds, QStringLiteral("DeNote"));
+    m_date = D(ds, "DeDate");
+    m_filmKind = I(ds, "DeFilmkind");
+    m_filmType = S(ds, "DeFilmType");
+    m_manufacturer = S(ds, "DeManufacturer");
+    m_developer = S(ds, "DeDeveloper");
+    m_fixer = S(ds, "DeFixer");
+    m_machine = S(ds, "DeMachine");
+    m_location = S(ds, "DeLocation");
+    m_devTime = S(ds, "DeDevTime");
+    m_regDev = S(ds, "DeRegDev");
+    m_regFix = S(ds, "DeRegFix");
+    m_densitometer = S(ds, "DeDensitometer");
+    m_sensitometer = S(ds, "DeSensitometer");
+    const QlField conf = ds.fieldByName(QStringLiteral("DeFVConfID"));
+    if (!withConf || conf.isNull()) {
+        m_fvConfId = -1;
+        m_fvConfName = QStringLiteral("-");
+    } else {
+        m_fvConfId = conf.asInteger();
+        m_fvConfName = GetCombName(m_fvConfId);
+    }
+}
+
+void TNorvEntw::ReadFields(QlDataSet &ds)
+{
+    ReadWith(ds, [&] { ReadColumns(ds, true); });
+}
+
+void TNorvEntw::ReadExpFields(QlDataSet &ds)
+{
+    ReadWith(ds, [&] { ReadColumns(ds, false); });
+}
+
+void TNorvEntw::WriteFields(QlDataSet &ds)
+{
+    TNorvDataRecord::WriteFields(ds);
+    if (!IsEditing(ds))
+        return;
+    WriteKeys(ds, QStringLiteral("DeDeleted"), QStringLiteral("DeID"), QStringLiteral("DeFkDaid"));
+    setS(ds, "DeName", m_name);
+    setD(ds, "DeDate", m_date);
+    setI(ds, "DeFilmkind", m_filmKind);
+    setS(ds, "DeFilmType", m_filmType);
+    setS(ds, "DeManufacturer", m_manufacturer);
+    setS(ds, "DeDeveloper", m_developer);
+    setS(ds, "DeFixer", m_fixer);
+    setS(ds, "DeMachine", m_machine);
+    setS(ds, "DeLocation", m_location);
+    setS(ds, "DeDevTime", m_devTime);
+    setS(ds, "DeRegDev", m_regDev);
+    setS(ds, "DeRegFix", m_regFix);
+    setS(ds, "DeDensitometer", m_densitometer);
+    setS(ds, "DeSensitometer", m_sensitometer);
+    if (m_fvConfId == -1)
+        ds.fieldByName(QStringLiteral("DeFVConfID")).clear();
+    else
+        setI(ds, "DeFVConfID", m_fvConfId);
+    WriteNote(ds, QStringLiteral("DeNote"));
+}
+
+bool TNorvEntw::SaveChanges(const QString &dbName)
+{
+    if (!m_isNew && !m_hasChanged)
+        return true;
+    QlTable table(dbName, QStringLiteral("diem"));
+    table.open();
+    const bool found = table.findKey({m_id});
+    if (m_isNew && !found) {
+        table.insert();
+    } else if (found) {
+        table.edit();
+    } else {
+        // The row is gone (another navigator deleted it for good): writing
+        // into whatever row the cursor stands on would overwrite another
+        // processor.
+        return false;
+    }
+    WriteFields(table);
+    try {
+        table.post();
+    } catch (...) {
+        table.cancel();
+        throw;
+    }
+    return true;
+}
+
+void TNorvEntw::UndoChanges(const QString &dbName)
+{
+    if (!m_isNew && !m_hasChanged)
+        return;
+    QlTable table(dbName, QStringLiteral("diem"));
+    table.open();
+    // A processor without a row has nothing to go back to; reading the
+    // cursor's row would turn it into another processor.
+    if (table.findKey({m_id}))
+        ReadFields(table);
+}
+
+void TNorvEntw::SetActFeat(int32_t v)
+{
+    m_actFeat = v;
+    CalcActFeatCount();
+    InvalidateRecord();
+}
+
+void TNorvEntw::CalcActFeatCount()
+{
+    m_actFeatCount = std::popcount(uint32_t(m_actFeat));
+}
+
+void TNorvEntw::SetFVConfID(int32_t v)
+{
+    if (!FVLoaded)
+        return;
+    m_fvConfId = v;
+    m_fvConfName = GetCombName(v);
+    InvalidateRecord();
+}
+
+QString GetCombName(int32_t combId)
+{
+    try {
+        QlQuery query(QStringLiteral("Quil3"));
+        query.setSql(QStringLiteral("select * from fvcomb, fvgroup where cfkgroup=grpid and cid=:cid:"));
+        query.setParam(QStringLiteral("cid"), combId);
+        query.open();
+        if (query.isEmpty())
+            return {};
+        return query.fieldByName(QStringLiteral("grpName")).asString() + QStringLiteral(" - ")
+               + query.fieldByName(QStringLiteral("cName")).asString();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Unit
+
+TNorvMammo::TNorvMammo()
+{
+    ClearRecord();
+    m_isNew = m_hasChanged = false;
+}
+
+TNorvMammo::~TNorvMammo() = default;
+
+void TNorvMammo::ClearFields()
+{
+    ClearEMList();
+    m_name.clear();
+    m_betreiber.clear();
+    m_belKorr.clear();
+    m_hersteller.clear();
+    m_sn.clear();
+    m_kv.clear();
+    m_modell.clear();
+    m_pruefkoerper.clear();
+    m_aSysFolie.clear();
+    m_aSysKassette.clear();
+    m_aSysFilm.clear();
+    m_messfeldpos.clear();
+    m_densitometer.clear();
+    m_filter.clear();
+    m_dosimeter.clear();
+    m_anodentarget.clear();
+    m_ref21.Clear();
+    m_ref4.Clear();
+    m_stdEntw = -1;
+    m_aufnahmeSys = m_taeglich = m_aec = 0;
+    m_korrVon = m_korrBis = NoFloat;
+    m_korrODVon = m_korrODBis = m_odRef = -1;
+    m_korrAnlage.fill(NoKorr);
+    m_korrRelOD.fill(NoKorr);
+    m_korrAnlage[4] = 0;
+    m_korrRelOD[4] = 0;
+    // The current processor belonged to the list just emptied.
+    m_currentEM = nullptr;
+}
+
+void TNorvMammo::ReadFailed(const std::exception &e)
+{
+    MdMessageDlg(QString::fromLocal8Bit(e.what()), mtError, mbOK, 0);
+}
+
+void TNorvMammo::ReadFields(QlDataSet &ds)
+{
+    const bool withEntw = !m_noIdRead;
+    bool full = false;
+    ReadWith(ds, [&] {
+        ReadKeys(ds, QStringLiteral("DaID"), QStringLiteral("DaFkdgID"));
+        m_name = S(ds, "DaName");
+        ReadNote(ds, QStringLiteral("DaNote"));
+        if (m_displayOnly)
+            return;
+        full = true;
+        m_ref21.Clear();
+        m_ref4.Clear();
+        m_stdEntw = I(ds, "DaStdEntw");
+        m_aufnahmeSys = I(ds, "DaAufnahmeSys");
+        m_taeglich = I(ds, "DaTaeglich");
+        m_aec = I(ds, "DaAEC");
+        m_betreiber = S(ds, "DaBetreiber");
+        m_belKorr = S(ds, "DaBelKorr");
+        m_hersteller = S(ds, "DaHersteller");
+        m_sn = S(ds, "DaSN");
+        m_kv = S(ds, "DaKV");
+        m_modell = S(ds, "DaModell");
+        m_pruefkoerper = S(ds, "DaPruefkoerper");
+        m_korrVon = ds.fieldByName(QStringLiteral("DaKorrVon")).asFloat();
+        m_korrBis = ds.fieldByName(QStringLiteral("DaKorrBis")).asFloat();
+        m_korrODVon = I(ds, "DaKorrODVon");
+        m_korrODBis = I(ds, "DaKorrODBis");
+        m_odRef = I(ds, "DaODRef");
+        readContainer([&] { m_ref21.ReadSteps(B(ds, "DaRef21")); });
+        readContainer([&] { m_ref4.ReadSteps(B(ds, "DaRef4")); });
+        m_aSysFolie = S(ds, "DaASysFolie");
+        m_aSysKassette = S(ds, "DaASysKassette");
+        m_aSysFilm = S(ds, "DaASysFilm");
+        m_messfeldpos = S(ds, "DaMessfeldpos");
+        m_densitometer = S(ds, "DaDensitometer");
+        m_filter = S(ds, "DaFilter");
+        m_dosimeter = S(ds, "DaDosimeter");
+        m_anodentarget = S(ds, "DaAnodentarget");
+        readKorr(ds, "DaKorrAnlage", m_korrAnlage);
+        readKorr(ds, "DaKorrRelOD", m_korrRelOD);
+    });
+    if (full && withEntw && IsValid())
+        ReadEMList();
+}
+
+void TNorvMammo::WriteFields(QlDataSet &ds)
+{
+    TNorvDataRecord::WriteFields(ds);
+    if (!IsEditing(ds))
+        return;
+    WriteKeys(ds, QStringLiteral("DaDeleted"), QStringLiteral("DaID"), QStringLiteral("DaFkdgID"));
+    setS(ds, "DaName", m_name);
+    setI(ds, "DaStdEntw", m_stdEntw);
+    setI(ds, "DaAufnahmeSys", m_aufnahmeSys);
+    setI(ds, "DaTaeglich", m_taeglich);
+    setI(ds, "DaAEC", m_aec);
+    setS(ds, "DaBetreiber", m_betreiber);
+    setS(ds, "DaBelKorr", m_belKorr);
+    setS(ds, "DaHersteller", m_hersteller);
+    setS(ds, "DaSN", m_sn);
+    setS(ds, "DaKV", m_kv);
+    setS(ds, "DaModell", m_modell);
+    setS(ds, "DaPruefkoerper", m_pruefkoerper);
+    setB(ds, "DaRef21", m_ref21.WriteSteps());
+    setB(ds, "DaRef4", m_ref4.WriteSteps());
+    setS(ds, "DaASysFolie", m_aSysFolie);
+    setS(ds, "DaASysKassette", m_aSysKassette);
+    setS(ds, "DaASysFilm", m_aSysFilm);
+    setS(ds, "DaMessfeldpos", m_messfeldpos);
+    setS(ds, "DaDensitometer", m_densitometer);
+    setS(ds, "DaFilter", m_filter);
+    setS(ds, "DaDosimeter", m_dosimeter);
+    setS(ds, "DaAnodentarget", m_anodentarget);
+    ds.fieldByName(QStringLiteral("DaKorrVon")).setAsFloat(m_korrVon);
+    ds.fieldByName(QStringLiteral("DaKorrBis")).setAsFloat(m_korrBis);
+    setI(ds, "DaKorrODVon", m_korrODVon);
+    setI(ds, "DaKorrODBis", m_korrODBis);
+    setI(ds, "DaODRef", m_odRef);
+    WriteNote(ds, QStringLiteral("DaNote"));
+    m_korrRelOD[4] = 0;
+    setB(ds, "DaKorrAnlage", QlValuesToBytes(m_korrAnlage.data(), 10));
+    setB(ds, "DaKorrRelOD", QlValuesToBytes(m_korrRelOD.data(), 10));
+    for (const auto &em : m_emList)
+        if (em->IsNew() || em->HasChanged())
+            em->SaveChanges(m_dbName);
+}
+
+void TNorvMammo::Assign(const TNorvDataRecord &source)
+{
+    const auto *s = dynamic_cast<const TNorvMammo *>(&source);
+    if (!s)
+        return;
+    m_id = s->m_id;
+    m_parentId = s->m_parentId;
+    m_note = s->m_note;
+    m_name = s->m_name;
+    m_stdEntw = s->m_stdEntw;
+    m_aufnahmeSys = s->m_aufnahmeSys;
+    m_taeglich = s->m_taeglich;
+    m_aec = s->m_aec;
+    m_betreiber = s->m_betreiber;
+    m_belKorr = s->m_belKorr;
+    m_hersteller = s->m_hersteller;
+    m_sn = s->m_sn;
+    m_kv = s->m_kv;
+    m_modell = s->m_modell;
+    m_pruefkoerper = s->m_pruefkoerper;
+    m_tols.Assign(s->m_tols);
+    m_actFeat = s->m_actFeat;
+    m_korrBis = s->m_korrBis;
+    m_korrVon = s->m_korrVon;
+    m_korrODVon = s->m_korrODVon;
+    m_korrODBis = s->m_korrODBis;
+    m_ref21.Assign(s->m_ref21);
+    m_ref4.Assign(s->m_ref4);
+    m_aSysFolie = s->m_aSysFolie;
+    m_aSysKassette = s->m_aSysKassette;
+    m_aSysFilm = s->m_aSysFilm;
+    m_korrAnlage = s->m_korrAnlage;
+    m_korrRelOD = s->m_korrRelOD;
+    m_odRef = s->m_odRef;
+    m_messfeldpos = s->m_messfeldpos;
+    m_densitometer = s->m_densitometer;
+    m_filter = s->m_filter;
+    m_dosimeter = s->m_dosimeter;
+    m_anodentarget = s->m_anodentarget;
+}
+
+void TNorvMammo::ReadEMList()
+{
+    ClearEMList();
+    QlQuery query(m_dbName);
+    query.setSql(QStringLiteral("select * from diem where dedeleted=0 and defkdaid=:daid: order by dename"));
+    query.setParam(QStringLiteral("daid"), m_id);
+    query.open();
+    for (query.first(); !query.eof(); query.next()) {
+        auto em = std::make_unique<TNorvEntw>();
+        em->ReadFields(query);
+        m_emList.push_back(std::move(em));
+    }
+}
+
+void TNorvMammo::ClearEMList()
+{
+    m_currentEM = nullptr;
+    m_emList.clear();
+}
+
+int32_t TNorvMammo::FindEMByName(const QString &name) const
+{
+    for (const auto &em : m_emList)
+        if (em->Name() == name)
+            return em->ID();
+    return -1;
+}
+
+QString TNorvMammo::GetEMName(int32_t id) const
+{
+    for (const auto &em : m_emList)
+        if (em->ID() == id)
+            return em->Name();
+    return {};
+}
+
+bool TNorvMammo::EntwHasChanged() const
+{
+    return std::any_of(m_emList.begin(), m_emList.end(), [](const auto &em) { return em->HasChanged(); });
+}
+
+void TNorvMammo::SaveEntw()
+{
+    for (const auto &em : m_emList)
+        em->SaveChanges(m_dbName);
+}
+
+void TNorvMammo::UndoEntw()
+{
+    for (const auto &em : m_emList)
+        em->UndoChanges(m_dbName);
+}
+
+TNorvAlSteps &TNorvMammo::GetCalcRefSteps()
+{
+    m_calcRefSteps.Set(0, m_ref4.Get(0));
+    m_calcRefSteps.Set(1, std::clamp(m_odRef, -32768, 32767));
+    m_calcRefSteps.Set(2, m_ref4.Get(1));
+    m_calcRefSteps.Set(3, m_ref4.Get(2));
+    return m_calcRefSteps;
+}
+
+double TNorvMammo::GetKorrAnlage(int i) const
+{
+    if (i < 0 || i > 9 || m_korrAnlage[size_t(i)] < -32000)
+        return NoFloat;
+    return m_korrAnlage[size_t(i)] / 100.0;
+}
+
+int32_t TNorvMammo::GetKorrRelOD(int i) const
+{
+    if (i < 0 || i > 9 || m_korrRelOD[size_t(i)] < -32000)
+        return NoKorr;
+    return m_korrRelOD[size_t(i)];
+}
+
+void TNorvMammo::SetKorrRelOD(int i, int32_t v)
+{
+    if (i < 0 || i > 9)
+        throw QlException(QStringLiteral("Range check error: correction step index %1.").arg(i));
+    m_korrRelOD[size_t(i)] = v < -30000 ? NoKorr : QlCheckedInt16(v);
+    InvalidateRecord();
+}
+
+int32_t TNorvMammo::GetKorrVorschlag(int32_t dOD) const
+{
+    return QlKorrVorschlag(m_korrRelOD.data(), dOD);
+}
+
+// ---------------------------------------------------------------------------
+// Reference values
+
+void TNorvNom::ClearFields()
+{
+    m_date = 0;
+    m_komp20kV = m_komp40kV = m_komp60kV = m_kontrAufl = m_ortsAuflSenk = m_ortsAuflPar = -1;
+    m_mAs = -1.0;
+    m_target.Clear();
+    m_actFeat = m_actFeatCount = 0;
+    m_od = m_diffD7D4 = m_diffD6D4 = -1;
+    m_korrStufe = 0;
+    m_kugelnAL = m_kugelnAR = m_kugelnIL = m_kugelnIR = 0.0;
+    m_momAs = m_moDosis = -1.0;
+    m_moOD = m_abkV20 = m_abkV40 = m_abkV60 = m_ab2kV60 = -1;
+    for (QString *s : {&m_ab2Anode60, &m_abFilter20, &m_abAnode40, &m_ab2Filter60, &m_abAnode60, &m_abAnode20,
+                       &m_abFilter60, &m_abFilter40})
+        s->clear();
+}
+
+QString TNorvNom::DisplayName() const
+{
+    return m_id < 0 ? QString() : shortDate(m_date);
+}
+
+void TNorvNom::ReadFields(QlDataSet &ds)
+{
+    ReadWith(ds, [&] {
+        ReadKeys(ds, QStringLiteral("DnID"), QStringLiteral("DnFkDaID"));
+        ReadNote(ds, QStringLiteral("DnNote"));
+        m_date = D(ds, "DnDate");
+        m_komp20kV = I(ds, "DnKomp20kV");
+        m_komp40kV = I(ds, "DnKomp40kV");
+        m_komp60kV = I(ds, "DnKomp60kV");
+        m_kontrAufl = I(ds, "DnKontrAufl");
+        m_ortsAuflSenk = I(ds, "DnOrtsAuflSenk");
+        m_ortsAuflPar = I(ds, "DnOrtsAuflPar");
+        m_mAs = ReadHundredths(ds, QStringLiteral("DnmAs"));
+        readContainer([&] { m_target.ReadFeatures(B(ds, "DnFVTarget")); });
+        m_od = I(ds, "DnOD");
+        m_diffD6D4 = I(ds, "DnDiffD6D4");
+        m_diffD7D4 = I(ds, "DnDiffD7D4");
+        m_korrStufe = I(ds, "DnKorrStufe");
+        m_kugelnAL = ReadHundredths(ds, QStringLiteral("DnKugelnAL"));
+        m_kugelnAR = ReadHundredths(ds, QStringLiteral("DnKugelnAR"));
+        m_kugelnIL = ReadHundredths(ds, QStringLiteral("DnKugelnIL"));
+        m_kugelnIR = ReadHundredths(ds, QStringLiteral("DnKugelnIR"));
+        m_momAs = ReadHundredths(ds, QStringLiteral("DnMomAs"));
+        m_moDosis = ReadHundredths(ds, QStringLiteral("DnMoDosis"));
+        m_moOD = I(ds, "DnMoOD");
+        m_abkV20 = I(ds, "DnAbkV20");
+        m_abkV40 = I(ds, "DnAbkV40");
+        m_abkV60 = I(ds, "DnAbkV60");
+        m_ab2kV60 = I(ds, "DnAb2kV60");
+        m_abAnode20 = S(ds, "DnAbAnode20");
+        m_abAnode40 = S(ds, "DnAbAnode40");
+        m_abAnode60 = S(ds, "DnAbAnode60");
+        m_ab2Anode60 = S(ds, "DnAb2Anode60");
+        m_abFilter20 = S(ds, "DnAbFilter20");
+        m_abFilter40 = S(ds, "DnAbFilter40");
+        m_abFilter60 = S(ds, "DnAbFilter60");
+        m_ab2Filter60 = S(ds, "DnAb2Filter60");
+    });
+}
+
+void TNorvNom::WriteFields(QlDataSet &ds)
+{
+    TNorvDataRecord::WriteFields(ds);
+    if (!IsEditing(ds))
+        return;
+    WriteKeys(ds, QStringLiteral("DnDeleted"), QStringLiteral("DnID"), QStringLiteral("DnFkDaID"));
+    setD(ds, "DnDate", m_date);
+    WriteNote(ds, QStringLiteral("DnNote"));
+    setI(ds, "DnKomp20kV", m_komp20kV);
+    setI(ds, "DnKomp40kV", m_komp40kV);
+    setI(ds, "DnKomp60kV", m_komp60kV);
+    setI(ds, "DnKontrAufl", m_kontrAufl);
+    setI(ds, "DnOrtsAuflSenk", m_ortsAuflSenk);
+    setI(ds, "DnOrtsAuflPar", m_ortsAuflPar);
+    WriteHundredths(ds, QStringLiteral("DnmAs"), m_mAs);
+    setB(ds, "DnFVTarget", m_target.WriteFeatures());
+    setI(ds, "DnOD", m_od);
+    setI(ds, "DnDiffD6D4", m_diffD6D4);
+    setI(ds, "DnDiffD7D4", m_diffD7D4);
+    setI(ds, "DnKorrStufe", m_korrStufe);
+    WriteHundredths(ds, QStringLiteral("DnKugelnAL"), m_kugelnAL);
+    WriteHundredths(ds, QStringLiteral("DnKugelnAR"), m_kugelnAR);
+    WriteHundredths(ds, QStringLiteral("DnKugelnIL"), m_kugelnIL);
+    WriteHundredths(ds, QStringLiteral("DnKugelnIR"), m_kugelnIR);
+    WriteHundredths(ds, QStringLiteral("DnMomAs"), m_momAs);
+    WriteHundredths(ds, QStringLiteral("DnMoDosis"), m_moDosis);
+    setI(ds, "DnMoOD", m_moOD);
+    setI(ds, "DnAbkV20", m_abkV20);
+    setI(ds, "DnAbkV40", m_abkV40);
+    setI(ds, "DnAbkV60", m_abkV60);
+    setI(ds, "DnAb2kV60", m_ab2kV60);
+    setS(ds, "DnAbAnode20", m_abAnode20);
+    setS(ds, "DnAbAnode40", m_abAnode40);
+    setS(ds, "DnAbAnode60", m_abAnode60);
+    setS(ds, "DnAb2Anode60", m_ab2Anode60);
+    setS(ds, "DnAbFilter20", m_abFilter20);
+    setS(ds, "DnAbFilter40", m_abFilter40);
+    setS(ds, "DnAbFilter60", m_abFilter60);
+    setS(ds, "DnAb2Filter60", m_ab2Filter60);
+}
+
+void TNorvNom::SetActFeat(int32_t v)
+{
+    m_actFeat = v;
+    m_actFeatCount = std::popcount(uint32_t(v));
+    InvalidateRecord();
+}
+
+void TNorvNom::SetKorrStufe(int32_t v)
+{
+    Store(m_korrStufe, limitStep(v));
+}
+
+// ---------------------------------------------------------------------------
+// Daily test
+
+void TNorvDaily::ClearFields()
+{
+    m_artefakte.clear();
+    m_fvSteps.Clear();
+    m_alSteps.Clear();
+    m_od = -1;
+    m_mAs = -1.0;
+    m_conditions.clear();
+    m_kassettenNr.clear();
+    m_korrStufe = 0;
+    m_entwMasch = -1;
+    // The date stays: an empty day of a month view keeps its day.
+}
+
+QString TNorvDaily::DisplayName() const
+{
+    if (m_id < 0)
+        return {};
+    return shortDate(m_date) + QStringLiteral(" (") + timeText(m_date) + QStringLiteral(")");
+}
+
+void TNorvDaily::ReadFields(QlDataSet &ds)
+{
+    ReadWith(ds, [&] {
+        ReadKeys(ds, QStringLiteral("DdID"), QStringLiteral("DdFkDnID"));
+        ReadNote(ds, QStringLiteral("DdNote"));
+        m_entwMasch = I(ds, "DdFkDeID");
+        m_date = D(ds, "DdDate");
+        const QlField art = ds.fieldByName(QStringLiteral("DdArtefakte"));
+        m_artefakte = art.isNull() ? QStringList() : SplitLines(art.asString());
+        readContainer([&] { m_fvSteps.ReadSteps(B(ds, "DdFVSteps")); });
+        m_od = I(ds, "DdOD");
+        m_mAs = ReadHundredths(ds, QStringLiteral("DdmAs"));
+        m_conditions = S(ds, "DdConditions");
+        m_korrStufe = I(ds, "DdKorrStufe");
+        readContainer([&] { m_alSteps.ReadSteps(B(ds, "DdAlSteps")); });
+        m_kassettenNr = S(ds, "DdKassettenNr");
+    });
+}
+
+void TNorvDaily::WriteFields(QlDataSet &ds)
+{
+    TNorvDataRecord::WriteFields(ds);
+    if (!IsEditing(ds))
+        return;
+    WriteKeys(ds, QStringLiteral("DdDeleted"), QStringLiteral("DdID"), QStringLiteral("DdFkDnID"));
+    setI(ds, "DdFkDeID", m_entwMasch);
+    setD(ds, "DdDate", m_date);
+    WriteNote(ds, QStringLiteral("DdNote"));
+    const QString art = JoinLines(m_artefakte);
+    if (art.isEmpty())
+        ds.fieldByName(QStringLiteral("DdArtefakte")).clear();
+    else
+        setS(ds, "DdArtefakte", art);
+    setB(ds, "DdFVSteps", m_fvSteps.WriteSteps());
+    setI(ds, "DdOD", m_od);
+    WriteHundredths(ds, QStringLiteral("DdmAs"), m_mAs);
+    setS(ds, "DdConditions", m_conditions);
+    setI(ds, "DdKorrStufe", m_korrStufe);
+    setB(ds, "DdAlSteps", m_alSteps.WriteSteps());
+    setS(ds, "DdKassettenNr", m_kassettenNr);
+}
+
+bool TNorvDaily::IsDifferent(const TNorvDataRecord &other) const
+{
+    const auto *o = dynamic_cast<const TNorvDaily *>(&other);
+    if (!o)
+        return true;
+    return m_id != o->m_id || m_parentId != o->m_parentId || NoteText() != o->NoteText() || m_date != o->m_date
+           || JoinLines(m_artefakte) != JoinLines(o->m_artefakte) || m_fvSteps.IsDifferent(o->m_fvSteps)
+           || m_od != o->m_od || m_mAs != o->m_mAs || m_conditions != o->m_conditions
+           || m_korrStufe != o->m_korrStufe || m_alSteps.IsDifferent(o->m_alSteps)
+           || m_entwMasch != o->m_entwMasch || m_kassettenNr != o->m_kassettenNr;
+}
+
+void TNorvDaily::Assign(const TNorvDataRecord &source)
+{
+    const auto *s = dynamic_cast<const TNorvDaily *>(&source);
+    if (!s)
+        return;
+    m_entwMasch = s->m_entwMasch;
+    m_note = s->m_note;
+    m_date = s->m_date;
+    m_artefakte = s->m_artefakte;
+    m_fvSteps.Assign(s->m_fvSteps);
+    m_od = s->m_od;
+    m_mAs = s->m_mAs;
+    m_conditions = s->m_conditions;
+    m_korrStufe = s->m_korrStufe;
+    m_alSteps.Assign(s->m_alSteps);
+    m_kassettenNr = s->m_kassettenNr;
+    InvalidateRecord();
+}
+
+TNorvAlSteps &TNorvDaily::GetCalcSteps()
+{
+    m_calcSteps.Set(0, m_alSteps.Get(0));
+    m_calcSteps.Set(1, std::clamp(m_od, -32768, 32767));
+    m_calcSteps.Set(2, m_alSteps.Get(1));
+    m_calcSteps.Set(3, m_alSteps.Get(2));
+    return m_calcSteps;
+}
+
+void TNorvDaily::SetKorrStufe(int32_t v)
+{
+    Store(m_korrStufe, limitStep(v));
+}
+
+// ---------------------------------------------------------------------------
+// Weekly test
+
+void TNorvWeekly::ClearFields()
+{
+    m_date = 0;
+    m_alSteps.Clear();
+    m_komp40OD = m_ortsAuflPar = m_komp60OD = m_od = m_kontrAufl = m_ortsAuflSenk = m_komp20OD = m_komp260OD = -1;
+    m_mAs = -1.0;
+}
+
+uint16_t TNorvWeekly::GetKW() const
+{
+    return DateToWeek(QlTDateTime::toDate(m_date)).week;
+}
+
+QString TNorvWeekly::DisplayName() const
+{
+    if (m_id < 0)
+        return {};
+    return shortDate(m_date) + QStringLiteral(" (KW: ") + QString::number(GetKW()) + QStringLiteral(") (")
+           + timeText(m_date) + QStringLiteral(")");
+}
+
+void TNorvWeekly::ReadFields(QlDataSet &ds)
+{
+    ReadWith(ds, [&] {
+        ReadKeys(ds, QStringLiteral("DwID"), QStringLiteral("DwFkDnID"));
+        ReadNote(ds, QStringLiteral("DwNote"));
+        m_date = D(ds, "DwDate");
+        readContainer([&] { m_alSteps.ReadSteps(B(ds, "DwAlSteps")); });
+        m_komp20OD = I(ds, "DwKomp20OD");
+        m_komp40OD = I(ds, "DwKomp40OD");
+        m_komp60OD = I(ds, "DwKomp60OD");
+        m_komp260OD = I(ds, "DwKomp260OD");
+        m_kontrAufl = I(ds, "DwKontrAufl");
+        m_ortsAuflSenk = I(ds, "DwOrtsAuflSenk");
+        m_ortsAuflPar = I(ds, "DwOrtsAuflPar");
+        m_mAs = ReadHundredths(ds, QStringLiteral("DwmAs"));
+        m_od = I(ds, "DwOD");
+    });
+}
+
+void TNorvWeekly::WriteFields(QlDataSet &ds)
+{
+    TNorvDataRecord::WriteFields(ds);
+    if (!IsEditing(ds))
+        return;
+    WriteKeys(ds, QStringLiteral("DwDeleted"), QStringLiteral("DwID"), QStringLiteral("DwFkDnID"));
+    WriteNote(ds, QStringLiteral("DwNote"));
+    setD(ds, "DwDate", m_date);
+    setB(ds, "DwAlSteps", m_alSteps.WriteSteps());
+    setI(ds, "DwKomp20OD", m_komp20OD);
+    setI(ds, "DwKomp40OD", m_komp40OD);
+    setI(ds, "DwKomp60OD", m_komp60OD);
+    setI(ds, "DwKomp260OD", m_komp260OD);
+    setI(ds, "DwKontrAufl", m_kontrAufl);
+    setI(ds, "DwOrtsAuflSenk", m_ortsAuflSenk);
+    setI(ds, "DwOrtsAuflPar", m_ortsAuflPar);
+    WriteHundredths(ds, QStringLiteral("DwmAs"), m_mAs);
+    setI(ds, "DwOD", m_od);
+}
+
+void TNorvWeekly::Assign(const TNorvDataRecord &source)
+{
+    const auto *s = dynamic_cast<const TNorvWeekly *>(&source);
+    if (!s)
+        return;
+    m_date = s->m_date;
+    m_mAs = s->m_mAs;
+    m_komp40OD = s->m_komp40OD;
+    m_ortsAuflPar = s->m_ortsAuflPar;
+    m_komp60OD = s->m_komp60OD;
+    m_od = s->m_od;
+    m_kontrAufl = s->m_kontrAufl;
+    m_ortsAuflSenk = s->m_ortsAuflSenk;
+    m_komp20OD = s->m_komp20OD;
+    m_komp260OD = s->m_komp260OD;
+    m_alSteps.Assign(s->m_alSteps);
+}
+
+// ---------------------------------------------------------------------------
+// Monthly test
+
+void TNorvMonthly::ClearFields()
+{
+    m_date = 0;
+    m_mAs = m_dosis = -1.0;
+    m_sichtFunktion = 0;
+    m_od = -1;
+    m_bemerkung.clear();
+}
+
+QString TNorvMonthly::DisplayName() const
+{
+    if (m_id < 0)
+        return {};
+    return shortDate(m_date) + QStringLiteral(" (") + timeText(m_date) + QStringLiteral(")");
+}
+
+void TNorvMonthly::ReadFields(QlDataSet &ds)
+{
+    ReadWith(ds, [&] {
+        ReadKeys(ds, QStringLiteral("DmoID"), QStringLiteral("DmoFkDnID"));
+        ReadNote(ds, QStringLiteral("DmoNote"));
+        m_date = D(ds, "DmoDate");
+        m_mAs = ReadHundredths(ds, QStringLiteral("DmomAs"));
+        m_dosis = ReadHundredths(ds, QStringLiteral("DmoDosis"));
+        m_sichtFunktion = I(ds, "DmoSichtFunktion");
+        m_od = I(ds, "DmoOD");
+        m_bemerkung = S(ds, "DmoBemerkung");
+    });
+}
+
+void TNorvMonthly::WriteFields(QlDataSet &ds)
+{
+    TNorvDataRecord::WriteFields(ds);
+    if (!IsEditing(ds))
+        return;
+    WriteKeys(ds, QStringLiteral("DmoDeleted"), QStringLiteral("DmoID"), QStringLiteral("DmoFkDnID"));
+    WriteNote(ds, QStringLiteral("DmoNote"));
+    setD(ds, "DmoDate", m_date);
+    WriteHundredths(ds, QStringLiteral("DmomAs"), m_mAs);
+    WriteHundredths(ds, QStringLiteral("DmoDosis"), m_dosis);
+    setI(ds, "DmoSichtFunktion", m_sichtFunktion);
+    setI(ds, "DmoOD", m_od);
+    setS(ds, "DmoBemerkung", m_bemerkung);
+}
+
+// ---------------------------------------------------------------------------
+
+TDialogSettings::TDialogSettings(const QString &section) : TQlDialogSettings(KeyPath(section)) {}
+
+QString TDialogSettings::KeyPath(const QString &section)
+{
+    return QStringLiteral("\\Software\\Tarnvik\\Quillane30\\Norv\\Settings\\") + section;
+}
+
+} // namespace Norv

@@ -1,0 +1,595 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_NVTYPES_H
+#define QL_NVTYPES_H
+
+#include "mammotol.h"
+#include "qlconfigstore.h"
+#include "qldatarecord.h"
+#include "qldialogsettings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QlDataSet;
+
+// The DIN module's records, value containers, tolerances and small services.
+namespace Norv {
+
+// A floating-point column without a value, and an empty cell of a unit's
+// correction table.
+constexpr double NoFloat = -2147483647.0;
+constexpr int16_t NoKorr = -32001;
+
+using TNorvDataRecord = TQlDataRecord;
+
+// ---------------------------------------------------------------------------
+// Value containers: the shared value row with the DIN sizes.
+
+// The 21-step wedge: 22 values, index 0 the base step.
+class TNorvSteps : public TQlValueRow
+{
+public:
+    explicit TNorvSteps(TNorvDataRecord *owner = nullptr) : TQlValueRow(22, 22, owner) {}
+    int GetSteps(int i) const { return Get(i); }
+    double GetStepsF(int i) const { return GetF(i); }
+    void SetSteps(int i, int v) { Set(i, v); }
+    void SetStepsF(int i, double v) { SetF(i, v); }
+};
+// Bound to a record: a change marks the owner.
+class TNorvDBSteps : public TNorvSteps
+{
+public:
+    explicit TNorvDBSteps(TNorvDataRecord *owner) : TNorvSteps(owner) {}
+    // The stored image must be exactly 44 bytes (null: all empty).
+    void ReadSteps(const QByteArray &bytes) { FromBytes(bytes, true); }
+    QByteArray WriteSteps() const { return ToBytes(); }
+};
+
+// The aluminium contrast wedge: index 0 D4, 1 D6, 2 D7, 3 stored along.
+class TNorvAlSteps : public TQlValueRow
+{
+public:
+    explicit TNorvAlSteps(TNorvDataRecord *owner = nullptr) : TQlValueRow(4, 4, owner) {}
+    int GetSteps(int i) const { return Get(i); }
+    double GetStepsF(int i) const { return GetF(i); }
+    void SetSteps(int i, int v) { Set(i, v); }
+    void SetStepsF(int i, double v) { SetF(i, v); }
+};
+class TNorvDBAlSteps : public TNorvAlSteps
+{
+public:
+    explicit TNorvDBAlSteps(TNorvDataRecord *owner) : TNorvAlSteps(owner) {}
+    void ReadSteps(const QByteArray &bytes) { FromBytes(bytes, true); }
+    QByteArray WriteSteps() const { return ToBytes(); }
+};
+
+// Features of a wedge: 40 values stored, 13 (0..12) reachable.
+class TNorvFeatures : public TQlValueRow
+{
+public:
+    explicit TNorvFeatures(TNorvDataRecord *owner = nullptr) : TQlValueRow(40, 13, owner) {}
+    int GetFeatures(int i) const { return Get(i); }
+    double GetFeaturesF(int i) const { return GetF(i); }
+    void SetFeatures(int i, int v) { Set(i, v); }
+    void SetFeaturesF(int i, double v) { SetF(i, v); }
+};
+class TNorvDBFeatures : public TNorvFeatures
+{
+public:
+    explicit TNorvDBFeatures(TNorvDataRecord *owner) : TNorvFeatures(owner) {}
+    // Columns of other widths exist (older tables, export copies): up to 80
+    // bytes are taken and nothing is read past the column's end.
+    void ReadFeatures(const QByteArray &bytes) { FromBytes(bytes, false); }
+    QByteArray WriteFeatures() const { return ToBytes(); }
+};
+
+// ---------------------------------------------------------------------------
+// Tolerances
+
+using TNorvTolType = TQlTolType;
+using TNorvTol = TQlTol;
+
+// The module's fifteen tolerances, each named after the base of its columns
+// in table dit.
+struct TNorvTols
+{
+    TNorvTol EmpfIdx, LE, Grad12, Dmin, D21, KontrastIdx, Speed, Gradient, ODRef, OD20, Mgrad, relEmpf, OD40,
+        OD60, LK;
+
+    void Assign(const TNorvTols &source) { *this = source; }
+    // The members in the order of the table's columns, with their bases.
+    TQlTolColumns Columns();
+};
+
+// ---------------------------------------------------------------------------
+// Hierarchy records
+
+class TNorvGroup : public TNorvDataRecord
+{
+public:
+    TNorvGroup() { ClearRecord(); m_isNew = m_hasChanged = false; }
+    void ReadFields(QlDataSet &dataSet) override;
+    void WriteFields(QlDataSet &dataSet) override;
+    QString DisplayName() const override { return m_name; }
+
+    QString Name() const { return m_name; }
+    void SetName(const QString &v) { Store(m_name, v); }
+
+protected:
+    bool KeepFlagsOnEmptyRead() const override { return false; }
+    void ClearFields() override { m_name.clear(); }
+
+private:
+    QString m_name;
+};
+
+// A film processor of a unit (table diem).
+class TNorvEntw : public TNorvDataRecord
+{
+public:
+    TNorvEntw() { ClearRecord(); m_isNew = m_hasChanged = false; }
+    void ReadFields(QlDataSet &dataSet) override;
+    // The export table's rows: the same columns, the combination not taken.
+    void ReadExpFields(QlDataSet &dataSet);
+    void WriteFields(QlDataSet &dataSet) override;
+    QString DisplayName() const override { return m_name; }
+
+    // Writes a new or changed processor into its own row of diem on
+    // `dbName`. A changed processor whose row is gone is not written (no
+    // other row is touched); false then.
+    bool SaveChanges(const QString &dbName);
+    // Reads the stored row back; a processor without a row keeps its values.
+    void UndoChanges(const QString &dbName);
+
+    QString Name() const { return m_name; }
+    int32_t FilmKind() const { return m_filmKind; }
+    int32_t ActFeat() const { return m_actFeat; }
+    int32_t ActFeatCount() const { return m_actFeatCount; }
+    QString FilmType() const { return m_filmType; }
+    QString Densitometer() const { return m_densitometer; }
+    QString Fixer() const { return m_fixer; }
+    QString Manufacturer() const { return m_manufacturer; }
+    QString RegDev() const { return m_regDev; }
+    QString DevTime() const { return m_devTime; }
+    QString Machine() const { return m_machine; }
+    QString Developer() const { return m_developer; }
+    QString Sensitometer() const { return m_sensitometer; }
+    QString RegFix() const { return m_regFix; }
+    QString location() const { return m_location; }
+    double Date() const { return m_date; }
+    int32_t FVConfID() const { return m_fvConfId; }
+    QString FVConfName() const { return m_fvConfName; }
+
+    void SetName(const QString &v) { Store(m_name, v); }
+    void SetFilmKind(int32_t v) { Store(m_filmKind, v); }
+    void SetActFeat(int32_t v);
+    void CalcActFeatCount();
+    void SetFilmType(const QString &v) { Store(m_filmType, v); }
+    void SetDensitometer(const QString &v) { Store(m_densitometer, v); }
+    void SetFixer(const QString &v) { Store(m_fixer, v); }
+    void SetManufacturer(const QString &v) { Store(m_manufacturer, v); }
+    void SetRegDev(const QString &v) { Store(m_regDev, v); }
+    void SetDevTime(const QString &v) { Store(m_devTime, v); }
+    void SetMachine(const QString &v) { Store(m_machine, v); }
+    void SetDeveloper(const QString &v) { Store(m_developer, v); }
+    void SetSensitometer(const QString &v) { Store(m_sensitometer, v); }
+    void SetRegFix(const QString &v) { Store(m_regFix, v); }
+    void Setlocation(const QString &v) { Store(m_location, v); }
+    void SetDate(double v) { Store(m_date, v); }
+    // Only while the film-processing module is loaded; the name follows.
+    void SetFVConfID(int32_t v);
+
+protected:
+    bool KeepFlagsOnEmptyRead() const override { return true; }
+    void ClearFields() override;
+
+private:
+    void ReadColumns(QlDataSet &dataSet, bool withConf);
+
+    QString m_name;
+    int32_t m_filmKind = -1;
+    int32_t m_actFeat = 0;
+    QString m_filmType, m_densitometer, m_fixer, m_manufacturer, m_regDev, m_devTime, m_machine, m_developer,
+        m_sensitometer, m_regFix, m_location;
+    double m_date = 1.0;
+    int32_t m_actFeatCount = 0;
+    int32_t m_fvConfId = -1;
+    QString m_fvConfName;
+};
+
+// The display name of a film-processing combination: "<group> - <name>"
+// from fvcomb and fvgroup on "Quil3"; empty for an unknown one.
+QString GetCombName(int32_t combId);
+
+// A mammography unit (table dianl) with its processors.
+class TNorvMammo : public TNorvDataRecord
+{
+public:
+    TNorvMammo();
+    ~TNorvMammo() override;
+    void ReadFields(QlDataSet &dataSet) override;
+    void WriteFields(QlDataSet &dataSet) override;
+    QString DisplayName() const override { return m_name; }
+    void Assign(const TNorvDataRecord &source) override;
+
+    // The database its processors are read from and written to.
+    void SetDBName(const QString &name) { m_dbName = name; }
+
+    void ReadEMList();
+    void ClearEMList();
+    const std::vector<std::unique_ptr<TNorvEntw>> &EMList() const { return m_emList; }
+    int32_t FindEMByName(const QString &name) const;
+    QString GetEMName(int32_t id) const;
+    bool EntwHasChanged() const;
+    void SaveEntw();
+    void UndoEntw();
+
+    TNorvAlSteps &GetCalcRefSteps();
+    double GetKorrAnlage(int i) const;
+    int32_t GetKorrRelOD(int i) const;
+    void SetKorrRelOD(int i, int32_t v);
+    // The correction step proposed for a density difference in hundredths;
+    // -32001 for none.
+    int32_t GetKorrVorschlag(int32_t dOD) const;
+    // Written directly by the unit page.
+    std::array<int16_t, 10> &KorrAnlage() { return m_korrAnlage; }
+    const std::array<int16_t, 10> &KorrRelOD() const { return m_korrRelOD; }
+
+    QString Name() const { return m_name; }
+    int32_t StdEntw() const { return m_stdEntw; }
+    int32_t AufnahmeSys() const { return m_aufnahmeSys; }
+    int32_t Taeglich() const { return m_taeglich; }
+    int32_t AEC() const { return m_aec; }
+    QString Betreiber() const { return m_betreiber; }
+    QString BelKorr() const { return m_belKorr; }
+    QString Hersteller() const { return m_hersteller; }
+    QString SN() const { return m_sn; }
+    QString KV() const { return m_kv; }
+    QString Modell() const { return m_modell; }
+    QString Pruefkoerper() const { return m_pruefkoerper; }
+    TNorvTols &Tols() { return m_tols; }
+    int32_t ActFeat() const { return m_actFeat; }
+    double KorrBis() const { return m_korrBis; }
+    double KorrVon() const { return m_korrVon; }
+    int32_t KorrODVon() const { return m_korrODVon; }
+    int32_t KorrODBis() const { return m_korrODBis; }
+    TNorvDBSteps &Ref21() { return m_ref21; }
+    const TNorvDBSteps &Ref21() const { return m_ref21; }
+    TNorvDBAlSteps &Ref4() { return m_ref4; }
+    const TNorvDBAlSteps &Ref4() const { return m_ref4; }
+    QString ASysFolie() const { return m_aSysFolie; }
+    QString ASysKassette() const { return m_aSysKassette; }
+    QString ASysFilm() const { return m_aSysFilm; }
+    TNorvEntw *CurrentEM() const { return m_currentEM; }
+    int32_t ODRef() const { return m_odRef; }
+    QString Messfeldpos() const { return m_messfeldpos; }
+    QString Densitometer() const { return m_densitometer; }
+    QString Filter() const { return m_filter; }
+    QString Dosimeter() const { return m_dosimeter; }
+    QString Anodentarget() const { return m_anodentarget; }
+
+    void SetName(const QString &v) { Store(m_name, v); }
+    void SetStdEntw(int32_t v) { Store(m_stdEntw, v); }
+    void SetAufnahmeSys(int32_t v) { Store(m_aufnahmeSys, v); }
+    void SetTaeglich(int32_t v) { Store(m_taeglich, v); }
+    void SetAEC(int32_t v) { Store(m_aec, v); }
+    void SetBetreiber(const QString &v) { Store(m_betreiber, v); }
+    void SetBelKorr(const QString &v) { Store(m_belKorr, v); }
+    void SetHersteller(const QString &v) { Store(m_hersteller, v); }
+    void SetSN(const QString &v) { Store(m_sn, v); }
+    void SetKV(const QString &v) { Store(m_kv, v); }
+    void SetModell(const QString &v) { Store(m_modell, v); }
+    void SetPruefkoerper(const QString &v) { Store(m_pruefkoerper, v); }
+    void SetActFeat(int32_t v) { m_actFeat = v; }
+    void SetKorrBis(double v) { Store(m_korrBis, v); }
+    void SetKorrVon(double v) { Store(m_korrVon, v); }
+    void SetKorrODVon(int32_t v) { Store(m_korrODVon, v); }
+    void SetKorrODBis(int32_t v) { Store(m_korrODBis, v); }
+    void SetASysFolie(const QString &v) { Store(m_aSysFolie, v); }
+    void SetASysKassette(const QString &v) { Store(m_aSysKassette, v); }
+    void SetASysFilm(const QString &v) { Store(m_aSysFilm, v); }
+    void SetCurrentEM(TNorvEntw *p) { m_currentEM = p; }
+    void SetODRef(int32_t v) { Store(m_odRef, v); }
+    void SetMessfeldpos(const QString &v) { Store(m_messfeldpos, v); }
+    void SetDensitometer(const QString &v) { Store(m_densitometer, v); }
+    void SetFilter(const QString &v) { Store(m_filter, v); }
+    void SetDosimeter(const QString &v) { Store(m_dosimeter, v); }
+    void SetAnodentarget(const QString &v) { Store(m_anodentarget, v); }
+
+protected:
+    bool KeepFlagsOnEmptyRead() const override { return true; }
+    void ClearFields() override;
+    void ReadFailed(const std::exception &e) override;
+
+private:
+    QString m_dbName = QStringLiteral("Quil3");
+    QString m_name;
+    int32_t m_stdEntw = -1;
+    int32_t m_aufnahmeSys = 0, m_taeglich = 0, m_aec = 0;
+    QString m_betreiber, m_belKorr, m_hersteller, m_sn, m_kv, m_modell, m_pruefkoerper;
+    TNorvTols m_tols;
+    int32_t m_actFeat = 0;
+    double m_korrBis = NoFloat, m_korrVon = NoFloat;
+    int32_t m_korrODVon = -1, m_korrODBis = -1;
+    TNorvDBSteps m_ref21{this};
+    TNorvDBAlSteps m_ref4{this};
+    QString m_aSysFolie, m_aSysKassette, m_aSysFilm;
+    TNorvEntw *m_currentEM = nullptr;
+    std::array<int16_t, 10> m_korrAnlage{};
+    std::array<int16_t, 10> m_korrRelOD{};
+    TNorvAlSteps m_calcRefSteps;
+    int32_t m_odRef = -1;
+    QString m_messfeldpos, m_densitometer, m_filter, m_dosimeter, m_anodentarget;
+    std::vector<std::unique_ptr<TNorvEntw>> m_emList;
+};
+
+// The reference values of a unit (table din).
+class TNorvNom : public TNorvDataRecord
+{
+public:
+    TNorvNom() { ClearRecord(); m_isNew = m_hasChanged = false; }
+    void ReadFields(QlDataSet &dataSet) override;
+    void WriteFields(QlDataSet &dataSet) override;
+    QString DisplayName() const override;
+
+    double Date() const { return m_date; }
+    int32_t Komp20kV() const { return m_komp20kV; }
+    int32_t Komp40kV() const { return m_komp40kV; }
+    int32_t Komp60kV() const { return m_komp60kV; }
+    int32_t KontrAufl() const { return m_kontrAufl; }
+    int32_t OrtsAuflSenk() const { return m_ortsAuflSenk; }
+    int32_t OrtsAuflPar() const { return m_ortsAuflPar; }
+    double mAs() const { return m_mAs; }
+    TNorvDBFeatures &Target() { return m_target; }
+    const TNorvDBFeatures &Target() const { return m_target; }
+    int32_t ActFeat() const { return m_actFeat; }
+    int32_t ActFeatCount() const { return m_actFeatCount; }
+    int32_t OD() const { return m_od; }
+    int32_t DiffD7D4() const { return m_diffD7D4; }
+    int32_t DiffD6D4() const { return m_diffD6D4; }
+    int32_t KorrStufe() const { return m_korrStufe; }
+    double KugelnAL() const { return m_kugelnAL; }
+    double KugelnAR() const { return m_kugelnAR; }
+    double KugelnIL() const { return m_kugelnIL; }
+    double KugelnIR() const { return m_kugelnIR; }
+    double MomAs() const { return m_momAs; }
+    double MoDosis() const { return m_moDosis; }
+    int32_t MoOD() const { return m_moOD; }
+    int32_t Ab2kV60() const { return m_ab2kV60; }
+    int32_t AbkV40() const { return m_abkV40; }
+    int32_t AbkV60() const { return m_abkV60; }
+    int32_t AbkV20() const { return m_abkV20; }
+    QString Ab2Anode60() const { return m_ab2Anode60; }
+    QString AbFilter20() const { return m_abFilter20; }
+    QString AbAnode40() const { return m_abAnode40; }
+    QString Ab2Filter60() const { return m_ab2Filter60; }
+    QString AbAnode60() const { return m_abAnode60; }
+    QString AbAnode20() const { return m_abAnode20; }
+    QString AbFilter60() const { return m_abFilter60; }
+    QString AbFilter40() const { return m_abFilter40; }
+
+    void SetDate(double v) { Store(m_date, v); }
+    void SetKomp20kV(int32_t v) { Store(m_komp20kV, v); }
+    void SetKomp40kV(int32_t v) { Store(m_komp40kV, v); }
+    void SetKomp60kV(int32_t v) { Store(m_komp60kV, v); }
+    void SetKontrAufl(int32_t v) { Store(m_kontrAufl, v); }
+    void SetOrtsAuflSenk(int32_t v) { Store(m_ortsAuflSenk, v); }
+    void SetOrtsAuflPar(int32_t v) { Store(m_ortsAuflPar, v); }
+    void SetmAs(double v) { Store(m_mAs, v); }
+    void SetActFeat(int32_t v);
+    void SetOD(int32_t v) { Store(m_od, v); }
+    void SetDiffD7D4(int32_t v) { Store(m_diffD7D4, v); }
+    void SetDiffD6D4(int32_t v) { Store(m_diffD6D4, v); }
+    void SetKorrStufe(int32_t v);
+    void SetKugelnAL(double v) { Store(m_kugelnAL, v); }
+    void SetKugelnAR(double v) { Store(m_kugelnAR, v); }
+    void SetKugelnIL(double v) { Store(m_kugelnIL, v); }
+    void SetKugelnIR(double v) { Store(m_kugelnIR, v); }
+    void SetMomAs(double v) { Store(m_momAs, v); }
+    void SetMoDosis(double v) { Store(m_moDosis, v); }
+    void SetMoOD(int32_t v) { Store(m_moOD, v); }
+    void SetAb2kV60(int32_t v) { Store(m_ab2kV60, v); }
+    void SetAbkV40(int32_t v) { Store(m_abkV40, v); }
+    void SetAbkV60(int32_t v) { Store(m_abkV60, v); }
+    void SetAbkV20(int32_t v) { Store(m_abkV20, v); }
+    void SetAb2Anode60(const QString &v) { Store(m_ab2Anode60, v); }
+    void SetAbFilter20(const QString &v) { Store(m_abFilter20, v); }
+    void SetAbAnode40(const QString &v) { Store(m_abAnode40, v); }
+    void SetAb2Filter60(const QString &v) { Store(m_ab2Filter60, v); }
+    void SetAbAnode60(const QString &v) { Store(m_abAnode60, v); }
+    void SetAbAnode20(const QString &v) { Store(m_abAnode20, v); }
+    void SetAbFilter60(const QString &v) { Store(m_abFilter60, v); }
+    void SetAbFilter40(const QString &v) { Store(m_abFilter40, v); }
+
+protected:
+    void ClearFields() override;
+
+private:
+    double m_date = 0;
+    int32_t m_komp20kV = -1, m_komp40kV = -1, m_komp60kV = -1, m_kontrAufl = -1, m_ortsAuflSenk = -1,
+            m_ortsAuflPar = -1;
+    double m_mAs = -1.0;
+    TNorvDBFeatures m_target{this};
+    int32_t m_actFeat = 0, m_actFeatCount = 0;
+    int32_t m_od = -1, m_diffD7D4 = -1, m_diffD6D4 = -1, m_korrStufe = 0;
+    double m_kugelnAL = 0, m_kugelnAR = 0, m_kugelnIL = 0, m_kugelnIR = 0;
+    double m_momAs = -1.0, m_moDosis = -1.0;
+    int32_t m_moOD = -1, m_ab2kV60 = -1, m_abkV40 = -1, m_abkV60 = -1, m_abkV20 = -1;
+    QString m_ab2Anode60, m_abFilter20, m_abAnode40, m_ab2Filter60, m_abAnode60, m_abAnode20, m_abFilter60,
+        m_abFilter40;
+};
+
+// ---------------------------------------------------------------------------
+// Test records
+
+class TNorvDaily : public TNorvDataRecord
+{
+public:
+    TNorvDaily() { ClearRecord(); m_isNew = m_hasChanged = false; }
+    void ReadFields(QlDataSet &dataSet) override;
+    void WriteFields(QlDataSet &dataSet) override;
+    QString DisplayName() const override;
+    bool IsDifferent(const TNorvDataRecord &other) const override;
+    void Assign(const TNorvDataRecord &source) override;
+
+    double Date() const { return m_date; }
+    int32_t EntwMasch() const { return m_entwMasch; }
+    QStringList &Artefakte() { return m_artefakte; }
+    const QStringList &Artefakte() const { return m_artefakte; }
+    TNorvDBSteps &FVSteps() { return m_fvSteps; }
+    const TNorvDBSteps &FVSteps() const { return m_fvSteps; }
+    int32_t OD() const { return m_od; }
+    double mAs() const { return m_mAs; }
+    QString Conditions() const { return m_conditions; }
+    int32_t KorrStufe() const { return m_korrStufe; }
+    TNorvDBAlSteps &AlSteps() { return m_alSteps; }
+    const TNorvDBAlSteps &AlSteps() const { return m_alSteps; }
+    QString KassettenNr() const { return m_kassettenNr; }
+    TNorvAlSteps &GetCalcSteps();
+    int32_t GetDiff1() const { return m_alSteps.Get(1) - m_alSteps.Get(0); }
+    int32_t GetDiff2() const { return m_alSteps.Get(2) - m_alSteps.Get(0); }
+    bool GetHasArtefakte() const { return !JoinLines(m_artefakte).isEmpty(); }
+
+    void SetDate(double v) { Store(m_date, v); }
+    void SetEntwMasch(int32_t v) { Store(m_entwMasch, v); }
+    void SetOD(int32_t v) { Store(m_od, v); }
+    void SetmAs(double v) { Store(m_mAs, v); }
+    void SetConditions(const QString &v) { Store(m_conditions, v); }
+    void SetKorrStufe(int32_t v);
+    void SetKassettenNr(const QString &v) { Store(m_kassettenNr, v); }
+
+protected:
+    void ClearFields() override;
+
+private:
+    double m_date = 0;
+    int32_t m_entwMasch = -1;
+    QStringList m_artefakte;
+    TNorvDBSteps m_fvSteps{this};
+    int32_t m_od = -1;
+    double m_mAs = -1.0;
+    QString m_conditions;
+    int32_t m_korrStufe = 0;
+    TNorvDBAlSteps m_alSteps{this};
+    TNorvAlSteps m_calcSteps;
+    QString m_kassettenNr;
+};
+
+class TNorvWeekly : public TNorvDataRecord
+{
+public:
+    TNorvWeekly() { ClearRecord(); m_isNew = m_hasChanged = false; }
+    void ReadFields(QlDataSet &dataSet) override;
+    void WriteFields(QlDataSet &dataSet) override;
+    QString DisplayName() const override;
+    void Assign(const TNorvDataRecord &source) override;
+
+    uint16_t GetKW() const;
+    int32_t GetDiff1() const { return m_alSteps.Get(1) - m_alSteps.Get(0); }
+    int32_t GetDiff2() const { return m_alSteps.Get(2) - m_alSteps.Get(0); }
+
+    double Date() const { return m_date; }
+    double mAs() const { return m_mAs; }
+    int32_t Komp40OD() const { return m_komp40OD; }
+    int32_t OrtsAuflPar() const { return m_ortsAuflPar; }
+    int32_t Komp60OD() const { return m_komp60OD; }
+    int32_t OD() const { return m_od; }
+    int32_t KontrAufl() const { return m_kontrAufl; }
+    int32_t OrtsAuflSenk() const { return m_ortsAuflSenk; }
+    int32_t Komp20OD() const { return m_komp20OD; }
+    TNorvDBAlSteps &AlSteps() { return m_alSteps; }
+    const TNorvDBAlSteps &AlSteps() const { return m_alSteps; }
+    int32_t Komp260OD() const { return m_komp260OD; }
+
+    void SetDate(double v) { Store(m_date, v); }
+    void SetmAs(double v) { Store(m_mAs, v); }
+    void SetKomp40OD(int32_t v) { Store(m_komp40OD, v); }
+    void SetOrtsAuflPar(int32_t v) { Store(m_ortsAuflPar, v); }
+    void SetKomp60OD(int32_t v) { Store(m_komp60OD, v); }
+    void SetOD(int32_t v) { Store(m_od, v); }
+    void SetKontrAufl(int32_t v) { Store(m_kontrAufl, v); }
+    void SetOrtsAuflSenk(int32_t v) { Store(m_ortsAuflSenk, v); }
+    void SetKomp20OD(int32_t v) { Store(m_komp20OD, v); }
+    void SetKomp260OD(int32_t v) { Store(m_komp260OD, v); }
+
+protected:
+    void ClearFields() override;
+
+private:
+    double m_date = 0;
+    double m_mAs = -1.0;
+    int32_t m_komp40OD = -1, m_ortsAuflPar = -1, m_komp60OD = -1, m_od = -1, m_kontrAufl = -1,
+            m_ortsAuflSenk = -1, m_komp20OD = -1;
+    TNorvDBAlSteps m_alSteps{this};
+    int32_t m_komp260OD = -1;
+};
+
+class TNorvMonthly : public TNorvDataRecord
+{
+public:
+    TNorvMonthly() { ClearRecord(); m_isNew = m_hasChanged = false; }
+    void ReadFields(QlDataSet &dataSet) override;
+    void WriteFields(QlDataSet &dataSet) override;
+    QString DisplayName() const override;
+
+    double Date() const { return m_date; }
+    double mAs() const { return m_mAs; }
+    double Dosis() const { return m_dosis; }
+    int32_t SichtFunktion() const { return m_sichtFunktion; }
+    int32_t OD() const { return m_od; }
+    QString Bemerkung() const { return m_bemerkung; }
+
+    void SetDate(double v) { Store(m_date, v); }
+    void SetmAs(double v) { Store(m_mAs, v); }
+    void SetDosis(double v) { Store(m_dosis, v); }
+    void SetSichtFunktion(int32_t v) { Store(m_sichtFunktion, v); }
+    void SetOD(int32_t v) { Store(m_od, v); }
+    void SetBemerkung(const QString &v) { Store(m_bemerkung, v); }
+
+protected:
+    void ClearFields() override;
+
+private:
+    double m_date = 0;
+    double m_mAs = -1.0;
+    double m_dosis = -1.0;
+    int32_t m_sichtFunktion = 0;
+    int32_t m_od = -1;
+    QString m_bemerkung;
+};
+
+// ---------------------------------------------------------------------------
+// Small services
+
+// The shared configuration table as this module reads it.
+class TConfig : public TQlConfigStore
+{
+public:
+    using TQlConfigStore::TQlConfigStore;
+};
+
+// One feature of a feature configuration.
+struct TConf
+{
+    TConf(const QString &name, int32_t id) : Name(name), ID(id) {}
+    QString Name;
+    int32_t ID;
+    int32_t FS = 0;
+};
+
+// Dialog settings under "\Software\Tarnvik\Quillane30\Norv\Settings\<section>".
+class TDialogSettings : public TQlDialogSettings
+{
+public:
+    explicit TDialogSettings(const QString &section);
+    static QString KeyPath(const QString &section);
+};
+
+} // namespace Norv
+
+#endif
