@@ -19,6 +19,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QCloseEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -40,6 +41,7 @@
 #include "langcache.h"
 #include "logging.h"
 #include "mdmessagedlg.h"
+#include "printpreview.h"
 #include "modulemanage.h"
 #include "qldatabase.h"
 #include "qldataset.h"
@@ -210,6 +212,10 @@ TMainForm::TMainForm(QWidget *parent)
     m_dialogs.databaseCheck = ExecDatabaseCheckDialog;
     m_dialogs.databaseUpgrade = ExecDatabaseUpgradeDialog;
     m_dialogs.emailImport = ExecEmailImportDialog;
+    m_dialogs.printerSetup = [](QWidget *parent, QPrinter &printer) {
+        QPageSetupDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
 
     buildMenus();
     buildToolBar();
@@ -289,12 +295,7 @@ void TMainForm::buildMenus()
     miProgrammbeenden = newItem(miDatei, "miProgrammbeenden", QStringLiteral("Programm be&enden"));
     setTag(miProgrammbeenden, 7);
 
-    connect(Druckereinrichten1, &QAction::triggered, this, [this] {
-        if (!m_printer)
-            m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        QPageSetupDialog dialog(m_printer.get(), this);
-        dialog.exec();
-    });
+    connect(Druckereinrichten1, &QAction::triggered, this, &TMainForm::PrinterSetupClick);
     connect(Programmeinstellungen1, &QAction::triggered, this, &TMainForm::OptionsClick);
     connect(Import1, &QAction::triggered, this, &TMainForm::ImportData);
     connect(Export1, &QAction::triggered, this, [this] { ExportData(0); });
@@ -779,6 +780,44 @@ void TMainForm::Terminate()
     emit terminateRequested();
 }
 
+bool TMainForm::CloseModuleWindows()
+{
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (window->isVisible() && !window->close())
+            return false;
+    }
+    // A window a module opened on its own (a general table, a float window)
+    // would keep the program running after the main window is gone: the
+    // event loop waits for the last window, and the next start would find
+    // "Run" still 1.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget == this || !widget->isVisible())
+            continue;
+        const Qt::WindowType type = widget->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+            continue;
+        windows.append(widget);
+    }
+    for (const QPointer<QWidget> &window : std::as_const(windows)) {
+        // Closing one window may already have taken another with it.
+        if (window && window->isVisible() && !window->close())
+            return false;
+    }
+    return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (!CloseModuleWindows()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+    event->accept();
+    Terminate();
+}
+
 void TMainForm::FormDestroy()
 {
     if (m_destroyed)
@@ -805,6 +844,9 @@ void TMainForm::FormDestroy()
     const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
     for (auto it = windows.crbegin(); it != windows.crend(); ++it)
         delete *it;
+    // The same for module windows that were closed but wait for their
+    // deletion: after the event loop has ended nothing else deletes them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FreeAllModules();
 
     SetHostRequestHandler({});
@@ -983,6 +1025,15 @@ void TMainForm::ReportDensitometerSend(int result)
     m_densoFailureText = text;
     statusBar()->showMessage(text, DensoFailureMessageMs);
     LogMessageS(LOG_WARN, text);
+}
+
+void TMainForm::PrinterSetupClick()
+{
+    // The program's one printer set-up: every printout and preview of host
+    // and modules starts from it, and open previews follow it.
+    TSharedPrinter &shared = TSharedPrinter::Instance();
+    if (m_dialogs.printerSetup(this, shared.Printer()))
+        shared.NotifyChanged();
 }
 
 void TMainForm::OptionsClick()

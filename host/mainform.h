@@ -112,6 +112,9 @@ public:
         std::function<bool(QWidget *)> databaseCheck;
         std::function<bool(QWidget *)> databaseUpgrade;
         std::function<void(QWidget *)> emailImport;
+        // The printer set-up on the program's shared printer; true when
+        // closed with OK.
+        std::function<bool(QWidget *, QPrinter &)> printerSetup;
     };
 
     enum RunState { RunNormal = 1, RunCheckDeclined = 2 };
@@ -134,6 +137,12 @@ public:
     QTimer *startTimer() { return &m_modStartTimer; }
     // Ends the program: asks the owner to leave the event loop.
     void Terminate();
+    // Closing the main window ends the program: every module window is asked
+    // to close first (first to last), then every other window that is still
+    // open (a module's table view or float window, whether it has an owner or
+    // not). False, and everything that closed stays closed, when one of them
+    // refuses; the main window then stays open.
+    bool CloseModuleWindows();
     bool terminated() const { return m_terminated; }
 
     int runState() const { return m_runState; }
@@ -166,6 +175,7 @@ public:
     // Tells the user in the status bar when a densitometer command did not
     // reach the instrument (a TDensoLink::SendResult).
     void ReportDensitometerSend(int result);
+    void PrinterSetupClick();   // Druckereinrichten1
     void OptionsClick();
     void CascadeWindows();
     void TileSideBySide();
@@ -229,6 +239,7 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -251,7 +262,6 @@ private:
     TNavigatorFrame *m_navigator = nullptr;
     QDockWidget *m_navigatorDock = nullptr;
     TDialogCalls m_dialogs;
-    std::unique_ptr<QPrinter> m_printer;
 
     // Menus and items (objectName = component name).
     QMenu *miDatei = nullptr;

@@ -74,13 +74,55 @@ private:
     TPrintPreview *m_preview;
 };
 
+// ---------------------------------------------------------------------------
+// TSharedPrinter
+
+TSharedPrinter::TSharedPrinter() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    m_printer->setPageOrientation(QPageLayout::Portrait);
+}
+
+TSharedPrinter::~TSharedPrinter() = default;
+
+TSharedPrinter &TSharedPrinter::Instance()
+{
+    // Never destroyed: a printer torn down after the application object
+    // would outlive the print system it belongs to.
+    static auto *instance = new TSharedPrinter;
+    return *instance;
+}
+
+void TSharedPrinter::NotifyChanged()
+{
+    emit changed();
+}
+
+void TSharedPrinter::ApplyTo(QPrinter &printer) const
+{
+    if (&printer == m_printer.get())
+        return;
+    if (m_printer->outputFormat() == QPrinter::NativeFormat
+        && printer.outputFormat() == QPrinter::NativeFormat)
+        printer.setPrinterName(m_printer->printerName());
+    const QPageLayout setup = m_printer->pageLayout();
+    printer.setPageSize(setup.pageSize());
+    printer.setPageOrientation(setup.orientation());
+    printer.setColorMode(m_printer->colorMode());
+    printer.setDuplex(m_printer->duplex());
+}
+
+// ---------------------------------------------------------------------------
+// TPrintPreview
+
 TPrintPreview::TPrintPreview(QWidget *parent)
     : QScrollArea(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     // Borders are measured from the paper's edge, so the printer's own
     // margins must not move the origin.
     m_printer->setFullPage(true);
-    m_printer->setPageOrientation(QPageLayout::Portrait);
+    TSharedPrinter::Instance().ApplyTo(*m_printer);
+    connect(&TSharedPrinter::Instance(), &TSharedPrinter::changed, this,
+            &TPrintPreview::SharedPrinterChanged);
     m_page = new TPrintPreviewPage(this);
     setWidget(m_page);
     setWidgetResizable(false);
@@ -132,6 +174,13 @@ void TPrintPreview::ReadPaper()
     const QRectF full = m_printer->pageLayout().fullRect(QPageLayout::Millimeter);
     if (full.width() > 0 && full.height() > 0)
         m_paper = full.size();
+}
+
+void TPrintPreview::SharedPrinterChanged()
+{
+    TSharedPrinter::Instance().ApplyTo(*m_printer);
+    m_printer->setFullPage(true);
+    PrinterChanged(false);
 }
 
 void TPrintPreview::PrinterChanged(bool printing)

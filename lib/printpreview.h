@@ -15,6 +15,39 @@ class QlMetCanvas;
 class QPrinter;
 class TPrintPreviewPage;
 
+// The printer of the whole program, as the host's printer set-up ("Drucker
+// einrichten") leaves it: which printer, paper and orientation every printout
+// and preview starts from. Host and modules share it through this library.
+//
+// Each preview works on a printer of its own that takes these settings when
+// the preview is made and again whenever the set-up changes them, so that a
+// printout that turns its own page (a landscape table) or picks another
+// printer in its print dialog leaves the others as they are.
+class __attribute__((visibility("default"))) TSharedPrinter : public QObject
+{
+    Q_OBJECT
+
+public:
+    static TSharedPrinter &Instance();
+
+    // The printer the set-up dialog edits.
+    QPrinter &Printer() { return *m_printer; }
+    // Tells every preview that the set-up changed Printer().
+    void NotifyChanged();
+    // Copies what the set-up decides (printer, paper, orientation, colour,
+    // duplex) onto a preview's printer. Borders and the full-page mode stay
+    // the preview's own.
+    void ApplyTo(QPrinter &printer) const;
+
+signals:
+    void changed();
+
+private:
+    TSharedPrinter();
+    ~TSharedPrinter() override;
+    std::unique_ptr<QPrinter> m_printer;
+};
+
 // The print preview of every printout: pages laid out in millimetres inside
 // the page borders, shown zoomed in a scrolling window, printed through
 // QPrinter and written as PDF.
@@ -65,6 +98,8 @@ public:
     int GetYSize() const;
 
     // The printer that Print and PrintPages use; its page decides the paper.
+    // It starts from the program's printer set-up (TSharedPrinter) and
+    // follows it when the set-up is changed while the preview is open.
     QPrinter &Printer() { return *m_printer; }
     // Reads the paper of the printer again and lets the printout count its
     // pages. The print forms call it with false before showing and with true
@@ -140,6 +175,8 @@ private:
 
     void ReadPaper();
     void UpdateView();
+    // The set-up changed: the printer takes it, pages are counted again.
+    void SharedPrinterChanged();
     // The bitmap shown for the actual page at the present zoom.
     const QImage &ShownImage();
 

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
+#include <QCloseEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPrinter>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -23,6 +26,7 @@
 #include "densolink.h"
 #include "globals.h"
 #include "langcache.h"
+#include "printpreview.h"
 #include "logging.h"
 #include "mainform.h"
 #include "mdmessagedlg.h"
@@ -53,6 +57,22 @@ protected:
             return true;
         }
         return QWidget::event(event);
+    }
+};
+
+// A module window with unsaved work whose user chose to stay.
+class RefusingWindow : public QWidget
+{
+public:
+    bool refuse = true;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (refuse)
+            event->ignore();
+        else
+            event->accept();
     }
 };
 
@@ -140,6 +160,8 @@ private slots:
     void clientRect();
     void densoCommandAndTempDir();
     void densoCommandWithoutPortSaysSo();
+    void closingClosesModuleWindows();
+    void printerSetupReachesEveryPreview();
     void commandsReachActiveChild();
     void menuMerging();
     void languageSwitch();
@@ -379,6 +401,76 @@ void TestMainForm::densoCommandWithoutPortSaysSo()
     form.ShowDensoButtons(true);
     form.findChild<QToolButton *>(QStringLiteral("SpeedButton3"))->click();
     QCOMPARE(form.statusBar()->currentMessage(), expected);
+}
+
+void TestMainForm::closingClosesModuleWindows()
+{
+    TMainForm form;
+    form.show();
+    QSignalSpy ended(&form, &TMainForm::terminateRequested);
+
+    // An MDI module window, a window a module opened without an owner (a
+    // general table) and one it opened with the main window as owner (a
+    // float window).
+    auto *child = new ChildWindow;
+    QPointer<QMdiSubWindow> sub = addChild(form, child, QStringLiteral("Modul"));
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> table = new QWidget(nullptr, Qt::Window);
+    table->setAttribute(Qt::WA_DeleteOnClose);
+    table->show();
+    QPointer<QWidget> floating = new QWidget(&form, Qt::Tool);
+    floating->show();
+
+    // A module window that keeps unsaved work open stops the close: nothing
+    // after it is closed, the program goes on.
+    auto *refusing = new RefusingWindow;
+    QMdiSubWindow *refusingSub = form.mdiArea()->addSubWindow(refusing);
+    refusingSub->show();
+    QVERIFY(!form.close());
+    QVERIFY(form.isVisible());
+    QVERIFY(refusingSub->isVisible());
+    QVERIFY(table && table->isVisible());
+    QCOMPARE(ended.count(), 0);
+
+    refusing->refuse = false;
+    QVERIFY(form.close());
+    QVERIFY(!form.isVisible());
+    QVERIFY(!refusingSub->isVisible());
+    QVERIFY(!floating->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!sub);
+    QVERIFY(!table);
+    QCOMPARE(ended.count(), 1);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
+}
+
+void TestMainForm::printerSetupReachesEveryPreview()
+{
+    TSharedPrinter &shared = TSharedPrinter::Instance();
+    const QPageLayout before = shared.Printer().pageLayout();
+    const auto restore = qScopeGuard([&shared, before] {
+        shared.Printer().setPageLayout(before);
+        shared.NotifyChanged();
+    });
+
+    TMainForm form;
+    TPrintPreview open;   // a printout already on the screen
+    int shown = 0;
+    form.dialogs().printerSetup = [&](QWidget *parent, QPrinter &printer) {
+        ++shown;
+        if (parent != &form)
+            return false;
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    };
+    form.findChild<QAction *>(QStringLiteral("Druckereinrichten1"))->trigger();
+    QCOMPARE(shown, 1);
+
+    TPrintPreview later;   // a module's printout made afterwards
+    QCOMPARE(later.PaperSize(), QSizeF(210, 148));
+    QCOMPARE(open.PaperSize(), QSizeF(210, 148));
 }
 
 void TestMainForm::commandsReachActiveChild()

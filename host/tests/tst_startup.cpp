@@ -165,7 +165,9 @@ private slots:
     void moduleToStart_data();
     void moduleToStart();
     void shutdownWritesState();
+    void closingEndsTheProgram();
     void secondInstanceRefused();
+    void firstStartCreatesDatabaseUnderInstanceLock();
 
 private:
     void setModules(const QList<ModuleRow> &rows);
@@ -654,13 +656,65 @@ void TestStartup::shutdownWritesState()
     QCOMPARE(readUser(RootKey, QStringLiteral("MWS")).toString(), QStringLiteral("0"));
 }
 
+void TestStartup::closingEndsTheProgram()
+{
+    // The whole program body, as main() runs it.
+    auto *app = qobject_cast<THostApplication *>(qApp);
+    QVERIFY(app);
+    setModules({{5, QStringLiteral("tstmod_good.so")}});
+    StartWatcher watcher;
+
+    // Once the main window is up, a module opens a window of its own (a
+    // general table) and the user closes the main window.
+    QPointer<QWidget> table;
+    bool closed = false;
+    QTimer user;
+    connect(&user, &QTimer::timeout, this, [&] {
+        if (closed || QApplication::activeModalWidget())
+            return;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *form = qobject_cast<TMainForm *>(widget);
+            if (!form || !form->isVisible())
+                continue;
+            table = new QWidget(nullptr, Qt::Window);
+            table->setAttribute(Qt::WA_DeleteOnClose);
+            table->show();
+            closed = true;
+            form->close();
+            return;
+        }
+    });
+    user.start(50);
+    // A program that does not end by itself is ended here, so that the test
+    // reports it instead of hanging.
+    bool hung = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, this, [&] {
+        hung = true;
+        QCoreApplication::exit(2);
+    });
+    guard.start(20000);
+
+    const int result = RunHost(*app);
+    user.stop();
+    guard.stop();
+    const auto dropTable = qScopeGuard([&table] { delete table; });
+    QVERIFY(closed);
+    QVERIFY(!hung);
+    QCOMPARE(result, 0);
+    QVERIFY(!table);
+    // A normal end: the next start offers no database check.
+    QCOMPARE(readUser(RootKey, QStringLiteral("Run")).toString(), QStringLiteral("0"));
+}
+
 void TestStartup::secondInstanceRefused()
 {
     const QString database = m_dir.filePath(QStringLiteral("sub/quil3.sqlite"));
     TInstanceLock first;
     QCOMPARE(first.acquire(database), TInstanceLock::Acquired);
     QVERIFY(first.isLocked());
-    QCOMPARE(first.lockFilePath(), database + QStringLiteral(".lock"));
+    QCOMPARE(first.lockFilePath(), database + QStringLiteral(".instance.lock"));
     QVERIFY(QFileInfo::exists(first.lockFilePath()));
 
     // A program that runs for hours keeps its database to itself.
@@ -683,9 +737,38 @@ void TestStartup::secondInstanceRefused()
 
     // Once the first program ends, the next start goes on.
     first.release();
-    QVERIFY(!QFileInfo::exists(database + QStringLiteral(".lock")));
+    QVERIFY(!QFileInfo::exists(database + QStringLiteral(".instance.lock")));
     QCOMPARE(second.acquire(database), TInstanceLock::Acquired);
 }
 
-QTEST_MAIN(TestStartup)
+// The first start takes the program's lock and then creates the database,
+// which locks its own creation: the two locks must not be one file, or the
+// first start waits for itself and gives up.
+void TestStartup::firstStartCreatesDatabaseUnderInstanceLock()
+{
+    const QString database = m_dir.filePath(QStringLiteral("fresh/quil3.sqlite"));
+    const QString before = QlDatabase::databaseFile();
+    QlDatabase::closeAll();
+    QlDatabase::setDatabaseFile(database);
+    const auto restore = qScopeGuard([&] {
+        QlDatabase::closeAll();
+        QlDatabase::setDatabaseFile(before);
+    });
+    TInstanceLock lock;
+    QCOMPARE(lock.acquire(database), TInstanceLock::Acquired);
+    QSqlDatabase db = QlDatabase::connection(QlDatabase::AliasName);
+    QVERIFY(db.isOpen());
+    QVERIFY(QFileInfo(database).size() > 0);
+    QVERIFY(db.tables().contains(QStringLiteral("config")));
+}
+
+// The program's own application object, which RunHost needs.
+int main(int argc, char *argv[])
+{
+    THostApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestStartup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup.moc"

@@ -91,6 +91,7 @@ private slots:
     void pdfHasEveryPage();
     void pdfFailuresAreReported();
     void aFailingPageDoesNotBreakTheWindow();
+    void followsThePrinterSetup();
 
 private:
     std::unique_ptr<TPrintPreview> m_preview;
@@ -404,6 +405,44 @@ void TestPrintPreview::aFailingPageDoesNotBreakTheWindow()
     const QImage shot = m_preview->grab().toImage();
     QVERIFY(!shot.isNull());
     QCOMPARE(m_calls.size(), 2);
+}
+
+void TestPrintPreview::followsThePrinterSetup()
+{
+    TSharedPrinter &shared = TSharedPrinter::Instance();
+    const QPageLayout before = shared.Printer().pageLayout();
+    const auto restore = qScopeGuard([&shared, before] {
+        shared.Printer().setPageLayout(before);
+        shared.NotifyChanged();
+    });
+    int counted = 0;
+    m_preview->OnCalcPageCount = [&counted](TPrintPreview &preview) {
+        ++counted;
+        preview.SetPageCount(2);
+    };
+
+    // The printer set-up chooses A5 landscape.
+    shared.Printer().setPageSize(QPageSize(QPageSize::A5));
+    shared.Printer().setPageOrientation(QPageLayout::Landscape);
+    shared.NotifyChanged();
+    // An open preview follows at once and counts its pages again ...
+    QCOMPARE(m_preview->PaperSize(), QSizeF(210, 148));
+    QCOMPARE(m_preview->GetXSize(), 180);
+    QCOMPARE(counted, 1);
+    QCOMPARE(m_preview->PageCount(), 2);
+    // ... and one made later starts from it, measuring from the paper's edge.
+    TPrintPreview later;
+    QCOMPARE(later.PaperSize(), QSizeF(210, 148));
+    QCOMPARE(later.Printer().pageLayout().orientation(), QPageLayout::Landscape);
+    QVERIFY(later.Printer().fullPage());
+
+    // A printout that turns its own page leaves the set-up and the other
+    // previews as they are.
+    later.Printer().setPageOrientation(QPageLayout::Portrait);
+    later.PrinterChanged(false);
+    QCOMPARE(later.PaperSize(), QSizeF(148, 210));
+    QCOMPARE(shared.Printer().pageLayout().orientation(), QPageLayout::Landscape);
+    QCOMPARE(m_preview->PaperSize(), QSizeF(210, 148));
 }
 
 QTEST_MAIN(TestPrintPreview)
