@@ -286,8 +286,13 @@ QlPxFileSet QlPxWriter::build(const QlPxTableDef &def, const QVector<QlPxRecord>
                 highest = qMax<qint64>(highest, r.at(i).toLongLong());
         }
         for (QlPxRecord &r : records) {
-            if (i < r.size() && (!r.at(i).isValid() || r.at(i).isNull()))
+            if (i < r.size() && (!r.at(i).isValid() || r.at(i).isNull())) {
+                // Checked before counting on, so that no given number, however
+                // large, makes the count overflow.
+                if (highest >= 0x7FFFFFFF)
+                    unsupported(QStringLiteral("The autoincrement numbers run past the largest integer."));
                 r[i] = QVariant(int(++highest));
+            }
         }
         autoInc = qMax(autoInc, highest);
     }

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 extern "C" {
 #include <paradox.h>
@@ -715,6 +716,14 @@ void TestParadox::autoIncrementHeader()
     PxlibTable px(file);
     QVERIFY2(px.ok(), qPrintable(px.errors()));
     QCOMPARE(px.doc()->px_head->px_autoinc, 42);
+    // No number can be counted on past the largest integer, whatever the
+    // number given before it.
+    for (const qlonglong given : {qlonglong(2147483647), std::numeric_limits<qlonglong>::max()}) {
+        const QString far = path(QStringLiteral("far.db"));
+        QVERIFY_THROWS_EXCEPTION(QlPxError, QlPxWriter::write(far, def, {{given, QStringLiteral("given")},
+                                                                       {QVariant(), QStringLiteral("next")}}));
+        QVERIFY(!QFileInfo::exists(far));
+    }
 }
 
 void TestParadox::damagedHeader_data()
