@@ -9,6 +9,7 @@
 #include "qldataset.h"
 #include "qlmoduleentry.h"
 #include "qlmodulelangcache.h"
+#include "qlpurge.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -188,51 +189,29 @@ int32_t CheckFileVersion(intptr_t format)
 
 void PurgeDeletedRecords()
 {
-    // The host takes no action on either; they go out before the first
-    // deletion, as every module's purge announces itself.
-    FVSendToHost(HM_PROGRESS_START, 100);
-    FVSendToHost(HM_PROGRESS_END, 0);
-
-    const QString db = QStringLiteral("Quil3");
-    QlQuery select(db);
-    QlQuery remove(db);
-
-    // Removes every row whose key the selecting query lists: first the
-    // documentation rows naming it (docSql, may be empty), then the row.
-    const auto purge = [&](const QString &selectSql, const QString &docSql, const QString &rowSql) {
-        select.setSql(selectSql);
-        select.open();
-        for (select.first(); !select.eof(); select.next()) {
-            const int id = select.field(0).asInteger();
-            if (!docSql.isEmpty()) {
-                remove.setSql(docSql);
-                remove.setParam(0, id);
-                remove.execSql();
-            }
-            remove.setSql(rowSql);
-            remove.setParam(0, id);
-            remove.execSql();
-        }
-        select.close();
+    // Measurements hang below reference values, these below configurations,
+    // these below groups. Single measurements ("fvezm") belong to no group
+    // and are never purged.
+    static const QList<TQlPurgeLevel> levels = {
+        {QStringLiteral("fvgroup"), QStringLiteral("GrpID"), {}, {}, QStringLiteral("GrpDeleted"), {}},
+        {QStringLiteral("fvcomb"), QStringLiteral("CID"), QStringLiteral("fvgroup"), QStringLiteral("CFkGroup"),
+         QStringLiteral("CDeleted"), {}},
+        {QStringLiteral("fvnom"), QStringLiteral("NID"), QStringLiteral("fvcomb"), QStringLiteral("NFkCID"),
+         QStringLiteral("NDeleted"), {{QStringLiteral("fvnomdoc"), QStringLiteral("NdFkNID")}}},
+        {QStringLiteral("fvact"), QStringLiteral("AID"), QStringLiteral("fvnom"), QStringLiteral("AFkNID"),
+         QStringLiteral("ADeleted"), {{QStringLiteral("fvnomdoc"), QStringLiteral("NdFkAID")}}},
     };
 
-    // Lowest level first: each step finds its rows through the joins with
-    // the levels above, which are still there. A row counts as deleted when
-    // its own flag or that of any level above it is set.
-    purge(QStringLiteral("select aid from fvgroup, fvcomb, fvnom, fvact where cfkgroup=grpid and "
-                         "nfkcid=cid and afknid=nid and (grpdeleted=1 or cdeleted=1 or ndeleted=1 "
-                         "or adeleted=1)"),
-          QStringLiteral("delete from fvnomdoc where NdFKAID=:aid:"),
-          QStringLiteral("delete from fvact where AID=:aid:"));
-    purge(QStringLiteral("select nid from fvgroup, fvcomb, fvnom where cfkgroup=grpid and "
-                         "nfkcid=cid and (grpdeleted=1 or cdeleted=1 or ndeleted=1)"),
-          QStringLiteral("delete from fvnomdoc where NdFKNID=:nid:"),
-          QStringLiteral("delete from fvnom where NID=:nid:"));
-    purge(QStringLiteral("select cid from fvgroup, fvcomb where cfkgroup=grpid and "
-                         "(grpdeleted=1 or cdeleted=1)"),
-          QString(), QStringLiteral("delete from fvcomb where CID=:cid:"));
-    select.setSql(QStringLiteral("delete from fvGroup where grpDeleted=1"));
-    select.execSql();
+    // The host takes no action on either; they bracket the work, and the
+    // end goes out also when the purge fails (nothing was removed then).
+    FVSendToHost(HM_PROGRESS_START, 100);
+    try {
+        QlPurgeDeletedRecords(QStringLiteral("Quil3"), levels);
+    } catch (...) {
+        FVSendToHost(HM_PROGRESS_END, 0);
+        throw;
+    }
+    FVSendToHost(HM_PROGRESS_END, 0);
 }
 
 // ---------------------------------------------------------------------------

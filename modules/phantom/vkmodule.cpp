@@ -3,6 +3,7 @@
 
 #include "qldataset.h"
 #include "qlmoduleentry.h"
+#include "qlpurge.h"
 #include "varmeltglobals.h"
 
 #include <QWidget>
@@ -177,39 +178,29 @@ int32_t ImportFile(const TImportFileRec &in)
 
 void PurgeDeletedRecords()
 {
-    // The host takes no action on either; they go out before the first
-    // deletion, as every module's purge announces itself.
-    VKSendToHost(HM_PROGRESS_START, 100);
-    VKSendToHost(HM_PROGRESS_END, 0);
-
-    const QString db = QStringLiteral("Quil3");
-    QlQuery select(db);
-    QlQuery remove(db);
-
-    const auto purge = [&](const QString &selectSql, const QString &deleteSql) {
-        select.setSql(selectSql);
-        select.open();
-        for (select.first(); !select.eof(); select.next()) {
-            remove.setSql(deleteSql);
-            remove.setParam(0, select.field(0).asInteger());
-            remove.execSql();
-        }
-        select.close();
+    // Daily and weekly tests hang below reference records, these below
+    // units, these below groups. The processors of a unit ("maem") are
+    // never purged.
+    static const QList<TQlPurgeLevel> levels = {
+        {QStringLiteral("mag"), QStringLiteral("MgID"), {}, {}, QStringLiteral("MgDeleted"), {}},
+        {QStringLiteral("maanl"), QStringLiteral("MaID"), QStringLiteral("mag"), QStringLiteral("MaFkmgID"),
+         QStringLiteral("MaDeleted"), {}},
+        {QStringLiteral("man"), QStringLiteral("MnID"), QStringLiteral("maanl"), QStringLiteral("MnFkmaID"),
+         QStringLiteral("MnDeleted"), {}},
+        {QStringLiteral("mad"), QStringLiteral("MdID"), QStringLiteral("man"), QStringLiteral("MdFkMnID"),
+         QStringLiteral("MdDeleted"), {}},
+        {QStringLiteral("maw"), QStringLiteral("MwID"), QStringLiteral("man"), QStringLiteral("MwFkMnID"),
+         QStringLiteral("MwDeleted"), {}},
     };
 
-    // Lowest level first: each step reaches a marked ancestor only through
-    // the joins with the levels above, which must still be there.
-    purge(QStringLiteral("select mdid from mag, maanl, man, mad where mafkmgid=mgid and mnfkmaid=maid and "
-                         "mdfkmnid=mnid and (mgdeleted=1 or madeleted=1 or mndeleted=1 or mddeleted=1)"),
-          QStringLiteral("delete from mad where MdID=:id:"));
-    purge(QStringLiteral("select mwid from mag, maanl, man, maw where mafkmgid=mgid and mnfkmaid=maid and "
-                         "mwfkmnid=mnid and (mgdeleted=1 or madeleted=1 or mndeleted=1 or mwdeleted=1)"),
-          QStringLiteral("delete from maw where MwID=:id:"));
-    purge(QStringLiteral("select mnid from mag, maanl, man where mafkmgid=mgid and mnfkmaid=maid and "
-                         "(mgdeleted=1 or madeleted=1 or mndeleted=1)"),
-          QStringLiteral("delete from man where MnID=:id:"));
-    purge(QStringLiteral("select maid from mag, maanl where mafkmgid=mgid and (mgdeleted=1 or madeleted=1)"),
-          QStringLiteral("delete from maanl where MaID=:id:"));
-    select.setSql(QStringLiteral("delete from mag where mgDeleted=1"));
-    select.execSql();
+    // The host takes no action on either; they bracket the work, and the
+    // end goes out also when the purge fails (nothing was removed then).
+    VKSendToHost(HM_PROGRESS_START, 100);
+    try {
+        QlPurgeDeletedRecords(QStringLiteral("Quil3"), levels);
+    } catch (...) {
+        VKSendToHost(HM_PROGRESS_END, 0);
+        throw;
+    }
+    VKSendToHost(HM_PROGRESS_END, 0);
 }

@@ -26,6 +26,7 @@
 #include "korveltglobals.h"
 #include "qldatabase.h"
 #include "qldataset.h"
+#include "qlexception.h"
 #include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
@@ -594,19 +595,27 @@ private slots:
         addAct(311, 201, 100, day(2024, 4, 2, 9), 1, 1);   // deleted itself
         addAct(312, 204, 100, day(2025, 1, 2, 9), 1);      // under a deleted reference value
         addAct(313, 201, 100, day(2024, 4, 3, 9), 2);      // live
-        addAct(314, 999, 100, day(2024, 4, 4, 9), 1, 1);   // orphan: no parent row, stays
-        for (int aid : {310, 311, 312, 313})
+        addAct(314, 999, 100, day(2024, 4, 4, 9), 1);      // orphan: no reference value 999
+        // A branch below a group that does not exist: unreachable, so it goes
+        // although nothing in it is marked.
+        addComb(106, 77, QStringLiteral("Waise"));
+        addNom(206, 106, day(2024, 2, 4), 700, FixedA);
+        addAct(315, 206, 106, day(2024, 4, 5, 9), 1);
+        for (int aid : {310, 311, 312, 313, 315})
             exec(QStringLiteral("insert into fvnomdoc (NdFkNID, NdOverlap, NdFkAID, NdParentNID, NdNomDate, "
                                 "NdActDate) values (201, 0, ?, 200, 1, ?)"),
                  {aid, aid});
         exec(QStringLiteral("insert into fvnomdoc (NdFkNID, NdOverlap, NdFkAID, NdParentNID, NdNomDate, "
                             "NdActDate) values (205, 0, 313, 200, 1, 1)"));
+        // Documentation of a reference value that no longer exists.
+        exec(QStringLiteral("insert into fvnomdoc (NdFkNID, NdOverlap, NdFkAID, NdParentNID, NdNomDate, "
+                            "NdActDate) values (998, 0, 313, 200, 1, 2)"));
         exec(QStringLiteral("insert into fvezm (EmID, EmName, EmDate, EmTime, EmDeleted) values (50, 'x', 1, 0, 0)"));
 
         QCOMPARE(FVFunctionDispatcher(MF_PURGE_DELETED), 0);
-        // Both progress messages go out before the first deletion.
+        // The progress messages bracket the deletions.
         QCOMPARE(codesSentToHost(), (QList<intptr_t>{HM_PROGRESS_START, HM_PROGRESS_END}));
-        QCOMPARE(actRowsAtSend, (QList<int>{5, 5}));
+        QCOMPARE(actRowsAtSend, (QList<int>{6, 1}));
 
         QlQuery q(QStringLiteral("Quil3"));
         const auto ids = [&q](const QString &sql) {
@@ -621,12 +630,35 @@ private slots:
         QCOMPARE(ids(QStringLiteral("select grpid from fvgroup order by grpid")), (QList<int>{10, 11, 13}));
         QCOMPARE(ids(QStringLiteral("select cid from fvcomb order by cid")), (QList<int>{100, 101, 102, 105}));
         QCOMPARE(ids(QStringLiteral("select nid from fvnom order by nid")), (QList<int>{200, 201, 202, 203}));
-        QCOMPARE(ids(QStringLiteral("select aid from fvact order by aid")), (QList<int>{313, 314}));
+        QCOMPARE(ids(QStringLiteral("select aid from fvact order by aid")), QList<int>{313});
         // Documentation rows of removed measurements and of the removed
-        // reference value 205 went with them.
+        // reference values 205 and 998 went with them.
         QCOMPARE(ids(QStringLiteral("select ndfkaid from fvnomdoc order by ndfkaid")), QList<int>{313});
         QCOMPARE(ids(QStringLiteral("select ndfknid from fvnomdoc")), QList<int>{201});
         QCOMPARE(rowCount(QStringLiteral("fvezm")), 1);
+    }
+
+    void purgeFailureChangesNothing()
+    {
+        // Configurations cannot be deleted: the purge fails halfway, after
+        // the marked group went, and must leave every table as it was.
+        addAct(310, 205, 104, day(2024, 4, 1, 9), 1);
+        addAct(311, 201, 100, day(2024, 4, 2, 9), 1, 1);
+        exec(QStringLiteral("create trigger keepcomb before delete on fvcomb "
+                            "begin select raise(abort, 'configurations are kept'); end"));
+        const QStringList tables{QStringLiteral("fvgroup"), QStringLiteral("fvcomb"), QStringLiteral("fvnom"),
+                                 QStringLiteral("fvact")};
+        QList<int> before;
+        for (const QString &t : tables)
+            before << rowCount(t);
+
+        QVERIFY_THROWS_EXCEPTION(QlException, FVFunctionDispatcher(MF_PURGE_DELETED));
+        QList<int> after;
+        for (const QString &t : tables)
+            after << rowCount(t);
+        QCOMPARE(after, before);
+        // The end of the progress still goes out.
+        QCOMPARE(codesSentToHost(), (QList<intptr_t>{HM_PROGRESS_START, HM_PROGRESS_END}));
     }
 
     // ---- Adding a measurement

@@ -5,6 +5,7 @@
 
 #include "qldatabase.h"
 #include "qlhostapi.h"
+#include "qlexception.h"
 #include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
@@ -353,34 +354,58 @@ private slots:
     {
         // Group 1 live with unit 10 (live) and 11 (marked); group 2 marked.
         // Reference values: 100 live and 101 marked under unit 10, 102 under
-        // the marked unit 11, 103 under the marked group's unit 20.
+        // the marked unit 11, 103 under the marked group's unit 20. Unit 30
+        // and daily test 1005 have no parent row and are not marked.
         exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Haus', 0), (2, 'Weg', 1)"));
         exec(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaDeleted) values (10, 1, 'A', 0), "
-                            "(11, 1, 'B', 1), (20, 2, 'C', 0), (30, 99, 'Waise', 1)"));
+                            "(11, 1, 'B', 1), (20, 2, 'C', 0), (30, 99, 'Waise', 0)"));
         exec(QStringLiteral("insert into maem (MeID, MeFkmaid, MeName, MeDeleted) values (70, 11, 'E', 1), "
                             "(71, 10, 'F', 0)"));
         exec(QStringLiteral("insert into man (MnID, MnFkmaID, MnDeleted) values (100, 10, 0), (101, 10, 1), "
-                            "(102, 11, 0), (103, 20, 0)"));
+                            "(102, 11, 0), (103, 20, 0), (104, 30, 0)"));
         exec(QStringLiteral("insert into mad (MdID, MdFkMnID, MdDeleted) values (1000, 100, 0), (1001, 100, 1), "
-                            "(1002, 101, 0), (1003, 102, 0), (1004, 103, 0), (1005, 999, 1)"));
+                            "(1002, 101, 0), (1003, 102, 0), (1004, 103, 0), (1005, 999, 0)"));
         exec(QStringLiteral("insert into maw (MwID, MwFkMnID, MwDeleted) values (2000, 100, 0), (2001, 100, 1), "
-                            "(2002, 103, 0)"));
+                            "(2002, 103, 0), (2003, 104, 0)"));
         QCOMPARE(VKFunctionDispatcher(MF_PURGE_DELETED), 0);
 
-        // Both progress messages go out before the first deletion.
+        // The progress messages bracket the deletions.
         QCOMPARE(codesSent(), (QList<intptr_t>{HM_PROGRESS_START, HM_PROGRESS_END}));
         QCOMPARE(sentMessages[0].param, intptr_t(100));
         QCOMPARE(sentMessages[1].param, intptr_t(0));
-        QCOMPARE(sentMessages[1].dailyRows, 6);
+        QCOMPARE(sentMessages[0].dailyRows, 6);
+        QCOMPARE(sentMessages[1].dailyRows, 1);
 
         QCOMPARE(ids("select MgID from mag order by 1"), QList<int>{1});
-        // A unit whose group row is missing cannot be reached and stays.
-        QCOMPARE(ids("select MaID from maanl order by 1"), (QList<int>{10, 30}));
+        // A branch whose parent row is missing cannot be reached and goes.
+        QCOMPARE(ids("select MaID from maanl order by 1"), QList<int>{10});
         QCOMPARE(ids("select MnID from man order by 1"), QList<int>{100});
-        QCOMPARE(ids("select MdID from mad order by 1"), (QList<int>{1000, 1005}));
+        QCOMPARE(ids("select MdID from mad order by 1"), QList<int>{1000});
         QCOMPARE(ids("select MwID from maw order by 1"), QList<int>{2000});
         // Processors are not purged.
         QCOMPARE(ids("select MeID from maem order by 1"), (QList<int>{70, 71}));
+    }
+
+    void purgeFailureChangesNothing()
+    {
+        // Reference records cannot be deleted: the purge fails after the
+        // marked group and unit went, and must leave every table as it was.
+        exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Haus', 0), (2, 'Weg', 1)"));
+        exec(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaDeleted) values (10, 1, 'A', 1), "
+                            "(20, 2, 'C', 0)"));
+        exec(QStringLiteral("insert into man (MnID, MnFkmaID, MnDeleted) values (100, 10, 0), (103, 20, 0)"));
+        exec(QStringLiteral("insert into mad (MdID, MdFkMnID, MdDeleted) values (1000, 100, 1), (1004, 103, 0)"));
+        exec(QStringLiteral("insert into maw (MwID, MwFkMnID, MwDeleted) values (2000, 100, 1)"));
+        exec(QStringLiteral("create trigger keepman before delete on man "
+                            "begin select raise(abort, 'reference records are kept'); end"));
+        QVERIFY_THROWS_EXCEPTION(QlException, VKFunctionDispatcher(MF_PURGE_DELETED));
+        exec(QStringLiteral("drop trigger keepman"));
+        QCOMPARE(ids("select MgID from mag order by 1"), (QList<int>{1, 2}));
+        QCOMPARE(ids("select MaID from maanl order by 1"), (QList<int>{10, 20}));
+        QCOMPARE(ids("select MnID from man order by 1"), (QList<int>{100, 103}));
+        QCOMPARE(ids("select MdID from mad order by 1"), (QList<int>{1000, 1004}));
+        QCOMPARE(ids("select MwID from maw order by 1"), QList<int>{2000});
+        QCOMPARE(codesSent(), (QList<intptr_t>{HM_PROGRESS_START, HM_PROGRESS_END}));
     }
 
     void purgeWithNothingMarked()
