@@ -216,6 +216,8 @@ private slots:
     void cleanupTestCase();
     void init();
     void header();
+    void diskTextsByKey_data();
+    void diskTextsByKey();
     void firstDiskRequired();
     void joinDisks_data();
     void joinDisks();
@@ -261,6 +263,32 @@ void TestFVImport2x::cleanupTestCase()
 void TestFVImport2x::init()
 {
     g_messages.clear();
+}
+
+// The disk prompts are texts of the module's text table, in both languages.
+void TestFVImport2x::diskTextsByKey_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("disknr de") << 1 << "disknr" << "Bitte legen Sie Diskette 2 ein.";
+    QTest::newRow("disknr en") << 2 << "disknr" << "Please insert disk 2.";
+    QTest::newRow("wrongdisk en") << 2 << "wrongdisk" << "Wrong disk: disk 2 instead of disk 3.";
+    QTest::newRow("noquil2file de") << 1 << "noquil2file" << "Die Datei ist keine Quillane-2.x-Exportdatei.";
+    QTest::newRow("noquil2file en") << 2 << "noquil2file" << "The file is not a Quillane 2.x export file.";
+}
+
+void TestFVImport2x::diskTextsByKey()
+{
+    QFETCH(int, language);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    m_lang->SetLanguage(language);
+    const QString text = key == QLatin1String("wrongdisk")
+                             ? Get2SubText(key, QStringLiteral("2"), QStringLiteral("3"))
+                             : Get1SubText(key, QStringLiteral("2"));
+    m_lang->SetLanguage(1);
+    QCOMPARE(text, expected);
 }
 
 void TestFVImport2x::header()
