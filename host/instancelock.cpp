@@ -21,7 +21,9 @@ QString TInstanceLock::LockFileFor(const QString &databaseFile)
     // lock beside the folder, never inside it.
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
-    return path + QStringLiteral(".lock");
+    // Not "<db>.lock": the creation of a new database takes that one while
+    // it builds the file, under this program's own instance lock.
+    return path + QStringLiteral(".instance.lock");
 }
 
 QString TInstanceLock::RefusalText(const QString &databaseFile)
