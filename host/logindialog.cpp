@@ -92,36 +92,56 @@ bool ExecLoginDialog(QWidget *parent, QString &password)
     return ok;
 }
 
-bool StartLoginRequired(const QString &databaseName)
+namespace {
+
+// An enciphered configuration value: true with the plain text (empty for a
+// missing or empty value), false when it cannot be read or deciphered; the
+// reason goes to the error log.
+bool readCipheredSetting(const QString &databaseName, const QString &key, QString &plain)
 {
+    plain.clear();
     QString stored;
     try {
         QlTable config(databaseName, QStringLiteral("config.db"));
         config.open();
-        if (!config.findKey({QStringLiteral("login")}))
-            return false;
+        if (!config.findKey({key}))
+            return true;
         stored = config.fieldByName(QStringLiteral("Value")).asString();
     } catch (const QlException &e) {
-        LogError(QStringLiteral("The setting \"login\" cannot be read, the password is asked: ")
-                 + e.message());
-        return true;
+        LogError(QStringLiteral("The setting \"%1\" cannot be read: ").arg(key) + e.message());
+        return false;
     } catch (const std::exception &e) {
-        LogError(QStringLiteral("The setting \"login\" cannot be read, the password is asked: ")
+        LogError(QStringLiteral("The setting \"%1\" cannot be read: ").arg(key)
                  + QString::fromLocal8Bit(e.what()));
-        return true;
+        return false;
     }
     if (stored.isEmpty())
-        return false;
-    QString plain;
-    bool deciphered = false;
-    try {
-        deciphered = QLTryDecryptString(stored, plain);
-    } catch (const QlException &e) {
-        LogError(QStringLiteral("The setting \"login\" cannot be deciphered: ") + e.message());
-    }
-    if (!deciphered) {
-        LogError(QStringLiteral("The setting \"login\" is damaged, the password is asked."));
         return true;
+    try {
+        if (QLTryDecryptString(stored, plain))
+            return true;
+        LogError(QStringLiteral("The setting \"%1\" is damaged: it does not decipher.").arg(key));
+    } catch (const QlException &e) {
+        LogError(QStringLiteral("The setting \"%1\" cannot be deciphered: ").arg(key) + e.message());
     }
+    plain.clear();
+    return false;
+}
+
+} // namespace
+
+bool StartLoginRequired(const QString &databaseName)
+{
+    QString plain;
+    if (!readCipheredSetting(databaseName, QStringLiteral("login"), plain))
+        return true;
     return plain == QLatin1String("yes");
+}
+
+bool StartPasswordMatches(const QString &databaseName, const QString &entered)
+{
+    QString stored;
+    if (!readCipheredSetting(databaseName, QStringLiteral("pw"), stored))
+        return false;
+    return entered == stored;
 }

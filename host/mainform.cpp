@@ -712,18 +712,8 @@ bool TMainForm::FormShow(const QStringList &arguments)
 
     if (StartLoginRequired(QlDatabase::DatabaseName)) {
         QString entered;
-        bool accepted = m_dialogs.login(this, entered);
-        if (accepted) {
-            QString stored;
-            try {
-                TConfig config(QlDatabase::DatabaseName);
-                stored = config.GetCr2StrValue(QStringLiteral("pw"));
-            } catch (const QlException &e) {
-                LogError(QStringLiteral("Reading \"pw\": ") + e.message());
-                accepted = false;
-            }
-            accepted = accepted && entered == stored;
-        }
+        const bool accepted = m_dialogs.login(this, entered)
+                              && StartPasswordMatches(QlDatabase::DatabaseName, entered);
         if (!accepted) {
             Terminate();
             return false;

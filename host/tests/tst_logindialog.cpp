@@ -36,6 +36,8 @@ private slots:
     void startLoginRequired_data();
     void startLoginRequired();
     void unreadableSettingAsks();
+    void startPasswordMatches_data();
+    void startPasswordMatches();
 
 private:
     QTemporaryDir m_dir;
@@ -196,6 +198,41 @@ void TestLoginDialog::unreadableSettingAsks()
         back.exec(QStringLiteral("ALTER TABLE config_away RENAME TO config"));
     });
     QVERIFY(StartLoginRequired(QlDatabase::DatabaseName));
+}
+
+void TestLoginDialog::startPasswordMatches_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("stored");   // "pw" as table "config" holds it
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<bool>("matches");
+
+    const QString secret = QLEncryptString(QStringLiteral("Geheim1"));
+    QTest::newRow("right") << true << secret << QStringLiteral("Geheim1") << true;
+    QTest::newRow("wrong case") << true << secret << QStringLiteral("geheim1") << false;
+    QTest::newRow("missing, empty entered") << false << QString() << QString() << true;
+    QTest::newRow("enciphered empty") << true << QLEncryptString(QString()) << QString() << true;
+    // A damaged password lets nobody in, least of all with an empty entry.
+    QTest::newRow("damaged, empty entered") << true << QStringLiteral("Geheim1") << QString() << false;
+    QTest::newRow("damaged, its text entered")
+        << true << QStringLiteral("Geheim1") << QStringLiteral("Geheim1") << false;
+}
+
+void TestLoginDialog::startPasswordMatches()
+{
+    QFETCH(bool, present);
+    QFETCH(QString, stored);
+    QFETCH(QString, entered);
+    QFETCH(bool, matches);
+
+    QSqlQuery query(QlDatabase::connection(QlDatabase::DatabaseName));
+    QVERIFY2(query.exec(QStringLiteral("DELETE FROM config WHERE Key = 'pw'")),
+             qPrintable(query.lastError().text()));
+    if (present) {
+        TConfig config(QlDatabase::DatabaseName);
+        config.SetStrValue(QStringLiteral("pw"), stored);
+    }
+    QCOMPARE(StartPasswordMatches(QlDatabase::DatabaseName, entered), matches);
 }
 
 QTEST_MAIN(TestLoginDialog)
