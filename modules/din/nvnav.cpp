@@ -1,0 +1,264 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "nvnav.h"
+
+#include "mammotol.h"
+#include "nvprocs.h"
+#include "qldataset.h"
+#include "qltdatetime.h"
+
+#include <QDate>
+
+namespace Norv {
+
+namespace {
+
+template <class Rec>
+std::function<std::unique_ptr<TQlDataRecord>()> make()
+{
+    return [] { return std::make_unique<Rec>(); };
+}
+
+std::vector<TQlNavLevel> levels(const QString &dbName)
+{
+    auto unit = [dbName] {
+        auto m = std::make_unique<TNorvMammo>();
+        m->SetDBName(dbName);
+        return std::unique_ptr<TQlDataRecord>(std::move(m));
+    };
+    auto dated = [](const char *table, const char *id, const char *parent, const char *deleted, const char *date,
+                    const char *counter, int parentLevel, auto factory) {
+        TQlNavLevel l;
+        l.table = QLatin1String(table);
+        l.idColumn = QLatin1String(id);
+        l.parentColumn = QLatin1String(parent);
+        l.parentLevel = parentLevel;
+        l.deletedColumn = QLatin1String(deleted);
+        l.orderColumn = QLatin1String(date);
+        l.orderByName = false;
+        l.startAtNewest = true;
+        l.counterColumn = QLatin1String(counter);
+        l.factory = factory;
+        return l;
+    };
+    TQlNavLevel group;
+    group.table = QStringLiteral("dig");
+    group.idColumn = QStringLiteral("DgID");
+    group.deletedColumn = QStringLiteral("DgDeleted");
+    group.orderColumn = QStringLiteral("DgName");
+    group.orderByName = true;
+    group.startAtNewest = false;
+    group.counterColumn = QStringLiteral("ntgid");
+    group.factory = make<TNorvGroup>();
+    TQlNavLevel mammo;
+    mammo.table = QStringLiteral("dianl");
+    mammo.idColumn = QStringLiteral("DaID");
+    mammo.parentColumn = QStringLiteral("DaFkdgID");
+    mammo.parentLevel = dlGroup;
+    mammo.deletedColumn = QStringLiteral("DaDeleted");
+    mammo.orderColumn = QStringLiteral("DaName");
+    mammo.orderByName = true;
+    mammo.startAtNewest = false;
+    mammo.counterColumn = QStringLiteral("ntmid");
+    mammo.factory = unit;
+    return {group,
+            mammo,
+            dated("din", "DnID", "DnFkDaID", "DnDeleted", "DnDate", "ntnid", dlMammo, make<TNorvNom>()),
+            dated("did", "DdID", "DdFkDnID", "DdDeleted", "DdDate", "ntdid", dlNom, make<TNorvDaily>()),
+            dated("diw", "DwID", "DwFkDnID", "DwDeleted", "DwDate", "ntwid", dlNom, make<TNorvWeekly>()),
+            dated("dimo", "DmoID", "DmoFkDnID", "DmoDeleted", "DmoDate", "ntmoid", dlNom, make<TNorvMonthly>())};
+}
+
+} // namespace
+
+TNorvNav::TNorvNav(const QString &dbName) : TQlNavigator(dbName, levels(dbName), QStringLiteral("dinum"))
+{
+    ReadActFeat();
+    ReadTols();
+    Open();
+    GetConf(1);
+    for (int l = dlGroup; l <= dlMonthly; ++l)
+        FireDataChange(l);
+}
+
+TNorvNav::TNorvNav(const TNorvNav &source) : TNorvNav(source.dbName())
+{
+    for (int l = dlGroup; l <= dlMonthly; ++l)
+        GotoID(l, source.Record(l)->ID());
+}
+
+TNorvNav::~TNorvNav()
+{
+    try {
+        SaveData(true);
+    } catch (...) {
+    }
+}
+
+void TNorvNav::ReadActFeat()
+{
+    MammoRec()->SetActFeat(0);
+    QlQuery query(dbName());
+    query.setSql(QStringLiteral("select * from diconf where dname=:name:"));
+    query.setParam(QStringLiteral("name"), QStringLiteral("actfeat"));
+    query.open();
+    if (!query.isEmpty())
+        MammoRec()->SetActFeat(query.fieldByName(QStringLiteral("dintval")).asInteger());
+}
+
+bool TNorvNav::HasChanged() const
+{
+    return TQlNavigator::HasChanged() || MammoRec()->EntwHasChanged();
+}
+
+void TNorvNav::SaveExtra()
+{
+    MammoRec()->SaveEntw();
+}
+
+void TNorvNav::UndoExtra()
+{
+    MammoRec()->UndoEntw();
+}
+
+bool TNorvNav::NewRecord(int level, bool withStdEntw)
+{
+    if (level != dlMammo)
+        return TQlNavigator::NewRecord(level);
+    if (!TQlNavigator::NewRecord(dlMammo))
+        return false;
+    // Without a processor id the unit stays without a standard processor.
+    const int32_t entwId = NewIDOfColumn(QStringLiteral("nteid"));
+    if (entwId == -1)
+        return true;
+    TNorvMammo *unit = MammoRec();
+    unit->SetStdEntw(entwId);
+    if (withStdEntw) {
+        QlTable diem(dbName(), QStringLiteral("diem"));
+        diem.open();
+        diem.insert();
+        diem.fieldByName(QStringLiteral("DeID")).setAsInteger(entwId);
+        diem.fieldByName(QStringLiteral("DeFkDaid")).setAsInteger(unit->ID());
+        diem.fieldByName(QStringLiteral("DeDeleted")).setAsInteger(0);
+        diem.fieldByName(QStringLiteral("DeDate")).setAsTDateTime(QlTDateTime::fromDate(QDate::currentDate()));
+        diem.fieldByName(QStringLiteral("DeName")).setAsString(GetLText(423));
+        diem.post();
+    }
+    return true;
+}
+
+bool TNorvNav::NewDated(TNorvDataLevel level, double date, int32_t entwId)
+{
+    const int parentLevel = LevelDef(level).parentLevel;
+    const int32_t parent = Record(parentLevel)->ID();
+    if (parent == -1)
+        return false;
+    TQlPeriod period;
+    switch (level) {
+    case dlWeekly:
+        period = QlWeekPeriod(date);
+        break;
+    case dlMonthly:
+        period = QlMonthPeriod(date);
+        break;
+    default:
+        period = QlDayPeriod(date);
+        break;
+    }
+    if (CountInPeriod(level, parent, LevelDef(level).orderColumn, period) != 0)
+        return false;
+    if (!NewRecord(level))
+        return false;
+    switch (level) {
+    case dlNom:
+        NomRec()->SetDate(date);
+        break;
+    case dlDaily:
+        DailyRec()->SetDate(date);
+        DailyRec()->SetEntwMasch(entwId);
+        break;
+    case dlWeekly:
+        WeeklyRec()->SetDate(date);
+        break;
+    case dlMonthly:
+        MonthlyRec()->SetDate(date);
+        break;
+    default:
+        break;
+    }
+    Record(level)->SetParentID(parent);
+    SaveData(false);
+    return true;
+}
+
+bool TNorvNav::NewNom(double date)
+{
+    return NewDated(dlNom, date, -1);
+}
+
+bool TNorvNav::NewDaily(double date, int32_t entwId)
+{
+    return NewDated(dlDaily, date, entwId);
+}
+
+bool TNorvNav::NewWeekly(double date)
+{
+    return NewDated(dlWeekly, date, -1);
+}
+
+bool TNorvNav::NewMonthly(double date)
+{
+    return NewDated(dlMonthly, date, -1);
+}
+
+TQlRecordList TNorvNav::GetCurRangeList(int level, bool editable) const
+{
+    const QString db = dbName();
+    return TQlNavigator::GetCurRangeList(level, [&](TQlDataRecord &r) {
+        if (auto *unit = dynamic_cast<TNorvMammo *>(&r)) {
+            unit->SetDBName(db);
+            unit->SetDisplayOnly(!editable);
+        }
+    });
+}
+
+void TNorvNav::ReadTols()
+{
+    QlReadTolRow(dbName(), QStringLiteral("dit"), m_tols.Columns());
+    MammoRec()->Tols().Assign(m_tols);
+}
+
+void TNorvNav::WriteTols()
+{
+    QlWriteTolRow(dbName(), QStringLiteral("dit"), m_tols.Columns());
+    MammoRec()->Tols().Assign(m_tols);
+}
+
+void TNorvNav::GetConf(int32_t confId)
+{
+    m_conf.clear();
+    QlTable table(dbName(), QStringLiteral("dicconf"));
+    table.open();
+    if (!table.findKey({confId}))
+        return;
+    const int n = table.fieldByName(QStringLiteral("CfNumFeatures")).asInteger();
+    for (int i = 1; i <= n; ++i) {
+        const QString suffix = QString::number(i);
+        // A definition the row has no columns for ends the list instead of
+        // failing the window.
+        if (!table.hasField(QStringLiteral("CfID") + suffix))
+            break;
+        auto conf = std::make_unique<TConf>(table.fieldByName(QStringLiteral("CfName") + suffix).asString(),
+                                            table.fieldByName(QStringLiteral("CfID") + suffix).asInteger());
+        conf->FS = table.fieldByName(QStringLiteral("CfFS") + suffix).asInteger();
+        m_conf.push_back(std::move(conf));
+    }
+}
+
+const TConf *TNorvNav::GetFeatureDef(int index) const
+{
+    if (index < 0 || index >= int(m_conf.size()))
+        return nullptr;
+    return m_conf[size_t(index)].get();
+}
+
+} // namespace Norv
