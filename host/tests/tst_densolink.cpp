@@ -532,7 +532,8 @@ void TestDensoLink::serialFraming()
 
     FrameReceiver window;
     TDensoLink link;
-    link.setTimerIntervals(20, 150);
+    // Long enough a silence that the broken frame is seen waiting first.
+    link.setTimerIntervals(20, 400);
     link.setTargetProvider([&window] { return &window; });
     link.setPortNumber(1);
     QVERIFY(link.openPort());
