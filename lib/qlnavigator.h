@@ -131,7 +131,7 @@ public:
     // the value plus one written back in one exclusive transaction). Up to
     // five attempts, NewIDDelay apart; -1 after the last failure, at once for
     // a level without a counter column. Never throws.
-    int32_t NewID(int level);
+    virtual int32_t NewID(int level);
     int32_t NewIDOfColumn(const QString &counterColumn);
     // Turns the level's record into a new, empty record with a fresh id and
     // its parent key set to the current record above; the levels below

@@ -120,6 +120,13 @@ void TNorvNav::UndoExtra()
     MammoRec()->UndoEntw();
 }
 
+int32_t TNorvNav::NewID(int level)
+{
+    if (level == dlEntw)
+        return NewIDOfColumn(QStringLiteral("nteid"));
+    return TQlNavigator::NewID(level);
+}
+
 bool TNorvNav::NewRecord(int level, bool withStdEntw)
 {
     if (level != dlMammo)
@@ -127,7 +134,7 @@ bool TNorvNav::NewRecord(int level, bool withStdEntw)
     if (!TQlNavigator::NewRecord(dlMammo))
         return false;
     // Without a processor id the unit stays without a standard processor.
-    const int32_t entwId = NewIDOfColumn(QStringLiteral("nteid"));
+    const int32_t entwId = NewID(dlEntw);
     if (entwId == -1)
         return true;
     TNorvMammo *unit = MammoRec();

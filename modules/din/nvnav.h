@@ -64,6 +64,9 @@ public:
     // The unit's processors count as changes too.
     bool HasChanged() const override;
 
+    // dlEntw draws from the processor counter "nteid".
+    int32_t NewID(int level) override;
+
     // As the shared NewRecord; a new unit also gets a standard processor
     // id, and with withStdEntw that processor's row is stored at once (named
     // by text 423, dated today). False, with nothing changed, when an id
