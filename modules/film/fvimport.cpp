@@ -1468,6 +1468,7 @@ void TFVImportDialog::Button1Click()
             Button1->setText(FVText(TxtFinish, QStringLiteral("Fertig")));
             Button1->setEnabled(true);
             Button2->hide();
+            m_imported = true;
             setResult(QDialog::Accepted);
         } else {
             // The import was rolled back: the options can be changed and the
@@ -1613,11 +1614,12 @@ int32_t FVCheckFileVersion(intptr_t formatNumber)
     return formatNumber >= 0 && formatNumber <= intptr_t(FVExportFormat) ? 0 : 1;
 }
 
-int FVImportMailedFile(const TImportFileRec *rec)
+int32_t FVImportMailedFile(const TImportFileRec *rec)
 {
     if (!rec)
-        return QDialog::Rejected;
+        return -1;
     TFVImportDialog dialog(rec->Owner);
     dialog.SetPresetFile(ImportFileName(*rec));
-    return dialog.exec();
+    dialog.exec();
+    return dialog.Imported() ? 0 : -1;
 }

@@ -311,6 +311,8 @@ public:
     int PageIndex() const;
     int FileKind() const { return m_info.FileKind; }
     int FileVersion() const { return m_info.FileVersion; }
+    // True once the tables were imported, however the wizard is closed then.
+    bool Imported() const { return m_imported; }
     QString TempDir() const { return m_tempDir; }
     const TFVImportStats &Stats() const { return m_stats; }
     // Master-data mode: the old installation's folder.
@@ -371,14 +373,16 @@ private:
     int32_t m_sourceGroup = -1;
     bool m_masterMode = false;
     bool m_shown = false;
+    bool m_imported = false;
 };
 
 // Runs the import wizard over parent; the main window's current group.
 int FVExecImportDialog(QWidget *parent, int32_t groupId);
 // The module's answers to the host's mail import: MM_CHECK_FILE_VERSION
 // (0: this module reads that format, 1: too new) and MM_IMPORT_FILE (the
-// wizard on the received file; answers the dialog's result).
+// wizard on the received file; 0 when it imported the file, -1 when it was
+// cancelled or the import failed).
 int32_t FVCheckFileVersion(intptr_t formatNumber);
-int FVImportMailedFile(const TImportFileRec *rec);
+int32_t FVImportMailedFile(const TImportFileRec *rec);
 
 #endif

@@ -350,8 +350,7 @@ int32_t ImportFile(const TImportFileRec &in)
 {
     // The sender's record lives only for this call; the wizard reads a copy.
     const TImportFileRec rec = in;
-    // What the wizard did it tells the user itself; the sender learns
-    // nothing from the answer (and deletes the file afterwards).
-    FVImportMailedFile(&rec);
-    return -1;
+    // The sender deletes the file after a 0, so a cancelled or failed
+    // import must answer -1: the file is then kept for another try.
+    return FVImportMailedFile(&rec);
 }

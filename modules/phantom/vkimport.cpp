@@ -1114,10 +1114,11 @@ void TVKImportDialog::CleanUp()
     m_tempDir.clear();
 }
 
-void VKRunImportDialog(QWidget *owner, const QString &path)
+bool VKRunImportDialog(QWidget *owner, const QString &path)
 {
     TVKImportDialog dialog(owner);
     dialog.SetSourceNav(nullptr);
     dialog.SetPresetFile(path);
     dialog.exec();
+    return dialog.Imported();
 }

@@ -192,6 +192,8 @@ public:
     QString TempDir() const { return m_tempDir; }
     const TVKImportStats &Stats() const { return m_stats; }
     QString ErrorText() const;
+    // True once the tables were imported, however the wizard is closed then.
+    bool Imported() const { return m_closing; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -241,7 +243,7 @@ private:
 };
 
 // The module's import runner (SetImportRunner): the wizard on a file the
-// host hands over, modal over owner.
-void VKRunImportDialog(QWidget *owner, const QString &path);
+// host hands over, modal over owner; true when it imported the file.
+bool VKRunImportDialog(QWidget *owner, const QString &path);
 
 #endif

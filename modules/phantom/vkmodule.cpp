@@ -168,9 +168,7 @@ int32_t ImportFile(const TImportFileRec &in)
     const TImportFileRec rec = in;
     // The name need not be terminated inside its field: read no further.
     const QString path = QString::fromUtf8(rec.FileName, int(strnlen(rec.FileName, sizeof rec.FileName)));
-    if (importRunner)
-        importRunner(rec.Owner, path);
-    return -1;
+    return importRunner && importRunner(rec.Owner, path) ? 0 : -1;
 }
 
 // ---------------------------------------------------------------------------

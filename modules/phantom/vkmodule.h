@@ -48,8 +48,9 @@ using TVKMainWindowFactory = std::function<TVKMainWindow *(QWidget *owner)>;
 void SetMainWindowFactory(TVKMainWindowFactory factory);
 
 // Runs the import dialog on a file the host hands over: preset to path,
-// modal, owned by owner. Until one is set, MM_IMPORT_FILE imports nothing.
-using TVKImportRunner = std::function<void(QWidget *owner, const QString &path)>;
+// modal, owned by owner; true when the file was imported. Until one is set,
+// MM_IMPORT_FILE imports nothing.
+using TVKImportRunner = std::function<bool(QWidget *owner, const QString &path)>;
 void SetImportRunner(TVKImportRunner runner);
 
 // ---------------------------------------------------------------------------
@@ -100,8 +101,9 @@ QWidget *VKHostMainForm();
 // 6), -1 for one older (below 3), 0 for 3 to 6.
 int32_t CheckFileVersion(intptr_t format);
 
-// MM_IMPORT_FILE: runs the import dialog on a copy of rec's file name. -1
-// whatever the dialog did (the host deletes the file afterwards).
+// MM_IMPORT_FILE: runs the import dialog on a copy of rec's file name. 0
+// when it imported the file, -1 when it was cancelled or failed (the host
+// deletes the file only after 0).
 int32_t ImportFile(const TImportFileRec &rec);
 
 // Dispatcher function 1: removes for good every daily and weekly test,

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <limits>
 
+#include "fvexport.h"
 #include "fvmodule.h"
 #include "fvprocs.h"
 #include "fvselectdialogs.h"
@@ -778,7 +780,7 @@ private slots:
     void importFileOpensWizard()
     {
         // A path of exactly 259 bytes arrives whole; the wizard belongs to
-        // the record's owner and the answer is -1 whatever it did.
+        // the record's owner. Cancelled: -1, so that the host keeps the file.
         QString path = m_home.path() + QStringLiteral("/mail/");
         path += QString(259 - path.size() - 4, QLatin1Char('x')) + QStringLiteral(".ql3");
         QCOMPARE(path.toUtf8().size(), 259);
@@ -806,6 +808,52 @@ private slots:
         QCOMPARE(owner, &mailDialog);
         QCOMPARE(QDir::fromNativeSeparators(shown), path);
         QCOMPARE(rowCount(QStringLiteral("fvgroup")), 4);
+    }
+
+    // The host deletes the file after 0 only: 0 once the tables are in,
+    // however the wizard is closed then; -1 when it was left before.
+    void importFileAnswersWhetherImported_data()
+    {
+        QTest::addColumn<int>("clicks");   // "Weiter" clicks before leaving
+        QTest::addColumn<bool>("finish");  // leave with "Fertig", else close the window
+        QTest::addColumn<int>("answer");
+        QTest::newRow("imported, finished") << 3 << true << 0;
+        QTest::newRow("imported, window closed") << 3 << false << 0;
+        QTest::newRow("cancelled on the options page") << 2 << false << -1;
+    }
+
+    void importFileAnswersWhetherImported()
+    {
+        QFETCH(int, clicks);
+        QFETCH(bool, finish);
+        QFETCH(int, answer);
+        const QString dir = m_home.filePath(QStringLiteral("export-%1").arg(m_dbNumber));
+        QVERIFY(QDir().mkpath(dir));
+        const QVector<TFVExportItem> combs = FVCutCombRange(FVCombList(QStringLiteral("Quil3"), 10), 100, 101);
+        QCOMPARE(combs.size(), 2);
+        FVWriteExportTables(QStringLiteral("Quil3"), dir, combs, day(2000, 1, 1), day(2030, 1, 1));
+        FVBuildContainer(dir, {combs[0].Name, combs[1].Name}, day(2000, 1, 1), day(2030, 1, 1));
+        TImportFileRec rec{};
+        QVERIFY(SetImportFileName(rec, QDir(dir).filePath(QStringLiteral("quilexp.ql3"))));
+        const int groups = rowCount(QStringLiteral("fvgroup"));
+
+        onModal([&](QDialog *d) {
+            auto *next = d->findChild<QPushButton *>(QStringLiteral("Button1"));
+            for (int i = 0; i < clicks; ++i) {
+                if (i == 2) {
+                    d->findChild<QRadioButton *>(QStringLiteral("QLRadioButton1"))->setChecked(true);
+                    d->findChild<QLineEdit *>(QStringLiteral("QLEdit1"))->setText(QStringLiteral("Eingang"));
+                }
+                next->click();
+            }
+            if (finish)
+                next->click();
+            else
+                d->close();
+        });
+        QCOMPARE(FVReceiveMsg(MM_IMPORT_FILE, reinterpret_cast<intptr_t>(&rec)), intptr_t(answer));
+        QVERIFY(m_dialogSeen);
+        QCOMPARE(rowCount(QStringLiteral("fvgroup")), answer == 0 ? groups + 1 : groups);
     }
 
     // ---- Reference values for another module

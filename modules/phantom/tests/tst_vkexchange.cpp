@@ -793,6 +793,8 @@ void TestVKExchange::damagedContainerChangesNothing()
     next->click();
     QCOMPARE(dialog.PageIndex(), 0);
     QCOMPARE(snapshot(), before);
+    // The mail import keeps a file that was not imported.
+    QVERIFY(!dialog.Imported());
 }
 
 void TestVKExchange::importWizard()
@@ -818,8 +820,10 @@ void TestVKExchange::importWizard()
     QVERIFY(!dialog.findChild<QCheckBox *>(QStringLiteral("QLCheckBox1"))->isEnabled());
     dialog.findChild<QLineEdit *>(QStringLiteral("QLEdit1"))->setText(QStringLiteral("Per Mail"));
     screenshot(&dialog, QStringLiteral("vkimport-2-options"));
+    QVERIFY(!dialog.Imported());
     next->click();
     QCOMPARE(dialog.PageIndex(), 3);
+    QVERIFY(dialog.Imported());
     QCOMPARE(next->text(), QStringLiteral("Schließen"));
     screenshot(&dialog, QStringLiteral("vkimport-3-done"));
     QCOMPARE(dialog.Stats().Dailies, 3);

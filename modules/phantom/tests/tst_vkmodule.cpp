@@ -265,18 +265,27 @@ private slots:
         QCOMPARE(VKReceiveMsg(MM_IMPORT_FILE, reinterpret_cast<intptr_t>(&rec)), intptr_t(-1));
 
         QList<QPair<QWidget *, QString>> runs;
-        SetImportRunner([&](QWidget *o, const QString &path) { runs.append({o, path}); });
-        QCOMPARE(VKReceiveMsg(MM_IMPORT_FILE, reinterpret_cast<intptr_t>(&rec)), intptr_t(-1));
+        bool imported = true;
+        SetImportRunner([&](QWidget *o, const QString &path) {
+            runs.append({o, path});
+            return imported;
+        });
+        // The host deletes the file only after 0: a carried-out import.
+        QCOMPARE(VKReceiveMsg(MM_IMPORT_FILE, reinterpret_cast<intptr_t>(&rec)), intptr_t(0));
         QCOMPARE(runs.size(), 1);
         QCOMPARE(runs[0].first, &owner);
         QCOMPARE(runs[0].second, QStringLiteral("/tmp/eingang/Varmelt-export.qex"));
+        imported = false;
+        QCOMPARE(VKReceiveMsg(MM_IMPORT_FILE, reinterpret_cast<intptr_t>(&rec)), intptr_t(-1));
+        QCOMPARE(runs.size(), 2);
 
         // A name that fills its field without a terminator is read no further.
         std::memset(rec.FileName, 'a', sizeof rec.FileName);
-        QCOMPARE(VKReceiveMsg(MM_IMPORT_FILE, reinterpret_cast<intptr_t>(&rec)), intptr_t(-1));
-        QCOMPARE(runs[1].second, QString(int(sizeof rec.FileName), u'a'));
+        imported = true;
+        QCOMPARE(VKReceiveMsg(MM_IMPORT_FILE, reinterpret_cast<intptr_t>(&rec)), intptr_t(0));
+        QCOMPARE(runs[2].second, QString(int(sizeof rec.FileName), u'a'));
         QCOMPARE(VKReceiveMsg(MM_IMPORT_FILE, 0), intptr_t(-1));
-        QCOMPARE(runs.size(), 2);
+        QCOMPARE(runs.size(), 3);
     }
 
     // ---- Dispatcher
