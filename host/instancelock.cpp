@@ -28,14 +28,19 @@ QString TInstanceLock::LockFileFor(const QString &databaseFile)
 
 QString TInstanceLock::RefusalText(const QString &databaseFile)
 {
+    // A program that ended on another computer (a database on a network
+    // folder) leaves a lock nobody here can prove stale: the text names it.
     return QStringLiteral(
                "Quillane 3 läuft bereits mit dieser Datenbank:\n%1\n"
                "Ein zweites Programm darf sie nicht gleichzeitig öffnen. Bitte arbeiten Sie "
-               "in dem bereits geöffneten Programm weiter.\n\n"
+               "in dem bereits geöffneten Programm weiter. Läuft sicher kein anderes Programm "
+               "mit dieser Datenbank, löschen Sie die Datei\n%2\n\n"
                "Quillane 3 is already running with this database:\n%1\n"
                "A second program must not open it at the same time. Please go on working in "
-               "the program that is already open.")
-        .arg(QDir::toNativeSeparators(databaseFile));
+               "the program that is already open. If surely no other program runs with this "
+               "database, delete the file\n%2")
+        .arg(QDir::toNativeSeparators(databaseFile),
+             QDir::toNativeSeparators(LockFileFor(databaseFile)));
 }
 
 TInstanceLock::Result TInstanceLock::acquire(const QString &databaseFile)

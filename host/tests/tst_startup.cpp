@@ -734,6 +734,7 @@ void TestStartup::secondInstanceRefused()
     QVERIFY(text.contains(QStringLiteral("läuft bereits")));
     QVERIFY(text.contains(QStringLiteral("already running")));
     QVERIFY(text.contains(database));
+    QVERIFY(text.contains(first.lockFilePath()));
 
     // Once the first program ends, the next start goes on.
     first.release();
