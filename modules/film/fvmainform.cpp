@@ -423,6 +423,8 @@ QWidget *TKorveltForm::EndDock(QlDockPanel *panel)
     if (!panel || !m_dockPanels.contains(panel) || qobject_cast<TFVFloatForm *>(panel->window()))
         return nullptr;
     QWidget *site = panel->parentWidget();
+    // The floating window opens where the panel stood.
+    const QPoint at = panel->mapToGlobal(QPoint(0, 0));
     auto *floatForm = new TFVFloatForm(this);
     floatForm->setWindowTitle(FVLText(panel->property("floatingTag").toInt(),
                                       panel->property("floatingCaption").toString()));
@@ -432,6 +434,7 @@ QWidget *TKorveltForm::EndDock(QlDockPanel *panel)
     if (site)
         site->hide();
     m_floatForms.append(floatForm);
+    floatForm->move(at);
     floatForm->show();
     return floatForm;
 }

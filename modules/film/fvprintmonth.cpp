@@ -676,6 +676,7 @@ TFVPrintMonthForm::TFVPrintMonthForm(QWidget *owner)
     : TFVPrintForm(owner), m_printout(std::make_unique<TFVMonthPrintout>())
 {
     setWindowTitle(QStringLiteral("Druckvorschau - Monatsformblatt"));
+    setProperty("tag", 1771);
     TPrintPreview *preview = FVPrintFrame1->PrintPreview1;
     QPageLayout layout = preview->Printer().pageLayout();
     layout.setOrientation(QPageLayout::Landscape);

@@ -327,6 +327,7 @@ TFVPrintChartForm::TFVPrintChartForm(QWidget *owner)
     : TFVPrintForm(owner), m_printout(std::make_unique<TFVTrendPrintout>())
 {
     setWindowTitle(QStringLiteral("Druckvorschau - Verlaufsgrafik"));
+    setProperty("tag", 1772);
 }
 
 TFVPrintChartForm::~TFVPrintChartForm() = default;
