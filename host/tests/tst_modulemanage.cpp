@@ -395,6 +395,7 @@ void TestModuleManage::loadFailuresAreLogged_data()
     QTest::newRow("entry point missing")
         << QStringLiteral("tstmod_missing.so")
         << QStringList{pluginPath(QStringLiteral("tstmod_missing.so")),
+                       QStringLiteral("undefined symbol: ModModuleTransactionRolledBack"),
                        QStringLiteral("[ModModuleTransactionRolledBack]")};
 }
 
