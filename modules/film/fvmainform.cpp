@@ -1066,6 +1066,8 @@ void TKorveltForm::closeEvent(QCloseEvent *event)
     guarded("FormCloseQuery", [this] { m_saving = true; m_nav->SaveData(false); });
     m_saving = false;
     sendToHost(HM_SHOW_DENSO_BUTTONS, 0);
+    // Without the window nothing would answer the host's exchange commands.
+    sendToHost(HM_SET_EXCHANGE_MENUS, 0);
     m_active = false;
     setAttribute(Qt::WA_DeleteOnClose);
     event->accept();

@@ -467,6 +467,7 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("select CName from fvcomb where CID=10")).toString(),
                  QStringLiteral("Zuletzt"));
         QVERIFY(sent(HM_SHOW_DENSO_BUTTONS, 0));
+        QVERIFY(sent(HM_SET_EXCHANGE_MENUS, 0));
         QTRY_VERIFY(!KorveltForm);
         QVERIFY(m_area->subWindowList().isEmpty());
     }
