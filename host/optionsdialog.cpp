@@ -347,6 +347,7 @@ void TOptionsDialog::buildForm()
         outer->addLayout(grid);
         outer->addStretch(1);
         connect(CheckBox1, &QCheckBox::toggled, this, &TOptionsDialog::CheckBox1Click);
+        connect(CheckBox1, &QCheckBox::clicked, this, [this] { m_loginTouched = true; });
     }
 
     // Default language.
@@ -564,7 +565,12 @@ void TOptionsDialog::FormShow()
     Edit3->setText(readCiphered(QStringLiteral("InstAddr2")));
     Edit4->setText(readCiphered(QStringLiteral("InstAddr3")));
 
-    m_loginWasYes = readCiphered(QStringLiteral("login")) == QLatin1String("yes");
+    const QString login = readCiphered(QStringLiteral("login"));
+    m_loginWasYes = login == QLatin1String("yes");
+    // Stored but not readable here: the start-up asks for the password then,
+    // and an untouched box must not turn that into "no".
+    m_loginUnreadable = login.isEmpty() && !m_config->GetStrValue(QStringLiteral("login")).isEmpty();
+    m_loginTouched = false;
     CheckBox1->setChecked(m_loginWasYes);
     CheckBox1Click();
 
@@ -641,8 +647,9 @@ bool TOptionsDialog::saveSettings()
     }
 
     // 2. Whether the start-up asks for it.
-    m_config->SetCr2StrValue(QStringLiteral("login"),
-                             CheckBox1->isChecked() ? QStringLiteral("yes") : QStringLiteral("no"));
+    if (CheckBox1->isChecked() || !m_loginUnreadable || m_loginTouched)
+        m_config->SetCr2StrValue(QStringLiteral("login"),
+                                 CheckBox1->isChecked() ? QStringLiteral("yes") : QStringLiteral("no"));
 
     // 3. Margins, in order, up to the first edit without an integer.
     const QLineEdit *marginEdits[4] = {Edit5, Edit6, Edit7, Edit8};

@@ -135,6 +135,8 @@ private:
     QHash<QString, QString> m_shownTexts;   // enciphered key -> text shown
     QSet<QString> m_olderCipher;            // keys read in the older form
     bool m_loginWasYes = false;
+    bool m_loginUnreadable = false;   // "login" is stored but does not decipher
+    bool m_loginTouched = false;      // the user clicked CheckBox1
     bool m_loadFailed = false;
     TMarginsRec m_margins;
 

@@ -724,6 +724,7 @@ void TestOptionsDialog::unreadableValueIsKept_data()
     QTest::newRow("SMTPRcptTo") << QStringLiteral("SMTPRcptTo") << QStringLiteral("Edit13");
     QTest::newRow("POP3Host") << QStringLiteral("POP3Host") << QStringLiteral("Edit14");
     QTest::newRow("POP3Account") << QStringLiteral("POP3Account") << QStringLiteral("Edit15");
+    QTest::newRow("login") << QStringLiteral("login") << QStringLiteral("CheckBox1");
 }
 
 void TestOptionsDialog::unreadableValueIsKept()
@@ -739,7 +740,8 @@ void TestOptionsDialog::unreadableValueIsKept()
     {
         TOptionsDialog dialog;
         dialog.show();
-        QCOMPARE(child<QLineEdit>(&dialog, control.toLatin1().constData())->text(), QString());
+        QCOMPARE(controlValue(child(&dialog, control.toLatin1().constData())),
+                 key == QLatin1String("login") ? QStringLiteral("0") : QString());
         dialog.OKBtnClick();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
@@ -747,6 +749,16 @@ void TestOptionsDialog::unreadableValueIsKept()
 
     TOptionsDialog dialog;
     dialog.show();
+    if (key == QLatin1String("login")) {
+        // Switched on and off again: the user means "no".
+        auto *box = child<QCheckBox>(&dialog, "CheckBox1");
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        QVERIFY(!box->isChecked());
+        dialog.OKBtnClick();
+        QCOMPARE(readStore(CfgCipher, key), QStringLiteral("no"));
+        return;
+    }
     QTest::keyClicks(child<QLineEdit>(&dialog, control.toLatin1().constData()), QStringLiteral("neu.example"));
     dialog.OKBtnClick();
     QCOMPARE(readStore(CfgCipher, key), QStringLiteral("neu.example"));
