@@ -70,9 +70,8 @@ public:
     // Protocol 2: turns one report page (read up to its first form feed) into
     // a step frame and a base-density frame and queues both. A page that
     // lacks a step gives nothing; a reading of 0,00 is a reading like any
-    // other. Throws QlException for
-    // a step number or value that is not a number; nothing of that page is
-    // queued then.
+    // other. Throws QlException for a step number or value that is not a
+    // number; nothing of that page is queued then.
     void ParseReportPage(const QString &buffer);
 
     QStringList receivedLines() const;
