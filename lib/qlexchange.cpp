@@ -291,6 +291,10 @@ struct TQlExportTable::Data
     QVector<Column> columns;
     QVector<QlPxRecord> rows;
     LongValues longValues = LongValues::Memo;
+    // Where each column sits in the data set rows come from: looked up once
+    // per column layout, not per row.
+    QStringList sourceNames;
+    QVector<int> sourceIndexes;
 };
 
 TQlExportTable::TQlExportTable(const QString &databaseName, const QStringList &tables, const QStringList &memoColumns,
@@ -318,10 +322,18 @@ TQlExportTable::~TQlExportTable() = default;
 
 void TQlExportTable::Append(QlDataSet &dataSet)
 {
+    const QStringList names = dataSet.fieldNames();
+    if (names != d->sourceNames || d->sourceIndexes.size() != d->columns.size()) {
+        d->sourceIndexes.clear();
+        for (const Data::Column &c : std::as_const(d->columns))
+            d->sourceIndexes.append(dataSet.fieldByName(c.name).index());
+        d->sourceNames = names;
+    }
     QlPxRecord record;
     record.reserve(d->columns.size());
-    for (const Data::Column &c : std::as_const(d->columns)) {
-        const QlField field = dataSet.fieldByName(c.name);
+    for (int i = 0; i < d->columns.size(); ++i) {
+        const Data::Column &c = d->columns.at(i);
+        const QlField field = dataSet.field(d->sourceIndexes.at(i));
         if (field.isNull()) {
             record.append(QVariant());
         } else if (c.type.startsWith(QLatin1String("INT"))) {

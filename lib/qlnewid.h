@@ -2,6 +2,7 @@
 #ifndef QL_QLNEWID_H
 #define QL_QLNEWID_H
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -22,5 +23,44 @@
 __attribute__((visibility("default"))) int32_t QlNewID(const QString &databaseName, const QString &tableName,
                                                        const QString &column, int delayMs = 500,
                                                        int attempts = 5);
+
+// `count` consecutive keys at once, for a caller that writes many records
+// in one exclusive transaction (an import): answers the first; the counter
+// then holds first + count. Runs inside the caller's transaction when there
+// is one (so that a rollback gives the keys back), else in one of its own.
+// Throws QlDatabaseError, without retrying, when the counter is held by
+// another connection, missing or broken, when count is below 1, or when the
+// block would pass the largest key.
+__attribute__((visibility("default"))) int32_t QlNewIDBlock(const QString &databaseName, const QString &tableName,
+                                                            const QString &column, int32_t count);
+
+// Keys for a writer of many records inside one exclusive transaction (an
+// import): for each counter column Reserve states how many keys will be
+// needed at most, Next hands them out from one block drawn on first use,
+// and GiveBack returns the keys drawn but not handed out, so that the
+// counter ends where drawing key by key would have left it. Failures throw
+// QlDatabaseError (see QlNewIDBlock).
+class __attribute__((visibility("default"))) QlNewIDBlocks
+{
+public:
+    QlNewIDBlocks(const QString &databaseName, const QString &tableName);
+
+    void Reserve(const QString &column, qint64 count);
+    // Beyond the reserved number, keys come one block of one at a time.
+    int32_t Next(const QString &column);
+    // Inside the transaction that drew the blocks.
+    void GiveBack();
+
+private:
+    struct Block
+    {
+        qint64 reserved = 0;
+        int32_t next = -1;
+        int32_t end = -1;   // one past the last key of the block
+    };
+    QString m_databaseName;
+    QString m_tableName;
+    QHash<QString, Block> m_blocks;
+};
 
 #endif

@@ -177,10 +177,10 @@ double toDayNumber(const QVariant &value)
     return toFloat(value);
 }
 
-// Locate's comparison of a stored value with a wanted one.
-bool matches(const QVariant &stored, const QVariant &wantedIn, int options)
+// Locate's comparison of a stored value with a wanted one already in its
+// stored form (toStorage).
+bool matchesStored(const QVariant &stored, const QVariant &wanted, int options)
 {
-    const QVariant wanted = toStorage(wantedIn);
     const bool storedNull = isNullValue(stored);
     const bool wantedNull = isNullValue(wanted);
     if (storedNull || wantedNull)
@@ -211,6 +211,29 @@ bool matches(const QVariant &stored, const QVariant &wantedIn, int options)
     const QString have = toText(stored);
     const QString want = toText(wanted);
     return partial ? have.startsWith(want, cs) : have.compare(want, cs) == 0;
+}
+
+bool matches(const QVariant &stored, const QVariant &wanted, int options)
+{
+    return matchesStored(stored, toStorage(wanted), options);
+}
+
+// A whole number as a key of locate's map; false for anything else.
+bool wholeNumber(const QVariant &value, qint64 &key)
+{
+    if (isIntegral(value)) {
+        key = value.toLongLong();
+        return true;
+    }
+    if (isFloating(value)) {
+        const double d = value.toDouble();
+        // Beyond 2^53 a double no longer tells neighbouring integers apart.
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) {
+            key = qint64(d);
+            return true;
+        }
+    }
+    return false;
 }
 
 QSqlQuery prepare(const QSqlDatabase &db, const QString &sql)
@@ -451,6 +474,7 @@ void QlDataSet::close()
 {
     m_state = State::Inactive;
     m_rows.clear();
+    rowsChanged();
     m_columns.clear();
     m_declaredTypes.clear();
     m_buffer = Row();
@@ -591,16 +615,54 @@ bool QlDataSet::locate(const QStringList &columns, const QVariantList &values, i
             throw QlDatabaseError(QStringLiteral("Field \"%1\" not found.").arg(name));
         indexes.append(index);
     }
+    if (indexes.size() == 1) {
+        const int row = findRow(indexes.first(), values.first(), options);
+        if (row < 0)
+            return false;
+        setPosition(row);
+        return true;
+    }
+    QVariantList wanted;
+    for (const QVariant &value : values)
+        wanted.append(toStorage(value));
     for (int row = 0; row < m_rows.size(); ++row) {
         bool all = true;
         for (int k = 0; k < indexes.size() && all; ++k)
-            all = matches(m_rows.at(row).values.at(indexes.at(k)), values.at(k), options);
+            all = matchesStored(m_rows.at(row).values.at(indexes.at(k)), wanted.at(k), options);
         if (all) {
             setPosition(row);
             return true;
         }
     }
     return false;
+}
+
+int QlDataSet::findRow(int column, const QVariant &wantedIn, int options)
+{
+    const QVariant wanted = toStorage(wantedIn);
+    qint64 key = 0;
+    if (wholeNumber(wanted, key)) {
+        if (m_keyColumn != column) {
+            m_keyColumn = column;
+            m_keyRows.clear();
+            m_keyMapUsable = true;
+            m_keyRows.reserve(m_rows.size());
+            for (int row = 0; row < m_rows.size() && m_keyMapUsable; ++row) {
+                const QVariant &stored = m_rows.at(row).values.at(column);
+                qint64 storedKey = 0;
+                if (wholeNumber(stored, storedKey))
+                    m_keyRows.insert(storedKey, std::min(row, m_keyRows.value(storedKey, row)));
+                else if (!isNullValue(stored) && !isFloating(stored))
+                    m_keyMapUsable = false;   // text or bytes: compared the long way
+            }
+        }
+        if (m_keyMapUsable)
+            return m_keyRows.value(key, -1);
+    }
+    for (int row = 0; row < m_rows.size(); ++row)
+        if (matchesStored(m_rows.at(row).values.at(column), wanted, options))
+            return row;
+    return -1;
 }
 
 // ---------------------------------------------------------------- QlTable
@@ -747,6 +809,9 @@ void QlTable::readStructure()
 
     m_columns = columns;
     m_declaredTypes = types;
+    m_returning.clear();
+    m_insert.reset();   // its columns may have changed
+    m_insertColumns.clear();
     m_primaryKey = keyParts.values();
     m_indexColumns = indexColumns;
     m_indexCollations = collations;
@@ -785,41 +850,111 @@ QString QlTable::rangeCondition(QVariantList &binds) const
     // The range compares the leading index columns as one tuple each way, in
     // the index's collation. A null bound value ends that bound: a blank key
     // sorts before every value, so it cannot narrow the range.
+    auto bounded = [](const QVariantList &values) {
+        QVariantList stored;
+        for (const QVariant &value : values) {
+            const QVariant v = toStorage(value);
+            if (isNullValue(v))
+                break;
+            stored.append(v);
+        }
+        return stored;
+    };
+    const QVariantList start = bounded(m_rangeStart);
+    const QVariantList end = bounded(m_rangeEnd);
+    // A column compared in its index's collation; a binary column is named
+    // plainly, so that SQLite answers the range from the index.
+    auto column = [this](int i) {
+        QString term = QlSql::quoteIdentifier(m_indexColumns.at(i));
+        const QString &collation = m_indexCollations.at(i);
+        if (collation.compare(u"BINARY", Qt::CaseInsensitive) != 0)
+            term += QStringLiteral(" COLLATE ") + QlSql::quoteIdentifier(collation);
+        return term;
+    };
+    // Leading columns whose two bounds are equal can only hold that value:
+    // they become equality terms. Of the tuples the rest remains; the two
+    // forms select the same rows.
     QStringList conditions;
+    int equal = 0;
+    while (equal < start.size() && equal < end.size()
+           && compareSqlValues(start.at(equal), end.at(equal), m_indexCollations.at(equal)) == 0
+           && storageClass(start.at(equal)) == storageClass(end.at(equal))) {
+        conditions.append(column(equal) + QStringLiteral(" = ?"));
+        binds.append(start.at(equal));
+        ++equal;
+    }
     auto bound = [&](const QVariantList &values, const QString &op) {
         QStringList left;
         QStringList right;
-        for (int i = 0; i < values.size(); ++i) {
-            const QVariant value = toStorage(values.at(i));
-            if (isNullValue(value))
-                break;
-            left.append(QlSql::quoteIdentifier(m_indexColumns.at(i)) + QStringLiteral(" COLLATE ")
-                        + QlSql::quoteIdentifier(m_indexCollations.at(i)));
+        for (int i = equal; i < values.size(); ++i) {
+            left.append(column(i));
             right.append(QStringLiteral("?"));
-            binds.append(value);
+            binds.append(values.at(i));
         }
-        if (!left.isEmpty())
+        if (left.size() == 1)
+            conditions.append(QStringLiteral("%1 %2 ?").arg(left.first(), op));
+        else if (!left.isEmpty())
             conditions.append(QStringLiteral("(%1) %2 (%3)").arg(left.join(QStringLiteral(", ")), op,
                                                                  right.join(QStringLiteral(", "))));
     };
-    bound(m_rangeStart, QStringLiteral(">="));
-    bound(m_rangeEnd, QStringLiteral("<="));
+    bound(start, QStringLiteral(">="));
+    bound(end, QStringLiteral("<="));
     return conditions.join(QStringLiteral(" AND "));
 }
 
-void QlTable::readRows()
+bool QlTable::inRange(const Row &row) const
+{
+    if (!m_hasRange)
+        return true;
+    // The tuple comparison of rangeCondition, in memory.
+    auto compare = [&](const QVariantList &values) {
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant value = toStorage(values.at(i));
+            if (isNullValue(value))
+                return 0;
+            const int c = compareSqlValues(row.values.at(m_orderColumns.at(i)), value, m_indexCollations.at(i));
+            if (c != 0)
+                return c;
+        }
+        return 0;
+    };
+    return compare(m_rangeStart) >= 0 && compare(m_rangeEnd) <= 0;
+}
+
+QString QlTable::selectStatement(QVariantList &binds) const
 {
     QStringList selected{QStringLiteral("rowid")};
     for (const QString &column : std::as_const(m_columns))
         selected.append(QlSql::quoteIdentifier(column));
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")), QlSql::quoteIdentifier(m_tableName));
-    QVariantList binds;
     const QString condition = rangeCondition(binds);
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition;
     QStringList order = m_orderBy;
     order.append(QStringLiteral("rowid"));
     sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    return sql;
+}
+
+QStringList QlTable::queryPlan() const
+{
+    checkActive();
+    QVariantList binds;
+    const QString sql = QStringLiteral("EXPLAIN QUERY PLAN ") + selectStatement(binds);
+    QSqlQuery query = prepare(QlDatabase::connection(m_databaseName), sql);
+    for (const QVariant &value : std::as_const(binds))
+        query.addBindValue(value);
+    execPrepared(query);
+    QStringList plan;
+    while (query.next())
+        plan.append(query.value(3).toString());
+    return plan;
+}
+
+void QlTable::readRows()
+{
+    QVariantList binds;
+    const QString sql = selectStatement(binds);
 
     QSqlQuery query = prepare(QlDatabase::connection(m_databaseName), sql);
     for (const QVariant &value : std::as_const(binds))
@@ -838,9 +973,10 @@ void QlTable::readRows()
     if (query.lastError().isValid())
         throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(query.lastError()), sql));
     m_rows = rows;
+    rowsChanged();
 }
 
-void QlTable::placeRow(qint64 oldRowId, qint64 rowId, int fallback)
+void QlTable::placeRow(qint64 oldRowId, qint64 rowId, int fallback, const Row *stored)
 {
     if (!m_orderComparable) {
         readRows();
@@ -850,39 +986,50 @@ void QlTable::placeRow(qint64 oldRowId, qint64 rowId, int fallback)
     for (int i = 0; i < m_rows.size(); ++i) {
         if (m_rows.at(i).rowId == oldRowId) {
             m_rows.removeAt(i);
+            rowsChanged();
             if (i < fallback)
                 --fallback;
             break;
         }
     }
-    QStringList selected;
-    for (const QString &column : std::as_const(m_columns))
-        selected.append(QlSql::quoteIdentifier(column));
-    QVariantList binds;
-    const QString condition = rangeCondition(binds);
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                      .arg(selected.join(QStringLiteral(", ")), QlSql::quoteIdentifier(m_tableName));
-    if (!condition.isEmpty())
-        sql += QStringLiteral(" AND ") + condition;
-    QSqlQuery query = prepare(QlDatabase::connection(m_databaseName), sql);
-    query.addBindValue(rowId);
-    for (const QVariant &value : std::as_const(binds))
-        query.addBindValue(value);
-    execPrepared(query);
-    if (!query.next()) {
-        // Outside the range now: the cursor stays at the same place.
-        setPosition(fallback);
-        return;
-    }
     Row row;
+    if (stored) {
+        // The statement that wrote the row answered it as stored.
+        row = *stored;
+        if (!inRange(row)) {
+            setPosition(fallback);
+            return;
+        }
+    } else {
+        QStringList selected;
+        for (const QString &column : std::as_const(m_columns))
+            selected.append(QlSql::quoteIdentifier(column));
+        QVariantList binds;
+        const QString condition = rangeCondition(binds);
+        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                          .arg(selected.join(QStringLiteral(", ")), QlSql::quoteIdentifier(m_tableName));
+        if (!condition.isEmpty())
+            sql += QStringLiteral(" AND ") + condition;
+        QSqlQuery query = prepare(QlDatabase::connection(m_databaseName), sql);
+        query.addBindValue(rowId);
+        for (const QVariant &value : std::as_const(binds))
+            query.addBindValue(value);
+        execPrepared(query);
+        if (!query.next()) {
+            // Outside the range now: the cursor stays at the same place.
+            setPosition(fallback);
+            return;
+        }
+        row.values.resize(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i)
+            row.values[i] = readValue(query, i);
+    }
     row.rowId = rowId;
-    row.values.resize(m_columns.size());
-    for (int i = 0; i < m_columns.size(); ++i)
-        row.values[i] = readValue(query, i);
     const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), row,
                                      [this](const Row &a, const Row &b) { return compareOrder(a, b) < 0; });
     const int index = int(at - m_rows.begin());
     m_rows.insert(index, row);
+    rowsChanged();
     setPosition(index);
 }
 
@@ -900,9 +1047,13 @@ void QlTable::open()
     m_bof = true;
 }
 
+QlTable::~QlTable() = default;
+
 void QlTable::close()
 {
     QlDataSet::close();
+    m_insert.reset();
+    m_insertDriver = nullptr;
     m_modified.clear();
 }
 
@@ -928,6 +1079,7 @@ void QlTable::refresh()
 
 void QlTable::reloadCurrentRow()
 {
+    rowsChanged();   // the key of the row may have changed
     Row &row = m_rows[m_current];
     QStringList selected;
     for (const QString &column : std::as_const(m_columns))
@@ -1000,6 +1152,23 @@ void QlTable::post()
 
     const qint64 oldRowId = m_buffer.rowId;
     qint64 rowId = oldRowId;
+    // Every statement answers the row as stored (RETURNING), so that it
+    // takes its place without being read again.
+    if (m_returning.isEmpty()) {
+        QStringList returned{QStringLiteral("rowid")};
+        for (const QString &column : std::as_const(m_columns))
+            returned.append(QlSql::quoteIdentifier(column));
+        m_returning = QStringLiteral(" RETURNING ") + returned.join(QStringLiteral(", "));
+    }
+    const QString &returning = m_returning;
+    Row stored;
+    auto takeRow = [&](QSqlQuery &query) {
+        rowId = query.value(0).toLongLong();
+        stored.rowId = rowId;
+        stored.values.resize(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i)
+            stored.values[i] = readValue(query, i + 1);
+    };
     if (m_state == State::Edit) {
         if (changed.isEmpty()) {
             m_state = State::Browse;
@@ -1012,15 +1181,16 @@ void QlTable::post()
         for (int i : std::as_const(changed))
             assignments.append(QlSql::quoteIdentifier(m_columns.at(i)) + QStringLiteral(" = ?"));
         // RETURNING: a changed INTEGER PRIMARY KEY is the rowid itself.
-        QSqlQuery query = prepare(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? RETURNING rowid")
-                                          .arg(QlSql::quoteIdentifier(m_tableName), assignments.join(QStringLiteral(", "))));
+        QSqlQuery query = prepare(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                          .arg(QlSql::quoteIdentifier(m_tableName), assignments.join(QStringLiteral(", ")))
+                                      + returning);
         for (int i : std::as_const(changed))
             query.addBindValue(m_buffer.values.at(i));
         query.addBindValue(rowId);
         execPrepared(query);
         const bool found = query.next();
         if (found) {
-            rowId = query.value(0).toLongLong();
+            takeRow(query);
             query.next();   // runs the statement to its end: the commit happens there
         }
         const QSqlError error = query.lastError();
@@ -1030,31 +1200,54 @@ void QlTable::post()
         if (!found)
             throw QlDatabaseError(QStringLiteral("The record was deleted by another user (table \"%1\").").arg(m_tableName));
     } else {
-        QString sql;
-        if (changed.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QlSql::quoteIdentifier(m_tableName));
-        } else {
-            QStringList names;
-            QStringList marks;
-            for (int i : std::as_const(changed)) {
-                names.append(QlSql::quoteIdentifier(m_columns.at(i)));
-                marks.append(QStringLiteral("?"));
+        // Rows appended one after another set the same columns: the
+        // statement is prepared once and bound again. It belongs to the
+        // connection it was prepared on.
+        if (!m_insert || changed != m_insertColumns || m_insertDriver != db.driver()) {
+            QString sql;
+            if (changed.isEmpty()) {
+                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QlSql::quoteIdentifier(m_tableName));
+            } else {
+                QStringList names;
+                QStringList marks;
+                for (int i : std::as_const(changed)) {
+                    names.append(QlSql::quoteIdentifier(m_columns.at(i)));
+                    marks.append(QStringLiteral("?"));
+                }
+                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(QlSql::quoteIdentifier(m_tableName), names.join(QStringLiteral(", ")),
+                               marks.join(QStringLiteral(", ")));
             }
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(QlSql::quoteIdentifier(m_tableName), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            sql += returning;
+            m_insert.reset();
+            m_insert = std::make_unique<QSqlQuery>(prepare(db, sql));
+            m_insertSql = sql;
+            m_insertColumns = changed;
+            m_insertDriver = db.driver();
         }
-        QSqlQuery query = prepare(db, sql);
-        for (int i : std::as_const(changed))
-            query.addBindValue(m_buffer.values.at(i));
+        const QString &sql = m_insertSql;
+        QSqlQuery &query = *m_insert;
+        for (int k = 0; k < changed.size(); ++k)
+            query.bindValue(k, m_buffer.values.at(changed.at(k)));
         execPrepared(query);
-        rowId = query.lastInsertId().toLongLong();
+        const bool found = query.next();
+        if (found) {
+            takeRow(query);
+            query.next();
+        }
+        const QSqlError error = query.lastError();
+        query.finish();
+        if (error.isValid())
+            throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(error), sql));
+        if (!found)
+            throw QlDatabaseError(QStringLiteral("The new record of table \"%1\" was not stored.").arg(m_tableName));
     }
 
     m_state = State::Browse;
     m_buffer = Row();
     m_modified.fill(false, m_columns.size());
     // The row takes its place in index order (its key may have changed).
-    placeRow(oldRowId, rowId, m_current);
+    placeRow(oldRowId, rowId, m_current, &stored);
 }
 
 void QlTable::cancel()
@@ -1083,6 +1276,7 @@ void QlTable::remove()
     execPrepared(query);
     const bool wasLast = m_current == int(m_rows.size()) - 1;
     m_rows.removeAt(m_current);
+    rowsChanged();
     setPosition(m_current);
     // Deleting the last row leaves the cursor at the end, so that a loop
     // "while not eof: delete or next" ends.
@@ -1101,6 +1295,13 @@ bool QlTable::findKey(const QVariantList &keyValues)
     QVector<int> indexes;
     for (int i = 0; i < keyValues.size(); ++i)
         indexes.append(columnIndex(m_primaryKey.at(i)));
+    if (indexes.size() == 1) {
+        const int row = findRow(indexes.first(), keyValues.first(), 0);
+        if (row < 0)
+            return false;
+        setPosition(row);
+        return true;
+    }
     for (int row = 0; row < m_rows.size(); ++row) {
         bool all = true;
         for (int k = 0; k < indexes.size() && all; ++k)
@@ -1151,6 +1352,35 @@ QlQuery::QlQuery(const QString &databaseName)
 {
 }
 
+QlQuery::~QlQuery() = default;
+
+QSqlQuery &QlQuery::run()
+{
+    if (m_translated.trimmed().isEmpty())
+        throw QlDatabaseError(QStringLiteral("No SQL statement given."));
+    const QSqlDatabase db = QlDatabase::connection(m_databaseName);
+    // A statement belongs to the connection it was prepared on.
+    if (!m_statement || m_statementDriver != db.driver()) {
+        m_statement = std::make_unique<QSqlQuery>(prepare(db, m_translated));
+        m_statementDriver = db.driver();
+    }
+    QSqlQuery &query = *m_statement;
+    if (query.isActive())
+        query.finish();
+    for (int b = 0; b < m_bindNames.size(); ++b) {
+        const QString &name = m_bindNames.at(b);
+        int index = -1;
+        for (int i = 0; i < m_paramNames.size() && index < 0; ++i)
+            if (m_paramNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
+                index = i;
+        if (index < 0 || !m_paramSet.at(index))
+            throw QlDatabaseError(QStringLiteral("No value for parameter \"%1\".").arg(name));
+        query.bindValue(b, m_paramValues.at(index));
+    }
+    execPrepared(query);
+    return query;
+}
+
 void QlQuery::setSql(const QString &localSql)
 {
     if (isActive())
@@ -1173,6 +1403,10 @@ void QlQuery::setSql(const QString &localSql)
                 old = i;
         values.append(old >= 0 ? m_paramValues.at(old) : QVariant());
         set.append(old >= 0 && m_paramSet.at(old));
+    }
+    if (translated.sql != m_translated) {
+        m_statement.reset();
+        m_statementDriver = nullptr;
     }
     m_sql = localSql;
     m_translated = translated.sql;
@@ -1211,25 +1445,6 @@ void QlQuery::clearParams()
 
 namespace {
 
-QSqlQuery runStatement(const QString &databaseName, const QString &sql, const QStringList &bindNames,
-                       const QStringList &paramNames, const QVariantList &values, const QVector<bool> &set)
-{
-    if (sql.trimmed().isEmpty())
-        throw QlDatabaseError(QStringLiteral("No SQL statement given."));
-    QSqlQuery query = prepare(QlDatabase::connection(databaseName), sql);
-    for (const QString &name : bindNames) {
-        int index = -1;
-        for (int i = 0; i < paramNames.size() && index < 0; ++i)
-            if (paramNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
-                index = i;
-        if (index < 0 || !set.at(index))
-            throw QlDatabaseError(QStringLiteral("No value for parameter \"%1\".").arg(name));
-        query.addBindValue(values.at(index));
-    }
-    execPrepared(query);
-    return query;
-}
-
 QString typeOf(const QSqlField &field)
 {
     switch (field.metaType().id()) {
@@ -1252,9 +1467,11 @@ void QlQuery::open()
 {
     if (isActive())
         return;
-    QSqlQuery query = runStatement(m_databaseName, m_translated, m_bindNames, m_paramNames, m_paramValues, m_paramSet);
-    if (!query.isSelect())
+    QSqlQuery &query = run();
+    if (!query.isSelect()) {
+        query.finish();
         throw QlDatabaseError(QStringLiteral("The statement returns no rows: %1").arg(m_sql));
+    }
     const QSqlRecord record = query.record();
     QStringList columns;
     QStringList types;
@@ -1270,11 +1487,15 @@ void QlQuery::open()
             row.values[i] = readValue(query, i);
         rows.append(row);
     }
-    if (query.lastError().isValid())
-        throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(query.lastError()), m_translated));
+    const QSqlError error = query.lastError();
+    // Reset, so that the kept statement holds no read of the database.
+    query.finish();
+    if (error.isValid())
+        throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(error), m_translated));
     m_columns = columns;
     m_declaredTypes = types;
     m_rows = rows;
+    rowsChanged();
     m_state = State::Browse;
     setPosition(0);
     m_bof = true;
@@ -1282,6 +1503,8 @@ void QlQuery::open()
 
 int QlQuery::execSql()
 {
-    QSqlQuery query = runStatement(m_databaseName, m_translated, m_bindNames, m_paramNames, m_paramValues, m_paramSet);
-    return std::max(0, query.numRowsAffected());
+    QSqlQuery &query = run();
+    const int affected = query.numRowsAffected();
+    query.finish();
+    return std::max(0, affected);
 }

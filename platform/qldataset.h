@@ -7,9 +7,14 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QHash>
 #include <QVector>
 
+#include <memory>
+
 class QlDataSet;
+class QSqlDriver;
+class QSqlQuery;
 
 // One column of the current row of a data set. A light handle: it refers to
 // the data set and is valid as long as the data set is open.
@@ -111,6 +116,12 @@ protected:
     void setPosition(int index);   // current row := index (clamped), eof and bof false unless empty
     QVariant fieldValue(int index) const;
     void checkActive() const;
+    // Every change of m_rows calls this: it drops the key map of locate.
+    void rowsChanged() { m_keyColumn = -1; m_keyRows.clear(); }
+    // The first row whose column equals the wanted value, exactly as
+    // locate's comparison decides; -1 when none. Integer keys are answered
+    // by a map from key to row, built once per reading of the rows.
+    int findRow(int column, const QVariant &wanted, int options);
 
     QString m_databaseName;
     QStringList m_columns;
@@ -121,6 +132,11 @@ protected:
     bool m_bof = true;
     State m_state = State::Inactive;
     Row m_buffer;                  // the row being edited or inserted
+
+private:
+    int m_keyColumn = -1;          // the column m_keyRows maps, -1 for none
+    bool m_keyMapUsable = false;   // every value of that column is a whole number or null
+    QHash<qint64, int> m_keyRows;  // key -> first row holding it
 };
 
 // A table opened by name. "config.db", "CONFIG.DB" and "config" name the same
@@ -131,6 +147,7 @@ class __attribute__((visibility("default"))) QlTable : public QlDataSet
 public:
     explicit QlTable(const QString &databaseName = QStringLiteral("Quil3"),
                      const QString &tableName = {});
+    ~QlTable() override;
 
     void setTableName(const QString &name);
     QString tableName() const { return m_tableName; }   // without ".db"
@@ -163,6 +180,11 @@ public:
     void setRange(const QVariantList &start, const QVariantList &end);
     void cancelRange();
 
+    // How SQLite reads the rows of the current index and range (the detail
+    // lines of EXPLAIN QUERY PLAN), so that callers can make sure a range is
+    // answered from the index.
+    QStringList queryPlan() const;
+
 private:
     void readStructure();
     void readRows();
@@ -174,10 +196,15 @@ private:
     void reloadCurrentRow();
     // The range as a WHERE condition ("" without a range), values to bind.
     QString rangeCondition(QVariantList &binds) const;
-    // After a post: reads the one row again and puts it where the index
-    // order puts it, without reading the whole table. oldRowId: the entry it
-    // replaces (-1 for a new row); a changed INTEGER PRIMARY KEY changes it.
-    void placeRow(qint64 oldRowId, qint64 rowId, int fallback);
+    // The select that reads the rows of the index and range.
+    QString selectStatement(QVariantList &binds) const;
+    // Whether a row lies in the range (built-in collations only).
+    bool inRange(const Row &row) const;
+    // After a post: puts the row where the index order puts it, without
+    // reading the whole table; stored: the row as the statement answered it
+    // (else it is read again). oldRowId: the entry it replaces (-1 for a new
+    // row); a changed INTEGER PRIMARY KEY changes it.
+    void placeRow(qint64 oldRowId, qint64 rowId, int fallback, const Row *stored = nullptr);
     int compareOrder(const Row &a, const Row &b) const;
 
     QString m_tableName;
@@ -193,6 +220,12 @@ private:
     bool m_hasRange = false;
     QVariantList m_rangeStart;
     QVariantList m_rangeEnd;
+    // The insert statement of the last post, kept for the next one.
+    std::unique_ptr<QSqlQuery> m_insert;
+    QString m_insertSql;
+    QVector<int> m_insertColumns;
+    QString m_returning;             // " RETURNING rowid, <every column>"
+    const QSqlDriver *m_insertDriver = nullptr;
 };
 
 // A statement in the program's local SQL with ":name:" parameters (a
@@ -202,6 +235,7 @@ class __attribute__((visibility("default"))) QlQuery : public QlDataSet
 {
 public:
     explicit QlQuery(const QString &databaseName = QStringLiteral("Quil3"));
+    ~QlQuery() override;
 
     void setSql(const QString &localSql);
     QString sql() const { return m_sql; }
@@ -222,6 +256,12 @@ private:
     QVariantList m_paramValues;
     QVector<bool> m_paramSet;        // a parameter without a value is an error
     QStringList m_bindNames;         // the parameter of each "?", in order
+    // The prepared statement, kept while the SQL stays the same: a query
+    // run again with new parameter values is only bound again.
+    std::unique_ptr<QSqlQuery> m_statement;
+    const QSqlDriver *m_statementDriver = nullptr;
+
+    QSqlQuery &run();
 };
 
 #endif

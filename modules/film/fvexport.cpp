@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -216,6 +217,7 @@ TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &d
 
     QVector<int32_t> exported;   // reference values, in order
     QVector<int32_t> missing;    // pointed to by a measurement, not yet exported
+    QSet<int32_t> known;         // the ids of both lists
 
     QlQuery combQuery(databaseName);
     combQuery.setSql(QStringLiteral("select * from fvcomb where CID=:cid:"));
@@ -243,7 +245,9 @@ TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &d
         nomQuery.open();
         for (nomQuery.first(); !nomQuery.eof(); nomQuery.next()) {
             nomTable.Append(nomQuery);
-            exported.append(nomQuery.fieldByName(QStringLiteral("NID")).asInteger());
+            const int32_t nid = nomQuery.fieldByName(QStringLiteral("NID")).asInteger();
+            exported.append(nid);
+            known.insert(nid);
         }
         nomQuery.close();
 
@@ -252,11 +256,14 @@ TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &d
         actQuery.setParam(QStringLiteral("date1"), date1);
         actQuery.setParam(QStringLiteral("date2"), date2);
         actQuery.open();
+        const int nidColumn = actQuery.isActive() ? actQuery.fieldByName(QStringLiteral("AFkNID")).index() : -1;
         for (actQuery.first(); !actQuery.eof(); actQuery.next()) {
             actTable.Append(actQuery);
-            const int32_t nid = actQuery.fieldByName(QStringLiteral("AFkNID")).asInteger();
-            if (!exported.contains(nid) && !missing.contains(nid))
+            const int32_t nid = actQuery.field(nidColumn).asInteger();
+            if (!known.contains(nid)) {
+                known.insert(nid);
                 missing.append(nid);
+            }
         }
         actQuery.close();
         if (progress)

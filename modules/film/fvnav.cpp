@@ -711,6 +711,11 @@ const TConf *TFVNav::GetFeatureDef(int index) const
     return m_featureDefs[size_t(index)].get();
 }
 
+QStringList TFVNav::RangePlan(TFVDataLevel level) const
+{
+    return L(level).table->queryPlan();
+}
+
 void TFVNav::SetCombActMode(bool value)
 {
     m_combActMode = value;

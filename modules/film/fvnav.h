@@ -199,6 +199,10 @@ public:
     void SetCombActMode(bool value);
     bool CombActMode() const { return m_combActMode; }
 
+    // How SQLite reads the level's current range: the detail lines of its
+    // query plan (each range is meant to be a search of the level's index).
+    QStringList RangePlan(TFVDataLevel level) const;
+
     // The wait between two attempts of NewID, in milliseconds (500).
     void SetNewIDDelay(int ms) { m_newIdDelayMs = ms; }
 

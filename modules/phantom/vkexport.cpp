@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -110,19 +111,29 @@ QVector<TVKExportItem> rangeList(const QString &databaseName, const QString &tab
 
 // Runs a query once per parameter value and appends every row to table.
 // nomIds, when given, collects the reference ids (MnID) of the rows, each once.
+// The reference values exported tests refer to, in the order first met.
+struct NomIdList
+{
+    QList<int32_t> ids;
+    QSet<int32_t> seen;
+};
+
 void appendRows(TQlExportTable &table, QlQuery &query, const QVariantList &params, const QStringList &names,
-                QList<int32_t> *nomIds = nullptr)
+                NomIdList *nomIds = nullptr)
 {
     query.close();
     for (int i = 0; i < names.size(); ++i)
         query.setParam(names.at(i), params.at(i));
     query.open();
+    const int nomColumn = nomIds ? query.fieldByName(QStringLiteral("MnID")).index() : -1;
     for (query.first(); !query.eof(); query.next()) {
         table.Append(query);
         if (nomIds) {
-            const int32_t id = query.fieldByName(QStringLiteral("MnID")).asInteger();
-            if (!nomIds->contains(id))
-                nomIds->append(id);
+            const int32_t id = query.field(nomColumn).asInteger();
+            if (!nomIds->seen.contains(id)) {
+                nomIds->seen.insert(id);
+                nomIds->ids.append(id);
+            }
         }
     }
     query.close();
@@ -202,7 +213,7 @@ TVKExportStats VKWriteExportTables(const QString &databaseName, const QString &d
                                       "order by MnID, MwDate, MwID"));
     const QStringList testParams{QStringLiteral("maid"), QStringLiteral("fromdate"), QStringLiteral("todate")};
 
-    QList<int32_t> nomIds;   // the reference values the exported tests refer to
+    NomIdList nomIds;   // the reference values the exported tests refer to
     int position = 0;
     for (const TVKExportItem &unit : units) {
         appendRows(unitTable, unitQuery, {unit.ID}, {QStringLiteral("maid")});
@@ -215,7 +226,7 @@ TVKExportStats VKWriteExportTables(const QString &databaseName, const QString &d
 
     QlQuery nomQuery(databaseName);
     nomQuery.setSql(QStringLiteral("select * from man where MnID=:mnid:"));
-    for (int32_t id : std::as_const(nomIds))
+    for (int32_t id : std::as_const(nomIds.ids))
         appendRows(nomTable, nomQuery, {id}, {QStringLiteral("mnid")});
 
     const QDir folder(dir);

@@ -136,17 +136,25 @@ void insertRecord(QlTable &table, TVKDataRecord &record)
     }
 }
 
-// The rows of a work table whose column equals id, in table order.
-QVector<int> rowsOf(const TQlWorkTable &table, const QString &column, int32_t id)
+// The rows of a work table by the value of one key column, gathered in one
+// pass, in table order: the import asks it per unit and reference value
+// instead of reading the whole table each time.
+class RowsByKey
 {
-    QVector<int> rows;
-    for (int row = 0; row < table.recordCount(); ++row) {
-        const QVariant v = table.ValueAt(row, column);
-        if (v.isValid() && !v.isNull() && v.toInt() == id)
-            rows.append(row);
+public:
+    RowsByKey(const TQlWorkTable &table, const QString &column)
+    {
+        for (int row = 0; row < table.recordCount(); ++row) {
+            const QVariant v = table.ValueAt(row, column);
+            if (v.isValid() && !v.isNull())
+                m_rows[v.toInt()].append(row);
+        }
     }
-    return rows;
-}
+    QVector<int> rowsOf(int32_t id) const { return m_rows.value(id); }
+
+private:
+    QHash<int32_t, QVector<int>> m_rows;
+};
 
 int32_t intAt(const TQlWorkTable &table, int row, const QString &column, int32_t fallback = -1)
 {
@@ -392,6 +400,11 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
             throw QlException(QStringLiteral("The target group %1 does not exist.").arg(options.GroupID));
     }
 
+    const RowsByKey nomRows(noms, QStringLiteral("MnFkmaID"));
+    const RowsByKey entwRows(entws, QStringLiteral("MeFkmaid"));
+    const RowsByKey dailyRows(dailies, QStringLiteral("MdFkMnID"));
+    const RowsByKey weeklyRows(weeklies, QStringLiteral("MwFkMnID"));
+
     // ---- Plan: settle every clash before anything is written.
     const QHash<QString, int32_t> live = options.NewGroup ? QHash<QString, int32_t>() : liveUnits(db, options.GroupID);
     QHash<QString, int> planned;   // names this import creates -> plan index
@@ -427,7 +440,7 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
         const int32_t liveUnit = u.sameAs >= 0 ? -1 : u.targetId;
         const QHash<qint64, int32_t> liveNoms = liveDates(db, NomDatesSql, liveUnit);
         QSet<qint64> plannedDates;
-        for (int nrow : rowsOf(noms, QStringLiteral("MnFkmaID"), u.srcId)) {
+        for (int nrow : nomRows.rowsOf(u.srcId)) {
             PlanNom n;
             n.row = nrow;
             n.srcId = intAt(noms, nrow, QStringLiteral("MnID"));
@@ -457,13 +470,22 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
     }
 
     // ---- Write: one transaction, all or nothing.
-    auto newId = [&](const char *column) {
-        const int32_t id = QlNewID(db, QStringLiteral("manum"), QString::fromLatin1(column));
-        if (id < 0)
-            throw QlDatabaseError(QStringLiteral("No new id could be drawn from table \"manum\" (%1).")
-                                      .arg(QString::fromLatin1(column)));
-        return id;
-    };
+    // New keys: at most as many as the plan may create, drawn per counter
+    // as one block inside the transaction; what is left over goes back.
+    QlNewIDBlocks keys(db, QStringLiteral("manum"));
+    keys.Reserve(QStringLiteral("ntgid"), options.NewGroup ? 1 : 0);
+    for (const PlanUnit &u : std::as_const(plan)) {
+        if (u.sameAs < 0 && u.targetId < 0)
+            keys.Reserve(QStringLiteral("ntmid"), 1);
+        keys.Reserve(QStringLiteral("nteid"), entwRows.rowsOf(u.srcId).size());
+        for (const PlanNom &n : u.noms) {
+            if (n.targetId < 0)
+                keys.Reserve(QStringLiteral("ntnid"), 1);
+            keys.Reserve(QStringLiteral("ntdid"), dailyRows.rowsOf(n.srcId).size());
+            keys.Reserve(QStringLiteral("ntwid"), weeklyRows.rowsOf(n.srcId).size());
+        }
+    }
+    auto newId = [&](const char *column) { return keys.Next(QString::fromLatin1(column)); };
     const qint64 maximum = 10 * qint64(plan.size());
     QlDatabase::runExclusive(db, [&] {
         TVKImportStats written = stats;
@@ -517,7 +539,7 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
 
             // Processors: matched by name, else created.
             QHash<int32_t, int32_t> entwMap;   // exported id -> id here
-            for (int erow : rowsOf(entws, QStringLiteral("MeFkmaid"), u.srcId)) {
+            for (int erow : entwRows.rowsOf(u.srcId)) {
                 const QString name = entws.ValueAt(erow, QStringLiteral("MeName")).toString();
                 const int32_t srcId = intAt(entws, erow, QStringLiteral("MeID"));
                 if (entwNames.contains(name)) {
@@ -570,7 +592,7 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
                     OnProgress(u.name, shortDate(n.date), 10 * qint64(p) + 2, maximum);
 
                 QHash<qint64, int32_t> dailyDates = liveDates(db, DailyDatesSql, nomId);
-                for (int drow : rowsOf(dailies, QStringLiteral("MdFkMnID"), n.srcId)) {
+                for (int drow : dailyRows.rowsOf(n.srcId)) {
                     TVKDaily daily;
                     readDaily(daily, dailies, drow, format);
                     if (dailyDates.contains(msKey(daily.Date())))
@@ -587,7 +609,7 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
                 if (OnProgress)
                     OnProgress(u.name, shortDate(n.date), 10 * qint64(p) + 5, maximum);
                 QHash<qint64, int32_t> weeklyDates = liveDates(db, WeeklyDatesSql, nomId);
-                for (int wrow : rowsOf(weeklies, QStringLiteral("MwFkMnID"), n.srcId)) {
+                for (int wrow : weeklyRows.rowsOf(n.srcId)) {
                     TVKWeekly weekly;
                     readWeekly(weekly, weeklies, wrow, format);
                     if (weeklyDates.contains(msKey(weekly.Date())))
@@ -602,6 +624,7 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
             if (OnProgress)
                 OnProgress(u.name, QString(), 10 * qint64(p + 1), maximum);
         }
+        keys.GiveBack();
         stats = written;
     });
     return stats;

@@ -797,3 +797,10 @@ bool TVKNav::WriteTols()
     m_mammo->Tols().Assign(m_tols);
     return written;
 }
+
+QStringList TVKNav::RangePlan(TVKDataLevel level) const
+{
+    if (level == dlYear || level == dlEntw)
+        return {};
+    return L(level).table->queryPlan();
+}

@@ -200,6 +200,11 @@ public:
     // tolerances again.
     bool WriteTols();
 
+    // How SQLite reads a table level's current range: the detail lines of
+    // its query plan (each range is meant to be a search of the level's
+    // index). Empty for dlYear and dlEntw.
+    QStringList RangePlan(TVKDataLevel level) const;
+
     // The wait between two attempts of NewID, in milliseconds (500).
     void SetNewIDDelay(int ms) { m_newIdDelayMs = ms; }
 

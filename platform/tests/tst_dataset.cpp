@@ -29,11 +29,14 @@ private slots:
     void insertLandsInIndexOrder();
     void rangeInIndexOrder();
     void rangeOnDates();
+    void rangeReadFromIndex_data();
+    void rangeReadFromIndex();
     void editMovesRowInIndexOrder();
     void postedRowsFollowSqliteOrder_data();
     void postedRowsFollowSqliteOrder();
     void locate_data();
     void locate();
+    void locateKeyFollowsChanges();
     void findKey();
     void nullsBytesMemoDates();
     void failedInsertKeepsBuffer();
@@ -364,6 +367,57 @@ void TestDataSet::rangeOnDates()
     QCOMPARE(table.fieldByName("ADate").asDateTime(), d.addSecs(3600));
 }
 
+void TestDataSet::rangeReadFromIndex_data()
+{
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QVariantList>("start");
+    QTest::addColumn<QVariantList>("end");
+    QTest::addColumn<QList<int>>("expected");
+
+    const QDateTime d(QDate(2024, 5, 10), QTime(12, 0));
+    QTest::newRow("one parent") << "NavIdx" << QVariantList{0, 10} << QVariantList{0, 10} << QList<int>{7, 5, 3, 1};
+    QTest::newRow("parents 10 to 11") << "NavIdx" << QVariantList{0, 10} << QVariantList{0, 11}
+                                      << QList<int>{7, 5, 3, 1, 6};
+    QTest::newRow("days of one parent") << "NavIdx" << QVariantList{0, 10, d} << QVariantList{0, 10, d.addDays(2)}
+                                        << QList<int>{5, 3};
+    QTest::newRow("from a day on, open end") << "NavIdx" << QVariantList{0, 10, d} << QVariantList{0, 10}
+                                             << QList<int>{5, 3, 1};
+    QTest::newRow("tuple across two columns") << "NavIdx" << QVariantList{0, 9, d} << QVariantList{0, 10, d}
+                                              << QList<int>{4, 7, 5, 3};
+    QTest::newRow("names, no case") << "NameIdx" << QVariantList{0, "b"} << QVariantList{0, "D"}
+                                    << QList<int>{3, 5, 1};
+    QTest::newRow("one name, no case") << "NameIdx" << QVariantList{0, "BERTA"} << QVariantList{0, "berta"}
+                                       << QList<int>{3, 5};
+}
+
+void TestDataSet::rangeReadFromIndex()
+{
+    // Rows of a range come from a search of the index, never from a scan of
+    // it, and they are the rows the range's tuples select.
+    QFETCH(QString, index);
+    QFETCH(QVariantList, start);
+    QFETCH(QVariantList, end);
+    QFETCH(QList<int>, expected);
+    QlDatabase::execSql("Quil3", "create index NameIdx on fvact (ADeleted, AName collate nocase)");
+    const QDateTime d(QDate(2024, 5, 10), QTime(12, 0));
+    addAct(1, 0, 10, d.addDays(3), 1, "Cäsar");
+    addAct(2, 1, 10, d, 1, "berta");
+    addAct(3, 0, 10, d, 2, "Berta");
+    addAct(4, 0, 9, d, 1, "Anton");
+    addAct(5, 0, 10, d, 1, "berta");
+    addAct(6, 0, 11, d, 1, "Dora");
+    addAct(7, 0, 10, d.addDays(-1), 5, "Axel");
+    QlTable table("Quil3", "fvact");
+    table.setIndexName(index);
+    table.setRange(start, end);
+    table.open();
+    QCOMPARE(ids(table), expected);
+    const QString plan = table.queryPlan().join(u'\n');
+    QVERIFY2(plan.startsWith(QStringLiteral("SEARCH fvact USING ")) && plan.contains(QStringLiteral("INDEX fvact_") + index),
+             qPrintable(plan));
+    QVERIFY2(!plan.contains(u"TEMP B-TREE"), qPrintable(plan));
+}
+
 void TestDataSet::editMovesRowInIndexOrder()
 {
     const QDateTime d(QDate(2024, 5, 10), QTime(12, 0));
@@ -485,6 +539,59 @@ void TestDataSet::locate()
     QCOMPARE(table.fieldByName("AID").asInteger(), found != 0 ? found : 4);
     if (found)
         QVERIFY(!table.eof() && !table.bof());
+}
+
+void TestDataSet::locateKeyFollowsChanges()
+{
+    // Locate by a key column answers from a map of the rows; inserted,
+    // changed and deleted rows must be found where they are now.
+    const QDateTime d(QDate(2024, 6, 1), QTime(10, 0));
+    for (int i = 1; i <= 6; ++i)
+        addAct(i, 0, 10, d.addDays(7 - i), i);
+    QlTable table("Quil3", "fvact");
+    table.setIndexName("NavIdx");
+    table.setRange({0, 10}, {0, 10});
+    table.open();
+    QVERIFY(table.locate({"AID"}, {2}));
+    QCOMPARE(table.recNo(), 4);
+    QVERIFY(table.locate({"AID"}, {2.0}));   // a whole float is the same key
+    QCOMPARE(table.recNo(), 4);
+    QVERIFY(!table.locate({"AID"}, {2.5}));
+
+    table.insert();
+    table.fieldByName("AID").setAsInteger(7);
+    table.fieldByName("ADeleted").setAsInteger(0);
+    table.fieldByName("AFkNID").setAsInteger(10);
+    table.fieldByName("ADate").setAsDateTime(d.addDays(-10));
+    table.post();
+    table.last();
+    QVERIFY(table.locate({"AID"}, {7}));
+    QCOMPARE(table.recNo(), 0);
+    QVERIFY(table.locate({"AID"}, {2}));
+    QCOMPARE(table.recNo(), 5);
+
+    // A changed key.
+    table.edit();
+    table.fieldByName("AID").setAsInteger(20);
+    table.post();
+    QVERIFY(!table.locate({"AID"}, {2}));
+    QVERIFY(table.locate({"AID"}, {20}));
+    QCOMPARE(table.fieldByName("ANumber").asInteger(), 2);
+
+    // A deleted row.
+    table.remove();
+    QVERIFY(!table.locate({"AID"}, {20}));
+    QVERIFY(table.locate({"AID"}, {1}));
+    QCOMPARE(table.recNo(), 5);
+
+    // The same value in several rows: the first in index order; a value
+    // stored as text still matches a number.
+    QVERIFY(table.locate({"AFkNID"}, {10}));
+    QCOMPARE(table.fieldByName("AID").asInteger(), 7);
+    QlDatabase::execSql("Quil3", "update fvact set ANumber='4' where AID=4");
+    table.refresh();
+    QVERIFY(table.locate({"ANumber"}, {4}));
+    QCOMPARE(table.fieldByName("AID").asInteger(), 4);
 }
 
 void TestDataSet::findKey()

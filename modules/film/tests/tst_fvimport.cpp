@@ -376,6 +376,7 @@ private slots:
     void badInputChangesNothing_data();
     void badInputChangesNothing();
     void failedMergeIsRolledBack();
+    void newIdsFollowTheCounters();
     void sizesCheckedAgainstTheFile();
     void wizardFromRegistryAndRenameDialogs();
 
@@ -505,6 +506,8 @@ void TestFVImport::checkFileVersion_data()
 {
     QTest::addColumn<int>("format");
     QTest::addColumn<int>("answer");
+    QTest::newRow("0") << 0 << -1;
+    QTest::newRow("2") << 2 << -1;
     QTest::newRow("3") << 3 << 0;
     QTest::newRow("4") << 4 << 0;
     QTest::newRow("5") << 5 << 1;
@@ -842,6 +845,46 @@ void TestFVImport::failedMergeIsRolledBack()
     QVERIFY_THROWS_EXCEPTION(QlException, merger.Run(source, options));
     QCOMPARE(dumpTables(), before);
     QlDatabase::execSql(Db, QStringLiteral("update fvnum set ntaid=1000"));
+}
+
+void TestFVImport::newIdsFollowTheCounters()
+{
+    // An import draws its keys per level as one block: they follow the
+    // counter without gaps, and the counter stands behind the last one.
+    useDatabase(QStringLiteral("ids.sqlite"));
+    QlDatabase::execSql(Db, QStringLiteral("update fvnum set ntgid=300, ntcid=400, ntnid=500, ntaid=7000"));
+    QTemporaryDir work;
+    TFVImportSource source = load(m_file, work);
+    TFVImportOptions options;
+    options.NewGroupName = QStringLiteral("Neu");
+    TFVImportMerger merger(Db);
+    const TFVImportStats stats = merger.Run(source, options);
+    QVERIFY(stats.Acts > 1 && stats.Noms > 1 && stats.Combs > 1);
+    struct Level
+    {
+        const char *table;
+        const char *id;
+        const char *counter;
+        int first;
+        int count;
+    };
+    const Level levels[] = {{"fvgroup", "GrpID", "ntgid", 300, stats.Groups},
+                            {"fvcomb", "CID", "ntcid", 400, stats.Combs},
+                            {"fvnom", "NID", "ntnid", 500, stats.Noms},
+                            {"fvact", "AID", "ntaid", 7000, stats.Acts}};
+    for (const Level &level : levels) {
+        QlQuery q(Db);
+        q.setSql(QStringLiteral("select min(%1) as lo, max(%1) as hi, count(*) as n from %2")
+                     .arg(QLatin1String(level.id), QLatin1String(level.table)));
+        q.open();
+        QCOMPARE(q.fieldByName(QStringLiteral("lo")).asInteger(), level.first);
+        QCOMPARE(q.fieldByName(QStringLiteral("hi")).asInteger(), level.first + level.count - 1);
+        QCOMPARE(q.fieldByName(QStringLiteral("n")).asInteger(), level.count);
+        QlQuery counter(Db);
+        counter.setSql(QStringLiteral("select %1 from fvnum").arg(QLatin1String(level.counter)));
+        counter.open();
+        QCOMPARE(counter.field(0).asInteger(), level.first + level.count);
+    }
 }
 
 void TestFVImport::sizesCheckedAgainstTheFile()

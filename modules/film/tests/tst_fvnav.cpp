@@ -127,6 +127,35 @@ private slots:
         QCOMPARE(nav.dbName(), QStringLiteral("QuilDB"));
     }
 
+    // Every level reads its range by a search of its index, never a scan
+    // of the table or of the whole index (which grows with the years).
+    void rangesSearchTheIndex_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("measurementMode");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("groups") << int(dlGroup) << false << "fvgroup_NavIdx";
+        QTest::newRow("configurations") << int(dlComb) << false << "fvcomb_NavIdx";
+        QTest::newRow("reference values") << int(dlNom) << false << "fvnom_NavIdx";
+        QTest::newRow("measurements") << int(dlAct) << false << "fvact_NavIdx";
+        QTest::newRow("measurements, measurement mode") << int(dlAct) << true << "fvact_PrnIdx";
+        QTest::newRow("single measurements") << int(dlSingle) << false << "fvezm_NavIdx";
+    }
+
+    void rangesSearchTheIndex()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, measurementMode);
+        QFETCH(QString, index);
+        TFVNav nav(QStringLiteral("Quil3"));
+        nav.SetCombActMode(measurementMode);
+        QCOMPARE(position(nav).at(level) > 0, true);
+        const QStringList plan = nav.RangePlan(TFVDataLevel(level));
+        QCOMPARE(plan.size(), 1);
+        QVERIFY2(plan.first().startsWith(QStringLiteral("SEARCH ")) && plan.first().contains(QStringLiteral("INDEX ") + index),
+                 qPrintable(plan.first()));
+    }
+
     // A database without data: every level is empty, moves do nothing, and
     // the first group is created as the main window does it.
     void emptyDatabase()

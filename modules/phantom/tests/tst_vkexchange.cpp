@@ -604,6 +604,8 @@ void TestVKExchange::importIntoExistingGroup()
     QFETCH(int, skipped);
     freshDatabase(QStringLiteral("copy"), true);
     const int dailiesBefore = count(QStringLiteral("select count(*) from mad"));
+    const int dailyCounter = count(QStringLiteral("select ntdid from manum"));
+    const int unitCounter = count(QStringLiteral("select ntmid from manum"));
     TVKImportOptions options;
     options.NewGroup = false;
     options.GroupID = 1;
@@ -636,6 +638,10 @@ void TestVKExchange::importIntoExistingGroup()
     QCOMPARE(stats.Dailies, dailies);
     QCOMPARE(stats.Skipped, skipped);
     QCOMPARE(count(QStringLiteral("select count(*) from mad")), dailiesBefore + dailies);
+    // Keys drawn for tests that were not written (their date is there
+    // already) go back to the counter.
+    QCOMPARE(count(QStringLiteral("select ntdid from manum")), dailyCounter + dailies);
+    QCOMPARE(count(QStringLiteral("select ntmid from manum")), unitCounter + units);
     if (answer == QLatin1String("rename"))
         QCOMPARE(count(QStringLiteral("select count(*) from maanl where MaName='Anlage A 2' and MaFkmgID=1")), 1);
 }

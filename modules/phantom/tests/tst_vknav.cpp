@@ -116,6 +116,31 @@ private slots:
         QCOMPARE(RepairFlag(), 0);
     }
 
+    // Every table level reads its range by a search of its index, never a
+    // scan of the table or of the whole index (which grows with the years).
+    void rangesSearchTheIndex_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("groups") << int(dlGroup) << "mag_NavIdx";
+        QTest::newRow("units") << int(dlMammo) << "maanl_NavIdx";
+        QTest::newRow("reference values") << int(dlNom) << "man_NavIdx";
+        QTest::newRow("daily tests") << int(dlDaily) << "mad_NavIdx";
+        QTest::newRow("weekly tests") << int(dlWeekly) << "maw_NavIdx";
+    }
+
+    void rangesSearchTheIndex()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, index);
+        TVKNav nav(QStringLiteral("Quil3"));
+        QVERIFY(nav.Record(TVKDataLevel(level))->ID() > 0);
+        const QStringList plan = nav.RangePlan(TVKDataLevel(level));
+        QCOMPARE(plan.size(), 1);
+        QVERIFY2(plan.first().startsWith(QStringLiteral("SEARCH ")) && plan.first().contains(QStringLiteral("INDEX ") + index),
+                 qPrintable(plan.first()));
+    }
+
     void emptyDatabase()
     {
         for (const char *table : {"mag", "maanl", "man", "mad", "maw"})

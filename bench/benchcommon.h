@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_BENCHCOMMON_H
+#define QL_BENCHCOMMON_H
+
+// Shared pieces of the benchmark programs: a deterministic random source,
+// the clock, peak memory of a step, the median of several runs, and the
+// printing of one result line.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace QlBench {
+
+// Same seed, same database: the generator draws everything from here.
+class Random
+{
+public:
+    explicit Random(uint32_t seed) : m_engine(seed) {}
+    int range(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_engine); }
+    double real(double low, double high) { return std::uniform_real_distribution<double>(low, high)(m_engine); }
+    double normal(double sigma) { return std::normal_distribution<double>(0.0, sigma)(m_engine); }
+    bool chance(double p) { return real(0.0, 1.0) < p; }
+
+private:
+    std::mt19937 m_engine;
+};
+
+inline double nowMs()
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Peak resident memory of the process since the last reset, in KiB.
+inline void resetPeakMemory()
+{
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("5");
+}
+
+inline long peakMemoryKiB()
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+struct Measure
+{
+    double ms = 0.0;
+    long peakKiB = 0;
+};
+
+// Runs prepare (untimed) and then work (timed) `runs` times; the median
+// time per call divided by perStep, and the highest peak memory.
+inline Measure measure(int runs, const std::function<void()> &prepare, const std::function<void()> &work,
+                       int perStep = 1)
+{
+    std::vector<double> times;
+    long peak = 0;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        resetPeakMemory();
+        const double start = nowMs();
+        work();
+        times.push_back(nowMs() - start);
+        peak = std::max(peak, peakMemoryKiB());
+    }
+    return {median(times) / std::max(perStep, 1), peak};
+}
+
+// One line of the table: step, the program's time, SQLite's time for the
+// equivalent raw work, the program's peak memory (tab separated; the
+// driver script formats the table).
+inline void report(const QString &step, const Measure &program, const Measure &raw)
+{
+    std::printf("%s\t%.4f\t%.4f\t%.1f\n", step.toUtf8().constData(), program.ms, raw.ms,
+                double(program.peakKiB) / 1024.0);
+    std::fflush(stdout);
+}
+
+// A plain SQLite connection of its own to a file, for the raw work.
+class RawDb
+{
+public:
+    explicit RawDb(const QString &file, const QString &name = QStringLiteral("ql_bench_raw")) : m_name(name)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(file);
+        if (!db.open())
+            throw std::runtime_error(db.lastError().text().toStdString());
+    }
+    ~RawDb()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+    void exec(const QString &sql) const
+    {
+        QSqlQuery query(db());
+        if (!query.exec(sql))
+            throw std::runtime_error((query.lastError().text() + QStringLiteral("\n") + sql).toStdString());
+        while (query.next()) {
+        }
+    }
+    // Runs a select and reads every value of every row; answers the rows.
+    int readAll(const QString &sql, const QVariantList &binds = {}) const
+    {
+        QSqlQuery query(db());
+        query.setForwardOnly(true);
+        query.prepare(sql);
+        for (const QVariant &value : binds)
+            query.addBindValue(value);
+        if (!query.exec())
+            throw std::runtime_error((query.lastError().text() + QStringLiteral("\n") + sql).toStdString());
+        int rows = 0;
+        const int columns = query.record().count();
+        while (query.next()) {
+            for (int i = 0; i < columns; ++i)
+                query.value(i);
+            ++rows;
+        }
+        return rows;
+    }
+    QVariant scalar(const QString &sql) const
+    {
+        QSqlQuery query(db());
+        if (!query.exec(sql) || !query.next())
+            throw std::runtime_error((query.lastError().text() + QStringLiteral("\n") + sql).toStdString());
+        return query.value(0);
+    }
+
+private:
+    QString m_name;
+};
+
+// Days since 30 December 1899 of a calendar date.
+inline double dayNumber(int year, int month, int day)
+{
+    return double(QDate(1899, 12, 30).daysTo(QDate(year, month, day)));
+}
+
+inline QString argValue(const QStringList &args, const QString &name, const QString &fallback)
+{
+    const int i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : fallback;
+}
+
+} // namespace QlBench
+
+#endif

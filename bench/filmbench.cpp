@@ -1,0 +1,519 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+// The film module's benchmark program.
+//
+//   ql_filmbench generate --out FILE [--years 10] [--groups 2] [--configs 10] [--seed 1]
+//       writes a database of film-processing data through the module's own
+//       record classes: every configuration is measured each working day,
+//       the film pack changes every two to four months and each pack gets its
+//       reference value; densities drift slowly and jump a little with each
+//       pack; a few notes, a few deleted rows, some single measurements.
+//       --use makes FILE the program's database in the user's settings, so
+//       that the program shows the generated years.
+//   ql_filmbench run --db FILE [--runs 3]
+//       times the module's steps on a copy of FILE and SQLite's own work for
+//       the same rows, one tab-separated line per step (see benchcommon.h).
+
+#include "benchcommon.h"
+
+#include "fvexport.h"
+#include "fvfeatures.h"
+#include "fvimport.h"
+#include "fvnav.h"
+#include "fvrecords.h"
+#include "qldatabase.h"
+#include "qldataset.h"
+#include "qlexception.h"
+#include "qlregistry.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+
+using namespace QlBench;
+
+namespace {
+
+const char *const GroupNames[] = {"Radiologie Nord", "Radiologie Süd", "Chirurgie", "Orthopädie", "Notaufnahme",
+                                  "Zahnklinik", "Pädiatrie", "Onkologie"};
+const char *const FilmTypes[] = {"HR-U", "Ortho CP-G", "Curix RP2", "T-MAT G", "MinR 2000"};
+const char *const Notes[] = {"Entwickler gewechselt", "Fixierer nachgefüllt", "Service: Walzen gereinigt",
+                             "Temperatur kontrolliert", "neue Filmcharge"};
+
+std::unique_ptr<QlTable> appendTable(const QString &name)
+{
+    auto table = std::make_unique<QlTable>(QStringLiteral("Quil3"), name);
+    table->setRange({-4711}, {-4711});   // reads nothing: the table is only appended to
+    table->open();
+    return table;
+}
+
+void insertRecord(QlTable &table, TFVDataRecord &record)
+{
+    table.insert();
+    record.WriteFields(table);
+    table.post();
+}
+
+bool workingDay(const QDate &date)
+{
+    return date.dayOfWeek() <= 5;
+}
+
+// The strip of a processor on one day: a characteristic curve whose speed
+// and contrast drift slowly and change a little with every film pack, plus
+// the noise of one measurement.
+void fillStrip(TFVSteps &steps, double speedShift, double contrast, double fog, Random &random)
+{
+    steps.SetSteps(0, int(std::lround(fog * 100)));
+    for (int step = 1; step <= 21; ++step) {
+        const double x = (step - 11 + speedShift) / 3.2;
+        const double density = fog + 3.4 / (1.0 + std::exp(-x * contrast)) + random.normal(0.01);
+        steps.SetSteps(step, std::clamp(int(std::lround(density * 100)), 0, 400));
+    }
+}
+
+void setupHome(const QTemporaryDir &home)
+{
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+}
+
+int generate(const QStringList &args)
+{
+    const QString out = argValue(args, QStringLiteral("--out"), QString());
+    const int years = argValue(args, QStringLiteral("--years"), QStringLiteral("10")).toInt();
+    const int groups = argValue(args, QStringLiteral("--groups"), QStringLiteral("2")).toInt();
+    const int configs = argValue(args, QStringLiteral("--configs"), QStringLiteral("10")).toInt();
+    Random random(argValue(args, QStringLiteral("--seed"), QStringLiteral("1")).toUInt());
+    if (out.isEmpty() || years < 1 || groups < 1 || configs < 1) {
+        std::fprintf(stderr, "usage: ql_filmbench generate --out FILE [--years N] [--groups N] [--configs N]\n");
+        return 2;
+    }
+    QFile::remove(out);
+    QFile::remove(out + QStringLiteral("-wal"));
+    QFile::remove(out + QStringLiteral("-shm"));
+    QlDatabase::setDatabaseFile(out);
+
+    const QDate last(2026, 6, 30);
+    const QDate first = last.addYears(-years).addDays(1);
+    int32_t nextId[5] = {5000, 5000, 5000, 5000, 5000};
+    int acts = 0;
+    int noms = 0;
+    QVector<int32_t> deleteActs;
+
+    QlDatabase::runExclusive(QStringLiteral("Quil3"), [&] {
+        auto groupTable = appendTable(QStringLiteral("fvgroup"));
+        auto combTable = appendTable(QStringLiteral("fvcomb"));
+        auto nomTable = appendTable(QStringLiteral("fvnom"));
+        auto actTable = appendTable(QStringLiteral("fvact"));
+        auto singleTable = appendTable(QStringLiteral("fvezm"));
+        const TFVFixedSteps noKeyPoints = [] {
+            TFVFixedSteps k;
+            FVClearFixedSteps(k);
+            return k;
+        }();
+
+        for (int g = 0; g < groups; ++g) {
+            TFVGroup group;
+            group.SetID(nextId[dlGroup]++);
+            QString name = QString::fromUtf8(GroupNames[g % 8]);
+            if (g >= 8)
+                name += QStringLiteral(" %1").arg(g / 8 + 1);
+            group.SetName(name);
+            insertRecord(*groupTable, group);
+
+            for (int c = 0; c < configs; ++c) {
+                TFVComb comb;
+                comb.SetID(nextId[dlComb]++);
+                comb.SetParentID(group.ID());
+                comb.SetName(QStringLiteral("Entwicklungsmaschine %1").arg(c + 1, 2, 10, QLatin1Char('0')));
+                comb.SetDate(QlBench::dayNumber(first.year(), first.month(), first.day()));
+                comb.SetTemp(34.0 + random.range(0, 4));
+                comb.SetFilmKind(1);
+                comb.SetFilmType(QString::fromLatin1(FilmTypes[random.range(0, 4)]));
+                comb.SetManufacturer(QStringLiteral("Hersteller %1").arg(random.range(1, 4)));
+                comb.SetDeveloper(QStringLiteral("Entwickler %1").arg(random.range(1, 3)));
+                comb.SetFixer(QStringLiteral("Fixierer %1").arg(random.range(1, 3)));
+                comb.SetMachine(QStringLiteral("Maschine %1").arg(c + 1));
+                comb.Setlocation(QStringLiteral("Raum %1").arg(100 + c));
+                comb.SetDevTime(QStringLiteral("90 s"));
+                comb.SetDensitometer(QStringLiteral("Densitometer"));
+                comb.SetSensitometer(QStringLiteral("Sensitometer"));
+                comb.SetActFeat(FVAllFeatures);
+                insertRecord(*combTable, comb);
+
+                double drift = random.real(-0.3, 0.3);
+                double contrast = random.real(0.9, 1.1);
+                const double fog = random.real(0.16, 0.22);
+                QDate packEnd;
+                int32_t nomId = -1;
+                for (QDate day = first; day <= last; day = day.addDays(1)) {
+                    if (!workingDay(day))
+                        continue;
+                    drift += random.normal(0.01);
+                    drift = std::clamp(drift, -1.5, 1.5);
+                    const double date = QlBench::dayNumber(day.year(), day.month(), day.day());
+                    if (!packEnd.isValid() || day >= packEnd) {
+                        // A new film pack: its reference value is set from
+                        // the first strip of the pack.
+                        packEnd = day.addDays(random.range(60, 120));
+                        drift += random.normal(0.15);
+                        contrast = std::clamp(contrast + random.normal(0.03), 0.8, 1.2);
+                        TFVSteps steps;
+                        fillStrip(steps, drift, contrast, fog, random);
+                        TFVFixedSteps fixed;
+                        CalcFSteps(steps, fixed);
+                        TFVFeatures target;
+                        CalcFeaturesWith(steps, fixed, noKeyPoints, 2, target);
+                        TFVNom nom;
+                        nom.SetID(nextId[dlNom]++);
+                        nom.SetParentID(comb.ID());
+                        nom.SetDate(date + 7.0 / 24);
+                        nom.SetTemp(comb.Temp());
+                        nom.SetConfID(1);
+                        nom.SetEmulsion(QStringLiteral("E%1").arg(random.range(100000, 999999)));
+                        nom.SetExpire(date + 365);
+                        nom.SetHasExpire(true);
+                        nom.SetActFeat(FVAllFeatures);
+                        nom.SetFixedSteps(fixed);
+                        TFVFeatures stored;
+                        TFVFeatures plus;
+                        TFVFeatures minus;
+                        for (int k = 1; k <= 9; ++k) {
+                            stored.SetFeatures(k - 1, target.GetFeatures(k));
+                            plus.SetFeatures(k - 1, 15);
+                            minus.SetFeatures(k - 1, 15);
+                        }
+                        nom.SetTarget(stored);
+                        nom.SetPlus(plus);
+                        nom.SetMinus(minus);
+                        if (random.chance(0.2))
+                            nom.SetNoteText(QString::fromUtf8(Notes[random.range(0, 4)]));
+                        insertRecord(*nomTable, nom);
+                        nomId = nom.ID();
+                        ++noms;
+                    }
+                    TFVAct act;
+                    act.SetID(nextId[dlAct]++);
+                    act.SetParentID(nomId);
+                    act.SetParentCombID(comb.ID());
+                    act.SetDate(date + (7.5 + random.real(0, 1)) / 24);
+                    act.SetNumber(1);
+                    act.SetTemp(comb.Temp() + random.normal(0.2));
+                    fillStrip(act.Steps(), drift, contrast, fog, random);
+                    if (random.chance(0.02))
+                        act.SetNoteText(QString::fromUtf8(Notes[random.range(0, 4)]));
+                    insertRecord(*actTable, act);
+                    if (random.chance(0.003))
+                        deleteActs.append(act.ID());
+                    ++acts;
+                }
+            }
+        }
+        for (int s = 0; s < 50 * years; ++s) {
+            TFVSingle single;
+            single.SetID(nextId[dlSingle]++);
+            single.SetName(QStringLiteral("Einzelmessung %1").arg(s % 40 + 1));
+            const QDate day = first.addDays(random.range(0, int(first.daysTo(last))));
+            single.SetDate(QlBench::dayNumber(day.year(), day.month(), day.day()) + 0.4);
+            single.SetTemp(35.0);
+            single.SetFilmKind(1);
+            single.SetActFeat(FVAllFeatures);
+            fillStrip(single.Steps(), random.real(-1, 1), 1.0, 0.18, random);
+            insertRecord(*singleTable, single);
+        }
+        QlQuery query(QStringLiteral("Quil3"));
+        for (int32_t id : std::as_const(deleteActs)) {
+            query.setSql(QStringLiteral("update fvact set adeleted=1 where aid=:id:"));
+            query.setParam(0, id);
+            query.execSql();
+        }
+        query.setSql(QStringLiteral("update fvnum set ntgid=:g:, ntcid=:c:, ntnid=:n:, ntaid=:a:, nteid=:e:"));
+        query.setParam(QStringLiteral("g"), nextId[dlGroup]);
+        query.setParam(QStringLiteral("c"), nextId[dlComb]);
+        query.setParam(QStringLiteral("n"), nextId[dlNom]);
+        query.setParam(QStringLiteral("a"), nextId[dlAct]);
+        query.setParam(QStringLiteral("e"), nextId[dlSingle]);
+        query.execSql();
+    });
+    QlDatabase::execSql(QStringLiteral("Quil3"), QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    QlDatabase::closeAll();
+    std::fprintf(stderr, "film: %d groups, %d configurations, %d reference values, %d measurements\n", groups,
+                 groups * configs, noms, acts);
+    return 0;
+}
+
+// ---------------------------------------------------------------- run
+
+QVector<TFVExportItem> allCombs()
+{
+    QVector<TFVExportItem> combs;
+    for (const TFVExportItem &group : FVGroupList(QStringLiteral("Quil3")))
+        combs += FVCombList(QStringLiteral("Quil3"), group.ID);
+    return combs;
+}
+
+void useFile(const QString &file)
+{
+    QlDatabase::closeAll();
+    QlDatabase::setDatabaseFile(file);
+    QlDatabase::connection(QStringLiteral("Quil3"));
+}
+
+int run(const QStringList &args)
+{
+    const QString source = argValue(args, QStringLiteral("--db"), QString());
+    const int runs = argValue(args, QStringLiteral("--runs"), QStringLiteral("3")).toInt();
+    QTemporaryDir work;
+    setupHome(work);
+    const QString dbFile = work.filePath(QStringLiteral("film.sqlite"));
+    if (!QFile::copy(source, dbFile)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
+        return 2;
+    }
+    useFile(dbFile);
+    RawDb raw(dbFile);
+    const QString actRange = QStringLiteral("SELECT * FROM fvact WHERE ADeleted = 0 AND AFkNID = ? ORDER BY ADate, ANumber");
+    const QString nomRange = QStringLiteral("SELECT * FROM fvnom WHERE NDeleted = 0 AND NFkCID = ? ORDER BY NDate");
+
+    // ---- Opening the navigator: every level read and placed.
+    std::unique_ptr<TFVNav> nav;
+    const Measure open = measure(runs, [&] { nav.reset(); }, [&] { nav = std::make_unique<TFVNav>(QStringLiteral("Quil3")); });
+    const int32_t firstComb = nav->CombID();
+    const int32_t firstNom = nav->NomID();
+    const Measure openRaw = measure(runs, {}, [&] {
+        raw.readAll(QStringLiteral("SELECT * FROM fvgroup WHERE GrpDeleted = 0 ORDER BY GrpName COLLATE NOCASE"));
+        raw.readAll(QStringLiteral("SELECT * FROM fvcomb WHERE CDeleted = 0 AND CFkGroup = ? ORDER BY CName COLLATE NOCASE"),
+                    {nav->GroupID()});
+        raw.readAll(nomRange, {firstComb});
+        raw.readAll(actRange, {firstNom});
+        raw.readAll(QStringLiteral("SELECT * FROM fvezm WHERE EmDeleted = 0 ORDER BY EmName COLLATE NOCASE, EmDate, EmTime"));
+    });
+    report(QStringLiteral("film: open the navigator"), open, openRaw);
+
+    // ---- Steps: 100 each, per step. At the end of a level the walk goes
+    // back to its first row.
+    auto stepLevel = [&](TFVDataLevel level) {
+        for (int i = 0; i < 100; ++i) {
+            const int32_t before = nav->Record(level)->ID();
+            nav->Next(level);
+            if (nav->Record(level)->ID() == before)
+                nav->First(level);
+        }
+    };
+    QVector<int32_t> combIds;
+    for (const TFVExportItem &item : FVCombList(QStringLiteral("Quil3"), nav->GroupID()))
+        combIds.append(item.ID);
+    const Measure comb = measure(runs, [&] { nav->First(dlComb); }, [&] { stepLevel(dlComb); }, 100);
+    const Measure combRaw = measure(runs, {}, [&] {
+        for (int i = 0; i < 100; ++i) {
+            const int32_t cid = combIds.at(i % combIds.size());
+            QSqlQuery newest(raw.db());
+            newest.prepare(QStringLiteral("SELECT NID FROM fvnom WHERE NDeleted = 0 AND NFkCID = ? ORDER BY NDate DESC LIMIT 1"));
+            newest.addBindValue(cid);
+            newest.exec();
+            const int nid = newest.next() ? newest.value(0).toInt() : -1;
+            raw.readAll(nomRange, {cid});
+            raw.readAll(actRange, {nid});
+        }
+    }, 100);
+    report(QStringLiteral("film: next configuration (per step)"), comb, combRaw);
+
+    nav->First(dlComb);
+    QVector<int32_t> nomIds;
+    {
+        QSqlQuery q(raw.db());
+        q.exec(QStringLiteral("SELECT NID FROM fvnom WHERE NDeleted = 0 AND NFkCID = %1 ORDER BY NDate").arg(nav->CombID()));
+        while (q.next())
+            nomIds.append(q.value(0).toInt());
+    }
+    const Measure nom = measure(runs, [&] { nav->First(dlNom); }, [&] { stepLevel(dlNom); }, 100);
+    const Measure nomRaw = measure(runs, {}, [&] {
+        for (int i = 0; i < 100; ++i)
+            raw.readAll(actRange, {nomIds.at(i % nomIds.size())});
+    }, 100);
+    report(QStringLiteral("film: next reference value (per step)"), nom, nomRaw);
+
+    // Measurements: walked back from the newest, within the reference
+    // value of the configuration that has the most measurements.
+    int32_t biggest = -1;
+    {
+        QSqlQuery q(raw.db());
+        q.exec(QStringLiteral("SELECT AFkNID FROM fvact WHERE ADeleted = 0 AND AFkCID = %1 GROUP BY AFkNID "
+                              "ORDER BY count(*) DESC LIMIT 1").arg(nav->CombID()));
+        if (q.next())
+            biggest = q.value(0).toInt();
+    }
+    nav->GotoID(dlNom, biggest);
+    auto stepBack = [&] {
+        for (int i = 0; i < 100; ++i) {
+            const int32_t before = nav->ActID();
+            nav->Prior(dlAct);
+            if (nav->ActID() == before)
+                nav->Last(dlAct);
+        }
+    };
+    QVector<int32_t> actIds;
+    {
+        QSqlQuery q(raw.db());
+        q.exec(QStringLiteral("SELECT AID FROM fvact WHERE ADeleted = 0 AND AFkNID = %1 ORDER BY ADate, ANumber").arg(nav->NomID()));
+        while (q.next())
+            actIds.append(q.value(0).toInt());
+    }
+    const Measure act = measure(runs, [&] { nav->Last(dlAct); }, stepBack, 100);
+    auto rawActs = [&](const QVector<int32_t> &ids) {
+        return measure(runs, {}, [&] {
+            for (int i = 0; i < 100; ++i)
+                raw.readAll(QStringLiteral("SELECT * FROM fvact WHERE AID = ?"), {ids.at(ids.size() - 1 - i % ids.size())});
+        }, 100);
+    };
+    report(QStringLiteral("film: previous measurement (per step, %1 in range)").arg(actIds.size()), act, rawActs(actIds));
+
+    // Measurement mode: all measurements of the configuration (ten years).
+    const Measure mode = measure(runs, [&] { nav->SetCombActMode(false); }, [&] { nav->SetCombActMode(true); });
+    const Measure modeRaw = measure(runs, {}, [&] {
+        raw.readAll(QStringLiteral("SELECT * FROM fvact WHERE ADeleted = 0 AND AFkCID = ? ORDER BY ADate, AFkNID"),
+                    {nav->CombID()});
+    });
+    report(QStringLiteral("film: measurement mode on"), mode, modeRaw);
+    QVector<int32_t> combActs;
+    {
+        QSqlQuery q(raw.db());
+        q.exec(QStringLiteral("SELECT AID FROM fvact WHERE ADeleted = 0 AND AFkCID = %1 ORDER BY ADate, AFkNID").arg(nav->CombID()));
+        while (q.next())
+            combActs.append(q.value(0).toInt());
+    }
+    const Measure modeAct = measure(runs, [&] { nav->Last(dlAct); }, stepBack, 100);
+    report(QStringLiteral("film: previous measurement, measurement mode (per step, %1 in range)").arg(combActs.size()),
+           modeAct, rawActs(combActs));
+    nav->SetCombActMode(false);
+    nav.reset();
+
+    // ---- Export of every configuration, ten years.
+    const QVector<TFVExportItem> combs = allCombs();
+    QStringList combNames;
+    for (const TFVExportItem &item : combs)
+        combNames.append(item.Name);
+    const double from = 1.0;
+    const double to = QlBench::dayNumber(2100, 1, 1);
+    const QString exportDir = work.filePath(QStringLiteral("export"));
+    auto cleanExport = [&] {
+        QDir(exportDir).removeRecursively();
+        QDir().mkpath(exportDir);
+    };
+    const Measure exportTables = measure(runs, cleanExport, [&] {
+        FVWriteExportTables(QStringLiteral("Quil3"), exportDir, combs, from, to);
+    });
+    const QString copyFile = work.filePath(QStringLiteral("copy.sqlite"));
+    const Measure exportRaw = measure(runs, [&] { QFile::remove(copyFile); }, [&] {
+        raw.exec(QStringLiteral("ATTACH DATABASE '%1' AS cp").arg(copyFile));
+        raw.exec(QStringLiteral("BEGIN"));
+        raw.exec(QStringLiteral("CREATE TABLE cp.comb AS SELECT * FROM fvcomb WHERE CDeleted = 0"));
+        raw.exec(QStringLiteral("CREATE TABLE cp.nom AS SELECT * FROM fvnom WHERE NDeleted = 0"));
+        raw.exec(QStringLiteral("CREATE TABLE cp.act AS SELECT * FROM fvact, fvnom WHERE ADeleted = 0 AND AFkNID = NID "
+                                "AND NDeleted = 0 ORDER BY AFkCID, ADate, ANumber, AID"));
+        raw.exec(QStringLiteral("COMMIT"));
+        raw.exec(QStringLiteral("DETACH DATABASE cp"));
+    });
+    report(QStringLiteral("film: export of all configurations (tables)"), exportTables, exportRaw);
+    const Measure pack = measure(runs, {}, [&] {
+        QFile::remove(QDir(exportDir).filePath(QStringLiteral("data.zip")));
+        QFile::remove(QDir(exportDir).filePath(QStringLiteral("quilexp.ql3")));
+        FVBuildContainer(exportDir, combNames, from, to);
+    });
+    report(QStringLiteral("film: export, packing the container"), pack, Measure{});
+
+    // ---- Import of that export into an empty database.
+    const QString importDir = work.filePath(QStringLiteral("import"));
+    const QString emptyFile = work.filePath(QStringLiteral("empty.sqlite"));
+    const QString container = QDir(exportDir).filePath(QStringLiteral("quilexp.ql3"));
+    const TFVImportFileInfo info = FVReadFileHeader(container);
+    auto freshDatabase = [&] {
+        QlDatabase::closeAll();
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(emptyFile + suffix);
+        useFile(emptyFile);
+    };
+    std::unique_ptr<TFVImportSource> loaded;
+    const Measure load = measure(runs, [&] {
+        loaded.reset();
+        QDir(importDir).removeRecursively();
+        QDir().mkpath(importDir);
+    }, [&] {
+        FVExtractContainer(container, importDir);
+        loaded = std::make_unique<TFVImportSource>(FVLoadContainerSource(importDir, info.FileVersion));
+    });
+    report(QStringLiteral("film: import, reading the container"), load, Measure{});
+    const Measure import = measure(runs, freshDatabase, [&] {
+        TFVImportMerger merger(QStringLiteral("Quil3"));
+        TFVImportOptions options;
+        options.Mode = TFVImportOptions::NewGroup;
+        options.NewGroupName = QStringLiteral("Import");
+        merger.Run(*loaded, options);
+    });
+    loaded.reset();
+    const Measure importRaw = measure(runs, freshDatabase, [&] {
+        QlDatabase::closeAll();
+        RawDb target(emptyFile, QStringLiteral("ql_bench_target"));
+        target.exec(QStringLiteral("ATTACH DATABASE '%1' AS src").arg(dbFile));
+        target.exec(QStringLiteral("BEGIN"));
+        target.exec(QStringLiteral("INSERT INTO fvcomb SELECT * FROM src.fvcomb WHERE CDeleted = 0"));
+        target.exec(QStringLiteral("INSERT INTO fvnom SELECT * FROM src.fvnom WHERE NDeleted = 0"));
+        target.exec(QStringLiteral("INSERT INTO fvact SELECT * FROM src.fvact WHERE ADeleted = 0"));
+        target.exec(QStringLiteral("COMMIT"));
+    });
+    report(QStringLiteral("film: import into an empty database (writing)"), import, importRaw);
+    QlDatabase::closeAll();
+    return 0;
+}
+
+} // namespace
+
+// The user's own settings: the database file the program opens.
+void useAsProgramDatabase(const QString &file, const QByteArray &configHome, const QByteArray &dataHome)
+{
+    qputenv("XDG_CONFIG_HOME", configHome);
+    qputenv("XDG_DATA_HOME", dataHome);
+    if (configHome.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    if (dataHome.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    QlRegistry registry;
+    if (!registry.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30\\Database"), true)
+        || !registry.writeString(QStringLiteral("File"), QFileInfo(file).absoluteFilePath()))
+        throw QlException(QStringLiteral("The database setting could not be written."));
+    std::fprintf(stderr, "The program now opens %s\n", qPrintable(QFileInfo(file).absoluteFilePath()));
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    QTemporaryDir home;
+    setupHome(home);
+    try {
+        if (args.value(1) == u"generate") {
+            const int result = generate(args);
+            if (result == 0 && args.contains(QStringLiteral("--use")))
+                useAsProgramDatabase(argValue(args, QStringLiteral("--out"), QString()), configHome, dataHome);
+            return result;
+        }
+        if (args.value(1) == u"run")
+            return run(args);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    std::fprintf(stderr, "usage: ql_filmbench generate|run ...\n");
+    return 2;
+}
