@@ -421,8 +421,28 @@ void TOptPrnCurveDialog::showEvent(QShowEvent *event)
         m_shown = true;
         FVTranslate(this);
         ReadDialogSettings(this, QStringLiteral("OptPrnCurve"));
+        // A curve without data is no choice; the restored choice gives way
+        // to the first curve there is.
+        QRadioButton *radios[3] = {RadioButton1, RadioButton2, RadioButton3};
+        bool checkedGone = false;
+        for (int i = 0; i < 3; ++i) {
+            radios[i]->setEnabled(m_available[i]);
+            checkedGone = checkedGone || (radios[i]->isChecked() && !m_available[i]);
+        }
+        for (int i = 0; i < 3 && checkedGone; ++i)
+            if (m_available[i]) {
+                radios[i]->setChecked(true);
+                checkedGone = false;
+            }
     }
     QDialog::showEvent(event);
+}
+
+void TOptPrnCurveDialog::SetAvailable(bool act, bool comb, bool single)
+{
+    m_available[0] = act;
+    m_available[1] = comb;
+    m_available[2] = single;
 }
 
 void TOptPrnCurveDialog::accept()
@@ -443,6 +463,10 @@ void FVPrintCurves(QWidget *owner, TStufenKurveFrame *actFrame, TStufenKurveFram
     dialog.RadioButton1->setToolTip(hint(actFrame));
     dialog.RadioButton2->setToolTip(hint(combFrame));
     dialog.RadioButton3->setToolTip(hint(singleFrame));
+    auto shown = [](TStufenKurveFrame *frame) {
+        return frame && frame->MainCurve() && frame->MainCurve()->ID() >= 0;
+    };
+    dialog.SetAvailable(shown(actFrame), shown(combFrame), shown(singleFrame));
     if (dialog.exec() != QDialog::Accepted)
         return;
 

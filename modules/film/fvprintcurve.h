@@ -135,11 +135,16 @@ public:
     // OK: the settings are written first.
     void accept() override;
 
+    // Which of the three curves exist (measurement, reference measurement,
+    // single measurement); the others cannot be chosen. Set before showing.
+    void SetAvailable(bool act, bool comb, bool single);
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     bool m_shown = false;
+    bool m_available[3] = {true, true, true};
 };
 
 // The step-curve printout as the main window starts it (after it saved

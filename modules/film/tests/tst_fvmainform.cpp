@@ -590,6 +590,26 @@ private slots:
         QCOMPARE(printed, frames[choice - 1]->MainCurve());
     }
 
+    // Without measurements and single measurements only the configuration's
+    // reference curve can be chosen.
+    void curveComparisonOffersOnlyCurvesWithData()
+    {
+        TKorveltForm *form = open();
+        QVERIFY(form);
+        QList<bool> enabled;
+        bool referenceChecked = false;
+        m_onModal = [&](QWidget *dialog) {
+            auto *options = qobject_cast<TOptPrnCurveDialog *>(dialog);
+            for (QRadioButton *radio : {options->RadioButton1, options->RadioButton2, options->RadioButton3})
+                enabled << radio->isEnabled();
+            referenceChecked = options->RadioButton2->isChecked();
+            options->reject();
+        };
+        form->PrintMenu()->findChild<QAction *>(QStringLiteral("Kurvenvergleich1"))->trigger();
+        QCOMPARE(enabled, (QList<bool>{false, true, false}));
+        QVERIFY(referenceChecked);
+    }
+
     void commandsNeedTheirData()
     {
         TKorveltForm *form = open();
