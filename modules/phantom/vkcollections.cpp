@@ -13,10 +13,6 @@ constexpr int TolODRef = 1;
 constexpr int TolDmin = 5;
 constexpr int TolD21 = 12;
 
-// The OD check switches a side off only for a limit that no one can type:
-// -1.0 is a real limit of -1.00 there, unlike for the other checks.
-constexpr double ODTolOff = -1073741823.5;
-
 double Day(double date) { return std::floor(date); }
 
 // Reference records have no copy of their own (the record base refuses one),
@@ -162,8 +158,8 @@ int TVKNewDailyMonth::GetFeatTolOver(int index, int position) const
     if (!GetDailyRec(index) || !m_nom || !m_mammo || tolNo == 0)
         return -1;   // no tolerance for this position: no verdict
     const TVKTol *tol = m_mammo->Tols().Tol(tolNo);
-    return QlTolOver(GetFeat(index, position), m_nom->Target().GetFeatures(position), tol->Minus(), tol->Plus(),
-                     QlTolOffDefault);
+    return QlTolOverrun(tol->ToQl(), GetFeat(index, position), m_nom->Target().GetFeatures(position),
+                        TQlTolRule::PlainRelative);
 }
 
 int TVKNewDailyMonth::GetODTolOver(int index) const
@@ -172,7 +168,9 @@ int TVKNewDailyMonth::GetODTolOver(int index) const
     if (!daily || !m_nom || !m_mammo)
         return -1;
     const TVKTol *tol = m_mammo->Tols().Tol(TolODRef);
-    return QlTolOver(daily->OD(), m_nom->OD(), tol->Minus(), tol->Plus(), ODTolOff);
+    // An empty limit (-1) is no limit here either: read as a real limit of
+    // -1.00 it would mark every test below the reference OD plus 1.00.
+    return QlTolOverrun(tol->ToQl(), daily->OD(), m_nom->OD(), TQlTolRule::PlainRelative);
 }
 
 int TVKNewDailyMonth::GetDMaxTolOver(int index) const
@@ -181,8 +179,8 @@ int TVKNewDailyMonth::GetDMaxTolOver(int index) const
     if (!daily || !m_nom || !m_mammo)
         return -1;
     const TVKTol *tol = m_mammo->Tols().Tol(TolD21);
-    return QlTolOver(daily->FVSteps().GetSteps(21), m_nom->Target().GetFeatures(2), tol->Minus(), tol->Plus(),
-                     QlTolOffDefault);
+    return QlTolOverrun(tol->ToQl(), daily->FVSteps().GetSteps(21), m_nom->Target().GetFeatures(2),
+                        TQlTolRule::PlainRelative);
 }
 
 int TVKNewDailyMonth::GetDMinTolOver(int index) const
@@ -191,8 +189,8 @@ int TVKNewDailyMonth::GetDMinTolOver(int index) const
     if (!daily || !m_nom || !m_mammo)
         return -1;
     const TVKTol *tol = m_mammo->Tols().Tol(TolDmin);
-    return QlTolOver(daily->FVSteps().GetSteps(0), m_nom->Target().GetFeatures(1), tol->Minus(), tol->Plus(),
-                     QlTolOffDefault);
+    return QlTolOverrun(tol->ToQl(), daily->FVSteps().GetSteps(0), m_nom->Target().GetFeatures(1),
+                        TQlTolRule::PlainRelative);
 }
 
 int TVKNewDailyMonth::GetKorrVorschlag(int index) const

@@ -148,12 +148,7 @@ void TVKDailyOverviewFrame::FillGraphs()
     // Target and limit lines: the reference value and the stored plus and
     // minus of its tolerance, in density units.
     auto setLines = [&](TDateChart &chart, double target, int tolNo) {
-        chart.SetTargetValue(target);
-        if (unit && tolNo > 0) {
-            const TVKTol *tol = unit->Tols().Tol(tolNo);
-            chart.SetUpperLimitValue(target + tol->Plus());
-            chart.SetLowerLimitValue(target - tol->Minus());
-        }
+        VKSetLimitLines(chart, target, unit && tolNo > 0 ? unit->Tols().Tol(tolNo) : nullptr, false);
     };
     for (size_t k = 0; k < m_graphs.size(); ++k) {
         TDateChart &chart = *m_graphs[k];

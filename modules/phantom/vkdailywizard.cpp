@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "vkdailywizard.h"
+#include "vkvaluepages.h"
 
 #include "denso.h"
 #include "qlexception.h"
@@ -127,13 +128,13 @@ TVKDailyWizard::TVKDailyWizard(QWidget *owner)
     l = addPage("artefakte");
     p = Notebook1->widget(6);
     l->addWidget(label("Label13", 138, QStringLiteral("Sind Artefakte zu sehen?"), p));
-    // The texts "ja" and "nein" of the language table.
-    RadioButton1 = new QRadioButton(QStringLiteral("ja"), p);
+    // The texts "Ja" (140) and "Nein" (141) of the language table.
+    RadioButton1 = new QRadioButton(QStringLiteral("Ja"), p);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setProperty("tag", 141);
-    RadioButton2 = new QRadioButton(QStringLiteral("nein"), p);
+    RadioButton1->setProperty("tag", 140);
+    RadioButton2 = new QRadioButton(QStringLiteral("Nein"), p);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->setProperty("tag", 140);
+    RadioButton2->setProperty("tag", 141);
     RadioButton2->setChecked(true);
     l->addWidget(RadioButton1);
     l->addWidget(RadioButton2);
@@ -340,7 +341,7 @@ void TVKDailyWizard::StoreTest(double temp)
     daily->SetConditions(Edit2->text());
     daily->SetTemp(temp);
     daily->SetKorrStufe(VKIntOf(KorrStufeEdit->text(), 0));
-    daily->SetmAs(VKFloatOf(Edit1->text(), -1.0));
+    daily->SetmAs(VKTextToDecimal(Edit1->text(), -1.0));
     for (int i = 0; i < 22; ++i)
         daily->FVSteps().SetSteps(i, DensityValue(StepEdit[i]));
     for (int i = 0; i < 10; ++i)

@@ -34,6 +34,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
@@ -405,10 +406,12 @@ void TVKMainForm::buildNavigator(QWidget *panel)
     dailyStart->setObjectName(QStringLiteral("DailyStartBtn"));
     dailyStart->setProperty("tag", 504);
     connect(dailyStart, &QPushButton::clicked, this, [this] { RunDailyTest(); });
+    m_dailyStart = dailyStart;
     auto *weeklyStart = new QPushButton(de("Start >>"), inner);
     weeklyStart->setObjectName(QStringLiteral("WeeklyStartBtn"));
     weeklyStart->setProperty("tag", 504);
     connect(weeklyStart, &QPushButton::clicked, this, [this] { RunWeeklyTest(); });
+    m_weeklyStart = weeklyStart;
     grid->addWidget(dailyStart, 16, 0, 1, 6);
     grid->addWidget(weeklyStart, 17, 0, 1, 6);
     grid->setRowStretch(18, 1);
@@ -547,7 +550,17 @@ void TVKMainForm::buildValuePages()
     m_valuePages = new TVKValuePages(this);
     m_valuePages->SetNav(m_nav.get());
     m_valuePages->SetBusyQuery([this] { return m_busy; });
-    m_valuePages->SetOnDailyEdited([this] { SetDailyEdited(); });
+    m_valuePages->SetOnDailyEdited([this] {
+        SetDailyEdited();
+        // The month grid shows the typed value once the handler has stored it.
+        if (!m_dailyFollowPending) {
+            m_dailyFollowPending = true;
+            QMetaObject::invokeMethod(this, [this] {
+                m_dailyFollowPending = false;
+                guarded("DailyEditChange", [this] { FollowDailyValues(); });
+            }, Qt::QueuedConnection);
+        }
+    });
     m_valuePages->SetOnWeeklyEdited([this] { SetWeeklyEdited(); });
     m_valuePages->SetOnCurvesChanged([this] { ValueCurvesChanged(); });
     const std::pair<const char *, QWidget *> places[] = {{"DockPanel8", m_valuePages->DailyPage()},
@@ -623,9 +636,11 @@ void TVKMainForm::buildMenus()
     QAction *daily = item(m_mammoMenu, "TglichePrfung1", 118, "Tägliche Prüfung ...");
     daily->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(daily, &QAction::triggered, this, [this] { RunDailyTest(); });
+    m_dailyAction = daily;
     QAction *weekly = item(m_mammoMenu, "WchentlichePrfung1", 119, "Wöchentliche Prüfung ...");
     weekly->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     connect(weekly, &QAction::triggered, this, [this] { RunWeeklyTest(); });
+    m_weeklyAction = weekly;
 
     setProperty("moduleMenus", QVariantList{QVariant::fromValue<QObject *>(m_printMenu),
                                             QVariant::fromValue<QObject *>(m_mammoMenu)});
@@ -684,8 +699,10 @@ void TVKMainForm::Translate()
             LC->TranslateMenu(m_dailyAlCurve->PopupMenu1);
     }
     // The feature rows' captions depend on the displayed-feature choice.
-    if (m_valuePages)
+    if (m_valuePages) {
         m_valuePages->SetFeatureLabels();
+        m_valuePages->TranslateChoices();
+    }
     for (QWidget *w : std::as_const(m_floatForms))
         if (auto *floatForm = qobject_cast<TVKFloatForm *>(w))
             floatForm->Translate();
@@ -711,6 +728,17 @@ void TVKMainForm::NavOnDataChange(TVKDataLevel level)
         return;
     TVKDataRecord *rec = m_nav->Record(level);
     m_rows[level].list->SetCurrent(rec->DisplayName(), rec->ID());
+    // The second navigator follows on the levels it lists from.
+    if (level <= dlNom && rec->IsValid() && m_listNav->Record(level)->ID() != rec->ID())
+        m_listNav->GotoID(level, rec->ID());
+    // The tests are started under the current reference values only.
+    const bool nomValid = m_nav->NomRec()->IsValid();
+    for (QWidget *start : {m_dailyStart, m_weeklyStart})
+        if (start)
+            start->setEnabled(nomValid);
+    for (QAction *action : {m_dailyAction, m_weeklyAction})
+        if (action)
+            action->setEnabled(nomValid);
     switch (level) {
     case dlMammo: {
         const TVKMammo *mammo = m_nav->MammoRec();
@@ -735,11 +763,14 @@ void TVKMainForm::NavOnDataChange(TVKDataLevel level)
         const TVKDaily *daily = m_nav->DailyRec();
         m_dailyCurve->SetStepData(daily->FVSteps(), daily->DisplayName());
         m_dailyAlCurve->SetAlStepData(daily->AlSteps(), daily->DisplayName());
+        FollowDailyValues();
         break;
     }
     case dlWeekly: {
         const TVKWeekly *weekly = m_nav->WeeklyRec();
         m_weeklyAlCurve->SetAlStepData(weekly->AlSteps(), weekly->DisplayName());
+        if (weekly->IsValid() && m_weeklyOverview)
+            m_weeklyOverview->SetCurrentDate(weekly->Date());
         break;
     }
     default:
@@ -930,6 +961,21 @@ void TVKMainForm::RecordAnlegen(TVKDataLevel level)
             return;   // the group is fixed in this window
         }
     });
+}
+
+void TVKMainForm::FollowDailyValues()
+{
+    const TVKDaily *daily = m_nav->DailyRec();
+    if (!daily->IsValid() || !m_dailyMonth || !m_dailyOverview)
+        return;
+    // The month grid's copy of the test (or of its reference values) takes
+    // what the pages hold; only a change is drawn again.
+    const bool changed = m_dailyMonth->RefreshRecord(*daily) || m_dailyMonth->RefreshRecord(*m_nav->NomRec());
+    m_dailyOverview->SetCurrentDate(daily->Date());
+    if (changed) {
+        m_dailyOverview->RecalcBounds();
+        m_dailyOverview->update();
+    }
 }
 
 void TVKMainForm::RefreshDailyOverview()
@@ -1217,6 +1263,9 @@ void TVKMainForm::RunDailyTest()
             NavOnDataChange(TVKDataLevel(level));
             RefreshDailyOverview();
         };
+        // The wizard has no temperature of its own: the daily page's counts.
+        if (QLineEdit *temp = m_valuePages->Edit(QStringLiteral("TempEdit")))
+            links.Temp = VKTextToFloat(temp->text(), -1.0);
         if (VKRunDailyTest(this, m_nav.get(), links) == TVKDailyWizard::mrWeekly)
             RunWeeklyTest();
     });

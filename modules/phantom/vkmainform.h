@@ -187,6 +187,9 @@ private:
     QString DeleteCaption(TVKDataLevel level) const;
     // The overview grids read the navigator's tests again.
     void RefreshDailyOverview();
+    // The month grid follows the daily test the pages show: its date and
+    // its values as typed.
+    void FollowDailyValues();
     void RefreshWeeklyOverview();
 
     std::unique_ptr<TVKNav> m_listNav;
@@ -206,6 +209,9 @@ private:
     TVKStufenKurveFrame *m_ref21Curve = nullptr;
     TVKAlukeilKurveFrame *m_ref10Curve = nullptr;
     QPushButton *m_artefaktButton = nullptr;
+    QPushButton *m_dailyStart = nullptr, *m_weeklyStart = nullptr;
+    QAction *m_dailyAction = nullptr, *m_weeklyAction = nullptr;
+    bool m_dailyFollowPending = false;
     std::unique_ptr<TVKNewDailyMonth> m_dailyMonth;
     std::unique_ptr<TVKNewWeeklyYear> m_weeklyYear;
     TVKDailyOverviewFrame *m_dailyOverview = nullptr;

@@ -40,11 +40,7 @@ QString oneDecimal(double value)
 
 void setLimits(TDateChart &chart, double target, const TVKTol *tol)
 {
-    chart.SetTargetValue(target);
-    if (tol) {
-        chart.SetUpperLimitValue(target + tol->Plus());
-        chart.SetLowerLimitValue(target - tol->Minus());
-    }
+    VKSetLimitLines(chart, target, tol, false);
 }
 
 } // namespace
@@ -156,9 +152,12 @@ QString TVKDailyPrintout::ArtefactText(int day) const
 
 bool TVKDailyPrintout::KorrStufe(int day, int &step) const
 {
-    if (day < 0 || day >= int(m_korr.size()) || !m_hasKorr[size_t(day)])
+    // The sheet proposes the correction from the day's OD; the step the
+    // tester noted may be another one and is no proposal.
+    const double korr = m_month.GetKorr(day);
+    if (korr < -1073741823.5)
         return false;
-    step = m_korr[size_t(day)];
+    step = int(std::nearbyint(korr));
     return true;
 }
 
@@ -167,8 +166,6 @@ void TVKDailyPrintout::FillDailyMonth(const TVKMammo &unit)
     if (unit.ID() == m_loadedId)
         return;
     m_artefacts.fill(QString());
-    m_hasKorr.fill(false);
-    m_korr.fill(0);
     m_month.Clear();
     m_month.SetCurrentMonth(m_firstDay);
     m_month.SetCurMammoRec(&unit);
@@ -219,12 +216,6 @@ void TVKDailyPrintout::FillDailyMonth(const TVKMammo &unit)
         m_month.SetFeat1(day, feats[0]);
         m_month.SetFeat2(day, feats[1]);
         m_month.SetFeat3(day, feats[2]);
-        if (!column("mdkorrstufe").isNull()) {
-            m_korr[size_t(day)] = column("mdkorrstufe").asInteger();
-            m_hasKorr[size_t(day)] = true;
-        } else {
-            m_hasKorr[size_t(day)] = false;
-        }
         if (!column("mdartefakte").isNull())
             m_artefacts[size_t(day)] = column("mdartefakte").asMemo();
     }

@@ -71,7 +71,8 @@ public:
     const TVKDailyMonth &MonthData() const { return m_month; }
     const TVKNom &Nom() const { return m_nom; }
     QString ArtefactText(int day) const;
-    // The correction step of the day; false when the day has none.
+    // The correction proposed for the day from its OD (GetKorr), rounded to
+    // a whole step; false when none can be proposed.
     bool KorrStufe(int day, int &step) const;
     TDateChart &Chart(int index) { return *m_charts[size_t(index)]; }
     double FirstDay() const { return m_firstDay; }
@@ -91,8 +92,6 @@ private:
     TVKNom m_nom;
     TVKDailyMonth m_month;
     std::array<QString, 32> m_artefacts;
-    std::array<int, 32> m_korr{};
-    std::array<bool, 32> m_hasKorr{};
     std::array<std::unique_ptr<TDateChart>, dcChartCount> m_charts;
     TVKRecordList m_units;
     bool m_hasList = false;

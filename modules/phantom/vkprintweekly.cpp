@@ -203,21 +203,13 @@ void TVKWeeklyPrintout::FillWeeklyYear(int pageIndex)
     const TVKTols &tols = m_nav.Tols();
     TDateChart &contrastChart = *m_charts[wcContrast];
     const double contrastTarget = target(m_nom.Bildkontrast());
-    contrastChart.SetTargetValue(contrastTarget);
-    if (const TVKTol *tol = tols.Tol(TolBildKontrast)) {
-        contrastChart.SetUpperLimitValue(tol->GetPlusValue(contrastTarget));
-        contrastChart.SetLowerLimitValue(tol->GetMinusValue(contrastTarget));
-    }
+    VKSetLimitLines(contrastChart, contrastTarget, tols.Tol(TolBildKontrast), true);
     const int ods[3] = {m_nom.OD20(), m_nom.OD45(), m_nom.OD65()};
     const TVKTol *odTol = tols.Tol(TolODRef);
     for (int i = 0; i < 3; ++i) {
         TDateChart &chart = *m_charts[size_t(wcOD20 + i)];
         const double t = target(ods[i]);
-        chart.SetTargetValue(t);
-        if (odTol) {
-            chart.SetUpperLimitValue(t + odTol->Plus());
-            chart.SetLowerLimitValue(t - odTol->Minus());
-        }
+        VKSetLimitLines(chart, t, odTol, false);
     }
     for (auto &chart : m_charts)
         chart->RecalcLimits();

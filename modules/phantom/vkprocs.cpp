@@ -89,6 +89,19 @@ int StrToDens(const QString &s)
     return parsed.ok() ? parsed.value : -1;
 }
 
+bool VKTextToHundredths(const QString &s, int &hundredths)
+{
+    const QString separator = decimalSeparator();
+    QlDecimal::Hundredths parsed =
+        QlDecimal::parseHundredths(s, separator.isEmpty() ? QChar(u'.') : separator.at(0));
+    if (parsed.status == QlDecimal::Hundredths::Status::Error && separator != QStringLiteral("."))
+        parsed = QlDecimal::parseHundredths(s, QChar(u'.'));
+    if (!parsed.ok())
+        return false;
+    hundredths = parsed.value;
+    return true;
+}
+
 void LineBreak(const QString &s, QStringList &list)
 {
     if (s.isEmpty())

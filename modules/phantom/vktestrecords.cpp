@@ -9,6 +9,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -41,7 +42,13 @@ double datePart(double day)
 
 int32_t VKmAsToColumn(double mAs)
 {
-    const double scaled = std::trunc(mAs * 100.0);
+    // Truncated to hundredths; but a value typed with two decimals (0.29)
+    // lies a rounding error below its hundredths (28.999...) and is that
+    // number of hundredths, not one less.
+    const double exact = mAs * 100.0;
+    const double nearest = std::nearbyint(exact);
+    const double scaled =
+        std::fabs(exact - nearest) <= 1e-9 * std::max(1.0, std::fabs(exact)) ? nearest : std::trunc(exact);
     if (!std::isfinite(scaled) || scaled < -2147483648.0 || scaled > 2147483647.0)
         throw QlException(QStringLiteral("Range check error: %1 is not an mAs value.").arg(mAs));
     return int32_t(scaled);

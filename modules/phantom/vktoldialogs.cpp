@@ -13,6 +13,7 @@
 
 #include <cmath>
 
+#include "qlmoduleprocs.h"
 #include "vkeditdialogs.h"
 #include "vknav.h"
 
@@ -295,7 +296,14 @@ bool VKEditTolerances(QWidget *parent, TVKNav &nav)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     nav.Tols().Assign(dialog.Tols());
-    return nav.WriteTols();
+    if (nav.WriteTols())
+        return true;
+    // The navigator has read the stored tolerances back; the user must learn
+    // that the edits were not kept.
+    MdMessageDlg(VKLText(11847, QStringLiteral("Die Toleranzen konnten nicht gespeichert werden. "
+                                               "Es gelten weiter die gespeicherten Werte.")),
+                 mtError, mbSet(mbOK), 0);
+    return false;
 }
 
 bool VKChooseDisplayedFeature(QWidget *parent, int current, int &chosen)

@@ -210,6 +210,18 @@ double VKTextToFloat(const QString &text, double fallback)
     return ok && std::isfinite(v) ? v : fallback;
 }
 
+double VKTextToDecimal(const QString &text, double fallback)
+{
+    int hundredths = 0;
+    return VKTextToHundredths(text, hundredths) ? hundredths / 100.0 : fallback;
+}
+
+int VKTextToTenths(const QString &text, int fallback)
+{
+    int hundredths = 0;
+    return VKTextToHundredths(text, hundredths) ? hundredths / 10 : fallback;
+}
+
 int VKTextToInt(const QString &text, int fallback)
 {
     bool ok = false;
@@ -438,9 +450,9 @@ void TVKValuePages::BuildMammo()
     g->addWidget(m_operator, r++, 1);
     const struct { const char *name, *german; QStringList items; } combos[] = {
         {"MkCombo1", "Standard-Entwicklungsmaschine", {}},
-        {"MkCombo2", "Belichtungsautomatik", {text("Täglich"), text("Wöchentlich")}},
+        {"MkCombo2", "Belichtungsautomatik", {VKLText(140, QStringLiteral("Ja")), VKLText(141, QStringLiteral("Nein"))}},
         {"MkCombo3", "Aufnahmesystem", {text("Kassette"), text("Folie")}},
-        {"MkCombo4", "10-Stufenkeil messen?", {text("Ja"), text("Nein")}}};
+        {"MkCombo4", "10-Stufenkeil messen?", {VKLText(450, QStringLiteral("Ja")), VKLText(451, QStringLiteral("Nein"))}}};
     for (const auto &c : combos) {
         auto *label = caption(m_mammoPage, QStringLiteral("MkComboCaption%1").arg(r), QString::fromUtf8(c.german));
         auto *combo = new QComboBox(m_mammoPage);
@@ -526,6 +538,19 @@ void TVKValuePages::SetFeatureLabels()
     }
     for (const char *n : {"FStep11Edit", "FStep21Edit", "FStep22Edit"})
         Edit(QString::fromLatin1(n))->setVisible(a == 1);
+}
+
+void TVKValuePages::TranslateChoices()
+{
+    const struct { int combo, yes, no; } choices[] = {{1, 140, 141}, {3, 450, 451}};
+    for (const auto &c : choices) {
+        QComboBox *combo = m_unitCombos[c.combo];
+        const QSignalBlocker block(combo);
+        const int index = combo->currentIndex();
+        combo->clear();
+        combo->addItems({VKLText(c.yes, QStringLiteral("Ja")), VKLText(c.no, QStringLiteral("Nein"))});
+        combo->setCurrentIndex(index);
+    }
 }
 
 QString TVKValuePages::FeatureText(int pos, const TVKSteps &steps, bool useFixed) const
@@ -774,7 +799,7 @@ void TVKValuePages::DailyEditChange()
     if (name == QLatin1String("ODEdit"))
         d->SetOD(StrToDens(text));
     else if (name == QLatin1String("mAsEdit"))
-        d->SetmAs(VKTextToFloat(text, -1.0));
+        d->SetmAs(VKTextToDecimal(text, -1.0));
     else if (name == QLatin1String("ConditionEdit"))
         d->SetConditions(text);
     else if (name == QLatin1String("KorrStufeEdit"))
@@ -796,16 +821,16 @@ void TVKValuePages::WeeklyEditChange()
     w->SetOD20(StrToDens(t("OD20Edit")));
     w->SetOD45(StrToDens(t("OD45Edit")));
     w->SetOD65(StrToDens(t("OD65Edit")));
-    w->SetmAs20(VKTextToFloat(t("mAs20Edit"), -1.0));
-    w->SetmAs45(VKTextToFloat(t("mAs45Edit"), -1.0));
-    w->SetmAs65(VKTextToFloat(t("mAs65Edit"), -1.0));
+    w->SetmAs20(VKTextToDecimal(t("mAs20Edit"), -1.0));
+    w->SetmAs45(VKTextToDecimal(t("mAs45Edit"), -1.0));
+    w->SetmAs65(VKTextToDecimal(t("mAs65Edit"), -1.0));
     w->SetLKHorz(VKTextToInt(t("HorzEdit"), -1));
     w->SetLKVert(VKTextToInt(t("VertEdit"), -1));
     w->SetLKPunkte(VKTextToInt(t("PunktEdit"), -1));
     w->SetHKAufl(VKTextToInt(t("HKAuflEdit"), -1));
     w->SetHKVert(VKTextToInt(t("HKVertEdit"), -1));
     w->SetNKSichtbarkeit(VKTextToInt(t("NKDetailsEdit"), -1));
-    w->SetNutzstrahlenfeld(int(VKTextToFloat(t("NutzstrahlenEdit"), -1.0) * 10.0));
+    w->SetNutzstrahlenfeld(VKTextToTenths(t("NutzstrahlenEdit"), -10));
 }
 
 void TVKValuePages::NomEditChange()
@@ -819,7 +844,7 @@ void TVKValuePages::NomEditChange()
         m_onWeeklyEdited();
     auto t = [this](const char *name) { return Edit(QString::fromLatin1(name))->text(); };
     n->SetOD(StrToDens(t("NomEdit1")));
-    n->SetmAs(VKTextToFloat(t("NomEdit2"), -1.0));
+    n->SetmAs(VKTextToDecimal(t("NomEdit2"), -1.0));
     n->SetBildkontrast(StrToDens(t("NomEdit3")));
     n->SetOD20(StrToDens(t("NomEdit4")));
     n->SetOD45(StrToDens(t("NomEdit5")));
@@ -844,7 +869,7 @@ void TVKValuePages::NomEditChange()
     n->SetHK(VKTextToInt(t("NomEdit13"), -1));
     n->SetHKvert(VKTextToInt(t("NomEdit17"), -1));
     n->SetNKDetails(VKTextToInt(t("NomEdit14"), -1));
-    n->SetNutzfeld(int(VKTextToFloat(t("NomEdit15"), -1.0) * 10.0));
+    n->SetNutzfeld(VKTextToTenths(t("NomEdit15"), -10));
 }
 
 void TVKValuePages::MammoEditChange()
@@ -882,9 +907,12 @@ void TVKValuePages::KorrEditChange()
     TVKMammo *m = m_nav ? m_nav->MammoRec() : nullptr;
     if (!e || !m || m->NoUpdate())
         return;
-    // Truncated like the stored hundredths; an empty cell is "no value".
-    const double v = VKTextToFloat(e->text(), -320.0);
-    m->SetKorrRelOD(int(m_korrEdits.indexOf(e)), int(v * 100.0));
+    // The hundredths as typed ("-0,57" is -57); an empty cell or text that
+    // is no number is "no value", which the record keeps as empty.
+    int hundredths = 0;
+    if (!VKTextToHundredths(e->text(), hundredths) || hundredths < -30000)
+        hundredths = -32000;
+    m->SetKorrRelOD(int(m_korrEdits.indexOf(e)), hundredths);
 }
 
 void TVKValuePages::MS21EditChange()

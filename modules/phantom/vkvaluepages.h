@@ -30,6 +30,13 @@ QString VKKorrCellText(int value);                 // empty below -30000
 // when the text is no number.
 double VKTextToFloat(const QString &text, double fallback);
 int VKTextToInt(const QString &text, int fallback);
+// A typed mAs (or other value with at most two decimals) read digit by
+// digit, so that it stores as the hundredths typed; fallback when the text is
+// no number.
+double VKTextToDecimal(const QString &text, double fallback);
+// A typed value with one decimal as whole tenths ("12,5" is 125), truncated
+// beyond; fallback when the text is no number.
+int VKTextToTenths(const QString &text, int fallback);
 
 // The feature positions the unit's displayed-feature setting shows: the base
 // density (1) and the pair, for setting 3 also a third one.
@@ -71,6 +78,10 @@ public:
     void SetWeeklyValues();
     void SetRefLabels();
     void SetFeatureLabels();
+    // The answers of the unit page's choices in the current language: the
+    // automatic exposure control "Ja"/"Nein" (texts 140, 141) and the daily
+    // aluminium wedge "Ja"/"Nein" (450, 451); each keeps its choice.
+    void TranslateChoices();
 
     // Controls by their form names (tests and the window reach them here).
     QLineEdit *Edit(const QString &name) const;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "vkvalues.h"
 
+#include "datechart.h"
+
 #include "qldataset.h"
 #include "qlexception.h"
 #include "vkprocs.h"
@@ -178,30 +180,23 @@ void TVKTol::Assign(const TVKTol &other)
     m_plus = other.m_plus;
 }
 
+TQlTol TVKTol::ToQl() const
+{
+    TQlTol tol;
+    tol.Plus = m_plus;
+    tol.Minus = m_minus;
+    tol.Typ = m_typ;
+    return tol;
+}
+
 double TVKTol::GetPlusValue(double ref) const
 {
-    switch (m_typ) {
-    case ttPercent:
-        return ref + ref * m_plus;
-    case ttRelative:
-        return ref + m_plus;
-    case ttAbsolute:
-        break;
-    }
-    return m_plus;
+    return ToQl().GetPlusValue(ref);
 }
 
 double TVKTol::GetMinusValue(double ref) const
 {
-    switch (m_typ) {
-    case ttPercent:
-        return ref - ref * m_minus;
-    case ttRelative:
-        return ref - m_minus;
-    case ttAbsolute:
-        break;
-    }
-    return m_minus;
+    return ToQl().GetMinusValue(ref);
 }
 
 TVKTols::TVKTols()
@@ -285,4 +280,21 @@ void WriteVKTols(QlDataSet &dataSet, const TVKTols &tols)
         dataSet.fieldByName(prefix + u'M').setAsInteger(storedLimit(tol.Minus()));
         dataSet.fieldByName(prefix + u'P').setAsInteger(storedLimit(tol.Plus()));
     }
+}
+
+void VKSetLimitLines(TDateChart &chart, double target, const TVKTol *tol, bool byType)
+{
+    chart.SetTargetValue(target);
+    if (!tol)
+        return;
+    TChartLimits sides;
+    if (tol->Plus() > -1.0) {
+        sides |= clUpper;
+        chart.SetUpperLimitValue(byType ? tol->GetPlusValue(target) : target + tol->Plus());
+    }
+    if (tol->Minus() > -1.0) {
+        sides |= clLower;
+        chart.SetLowerLimitValue(byType ? tol->GetMinusValue(target) : target - tol->Minus());
+    }
+    chart.SetLimits(sides);
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "mammotol.h"
 #include "qlvaluebytes.h"
 
 #include <array>
@@ -13,6 +14,7 @@
 
 class QlDataSet;
 class QlField;
+class TDateChart;
 class TVKDataRecord;
 
 // Densities and feature values are signed 16-bit hundredths (1.23 is 123);
@@ -158,7 +160,9 @@ private:
     TVKDataRecord *m_owner;   // not owned
 };
 
-enum TVKTolType { ttPercent = 0, ttRelative = 1, ttAbsolute = 2 };
+// The kinds are the mammography library's (ttPercent 0, ttRelative 1,
+// ttAbsolute 2), so that one rule decides how a kind applies.
+using TVKTolType = TQlTolType;
 
 // The tolerance of one measured quantity. For ttPercent the limits are
 // fractions (0.10 is ten per cent); otherwise they are in the unit of the
@@ -179,6 +183,8 @@ public:
     // The upper and lower limit around the reference value ref.
     double GetPlusValue(double ref) const;
     double GetMinusValue(double ref) const;
+    // The same tolerance for the mammography library's checks.
+    TQlTol ToQl() const;
 
 private:
     double m_plus = 0.0;
@@ -240,5 +246,11 @@ void TVKValueRow<N>::FromBytes(const QByteArray &bytes)
     VKValuesFromBytes(bytes, values.data(), N);
     m_values = values;
 }
+
+// The target line of a chart and the limit lines of tol around it: by the
+// tolerance's kind when byType, else target plus and minus the stored
+// limits. A side whose limit is empty (-1 or below) gets no line: it is no
+// limit, and drawn it would cross the target.
+void VKSetLimitLines(TDateChart &chart, double target, const TVKTol *tol, bool byType);
 
 #endif

@@ -133,21 +133,13 @@ void TVKWeeklyOverviewFrame::FillGraphs()
             // The image contrast follows its tolerance kind; the ODs below
             // always add and subtract the stored limits.
             const double target = nom->Bildkontrast() / 100.0;
-            chart.SetTargetValue(target);
-            if (unit) {
-                chart.SetUpperLimitValue(unit->Tols().Tol(TolBildKontrast)->GetPlusValue(target));
-                chart.SetLowerLimitValue(unit->Tols().Tol(TolBildKontrast)->GetMinusValue(target));
-            }
+            VKSetLimitLines(chart, target, unit ? unit->Tols().Tol(TolBildKontrast) : nullptr, true);
             continue;
         }
         const int od = k == 1 ? nom->OD20() : k == 2 ? nom->OD45() : nom->OD65();
         const int tolNo = k == 1 ? TolOD20 : k == 2 ? TolOD45 : TolOD65;
         const double target = od / 100.0;
-        chart.SetTargetValue(target);
-        if (unit) {
-            chart.SetUpperLimitValue(target + unit->Tols().Tol(tolNo)->Plus());
-            chart.SetLowerLimitValue(target - unit->Tols().Tol(tolNo)->Minus());
-        }
+        VKSetLimitLines(chart, target, unit ? unit->Tols().Tol(tolNo) : nullptr, false);
     }
     const int count = m_data ? m_data->GetCount() : 0;
     for (int i = 0; i < count && m_graphs.size() == ChartCount; ++i) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "vkweeklywizard.h"
+#include "vkvaluepages.h"
 
 #include "denso.h"
 #include "qldataset.h"
@@ -225,9 +226,9 @@ void TVKWeeklyWizard::StoreTest(TVKNav *nav)
     weekly->SetNKSichtbarkeit(VKIntOf(Edit5->text(), -1));
     // Tenths of a ball, nearest (half to even); an empty field gives -10.
     weekly->SetNutzstrahlenfeld(int32_t(std::nearbyint(10.0 * VKFloatOf(Edit6->text(), -1.0))));
-    weekly->SetmAs20(VKFloatOf(Edit7->text(), -1.0));
-    weekly->SetmAs45(VKFloatOf(Edit8->text(), -1.0));
-    weekly->SetmAs65(VKFloatOf(Edit9->text(), -1.0));
+    weekly->SetmAs20(VKTextToDecimal(Edit7->text(), -1.0));
+    weekly->SetmAs45(VKTextToDecimal(Edit8->text(), -1.0));
+    weekly->SetmAs65(VKTextToDecimal(Edit9->text(), -1.0));
     weekly->SetOD20(DensityValue(DensityEdit2));
     weekly->SetOD45(DensityValue(DensityEdit3));
     weekly->SetOD65(DensityValue(DensityEdit4));
@@ -244,6 +245,12 @@ int VKRunWeeklyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)
     if (VKDailyTestsToday(nav->dbName(), nav->NomRec()->ID()) == 0) {
         MdMessageDlg(GetLSubText(339, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)),
                      mtInformation, mbSet(mbOK), 0);
+        return QDialog::Rejected;
+    }
+    // A reference record holds one weekly test per calendar week, as a new
+    // weekly test from the record menu does.
+    if (VKWeeklyTestsThisWeek(nav->dbName(), nav->NomRec()->ID()) != 0) {
+        MdMessageDlg(GetLText(424), mtError, mbSet(mbOK), 0);
         return QDialog::Rejected;
     }
     TVKWeeklyWizard wizard(owner);

@@ -44,6 +44,9 @@ double VKFloatOf(const QString &text, double fallback);
 
 // The live daily tests of reference record nid dated today.
 int VKDailyTestsToday(const QString &dbName, int32_t nid);
+// The live weekly tests of reference record nid in the calendar week of
+// today (Monday to Sunday).
+int VKWeeklyTestsThisWeek(const QString &dbName, int32_t nid);
 // Now as the stored date of a new test: today plus the time of day.
 double VKNowStamp();
 

@@ -107,6 +107,10 @@ private slots:
         QTest::newRow("upper side off") << -50 << 0.10 << -1.0 << 0;
         QTest::newRow("lower side off") << 50 << -1.0 << 0.10 << 0;
         QTest::newRow("plus 0, any value above") << -1 << 0.10 << 0.0 << 1;
+        // Limits that are no exact binary fractions: a value on them is in.
+        QTest::newRow("on a lower bound of 0,57") << 57 << 0.57 << 0.10 << 0;
+        QTest::newRow("on an upper bound of 0,29") << -29 << 0.10 << 0.29 << 0;
+        QTest::newRow("beyond a bound of 0,57") << 58 << 0.57 << 0.10 << 1;
     }
 
     void featureTolerance()
@@ -130,7 +134,7 @@ private slots:
         QCOMPARE(month.GetFeatTolOver(0, 3), -1);
     }
 
-    // For the OD a limit of -1.0 is a real limit of -1.00.
+    // An empty limit (-1) is no limit for the OD either.
     void odTolerance_data()
     {
         QTest::addColumn<int>("index");
@@ -140,7 +144,8 @@ private slots:
         QTest::newRow("equal OD inside") << 0 << 0.10 << 0.10 << 0;
         QTest::newRow("0.25 above, plus 0.20") << 2 << 0.20 << 0.20 << 1;
         QTest::newRow("0.25 above, plus 0.25") << 2 << 0.20 << 0.25 << 0;
-        QTest::newRow("lower -1: below ref + 1.00 is out") << 2 << -1.0 << 5.0 << 1;
+        QTest::newRow("lower -1 is no limit") << 2 << -1.0 << 5.0 << 0;
+        QTest::newRow("upper -1 is no limit") << 2 << 0.20 << -1.0 << 0;
         QTest::newRow("lower switched off") << 2 << -1073741824.0 << 5.0 << 0;
         QTest::newRow("test without OD") << 1 << 0.10 << 0.10 << -1;
     }
@@ -156,6 +161,21 @@ private slots:
         month.RefreshData(&nav);
         setTol(nav, 1, minus, plus);
         QCOMPARE(month.GetODTolOver(index), expected);
+    }
+
+    // OD 0,43 against a reference of 1,00 with minus 0,57 lies on the limit.
+    void odOnItsLimit()
+    {
+        TVKNav nav(QStringLiteral("QuilDB"));
+        TVKNewDailyMonth month;
+        month.RefreshData(&nav);
+        const int od = month.GetDailyRec(0)->OD();
+        QVERIFY(od >= 0);
+        nav.NomRec()->SetOD(od + 57);
+        setTol(nav, 1, 0.57, 0.10);
+        QCOMPARE(month.GetODTolOver(0), 0);
+        nav.NomRec()->SetOD(od + 58);
+        QCOMPARE(month.GetODTolOver(0), 1);
     }
 
     void baseAndMaximumDensity()

@@ -207,7 +207,9 @@ private slots:
         QCOMPARE(w->SelectedProcessor()->ID(), 51);   // the unit's standard processor
         QCOMPARE(w->windowTitle(), LC->GetText(127));
         QCOMPARE(w->Button1->text(), QStringLiteral("Werte von Densitometer auslesen"));
-        QCOMPARE(w->RadioButton1->text(), QStringLiteral("ja"));
+        // The pair 140/141 is "Ja"/"Nein", in this order.
+        QCOMPARE(w->RadioButton1->text(), QStringLiteral("Ja"));
+        QCOMPARE(w->RadioButton2->text(), QStringLiteral("Nein"));
         QVERIFY(!w->Button4->isEnabled());
         QVERIFY(w->Button5->isHidden() && w->Button6->isHidden());
 

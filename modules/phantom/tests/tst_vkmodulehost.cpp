@@ -69,9 +69,8 @@ private slots:
             }
         });
         SetModuleDirectory(QStringLiteral(QL_BINARY_DIR));
-        // The seed leaves the module uninstalled until its window exists;
-        // this database installs it.
-        exec(QStringLiteral("update modules set ModInstalled=1 where modID=3"));
+        // A new database has the module installed.
+        QCOMPARE(Scalar(QStringLiteral("select ModInstalled from modules where modID=3")).toInt(), 1);
         QCOMPARE(ReadModuleList(), 0);
         QVERIFY(RegisteredModuleCount() >= 1);
     }

@@ -83,6 +83,9 @@ void TestVKPrintDaily::initTestCase()
     QVERIFY(ExecSql(QStringLiteral("insert into maem (MeID, MeFkmaid, MeName, MeLocation, MeManufacturer, MeMachine, "
                                    "MeDeleted) values (500, 10, 'EM', 'Keller', 'Firma', 'M 9', 0)")));
     QVERIFY(ExecSql(QStringLiteral("update maanl set MaStdEntw=500 where MaID=10")));
+    // Unit A corrects by up to two steps, one step per 0,10 of OD.
+    QVERIFY(ExecSql(QStringLiteral("update maanl set MaKorrVon=-2, MaKorrBis=2, MaKorrODVon=10, MaKorrODBis=10 "
+                                   "where MaID=10")));
     PutNom(100, 10, at(1, 8, 0, 1), 145, 3000);
     PutNom(110, 11, at(1, 8, 0, 1), 160, 4000);
     // Unit A in March: two tests on the 5th (the later row wins), one on
@@ -165,10 +168,15 @@ void TestVKPrintDaily::monthOfUnit()
     QCOMPARE(p->Nom().ID(), 100);
     QCOMPARE(p->Chart(dcOD).TargetValue(), 1.45);
     QCOMPARE(p->Chart(dcmAs).TargetValue(), 30.0);
+    // The proposal from the day's OD against 1,45, not the step noted.
     int step = 99;
-    QVERIFY(!p->KorrStufe(12, step));
+    QVERIFY(!p->KorrStufe(13, step));
     QVERIFY(p->KorrStufe(5, step));
-    QCOMPARE(step, 2);
+    QCOMPARE(step, -1);   // 1,50: 0,05 too dark; the tester noted 2
+    QVERIFY(p->KorrStufe(31, step));
+    QCOMPARE(step, 1);    // 1,38: 0,07 too light
+    QVERIFY(p->KorrStufe(12, step));
+    QCOMPARE(step, 0);    // noted as none
     QCOMPARE(p->ArtefactText(12), QStringLiteral("Staub auf der Kassette"));
 }
 
@@ -189,14 +197,16 @@ void TestVKPrintDaily::mainPageTableAndStrip()
     QVERIFY(std::abs(rightEdge(QStringLiteral("1,38"), 49.25) - (25 + 31 * D - 1)) < 1e-6);
     QVERIFY(std::abs(rightEdge(QStringLiteral("32,0"), 54.5) - (25 + 5 * D - 1)) < 1e-6);
     QVERIFY(std::abs(rightEdge(QStringLiteral("34,2"), 59.75) - (25 + 31 * D - 1)) < 1e-6);
-    // The correction strip: the step of the day, "-" for a day without.
-    QVERIFY(std::abs(rightEdge(QStringLiteral("2"), 125) - (25 + 5 * D - 1)) < 1e-6);
+    // The correction strip: the proposed step of the day, "-" for a day
+    // without a test.
+    QVERIFY(std::abs(rightEdge(QStringLiteral("-1"), 125) - (25 + 5 * D - 1)) < 1e-6);
+    QVERIFY(std::abs(rightEdge(QStringLiteral("1"), 125) - (25 + 31 * D - 1)) < 1e-6);
     int dashes = 0;
     for (const auto &t : rec.texts())
         dashes += t.text == QStringLiteral("-") && std::abs(t.at.y() - (Top + 125)) < 1e-6;
-    QCOMPARE(dashes, 29);   // 31 days, two of them with a step (the 31st has 0)
+    QCOMPARE(dashes, 28);   // 31 days, three of them with a test
     QVERIFY(rec.hasText(QStringLiteral("Tag (3.2024)")));
-    QVERIFY(rec.hasText(QStringLiteral("Belichtungsautomatik: ja")));
+    QVERIFY(rec.hasText(QStringLiteral("Belichtungsautomatik: Nein")));   // MaAEC 1, the second answer
     // The unit's standard processor in the header's third box.
     QCOMPARE(rec.find(QStringLiteral("Firma M 9")), QPointF(Left + 2 * W / 3 + 31, Top + 31));
     QCOMPARE(rec.find(QStringLiteral("Keller")), QPointF(Left + 2 * W / 3 + 31, Top + 21));

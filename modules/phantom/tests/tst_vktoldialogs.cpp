@@ -5,6 +5,7 @@
 #include "vktoldialogs.h"
 
 #include "qldatabase.h"
+#include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 
 #include <QComboBox>
@@ -186,6 +187,32 @@ private slots:
         QCOMPARE(Scalar(QStringLiteral("select MtSpeedM from mat")).toInt(), written ? 25 : 5);
         QCOMPARE(Scalar(QStringLiteral("select MtSpeedT from mat")).toInt(), written ? 1 : 0);
         QCOMPARE(nav.Tols().Tol(6)->Minus(), written ? 0.25 : 0.10);
+    }
+
+    // A store that refuses the write: the user is told, and the stored
+    // tolerances stay in force.
+    void failedSaveIsReported()
+    {
+        QVERIFY(ExecSql(QStringLiteral("update mat set MtLET=2, MtLEM=10, MtLEP=20")));
+        QVERIFY(ExecSql(QStringLiteral("create trigger mat_refuse before update on mat "
+                                       "begin select raise(abort, 'refused'); end")));
+        static QStringList shown;
+        shown.clear();
+        QlHostApp::MdMessageDlgEx = [](const char *msg, uint8_t, uint16_t, int32_t) -> int32_t {
+            shown.append(QString::fromUtf8(msg));
+            return 1;
+        };
+        TVKNav nav(QStringLiteral("QuilDB"));
+        pressLater(QStringLiteral("Button1"),
+                   [](QWidget *dialog) { child<QLineEdit>(dialog, "Edit11")->setText(QStringLiteral("0,25")); });
+        const bool written = VKEditTolerances(nullptr, nav);
+        QlHostApp::MdMessageDlgEx = nullptr;
+        QVERIFY(ExecSql(QStringLiteral("drop trigger mat_refuse")));
+        QVERIFY(!written);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0), LC->GetText(11847));
+        QCOMPARE(nav.Tols().Tol(6)->Minus(), 0.10);
+        QCOMPARE(Scalar(QStringLiteral("select MtLEM from mat")).toInt(), 10);
     }
 
     void optionsChoice_data()

@@ -272,6 +272,62 @@ private slots:
         }
     }
 
+    // Typed decimals are stored as the hundredths typed: through a double and
+    // a truncation about one value in twenty lost a hundredth.
+    void typedDecimalsStoreExactly_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("daily mAs 0,29") << "mAsEdit" << "0,29" << "select MdmAs from mad" << 29;
+        QTest::newRow("daily mAs 0,57") << "mAsEdit" << "0,57" << "select MdmAs from mad" << 57;
+        QTest::newRow("daily mAs 32,1") << "mAsEdit" << "32,1" << "select MdmAs from mad" << 3210;
+        QTest::newRow("reference mAs 1,13") << "NomEdit2" << "1,13" << "select MnmAs from man" << 113;
+        QTest::newRow("weekly mAs 0,58") << "mAs45Edit" << "0,58" << "select MwmAs45 from maw" << 58;
+        QTest::newRow("correction -0,57") << "KorrEdit3" << "-0,57" << "" << -57;
+        QTest::newRow("correction 0,29") << "KorrEdit7" << "0,29" << "" << 29;
+        QTest::newRow("correction 1,15") << "KorrEdit9" << "1,15" << "" << 115;
+    }
+
+    void typedDecimalsStoreExactly()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(QString, sql);
+        QFETCH(int, stored);
+        seed(0, 0);
+        {
+            Fixture fx;
+            QLineEdit *e = fx.pages.Edit(edit);
+            e->setText(typed);
+            if (sql.isEmpty()) {
+                const int index = edit.mid(8).toInt() - 1;
+                QCOMPARE(fx.nav.MammoRec()->GetKorrRelOD(index), stored);
+            }
+            QVERIFY(fx.nav.SaveData(false));
+        }
+        if (!sql.isEmpty())
+            QCOMPARE(Scalar(sql).toInt(), stored);
+    }
+
+    // The automatic exposure control answers "Ja" or "Nein" (texts 140 and
+    // 141), as the daily sheet prints it, not the daily/weekly choice.
+    void exposureControlChoice()
+    {
+        seed(0, 0);
+        exec(QStringLiteral("update maanl set MaAEC=1"));
+        Fixture fx;
+        QComboBox *aec = fx.pages.Combo(QStringLiteral("MkCombo2"));
+        QCOMPARE(aec->count(), 2);
+        QCOMPARE(aec->itemText(0), QStringLiteral("Ja"));
+        QCOMPARE(aec->itemText(1), QStringLiteral("Nein"));
+        QCOMPARE(aec->currentText(), QStringLiteral("Nein"));
+        fx.pages.TranslateChoices();
+        QCOMPARE(aec->currentIndex(), 1);
+        QCOMPARE(fx.pages.Combo(QStringLiteral("MkCombo4"))->itemText(0), QStringLiteral("Ja"));
+    }
+
     void unitWithoutDailyAlWedge_data()
     {
         QTest::addColumn<int>("taeglich");

@@ -237,6 +237,34 @@ private slots:
         QCOMPARE(Scalar(QStringLiteral("select count(*) from maw")).toInt(), 0);
     }
 
+    // One weekly test per calendar week: a test earlier this week (or later
+    // today) refuses the wizard; one of last week does not.
+    void refusedForASecondTestInTheWeek_data()
+    {
+        QTest::addColumn<int>("daysBack");
+        QTest::addColumn<bool>("refused");
+        const int sinceMonday = QDate::currentDate().dayOfWeek() - 1;
+        QTest::newRow("today") << 0 << true;
+        QTest::newRow("this Monday") << sinceMonday << true;
+        QTest::newRow("last Sunday") << sinceMonday + 1 << false;
+    }
+
+    void refusedForASecondTestInTheWeek()
+    {
+        QFETCH(int, daysBack);
+        QFETCH(bool, refused);
+        seed(true);
+        exec(QStringLiteral("insert into maw (MwID, MwFkMnID, MwDate, MwDeleted) values (4000, 100, %1, 0)")
+                 .arg(sqlNumber(QlTDateTime::fromDate(QDate::currentDate().addDays(-daysBack)) + 0.1)));
+        bool opened = false;
+        run([&opened](TVKWeeklyWizard *w) { opened = true; w->reject(); });
+        QCOMPARE(opened, !refused);
+        QCOMPARE(shownMessages.size(), refused ? 1 : 0);
+        if (refused)
+            QCOMPARE(shownMessages.at(0), LC->GetText(424));
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from maw")).toInt(), 1);
+    }
+
     void storesWhatThePagesShow_data()
     {
         QTest::addColumn<QString>("beam");
