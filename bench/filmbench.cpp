@@ -374,7 +374,7 @@ int run(const QStringList &args)
                 raw.readAll(QStringLiteral("SELECT * FROM fvact WHERE AID = ?"), {ids.at(ids.size() - 1 - i % ids.size())});
         }, 100);
     };
-    report(QStringLiteral("film: previous measurement (per step, %1 in range)").arg(actIds.size()), act, rawActs(actIds));
+    report(QStringLiteral("film: previous measurement (per step, %1 rows)").arg(actIds.size()), act, rawActs(actIds));
 
     // Measurement mode: all measurements of the configuration (ten years).
     const Measure mode = measure(runs, [&] { nav->SetCombActMode(false); }, [&] { nav->SetCombActMode(true); });
@@ -391,7 +391,7 @@ int run(const QStringList &args)
             combActs.append(q.value(0).toInt());
     }
     const Measure modeAct = measure(runs, [&] { nav->Last(dlAct); }, stepBack, 100);
-    report(QStringLiteral("film: previous measurement, measurement mode (per step, %1 in range)").arg(combActs.size()),
+    report(QStringLiteral("film: previous measurement, measurement mode (per step, %1 rows)").arg(combActs.size()),
            modeAct, rawActs(combActs));
     nav->SetCombActMode(false);
     nav.reset();

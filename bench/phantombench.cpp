@@ -324,7 +324,7 @@ int run(const QStringList &args)
         for (int i = 0; i < 100; ++i)
             raw.readAll(QStringLiteral("SELECT * FROM mad WHERE MdID = ?"), {dailies.at(i % dailies.size())});
     }, 100);
-    report(QStringLiteral("phantom: previous daily test (per step, %1 in range)").arg(dailies.size()), daily, dailyRaw);
+    report(QStringLiteral("phantom: previous daily test (per step, %1 rows)").arg(dailies.size()), daily, dailyRaw);
     nav.reset();
 
     // ---- Export of every unit, ten years.

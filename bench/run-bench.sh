@@ -29,11 +29,11 @@ fi
 } 2> >(grep -v XDG_RUNTIME_DIR >&2) | awk -F'\t' -v years="$years" -v runs="$runs" '
   BEGIN {
     printf "Benchmark on a generated database of %s years (median of %s runs; times in ms)\n\n", years, runs
-    printf "| %-52s | %10s | %10s | %7s | %8s |\n", "step", "program", "SQLite", "ratio", "peak MB"
-    printf "|%s|%s|%s|%s|%s|\n", "------------------------------------------------------", "------------", "------------", "---------", "----------"
+    printf "| %-66s | %10s | %10s | %7s | %8s |\n", "step", "program", "SQLite", "ratio", "peak MB"
+    printf "|%s|%s|%s|%s|%s|\n", "--------------------------------------------------------------------", "------------", "------------", "---------", "----------"
   }
   {
     ratio = ($3 > 0) ? sprintf("%.1fx", $2 / $3) : "-"
     rawms = ($3 > 0) ? sprintf("%.3f", $3) : "-"
-    printf "| %-52s | %10.3f | %10s | %7s | %8.1f |\n", $1, $2, rawms, ratio, $4
+    printf "| %-66s | %10.3f | %10s | %7s | %8.1f |\n", $1, $2, rawms, ratio, $4
   }'

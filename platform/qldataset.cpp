@@ -10,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -562,6 +563,28 @@ bool QlDataSet::bof() const
 
 int QlDataSet::columnIndex(const QString &name) const
 {
+    // Callers mostly name a column as the table spells it: a hash answers
+    // that; any other spelling is looked for case-insensitively.
+    if (m_hashedColumns.constData() != m_columns.constData() || m_hashedColumns.size() != m_columns.size()) {
+        m_columnHash.clear();
+        // Lowest index first; columns whose names differ only in case are
+        // left to the search below, where the first one wins.
+        QSet<QString> folded;
+        QSet<QString> ambiguous;
+        for (const QString &column : std::as_const(m_columns)) {
+            const QString key = column.toLower();
+            if (folded.contains(key))
+                ambiguous.insert(key);
+            folded.insert(key);
+        }
+        for (int i = int(m_columns.size()) - 1; i >= 0; --i)
+            if (!ambiguous.contains(m_columns.at(i).toLower()))
+                m_columnHash.insert(m_columns.at(i), i);
+        m_hashedColumns = m_columns;
+    }
+    const auto it = m_columnHash.constFind(name);
+    if (it != m_columnHash.constEnd())
+        return it.value();
     for (int i = 0; i < m_columns.size(); ++i)
         if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;

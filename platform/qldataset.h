@@ -134,6 +134,10 @@ protected:
     Row m_buffer;                  // the row being edited or inserted
 
 private:
+    // Column names to their index, for exact-case look-ups; rebuilt when
+    // m_columns is another list than the one it was built from.
+    mutable QStringList m_hashedColumns;
+    mutable QHash<QString, int> m_columnHash;
     int m_keyColumn = -1;          // the column m_keyRows maps, -1 for none
     bool m_keyMapUsable = false;   // every value of that column is a whole number or null
     QHash<qint64, int> m_keyRows;  // key -> first row holding it

@@ -43,6 +43,7 @@ private slots:
     void failedUpdateLeavesRowUnchanged();
     void queryParameters();
     void queryErrors();
+    void fieldNamesInAnyCase();
     void localSqlCreatesPerTableIndex();
 
 private:
@@ -779,6 +780,26 @@ void TestDataSet::queryParameters()
     QCOMPARE(update.execSql(), 4);
     QCOMPARE(stored("select count(*) from fvact where ANumber=42"), QVariant(4));
     QCOMPARE(QlDatabase::execSql("Quil3", "update \"fvact.db\" set ANumber=1 where ANumber=42"), 4);
+}
+
+void TestDataSet::fieldNamesInAnyCase()
+{
+    // A name finds its column in any case; of two columns with one name the
+    // first wins, whatever case the caller writes.
+    QlQuery query("Quil3");
+    query.setSql("select 1 as Abc, 2 as aBC, 3 as Xyz, 4 as Xyz");
+    query.open();
+    QCOMPARE(query.fieldByName("Abc").asInteger(), 1);
+    QCOMPARE(query.fieldByName("aBC").asInteger(), 1);
+    QCOMPARE(query.fieldByName("XYZ").asInteger(), 3);
+    QCOMPARE(query.fieldByName("Xyz").asInteger(), 3);
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, query.fieldByName("Ab"));
+    // Other columns after the statement changes.
+    query.setSql("select 5 as Ab, 6 as Xyz");
+    query.open();
+    QCOMPARE(query.fieldByName("ab").asInteger(), 5);
+    QCOMPARE(query.fieldByName("Xyz").asInteger(), 6);
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, query.fieldByName("Abc"));
 }
 
 void TestDataSet::queryErrors()
