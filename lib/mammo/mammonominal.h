@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_MAMMONOMINAL_H
+#define QL_MAMMONOMINAL_H
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#define QL_MAMMO_API __attribute__((visibility("default")))
+
+// Taking over reference values from the film-processing module: the module
+// asks it with MM_GET_NOMINAL_DATA for the reference features of a
+// configuration (the user picks the record there). Features 1..12 without a
+// value in the answer leave the targets as they are, so that taking over
+// never empties a target; the 24 fixed steps are taken as they come.
+struct TQlNominalTakeOver
+{
+    // Sends the message to the film-processing module and answers its
+    // result (anything but 0 when it was not delivered).
+    std::function<intptr_t(intptr_t code, intptr_t param)> SendToFilm;
+    // Sets one target feature (1..12, hundredths).
+    std::function<void(int feature, int value)> SetTarget;
+    std::function<void(const std::array<int16_t, 24> &steps)> SetFixedSteps;
+};
+
+// True when the user chose reference values there and they were taken over;
+// false, with nothing changed, otherwise.
+QL_MAMMO_API bool QlTakeOverNominal(const TQlNominalTakeOver &how, int32_t combId);
+
+#undef QL_MAMMO_API
+
+#endif

@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_MAMMOSCAN_H
+#define QL_MAMMOSCAN_H
+
+#include <QComboBox>
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "denso.h"
+
+#define QL_MAMMO_API __attribute__((visibility("default")))
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTimeEdit;
+class TQlMessageEvent;
+
+// A densitometer strip in the mammography modules: the main window either
+// hands the frames to an open test wizard or reads them itself; a whole
+// strip is assigned through the new-scan dialog to a new daily test, to an
+// existing daily test or to the unit's reference curve.
+
+// What the new-scan dialog needs of a module's navigator: three levels
+// (unit, reference values, daily test) it can list and move on, and the
+// unit's processors. An adapter over the module's own navigator.
+class QL_MAMMO_API TQlScanNav
+{
+public:
+    enum Level { slUnit = 1, slNom = 2, slDaily = 3 };
+    struct Item
+    {
+        QString Caption;
+        int32_t ID = -1;
+    };
+    struct Processor
+    {
+        QString Name;
+        int32_t ID = -1;
+        int32_t FVConfID = -1;   // linked film-processing configuration, -1 none
+    };
+
+    virtual ~TQlScanNav() = default;
+    virtual bool IsValid(int level) const = 0;
+    virtual int32_t ID(int level) const = 0;
+    virtual QString DisplayName(int level) const = 0;
+    // The records of the level's current range (under the current parent).
+    virtual QList<Item> RangeList(int level) const = 0;
+    // Moves; the adapter reports every level that changed through
+    // OnDataChange.
+    virtual void GotoID(int level, int32_t id) = 0;
+    virtual QList<Processor> Processors() const = 0;
+    virtual int32_t StdProcessor() const = 0;
+
+    std::function<void(int level)> OnDataChange;
+};
+
+// Destinations of a strip, as ScanTarget keeps them.
+enum TQlScanTarget : uint8_t { stNone = 0, stNewDaily = 1, stOverwriteDaily = 2, stReference = 3 };
+
+// A drop-down list that asks to be filled just before it opens.
+class QL_MAMMO_API TQlDropDownList : public QComboBox
+{
+public:
+    explicit TQlDropDownList(QWidget *parent = nullptr) : QComboBox(parent) {}
+    void showPopup() override;
+    std::function<void()> BeforeDropDown;
+};
+
+// The modal new-scan dialog. Controls carry the names and text numbers a
+// module translates them by; `text` gives a number's text (or the German
+// default). The caller sets the navigator (SetNav) before showing it.
+class QL_MAMMO_API TQlNewScanDialog : public QDialog
+{
+public:
+    using TTextFn = std::function<QString(int id, const QString &germanDefault)>;
+    explicit TQlNewScanDialog(TTextFn text, QWidget *parent = nullptr);
+    ~TQlNewScanDialog() override;
+
+    // Not owned; the dialog moves it.
+    void SetNav(TQlScanNav *nav);
+    TQlScanNav *DlgNav() const { return m_nav; }
+    // Whether the film-processing module is loaded (the strip may go there
+    // as well).
+    void SetFilmModuleLoaded(bool loaded) { m_filmLoaded = loaded; }
+
+    void NavOnDataChange(int level);
+    void EnableControls();
+    // Fills a list with the records of its level before it drops down, and
+    // moves the navigator to the one picked.
+    void ListBeforeDropDown(TQlDropDownList *list);
+    void ListClick(TQlDropDownList *list);
+    // CheckBox1 shows only when the strip can go to film processing: module
+    // loaded, a processor with a linked configuration, new daily test.
+    void ComboBox1Change();
+
+    // After OK: the destination by the checked button (stNone when none is).
+    TQlScanTarget Target() const;
+    // Date of the first picker plus the time of day of the second, as a
+    // TDateTime number.
+    double ActDate() const;
+    // The chosen processor (-1 when none) and its configuration.
+    int32_t ProcessorID() const;
+    int32_t ProcessorFVConfID() const;
+    // The strip also goes to film processing: CheckBox1 checked and shown.
+    bool TransferToFilm() const;
+
+    std::function<void()> OnHelp;
+
+    TQlDropDownList *MammoList, *NomList, *DailyList;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label11;
+    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3;
+    QDateEdit *QLDateTimePicker1;
+    QTimeEdit *QLDateTimePicker2;
+    QComboBox *ComboBox1;
+    QCheckBox *CheckBox1;
+    QPushButton *Button1, *Button2, *Button3;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    int LevelOf(const TQlDropDownList *list) const;
+
+    TQlScanNav *m_nav = nullptr;
+    bool m_filmLoaded = false;
+    bool m_shown = false;
+};
+
+// What the user chose for a strip, read from the dialog after OK.
+struct TQlScanChoice
+{
+    TQlScanTarget Target = stNone;
+    int32_t UnitID = -1;
+    int32_t NomID = -1;
+    int32_t DailyID = -1;
+    double ActDate = 0;
+    int32_t ProcessorID = -1;
+    int32_t FVConfID = -1;
+    bool TransferToFilm = false;
+};
+
+QL_MAMMO_API TQlScanChoice QlScanChoiceOf(const TQlNewScanDialog &dialog);
+
+// The main window's densitometer intake: WM_DENSO frames go to an open test
+// wizard untouched, or are parsed here. A single density goes to the
+// focused density box, a base density waits for the next strip, and a strip
+// is assigned where the user chooses; after a confirmed dialog the host
+// resets the port. The module fills the hooks.
+class QL_MAMMO_API TQlMammoDensoIntake
+{
+public:
+    // The open test wizard, which takes every frame meanwhile.
+    QPointer<QObject> DensoTarget;
+    // Base density of a "K" reply not yet used, -1 none.
+    int32_t PendingBaseDensity = -1;
+    uint8_t ScanTarget = stNone;
+
+    // Sends a host service (HM_DENSO_RESET).
+    std::function<void(int32_t code, intptr_t param)> HostSend;
+    // Puts a density (hundredths) into the focused density box; nothing when
+    // no density box has the focus.
+    std::function<void(int hundredths)> SingleDensity;
+    // Runs the new-scan dialog; false when cancelled.
+    std::function<bool(TQlScanChoice &choice)> ChooseScan;
+    // Stores the strip (steps 0..21, step 0 the pending base density or -1
+    // when none) at the chosen destination; false when it could not (the
+    // module has told the user).
+    std::function<bool(const TQlScanChoice &choice, const std::array<int, 22> &steps)> AssignScan;
+
+    // WM_DENSO: true when the event was one.
+    bool HandleEvent(const TQlMessageEvent &event);
+    void HandleFrame(const QString &frame);
+
+private:
+    void NewScan(const TResponse &response);
+    bool m_inDialog = false;
+};
+
+#undef QL_MAMMO_API
+
+#endif
