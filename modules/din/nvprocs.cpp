@@ -7,7 +7,38 @@
 #include "qldialogsettings.h"
 #include "qlmodulelangcache.h"
 
+#include <QFontMetrics>
+#include <QPainter>
+
 namespace Norv {
+
+int32_t TextWidth(QPainter *dc, const QString &text)
+{
+    if (!dc || !dc->isActive())
+        return 0;
+    return dc->fontMetrics().horizontalAdvance(text);
+}
+
+int32_t TextHeight(QPainter *dc, const QString &text)
+{
+    if (!dc || !dc->isActive())
+        return 0;
+    return dc->fontMetrics().boundingRect(text).height() > 0 ? dc->fontMetrics().height() : 0;
+}
+
+void TextOutS(QPainter *dc, int32_t x, int32_t y, const QString &text)
+{
+    if (!dc || !dc->isActive())
+        return;
+    dc->drawText(x, y + dc->fontMetrics().ascent(), text);
+}
+
+void Line(QPainter *dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    if (!dc || !dc->isActive())
+        return;
+    dc->drawLine(x1, y1, x2, y2);
+}
 
 QString DensToStr(int32_t density)
 {
