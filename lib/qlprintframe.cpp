@@ -2,6 +2,7 @@
 #include "qlprintframe.h"
 
 #include "printpreview.h"
+#include "qlerrorsink.h"
 #include "qlexception.h"
 #include "qlmetcanvas.h"
 #include "qlmodulelangcache.h"
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -309,7 +309,7 @@ TQlProgressDialog::TQlProgressDialog(const TQlPrintTexts &texts, QWidget *owner)
 // TQlPrintForm
 
 std::function<void(const QString &)> TQlPrintForm::ShowPrintError = [](const QString &text) {
-    QMessageBox::critical(nullptr, QString(), text);
+    QlReportError(text);
 };
 
 TQlPrintForm::TQlPrintForm(const TQlPrintTexts &texts, TLangCache *lc, QWidget *owner, TQlPrintFrame *frame)

@@ -188,7 +188,7 @@ public:
     static void ReadPrintBorders(TPrintPreview &preview);
     static constexpr int DefaultBorders[4] = {20, 10, 15, 15};   // left, right, top, bottom
 
-    // Shown when a print job fails; a message box unless a test replaces it.
+    // Shown when a print job fails; by default through the error sink.
     static std::function<void(const QString &)> ShowPrintError;
 
 protected:

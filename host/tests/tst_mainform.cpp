@@ -27,6 +27,7 @@
 #include "globals.h"
 #include "langcache.h"
 #include "printpreview.h"
+#include "qlerrorsink.h"
 #include "logging.h"
 #include "mainform.h"
 #include "mdmessagedlg.h"
@@ -174,6 +175,7 @@ private slots:
     void helpFiles();
     void helpOpensOrExplains();
     void exceptionLogging();
+    void errorSinkShowsBox();
     void bothLanguagesOnScreen();
 
 private:
@@ -816,6 +818,18 @@ void TestMainForm::exceptionLogging()
                                  QStringLiteral("Exception in: ()"),
                                  QStringLiteral("Exception (std::runtime_error): weg")}));
     QCOMPARE(TMainForm::HexText(QStringLiteral("Ä\n")), QStringLiteral("c4a"));
+}
+
+void TestMainForm::errorSinkShowsBox()
+{
+    {
+        TMainForm form;
+        BoxAnswer answer;
+        QlReportError(QStringLiteral("Tabelle nicht lesbar"));
+        QCOMPARE(answer.texts, QStringList{QStringLiteral("Tabelle nicht lesbar")});
+    }
+    // The window's sink goes with it.
+    QVERIFY(!QlSetErrorSink({}));
 }
 
 void TestMainForm::bothLanguagesOnScreen()

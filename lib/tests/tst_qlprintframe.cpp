@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "printpreview.h"
 #include "qlcanvas.h"
+#include "qlerrorsink.h"
 #include "qlmetcanvas.h"
 #include "qlprintframe.h"
 
@@ -67,6 +68,7 @@ private slots:
     void printing_data();
     void printing();
     void failedPreparationIsReported();
+    void failedPreparationReachesErrorSink();
     void trimRange_data();
     void trimRange();
     void wrappedHeightMatchesDrawnLines_data();
@@ -180,6 +182,23 @@ void TestQlPrintFrame::failedPreparationIsReported()
     QCOMPARE(reported, QStringList{QStringLiteral("database locked")});
     QCOMPARE(form.Preview()->PageCount(), 0);
     QCOMPARE(form.PrintFrame()->Label3->text(), QStringLiteral("0"));
+}
+
+// Left to itself the form opens no window: the failure goes to the sink the
+// program installs.
+void TestQlPrintFrame::failedPreparationReachesErrorSink()
+{
+    QStringList reported;
+    const QlErrorSink previous =
+        QlSetErrorSink([&](const QString &text) { reported.append(text); });
+    {
+        CountingForm form;
+        form.FailPrepare = true;
+        form.FormShow();
+    }
+    const QlErrorSink ours = QlSetErrorSink(previous);
+    QVERIFY(ours);
+    QCOMPARE(reported, QStringList{QStringLiteral("database locked")});
 }
 
 void TestQlPrintFrame::trimRange_data()

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_ERRORSINK_H
+#define QL_ERRORSINK_H
+
+#include <QString>
+
+#include <functional>
+
+// Where the shared services report a failure that they cannot hand back to
+// a caller (a record that cannot be read, a report that cannot be
+// prepared). The library opens no window for it: the program installs the
+// sink that shows the text, and a test installs one that collects it.
+// Without a sink the text goes to the log.
+using QlErrorSink = std::function<void(const QString &text)>;
+
+// Installs `sink` (empty: none) and answers the one it replaces.
+__attribute__((visibility("default"))) QlErrorSink QlSetErrorSink(QlErrorSink sink);
+
+// Hands `text` to the installed sink.
+__attribute__((visibility("default"))) void QlReportError(const QString &text);
+
+#endif
