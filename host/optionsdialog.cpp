@@ -8,6 +8,7 @@
 #include "logging.h"
 #include "mdmessagedlg.h"
 #include "modulemanage.h"
+#include "printpreview.h"
 #include "qldatabase.h"
 #include "qldataset.h"
 #include "qlexception.h"
@@ -785,8 +786,11 @@ void TOptionsDialog::Button1Click()
 
 void TOptionsDialog::Window1Paint(QPainter &painter, QSize client)
 {
-    if (!m_printer)
+    if (!m_printer) {
+        // The page the printouts will use: the program's printer set-up.
         m_printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+        TSharedPrinter::Instance().ApplyTo(*m_printer);
+    }
     const TMarginPreviewGeometry g =
         ComputeMarginPreview(client, m_printer->width(), m_printer->height(),
                              m_printer->widthMM(), m_printer->heightMM(), m_margins);

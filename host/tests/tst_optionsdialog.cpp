@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -28,6 +29,7 @@
 #include "mdmessagedlg.h"
 #include "modulemanage.h"
 #include "optionsdialog.h"
+#include "printpreview.h"
 #include "qlcipher.h"
 #include "qldatabase.h"
 #include "qlmodulemsg.h"
@@ -243,6 +245,7 @@ private slots:
     void saveFailureKeepsDialogOpen();
     void marginPreview_data();
     void marginPreview();
+    void marginPreviewFollowsPrinterSetup();
     void translatedCaptions_data();
     void translatedCaptions();
 
@@ -956,6 +959,31 @@ void TestOptionsDialog::marginPreview()
     // A printer that reports no page size draws nothing.
     QVERIFY(!ComputeMarginPreview(client, page[0], page[1], 0, page[3], m).valid);
     QVERIFY(!ComputeMarginPreview(client, 0, page[1], page[2], page[3], m).valid);
+}
+
+// The preview shows the paper the printer set-up chose, not a printer's
+// default page.
+void TestOptionsDialog::marginPreviewFollowsPrinterSetup()
+{
+    QPrinter &shared = TSharedPrinter::Instance().Printer();
+    const QPageLayout saved = shared.pageLayout();
+    const auto restore = qScopeGuard([&] { shared.setPageLayout(saved); });
+    shared.setPageSize(QPageSize(QPageSize::A5));
+    shared.setPageOrientation(QPageLayout::Landscape);
+
+    TOptionsDialog dialog;
+    auto *window = child<QWidget>(&dialog, "Window1");
+    window->resize(300, 300);
+    const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The page is the white area.
+    QRect page;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(255, 255, 255))
+                page |= QRect(x, y, 1, 1);
+    QVERIFY(!page.isEmpty());
+    QVERIFY2(qAbs(double(page.width()) / page.height() - 210.0 / 148.0) < 0.05,
+             qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
 }
 
 void TestOptionsDialog::translatedCaptions_data()
