@@ -93,20 +93,20 @@ void TQlNavigator::ApplyRange(int level)
         l.table->setRange({0, ParentKey(level)}, {0, ParentKey(level)});
 }
 
-void TQlNavigator::RebuildOrder(int level)
+namespace {
+
+// The keys of the table's rows in navigation order: names by the locale's
+// collation, dates by the index.
+QVector<int32_t> orderedKeys(QlTable &table, const TQlNavLevel &def)
 {
-    Level &l = m_levels[size_t(level)];
-    QlTable &table = *l.table;
-    l.order.clear();
-    if (table.isEmpty()) {
-        l.pos = -1;
-        return;
-    }
-    const QlField id = table.fieldByName(l.def.idColumn);
-    if (l.def.orderByName) {
+    QVector<int32_t> order;
+    if (table.isEmpty())
+        return order;
+    const QlField id = table.fieldByName(def.idColumn);
+    if (def.orderByName) {
         // The index orders names by their bytes; the navigator orders them
         // with the locale's collation.
-        const QlField name = table.fieldByName(l.def.orderColumn);
+        const QlField name = table.fieldByName(def.orderColumn);
         QVector<std::pair<QString, int32_t>> keyed;
         for (table.first(); !table.eof(); table.next())
             keyed.append({name.asString(), id.asInteger()});
@@ -115,11 +115,22 @@ void TQlNavigator::RebuildOrder(int level)
             return collator.compare(a.first, b.first) < 0;
         });
         for (const auto &entry : std::as_const(keyed))
-            l.order.append(entry.second);
+            order.append(entry.second);
     } else {
         for (table.first(); !table.eof(); table.next())
-            l.order.append(id.asInteger());
+            order.append(id.asInteger());
     }
+    return order;
+}
+
+} // namespace
+
+void TQlNavigator::RebuildOrder(int level)
+{
+    Level &l = m_levels[size_t(level)];
+    l.order = orderedKeys(*l.table, l.def);
+    if (l.order.isEmpty())
+        l.pos = -1;
 }
 
 void TQlNavigator::PlaceAt(int level, int pos)
@@ -404,7 +415,9 @@ TQlRecordList TQlNavigator::GetCurRangeList(int level, const std::function<void(
         table.setRange({0}, {0});
     else
         table.setRange({0, ParentKey(level)}, {0, ParentKey(level)});
-    for (int32_t id : l.order) {
+    // Read afresh: rows another navigator added since count too.
+    const QVector<int32_t> order = orderedKeys(table, l.def);
+    for (int32_t id : order) {
         if (!table.locate({l.def.idColumn}, {id}))
             continue;
         std::unique_ptr<TQlDataRecord> record = l.def.factory();

@@ -105,6 +105,11 @@ private slots:
         TNorvNav copy(nav);
         QCOMPARE(copy.GroupRec()->ID(), 2);
         QCOMPARE(copy.MammoRec()->ID(), 14);
+
+        // The range list reads the rows afresh, another user's new row too.
+        exec(QStringLiteral("insert into dianl (DaID, DaFkdgID, DaName, DaDeleted) values (15, 2, 'Anton', 0)"));
+        QCOMPARE(names(nav.GetCurRangeList(dlMammo, false)),
+                 QStringList({QStringLiteral("Anton"), QStringLiteral("Beta")}));
     }
 
     // The ranges are answered from the index.
