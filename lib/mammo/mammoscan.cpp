@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "mammoscan.h"
 
+#include "denso.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
 

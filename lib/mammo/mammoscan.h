@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "denso.h"
-
 #define QL_MAMMO_API __attribute__((visibility("default")))
 
 class QCheckBox;
@@ -23,6 +21,7 @@ class QPushButton;
 class QRadioButton;
 class QTimeEdit;
 class TQlMessageEvent;
+struct TResponse;
 
 // A densitometer strip in the mammography modules: the main window either
 // hands the frames to an open test wizard or reads them itself; a whole

@@ -19,6 +19,7 @@
 #include "vkeditdialogs.h"
 #include "vkexport.h"
 #include "vkimport.h"
+#include "vknewscandialog.h"
 #include "vkprintdaily.h"
 #include "vkprintnotes.h"
 #include "vkprintweekly.h"
@@ -39,6 +40,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
@@ -287,6 +289,27 @@ TVKMainForm::TVKMainForm(QWidget *parent) : QWidget(parent)
     connect(m_timer, &QTimer::timeout, this, &TVKMainForm::Timer1Timer);
     m_timer->start();
 
+    m_intake.HostSend = [](int32_t code, intptr_t param) { VKSendToHost(code, param); };
+    m_intake.SingleDensity = [this](int hundredths) {
+        auto *edit = qobject_cast<QLineEdit *>(focusWidget());
+        if (!edit || !IsDensityEdit(edit))
+            return;
+        edit->setText(DensToStr(hundredths));
+        // On to the next box, as after typing a value.
+        QMetaObject::invokeMethod(this, [this] { focusNextChild(); }, Qt::QueuedConnection);
+    };
+    m_intake.ChooseScan = [this](TQlScanChoice &choice) {
+        TVKNewScanDialog dialog(this);
+        dialog.MainNav = m_nav.get();
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        choice = QlScanChoiceOf(dialog);
+        return true;
+    };
+    m_intake.AssignScan = [this](const TQlScanChoice &choice, const std::array<int, 22> &steps) {
+        return AssignScan(choice, steps);
+    };
+
     VKMainForm = this;
     Translate();
 }
@@ -526,6 +549,20 @@ void TVKMainForm::buildPages()
         if (m_valuePages)
             m_valuePages->SetMammoValues();
     });
+    // Choosing, linking or unlinking a processor decides whether the
+    // reference page offers the film-processing values.
+    if (auto *select = m_processorPage->findChild<QComboBox *>(QStringLiteral("EMSelectCombo")))
+        connect(select, qOverload<int>(&QComboBox::activated), this, [this] {
+            if (m_valuePages)
+                m_valuePages->UpdateFVNomButton();
+        });
+    for (const char *name : {"Button3", "Button4"})
+        if (auto *button = m_processorPage->findChild<QPushButton *>(QString::fromLatin1(name)))
+            connect(button, &QPushButton::clicked, this, [this] {
+                if (m_valuePages)
+                    m_valuePages->UpdateFVNomButton();
+            });
+    FillFilmKinds();
 
     // The curve frames' own dock panels float like the others.
     for (QlWedgeCurveFrame *frame : std::initializer_list<QlWedgeCurveFrame *>{
@@ -563,6 +600,15 @@ void TVKMainForm::buildValuePages()
     });
     m_valuePages->SetOnWeeklyEdited([this] { SetWeeklyEdited(); });
     m_valuePages->SetOnCurvesChanged([this] { ValueCurvesChanged(); });
+    m_valuePages->SetOnFVNom([this] {
+        guarded("FVNomButtonClick", [this] {
+            if (!VKFetchNominalFromFV(*m_nav))
+                return;
+            m_valuePages->SetNomValues();
+            RefreshDailyOverview();
+            RefreshWeeklyOverview();
+        });
+    });
     const std::pair<const char *, QWidget *> places[] = {{"DockPanel8", m_valuePages->DailyPage()},
                                                          {"DockPanel6", m_valuePages->WeeklyPage()},
                                                          {"DockPanel5", m_valuePages->NomPage()},
@@ -703,6 +749,12 @@ void TVKMainForm::Translate()
         m_valuePages->SetFeatureLabels();
         m_valuePages->TranslateChoices();
     }
+    // The film kinds are named in the window's language.
+    guarded("Translate", [this] {
+        FillFilmKinds();
+        if (m_processorPage)
+            m_processorPage->EMSelectComboChange();
+    });
     for (QWidget *w : std::as_const(m_floatForms))
         if (auto *floatForm = qobject_cast<TVKFloatForm *>(w))
             floatForm->Translate();
@@ -783,6 +835,7 @@ void TVKMainForm::NavOnDataChange(TVKDataLevel level)
             m_valuePages->SetMammoValues();
             if (m_processorPage)
                 m_processorPage->FillProcessors();
+            m_valuePages->UpdateFVNomButton();
             break;
         case dlNom: m_valuePages->SetNomValues(); break;
         case dlDaily: m_valuePages->SetDailyValues(); break;
@@ -976,6 +1029,22 @@ void TVKMainForm::FollowDailyValues()
         m_dailyOverview->RecalcBounds();
         m_dailyOverview->update();
     }
+}
+
+void TVKMainForm::FillFilmKinds()
+{
+    if (!m_processorPage)
+        return;
+    QList<QPair<QString, int32_t>> kinds;
+    QlQuery query(QStringLiteral("QuilDB"));
+    query.setSql(QStringLiteral("select * from fvfilm, fvfilmd where fid=fdfkfid and fdfklangid=:langid: order by FID"));
+    query.setParam(0, LC ? LC->Language() : 1);
+    query.open();
+    for (query.first(); !query.eof(); query.next())
+        kinds.append({query.fieldByName(QStringLiteral("FdFilmname")).asString(),
+                      query.fieldByName(QStringLiteral("FID")).asInteger()});
+    query.close();
+    m_processorPage->SetFilmKinds(kinds);
 }
 
 void TVKMainForm::RefreshDailyOverview()
@@ -1254,11 +1323,73 @@ void TVKMainForm::FormDeactivate()
     sendToHost(HM_SET_EXCHANGE_MENUS, 0);
 }
 
+bool TVKMainForm::IsDensityEdit(const QWidget *w) const
+{
+    static const QRegularExpression boxes(QStringLiteral(
+        "^((StepEdit|MStufenEdit)([1-9]|1[0-9]|2[0-2])|(K10Edit|WK10Edit|MK10Edit)([1-9]|10)|ODEdit|OD20Edit|OD45Edit|"
+        "OD65Edit|NomEdit(1|[3-9]|16|18)|MkEdit9|MkEdit11)$"));
+    return w && isAncestorOf(w) && qobject_cast<const QLineEdit *>(w) && boxes.match(w->objectName()).hasMatch();
+}
+
+bool TVKMainForm::AssignScan(const TQlScanChoice &choice, const std::array<int, 22> &steps)
+{
+    // Through the boxes, so that their change handlers store the values; a
+    // strip replaces steps 1 to 21, step 0 only with a base density read
+    // before it.
+    auto putSteps = [&](const QString &prefix) {
+        for (int i = 1; i < 22; ++i)
+            m_valuePages->Edit(prefix + QString::number(i + 1))->setText(DensToStr(steps[size_t(i)]));
+        if (steps[0] > -1)
+            m_valuePages->Edit(prefix + QLatin1Char('1'))->setText(DensToStr(steps[0]));
+    };
+    if (choice.Target == stReference) {
+        m_nav->GotoID(dlMammo, choice.UnitID);
+        putSteps(QStringLiteral("MStufenEdit"));
+        m_pages[0]->setCurrentIndex(3);
+        m_pages[3]->setCurrentIndex(1);
+        return true;
+    }
+    SetDailyEdited();
+    m_nav->GotoID(dlMammo, choice.UnitID);
+    m_nav->GotoID(dlNom, choice.NomID);
+    if (choice.Target == stNewDaily) {
+        const int32_t processor = m_nav->MammoRec()->StdEntw();
+        if (!m_nav->NewDaily(dayOf(choice.ActDate), processor)) {
+            showError(424, "Für diesen Zeitraum gibt es schon eine Prüfung. Es wurde keine neue angelegt.");
+            return false;
+        }
+        TVKDaily *daily = m_nav->DailyRec();
+        daily->SetParentID(m_nav->NomRec()->ID());
+        daily->SetDate(choice.ActDate);
+        daily->SetEntwMasch(processor);
+        m_nav->SaveData(false);
+        NavOnDataChange(dlDaily);
+    } else {
+        m_nav->GotoID(dlDaily, choice.DailyID);
+    }
+    putSteps(QStringLiteral("StepEdit"));
+    m_nav->SaveData(false);
+    NavOnDataChange(dlDaily);
+    if (choice.TransferToFilm) {
+        // Best effort: the film-processing module's answer is not examined.
+        TAddActDataRec rec{};
+        rec.CombID = choice.FVConfID;
+        rec.Date = choice.ActDate;
+        for (int i = 0; i < 22; ++i)
+            rec.Steps[i] = m_nav->DailyRec()->FVSteps().GetSteps(i);
+        VKSendToFilmModule(MM_ADD_FILM_MEASUREMENT, reinterpret_cast<intptr_t>(&rec), -1);
+    }
+    RefreshDailyOverview();
+    m_pages[0]->setCurrentIndex(0);
+    m_pages[1]->setCurrentIndex(0);
+    return true;
+}
+
 void TVKMainForm::RunDailyTest()
 {
     guarded("TglichePrfung1Click", [&] {
         TVKWizardLinks links;
-        links.SetDensoTarget = [this](QWidget *target) { m_densoTarget = target; };
+        links.SetDensoTarget = [this](QWidget *target) { m_densoTarget = target; m_intake.DensoTarget = target; };
         links.DataStored = [this](int level) {
             NavOnDataChange(TVKDataLevel(level));
             RefreshDailyOverview();
@@ -1275,7 +1406,7 @@ void TVKMainForm::RunWeeklyTest()
 {
     guarded("WchentlichePrfung1Click", [&] {
         TVKWizardLinks links;
-        links.SetDensoTarget = [this](QWidget *target) { m_densoTarget = target; };
+        links.SetDensoTarget = [this](QWidget *target) { m_densoTarget = target; m_intake.DensoTarget = target; };
         links.DataStored = [this](int level) {
             NavOnDataChange(TVKDataLevel(level));
             RefreshWeeklyOverview();
@@ -1309,9 +1440,10 @@ bool TVKMainForm::event(QEvent *e)
 {
     if (e->type() == TQlMessageEvent::eventType()) {
         auto *msg = static_cast<TQlMessageEvent *>(e);
-        // While a test wizard is open, the densitometer's frames are its own.
-        if (msg->message() == WM_DENSO && m_densoTarget) {
-            PostQlMessage(m_densoTarget, WM_DENSO, msg->wParam(), msg->lParam(), msg->data());
+        // While a test wizard is open, the densitometer's frames are its own;
+        // else the window reads them.
+        if (msg->message() == WM_DENSO) {
+            guarded("WMDenso", [&] { m_intake.HandleEvent(*msg); });
             return true;
         }
         switch (msg->message()) {

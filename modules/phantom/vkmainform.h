@@ -2,6 +2,7 @@
 #ifndef QL_VKMAINFORM_H
 #define QL_VKMAINFORM_H
 
+#include "mammoscan.h"
 #include "vkmodule.h"
 #include "vknav.h"
 
@@ -146,6 +147,18 @@ public:
     void FormActivate();
     void FormDeactivate();
 
+    // ---- Densitometer. Frames go to an open test wizard, else to the
+    // intake: a single density into the focused density box, a base density
+    // kept for the next strip, a strip through the new-scan dialog.
+    TQlMammoDensoIntake &DensoIntake() { return m_intake; }
+    // Stores a strip where the new-scan dialog sent it (steps 0..21, step 0
+    // -1 when no base density is pending): the unit's reference curve, a
+    // new daily test or an existing one; false when no daily test could be
+    // created.
+    bool AssignScan(const TQlScanChoice &choice, const std::array<int, 22> &steps);
+    // Whether w is one of the pages' density boxes.
+    bool IsDensityEdit(const QWidget *w) const;
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -190,6 +203,8 @@ private:
     // The month grid follows the daily test the pages show: its date and
     // its values as typed.
     void FollowDailyValues();
+    // The processor page's film kinds (table fvfilm) in the window's language.
+    void FillFilmKinds();
     void RefreshWeeklyOverview();
 
     std::unique_ptr<TVKNav> m_listNav;
@@ -212,6 +227,7 @@ private:
     QPushButton *m_dailyStart = nullptr, *m_weeklyStart = nullptr;
     QAction *m_dailyAction = nullptr, *m_weeklyAction = nullptr;
     bool m_dailyFollowPending = false;
+    TQlMammoDensoIntake m_intake;
     std::unique_ptr<TVKNewDailyMonth> m_dailyMonth;
     std::unique_ptr<TVKNewWeeklyYear> m_weeklyYear;
     TVKDailyOverviewFrame *m_dailyOverview = nullptr;

@@ -15,6 +15,7 @@
 
 #include <limits>
 
+#include "mammonominal.h"
 #include "qldataset.h"
 #include "qlhostapp.h"
 #include "qlmodulemsg.h"
@@ -55,19 +56,16 @@ bool VKFetchNominalFromFV(TVKNav &nav)
     TVKNom *nom = nav.NomRec();
     if (!nom->IsValid())
         return false;   // nowhere to put the values
-    TFVNomDataRec rec{};
-    rec.CombID = unit->CurrentEM()->FVConfID();
-    if (VKSendToFilmModule(MM_GET_NOMINAL_DATA, reinterpret_cast<intptr_t>(&rec), -1) != 0)
+    TQlNominalTakeOver how;
+    how.SendToFilm = [](intptr_t code, intptr_t param) { return VKSendToFilmModule(code, param, -1); };
+    how.SetTarget = [nom](int feature, int value) { nom->Target().SetFeatures(feature, value); };
+    how.SetFixedSteps = [nom](const std::array<int16_t, 24> &fixed) {
+        TVKNom::FixedStepsArray steps{};
+        std::copy(fixed.begin(), fixed.end(), steps.begin());
+        nom->SetFixedSteps(steps);
+    };
+    if (!QlTakeOverNominal(how, unit->CurrentEM()->FVConfID()))
         return false;
-    for (int i = 0; i < 12; ++i) {
-        const int32_t value = rec.Features[i];
-        // A value beyond the 16-bit store would wrap into a wrong feature.
-        const bool fits = value >= std::numeric_limits<int16_t>::min() && value <= std::numeric_limits<int16_t>::max();
-        nom->Target().SetFeatures(i + 1, fits ? value : -1);
-    }
-    TVKNom::FixedStepsArray steps{};
-    std::copy(std::begin(rec.FixedSteps), std::end(rec.FixedSteps), steps.begin());
-    nom->SetFixedSteps(steps);
     nav.SaveData(false);
     return true;
 }
@@ -226,6 +224,10 @@ TVKEntw *TVKProcessorPage::SelectedEntw() const
 
 void TVKProcessorPage::FillProcessors()
 {
+    // The link to film processing exists only while that module is loaded.
+    for (const char *name : {"FVConfCaption", "FVConfLabel", "Button3", "Button4"})
+        if (QWidget *w = findChild<QWidget *>(QString::fromLatin1(name)))
+            w->setVisible(FVLoaded);
     TVKMammo *unit = m_nav->MammoRec();
     m_select->clear();
     int current = -1;

@@ -4,7 +4,9 @@
 #include "vkcalc.h"
 #include "vkeditdialogs.h"
 #include "vknav.h"
+#include "varmeltglobals.h"
 #include "vkprocs.h"
+#include "vkrecords.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 
 #include <cmath>
@@ -425,6 +428,24 @@ void TVKValuePages::BuildNom()
             SetKeyKind(e, row.kind == 0 ? TVKKeyKind::Int : TVKKeyKind::Float);
         g->addWidget(e, r++, 1);
     }
+    auto *fvNom = new QPushButton(VKLText(11848, QStringLiteral("Werte aus FV übernehmen")), m_nomPage);
+    fvNom->setObjectName(QStringLiteral("FVNomButton"));
+    fvNom->setProperty("tag", 11848);
+    fvNom->setVisible(false);
+    connect(fvNom, &QPushButton::clicked, this, [this] {
+        if (m_onFVNom)
+            m_onFVNom();
+    });
+    g->addWidget(fvNom, r, 0, 1, 2);
+}
+
+void TVKValuePages::UpdateFVNomButton()
+{
+    auto *button = m_nomPage ? m_nomPage->findChild<QPushButton *>(QStringLiteral("FVNomButton")) : nullptr;
+    if (!button || !m_nav)
+        return;
+    const TVKMammo *unit = m_nav->MammoRec();
+    button->setVisible(FVLoaded && unit->IsValid() && unit->CurrentEM() && unit->CurrentEM()->FVConfID() > -1);
 }
 
 void TVKValuePages::BuildMammo()
@@ -691,6 +712,7 @@ void TVKValuePages::SetNomValues()
     put(Edit(QStringLiteral("NomEdit17")), VKIntText(n->HKvert()));
     put(Edit(QStringLiteral("NomEdit14")), VKIntText(n->NKDetails()));
     put(Edit(QStringLiteral("NomEdit15")), VKMaskText(n->Nutzfeld() < 0 ? -1.0 : n->Nutzfeld() / 10.0, 1));
+    UpdateFVNomButton();
 }
 
 void TVKValuePages::SetDailyValues()

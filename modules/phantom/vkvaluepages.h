@@ -64,6 +64,11 @@ public:
     void SetOnWeeklyEdited(std::function<void()> f) { m_onWeeklyEdited = std::move(f); }
     // Called after a wedge was edited so that the window's curves follow.
     void SetOnCurvesChanged(std::function<void()> f) { m_onCurves = std::move(f); }
+    // "Werte aus FV übernehmen" on the reference page.
+    void SetOnFVNom(std::function<void()> f) { m_onFVNom = std::move(f); }
+    // The button shows while the film-processing module is loaded and the
+    // unit's shown processor is linked to one of its configurations.
+    void UpdateFVNomButton();
 
     QWidget *DailyPage() const { return m_dailyPage; }
     QWidget *WeeklyPage() const { return m_weeklyPage; }
@@ -115,7 +120,7 @@ private:
 
     TVKNav *m_nav = nullptr;
     std::function<bool()> m_busy;
-    std::function<void()> m_onDailyEdited, m_onWeeklyEdited, m_onCurves;
+    std::function<void()> m_onDailyEdited, m_onWeeklyEdited, m_onCurves, m_onFVNom;
     // The window may delete the pages it took in before it deletes us.
     QPointer<QWidget> m_dailyPage, m_weeklyPage, m_nomPage, m_mammoPage, m_refPage;
     QList<QLineEdit *> m_stepEdits, m_k10Edits, m_wk10Edits, m_mStufenEdits, m_mk10Edits, m_korrEdits;

@@ -575,7 +575,7 @@ private slots:
         nav.Tols().Tol(2)->SetPlus(1e12);
         QVERIFY(!nav.WriteTols());
         QCOMPARE(nav.Tols().Tol(1)->Minus(), 0.3);
-        QCOMPARE(nav.Tols().Tol(2)->Plus(), 0.0);
+        QCOMPARE(nav.Tols().Tol(2)->Plus(), 0.15);   // as a new database has it
         QCOMPARE(nav.MammoRec()->Tols().Tol(1)->Minus(), 0.3);
         QCOMPARE(Scalar("select MtODRefM from mat").toInt(), 30);
     }

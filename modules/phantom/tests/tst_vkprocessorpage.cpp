@@ -98,8 +98,13 @@ private slots:
         QVERIFY(ExecSql(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Gruppe', 0)")));
         QVERIFY(ExecSql(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaStdEntw, MaDeleted) "
                                        "values (10, 1, 'Anlage', 50, 0)")));
-        QVERIFY(ExecSql(QStringLiteral("insert into man (MnID, MnFkmaID, MnDate, MnDeleted) values (100, 10, %1, 0)")
-                            .arg(day(2024, 3, 1))));
+        // Targets: feature 5 is 0,88 and feature 12 is 0,99, the rest empty.
+        QVERIFY(ExecSql(QStringLiteral("insert into man (MnID, MnFkmaID, MnDate, MnFVTarget, MnDeleted) "
+                                       "values (100, 10, %1, X'%2', 0)")
+                            .arg(day(2024, 3, 1))
+                            .arg(QString::fromLatin1(Int16Bytes({-1, -1, -1, -1, -1, 88, -1, -1, -1, -1, -1, -1, 99,
+                                                                 -1, -1, -1, -1, -1, -1, -1})
+                                                         .toHex()))));
         QVERIFY(ExecSql(QStringLiteral("insert into maem (MeID, MeFkmaid, MeName, MeDate, MeFilmkind, MeDeveloper, "
                                        "MeFVConfID, MeDeleted) values "
                                        "(50, 10, 'Standard', %1, 2, 'E1', -1, 0), "
@@ -305,6 +310,7 @@ private slots:
             askedFor = rec->CombID;
             for (int i = 0; i < 12; ++i)
                 rec->Features[i] = 100 + i;
+            rec->Features[4] = -1;       // no value there
             rec->Features[11] = 70000;   // beyond what a feature can hold
             for (int i = 0; i < 24; ++i)
                 rec->FixedSteps[i] = int16_t(i + 1);
@@ -322,7 +328,9 @@ private slots:
         QCOMPARE(fresh.NomRec()->ID(), 100);
         QCOMPARE(fresh.NomRec()->Target().GetFeatures(1), taken ? 100 : before);
         QCOMPARE(fresh.NomRec()->Target().GetFeatures(11), taken ? 110 : before);
-        QCOMPARE(fresh.NomRec()->Target().GetFeatures(12), -1);
+        // Elements without a value never empty a target.
+        QCOMPARE(fresh.NomRec()->Target().GetFeatures(5), 88);
+        QCOMPARE(fresh.NomRec()->Target().GetFeatures(12), 99);
         QCOMPARE(int(fresh.NomRec()->FixedSteps()[23]), taken ? 24 : int(nav.NomRec()->FixedSteps()[23]));
     }
 };

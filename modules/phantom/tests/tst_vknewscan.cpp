@@ -1,0 +1,385 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "denso.h"
+#include "qlcp1252.h"
+#include "qldatabase.h"
+#include "qlhostapp.h"
+#include "qlmodulelangcache.h"
+#include "qlmodulemsg.h"
+#include "qltdatetime.h"
+#include "testutil_phantom.h"
+#include "varmeltglobals.h"
+#include "vkmainform.h"
+#include "vkmodule.h"
+#include "vknav.h"
+#include "vknewscandialog.h"
+#include "vkrecords.h"
+#include "vktestrecords.h"
+
+// The main window reading densitometer frames: single densities, base
+// densities and whole strips, which the new-scan dialog assigns to a new
+// or an existing daily test or to the unit's reference curve. The frames
+// are the instrument's, with their checksums.
+
+namespace {
+
+struct Sent
+{
+    int32_t target;
+    intptr_t code;
+    intptr_t param;
+    TAddActDataRec film{};
+};
+QList<Sent> sentMessages;
+QStringList shownMessages;
+
+extern "C" int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
+{
+    Sent s{target, code, param};
+    if (code == MM_ADD_FILM_MEASUREMENT)
+        s.film = *reinterpret_cast<const TAddActDataRec *>(param);
+    sentMessages.append(s);
+    *result = code == HM_GET_LANGUAGE ? 1 : 0;
+    return MOD_SEND_NO_TARGET;
+}
+
+extern "C" int32_t FakeMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
+{
+    shownMessages.append(QString::fromUtf8(msg));
+    return 1;
+}
+
+int count(intptr_t code)
+{
+    int n = 0;
+    for (const Sent &s : std::as_const(sentMessages))
+        n += s.code == code;
+    return n;
+}
+
+QByteArray frame(const QString &body)
+{
+    int sum = 0;
+    for (const char byte : QlCp1252::fromUnicode(body))
+        sum += uchar(byte);
+    return TDenso::ToWire(body + QStringLiteral("%1>").arg(sum % 256, 3, 10, QLatin1Char('0')));
+}
+
+// A strip whose step i reads first + 10 (i - 1) hundredths.
+QByteArray strip(int first)
+{
+    QString data;
+    for (int i = 1; i <= 21; ++i) {
+        const int v = first + 10 * (i - 1);
+        data += QStringLiteral("#%1:%2.%3").arg(i, 2, 10, QLatin1Char('0')).arg(v / 100).arg(v % 100, 2, 10,
+                                                                                              QLatin1Char('0'));
+    }
+    return frame(QStringLiteral("<10D(") + data + QLatin1Char(')'));
+}
+
+void post(QWidget *to, const QByteArray &wire)
+{
+    QCoreApplication::sendEvent(to, new TQlMessageEvent(WM_DENSO, 0, 0, wire));
+}
+
+QString sqlDay(int y, int m, int d, int h = 0)
+{
+    return QString::number(QlTDateTime::fromDate(QDate(y, m, d)) + h / 24.0, 'f', 10);
+}
+
+// Receives what the window hands on while a wizard is open.
+class Receiver : public QObject
+{
+public:
+    QList<QByteArray> frames;
+    bool event(QEvent *e) override
+    {
+        if (e->type() == TQlMessageEvent::eventType()) {
+            frames.append(static_cast<TQlMessageEvent *>(e)->data());
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+} // namespace
+
+class TestVKNewScan : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    std::unique_ptr<TVKMainForm> m_form;
+    QTimer m_modalTimer;
+    std::function<void(TVKNewScanDialog *)> m_onDialog;
+    int m_dialogs = 0;
+
+    static void exec(const QString &sql) { QVERIFY2(ExecSql(sql), qPrintable(sql)); }
+
+    // Answers the next new-scan dialog with action (which accepts or rejects).
+    void onDialog(std::function<void(TVKNewScanDialog *)> action) { m_onDialog = std::move(action); }
+
+    QLineEdit *edit(const QString &name) const { return m_form->findChild<QLineEdit *>(name); }
+
+    QList<int> storedSteps(int dailyId)
+    {
+        TVKSteps steps;
+        steps.FromBytes(Scalar(QStringLiteral("select MdFVSteps from mad where MdID=%1").arg(dailyId)).toByteArray());
+        QList<int> result;
+        for (int i = 0; i < 22; ++i)
+            result.append(steps.GetSteps(i));
+        return result;
+    }
+
+    static QList<int> expected(int base, int first)
+    {
+        QList<int> result{base};
+        for (int i = 1; i <= 21; ++i)
+            result.append(first + 10 * (i - 1));
+        return result;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY(UseTemporaryHome(m_home));
+        msgQueue = SenderToken(VKModuleID);
+        QlHostApp::ModManSendMessage = &FakeSend;
+        QlHostApp::MdMessageDlgEx = &FakeMessageDlg;
+        LC = new TLangCache(VKModuleID, QStringLiteral("QuilDB"));
+        LC->SetLanguage(1);
+        connect(&m_modalTimer, &QTimer::timeout, this, [this] {
+            auto *dialog = dynamic_cast<TVKNewScanDialog *>(QApplication::activeModalWidget());
+            if (dialog && dialog->isVisible()) {
+                ++m_dialogs;
+                auto action = std::move(m_onDialog);
+                m_onDialog = nullptr;
+                if (action)
+                    action(dialog);
+                else
+                    dialog->reject();
+            }
+        });
+        m_modalTimer.start(10);
+    }
+
+    void init()
+    {
+        for (const char *table : {"mag", "maanl", "maem", "man", "mad", "maw"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        exec(QStringLiteral("update manum set ntdid=5000"));
+        exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Werk', 0)"));
+        exec(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaStdEntw, MaDeleted) values "
+                            "(10, 1, 'Anlage A', 50, 0)"));
+        exec(QStringLiteral("insert into maem (MeID, MeFkmaid, MeName, MeFVConfID, MeDeleted) values "
+                            "(50, 10, 'EM 1', 7, 0)"));
+        exec(QStringLiteral("insert into man (MnID, MnFkmaID, MnDate, MnDeleted) values (100, 10, %1, 0)")
+                 .arg(sqlDay(2024, 3, 1)));
+        exec(QStringLiteral("insert into mad (MdID, MdFkMnID, MdFkMeID, MdDate, MdDeleted) values "
+                            "(1000, 100, 50, %1, 0)")
+                 .arg(sqlDay(2024, 3, 2, 8)));
+        sentMessages.clear();
+        shownMessages.clear();
+        m_onDialog = nullptr;
+        m_dialogs = 0;
+        FVLoaded = false;
+        m_form = std::make_unique<TVKMainForm>();
+        m_form->resize(1200, 800);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        FVLoaded = false;
+    }
+
+    void cleanupTestCase()
+    {
+        delete LC;
+        LC = nullptr;
+        QlHostApp::ModManSendMessage = nullptr;
+        QlHostApp::MdMessageDlgEx = nullptr;
+        QlDatabase::closeAll();
+    }
+
+    // A base density, then a strip confirmed as a new daily test: all 22
+    // steps; a second strip over that test changes steps 1 to 21 only.
+    void baseDensityThenStripsAsDailyTests()
+    {
+        post(m_form.get(), frame(QStringLiteral("<10K(#03:0,19)")));
+        QCOMPARE(m_form->DensoIntake().PendingBaseDensity, 19);
+        onDialog([](TVKNewScanDialog *d) {
+            QVERIFY(d->RadioButton2->isChecked());
+            QCOMPARE(d->MammoList->currentText(), QStringLiteral("Anlage A"));
+            QVERIFY(d->RadioButton3->isEnabled());
+            d->QLDateTimePicker1->setDate(QDate(2024, 3, 10));
+            d->QLDateTimePicker2->setTime(QTime(10, 30));
+            d->Button1->click();
+        });
+        post(m_form.get(), strip(30));
+        QCOMPARE(m_dialogs, 1);
+        const int created = m_form->Nav()->DailyRec()->ID();
+        QVERIFY(created >= 5000);
+        QCOMPARE(storedSteps(created), expected(19, 30));
+        QCOMPARE(Scalar(QStringLiteral("select MdFkMeID from mad where MdID=%1").arg(created)).toInt(), 50);
+        QCOMPARE(QlTDateTime::toDateTime(m_form->Nav()->DailyRec()->Date()),
+                 QDateTime(QDate(2024, 3, 10), QTime(10, 30)));
+        QCOMPARE(m_form->DensoIntake().PendingBaseDensity, -1);
+        QCOMPARE(count(HM_DENSO_RESET), 1);
+        QCOMPARE(m_form->PageControl(1)->currentIndex(), 0);
+        QCOMPARE(edit(QStringLiteral("StepEdit2"))->text(), QStringLiteral("0,30"));
+
+        onDialog([created](TVKNewScanDialog *d) {
+            QCOMPARE(d->DailyList->currentData().toInt(), created);
+            d->RadioButton3->setChecked(true);
+            d->Button1->click();
+        });
+        post(m_form.get(), strip(50));
+        QCOMPARE(storedSteps(created), expected(19, 50));
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 2);
+        QCOMPARE(count(HM_DENSO_RESET), 2);
+        QCOMPARE(count(MM_ADD_FILM_MEASUREMENT), 0);   // the module is not loaded
+    }
+
+    void cancelKeepsEverything()
+    {
+        post(m_form.get(), frame(QStringLiteral("<10K(#03:0,21)")));
+        post(m_form.get(), strip(30));
+        QCOMPARE(m_dialogs, 1);
+        QCOMPARE(count(HM_DENSO_RESET), 0);
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 1);
+        QCOMPARE(m_form->DensoIntake().PendingBaseDensity, 21);
+        QCOMPARE(int(m_form->DensoIntake().ScanTarget), int(stNone));
+    }
+
+    void stripAsReferenceCurve()
+    {
+        onDialog([](TVKNewScanDialog *d) {
+            d->RadioButton1->setChecked(true);
+            d->Button1->click();
+        });
+        post(m_form.get(), strip(40));
+        const TVKMammo *unit = m_form->Nav()->MammoRec();
+        QCOMPARE(unit->Ref21().GetSteps(0), -1);   // no base density read before
+        QCOMPARE(unit->Ref21().GetSteps(1), 40);
+        QCOMPARE(unit->Ref21().GetSteps(21), 240);
+        QCOMPARE(m_form->PageControl(1)->currentIndex(), 3);
+        QCOMPARE(m_form->PageControl(4)->currentIndex(), 1);
+        QCOMPARE(count(HM_DENSO_RESET), 1);
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 1);
+    }
+
+    // A second daily test of the same day is refused; the port is reset all
+    // the same and the boxes stay as they were.
+    void secondDailyOfTheDayRefused()
+    {
+        onDialog([](TVKNewScanDialog *d) {
+            d->QLDateTimePicker1->setDate(QDate(2024, 3, 2));
+            d->Button1->click();
+        });
+        post(m_form.get(), strip(30));
+        QCOMPARE(shownMessages.size(), 1);
+        QCOMPARE(shownMessages.at(0), LC->GetText(424));
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 1);
+        QCOMPARE(count(HM_DENSO_RESET), 1);
+    }
+
+    // With the film-processing module loaded and the processor linked, the
+    // strip goes there as well, as the saved test holds it.
+    void stripAlsoToFilmProcessing()
+    {
+        FVLoaded = true;
+        post(m_form.get(), frame(QStringLiteral("<10K(#03:0,17)")));
+        onDialog([](TVKNewScanDialog *d) {
+            QVERIFY(d->CheckBox1->isVisible());
+            QCOMPARE(d->ComboBox1->currentText(), QStringLiteral("EM 1"));
+            d->QLDateTimePicker1->setDate(QDate(2024, 3, 12));
+            d->QLDateTimePicker2->setTime(QTime(9, 0));
+            d->Button1->click();
+        });
+        post(m_form.get(), strip(30));
+        QCOMPARE(count(MM_ADD_FILM_MEASUREMENT), 1);
+        for (const Sent &s : std::as_const(sentMessages))
+            if (s.code == MM_ADD_FILM_MEASUREMENT) {
+                QCOMPARE(s.target, 1);
+                QCOMPARE(s.film.CombID, 7);
+                QCOMPARE(QlTDateTime::toDateTime(s.film.Date), QDateTime(QDate(2024, 3, 12), QTime(9, 0)));
+                QCOMPARE(s.film.Steps[0], 17);
+                QCOMPARE(s.film.Steps[21], 230);
+            }
+    }
+
+    // A reading goes into the focused density box and the focus moves on;
+    // with another control focused, or without a reading, nothing changes.
+    void singleDensity()
+    {
+        m_form->PageControl(1)->setCurrentIndex(0);
+        QLineEdit *step = edit(QStringLiteral("StepEdit5"));
+        step->setFocus();
+        post(m_form.get(), frame(QStringLiteral("<10M(1.2345)")));
+        QCOMPARE(step->text(), QStringLiteral("1,23"));
+        QCOMPARE(m_form->Nav()->DailyRec()->FVSteps().GetSteps(4), 123);
+        QTRY_VERIFY(!step->hasFocus());
+        QLineEdit *condition = edit(QStringLiteral("ConditionEdit"));
+        condition->setFocus();
+        post(m_form.get(), frame(QStringLiteral("<10M(2.00)")));
+        QCOMPARE(condition->text(), QString());
+        step->setFocus();
+        post(m_form.get(), frame(QStringLiteral("<10M(-.--)")));
+        QCOMPARE(step->text(), QStringLiteral("1,23"));
+        QCOMPARE(m_dialogs, 0);
+    }
+
+    // While a wizard is open every frame, also a broken one, goes there as
+    // it came.
+    void wizardTakesEveryFrame()
+    {
+        Receiver wizard;
+        m_form->DensoIntake().DensoTarget = &wizard;
+        const QByteArray broken = TDenso::ToWire(QStringLiteral("<10D(#01:0.30)999>"));
+        QCoreApplication::sendEvent(m_form.get(), new TQlMessageEvent(WM_DENSO, 0, 0, broken));
+        post(m_form.get(), strip(30));
+        QCoreApplication::processEvents();
+        QCOMPARE(wizard.frames, (QList<QByteArray>{broken, strip(30)}));
+        QCOMPARE(m_dialogs, 0);
+        QCOMPARE(count(HM_DENSO_RESET), 0);
+    }
+
+    // A reference record without daily tests offers no daily test to
+    // overwrite; a checked "overwrite" gives way to the first choice left.
+    void noDailyTestToOverwrite()
+    {
+        exec(QStringLiteral("delete from mad"));
+        TVKNav nav(QStringLiteral("QuilDB"));
+        TVKNewScanDialog dialog;
+        dialog.MainNav = &nav;
+        dialog.RadioButton3->setChecked(true);
+        QTimer::singleShot(0, &dialog, &QDialog::reject);
+        dialog.exec();
+        QVERIFY(!dialog.RadioButton3->isEnabled());
+        QVERIFY(!dialog.DailyList->isEnabled());
+        QVERIFY(dialog.RadioButton1->isChecked());
+        QVERIFY(dialog.Button1->isEnabled());
+        QCOMPARE(dialog.NomList->currentData().toInt(), 100);
+    }
+};
+
+QTEST_MAIN(TestVKNewScan)
+#include "tst_vknewscan.moc"
