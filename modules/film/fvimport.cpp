@@ -4,6 +4,7 @@
 #include "exportcontainer.h"
 #include "fvdialogsettings.h"
 #include "fvimport2x.h"
+#include "fvmodule.h"
 #include "fvnav.h"
 #include "fvnewid.h"
 #include "korveltglobals.h"
@@ -1611,7 +1612,8 @@ int FVExecImportDialog(QWidget *parent, int32_t groupId)
 
 int32_t FVCheckFileVersion(intptr_t formatNumber)
 {
-    return formatNumber >= 0 && formatNumber <= intptr_t(FVExportFormat) ? 0 : 1;
+    // One answer for the mail import and the module message.
+    return CheckFileVersion(formatNumber);
 }
 
 int32_t FVImportMailedFile(const TImportFileRec *rec)

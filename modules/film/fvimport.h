@@ -379,7 +379,8 @@ private:
 // Runs the import wizard over parent; the main window's current group.
 int FVExecImportDialog(QWidget *parent, int32_t groupId);
 // The module's answers to the host's mail import: MM_CHECK_FILE_VERSION
-// (0: this module reads that format, 1: too new) and MM_IMPORT_FILE (the
+// (0: this module reads that format, 1: too new, -1: too old; the module
+// message's answer) and MM_IMPORT_FILE (the
 // wizard on the received file; 0 when it imported the file, -1 when it was
 // cancelled or the import failed).
 int32_t FVCheckFileVersion(intptr_t formatNumber);
