@@ -252,6 +252,33 @@ void execPrepared(QSqlQuery &query)
         throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(query.lastError()), query.lastQuery()));
 }
 
+// Runs a statement kept from an earlier run when it still belongs to the
+// connection (its driver is the connection's), else prepared anew. A kept
+// statement that fails is prepared once more and run again: its connection
+// may have been closed and opened meanwhile.
+void execKept(std::unique_ptr<QSqlQuery> &kept, const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    const bool reused = kept && kept->driver() == db.driver();
+    if (!reused)
+        kept = std::make_unique<QSqlQuery>(prepare(db, sql));
+    auto bindAndRun = [&] {
+        QSqlQuery &query = *kept;
+        if (query.isActive())
+            query.finish();
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values.at(i));
+        return query.exec();
+    };
+    if (bindAndRun())
+        return;
+    if (reused) {
+        kept = std::make_unique<QSqlQuery>(prepare(db, sql));
+        if (bindAndRun())
+            return;
+    }
+    throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(kept->lastError()), sql));
+}
+
 QVariant readValue(const QSqlQuery &query, int column)
 {
     return query.isNull(column) ? QVariant() : query.value(column);
@@ -1076,7 +1103,6 @@ void QlTable::close()
 {
     QlDataSet::close();
     m_insert.reset();
-    m_insertDriver = nullptr;
     m_modified.clear();
 }
 
@@ -1226,7 +1252,7 @@ void QlTable::post()
         // Rows appended one after another set the same columns: the
         // statement is prepared once and bound again. It belongs to the
         // connection it was prepared on.
-        if (!m_insert || changed != m_insertColumns || m_insertDriver != db.driver()) {
+        if (!m_insert || changed != m_insertColumns) {
             QString sql;
             if (changed.isEmpty()) {
                 sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QlSql::quoteIdentifier(m_tableName));
@@ -1243,16 +1269,16 @@ void QlTable::post()
             }
             sql += returning;
             m_insert.reset();
-            m_insert = std::make_unique<QSqlQuery>(prepare(db, sql));
             m_insertSql = sql;
             m_insertColumns = changed;
-            m_insertDriver = db.driver();
         }
         const QString &sql = m_insertSql;
+        QVariantList values;
+        values.reserve(changed.size());
+        for (int i : std::as_const(changed))
+            values.append(m_buffer.values.at(i));
+        execKept(m_insert, db, sql, values);
         QSqlQuery &query = *m_insert;
-        for (int k = 0; k < changed.size(); ++k)
-            query.bindValue(k, m_buffer.values.at(changed.at(k)));
-        execPrepared(query);
         const bool found = query.next();
         if (found) {
             takeRow(query);
@@ -1381,27 +1407,19 @@ QSqlQuery &QlQuery::run()
 {
     if (m_translated.trimmed().isEmpty())
         throw QlDatabaseError(QStringLiteral("No SQL statement given."));
-    const QSqlDatabase db = QlDatabase::connection(m_databaseName);
-    // A statement belongs to the connection it was prepared on.
-    if (!m_statement || m_statementDriver != db.driver()) {
-        m_statement = std::make_unique<QSqlQuery>(prepare(db, m_translated));
-        m_statementDriver = db.driver();
-    }
-    QSqlQuery &query = *m_statement;
-    if (query.isActive())
-        query.finish();
-    for (int b = 0; b < m_bindNames.size(); ++b) {
-        const QString &name = m_bindNames.at(b);
+    QVariantList values;
+    for (const QString &name : std::as_const(m_bindNames)) {
         int index = -1;
         for (int i = 0; i < m_paramNames.size() && index < 0; ++i)
             if (m_paramNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
                 index = i;
         if (index < 0 || !m_paramSet.at(index))
             throw QlDatabaseError(QStringLiteral("No value for parameter \"%1\".").arg(name));
-        query.bindValue(b, m_paramValues.at(index));
+        values.append(m_paramValues.at(index));
     }
-    execPrepared(query);
-    return query;
+    const QSqlDatabase db = QlDatabase::connection(m_databaseName);
+    execKept(m_statement, db, m_translated, values);
+    return *m_statement;
 }
 
 void QlQuery::setSql(const QString &localSql)
@@ -1427,10 +1445,8 @@ void QlQuery::setSql(const QString &localSql)
         values.append(old >= 0 ? m_paramValues.at(old) : QVariant());
         set.append(old >= 0 && m_paramSet.at(old));
     }
-    if (translated.sql != m_translated) {
+    if (translated.sql != m_translated)
         m_statement.reset();
-        m_statementDriver = nullptr;
-    }
     m_sql = localSql;
     m_translated = translated.sql;
     m_bindNames = translated.paramNames;

@@ -13,7 +13,6 @@
 #include <memory>
 
 class QlDataSet;
-class QSqlDriver;
 class QSqlQuery;
 
 // One column of the current row of a data set. A light handle: it refers to
@@ -229,7 +228,6 @@ private:
     QString m_insertSql;
     QVector<int> m_insertColumns;
     QString m_returning;             // " RETURNING rowid, <every column>"
-    const QSqlDriver *m_insertDriver = nullptr;
 };
 
 // A statement in the program's local SQL with ":name:" parameters (a
@@ -263,7 +261,6 @@ private:
     // The prepared statement, kept while the SQL stays the same: a query
     // run again with new parameter values is only bound again.
     std::unique_ptr<QSqlQuery> m_statement;
-    const QSqlDriver *m_statementDriver = nullptr;
 
     QSqlQuery &run();
 };

@@ -44,6 +44,7 @@ private slots:
     void queryParameters();
     void queryErrors();
     void fieldNamesInAnyCase();
+    void keptStatementsOutliveTheConnection();
     void localSqlCreatesPerTableIndex();
 
 private:
@@ -800,6 +801,37 @@ void TestDataSet::fieldNamesInAnyCase()
     QCOMPARE(query.fieldByName("ab").asInteger(), 5);
     QCOMPARE(query.fieldByName("Xyz").asInteger(), 6);
     QVERIFY_THROWS_EXCEPTION(QlDatabaseError, query.fieldByName("Abc"));
+}
+
+void TestDataSet::keptStatementsOutliveTheConnection()
+{
+    // Queries and tables keep their prepared statements between runs; when
+    // the connection was closed meanwhile they prepare them anew.
+    addAct(1, 0, 10, QDateTime(QDate(2024, 6, 1), QTime(10, 0)), 1);
+    QlQuery query("Quil3");
+    query.setSql("select AID from fvact where AFkNID = :nid:");
+    query.setParam("nid", 10);
+    query.open();
+    QCOMPARE(query.recordCount(), 1);
+    QlTable table("Quil3", "fvact");
+    table.open();
+    for (int id : {2, 3}) {
+        if (id == 3)
+            QlDatabase::closeAll();
+        table.insert();
+        table.fieldByName("AID").setAsInteger(id);
+        table.fieldByName("AFkNID").setAsInteger(10);
+        table.post();
+    }
+    query.close();
+    query.open();
+    QCOMPARE(query.recordCount(), 3);
+    QlDatabase::closeAll();
+    query.close();
+    query.setParam("nid", 10);
+    query.open();
+    QCOMPARE(query.recordCount(), 3);
+    QCOMPARE(stored("select count(*) from fvact"), QVariant(3));
 }
 
 void TestDataSet::queryErrors()
