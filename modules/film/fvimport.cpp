@@ -15,6 +15,7 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qlmoduleprocs.h"
+#include "qlnewid.h"
 #include "qltdatetime.h"
 
 #include <QCheckBox>
@@ -788,13 +789,29 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
 
     // ---- Write: one transaction, all or nothing.
     const TFVRowFormat format = source.Format;
-    auto newId = [&](TFVDataLevel level) {
-        const int32_t id = FVNewID(level, db);
-        if (id < 0)
-            throw QlDatabaseError(QStringLiteral("No new id could be drawn from table \"fvnum\" (%1).")
-                                      .arg(FVCounterColumn(level)));
-        return id;
-    };
+    // New keys: as many as the plan creates, drawn per level as one block
+    // inside the transaction (a rollback gives them back).
+    QlNewIDBlocks keys(db, QStringLiteral("fvnum"));
+    {
+        QSet<const void *> counted;
+        auto count = [&](const void *target, bool create, int32_t id, TFVDataLevel level) {
+            if (create && id < 0 && !counted.contains(target)) {
+                counted.insert(target);
+                keys.Reserve(FVCounterColumn(level), 1);
+            }
+        };
+        for (const GroupAssign &ga : std::as_const(work)) {
+            count(ga.target, ga.target->create, ga.target->id, dlGroup);
+            for (const CombAssign &ca : ga.combs) {
+                count(ca.target, ca.target->create, ca.target->id, dlComb);
+                for (const NomAssign &na : ca.noms) {
+                    count(na.target, na.target->create, na.target->id, dlNom);
+                    keys.Reserve(FVCounterColumn(dlAct), na.src->Acts.size());
+                }
+            }
+        }
+    }
+    auto newId = [&](TFVDataLevel level) { return keys.Next(FVCounterColumn(level)); };
 
     QlDatabase::runExclusive(db, [&] {
         TFVImportStats written;
@@ -906,6 +923,7 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
                 ++written.Docs;
             }
         }
+        keys.GiveBack();
         stats = written;
     });
     return stats;
