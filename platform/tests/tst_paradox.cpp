@@ -14,9 +14,11 @@
 #include "paradoxwriter.h"
 #include "qlcp1252.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <set>
 
 extern "C" {
 #include <paradox.h>
@@ -61,12 +63,44 @@ size_t blobWrite(pxblob_t *, pxstream_t *, size_t, void *)
     return 0;
 }
 
+// pxlib leaves part of what it allocates for a table behind after PX_delete
+// (the primary index it read, among others). Its allocations go through
+// these, and what is still held once no table is open any more is freed, so
+// that the leak checker sees the program's own leaks only.
+std::set<void *> pxlibAllocations;
+int pxlibTablesOpen = 0;
+
+void *pxlibMalloc(pxdoc_t *, size_t size, const char *)
+{
+    void *mem = std::malloc(size);
+    if (mem)
+        pxlibAllocations.insert(mem);
+    return mem;
+}
+
+void *pxlibRealloc(pxdoc_t *, void *mem, size_t size, const char *)
+{
+    void *moved = std::realloc(mem, size);
+    if (moved) {
+        pxlibAllocations.erase(mem);
+        pxlibAllocations.insert(moved);
+    }
+    return moved;
+}
+
+void pxlibFree(pxdoc_t *, void *mem)
+{
+    pxlibAllocations.erase(mem);
+    std::free(mem);
+}
+
 class PxlibTable
 {
 public:
     explicit PxlibTable(const QString &fileName, const QString &blobFile = QString())
     {
-        m_doc = PX_new3(collectPxlibError, nullptr, nullptr, nullptr, &m_errors);
+        ++pxlibTablesOpen;
+        m_doc = PX_new3(collectPxlibError, pxlibMalloc, pxlibRealloc, pxlibFree, &m_errors);
         m_ok = PX_open_file(m_doc, QFile::encodeName(fileName).constData()) == 0;
         if (m_ok && !blobFile.isEmpty())
             m_ok = attachBlobFile(blobFile);
@@ -80,6 +114,11 @@ public:
         }
         PX_close(m_doc);
         PX_delete(m_doc);
+        if (--pxlibTablesOpen == 0) {
+            for (void *mem : pxlibAllocations)
+                std::free(mem);
+            pxlibAllocations.clear();
+        }
     }
     bool ok() const { return m_ok; }
     QString errors() const { return m_errors.join(QStringLiteral("; ")); }
@@ -117,11 +156,11 @@ public:
                     break;
                 case pxfTime:
                     out.number = v->value.lval;
-                    out.text = take(PX_time2string(m_doc, v->value.lval, "H:i:s"));
+                    out.text = timeText(v->value.lval);
                     break;
                 case pxfTimestamp:
                     out.real = v->value.dval;
-                    out.text = take(PX_timestamp2string(m_doc, v->value.dval, "Y-m-d H:i:s"));
+                    out.text = timestampText(v->value.dval);
                     break;
                 case pxfNumber: case pxfCurrency:
                     out.real = v->value.dval;
@@ -163,6 +202,21 @@ private:
         m_blob->write = blobWrite;
         m_doc->px_blob = m_blob;
         return true;
+    }
+
+    // pxlib's own time and time-stamp formatting writes past the buffer it
+    // allocates; the day goes through its date formatting, the time of day
+    // is plain arithmetic on the milliseconds.
+    static QString timeText(long msecs)
+    {
+        return QTime::fromMSecsSinceStartOfDay(int(msecs)).toString(QStringLiteral("HH:mm:ss"));
+    }
+    QString timestampText(double msecs)
+    {
+        const double day = 86400000.0;
+        const long days = long(std::floor(msecs / day));
+        return take(PX_date2string(m_doc, days, "Y-m-d")) + QLatin1Char(' ')
+               + timeText(long(std::llround(msecs - days * day)));
     }
 
     QString take(char *s)
