@@ -188,6 +188,21 @@ private slots:
         QCOMPARE(QlScalar(QStringLiteral("select DaStdEntw from dianl where DaID=100")).toInt(), 500);
     }
 
+    // Without a processor id the unit has no standard processor, and no
+    // processor row with the key -1 is made.
+    void newUnitWithoutProcessorId()
+    {
+        exec(QStringLiteral("update dinum set nteid=-1"));
+        TNorvNav nav(QStringLiteral("Quil3"));
+        nav.SetNewIDDelay(1);
+        QVERIFY(nav.NewRecord(dlMammo, true));
+        QCOMPARE(nav.MammoRec()->ID(), 100);
+        QCOMPARE(nav.MammoRec()->StdEntw(), -1);
+        QCOMPARE(QlScalar(QStringLiteral("select count(*) from diem")).toInt(), 0);
+        QVERIFY(nav.SaveData(false));
+        QCOMPARE(QlScalar(QStringLiteral("select DaStdEntw from dianl where DaID=100")).toInt(), -1);
+    }
+
     // Answers to the save question: save writes, undo reads back, cancel
     // keeps the change and does not move.
     void saveAndUndo()
