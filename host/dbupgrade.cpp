@@ -705,6 +705,38 @@ void CompleteStore()
                 }
             }
 
+            // Tables taken over from Paradox files arrive without the
+            // indexes the navigators and printouts open by name: give each
+            // table the current schema's indexes it lacks, where its columns
+            // allow one (an index over a column the older table does not
+            // have is left out; the upgrade steps add such columns first).
+            {
+                QSet<QString> presentIndexes;
+                {
+                    QSqlQuery query = sqliteSql(QStringLiteral("SELECT lower(name) FROM main.sqlite_master WHERE type='index'"));
+                    while (query.next())
+                        presentIndexes.insert(query.value(0).toString());
+                }
+                QVector<QPair<QString, QString>> wanted;
+                {
+                    QSqlQuery query = sqliteSql(QStringLiteral(
+                        "SELECT name, sql FROM fresh.sqlite_master WHERE type='index' AND sql IS NOT NULL ORDER BY rowid"));
+                    while (query.next())
+                        if (!presentIndexes.contains(query.value(0).toString().toLower()))
+                            wanted.append({query.value(0).toString(), query.value(1).toString()});
+                }
+                for (const auto &[name, sql] : std::as_const(wanted)) {
+                    QSqlQuery create(db);
+                    sqliteSql(QStringLiteral("SAVEPOINT takeover_index"));
+                    if (create.exec(sql)) {
+                        sqliteSql(QStringLiteral("RELEASE takeover_index"));
+                    } else {
+                        sqliteSql(QStringLiteral("ROLLBACK TO takeover_index"));
+                        sqliteSql(QStringLiteral("RELEASE takeover_index"));
+                    }
+                }
+            }
+
             // Texts of this program that the older table lacks.
             const QStringList mainLang = columnsOf(QStringLiteral("main"), QStringLiteral("lang"));
             const QStringList freshLang = columnsOf(QStringLiteral("fresh"), QStringLiteral("lang"));

@@ -20,6 +20,7 @@
 #include "paradoxwriter.h"
 #include "qlcipher.h"
 #include "qldatabase.h"
+#include "qldataset.h"
 #include "qlexception.h"
 #include "qlpaths.h"
 #include "qlregistry.h"
@@ -352,6 +353,19 @@ private slots:
         // there, what it had stays.
         QCOMPARE(column(QStringLiteral("SELECT ntaid FROM fvnum")), QVariantList{1});
         QCOMPARE(column(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='fvezm'")), QVariantList{1});
+        // The taken-over tables can be walked: their navigation indexes exist.
+        for (const QString &name : {QStringLiteral("fvgroup"), QStringLiteral("fvcomb"), QStringLiteral("fvnom"),
+                                    QStringLiteral("fvact")}) {
+            QlTable table;
+            table.setTableName(name);
+            table.setIndexName(QStringLiteral("NavIdx"));
+            try {
+                table.open();
+            } catch (const QlException &e) {
+                QFAIL(qPrintable(e.message()));
+            }
+            QVERIFY(table.isActive());
+        }
         QCOMPARE(column(QStringLiteral("SELECT ltext FROM lang WHERE lfkmodid=0 AND lid=2 ORDER BY llang")),
                  (QVariantList{QStringLiteral("Eigene Filmverarbeitung"), QStringLiteral("Film processing")}));
         QCOMPARE(column(QStringLiteral("SELECT modDLLName FROM modules ORDER BY modID")),
