@@ -36,6 +36,7 @@
 #include "vkcurvefloat.h"
 #include "vkcollections.h"
 #include "vkdailygrid.h"
+#include "vkdailywizard.h"
 #include "vkeditdialogs.h"
 #include "vkexport.h"
 #include "vkprintframe.h"
@@ -43,6 +44,7 @@
 #include "vkmodule.h"
 #include "vkprocs.h"
 #include "vkvaluepages.h"
+#include "vkweeklygrid.h"
 
 // The phantom module's main window inside a host-like MDI main window: opened
 // through the dispatcher, its layout, navigation, the record commands of the
@@ -399,6 +401,64 @@ private slots:
             form->resize(1200, 900);
             QVERIFY(form->grab().save(dir + QStringLiteral("/vk_mainform_values.png")));
         }
+    }
+
+    // The grids, the second navigator and the test commands follow what the
+    // pages show; a typed value reaches the month grid.
+    void pagesLeadGridsAndCommands()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        QCOMPARE(form->DailyOverview()->CurrentDate(), QDate(2024, 3, 3));
+        QCOMPARE(form->WeeklyOverview()->CurrentDate(), QDate(2024, 3, 4));
+        form->NavigateClick(dlDaily, 1);
+        QCOMPARE(form->Nav()->DailyRec()->ID(), 1000);
+        QCOMPARE(form->DailyOverview()->CurrentDate(), QDate(2024, 3, 2));
+
+        TVKValuePages *values = form->ValuePages();
+        values->Edit(QStringLiteral("ODEdit"))->setText(DensToStr(147));
+        const TVKNewDailyMonth *month = form->DailyOverview()->Data();
+        auto monthOD = [month] {
+            for (int i = 0; i < month->GetCount(); ++i)
+                if (month->GetDailyRec(i)->ID() == 1000)
+                    return month->GetDailyRec(i)->OD();
+            return -2;
+        };
+        QTRY_COMPARE(monthOD(), 147);
+
+        auto *dailyStart = form->findChild<QPushButton *>(QStringLiteral("DailyStartBtn"));
+        auto *weeklyItem = form->MammoMenu()->findChild<QAction *>(QStringLiteral("WchentlichePrfung1"));
+        QVERIFY(dailyStart && weeklyItem);
+        QVERIFY(dailyStart->isEnabled() && weeklyItem->isEnabled());
+        QCOMPARE(form->ListNav()->MammoRec()->ID(), 10);
+        form->NavigateClick(dlMammo, 2);   // unit B, no reference values
+        QCOMPARE(form->Nav()->MammoRec()->ID(), 11);
+        QCOMPARE(form->ListNav()->MammoRec()->ID(), 11);
+        QVERIFY(!dailyStart->isEnabled());
+        QVERIFY(!weeklyItem->isEnabled());
+        form->NavigateClick(dlMammo, 1);
+        QVERIFY(dailyStart->isEnabled() && weeklyItem->isEnabled());
+        QCOMPARE(form->ListNav()->NomRec()->ID(), 100);
+    }
+
+    // The daily wizard takes the temperature of the daily page.
+    void dailyWizardGetsThePageTemperature()
+    {
+        exec(QStringLiteral("delete from mad"));
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        form->ValuePages()->Edit(QStringLiteral("TempEdit"))->setText(QLocale().toString(34.5, 'f', 1));
+        onModal([](QWidget *modal) {
+            auto *wizard = qobject_cast<TVKDailyWizard *>(modal);
+            QVERIFY(wizard);
+            // Through the pages to the end, leaving every value empty.
+            for (int i = 0; i < 10 && wizard->Button5->isHidden(); ++i)
+                wizard->Button2Click();
+            wizard->Button5->click();
+        });
+        form->findChild<QPushButton *>(QStringLiteral("DailyStartBtn"))->click();
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 1);
+        QCOMPARE(Scalar(QStringLiteral("select MdFVTemp from mad")).toDouble(), 34.5);
     }
 
     void hostExchangeMessagesRunTheRunners_data()
