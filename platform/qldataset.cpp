@@ -1267,7 +1267,14 @@ void QlTable::post()
                           .arg(QlSql::quoteIdentifier(m_tableName), names.join(QStringLiteral(", ")),
                                marks.join(QStringLiteral(", ")));
             }
-            sql += returning;
+            // A new row answers its key and the columns of the index: rows
+            // appended outside the range (an import) need no more, and a
+            // row inside it is read in full below.
+            QStringList keys{QStringLiteral("rowid")};
+            for (int column : std::as_const(m_orderColumns))
+                if (column >= 0)
+                    keys.append(QlSql::quoteIdentifier(m_columns.at(column)));
+            sql += QStringLiteral(" RETURNING ") + keys.join(QStringLiteral(", "));
             m_insert.reset();
             m_insertSql = sql;
             m_insertColumns = changed;
@@ -1281,7 +1288,13 @@ void QlTable::post()
         QSqlQuery &query = *m_insert;
         const bool found = query.next();
         if (found) {
-            takeRow(query);
+            rowId = query.value(0).toLongLong();
+            stored.rowId = rowId;
+            stored.values.resize(m_columns.size());
+            int k = 1;
+            for (int column : std::as_const(m_orderColumns))
+                if (column >= 0)
+                    stored.values[column] = readValue(query, k++);
             query.next();
         }
         const QSqlError error = query.lastError();
@@ -1292,9 +1305,20 @@ void QlTable::post()
             throw QlDatabaseError(QStringLiteral("The new record of table \"%1\" was not stored.").arg(m_tableName));
     }
 
+    const bool inserted = m_state == State::Insert;
     m_state = State::Browse;
     m_buffer = Row();
     m_modified.fill(false, m_columns.size());
+    if (inserted) {
+        // Outside the range the cursor stays where it was; inside, the new
+        // row is read and put in its place.
+        if (m_orderComparable && !inRange(stored)) {
+            setPosition(m_current);
+            return;
+        }
+        placeRow(oldRowId, rowId, m_current);
+        return;
+    }
     // The row takes its place in index order (its key may have changed).
     placeRow(oldRowId, rowId, m_current, &stored);
 }
