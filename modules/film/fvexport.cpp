@@ -330,16 +330,9 @@ TFVMailSettings FVReadMailSettings(const QString &databaseName)
     TFVMailSettings settings;
     bool ok = false;
     settings.Enabled = config.GetStrValue(QStringLiteral("SMTP")).trimmed().toInt(&ok) != 0 && ok;
-    auto read = [&](const QString &key) {
-        QString value = config.GetCr2StrValue(key);
-        // Databases converted from older versions may still hold the "42" form.
-        if (value.isEmpty())
-            value = config.GetCrStrValue(key);
-        return value;
-    };
-    settings.Host = read(QStringLiteral("SMTPHost"));
-    settings.MailFrom = read(QStringLiteral("SMTPMailFrom"));
-    settings.RcptTo = read(QStringLiteral("SMTPRcptTo"));
+    settings.Host = config.GetMailValue(QStringLiteral("SMTPHost"));
+    settings.MailFrom = config.GetMailValue(QStringLiteral("SMTPMailFrom"));
+    settings.RcptTo = config.GetMailValue(QStringLiteral("SMTPRcptTo"));
     return settings;
 }
 

@@ -2,7 +2,6 @@
 #include "korveltglobals.h"
 
 #include "fvconfig.h"
-#include "qlexception.h"
 
 int KontFixSteps = 0;
 QString InstName;
@@ -20,13 +19,8 @@ int Release = 0;
 void LoadConfigGlobals(const QString &databaseName)
 {
     TConfig config(databaseName);
-    // A stored value that is no number counts as missing: the institution
-    // values below must still be read.
-    try {
-        KontFixSteps = config.GetIntValue(QStringLiteral("KontFixSteps"));
-    } catch (const QlException &) {
-        KontFixSteps = 0;
-    }
+    // A stored value that is no number reads as 0, like a missing one.
+    KontFixSteps = config.GetIntValue(QStringLiteral("KontFixSteps"));
     InstName = config.GetCr2StrValue(QStringLiteral("InstName"));
     InstAddr1 = config.GetCr2StrValue(QStringLiteral("InstAddr1"));
     InstAddr2 = config.GetCr2StrValue(QStringLiteral("InstAddr2"));

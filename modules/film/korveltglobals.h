@@ -31,8 +31,9 @@ extern int Patch;
 extern int Release;
 
 // Reads KontFixSteps (plain) and the institution values (library cipher)
-// from table "config" of the database. Throws QlException when
-// "KontFixSteps" holds no integer or the table cannot be read.
+// from table "config" of the database. A value that is missing or not a
+// number reads as 0 or ""; throws QlDatabaseError when the table cannot be
+// opened.
 void LoadConfigGlobals(const QString &databaseName);
 
 #endif

@@ -7,7 +7,6 @@
 #include "qlcipher.h"
 #include "qldatabase.h"
 #include "qldataset.h"
-#include "qlexception.h"
 #include "storedcipher.h"
 #include "testutil_film.h"
 
@@ -150,9 +149,24 @@ private slots:
         QFETCH(QString, value);
         TConfig config(QStringLiteral("QuilDB"));
         config.SetStrValue(QStringLiteral("BadInt"), value);
-        QVERIFY_THROWS_EXCEPTION(QlException, config.GetIntValue(QStringLiteral("BadInt")));
+        QCOMPARE(config.GetIntValue(QStringLiteral("BadInt")), 0);
         config.SetCr2StrValue(QStringLiteral("BadInt2"), value);
-        QVERIFY_THROWS_EXCEPTION(QlException, config.GetCr2IntValue(QStringLiteral("BadInt2")));
+        QCOMPARE(config.GetCr2IntValue(QStringLiteral("BadInt2")), 0);
+        config.SetCrStrValue(QStringLiteral("BadInt3"), value);
+        QCOMPARE(config.GetCrIntValue(QStringLiteral("BadInt3")), 0);
+        // The text itself is still there for a reader that wants it.
+        QCOMPARE(config.GetStrValue(QStringLiteral("BadInt")), value);
+    }
+
+    void badKontFixStepsKeepsInstitution()
+    {
+        TConfig config(QStringLiteral("QuilDB"));
+        config.SetStrValue(QStringLiteral("KontFixSteps"), QStringLiteral("zwei"));
+        config.SetCr2StrValue(QStringLiteral("InstName"), QStringLiteral("Praxis Nord"));
+        KontFixSteps = 5;
+        LoadConfigGlobals(QStringLiteral("QuilDB"));
+        QCOMPARE(KontFixSteps, 0);
+        QCOMPARE(InstName, QStringLiteral("Praxis Nord"));
     }
 
     void globalsFromConfig()
