@@ -461,6 +461,23 @@ private slots:
         QCOMPARE(Scalar(QStringLiteral("select MdFVTemp from mad")).toDouble(), 34.5);
     }
 
+    // The processor page offers the film kinds in the window's language.
+    void processorPageNamesTheFilmKinds()
+    {
+        exec(QStringLiteral("insert into fvfilm (FID, FFilmname) values (3, 'F3'), (5, 'F5')"));
+        exec(QStringLiteral("insert into fvfilmd (FdFkFID, FdFkLangID, FdFilmname) values "
+                            "(3, 1, 'Film drei'), (5, 1, 'Film fünf'), (3, 2, 'Film three')"));
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        auto *kinds = form->findChild<QComboBox *>(QStringLiteral("CCombo"));
+        exec(QStringLiteral("delete from fvfilmd"));
+        exec(QStringLiteral("delete from fvfilm"));
+        QVERIFY(kinds);
+        QCOMPARE(kinds->count(), 2);
+        QCOMPARE(kinds->itemText(0), QStringLiteral("Film drei"));
+        QCOMPARE(kinds->itemData(1).toInt(), 5);
+    }
+
     void hostExchangeMessagesRunTheRunners_data()
     {
         QTest::addColumn<int>("message");

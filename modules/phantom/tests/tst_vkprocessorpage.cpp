@@ -282,6 +282,25 @@ private slots:
         QVERIFY(Scalar(QStringLiteral("select MeFVConfID from maem where MeID=53")).isNull());
     }
 
+    // The link to film processing shows only while that module is loaded.
+    void filmLinkFollowsTheModule_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("loaded") << true;
+        QTest::newRow("not loaded") << false;
+    }
+    void filmLinkFollowsTheModule()
+    {
+        QFETCH(bool, loaded);
+        FVLoaded = loaded;
+        TVKNav nav(QStringLiteral("QuilDB"));
+        TVKProcessorPage page(&nav);
+        page.FillProcessors();
+        for (const char *name : {"FVConfCaption", "FVConfLabel", "Button3", "Button4"})
+            QCOMPARE(page.findChild<QWidget *>(QString::fromLatin1(name))->isHidden(), !loaded);
+        QVERIFY(!page.findChild<QWidget *>(QStringLiteral("Button1"))->isHidden());
+    }
+
     void fetchNominal_data()
     {
         QTest::addColumn<QString>("processor");

@@ -4,14 +4,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "qltdatetime.h"
 #include "testutil_phantom.h"
+#include "varmeltglobals.h"
 #include "vkcalc.h"
 #include "vknav.h"
 #include "vkprocs.h"
+#include "vkrecords.h"
 #include "vkvaluepages.h"
 
 // The value pages of the phantom main window over a navigator: what the
@@ -326,6 +329,44 @@ private slots:
         fx.pages.TranslateChoices();
         QCOMPARE(aec->currentIndex(), 1);
         QCOMPARE(fx.pages.Combo(QStringLiteral("MkCombo4"))->itemText(0), QStringLiteral("Ja"));
+    }
+
+    // "Werte aus FV übernehmen" shows while film processing is loaded and the
+    // shown processor is linked to one of its configurations.
+    void filmValuesButton_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<int>("processor");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("linked") << true << 51 << true;
+        QTest::newRow("not linked") << true << 50 << false;
+        QTest::newRow("module not loaded") << false << 51 << false;
+        QTest::newRow("no processor shown") << true << -1 << false;
+    }
+
+    void filmValuesButton()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(int, processor);
+        QFETCH(bool, shown);
+        seed(0, 0);
+        exec(QStringLiteral("update maem set MeFVConfID=7 where MeID=51"));
+        FVLoaded = loaded;
+        Fixture fx;
+        TVKEntw *current = nullptr;
+        for (const auto &em : fx.nav.MammoRec()->EMList())
+            if (em->ID() == processor)
+                current = em.get();
+        fx.nav.MammoRec()->SetCurrentEM(current);
+        int clicked = 0;
+        fx.pages.SetOnFVNom([&clicked] { ++clicked; });
+        fx.pages.SetNomValues();
+        FVLoaded = false;
+        auto *button = fx.pages.NomPage()->findChild<QPushButton *>(QStringLiteral("FVNomButton"));
+        QVERIFY(button);
+        QCOMPARE(!button->isHidden(), shown);
+        button->click();
+        QCOMPARE(clicked, 1);
     }
 
     void unitWithoutDailyAlWedge_data()
