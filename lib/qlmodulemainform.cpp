@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qlmodulemainform.h"
+
+#include "qldockpanel.h"
+#include "qlexception.h"
+#include "qlmodulemsg.h"
+#include "qlrecorddialogs.h"
+
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+#include <exception>
+
+TQlModuleMainForm::TQlModuleMainForm(int exchangeMask, bool densoButtons, TLangCache *lang, HostSender sendToHost,
+                                     FailureReporter report, QWidget *parent)
+    : QWidget(parent), m_exchangeMask(exchangeMask), m_densoButtons(densoButtons), m_lang(lang),
+      m_send(std::move(sendToHost)), m_report(std::move(report))
+{
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(5000);
+    connect(m_timer, &QTimer::timeout, this, &TQlModuleMainForm::Timer1Timer);
+    m_timer->start();
+}
+
+TQlModuleMainForm::~TQlModuleMainForm()
+{
+    // Floating panels belong to this window's pages: they go with it.
+    for (const QPointer<TQlFloatForm> &floatForm : std::as_const(m_floatForms))
+        if (floatForm) {
+            floatForm->OwnerWnd = nullptr;
+            delete floatForm.data();
+        }
+}
+
+QMdiArea *TQlModuleMainForm::MdiAreaOf(QWidget *owner)
+{
+    if (!owner)
+        return nullptr;
+    if (auto *area = qobject_cast<QMdiArea *>(owner))
+        return area;
+    if (auto *main = qobject_cast<QMainWindow *>(owner))
+        if (auto *area = qobject_cast<QMdiArea *>(main->centralWidget()))
+            return area;
+    return owner->findChild<QMdiArea *>();
+}
+
+void TQlModuleMainForm::OpenIn(QMdiArea *area, QWidget *owner)
+{
+    if (!area) {
+        setParent(owner, Qt::Window);
+        setAttribute(Qt::WA_DeleteOnClose);
+        showMaximized();
+        return;
+    }
+    QMdiSubWindow *sub = area->addSubWindow(this);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(windowTitle());
+    m_subWindow = sub;
+    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *active) {
+        if (active == m_subWindow && !m_active)
+            FormActivate();
+        else if (active && active != m_subWindow && m_active)
+            FormDeactivate();
+    });
+    // The area announces the next child only after this one lost its active
+    // state, and that child may have asked the host for its own items by
+    // then: so this window gives its items back as soon as it loses the
+    // active state while the host's window keeps the focus.
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+        if (m_active && (before & Qt::WindowActive) && !(now & Qt::WindowActive) && m_subWindow
+            && m_subWindow->window()->isActiveWindow())
+            FormDeactivate();
+    });
+    sub->showMaximized();
+    area->setActiveSubWindow(sub);
+}
+
+QWidget *TQlModuleMainForm::Frame()
+{
+    return m_subWindow ? static_cast<QWidget *>(m_subWindow.data()) : this;
+}
+
+bool TQlModuleMainForm::Guarded(const QString &where, const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (const QlException &e) {
+        if (m_report)
+            m_report(where, e.message());
+    } catch (const std::exception &e) {
+        if (m_report)
+            m_report(where, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+bool TQlModuleMainForm::SaveGuarded(const QString &where)
+{
+    if (m_saving)
+        return false;
+    m_saving = true;
+    // The failure is reported while the guard still stands, so no timer
+    // event starts another save behind the message; then it is lifted.
+    const bool ok = Guarded(where, [this] { SaveAll(); });
+    m_saving = false;
+    return ok;
+}
+
+void TQlModuleMainForm::Timer1Timer()
+{
+    SaveGuarded(QStringLiteral("Timer1Timer"));
+}
+
+void TQlModuleMainForm::SendToHost(intptr_t code, intptr_t param)
+{
+    if (m_send)
+        m_send(code, param);
+}
+
+void TQlModuleMainForm::FormActivate()
+{
+    m_active = true;
+    if (m_densoButtons)
+        SendToHost(HM_SHOW_DENSO_BUTTONS, 1);
+    SendToHost(HM_SET_EXCHANGE_MENUS, m_exchangeMask);
+}
+
+void TQlModuleMainForm::FormDeactivate()
+{
+    m_active = false;
+    if (m_densoButtons)
+        SendToHost(HM_SHOW_DENSO_BUTTONS, 0);
+    SendToHost(HM_SET_EXCHANGE_MENUS, 0);
+}
+
+TQlFloatForm *TQlModuleMainForm::EndDock(QlDockPanel *panel, const QString &caption)
+{
+    if (!panel || qobject_cast<TQlFloatForm *>(panel->window()))
+        return nullptr;
+    auto *floatForm = new TQlFloatForm(m_lang, this);
+    floatForm->setWindowTitle(caption.isEmpty() ? windowTitle() : caption);
+    floatForm->Undock(panel, this);
+    m_floatForms.append(floatForm);
+    floatForm->show();
+    return floatForm;
+}
+
+void TQlModuleMainForm::AddDockPanel(QlDockPanel *panel)
+{
+    m_dockPanels.append(panel);
+    panel->HandleBar()->installEventFilter(this);
+}
+
+bool TQlModuleMainForm::HandleMessage(TQlMessageEvent &)
+{
+    return false;
+}
+
+bool TQlModuleMainForm::event(QEvent *e)
+{
+    if (e->type() == TQlMessageEvent::eventType()) {
+        auto *msg = static_cast<TQlMessageEvent *>(e);
+        if (msg->message() == WM_FREEFLOATFORM) {
+            auto *gone = reinterpret_cast<QObject *>(msg->lParam());
+            for (int i = m_floatForms.size() - 1; i >= 0; --i)
+                if (!m_floatForms.at(i) || m_floatForms.at(i).data() == gone)
+                    m_floatForms.removeAt(i);
+            return true;
+        }
+        if (HandleMessage(*msg))
+            return true;
+    } else if (!m_subWindow) {
+        // Outside an MDI area the window's own activation stands for the
+        // child's.
+        if (e->type() == QEvent::WindowActivate)
+            FormActivate();
+        else if (e->type() == QEvent::WindowDeactivate && m_active)
+            FormDeactivate();
+    }
+    return QWidget::event(e);
+}
+
+bool TQlModuleMainForm::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick)
+        for (const QPointer<QlDockPanel> &panel : std::as_const(m_dockPanels))
+            if (panel && panel->HandleBar() == watched) {
+                EndDock(panel, QString());
+                return true;
+            }
+    return QWidget::eventFilter(watched, e);
+}
+
+void TQlModuleMainForm::closeEvent(QCloseEvent *event)
+{
+    // No autosave may start while the window decides to close.
+    m_timer->stop();
+    if (!SaveGuarded(QStringLiteral("FormCloseQuery")) && !m_closeFailed) {
+        // What could not be saved is still in the records: the window stays
+        // open so that the user can try again; asked once more, it closes.
+        m_closeFailed = true;
+        m_timer->start();
+        event->ignore();
+        return;
+    }
+    if (m_active)
+        FormDeactivate();
+    setAttribute(Qt::WA_DeleteOnClose);
+    event->accept();
+}

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_QLMODULEMAINFORM_H
+#define QL_QLMODULEMAINFORM_H
+
+#include "qlrecorddialogs.h"
+
+#include <QList>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class QMdiArea;
+class QTimer;
+class TLangCache;
+class TQlMessageEvent;
+
+#define QL_MODFORM_API __attribute__((visibility("default")))
+
+// What the main windows of the modules share: a child of the host's
+// multiple-document area that tells the host, while it is the active child,
+// which exchange menu items apply (a bit mask: bit 1 import, bit 0 export)
+// and whether the densitometer buttons apply; an autosave every 5 s with a
+// guard that keeps a timer event from starting a save while one runs and
+// that is lifted again after a failed save; a close query that saves first;
+// the host's window messages routed to the module (HandleMessage), with
+// WM_FREEFLOATFORM kept here; and the floating windows of its dock panels.
+class QL_MODFORM_API TQlModuleMainForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using HostSender = std::function<void(intptr_t code, intptr_t param)>;
+    // Reports a failure of a handler to the user (where, message).
+    using FailureReporter = std::function<void(const QString &where, const QString &message)>;
+
+    TQlModuleMainForm(int exchangeMask, bool densoButtons, TLangCache *lang, HostSender sendToHost,
+                      FailureReporter report, QWidget *parent = nullptr);
+    ~TQlModuleMainForm() override;
+
+    // Puts the window into area as a maximised child and makes it active;
+    // without an area it becomes a window of its own under owner.
+    void OpenIn(QMdiArea *area, QWidget *owner);
+    static QMdiArea *MdiAreaOf(QWidget *owner);
+    QMdiSubWindow *SubWindow() const { return m_subWindow; }
+    // The frame around the window: its MDI child, or the window itself.
+    QWidget *Frame();
+
+    // ---- Saving
+    // Runs the module's save (SaveAll) unless a save is running; a failure
+    // is reported and answers false. The guard is lifted in every case.
+    bool SaveGuarded(const QString &where);
+    bool Saving() const { return m_saving; }
+    QTimer *AutosaveTimer() const { return m_timer; }
+    void Timer1Timer();
+
+    // ---- Activation
+    bool Active() const { return m_active; }
+    int ExchangeMask() const { return m_exchangeMask; }
+    virtual void FormActivate();
+    virtual void FormDeactivate();
+
+    // ---- Floating panels
+    // Takes a dock panel out into a floating window; nothing for a panel
+    // that already floats.
+    TQlFloatForm *EndDock(QlDockPanel *panel, const QString &caption);
+    QList<QPointer<TQlFloatForm>> FloatForms() const { return m_floatForms; }
+    // Panels whose handle bar, double-clicked, takes them out.
+    void AddDockPanel(QlDockPanel *panel);
+
+    // Runs work; what it throws is reported with where and does not pass on.
+    bool Guarded(const QString &where, const std::function<void()> &work);
+    TLangCache *Lang() const { return m_lang; }
+
+protected:
+    // What the module saves: every pending change. Throws on failure.
+    virtual void SaveAll() = 0;
+    // A host message for the module; true when handled.
+    virtual bool HandleMessage(TQlMessageEvent &message);
+
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+    void SendToHost(intptr_t code, intptr_t param);
+
+private:
+    int m_exchangeMask;
+    bool m_densoButtons;
+    TLangCache *m_lang;
+    HostSender m_send;
+    FailureReporter m_report;
+    QTimer *m_timer;
+    bool m_saving = false;
+    bool m_active = false;
+    // The last close query could not save: the next close goes ahead, so a
+    // broken store cannot keep the window open for ever.
+    bool m_closeFailed = false;
+    QPointer<QMdiSubWindow> m_subWindow;
+    QList<QPointer<TQlFloatForm>> m_floatForms;
+    QList<QPointer<QlDockPanel>> m_dockPanels;
+};
+
+#undef QL_MODFORM_API
+
+#endif

@@ -1,0 +1,548 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qlrecorddialogs.h"
+
+#include "qlmodulelangcache.h"
+#include "qlmodulemsg.h"
+#include "qlmoduleprocs.h"
+#include "qlpaths.h"
+#include "qlregistry.h"
+#include "qltdatetime.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+QString de(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+template <typename W>
+W *tagged(W *widget, const char *name, int tag, const QString &german)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setProperty("tag", tag);
+    widget->setText(german);
+    return widget;
+}
+
+QLabel *label(QWidget *parent, const char *name, int tag, const char *german)
+{
+    return tagged(new QLabel(parent), name, tag, de(german));
+}
+
+QPushButton *button(QWidget *parent, const char *name, int tag, const char *german)
+{
+    return tagged(new QPushButton(parent), name, tag, de(german));
+}
+
+std::function<void(int)> &helpHandler()
+{
+    static std::function<void(int)> handler;
+    return handler;
+}
+
+} // namespace
+
+QString QlDialogText(TLangCache *lang, int32_t id, const QString &germanDefault)
+{
+    if (lang && lang->Count() > 0)
+        return lang->GetText(id);
+    return germanDefault;
+}
+
+void QlTranslateDialog(TLangCache *lang, QWidget *root)
+{
+    if (lang && lang->Count() > 0 && root)
+        lang->TranslateControls(root);
+}
+
+void QlSetDialogHelpHandler(std::function<void(int)> handler)
+{
+    helpHandler() = std::move(handler);
+}
+
+void QlShowDialogHelp(TLangCache *lang, int helpContext)
+{
+    if (helpHandler()) {
+        helpHandler()(helpContext);
+        return;
+    }
+    QString folder;
+    QlRegistry registry;
+    if (registry.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30"), false))
+        folder = registry.readString(QStringLiteral("INSTPATH"));
+    if (folder.isEmpty())
+        folder = QlPaths::userDataDir();
+    const int language = lang ? lang->Language() : 1;
+    const QString path = QDir(folder).filePath(QStringLiteral("app_%1.chm").arg(language == 1 ? 1 : 2));
+    // Fixed bilingual texts: the help may be wanted when the texts fail.
+    if (!QFileInfo::exists(path)) {
+        MdMessageDlg(QStringLiteral("Die Hilfedatei \"%1\" ist nicht vorhanden.\n\n"
+                                    "The help file \"%1\" does not exist.")
+                         .arg(path),
+                     mtInformation, mbSet(mbOK), 0);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        MdMessageDlg(QStringLiteral("Die Hilfedatei \"%1\" kann nicht geöffnet werden.\n\n"
+                                    "The help file \"%1\" cannot be opened.")
+                         .arg(path),
+                     mtInformation, mbSet(mbOK), 0);
+}
+
+double QlDayAndTime(const QDate &date, const QTime &time)
+{
+    return QlTDateTime::fromDateTime(QDateTime(date, time));
+}
+
+// ---------------------------------------------------------------------------
+
+TQlRecordDialog::TQlRecordDialog(const TQlDialogTexts &texts, TLangCache *lang, QWidget *parent)
+    : QDialog(parent), m_texts(texts), m_lang(lang)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    if (texts.form)
+        setProperty("tag", texts.form);
+    setWindowTitle(de(texts.captionChangeDe[0] ? texts.captionChangeDe : texts.formDe));
+}
+
+QLayout *TQlRecordDialog::ButtonRow(const char *okDe, QPushButton *extra)
+{
+    m_ok = button(this, "Button1", m_texts.ok, okDe);
+    QPushButton *cancel = button(this, "Button2", m_texts.cancel, "Abbruch");
+    QPushButton *help = button(this, "HelpBtn", m_texts.help, "Hilfe");
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [this] { QlShowDialogHelp(m_lang, m_texts.helpContext); });
+    auto *row = new QHBoxLayout;
+    if (extra)
+        row->addWidget(extra);
+    row->addStretch(1);
+    row->addWidget(m_ok);
+    row->addWidget(cancel);
+    row->addWidget(help);
+    return row;
+}
+
+QString TQlRecordDialog::Text(int32_t id, const char *germanDefault) const
+{
+    return QlDialogText(m_lang, id, de(germanDefault));
+}
+
+void TQlRecordDialog::TranslateAndCaption()
+{
+    QlTranslateDialog(m_lang, this);
+    if (m_texts.captionNew || m_texts.captionChange)
+        setWindowTitle(CreateMode ? Text(m_texts.captionNew, m_texts.captionNewDe)
+                                  : Text(m_texts.captionChange, m_texts.captionChangeDe));
+}
+
+// ---------------------------------------------------------------------------
+
+TQlNameDialog::TQlNameDialog(const TQlDialogTexts &texts, bool requireName, TLangCache *lang, QWidget *parent)
+    : TQlRecordDialog(texts, lang, parent)
+{
+    QLabel *caption = label(this, "Label1", texts.label, "Name");
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("Edit1"));
+    m_edit->setMinimumWidth(260);
+    caption->setBuddy(m_edit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(caption);
+    layout->addWidget(m_edit);
+    layout->addSpacing(8);
+    layout->addLayout(ButtonRow(texts.okDe));
+    if (requireName)
+        connect(m_edit, &QLineEdit::textChanged, this,
+                [this](const QString &text) { m_ok->setEnabled(!text.trimmed().isEmpty()); });
+}
+
+QString TQlNameDialog::Name() const
+{
+    return m_edit->text();
+}
+
+void TQlNameDialog::SetName(const QString &name)
+{
+    m_edit->setText(name);
+}
+
+void TQlNameDialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        TranslateAndCaption();
+    QDialog::showEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+
+TQlDateDialog::TQlDateDialog(const TQlDialogTexts &texts, TLangCache *lang, QWidget *parent)
+    : TQlRecordDialog(texts, lang, parent)
+{
+    m_date = new QDateEdit(this);
+    m_date->setObjectName(QStringLiteral("DateTimePicker1"));
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    m_date->setDate(QDate::currentDate());
+    m_mammo = new QLabel(this);
+    m_mammo->setObjectName(QStringLiteral("Label3"));
+    auto *grid = new QGridLayout;
+    int row = 0;
+    grid->addWidget(label(this, "Label1", texts.label, "Datum"), row, 0);
+    grid->addWidget(m_date, row++, 1);
+    if (texts.time) {
+        m_time = new QTimeEdit(this);
+        m_time->setObjectName(QStringLiteral("DateTimePicker2"));
+        m_time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        m_time->setTime(QTime::currentTime());
+        grid->addWidget(label(this, texts.processor ? "Label7" : "Label6", texts.time, "Uhrzeit"), row, 0);
+        grid->addWidget(m_time, row++, 1);
+    }
+    grid->addWidget(label(this, "Label2", texts.mammo, "Mammoanlage"), row, 0);
+    grid->addWidget(m_mammo, row++, 1);
+    if (texts.nom) {
+        m_nom = new QLabel(this);
+        m_nom->setObjectName(QStringLiteral("Label5"));
+        grid->addWidget(label(this, "Label4", texts.nom, "Bezugswert"), row, 0);
+        grid->addWidget(m_nom, row++, 1);
+    }
+    if (texts.processor) {
+        m_emCombo = new QComboBox(this);
+        m_emCombo->setObjectName(QStringLiteral("EMCombo"));
+        m_emCombo->setMinimumWidth(220);
+        grid->addWidget(label(this, "Label6", texts.processor, "Entwicklungsmaschine"), row, 0);
+        grid->addWidget(m_emCombo, row++, 1);
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addSpacing(8);
+    layout->addLayout(ButtonRow(texts.okDe));
+}
+
+void TQlDateDialog::SetMammoName(const QString &name)
+{
+    m_mammo->setText(name);
+}
+
+void TQlDateDialog::SetNomName(const QString &name)
+{
+    if (m_nom)
+        m_nom->setText(name);
+}
+
+double TQlDateDialog::Date() const
+{
+    return QlTDateTime::fromDate(m_date->date());
+}
+
+double TQlDateDialog::DateTime() const
+{
+    return m_time ? QlDayAndTime(m_date->date(), m_time->time()) : Date();
+}
+
+void TQlDateDialog::SetDateTime(double dateTime)
+{
+    const QDateTime value = QlTDateTime::toDateTime(dateTime);
+    m_date->setDate(value.date());
+    if (m_time)
+        m_time->setTime(value.time());
+}
+
+void TQlDateDialog::AddProcessor(const QString &name, int32_t id)
+{
+    if (m_emCombo)
+        m_emCombo->addItem(name, id);
+}
+
+void TQlDateDialog::SelectProcessor(int32_t id)
+{
+    if (!m_emCombo)
+        return;
+    int index = -1;
+    for (int i = 0; i < m_emCombo->count(); ++i)
+        if (m_emCombo->itemData(i).toInt() == id)
+            index = i;
+    m_emCombo->setCurrentIndex(index);
+}
+
+int32_t TQlDateDialog::ProcessorID() const
+{
+    return m_emCombo && m_emCombo->currentIndex() >= 0 ? m_emCombo->currentData().toInt() : -1;
+}
+
+void TQlDateDialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        TranslateAndCaption();
+        if (CreateMode) {
+            m_date->setDate(QDate::currentDate());
+            if (m_time)
+                m_time->setTime(QTime::currentTime());
+        }
+    }
+    QDialog::showEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+
+TQlDeleteDialog::TQlDeleteDialog(const TQlDialogTexts &texts, TLangCache *lang, QWidget *parent)
+    : TQlRecordDialog(texts, lang, parent)
+{
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setMinimumSize(300, 240);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_list);
+    layout->addLayout(ButtonRow("Löschen"));
+}
+
+void TQlDeleteDialog::AddItem(const QString &caption, int32_t id)
+{
+    auto *item = new QListWidgetItem(caption, m_list);
+    item->setData(Qt::UserRole, id);
+}
+
+QList<int32_t> TQlDeleteDialog::SelectedIDs() const
+{
+    QList<int32_t> ids;
+    for (int i = 0; i < m_list->count(); ++i)
+        if (m_list->item(i)->isSelected())
+            ids.append(m_list->item(i)->data(Qt::UserRole).toInt());
+    return ids;
+}
+
+void TQlDeleteDialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        // The caller's caption stays: the form carries no text number.
+        const QString title = windowTitle();
+        QlTranslateDialog(m_lang, this);
+        setWindowTitle(title);
+    }
+    QDialog::showEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+
+TQlTextEditDialog::TQlTextEditDialog(const TQlDialogTexts &texts, bool styleButtons, TLangCache *lang,
+                                     QWidget *parent)
+    : TQlRecordDialog(texts, lang, parent)
+{
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
+    setWindowTitle(de(texts.formDe));
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("Label1"));
+    m_label->setWordWrap(true);
+
+    auto *toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto toolButton = [toolBar](const char *name, int tag, const char *german) {
+        auto *b = tagged(new QToolButton(toolBar), name, tag, de(german));
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        return std::make_pair(b, toolBar->addWidget(b));
+    };
+    QToolButton *cut = toolButton("ToolButton1", 1901, "Ausschneiden").first;
+    QToolButton *copy = toolButton("ToolButton2", 1902, "Kopieren").first;
+    QToolButton *paste = toolButton("ToolButton3", 1903, "Einfügen").first;
+
+    m_editor = new QTextEdit(this);
+    m_editor->setObjectName(QStringLiteral("Editor"));
+    // Notes are kept as plain lines: nothing formatted may come in.
+    m_editor->setAcceptRichText(false);
+    m_editor->setLineWrapMode(QTextEdit::NoWrap);
+    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editor->setMinimumSize(420, 220);
+    connect(cut, &QToolButton::clicked, m_editor, &QTextEdit::cut);
+    connect(copy, &QToolButton::clicked, m_editor, &QTextEdit::copy);
+    connect(paste, &QToolButton::clicked, m_editor, &QTextEdit::paste);
+
+    if (styleButtons) {
+        // Bold, italic and underline only mean something for formatted
+        // text; the stored notes are plain, so the buttons stay hidden.
+        auto styleButton = [&](const char *name, int tag, const char *german) {
+            auto [b, action] = toolButton(name, tag, german);
+            b->setCheckable(true);
+            action->setVisible(false);
+            connect(b, &QToolButton::clicked, this, [this, b = b] { ApplyStyle(b); });
+            return b;
+        };
+        m_bold = styleButton("BoldButton", 1904, "F");
+        m_italic = styleButton("ItalicButton", 1905, "K");
+        m_underline = styleButton("UnderlineButton", 1906, "U");
+        connect(m_editor, &QTextEdit::selectionChanged, this, &TQlTextEditDialog::SelectionChange);
+        connect(m_editor, &QTextEdit::cursorPositionChanged, this, &TQlTextEditDialog::SelectionChange);
+    }
+
+    m_delete = button(this, "Button3", texts.deleteButton, texts.deleteDe);
+    connect(m_delete, &QPushButton::clicked, this, [this] { done(QlResultNo); });
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_label);
+    layout->addWidget(toolBar);
+    layout->addWidget(m_editor, 1);
+    layout->addLayout(ButtonRow(texts.okDe, m_delete));
+}
+
+void TQlTextEditDialog::SetHeading(const QString &text)
+{
+    m_label->setText(text);
+}
+
+QString TQlTextEditDialog::Heading() const
+{
+    return m_label->text();
+}
+
+void TQlTextEditDialog::SetLines(const QStringList &lines)
+{
+    m_editor->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+QStringList TQlTextEditDialog::Lines() const
+{
+    const QString text = m_editor->toPlainText();
+    // An empty editor is an empty note, not one empty line.
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void TQlTextEditDialog::ApplyStyle(QToolButton *button)
+{
+    if (m_updating)
+        return;
+    QTextCharFormat format;
+    const bool down = button->isChecked();
+    if (button == m_bold)
+        format.setFontWeight(down ? QFont::Bold : QFont::Normal);
+    else if (button == m_italic)
+        format.setFontItalic(down);
+    else
+        format.setFontUnderline(down);
+    // The selection's attributes when text is selected, else the typing
+    // attributes.
+    m_editor->mergeCurrentCharFormat(format);
+}
+
+void TQlTextEditDialog::SelectionChange()
+{
+    m_updating = true;
+    const QTextCursor cursor = m_editor->textCursor();
+    const QTextCharFormat format = cursor.hasSelection() ? cursor.charFormat() : m_editor->currentCharFormat();
+    m_bold->setChecked(format.fontWeight() >= QFont::Bold);
+    m_italic->setChecked(format.fontItalic());
+    m_underline->setChecked(format.fontUnderline());
+    m_updating = false;
+}
+
+void TQlTextEditDialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        // The caller's caption wins over the form's.
+        const QString title = windowTitle();
+        QlTranslateDialog(m_lang, this);
+        if (title != de(m_texts.formDe))
+            setWindowTitle(title);
+        QTextCharFormat format;
+        format.setFontFamilies({QStringLiteral("MS Sans Serif")});
+        format.setFontPointSize(8);
+        m_editor->mergeCurrentCharFormat(format);
+    }
+    QDialog::showEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+
+TQlFloatForm::TQlFloatForm(TLangCache *lang, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_lang(lang)
+{
+    setObjectName(QStringLiteral("FloatForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("..."));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void TQlFloatForm::Undock(QlDockPanel *panel, QObject *owner)
+{
+    OwnerWnd = owner;
+    DockedPanel = panel;
+    if (!panel)
+        return;
+    HomeParent = panel->parentWidget();
+    HomeRect = panel->geometry();
+    HomeAlign = panel->Align();
+    HomeIndex = -1;
+    if (HomeParent)
+        if (auto *box = qobject_cast<QBoxLayout *>(HomeParent->layout())) {
+            HomeIndex = box->indexOf(panel);
+            box->removeWidget(panel);
+        }
+    panel->setParent(this);
+    layout()->addWidget(panel);
+    panel->SetAlign(QlDockPanel::alClient);
+    panel->SetShowHandle(false);
+    panel->show();
+    setMinimumSize(panel->minimumSize());
+    setMaximumSize(panel->maximumSize());
+    resize(HomeRect.size().expandedTo(QSize(120, 60)));
+}
+
+void TQlFloatForm::Translate()
+{
+    QlTranslateDialog(m_lang, this);
+}
+
+void TQlFloatForm::FormClose()
+{
+    if (QlDockPanel *panel = DockedPanel) {
+        panel->SetAlign(HomeAlign);
+        panel->SetShowHandle(true);
+        layout()->removeWidget(panel);
+        panel->setParent(HomeParent);
+        auto *box = HomeParent ? qobject_cast<QBoxLayout *>(HomeParent->layout()) : nullptr;
+        if (box && HomeIndex >= 0)
+            box->insertWidget(std::min(HomeIndex, box->count()), panel);
+        else
+            panel->setGeometry(HomeRect);
+        panel->show();
+        DockedPanel = nullptr;
+    }
+    if (OwnerWnd)
+        SendQlMessage(OwnerWnd, WM_FREEFLOATFORM, 0, reinterpret_cast<intptr_t>(this));
+}
+
+void TQlFloatForm::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+}

@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_QLRECORDDIALOGS_H
+#define QL_QLRECORDDIALOGS_H
+
+#include "qldockpanel.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class QComboBox;
+class QDate;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTextCharFormat;
+class QTextEdit;
+class QTime;
+class QTimeEdit;
+class QToolButton;
+class TLangCache;
+
+#define QL_RECDLG_API __attribute__((visibility("default")))
+
+// The small modal dialogs with which a module's main window names, dates,
+// annotates and deletes records, and the floating window of a dock panel.
+// They hold no data logic: the caller fills them, runs exec() and acts on
+// the result (Accepted, Rejected, or QlResultNo for the "delete the text"
+// buttons). What differs between the modules - text numbers, the German
+// captions shown while no texts are loaded, help contexts - comes in a
+// TQlDialogTexts; captions are translated from the module's language cache
+// by each control's "tag" when the dialog is shown. Dates cross the
+// interfaces as day numbers (TDateTime).
+
+// The modal result of "Notiz löschen" and "Beschreibung löschen".
+constexpr int QlResultNo = 7;
+
+struct TQlDialogTexts
+{
+    int helpContext = 0;
+    int form = 0;            // window text; 0 when the window has none
+    int captionNew = 0;      // caption while a new record is made
+    int captionChange = 0;   // caption for an existing one
+    int label = 0;           // name dialogs: "Name"; date dialogs: "Datum"
+    int mammo = 0;           // date dialogs: "Mammoanlage"
+    int nom = 0;             // test date dialogs: "Bezugswert"
+    int processor = 0;       // daily date dialog: "Entwicklungsmaschine"; 0 = no processor
+    int time = 0;            // test date dialogs: "Uhrzeit"; 0 = no time picker
+    int ok = 0;
+    int cancel = 0;
+    int deleteButton = 0;    // text editors: the button that empties the text
+    int help = 426;
+    const char *formDe = "";
+    const char *captionNewDe = "";
+    const char *captionChangeDe = "";
+    const char *deleteDe = "";
+    const char *okDe = "Ok";
+};
+
+// The module's text of that number; germanDefault while no texts are loaded.
+QL_RECDLG_API QString QlDialogText(TLangCache *lang, int32_t id, const QString &germanDefault);
+// Translates a window's controls by their text numbers (nothing while no
+// texts are loaded).
+QL_RECDLG_API void QlTranslateDialog(TLangCache *lang, QWidget *root);
+// Opens the program's help file for the language, or says clearly that it
+// cannot. The help file has no topic index, so the context only names the
+// form. A test or a host may put its own handler in place.
+QL_RECDLG_API void QlShowDialogHelp(TLangCache *lang, int helpContext);
+QL_RECDLG_API void QlSetDialogHelpHandler(std::function<void(int helpContext)> handler);
+// The whole day of date plus the time of day, as a day number.
+QL_RECDLG_API double QlDayAndTime(const QDate &date, const QTime &time);
+
+// Common ground: the texts, the language cache and the help button.
+class QL_RECDLG_API TQlRecordDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // True while a new record is made; selects the window caption.
+    bool CreateMode = false;
+    const TQlDialogTexts &Texts() const { return m_texts; }
+    QPushButton *OkButton() const { return m_ok; }
+
+protected:
+    TQlRecordDialog(const TQlDialogTexts &texts, TLangCache *lang, QWidget *parent);
+    // OK (default), cancel and help, right-aligned; extra goes left of them.
+    QLayout *ButtonRow(const char *okDe, QPushButton *extra = nullptr);
+    QString Text(int32_t id, const char *germanDefault) const;
+    // Translates the controls and sets the caption from CreateMode (when the
+    // texts give captions).
+    void TranslateAndCaption();
+
+    TQlDialogTexts m_texts;
+    TLangCache *m_lang;
+    QPushButton *m_ok = nullptr;
+};
+
+// Name dialogs: one edit "Edit1" holding the name. With requireName, OK is
+// enabled only while the name holds more than blanks (checked on every
+// change; a dialog opens with OK enabled).
+class QL_RECDLG_API TQlNameDialog : public TQlRecordDialog
+{
+    Q_OBJECT
+
+public:
+    TQlNameDialog(const TQlDialogTexts &texts, bool requireName, TLangCache *lang, QWidget *parent = nullptr);
+    QString Name() const;
+    void SetName(const QString &name);
+    QLineEdit *Edit1() const { return m_edit; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QLineEdit *m_edit;
+};
+
+// Date dialogs: a date ("DateTimePicker1"), Label3 for the unit, with
+// texts.nom also Label5 for the reference values, with texts.time a time
+// picker ("DateTimePicker2"), with texts.processor the processor list
+// ("EMCombo"). With CreateMode set, showing sets today (and the current
+// time); otherwise the pickers keep what the caller set.
+class QL_RECDLG_API TQlDateDialog : public TQlRecordDialog
+{
+    Q_OBJECT
+
+public:
+    TQlDateDialog(const TQlDialogTexts &texts, TLangCache *lang, QWidget *parent = nullptr);
+    void SetMammoName(const QString &name);
+    void SetNomName(const QString &name);
+    // The whole day of the date picker.
+    double Date() const;
+    // Date part of the date picker plus time part of the time picker (the
+    // whole day without one).
+    double DateTime() const;
+    void SetDateTime(double dateTime);
+    QDateEdit *DatePicker() const { return m_date; }
+    QTimeEdit *TimePicker() const { return m_time; }
+
+    void AddProcessor(const QString &name, int32_t id);
+    // Selects the last processor with that id; none when no processor has
+    // it.
+    void SelectProcessor(int32_t id);
+    // The chosen processor's id; -1 when none is chosen.
+    int32_t ProcessorID() const;
+    QComboBox *EMCombo() const { return m_emCombo; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QDateEdit *m_date;
+    QTimeEdit *m_time = nullptr;
+    QLabel *m_mammo;
+    QLabel *m_nom = nullptr;
+    QComboBox *m_emCombo = nullptr;
+};
+
+// Lists the records of a level ("ListView1", several rows selectable); OK
+// ("Löschen") returns the selection. The caller sets the caption.
+class QL_RECDLG_API TQlDeleteDialog : public TQlRecordDialog
+{
+    Q_OBJECT
+
+public:
+    TQlDeleteDialog(const TQlDialogTexts &texts, TLangCache *lang, QWidget *parent = nullptr);
+    void AddItem(const QString &caption, int32_t id);
+    // Ids of the selected rows, in list order.
+    QList<int32_t> SelectedIDs() const;
+    QListWidget *List() const { return m_list; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QListWidget *m_list;
+};
+
+// The note and artefact editors: a heading (Label1) over a plain text
+// editor ("Editor") with cut, copy and paste. exec() answers Accepted (store
+// the text), Rejected (leave it) or QlResultNo (empty it; the button does
+// not empty the editor itself). With styleButtons the editor has hidden
+// bold, italic and underline buttons that follow the selection.
+class QL_RECDLG_API TQlTextEditDialog : public TQlRecordDialog
+{
+    Q_OBJECT
+
+public:
+    TQlTextEditDialog(const TQlDialogTexts &texts, bool styleButtons, TLangCache *lang, QWidget *parent = nullptr);
+    void SetHeading(const QString &text);
+    QString Heading() const;
+    void SetLines(const QStringList &lines);
+    QStringList Lines() const;
+    QTextEdit *Editor() const { return m_editor; }
+    QPushButton *DeleteButton() const { return m_delete; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void ApplyStyle(QToolButton *button);
+    void SelectionChange();
+
+    QLabel *m_label;
+    QTextEdit *m_editor;
+    QPushButton *m_delete;
+    QToolButton *m_bold = nullptr;
+    QToolButton *m_italic = nullptr;
+    QToolButton *m_underline = nullptr;
+    bool m_updating = false;
+};
+
+// The stay-on-top window that holds a dock panel after the user took it
+// out of its window. Undock notes where the panel came from; closing docks
+// it back there, tells the owner (WM_FREEFLOATFORM with this window as
+// lParam, sent) and frees the window.
+class QL_RECDLG_API TQlFloatForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TQlFloatForm(TLangCache *lang, QWidget *parent = nullptr);
+
+    QPointer<QlDockPanel> DockedPanel;
+    QPointer<QWidget> HomeParent;
+    QRect HomeRect;
+    QlDockPanel::TAlign HomeAlign = QlDockPanel::alClient;
+    // Its slot in HomeParent's box layout; -1 when HomeParent lays out
+    // nothing and HomeRect alone places it.
+    int HomeIndex = -1;
+    QPointer<QObject> OwnerWnd;
+
+    void Undock(QlDockPanel *panel, QObject *owner);
+    void Translate();
+    void FormClose();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    TLangCache *m_lang;
+};
+
+#undef QL_RECDLG_API
+
+#endif

@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QtTest>
+
+#include "qldockpanel.h"
+#include "qlmodulemsg.h"
+#include "qlrecorddialogs.h"
+#include "qltdatetime.h"
+
+namespace {
+
+TQlDialogTexts nameTexts()
+{
+    TQlDialogTexts t;
+    t.helpContext = 20021;
+    t.label = 153;
+    t.ok = 154;
+    t.cancel = 155;
+    t.captionNew = 418;
+    t.captionChange = 418;
+    t.captionNewDe = "Entwicklungsmaschine";
+    t.captionChangeDe = "Entwicklungsmaschine";
+    return t;
+}
+
+TQlDialogTexts dailyTexts()
+{
+    TQlDialogTexts t;
+    t.helpContext = 20018;
+    t.form = 120;
+    t.label = 121;
+    t.mammo = 122;
+    t.nom = 123;
+    t.processor = 124;
+    t.time = 511;
+    t.ok = 125;
+    t.cancel = 126;
+    t.captionNew = 359;
+    t.captionChange = 360;
+    t.captionNewDe = "Neue Tagesprüfung";
+    t.captionChangeDe = "Tagesprüfung ändern";
+    return t;
+}
+
+// Receives WM_FREEFLOATFORM.
+class Owner : public QObject
+{
+public:
+    QList<intptr_t> freed;
+    bool event(QEvent *e) override
+    {
+        if (e->type() == TQlMessageEvent::eventType()) {
+            auto *m = static_cast<TQlMessageEvent *>(e);
+            if (m->message() == WM_FREEFLOATFORM)
+                freed << m->lParam();
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+} // namespace
+
+class TestQlRecordDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // No help file on a test machine: the help button must not block.
+        QlSetDialogHelpHandler([](int) {});
+    }
+
+    void nameCheck_data()
+    {
+        QTest::addColumn<bool>("require");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("okEnabled");
+        QTest::newRow("required, empty") << true << QString() << false;
+        QTest::newRow("required, blanks") << true << QStringLiteral("   ") << false;
+        QTest::newRow("required, name") << true << QStringLiteral(" M1 ") << true;
+        QTest::newRow("free, empty") << false << QString() << true;
+    }
+
+    void nameCheck()
+    {
+        QFETCH(bool, require);
+        QFETCH(QString, typed);
+        QFETCH(bool, okEnabled);
+        TQlNameDialog dialog(nameTexts(), require, nullptr);
+        dialog.SetName(QStringLiteral("Alt"));
+        dialog.show();
+        QVERIFY(dialog.OkButton()->isEnabled());
+        dialog.Edit1()->clear();
+        QTest::keyClicks(dialog.Edit1(), typed);
+        QCOMPARE(dialog.OkButton()->isEnabled(), okEnabled);
+        QCOMPARE(dialog.Name(), typed);
+    }
+
+    void captionFollowsCreateMode()
+    {
+        TQlDialogTexts t = dailyTexts();
+        TQlDateDialog daily(t, nullptr);
+        daily.CreateMode = true;
+        daily.show();
+        QCOMPARE(daily.windowTitle(), QStringLiteral("Neue Tagesprüfung"));
+        TQlDateDialog existing(t, nullptr);
+        existing.show();
+        QCOMPARE(existing.windowTitle(), QStringLiteral("Tagesprüfung ändern"));
+    }
+
+    void dateDialogKeepsCallersDateUnlessNew()
+    {
+        const double stored = QlTDateTime::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(7, 45, 10)));
+        TQlDateDialog existing(dailyTexts(), nullptr);
+        existing.SetDateTime(stored);
+        existing.show();
+        QCOMPARE(existing.DatePicker()->date(), QDate(2024, 3, 5));
+        QCOMPARE(existing.TimePicker()->time(), QTime(7, 45, 10));
+        QCOMPARE(existing.Date(), QlTDateTime::fromDate(QDate(2024, 3, 5)));
+        QVERIFY(qAbs(existing.DateTime() - stored) < 1e-6);
+
+        TQlDateDialog created(dailyTexts(), nullptr);
+        created.CreateMode = true;
+        created.SetDateTime(stored);
+        created.show();
+        QCOMPARE(created.DatePicker()->date(), QDate::currentDate());
+    }
+
+    void dateDialogWithoutTimeOrProcessor()
+    {
+        TQlDialogTexts t;
+        t.label = 173;
+        t.mammo = 174;
+        TQlDateDialog dialog(t, nullptr);
+        QVERIFY(!dialog.TimePicker());
+        QVERIFY(!dialog.EMCombo());
+        QVERIFY(!dialog.findChild<QLabel *>(QStringLiteral("Label5")));
+        dialog.SetDateTime(QlTDateTime::fromDateTime(QDateTime(QDate(2023, 1, 2), QTime(12, 0))));
+        QCOMPARE(dialog.DateTime(), QlTDateTime::fromDate(QDate(2023, 1, 2)));
+        QCOMPARE(dialog.ProcessorID(), -1);
+    }
+
+    void processorSelection_data()
+    {
+        QTest::addColumn<int>("wanted");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("id");
+        QTest::newRow("single match") << 5 << 0 << 5;
+        QTest::newRow("last of two matches") << 7 << 2 << 7;
+        QTest::newRow("no match") << 9 << -1 << -1;
+    }
+
+    void processorSelection()
+    {
+        QFETCH(int, wanted);
+        QFETCH(int, index);
+        QFETCH(int, id);
+        TQlDateDialog dialog(dailyTexts(), nullptr);
+        dialog.AddProcessor(QStringLiteral("A"), 5);
+        dialog.AddProcessor(QStringLiteral("B"), 7);
+        dialog.AddProcessor(QStringLiteral("C"), 7);
+        dialog.SelectProcessor(wanted);
+        QCOMPARE(dialog.EMCombo()->currentIndex(), index);
+        QCOMPARE(dialog.ProcessorID(), id);
+    }
+
+    void deleteButtonEndsWithNoAndKeepsText()
+    {
+        TQlDialogTexts t;
+        t.form = 178;
+        t.deleteButton = 181;
+        t.formDe = "Notiz";
+        t.deleteDe = "Notiz löschen";
+        TQlTextEditDialog dialog(t, true, nullptr);
+        dialog.SetLines({QStringLiteral("eins"), QStringLiteral("zwei")});
+        dialog.show();
+        dialog.DeleteButton()->click();
+        QCOMPARE(dialog.result(), QlResultNo);
+        QCOMPARE(dialog.Lines(), QStringList({QStringLiteral("eins"), QStringLiteral("zwei")}));
+        dialog.Editor()->clear();
+        QVERIFY(dialog.Lines().isEmpty());
+        // The hidden style buttons exist on the note editor only.
+        QVERIFY(dialog.findChild<QWidget *>(QStringLiteral("BoldButton")));
+        TQlTextEditDialog artefacts(t, false, nullptr);
+        QVERIFY(!artefacts.findChild<QWidget *>(QStringLiteral("BoldButton")));
+    }
+
+    void deleteDialogAnswersSelectionInListOrder()
+    {
+        TQlDeleteDialog dialog(TQlDialogTexts{}, nullptr);
+        dialog.setWindowTitle(QStringLiteral("Löschen"));
+        dialog.AddItem(QStringLiteral("a"), 11);
+        dialog.AddItem(QStringLiteral("b"), 12);
+        dialog.AddItem(QStringLiteral("c"), 13);
+        dialog.show();
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Löschen"));
+        dialog.List()->item(2)->setSelected(true);
+        dialog.List()->item(0)->setSelected(true);
+        QCOMPARE(dialog.SelectedIDs(), QList<int32_t>({11, 13}));
+    }
+
+    void floatFormDocksBackAndTellsOwner()
+    {
+        QWidget home;
+        auto *box = new QHBoxLayout(&home);
+        auto *left = new QLabel(QStringLiteral("left"), &home);
+        auto *panel = new QlDockPanel(&home);
+        auto *right = new QLabel(QStringLiteral("right"), &home);
+        box->addWidget(left);
+        box->addWidget(panel);
+        box->addWidget(right);
+        panel->SetAlign(QlDockPanel::alLeft);
+        home.show();
+        Owner owner;
+        auto *floatForm = new TQlFloatForm(nullptr);
+        QPointer<TQlFloatForm> guard(floatForm);
+        floatForm->Undock(panel, &owner);
+        QCOMPARE(panel->parentWidget(), floatForm);
+        QCOMPARE(panel->Align(), QlDockPanel::alClient);
+        QVERIFY(!panel->ShowHandle());
+        QCOMPARE(box->indexOf(panel), -1);
+        floatForm->show();
+        floatForm->close();
+        QCOMPARE(panel->parentWidget(), &home);
+        QCOMPARE(box->indexOf(panel), 1);
+        QCOMPARE(panel->Align(), QlDockPanel::alLeft);
+        QVERIFY(panel->ShowHandle());
+        QCOMPARE(owner.freed, QList<intptr_t>({reinterpret_cast<intptr_t>(floatForm)}));
+        QTRY_VERIFY(guard.isNull());
+    }
+};
+
+QTEST_MAIN(TestQlRecordDialogs)
+#include "tst_qlrecorddialogs.moc"
