@@ -34,7 +34,9 @@
 
 namespace {
 
-const QString kAlias = QlDatabase::AliasName;
+// A reference, not a copy: the name lives in the platform library, whose
+// start-up this file's start-up must not depend on.
+const QString &kAlias = QlDatabase::AliasName;
 
 // The columns of "man" that the step to version 3 keeps in "manv2bak"
 // before it replaces the old feature columns.
