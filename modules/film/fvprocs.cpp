@@ -6,7 +6,8 @@
 #include "qldecimal.h"
 #include "qlexception.h"
 #include "qlmodulelangcache.h"
-#include "qlregistry.h"
+#include "qlconfigstore.h"
+#include "qldensitytext.h"
 
 #include <QFontMetrics>
 #include <QLocale>
@@ -36,14 +37,6 @@ QString missingKey(const QString &key)
     return QStringLiteral("## ") + key + QStringLiteral(" ##");
 }
 
-QString replaceFirst(QString text, const QString &placeholder, const QString &with)
-{
-    const qsizetype at = text.indexOf(placeholder);
-    if (at >= 0)
-        text.replace(at, placeholder.size(), with);
-    return text;
-}
-
 // The text number of a key name, or -1 when fvl has no such key.
 int textNumberOf(const QString &key)
 {
@@ -61,9 +54,7 @@ int textNumberOf(const QString &key)
 
 void SetRepairState()
 {
-    QlRegistry registry;
-    if (registry.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30"), true))
-        registry.writeInteger(QStringLiteral("DBRepair"), 1);
+    QlSetRepairState();
 }
 
 QString TempToStr(double t)
@@ -75,11 +66,7 @@ QString TempToStr(double t)
 
 QString DensToStr(int d)
 {
-    if (d < 0)
-        return QStringLiteral("*") + decimalSeparator() + QStringLiteral("**");
-    // Built from the integer, so that no binary fraction can round it.
-    return QLocale().toString(qlonglong(d / 100)) + decimalSeparator()
-           + QStringLiteral("%1").arg(d % 100, 2, 10, QLatin1Char('0'));
+    return QlDensToStr(d);
 }
 
 QString DensToEmptyStr(int d)
@@ -91,9 +78,9 @@ int StrToDens(const QString &s)
 {
     if (s.contains(u'*'))
         return -1;
-    const QString separator = decimalSeparator();
-    const QlDecimal::Hundredths parsed =
-        QlDecimal::parseHundredths(s, separator.isEmpty() ? QChar(u'.') : separator.at(0));
+    // Unlike the shared reader, empty or broken text is an error the caller
+    // reports, not "no value".
+    const QlDecimal::Hundredths parsed = QlDecimal::parseHundredths(s);
     if (!parsed.ok())
         throw QlException(QStringLiteral("\"%1\" is not a valid floating point value.").arg(s));
     return parsed.value;
@@ -127,12 +114,12 @@ QString GetLText(int32_t id)
 
 QString GetLSubText(int32_t id, const QString &s1)
 {
-    return replaceFirst(GetLText(id), QStringLiteral("{1}"), s1);
+    return QlSubText(GetLText(id), s1);
 }
 
 QString GetL2SubText(int32_t id, const QString &s1, const QString &s2)
 {
-    return replaceFirst(GetLSubText(id, s1), QStringLiteral("{2}"), s2);
+    return QlSub2Text(GetLText(id), s1, s2);
 }
 
 QString GetText(const QString &key)

@@ -4,7 +4,8 @@
 #include "qldataset.h"
 #include "qldecimal.h"
 #include "qlmodulelangcache.h"
-#include "qlregistry.h"
+#include "qlconfigstore.h"
+#include "qldensitytext.h"
 #include "varmeltglobals.h"
 #include "vktestrecords.h"
 
@@ -22,21 +23,11 @@ QString decimalSeparator()
     return QLocale().decimalPoint();
 }
 
-QString replaceFirst(QString text, const QString &placeholder, const QString &with)
-{
-    const qsizetype at = text.indexOf(placeholder);
-    if (at >= 0)
-        text.replace(at, placeholder.size(), with);
-    return text;
-}
-
 } // namespace
 
 void SetRepairState()
 {
-    QlRegistry registry;
-    if (registry.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30"), true))
-        registry.writeInteger(QStringLiteral("DBRepair"), 1);
+    QlSetRepairState();
 }
 
 QString GetLText(int32_t id)
@@ -46,12 +37,12 @@ QString GetLText(int32_t id)
 
 QString GetLSubText(int32_t id, const QString &sub)
 {
-    return replaceFirst(GetLText(id), QStringLiteral("{1}"), sub);
+    return QlSubText(GetLText(id), sub);
 }
 
 QString GetL2SubText(int32_t id, const QString &sub1, const QString &sub2)
 {
-    return replaceFirst(GetLSubText(id, sub1), QStringLiteral("{2}"), sub2);
+    return QlSub2Text(GetLText(id), sub1, sub2);
 }
 
 QString GetText(const QString &key)
@@ -74,27 +65,19 @@ QString Get2SubText(const QString &s, const QString &before, const QString &afte
 
 QString DensToStr(int d)
 {
-    if (d < 0)
-        return QStringLiteral("*") + decimalSeparator() + QStringLiteral("**");
-    // Built from the integer, so that no binary fraction can round it.
-    return QLocale().toString(qlonglong(d / 100)) + decimalSeparator()
-           + QStringLiteral("%1").arg(d % 100, 2, 10, QLatin1Char('0'));
+    return QlDensToStr(d);
 }
 
 int StrToDens(const QString &s)
 {
-    const QString separator = decimalSeparator();
-    const QlDecimal::Hundredths parsed =
-        QlDecimal::parseHundredths(s, separator.isEmpty() ? QChar(u'.') : separator.at(0));
-    return parsed.ok() ? parsed.value : -1;
+    return QlStrToDens(s);
 }
 
 bool VKTextToHundredths(const QString &s, int &hundredths)
 {
-    const QString separator = decimalSeparator();
-    QlDecimal::Hundredths parsed =
-        QlDecimal::parseHundredths(s, separator.isEmpty() ? QChar(u'.') : separator.at(0));
-    if (parsed.status == QlDecimal::Hundredths::Status::Error && separator != QStringLiteral("."))
+    QlDecimal::Hundredths parsed = QlDecimal::parseHundredths(s);
+    // A point is also taken where the locale writes a comma.
+    if (parsed.status == QlDecimal::Hundredths::Status::Error && decimalSeparator() != QStringLiteral("."))
         parsed = QlDecimal::parseHundredths(s, QChar(u'.'));
     if (!parsed.ok())
         return false;
