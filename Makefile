@@ -1,4 +1,4 @@
-# `make run`, `make test` and `make bench` (see README.md).
+# `make run`, `make test`, `make bench` and `make sanitize` (see README.md).
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 JOBS ?= $(shell nproc)
@@ -9,7 +9,7 @@ RUNS ?= 5
 PROGRAM_TARGETS = Quillane3 Korvelt Varmelt Normelt
 BENCH_TARGETS = ql_filmbench ql_phantombench ql_checkbench
 
-.PHONY: all deps configure build program run test bench clean
+.PHONY: all deps configure build program run test bench sanitize clean
 
 all: build
 
@@ -37,5 +37,29 @@ bench: deps
 	cmake --build $(BENCH_DIR) --parallel $(JOBS) --target $(BENCH_TARGETS)
 	YEARS=$(YEARS) RUNS=$(RUNS) bash bench/run-bench.sh $(BENCH_DIR)
 
+# A debug build of its own with the address and undefined-behaviour
+# sanitizers, and the whole suite run in it: any finding (a leak included)
+# fails its test. SANITIZE_TARGETS narrows the build, SANITIZE_TESTS (a ctest
+# regular expression) the run; SANITIZE_JOBS sets the build's parallelism.
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_JOBS ?= $(JOBS)
+SANITIZE_TARGETS ?=
+SANITIZE_TESTS ?=
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+SANITIZE_ENV = \
+	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1:strict_init_order=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)" \
+		-DCMAKE_MODULE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
+	nice -n 19 cmake --build $(SANITIZE_DIR) --parallel $(SANITIZE_JOBS) \
+		$(if $(SANITIZE_TARGETS),--target $(SANITIZE_TARGETS))
+	$(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --test-dir $(SANITIZE_DIR) --output-on-failure \
+		$(if $(SANITIZE_TESTS),-R '$(SANITIZE_TESTS)')
+
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(SANITIZE_DIR)
