@@ -6,7 +6,6 @@
 #include <QtTest>
 
 #include "qldatabase.h"
-#include "qlregistry.h"
 
 #ifndef QL_TESTUTIL_WITHOUT_MODULE
 #include "fvfeatures.h"
@@ -16,32 +15,6 @@
 #include "qldataset.h"
 #include "qlmodulelangcache.h"
 #endif
-
-bool UseTemporaryHome(const QTemporaryDir &home)
-{
-    if (!home.isValid())
-        return false;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("QL_DATA_DIR", QL_SOURCE_DATA_DIR);
-    QlDatabase::setDatabaseFile(home.filePath(QStringLiteral("quil3.sqlite")));
-    return true;
-}
-
-int RepairFlag()
-{
-    QlRegistry registry;
-    if (!registry.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30"), false))
-        return 0;
-    return registry.readInteger(QStringLiteral("DBRepair"), 0);
-}
-
-void ClearRepairFlag()
-{
-    QlRegistry registry;
-    if (registry.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30"), false))
-        registry.deleteValue(QStringLiteral("DBRepair"));
-}
 
 const int ReferenceSteps[22] = {18,  19,  20,  22,  25,  30,  38,  50,  68,  92,  122,
                                 158, 196, 234, 268, 296, 318, 334, 346, 354, 359, 362};

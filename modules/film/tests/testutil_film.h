@@ -15,21 +15,27 @@
 
 #include "qlcanvas.h"
 #include "qlmetcanvas.h"
+#include "qltestsupport.h"
 
 class QWidget;
 class TFVDataRecord;
 class TFVNom;
 class TLangCache;
 
-// Points the settings (XDG_CONFIG_HOME), the user data (XDG_DATA_HOME) and
-// the database at a temporary folder; the database is created from the
-// source tree's schema and seed files on first use. Call from initTestCase.
-bool UseTemporaryHome(const QTemporaryDir &home);
-
-// The integer "DBRepair" under "\Software\Tarnvik\Quillane30" (0 when
-// missing), and a way to reset it.
-int RepairFlag();
-void ClearRepairFlag();
+// The shared temporary home (settings, user data and database; call from
+// initTestCase) and repair flag, under the names the module's tests use.
+inline bool UseTemporaryHome(const QTemporaryDir &home)
+{
+    return QlUseTemporaryHome(home);
+}
+inline int RepairFlag()
+{
+    return QlRepairFlag();
+}
+inline void ClearRepairFlag()
+{
+    QlClearRepairFlag();
+}
 
 // A characteristic curve of a reference strip: base plus fog 0.18 up to 3.62.
 extern const int ReferenceSteps[22];

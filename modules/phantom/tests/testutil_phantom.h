@@ -2,25 +2,40 @@
 #ifndef QL_TESTUTIL_PHANTOM_H
 #define QL_TESTUTIL_PHANTOM_H
 
-#include <QString>
-#include <QTemporaryDir>
-#include <QVariant>
+#include "qltestsupport.h"
 
-// Points the settings (XDG_CONFIG_HOME), the user data (XDG_DATA_HOME) and
-// the database at a temporary folder; the database is created from the
-// source tree's schema and seed files on first use. Call from initTestCase.
-bool UseTemporaryHome(const QTemporaryDir &home);
+// The shared test set-up under the names the module's tests use.
 
-// The integer "DBRepair" under "\Software\Tarnvik\Quillane30" (0 when
-// missing), and a way to reset it.
-int RepairFlag();
-void ClearRepairFlag();
+// Temporary settings, user data and database; call from initTestCase.
+inline bool UseTemporaryHome(const QTemporaryDir &home)
+{
+    return QlUseTemporaryHome(home);
+}
 
-// Runs one statement on the program's database; false on failure.
-bool ExecSql(const QString &sql);
-// The first column of the first row of a select; invalid without a row.
-QVariant Scalar(const QString &sql);
-// Little-endian bytes of signed 16-bit values.
-QByteArray Int16Bytes(std::initializer_list<int> values);
+// The integer "DBRepair" (0 when missing), and a way to reset it.
+inline int RepairFlag()
+{
+    return QlRepairFlag();
+}
+inline void ClearRepairFlag()
+{
+    QlClearRepairFlag();
+}
+
+// One statement on the program's database (false on failure); the first
+// column of the first row of a select (invalid without a row); little-endian
+// bytes of signed 16-bit values.
+inline bool ExecSql(const QString &sql)
+{
+    return QlExecSql(sql);
+}
+inline QVariant Scalar(const QString &sql)
+{
+    return QlScalar(sql);
+}
+inline QByteArray Int16Bytes(std::initializer_list<int> values)
+{
+    return QlInt16Bytes(values);
+}
 
 #endif
