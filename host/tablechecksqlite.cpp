@@ -11,12 +11,15 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <limits>
 #include <optional>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -211,15 +214,14 @@ public:
             r.problems << TRbldProblem{RbldProblem::Data, errorText(error), QString(), false, false};
         progress(ctx, tkVerify, rsgData, 50);
 
-        // Every row through the data-set layer, as the program reads them.
-        try {
-            QlTable dataSet(m_name, table);
-            dataSet.open();
-            dataSet.close();
-        } catch (const QlException &e) {
-            r.problems << TRbldProblem{RbldProblem::Data, QStringLiteral("The rows cannot be read: %1").arg(e.message()),
+        // Every row and every value, in the order and by the statement the
+        // program's data sets read them (their primary index), stepped
+        // without building a row cache: the check reads each table once
+        // more, and the cache would cost more than SQLite's own reading.
+        const QString unreadable = readAsDataSet(table);
+        if (!unreadable.isEmpty())
+            r.problems << TRbldProblem{RbldProblem::Data, QStringLiteral("The rows cannot be read: %1").arg(unreadable),
                                        QString(), false, false};
-        }
         progress(ctx, tkVerify, rsgData, 100);
         return r;
     }
@@ -448,6 +450,93 @@ private:
         p.percent = percent;
         p.text = text;
         ctx.tableProgress(p);
+    }
+
+    // The statement a data set of the table reads its rows with (the
+    // columns in their order, ordered by the primary index and the rowid),
+    // stepped to the end with every value fetched. Answers the error that
+    // stopped it, empty when all rows were read.
+    QString readAsDataSet(const QString &table) const
+    {
+        QStringList columns;
+        QStringList keyParts;
+        QString primaryIndex;
+        QStringList orderBy;
+        {
+            QSqlQuery query(db());
+            query.setForwardOnly(true);
+            query.prepare(QStringLiteral("SELECT name, pk FROM pragma_table_info(?) ORDER BY cid"));
+            query.addBindValue(table);
+            if (!query.exec())
+                return errorText(query.lastError());
+            QMap<int, QString> parts;
+            while (query.next()) {
+                columns << query.value(0).toString();
+                if (query.value(1).toInt() > 0)
+                    parts.insert(query.value(1).toInt(), query.value(0).toString());
+            }
+            keyParts = parts.values();
+            if (columns.isEmpty())
+                return QStringLiteral("Table \"%1\" does not exist.").arg(table);
+            query.prepare(QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE origin = 'pk'"));
+            query.addBindValue(table);
+            if (!query.exec())
+                return errorText(query.lastError());
+            if (query.next())
+                primaryIndex = query.value(0).toString();
+            query.finish();
+            if (!primaryIndex.isEmpty()) {
+                query.prepare(QStringLiteral("SELECT name, desc, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"));
+                query.addBindValue(primaryIndex);
+                if (!query.exec())
+                    return errorText(query.lastError());
+                while (query.next()) {
+                    if (query.isNull(0))
+                        return QStringLiteral("Index \"%1\" orders by an expression.").arg(primaryIndex);
+                    orderBy << QlSql::quoteIdentifier(query.value(0).toString()) + QStringLiteral(" COLLATE ")
+                                   + QlSql::quoteIdentifier(query.value(2).toString())
+                                   + (query.value(1).toInt() ? QStringLiteral(" DESC") : QString());
+                }
+            } else {
+                for (const QString &name : std::as_const(keyParts))
+                    orderBy << QlSql::quoteIdentifier(name);
+            }
+        }
+        QStringList selected{QStringLiteral("rowid")};
+        for (const QString &c : std::as_const(columns))
+            selected << QlSql::quoteIdentifier(c);
+        orderBy << QStringLiteral("rowid");
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                .arg(selected.join(QStringLiteral(", ")), QlSql::quoteIdentifier(table),
+                                     orderBy.join(QStringLiteral(", ")));
+
+        const QVariant handle = db().driver()->handle();
+        sqlite3 *connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                                  ? *static_cast<sqlite3 *const *>(handle.data())
+                                  : nullptr;
+        if (!connection)
+            return QStringLiteral("No SQLite connection.");
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        int rc = sqlite3_prepare_v2(connection, utf8.constData(), int(utf8.size()), &statement, nullptr);
+        if (rc == SQLITE_OK) {
+            const int count = sqlite3_column_count(statement);
+            while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+                for (int i = 0; i < count; ++i) {
+                    // Fetching the bytes reads the value from its page and
+                    // any overflow pages, as the data set's conversion does.
+                    if (sqlite3_column_type(statement, i) == SQLITE_TEXT)
+                        sqlite3_column_text(statement, i);
+                    else
+                        sqlite3_column_blob(statement, i);
+                }
+            }
+        }
+        QString message;
+        if (rc != SQLITE_DONE)
+            message = QStringLiteral("%1\n%2").arg(QString::fromUtf8(sqlite3_errmsg(connection)), sql);
+        sqlite3_finalize(statement);
+        return message;
     }
 
     // SQLite's own check of the table and its indexes: the lines of its
