@@ -30,6 +30,7 @@
 #include "vkweeklygrid.h"
 #include "vkweeklywizard.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -211,6 +212,8 @@ TVKNavList::TVKNavList(QWidget *parent) : QComboBox(parent)
 void TVKNavList::showPopup()
 {
     emit BeforeDropDown();
+    // The list opens as wide as its longest name, wider than the panel.
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 24);
     QComboBox::showPopup();
     emit AfterDropDown();
 }
@@ -223,6 +226,8 @@ void TVKNavList::SetCurrent(const QString &caption, int32_t id)
         addItem(caption, id);
         setCurrentIndex(0);
     }
+    // A name longer than the panel is wide shows whole on hovering.
+    setToolTip(id != -1 ? caption : QString());
 }
 
 // ---------------------------------------------------------------------------

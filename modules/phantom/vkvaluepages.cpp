@@ -351,7 +351,7 @@ void TVKValuePages::BuildDaily()
     };
     row("ODEdit", "OD", TVKKeyKind::Float, false);
     row("mAsEdit", "mAs", TVKKeyKind::Float, true);
-    row("ConditionEdit", "Bedingungen", TVKKeyKind::Float, false);
+    row("ConditionEdit", "Bedingungen", TVKKeyKind::Float, false)->setMaximumWidth(QWIDGETSIZE_MAX);
     row("KorrStufeEdit", "Korrekturstufe", TVKKeyKind::KorrStufe, true);
     row("TempEdit", "Temperatur", TVKKeyKind::Float, false);
     m_emDaily = new QComboBox(m_dailyPage);
@@ -461,7 +461,13 @@ void TVKValuePages::BuildMammo()
     int r = 0;
     for (const auto &row : rows) {
         g->addWidget(caption(m_mammoPage, QStringLiteral("MkCaption%1").arg(r), QString::fromUtf8(row.german)), r, 0);
-        g->addWidget(AddEdit(m_mammoPage, QString::fromLatin1(row.name), &TVKValuePages::MammoEditChange), r++, 1);
+        QLineEdit *e = AddEdit(m_mammoPage, QString::fromLatin1(row.name), &TVKValuePages::MammoEditChange);
+        // Names and descriptions are read whole; only numbers stay narrow.
+        if (r < 9) {
+            e->setMaximumWidth(QWIDGETSIZE_MAX);
+            e->setMinimumWidth(320);
+        }
+        g->addWidget(e, r++, 1);
     }
     g->addWidget(caption(m_mammoPage, QStringLiteral("MkOperatorCaption"), QStringLiteral("Betreiber")), r, 0);
     m_operator = new QPlainTextEdit(m_mammoPage);

@@ -369,6 +369,24 @@ private slots:
         QCOMPARE(clicked, 1);
     }
 
+    // A unit's name is read whole in its field.
+    void unitNameFitsItsField()
+    {
+        seed(0, 0);
+        const QString name = QStringLiteral("Mammographie Haus B, 2. Obergeschoss, Raum 214");
+        exec(QStringLiteral("update maanl set MaName='%1'").arg(name));
+        Fixture fx;
+        QWidget *page = fx.pages.MammoPage();
+        page->resize(800, page->sizeHint().height());
+        page->show();
+        QLineEdit *edit = fx.pages.Edit(QStringLiteral("MkEdit1"));
+        QCOMPARE(edit->text(), name);
+        QVERIFY2(edit->width() >= edit->fontMetrics().horizontalAdvance(name),
+                 qPrintable(QStringLiteral("%1 px for %2 px").arg(edit->width()).arg(
+                     edit->fontMetrics().horizontalAdvance(name))));
+        page->hide();
+    }
+
     void unitWithoutDailyAlWedge_data()
     {
         QTest::addColumn<int>("taeglich");
