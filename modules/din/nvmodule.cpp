@@ -2,34 +2,19 @@
 #include "nvmodule.h"
 
 #include "normeltglobals.h"
+#include "nvmainform.h"
 #include "qlconfigstore.h"
 #include "qlmoduleentry.h"
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 
-#include <QLabel>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QVBoxLayout>
 
 namespace Norv {
 
 const char ModuleNameText[] = "Normiva";
 
 namespace {
-
-QMdiArea *mdiAreaOf(QWidget *owner)
-{
-    if (!owner)
-        return nullptr;
-    if (auto *area = qobject_cast<QMdiArea *>(owner))
-        return area;
-    if (auto *main = qobject_cast<QMainWindow *>(owner))
-        if (auto *area = qobject_cast<QMdiArea *>(main->centralWidget()))
-            return area;
-    return owner->findChild<QMdiArea *>();
-}
 
 // The widget that carries the module window (its MDI frame when it has one).
 QWidget *frameOf(QWidget *window)
@@ -58,24 +43,7 @@ void openMainWindow()
 QWidget *CreateMainForm(QWidget *owner)
 {
     ReadInstitution();
-    auto *form = new QWidget;
-    form->setObjectName(QStringLiteral("NorvMainForm"));
-    form->setWindowTitle(QString::fromLatin1(ModuleNameText));
-    auto *layout = new QVBoxLayout(form);
-    auto *label = new QLabel(InstName, form);
-    label->setObjectName(QStringLiteral("InstLabel"));
-    layout->addWidget(label);
-    if (QMdiArea *area = mdiAreaOf(owner)) {
-        QMdiSubWindow *sub = area->addSubWindow(form);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->showMaximized();
-        area->setActiveSubWindow(sub);
-    } else {
-        form->setParent(owner, Qt::Window);
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        form->show();
-    }
-    return form;
+    return OpenNorvMainForm(owner);
 }
 
 void ReadInstitution()
@@ -85,9 +53,8 @@ void ReadInstitution()
     InstAddr1 = config.GetCr2StrValue(QStringLiteral("InstAddr1"));
     InstAddr2 = config.GetCr2StrValue(QStringLiteral("InstAddr2"));
     InstAddr3 = config.GetCr2StrValue(QStringLiteral("InstAddr3"));
-    if (NorvMainForm)
-        if (auto *label = NorvMainForm->findChild<QLabel *>(QStringLiteral("InstLabel")))
-            label->setText(InstName);
+    if (auto *form = qobject_cast<TNorvMainForm *>(NorvMainForm.data()))
+        form->InstituteChanged();
 }
 
 int32_t ModuleInit(void *hostInstance, int32_t senderToken)
@@ -150,8 +117,8 @@ intptr_t ReceiveMsg(intptr_t code, intptr_t param)
     case MM_LANGUAGE_CHANGED:
         if (ModuleStarted()) {
             QlChangeLanguage(msgQueue, *LC, int32_t(param));
-            if (NorvMainForm)
-                NorvMainForm->update();
+            if (auto *form = qobject_cast<TNorvMainForm *>(NorvMainForm.data()))
+                form->Translate();
         }
         return 0;
     case MM_INSTITUTE_CHANGED:

@@ -51,8 +51,8 @@ intptr_t SendToHost(intptr_t code, intptr_t param, intptr_t fallback = 0);
 // shared configuration on "QuilDB" into the globals.
 void ReadInstitution();
 
-// The least main window: an MDI child of the host's main window that shows
-// the module is running. Object name "NorvMainForm".
+// The main window (TNorvMainForm), a maximised child of the host's
+// multiple-document area; null when it cannot be made. Object name "NorvMainForm".
 QWidget *CreateMainForm(QWidget *owner);
 
 } // namespace Norv

@@ -148,9 +148,11 @@ private slots:
         // The institution change reaches the open window.
         QVERIFY(QlExecSql(QStringLiteral("delete from config where Key='InstName'")));
         QCOMPARE(send(MM_INSTITUTE_CHANGED, 0), intptr_t(0));
-        auto *label = window->findChild<QLabel *>(QStringLiteral("InstLabel"));
+        auto *label = window->findChild<QLabel *>(QStringLiteral("DailyBetrLabel"));
         QVERIFY(label);
-        QCOMPARE(label->text(), QString());
+        // Name and three address lines, one line feed between them.
+        QCOMPARE(label->text().count(QChar(10)), 3);
+        QCOMPARE(label->text().section(QChar(10), 0, 0), QString());
     }
 
     void freeClosesWindow()

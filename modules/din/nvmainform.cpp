@@ -1,0 +1,799 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "nvmainform.h"
+
+#include "normeltglobals.h"
+#include "nvdialogs.h"
+#include "nvmodule.h"
+#include "nvprocs.h"
+#include "qldockpanel.h"
+#include "qlexception.h"
+#include "qlmodulelangcache.h"
+#include "qlmodulemsg.h"
+#include "qlmoduleprocs.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Norv {
+
+namespace {
+
+const char *const StripNames[6] = {"Grp", "Mammo", "Nom", "Daily", "Weekly", "Monthly"};
+const char *const ListNames[6] = {"GroupList", "MammoList", "NomList", "DailyList", "WeeklyList", "MonthlyList"};
+const char *const StripCaptions[6] = {"Gruppe", "Mammoanlage", "Bezugswerte", "Tägliche Prüfungen",
+                                      "Wöchentliche Prüfungen", "Monatliche Prüfungen"};
+const char *const ButtonNames[6] = {"First", "Prior", "Next", "Last", "Menu", "Note"};
+const char *const ButtonTexts[6] = {"|<", "<", ">", ">|", "...", "!"};
+
+// The commands of the level menus.
+enum Command { cmdNone, cmdAnlegen, cmdLoeschen, cmdUmbenennen, cmdNotiz, cmdArtefakte };
+
+struct MenuItem
+{
+    int text;         // 0: separator
+    Command command;
+    int enabledBy;    // the level whose current record must be valid; -1 always
+};
+
+const std::vector<MenuItem> &menuOf(int level)
+{
+    static const std::vector<MenuItem> menus[6] = {
+        {{299, cmdAnlegen, -1}, {300, cmdLoeschen, dlGroup}, {0, cmdNone, 0}, {301, cmdUmbenennen, dlGroup},
+         {0, cmdNone, 0}, {302, cmdNotiz, dlGroup}},
+        {{303, cmdAnlegen, dlGroup}, {304, cmdLoeschen, dlMammo}, {0, cmdNone, 0}, {0, cmdNone, 0},
+         {305, cmdUmbenennen, dlMammo}, {0, cmdNone, 0}, {306, cmdNotiz, dlMammo}},
+        {{307, cmdAnlegen, dlMammo}, {308, cmdLoeschen, dlNom}, {0, cmdNone, 0}, {309, cmdUmbenennen, dlNom},
+         {0, cmdNone, 0}, {310, cmdNotiz, dlNom}},
+        {{311, cmdAnlegen, dlNom}, {312, cmdLoeschen, dlDaily}, {0, cmdNone, 0}, {313, cmdUmbenennen, dlDaily},
+         {0, cmdNone, 0}, {429, cmdArtefakte, dlDaily}, {314, cmdNotiz, dlDaily}},
+        {{315, cmdAnlegen, dlNom}, {316, cmdLoeschen, dlWeekly}, {0, cmdNone, 0}, {317, cmdUmbenennen, dlWeekly},
+         {0, cmdNone, 0}, {318, cmdNotiz, dlWeekly}},
+        {{315, cmdAnlegen, dlNom}, {316, cmdLoeschen, dlMonthly}, {0, cmdNone, 0}, {317, cmdUmbenennen, dlMonthly},
+         {0, cmdNone, 0}, {318, cmdNotiz, dlMonthly}},
+    };
+    return menus[level];
+}
+
+// Note editor titles and delete captions per level.
+const int NoteTitles[6] = {319, 320, 321, 322, 323, 323};
+const int DeleteCaptions[6] = {324, 325, 326, 327, 328, 328};
+
+QString de(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QWidget *page(QTabWidget *tabs, const char *name, const char *caption)
+{
+    auto *w = new QWidget(tabs);
+    w->setObjectName(QString::fromLatin1(name));
+    tabs->addTab(w, de(caption));
+    return w;
+}
+
+QTabWidget *tabs(QWidget *parent, const char *name)
+{
+    auto *t = new QTabWidget(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    return t;
+}
+
+// Messages the module's texts have no number for, in both languages.
+QString NoIdText()
+{
+    return QStringLiteral("Es konnte keine neue Nummer vergeben werden; es wurde nichts angelegt.\n\n"
+                          "No new number could be had; nothing was created.");
+}
+
+QString NoProcessorText()
+{
+    return QStringLiteral("Es ist keine Entwicklungsmaschine gewählt; die Prüfung wurde nicht gespeichert.\n\n"
+                          "No film processor is chosen; the test was not stored.");
+}
+
+// The time of day of a day number.
+double timeOfDay(double dateTime)
+{
+    return dateTime - std::floor(dateTime);
+}
+
+} // namespace
+
+void TNorvLevelList::showPopup()
+{
+    if (BeforeDropDown)
+        BeforeDropDown();
+    if (AfterDropDown)
+        AfterDropDown();
+    QComboBox::showPopup();
+}
+
+// ---------------------------------------------------------------------------
+
+TNorvMainForm::TNorvMainForm(QWidget *parent)
+    : TQlModuleMainForm(
+          3, true, LC, [](intptr_t code, intptr_t param) { Norv::SendToHost(code, param); },
+          [](const QString &where, const QString &message) { ReportFailure(where, message, true); }, parent)
+{
+    setObjectName(QStringLiteral("NorvMainForm"));
+    setWindowTitle(QString::fromLatin1(ModuleNameText));
+    // The module works in one group: there must be one.
+    EnsureGroup(QStringLiteral("Quil3"));
+
+    m_viewNav = std::make_unique<TNorvNav>(QStringLiteral("QuilDB"));
+    m_nav = std::make_unique<TNorvNav>(QStringLiteral("QuilDB"));
+    m_nav->SetOnDataChange([this](TQlNavigator *, int level) { NavOnDataChange(level); });
+    // Whatever the navigator holds unsaved is saved when it moves.
+    m_nav->SetOnSaveConfirmation([](TQlNavigator *) { return qscSave; });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    BuildMenus();
+    layout->setMenuBar(m_menuBar);
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(body, 1);
+    BuildNavBar();
+    BuildPages();
+    body->addWidget(m_navBar);
+    body->addWidget(m_pages[0], 1);
+    AddDockPanel(m_navBar);
+
+    ReadInstitution();
+    InstituteChanged();
+}
+
+TNorvMainForm::~TNorvMainForm()
+{
+    // The navigator's end saves what is pending.
+    m_nav.reset();
+    m_viewNav.reset();
+    if (NorvMainForm == this)
+        NorvMainForm = nullptr;
+}
+
+bool TNorvMainForm::EnsureGroup(const QString &dbName)
+{
+    TNorvNav nav(dbName);
+    if (nav.GroupRec()->IsValid())
+        return false;
+    if (!nav.NewRecord(dlGroup, true))
+        throw QlException(QStringLiteral("No id for a new group"));
+    nav.GroupRec()->SetName(QStringLiteral("Quillane"));
+    nav.SaveData(false);
+    return true;
+}
+
+void TNorvMainForm::BuildNavBar()
+{
+    m_navBar = new QlDockPanel(this);
+    m_navBar->setObjectName(QStringLiteral("DockPanel1"));
+    m_navBar->SetAlign(QlDockPanel::alLeft);
+    m_navBar->setMinimumWidth(220);
+    m_navBar->setMaximumWidth(320);
+    auto *inner = new QWidget(m_navBar->ClientArea());
+    inner->setObjectName(QStringLiteral("NavPanel"));
+    m_navBar->ClientArea()->layout()->addWidget(inner);
+    auto *column = new QVBoxLayout(inner);
+    for (int level = dlGroup; level <= dlMonthly; ++level) {
+        Strip &s = m_strips[size_t(level)];
+        s.label = new QLabel(de(StripCaptions[level]), inner);
+        s.label->setObjectName(QStringLiteral("%1Label").arg(QLatin1String(StripNames[level])));
+        s.list = new TNorvLevelList(inner);
+        s.list->setObjectName(QString::fromLatin1(ListNames[level]));
+        s.list->BeforeDropDown = [this, level] { Guarded(QStringLiteral("ListBeforeDropDown"), [&] { FillList(level); }); };
+        s.list->AfterDropDown = [this, level] { SelectCurrentInList(level); };
+        connect(s.list, &QComboBox::activated, this, [this, level](int index) {
+            const int32_t id = m_strips[size_t(level)].list->itemData(index).toInt();
+            Guarded(QStringLiteral("ListClick"), [&] { ListChosen(level, id); });
+        });
+        auto *row = new QHBoxLayout;
+        for (int b = nbFirst; b <= nbNote; ++b) {
+            auto *button = new QToolButton(inner);
+            button->setObjectName(QStringLiteral("%1Btn%2").arg(QLatin1String(StripNames[level]),
+                                                                QLatin1String(ButtonNames[b])));
+            button->setText(QString::fromLatin1(ButtonTexts[b]));
+            button->setAutoRaise(true);
+            s.buttons[size_t(b)] = button;
+            row->addWidget(button);
+            connect(button, &QToolButton::clicked, this, [this, level, b] {
+                Guarded(QStringLiteral("BtnClick"), [&] {
+                    if (b == nbMenu) {
+                        BuildRecordMenu(level);
+                        QToolButton *sender = m_strips[size_t(level)].buttons[nbMenu];
+                        m_navPopup->popup(sender->mapToGlobal(QPoint(16, 8)));
+                    } else if (b == nbNote) {
+                        Notizbearbeiten(level);
+                    } else {
+                        NavigateClick(level, TNavButton(b));
+                    }
+                });
+            });
+        }
+        s.buttons[nbNote]->hide();
+        if (level == dlDaily) {
+            m_artefaktButton = new QToolButton(inner);
+            m_artefaktButton->setObjectName(QStringLiteral("DailyBtnArtefakt"));
+            m_artefaktButton->setText(QStringLiteral("A"));
+            m_artefaktButton->setAutoRaise(true);
+            m_artefaktButton->hide();
+            row->addWidget(m_artefaktButton);
+            connect(m_artefaktButton, &QToolButton::clicked, this,
+                    [this] { Guarded(QStringLiteral("DailyBtnArtefaktClick"), [&] { Artefaktebearbeiten(); }); });
+        }
+        row->addStretch(1);
+        column->addWidget(s.label);
+        column->addWidget(s.list);
+        column->addLayout(row);
+    }
+    column->addStretch(1);
+    // The module works in the one group that is always there: its strip
+    // only shows it (and its note).
+    m_strips[dlGroup].list->setEnabled(false);
+    for (int b = nbFirst; b <= nbMenu; ++b)
+        m_strips[dlGroup].buttons[size_t(b)]->hide();
+
+    m_navPopup = new QMenu(this);
+    m_navPopup->setObjectName(QStringLiteral("NavPopup"));
+}
+
+void TNorvMainForm::BuildPages()
+{
+    QTabWidget *top = tabs(this, "PageControl1");
+    m_pages[0] = top;
+    QWidget *daily = page(top, "TabSheet1", "Täglich");
+    QWidget *weekly = page(top, "TabSheet2", "Wöchentlich");
+    QWidget *monthly = page(top, "TabSheet5", "Monatlich");
+    QWidget *nom = page(top, "TabSheet6", "Bezugswerte");
+    QWidget *mammo = page(top, "TabSheet4", "Mammoanlage");
+    auto inner = [](QWidget *host, const char *name) {
+        QTabWidget *t = tabs(host, name);
+        auto *l = new QVBoxLayout(host);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(t);
+        return t;
+    };
+    m_pages[1] = inner(daily, "PageControl2");
+    page(m_pages[1], "TabSheet7", "Tagesmessung");
+    QWidget *overview = page(m_pages[1], "TabSheet8", "Übersicht");
+    m_dailyBetrLabel = new QLabel(overview);
+    m_dailyBetrLabel->setObjectName(QStringLiteral("DailyBetrLabel"));
+    m_dailyBetrLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    (new QVBoxLayout(overview))->addWidget(m_dailyBetrLabel, 0, Qt::AlignTop);
+    m_pages[2] = inner(weekly, "PageControl3");
+    page(m_pages[2], "TabSheet3", "Wochenmessung");
+    page(m_pages[2], "TabSheet9", "Übersicht");
+    m_pages[4] = inner(monthly, "PageControl5");
+    page(m_pages[4], "TabSheet13", "Monatsmessung");
+    m_pages[5] = inner(nom, "PageControl6");
+    page(m_pages[5], "TabSheet15", "Täglich");
+    page(m_pages[5], "TabSheet16", "Wöchentlich");
+    page(m_pages[5], "TabSheet17", "Monatlich");
+    m_pages[3] = inner(mammo, "PageControl4");
+    page(m_pages[3], "TabSheet10", "Anlage");
+    page(m_pages[3], "TabSheet11", "Referenzkurven");
+    page(m_pages[3], "TabSheet12", "Entwicklungsmaschinen");
+}
+
+void TNorvMainForm::BuildMenus()
+{
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("MainMenu1"));
+    auto item = [](QMenu *menu, const char *name, const char *caption) {
+        QAction *a = menu->addAction(de(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        // The print, tolerance, option and test commands come with their
+        // own dialogs; until then their items cannot be chosen.
+        a->setEnabled(false);
+        return a;
+    };
+    QMenu *print = m_menuBar->addMenu(de("&Drucken"));
+    print->setObjectName(QStringLiteral("Drucken1"));
+    item(print, "FormblattTglicheberprfung1", "Formblatt Tägliche/Wöchentliche Überprüfung");
+    item(print, "FormblattWchentlicheberprfung1", "Formblatt Monatliche Überprüfung");
+    item(print, "Notizenchronologisch1", "Notizen chronologisch");
+    item(print, "Tagesmessungendetailiert1", "Tagesmessungen detailiert")->setVisible(false);
+    QMenu *mammo = m_menuBar->addMenu(de("&Mammographie"));
+    mammo->setObjectName(QStringLiteral("Mammographie1"));
+    item(mammo, "TglichePrfung1", "Tägliche Prüfung ...");
+    item(mammo, "WchentlichePrfung1", "Wöchentliche Prüfung ...");
+    mammo->addSeparator();
+    item(mammo, "Toleranzeneinstellen1", "&Toleranzen einstellen ...");
+    item(mammo, "Optionen1", "&Optionen ...");
+}
+
+TNorvLevelList *TNorvMainForm::List(int level) const
+{
+    return level >= dlGroup && level <= dlMonthly ? m_strips[size_t(level)].list : nullptr;
+}
+
+QToolButton *TNorvMainForm::Button(int level, TNavButton which) const
+{
+    return level >= dlGroup && level <= dlMonthly ? m_strips[size_t(level)].buttons[size_t(which)] : nullptr;
+}
+
+QTabWidget *TNorvMainForm::PageControl(int number) const
+{
+    return number >= 1 && number <= 6 ? m_pages[size_t(number - 1)] : nullptr;
+}
+
+TQlDataRecord *TNorvMainForm::Current(int level) const
+{
+    return m_nav->Record(level);
+}
+
+bool TNorvMainForm::Valid(int level) const
+{
+    return level < 0 || Current(level)->IsValid();
+}
+
+int TNorvMainForm::Run(QDialog &dialog)
+{
+    return RunDialog ? RunDialog(dialog) : dialog.exec();
+}
+
+void TNorvMainForm::Error(const QString &text)
+{
+    if (ShowError)
+        ShowError(text);
+    else
+        MdMessageDlg(text, mtError, mbSet(mbOK), 0);
+}
+
+void TNorvMainForm::SaveAll()
+{
+    m_nav->SaveData(false);
+}
+
+void TNorvMainForm::showEvent(QShowEvent *event)
+{
+    TQlModuleMainForm::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    for (QTabWidget *t : m_pages)
+        t->setCurrentIndex(0);
+    Guarded(QStringLiteral("FormShow"), [this] {
+        for (int level = dlGroup; level <= dlMonthly; ++level)
+            NavOnDataChange(level);
+    });
+}
+
+void TNorvMainForm::Translate()
+{
+    QlTranslateDialog(LC, this);
+    for (const QPointer<TQlFloatForm> &f : FloatForms())
+        if (f)
+            f->Translate();
+}
+
+void TNorvMainForm::InstituteChanged()
+{
+    const QChar lf(10);
+    m_dailyBetrLabel->setText(InstName + lf + InstAddr1 + lf + InstAddr2 + lf + InstAddr3);
+}
+
+// ---------------------------------------------------------------------------
+// Navigation
+
+void TNorvMainForm::SetStrip(int level)
+{
+    TQlDataRecord *rec = Current(level);
+    Strip &s = m_strips[size_t(level)];
+    rec->SetNoUpdate(true);
+    s.list->clear();
+    if (rec->IsValid())
+        s.list->addItem(rec->DisplayName(), rec->ID());
+    s.buttons[nbNote]->setVisible(rec->IsValid() && rec->HasNote());
+    if (level == dlDaily)
+        m_artefaktButton->setVisible(m_nav->DailyRec()->GetHasArtefakte());
+    rec->SetNoUpdate(false);
+}
+
+void TNorvMainForm::NavOnDataChange(int level)
+{
+    // The pages of the levels: unit, reference, daily, weekly, monthly.
+    static const char *const pageOf[6] = {nullptr, "TabSheet4", "TabSheet6", "TabSheet1", "TabSheet2", "TabSheet5"};
+    if (level >= dlGroup && level <= dlMonthly) {
+        if (pageOf[level])
+            if (auto *p = findChild<QWidget *>(QString::fromLatin1(pageOf[level])))
+                p->setEnabled(Current(level)->IsValid());
+        if (!Saving())
+            SetStrip(level);
+        // The second navigator follows the hierarchy down to the reference.
+        if (level <= dlNom && Current(level)->IsValid())
+            m_viewNav->GotoID(level, Current(level)->ID());
+    }
+    if (!m_nav->MammoRec()->IsValid())
+        m_pages[3]->setCurrentIndex(0);
+    if (!m_nav->DailyRec()->IsValid())
+        m_pages[1]->setCurrentIndex(0);
+    if (!m_nav->WeeklyRec()->IsValid())
+        m_pages[2]->setCurrentIndex(0);
+    if (!m_nav->MonthlyRec()->IsValid())
+        m_pages[4]->setCurrentIndex(0);
+}
+
+void TNorvMainForm::NavigateClick(int level, TNavButton which)
+{
+    switch (which) {
+    case nbFirst:
+        m_nav->First(level);
+        break;
+    case nbPrior:
+        m_nav->Prior(level);
+        break;
+    case nbNext:
+        m_nav->Next(level);
+        break;
+    case nbLast:
+        m_nav->Last(level);
+        break;
+    default:
+        break;
+    }
+}
+
+void TNorvMainForm::FillList(int level)
+{
+    m_nav->SaveData(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TNorvLevelList *list = List(level);
+    const QIcon noteMark = style()->standardIcon(QStyle::SP_FileDialogInfoView);
+    list->blockSignals(true);
+    list->clear();
+    try {
+        const TQlRecordList range = m_nav->GetCurRangeList(level, false);
+        for (const auto &rec : range) {
+            if (rec->HasNote())
+                list->addItem(noteMark, rec->DisplayName(), rec->ID());
+            else
+                list->addItem(rec->DisplayName(), rec->ID());
+        }
+    } catch (...) {
+        list->blockSignals(false);
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    list->blockSignals(false);
+    QApplication::restoreOverrideCursor();
+}
+
+void TNorvMainForm::SelectCurrentInList(int level)
+{
+    TNorvLevelList *list = List(level);
+    list->setCurrentIndex(list->findData(Current(level)->ID()));
+}
+
+void TNorvMainForm::ListChosen(int level, int32_t id)
+{
+    m_nav->GotoID(level, id);
+}
+
+// ---------------------------------------------------------------------------
+// Record commands
+
+void TNorvMainForm::BuildRecordMenu(int level)
+{
+    m_navPopup->clear();
+    if (level < dlGroup || level > dlMonthly)
+        return;
+    for (const MenuItem &item : menuOf(level)) {
+        if (!item.text) {
+            m_navPopup->addSeparator();
+            continue;
+        }
+        QAction *action = m_navPopup->addAction(GetLText(item.text));
+        action->setData(level);
+        action->setProperty("tag", level);
+        action->setEnabled(Valid(item.enabledBy));
+        const Command command = item.command;
+        connect(action, &QAction::triggered, this, [this, level, command] {
+            Guarded(QStringLiteral("RecordCommand"), [&] {
+                switch (command) {
+                case cmdAnlegen:
+                    RecordAnlegen(level);
+                    break;
+                case cmdLoeschen:
+                    RecordsLoeschen(level);
+                    break;
+                case cmdUmbenennen:
+                    RecordUmbenennen(level);
+                    break;
+                case cmdNotiz:
+                    Notizbearbeiten(level);
+                    break;
+                case cmdArtefakte:
+                    Artefaktebearbeiten();
+                    break;
+                case cmdNone:
+                    break;
+                }
+            });
+        });
+    }
+}
+
+void TNorvMainForm::FillProcessors(TQlDateDialog &dialog, int32_t selectId) const
+{
+    for (const auto &em : m_nav->MammoRec()->EMList())
+        dialog.AddProcessor(em->DisplayName(), em->ID());
+    dialog.SelectProcessor(selectId);
+}
+
+void TNorvMainForm::RecordAnlegen(int level)
+{
+    TNorvMammo *unit = m_nav->MammoRec();
+    TNorvNom *nom = m_nav->NomRec();
+    switch (level) {
+    case dlMammo: {
+        if (!Valid(dlGroup))
+            return;
+        TNorvMammoNameDialog dialog(this);
+        dialog.CreateMode = true;
+        if (Run(dialog) != QDialog::Accepted)
+            return;
+        if (!m_nav->NewRecord(dlMammo, true)) {
+            Error(NoIdText());
+            return;
+        }
+        m_nav->MammoRec()->SetParentID(m_nav->GroupRec()->ID());
+        m_nav->MammoRec()->SetName(dialog.Name());
+        m_nav->SaveData(false);
+        m_nav->ReadRecData(dlMammo);
+        NavOnDataChange(dlMammo);
+        m_pages[0]->setCurrentIndex(4);
+        m_pages[3]->setCurrentIndex(0);
+        return;
+    }
+    case dlNom: {
+        if (!Valid(dlMammo))
+            return;
+        TNorvNomDateDialog dialog(this);
+        dialog.CreateMode = true;
+        dialog.SetMammoName(unit->DisplayName());
+        if (Run(dialog) != QDialog::Accepted)
+            return;
+        const double date = dialog.Date();
+        if (!m_nav->NewNom(date)) {
+            Error(GetLText(425));
+            return;
+        }
+        m_nav->NomRec()->SetParentID(unit->ID());
+        m_nav->NomRec()->SetDate(date);
+        m_nav->SaveData(false);
+        NavOnDataChange(dlNom);
+        m_pages[0]->setCurrentIndex(3);
+        m_pages[5]->setCurrentIndex(0);
+        return;
+    }
+    case dlDaily:
+    case dlWeekly:
+    case dlMonthly: {
+        if (!Valid(dlNom))
+            return;
+        std::unique_ptr<TQlDateDialog> dialog;
+        if (level == dlDaily)
+            dialog = std::make_unique<TNorvDailyDateDialog>(this);
+        else if (level == dlWeekly)
+            dialog = std::make_unique<TNorvWeeklyDateDialog>(this);
+        else
+            dialog = std::make_unique<TNorvMonthlyDateDialog>(this);
+        dialog->CreateMode = true;
+        dialog->SetMammoName(unit->DisplayName());
+        dialog->SetNomName(nom->DisplayName());
+        if (level == dlDaily)
+            FillProcessors(*dialog, unit->StdEntw());
+        if (Run(*dialog) != QDialog::Accepted)
+            return;
+        const double day = dialog->Date();
+        const double dateTime = day + timeOfDay(dialog->DateTime());
+        const int32_t processor = dialog->ProcessorID();
+        // A daily test is bound to the processor that developed its film.
+        if (level == dlDaily && processor == -1) {
+            Error(NoProcessorText());
+            return;
+        }
+        bool made = false;
+        if (level == dlDaily)
+            made = m_nav->NewDaily(day, processor);
+        else if (level == dlWeekly)
+            made = m_nav->NewWeekly(day);
+        else
+            made = m_nav->NewMonthly(day);
+        if (!made) {
+            Error(GetLText(424));
+            return;
+        }
+        TQlDataRecord *rec = Current(level);
+        rec->SetParentID(nom->ID());
+        if (level == dlDaily) {
+            m_nav->DailyRec()->SetDate(dateTime);
+            m_nav->DailyRec()->SetEntwMasch(processor);
+        } else if (level == dlWeekly) {
+            m_nav->WeeklyRec()->SetDate(dateTime);
+        } else {
+            m_nav->MonthlyRec()->SetDate(dateTime);
+        }
+        m_nav->SaveData(false);
+        NavOnDataChange(level);
+        m_pages[0]->setCurrentIndex(level == dlDaily ? 0 : level == dlWeekly ? 1 : 2);
+        m_pages[level == dlDaily ? 1 : level == dlWeekly ? 2 : 4]->setCurrentIndex(0);
+        return;
+    }
+    default:
+        // The module keeps its one group: no new ones.
+        return;
+    }
+}
+
+void TNorvMainForm::RecordsLoeschen(int level)
+{
+    if (level < dlGroup || level > dlMonthly)
+        return;
+    TNorvDeleteDialog dialog(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct CursorBack
+    {
+        ~CursorBack() { QApplication::restoreOverrideCursor(); }
+    } cursorBack;
+    dialog.setWindowTitle(GetLText(DeleteCaptions[level]));
+    {
+        const TQlRecordList range = m_nav->GetCurRangeList(level, false);
+        for (const auto &rec : range)
+            dialog.AddItem(rec->DisplayName(), rec->ID());
+    }
+    if (Run(dialog) == QDialog::Accepted)
+        for (int32_t id : dialog.SelectedIDs())
+            m_nav->DeleteRecord(level, id);
+    m_nav->Refresh(level);
+}
+
+void TNorvMainForm::RecordUmbenennen(int level)
+{
+    if (!Valid(level))
+        return;
+    TNorvMammo *unit = m_nav->MammoRec();
+    switch (level) {
+    case dlGroup:
+    case dlMammo: {
+        std::unique_ptr<TQlNameDialog> dialog;
+        if (level == dlGroup)
+            dialog = std::make_unique<TNorvGroupNameDialog>(this);
+        else
+            dialog = std::make_unique<TNorvMammoNameDialog>(this);
+        dialog->SetName(level == dlGroup ? m_nav->GroupRec()->Name() : unit->Name());
+        if (Run(*dialog) != QDialog::Accepted)
+            return;
+        if (level == dlGroup)
+            m_nav->GroupRec()->SetName(dialog->Name());
+        else
+            unit->SetName(dialog->Name());
+        break;
+    }
+    case dlNom: {
+        TNorvNomDateDialog dialog(this);
+        dialog.SetMammoName(unit->DisplayName());
+        dialog.SetDateTime(m_nav->NomRec()->Date());
+        if (Run(dialog) != QDialog::Accepted)
+            return;
+        m_nav->NomRec()->SetDate(dialog.Date());
+        break;
+    }
+    case dlDaily:
+    case dlWeekly:
+    case dlMonthly: {
+        std::unique_ptr<TQlDateDialog> dialog;
+        double date = 0;
+        if (level == dlDaily) {
+            dialog = std::make_unique<TNorvDailyDateDialog>(this);
+            date = m_nav->DailyRec()->Date();
+            FillProcessors(*dialog, m_nav->DailyRec()->EntwMasch());
+        } else if (level == dlWeekly) {
+            dialog = std::make_unique<TNorvWeeklyDateDialog>(this);
+            date = m_nav->WeeklyRec()->Date();
+        } else {
+            dialog = std::make_unique<TNorvMonthlyDateDialog>(this);
+            date = m_nav->MonthlyRec()->Date();
+        }
+        dialog->SetMammoName(unit->DisplayName());
+        dialog->SetNomName(m_nav->NomRec()->DisplayName());
+        dialog->SetDateTime(date);
+        if (Run(*dialog) != QDialog::Accepted)
+            return;
+        const double dateTime = dialog->Date() + timeOfDay(dialog->DateTime());
+        if (level == dlDaily) {
+            const int32_t processor = dialog->ProcessorID();
+            if (processor == -1) {
+                Error(NoProcessorText());
+                return;
+            }
+            m_nav->DailyRec()->SetDate(dateTime);
+            m_nav->DailyRec()->SetEntwMasch(processor);
+        } else if (level == dlWeekly) {
+            m_nav->WeeklyRec()->SetDate(dateTime);
+        } else {
+            m_nav->MonthlyRec()->SetDate(dateTime);
+        }
+        break;
+    }
+    default:
+        return;
+    }
+    m_nav->SaveData(false);
+    NavOnDataChange(level);
+    if (level == dlDaily)
+        NavOnDataChange(dlWeekly);
+}
+
+void TNorvMainForm::Notizbearbeiten(int level)
+{
+    if (level < dlGroup || level > dlMonthly)
+        return;
+    TQlDataRecord *rec = Current(level);
+    if (!rec->IsValid())
+        return;
+    TNorvNoteEditDialog dialog(this);
+    dialog.SetHeading(GetLSubText(NoteTitles[level], rec->DisplayName()));
+    dialog.SetLines(rec->Note());
+    const int result = Run(dialog);
+    if (result == QDialog::Accepted) {
+        rec->Note() = dialog.Lines();
+        rec->InvalidateRecord();
+        m_nav->SaveData(false);
+        NavOnDataChange(level);
+    } else if (result == QlResultNo) {
+        // Stored with the next save of the navigator.
+        rec->Note().clear();
+        rec->InvalidateRecord();
+        NavOnDataChange(level);
+    }
+}
+
+void TNorvMainForm::Artefaktebearbeiten()
+{
+    TNorvDaily *daily = m_nav->DailyRec();
+    if (!daily->IsValid())
+        return;
+    TNorvArtefaktEditDialog dialog(this);
+    dialog.SetHeading(GetLSubText(322, daily->DisplayName()));
+    dialog.SetLines(daily->Artefakte());
+    const int result = Run(dialog);
+    if (result == QDialog::Accepted)
+        daily->Artefakte() = dialog.Lines();
+    else if (result == QlResultNo)
+        daily->Artefakte().clear();
+    else
+        return;
+    daily->InvalidateRecord();
+    NavOnDataChange(dlDaily);
+}
+
+// ---------------------------------------------------------------------------
+
+TNorvMainForm *OpenNorvMainForm(QWidget *owner)
+{
+    TNorvMainForm *form = nullptr;
+    try {
+        form = new TNorvMainForm;
+    } catch (const QlException &e) {
+        ReportFailure(QStringLiteral("FunctionDispatcher"), e.message(), true);
+        return nullptr;
+    }
+    form->OpenIn(TQlModuleMainForm::MdiAreaOf(owner), owner);
+    return form;
+}
+
+} // namespace Norv

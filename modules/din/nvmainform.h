@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_NVMAINFORM_H
+#define QL_NVMAINFORM_H
+
+#include "nvnav.h"
+#include "qlmodulemainform.h"
+
+#include <QComboBox>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QTabWidget;
+class QToolButton;
+class QlDockPanel;
+
+namespace Norv {
+
+// The drop-down list of a level strip: it shows the level's current record
+// and fills itself with the level's range only when it is dropped down.
+class TNorvLevelList : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit TNorvLevelList(QWidget *parent = nullptr) : QComboBox(parent) {}
+    std::function<void()> BeforeDropDown;
+    std::function<void()> AfterDropDown;
+    void showPopup() override;
+};
+
+// The module's window: a child of the host's multiple-document area with
+// the navigation bar (one strip per level) on the left and the pages on the
+// right. The level strips drive the navigator; every change of a current
+// record comes back through NavOnDataChange and refreshes the strips.
+class TNorvMainForm : public TQlModuleMainForm
+{
+    Q_OBJECT
+
+public:
+    enum TNavButton { nbFirst, nbPrior, nbNext, nbLast, nbMenu, nbNote };
+
+    explicit TNorvMainForm(QWidget *parent = nullptr);
+    ~TNorvMainForm() override;
+
+    // Makes sure that a live group exists on database dbName: creates one
+    // named "Quillane" when there is none. True when it created one.
+    static bool EnsureGroup(const QString &dbName);
+
+    TNorvNav *Nav() const { return m_nav.get(); }
+    TNorvNav *ViewNav() const { return m_viewNav.get(); }
+    TNorvLevelList *List(int level) const;
+    QToolButton *Button(int level, TNavButton which) const;
+    QToolButton *ArtefaktButton() const { return m_artefaktButton; }
+    QMenu *NavPopup() const { return m_navPopup; }
+    QMenuBar *MainMenu() const { return m_menuBar; }
+    QTabWidget *PageControl(int number) const;   // 1 to 6
+    QlDockPanel *NavBar() const { return m_navBar; }
+
+    // ---- Navigation
+    void NavOnDataChange(int level);
+    void NavigateClick(int level, TNavButton which);
+    void FillList(int level);        // before the list drops down
+    void SelectCurrentInList(int level);   // after it dropped down
+    void ListChosen(int level, int32_t id);
+
+    // ---- Record commands; the level is the menu item's tag.
+    void BuildRecordMenu(int level);
+    void RecordAnlegen(int level);
+    void RecordsLoeschen(int level);
+    void RecordUmbenennen(int level);
+    void Notizbearbeiten(int level);
+    void Artefaktebearbeiten();
+
+    // How the commands run their dialogs and show their messages; a test
+    // answers for the user here.
+    std::function<int(QDialog &dialog)> RunDialog;
+    std::function<void(const QString &text)> ShowError;
+
+    void Translate();
+    void InstituteChanged();
+
+protected:
+    void SaveAll() override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct Strip
+    {
+        QLabel *label = nullptr;
+        TNorvLevelList *list = nullptr;
+        std::array<QToolButton *, 6> buttons{};
+    };
+
+    void BuildNavBar();
+    void BuildPages();
+    void BuildMenus();
+    void SetStrip(int level);
+    int LevelOfSender() const;
+    int Run(QDialog &dialog);
+    void Error(const QString &text);
+    // The unit's processors into a date dialog, the last one with id chosen.
+    void FillProcessors(class TQlDateDialog &dialog, int32_t selectId) const;
+    TQlDataRecord *Current(int level) const;
+    bool Valid(int level) const;
+
+    std::unique_ptr<TNorvNav> m_viewNav;
+    std::unique_ptr<TNorvNav> m_nav;
+    std::array<Strip, 6> m_strips;
+    QToolButton *m_artefaktButton = nullptr;
+    QlDockPanel *m_navBar = nullptr;
+    QMenu *m_navPopup = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    std::array<QTabWidget *, 6> m_pages{};
+    QLabel *m_dailyBetrLabel = nullptr;
+    bool m_shownOnce = false;
+};
+
+// Opens the window in the host's multiple-document area (or as a window of
+// its own under owner); null, with the failure reported, when it cannot be
+// made.
+TNorvMainForm *OpenNorvMainForm(QWidget *owner);
+
+} // namespace Norv
+
+#endif
