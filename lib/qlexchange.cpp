@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -280,6 +281,20 @@ QString QlSafeFileName(const QString &name)
 // ---------------------------------------------------------------------------
 // Export tables
 
+// Rows are not kept in memory: each is written to a spool file as it comes
+// (a tag per value, then the value), and only the widths the text and byte
+// columns need are kept. Write reads the spool back row by row into the
+// Paradox writer, which holds one block at a time.
+namespace {
+
+enum SpoolTag : quint8 { SpoolNull, SpoolInt, SpoolDouble, SpoolBytes, SpoolText };
+
+// A buffer of whole rows in front of the spool file, so that the file sees
+// few large writes.
+constexpr qsizetype SpoolFlushBytes = 256 * 1024;
+
+} // namespace
+
 struct TQlExportTable::Data
 {
     struct Column
@@ -287,14 +302,35 @@ struct TQlExportTable::Data
         QString name;
         QString type;   // declared SQL type, upper case
         bool memo = false;
+        enum Kind { Int, DateTime, Float, Bytes, Text } kind = Text;
+        // The longest value so far: bytes for a byte column, Windows-1252
+        // bytes for a text column.
+        qsizetype longest = 0;
     };
     QVector<Column> columns;
-    QVector<QlPxRecord> rows;
     LongValues longValues = LongValues::Memo;
     // Where each column sits in the data set rows come from: looked up once
     // per column layout, not per row.
     QStringList sourceNames;
     QVector<int> sourceIndexes;
+
+    QTemporaryFile spool;
+    QByteArray pending;   // rows not yet in the spool file
+    int rows = 0;
+
+    void put(const void *bytes, qsizetype n) { pending.append(static_cast<const char *>(bytes), n); }
+    void flush()
+    {
+        if (pending.isEmpty())
+            return;
+        if (!spool.isOpen() && !spool.open())
+            throw QlException(QStringLiteral("Cannot create a temporary file for the export: %1")
+                                  .arg(spool.errorString()));
+        if (!spool.seek(spool.size()) || spool.write(pending) != pending.size())
+            throw QlException(QStringLiteral("Cannot write the temporary file \"%1\": %2")
+                                  .arg(spool.fileName(), spool.errorString()));
+        pending.clear();
+    }
 };
 
 TQlExportTable::TQlExportTable(const QString &databaseName, const QStringList &tables, const QStringList &memoColumns,
@@ -308,9 +344,19 @@ TQlExportTable::TQlExportTable(const QString &databaseName, const QStringList &t
             throw QlDatabaseError(QStringLiteral("Cannot read the columns of table \"%1\".").arg(table));
         int found = 0;
         while (query.next()) {
-            const QString name = query.value(1).toString();
-            d->columns.append({name, query.value(2).toString().trimmed().toUpper(),
-                               memoColumns.contains(name, Qt::CaseInsensitive)});
+            Data::Column c;
+            c.name = query.value(1).toString();
+            c.type = query.value(2).toString().trimmed().toUpper();
+            c.memo = memoColumns.contains(c.name, Qt::CaseInsensitive);
+            if (c.type.startsWith(QLatin1String("INT")))
+                c.kind = Data::Column::Int;
+            else if (c.type == QLatin1String("TIMESTAMP") || c.type == QLatin1String("DATE"))
+                c.kind = Data::Column::DateTime;
+            else if (c.type == QLatin1String("REAL") || c.type == QLatin1String("FLOAT"))
+                c.kind = Data::Column::Float;
+            else if (c.type == QLatin1String("BLOB"))
+                c.kind = Data::Column::Bytes;
+            d->columns.append(c);
             ++found;
         }
         if (found == 0)
@@ -329,33 +375,63 @@ void TQlExportTable::Append(QlDataSet &dataSet)
             d->sourceIndexes.append(dataSet.fieldByName(c.name).index());
         d->sourceNames = names;
     }
-    QlPxRecord record;
-    record.reserve(d->columns.size());
     for (int i = 0; i < d->columns.size(); ++i) {
-        const Data::Column &c = d->columns.at(i);
+        Data::Column &c = d->columns[i];
         const QlField field = dataSet.field(d->sourceIndexes.at(i));
         if (field.isNull()) {
-            record.append(QVariant());
-        } else if (c.type.startsWith(QLatin1String("INT"))) {
-            record.append(field.asInteger());
-        } else if (c.type == QLatin1String("TIMESTAMP") || c.type == QLatin1String("DATE")) {
-            record.append(field.asTDateTime());
-        } else if (c.type == QLatin1String("REAL") || c.type == QLatin1String("FLOAT")) {
-            record.append(field.asFloat());
-        } else if (c.type == QLatin1String("BLOB")) {
+            d->pending.append(char(SpoolNull));
+            continue;
+        }
+        switch (c.kind) {
+        case Data::Column::Int: {
+            const qint32 v = field.asInteger();
+            d->pending.append(char(SpoolInt));
+            d->put(&v, sizeof v);
+            break;
+        }
+        case Data::Column::DateTime:
+        case Data::Column::Float: {
+            const double v = c.kind == Data::Column::Float ? field.asFloat() : field.asTDateTime();
+            d->pending.append(char(SpoolDouble));
+            d->put(&v, sizeof v);
+            break;
+        }
+        case Data::Column::Bytes: {
             const QByteArray bytes = field.asBytes();
-            record.append(bytes.isEmpty() ? QVariant() : QVariant(bytes));
-        } else {
+            if (bytes.isEmpty()) {
+                d->pending.append(char(SpoolNull));
+                break;
+            }
+            const qint64 n = bytes.size();
+            c.longest = std::max(c.longest, bytes.size());
+            d->pending.append(char(SpoolBytes));
+            d->put(&n, sizeof n);
+            d->pending.append(bytes);
+            break;
+        }
+        case Data::Column::Text: {
             const QString text = field.asString();
-            record.append(text.isEmpty() ? QVariant() : QVariant(text));
+            if (text.isEmpty()) {
+                d->pending.append(char(SpoolNull));
+                break;
+            }
+            c.longest = std::max(c.longest, QlCp1252::fromUnicode(text).size());
+            const qint64 n = text.size();
+            d->pending.append(char(SpoolText));
+            d->put(&n, sizeof n);
+            d->put(text.constData(), n * qsizetype(sizeof(QChar)));
+            break;
+        }
         }
     }
-    d->rows.append(record);
+    ++d->rows;
+    if (d->pending.size() >= SpoolFlushBytes)
+        d->flush();
 }
 
 int TQlExportTable::Count() const
 {
-    return int(d->rows.size());
+    return d->rows;
 }
 
 QStringList TQlExportTable::ColumnNames() const
@@ -369,39 +445,92 @@ QStringList TQlExportTable::ColumnNames() const
 void TQlExportTable::Write(const QString &fileName) const
 {
     QlPxTableDef def;
-    for (int i = 0; i < d->columns.size(); ++i) {
-        const Data::Column &c = d->columns.at(i);
-        if (c.type.startsWith(QLatin1String("INT"))) {
+    for (const Data::Column &c : std::as_const(d->columns)) {
+        const int alphaWidth = int(std::clamp<qsizetype>(c.longest, 1, 255));
+        switch (c.kind) {
+        case Data::Column::Int:
             def.fields.append(QlPxField::longInt(c.name));
-        } else if (c.type == QLatin1String("TIMESTAMP") || c.type == QLatin1String("DATE")) {
+            break;
+        case Data::Column::DateTime:
             def.fields.append(QlPxField::timestamp(c.name));
-        } else if (c.type == QLatin1String("REAL") || c.type == QLatin1String("FLOAT")) {
+            break;
+        case Data::Column::Float:
             def.fields.append(QlPxField::number(c.name));
-        } else if (c.type == QLatin1String("BLOB")) {
-            int width = 1;
-            for (const QlPxRecord &r : std::as_const(d->rows))
-                width = std::max<int>(width, int(r.at(i).toByteArray().size()));
-            if (width > 255 && d->longValues == LongValues::Memo)
+            break;
+        case Data::Column::Bytes:
+            if (c.longest > 255 && d->longValues == LongValues::Memo)
                 throw QlException(QStringLiteral("The column \"%1\" holds more than 255 bytes.").arg(c.name));
-            def.fields.append(QlPxField::bytes(c.name, std::min(width, 255)));
-        } else if (d->longValues == LongValues::Clip) {
-            if (c.memo)
-                def.fields.append(QlPxField::memo(c.name));
-            else
-                def.fields.append(QlPxField::alpha(c.name, QlPxWriter::alphaWidth(d->rows, i)));
-        } else {
-            int longest = 0;
-            for (const QlPxRecord &r : std::as_const(d->rows))
-                longest = std::max<int>(longest, int(QlCp1252::fromUnicode(r.at(i).toString()).size()));
+            def.fields.append(QlPxField::bytes(c.name, alphaWidth));
+            break;
+        case Data::Column::Text:
             // An alpha column holds at most 255 characters; longer text
-            // would be cut off, so it goes into the memo file.
-            if (c.memo || longest > 255)
+            // would be cut off, so it goes into the memo file unless the
+            // layout of older exports is asked for.
+            if (c.memo || (d->longValues == LongValues::Memo && c.longest > 255))
                 def.fields.append(QlPxField::memo(c.name));
             else
-                def.fields.append(QlPxField::alpha(c.name, QlPxWriter::alphaWidth(d->rows, i)));
+                def.fields.append(QlPxField::alpha(c.name, alphaWidth));
+            break;
         }
     }
-    QlPxWriter::write(fileName, def, d->rows);
+
+    d->flush();
+    QlPxStreamWriter writer(fileName, def);
+    if (d->rows > 0) {
+        QFile &spool = d->spool;
+        if (!spool.seek(0))
+            throw QlException(QStringLiteral("Cannot read the temporary file \"%1\": %2")
+                                  .arg(spool.fileName(), spool.errorString()));
+        auto read = [&spool](void *to, qint64 n) {
+            if (spool.read(static_cast<char *>(to), n) != n)
+                throw QlException(QStringLiteral("Cannot read the temporary file \"%1\": %2")
+                                      .arg(spool.fileName(), spool.errorString()));
+        };
+        QlPxRecord record(d->columns.size());
+        for (int r = 0; r < d->rows; ++r) {
+            for (QVariant &value : record) {
+                quint8 tag = 0;
+                read(&tag, 1);
+                switch (tag) {
+                case SpoolNull:
+                    value = QVariant();
+                    break;
+                case SpoolInt: {
+                    qint32 v = 0;
+                    read(&v, sizeof v);
+                    value = QVariant(int(v));
+                    break;
+                }
+                case SpoolDouble: {
+                    double v = 0;
+                    read(&v, sizeof v);
+                    value = QVariant(v);
+                    break;
+                }
+                case SpoolBytes: {
+                    qint64 n = 0;
+                    read(&n, sizeof n);
+                    QByteArray bytes(n, Qt::Uninitialized);
+                    read(bytes.data(), n);
+                    value = QVariant(bytes);
+                    break;
+                }
+                case SpoolText: {
+                    qint64 n = 0;
+                    read(&n, sizeof n);
+                    QString text(n, Qt::Uninitialized);
+                    read(text.data(), n * qint64(sizeof(QChar)));
+                    value = QVariant(text);
+                    break;
+                }
+                default:
+                    throw QlException(QStringLiteral("The temporary file \"%1\" is damaged.").arg(spool.fileName()));
+                }
+            }
+            writer.append(record);
+        }
+    }
+    writer.finish();
 }
 
 // ---------------------------------------------------------------------------

@@ -259,6 +259,92 @@ QByteArray buildIndex(const QVector<QlPxField> &keyFields, const QString &tableN
     return h + blocks;
 }
 
+// The table file's header, padded to whole header units. Its size depends
+// on the structure only, not on the records.
+QByteArray tableHeader(const QlPxTableDef &def, const QVector<QlPxField> &fields, int recordSize, int code,
+                       qint64 recordCount, int blockCount, qint64 autoInc)
+{
+    QByteArray h = baseHeader(recordSize, def.keyFieldCount > 0 ? 0 : 2, code, recordCount,
+                              blockCount, int(fields.size()), def.keyFieldCount, def.changeCount);
+    // Versions from 4.0 keep the password code in the extension and this mark
+    // in the old place.
+    put32(h, OffEncryption1, 0xFF00FF00u);
+    put32(h, OffAutoInc, quint32(autoInc));
+
+    QByteArray ext(ExtSize, '\0');
+    put16(ext, ExtFileVersion2, 0x0100 | FileVersionId);
+    put16(ext, ExtFileVersion3, 0x0100 | FileVersionId);
+    put16(ext, ExtHighFieldId, quint16(fields.size() + 1));
+    put16(ext, ExtCodePage, CodePage);
+    h += ext;
+
+    for (const QlPxField &f : fields) {
+        h.append(char(f.type));
+        h.append(char(f.size));
+    }
+    h.append(QByteArray(4 + 4 * int(fields.size()), '\0'));   // pointers of a loaded header
+    h.append(tableNameBytes(def.tableName));
+    for (const QlPxField &f : fields) {
+        h.append(QlCp1252::fromUnicode(f.name));
+        h.append('\0');
+    }
+    put16(h, BaseSize + ExtFieldNumbers, quint16(h.size() - BaseSize));
+    for (int i = 0; i < fields.size(); ++i) {
+        QByteArray n(2, '\0');
+        put16(n, 0, quint16(i + 1));
+        h.append(n);
+    }
+    put16(h, BaseSize + ExtSortOrderName, quint16(h.size() - BaseSize));
+    h.append(SortOrderName, int(sizeof SortOrderName));   // with its terminating zero
+    put16(h, OffHeaderEnd, quint16(h.size()));
+    const int headerSize = roundUpHeader(int(h.size()));
+    put16(h, OffHeaderSize, quint16(headerSize));
+    h.append(QByteArray(headerSize - h.size(), '\0'));
+
+    return h;
+}
+
+// Encodes one record (as many values as fields) into data.
+void encodeRecord(const QVector<QlPxField> &fields, const QlPxRecord &rec, char *data, QlPxBlobWriter &blobWriter)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        const QlPxField &f = fields.at(i);
+        if (QlPxFieldTypes::isBlob(f.type))
+            QlPxBlobField::encode(f, rec.at(i), data, blobWriter);
+        else
+            QlPxCodec::encode(f, rec.at(i), data);
+        data += f.recordBytes();
+    }
+}
+
+// Removes the files of an older table under this name that would no longer
+// fit the new one: a memo file or primary index it does not need, and
+// secondary indexes.
+void removeStaleFiles(const QString &fileName, bool hasBlobs, bool hasIndex)
+{
+    const QString blobName = QlPx::companionFile(fileName, QStringLiteral("MB"));
+    const QString indexName = QlPx::companionFile(fileName, QStringLiteral("PX"));
+    const QFileInfo info(fileName);
+    QStringList stale;
+    if (!hasBlobs && QFileInfo::exists(blobName))
+        stale << blobName;
+    if (!hasIndex && QFileInfo::exists(indexName))
+        stale << indexName;
+    const QRegularExpression secondary(
+        QStringLiteral("^%1\\.(X|Y)(G[0-9A-F]|[0-9A-F]{2})$")
+            .arg(QRegularExpression::escape(info.completeBaseName())),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &entry : info.dir().entryList(QDir::Files)) {
+        if (secondary.match(entry).hasMatch())
+            stale << info.dir().filePath(entry);
+    }
+    for (const QString &name : stale) {
+        if (!QFile::remove(name))
+            throw QlPxError(QlPxError::FileIo,
+                            QStringLiteral("Cannot remove the outdated file \"%1\".").arg(name));
+    }
+}
+
 } // namespace
 
 QlPxFileSet QlPxWriter::build(const QlPxTableDef &def, const QVector<QlPxRecord> &input)
@@ -308,15 +394,7 @@ QlPxFileSet QlPxWriter::build(const QlPxTableDef &def, const QVector<QlPxRecord>
             unsupported(QStringLiteral("Record %1 has %2 values for %3 fields.")
                             .arg(r + 1).arg(rec.size()).arg(fields.size()));
         QByteArray bytes(recordSize, '\0');
-        char *data = bytes.data();
-        for (int i = 0; i < fields.size(); ++i) {
-            const QlPxField &f = fields.at(i);
-            if (QlPxFieldTypes::isBlob(f.type))
-                QlPxBlobField::encode(f, rec.at(i), data, blobWriter);
-            else
-                QlPxCodec::encode(f, rec.at(i), data);
-            data += f.recordBytes();
-        }
+        encodeRecord(fields, rec, bytes.data(), blobWriter);
         encoded << bytes;
     }
 
@@ -346,42 +424,7 @@ QlPxFileSet QlPxWriter::build(const QlPxTableDef &def, const QVector<QlPxRecord>
     const QByteArray blocks = buildBlocks(encoded, recordSize, blockSize, &firstRecordOfBlock);
     const int blockCount = int(firstRecordOfBlock.size());
 
-    QByteArray h = baseHeader(recordSize, def.keyFieldCount > 0 ? 0 : 2, code, encoded.size(),
-                              blockCount, int(fields.size()), def.keyFieldCount, def.changeCount);
-    // Versions from 4.0 keep the password code in the extension and this mark
-    // in the old place.
-    put32(h, OffEncryption1, 0xFF00FF00u);
-    put32(h, OffAutoInc, quint32(autoInc));
-
-    QByteArray ext(ExtSize, '\0');
-    put16(ext, ExtFileVersion2, 0x0100 | FileVersionId);
-    put16(ext, ExtFileVersion3, 0x0100 | FileVersionId);
-    put16(ext, ExtHighFieldId, quint16(fields.size() + 1));
-    put16(ext, ExtCodePage, CodePage);
-    h += ext;
-
-    for (const QlPxField &f : fields) {
-        h.append(char(f.type));
-        h.append(char(f.size));
-    }
-    h.append(QByteArray(4 + 4 * int(fields.size()), '\0'));   // pointers of a loaded header
-    h.append(tableNameBytes(def.tableName));
-    for (const QlPxField &f : fields) {
-        h.append(QlCp1252::fromUnicode(f.name));
-        h.append('\0');
-    }
-    put16(h, BaseSize + ExtFieldNumbers, quint16(h.size() - BaseSize));
-    for (int i = 0; i < fields.size(); ++i) {
-        QByteArray n(2, '\0');
-        put16(n, 0, quint16(i + 1));
-        h.append(n);
-    }
-    put16(h, BaseSize + ExtSortOrderName, quint16(h.size() - BaseSize));
-    h.append(SortOrderName, int(sizeof SortOrderName));   // with its terminating zero
-    put16(h, OffHeaderEnd, quint16(h.size()));
-    const int headerSize = roundUpHeader(int(h.size()));
-    put16(h, OffHeaderSize, quint16(headerSize));
-    h.append(QByteArray(headerSize - h.size(), '\0'));
+    const QByteArray h = tableHeader(def, fields, recordSize, code, encoded.size(), blockCount, autoInc);
 
     QlPxFileSet files;
     files.table = h + blocks;
@@ -427,26 +470,167 @@ void QlPxWriter::write(const QString &fileName, const QlPxTableDef &definition,
                                                    .arg(save->fileName(), save->errorString()));
     }
 
-    // Files of an older table under this name that would no longer fit.
-    const QFileInfo info(fileName);
-    QStringList stale;
-    if (files.blobs.isEmpty() && QFileInfo::exists(blobName))
-        stale << blobName;
-    if (files.index.isEmpty() && QFileInfo::exists(indexName))
-        stale << indexName;
-    const QRegularExpression secondary(
-        QStringLiteral("^%1\\.(X|Y)(G[0-9A-F]|[0-9A-F]{2})$")
-            .arg(QRegularExpression::escape(info.completeBaseName())),
-        QRegularExpression::CaseInsensitiveOption);
-    for (const QString &entry : info.dir().entryList(QDir::Files)) {
-        if (secondary.match(entry).hasMatch())
-            stale << info.dir().filePath(entry);
+    removeStaleFiles(fileName, !files.blobs.isEmpty(), !files.index.isEmpty());
+}
+
+struct QlPxStreamWriter::Data
+{
+    QString fileName;
+    QlPxTableDef def;
+    QVector<QlPxField> fields;
+    bool hasBlobs = false;
+    int recordSize = 0;
+    int code = 0;
+    int blockSize = 0;
+    int perBlock = 0;
+    qint64 autoInc = 0;
+    qint64 records = 0;
+    int blocksWritten = 0;
+    // The block being filled and how many records it holds.
+    QByteArray block;
+    int inBlock = 0;
+    QlPxBlobWriter blobWriter;
+    std::unique_ptr<QSaveFile> table;
+    bool failed = false;
+    bool finished = false;
+
+    [[noreturn]] void fileError(QFileDevice &file)
+    {
+        failed = true;
+        throw QlPxError(QlPxError::FileIo, QStringLiteral("Cannot write \"%1\": %2")
+                                               .arg(file.fileName(), file.errorString()));
     }
-    for (const QString &name : stale) {
-        if (!QFile::remove(name))
-            throw QlPxError(QlPxError::FileIo,
-                            QStringLiteral("Cannot remove the outdated file \"%1\".").arg(name));
+
+    // Writes the block being filled as block number blocksWritten + 1.
+    void flushBlock(bool last)
+    {
+        const int b = blocksWritten;
+        put16(block, 0, last ? 0 : quint16(b + 2));
+        put16(block, 2, quint16(b));
+        put16(block, 4, quint16(qint16((inBlock - 1) * recordSize)));
+        if (table->write(block) != block.size())
+            fileError(*table);
+        ++blocksWritten;
+        block.fill('\0');
+        inBlock = 0;
     }
+};
+
+QlPxStreamWriter::QlPxStreamWriter(const QString &fileName, const QlPxTableDef &definition)
+    : d(std::make_unique<Data>())
+{
+    d->fileName = fileName;
+    d->def = definition;
+    if (d->def.tableName.isEmpty())
+        d->def.tableName = QFileInfo(fileName).completeBaseName();
+    if (d->def.keyFieldCount != 0)
+        unsupported(QStringLiteral("A keyed table is sorted before it is written; it cannot be written "
+                                   "record by record."));
+    d->fields = checkedFields(d->def);
+    for (const QlPxField &f : std::as_const(d->fields)) {
+        d->recordSize += f.recordBytes();
+        d->hasBlobs = d->hasBlobs || QlPxFieldTypes::isBlob(f.type);
+    }
+    d->code = chooseBlockSizeCode(d->def, d->recordSize);
+    d->blockSize = d->code * 1024;
+    d->perBlock = (d->blockSize - BlockHeaderSize) / d->recordSize;
+    d->block = QByteArray(d->blockSize, '\0');
+
+    // The header's size does not depend on the records: its place is kept
+    // now and it is written with the counts at the end.
+    const QByteArray header = tableHeader(d->def, d->fields, d->recordSize, d->code, 0, 0, 0);
+    d->table = std::make_unique<QSaveFile>(fileName);
+    if (!d->table->open(QIODevice::WriteOnly))
+        d->fileError(*d->table);
+    if (d->table->write(header) != header.size())
+        d->fileError(*d->table);
+}
+
+QlPxStreamWriter::~QlPxStreamWriter()
+{
+    if (d->table && !d->finished)
+        d->table->cancelWriting();
+}
+
+void QlPxStreamWriter::append(const QlPxRecord &record)
+{
+    if (d->failed || d->finished)
+        throw QlPxError(QlPxError::Unsupported, QStringLiteral("The table \"%1\" is no longer being written.")
+                                                    .arg(d->fileName));
+    if (record.size() != d->fields.size()) {
+        d->failed = true;
+        unsupported(QStringLiteral("Record %1 has %2 values for %3 fields.")
+                        .arg(d->records + 1).arg(record.size()).arg(d->fields.size()));
+    }
+    try {
+        for (int i = 0; i < d->fields.size(); ++i) {
+            if (d->fields.at(i).type != QlPxFieldType::AutoInc)
+                continue;
+            // Missing numbers would continue after the highest of all
+            // records, which is not known yet.
+            if (!record.at(i).isValid() || record.at(i).isNull())
+                unsupported(QStringLiteral("Record %1 has no autoincrement number in field \"%2\".")
+                                .arg(d->records + 1).arg(d->fields.at(i).name));
+            d->autoInc = qMax<qint64>(d->autoInc, record.at(i).toLongLong());
+            if (d->autoInc > 0x7FFFFFFF)
+                unsupported(QStringLiteral("The autoincrement numbers run past the largest integer."));
+        }
+        if (d->inBlock == d->perBlock)
+            d->flushBlock(false);
+        // Block numbers are 16-bit.
+        if (d->inBlock == 0 && d->blocksWritten >= 0xFFFF)
+            unsupported(QStringLiteral("%1 records of %2 bytes need more blocks than a table can have; "
+                                       "choose larger blocks.").arg(d->records + 1).arg(d->recordSize));
+        encodeRecord(d->fields, record, d->block.data() + BlockHeaderSize + d->inBlock * d->recordSize,
+                     d->blobWriter);
+    } catch (...) {
+        d->failed = true;
+        throw;
+    }
+    ++d->inBlock;
+    ++d->records;
+}
+
+void QlPxStreamWriter::finish()
+{
+    if (d->failed || d->finished)
+        throw QlPxError(QlPxError::Unsupported, QStringLiteral("The table \"%1\" is no longer being written.")
+                                                    .arg(d->fileName));
+    if (d->inBlock > 0)
+        d->flushBlock(true);
+    const QByteArray header = tableHeader(d->def, d->fields, d->recordSize, d->code, d->records,
+                                          d->blocksWritten, d->autoInc);
+    if (!d->table->seek(0) || d->table->write(header) != header.size())
+        d->fileError(*d->table);
+
+    std::unique_ptr<QSaveFile> blobs;
+    if (d->hasBlobs) {
+        blobs = std::make_unique<QSaveFile>(QlPx::companionFile(d->fileName, QStringLiteral("MB")));
+        const QByteArray &bytes = d->blobWriter.contents();
+        if (!blobs->open(QIODevice::WriteOnly) || blobs->write(bytes) != bytes.size())
+            d->fileError(*blobs);
+    }
+    d->finished = true;
+    if (!d->table->commit())
+        d->fileError(*d->table);
+    if (blobs && !blobs->commit())
+        d->fileError(*blobs);
+    removeStaleFiles(d->fileName, d->hasBlobs, false);
+}
+
+qint64 QlPxStreamWriter::recordCount() const
+{
+    return d->records;
+}
+
+int QlPxStreamWriter::bufferedRecords() const
+{
+    return d->inBlock;
+}
+
+int QlPxStreamWriter::recordsPerBlock() const
+{
+    return d->perBlock;
 }
 
 int QlPxWriter::alphaWidth(const QVector<QlPxRecord> &records, int column)

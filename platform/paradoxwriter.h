@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 class QlPxTable;
 
 // The structure of a table to write.
@@ -67,6 +69,47 @@ public:
 
     // The structure of an existing table, to write it anew.
     static QlPxTableDef definitionOf(const QlPxTable &table);
+};
+
+// Writes an unkeyed table record by record, so that an export of many rows
+// never holds more than the block being filled: each full block goes to the
+// file as the next record arrives, the header is written last. The bytes are
+// those QlPxWriter::write gives for the same records. Values of memo and blob
+// fields gather in memory until finish(), as the memo file is written whole.
+//
+// The files are written beside their targets and put in place by finish();
+// an object destroyed before that leaves the old files as they were.
+class __attribute__((visibility("default"))) QlPxStreamWriter
+{
+public:
+    // Checks the structure and opens the table file. Throws QlPxError:
+    // Unsupported for a structure that cannot be written, or for a key (a
+    // keyed table must be sorted first; use QlPxWriter); FileIo when the file
+    // cannot be opened.
+    QlPxStreamWriter(const QString &fileName, const QlPxTableDef &def);
+    ~QlPxStreamWriter();
+    QlPxStreamWriter(const QlPxStreamWriter &) = delete;
+    QlPxStreamWriter &operator=(const QlPxStreamWriter &) = delete;
+
+    // Encodes a record into the block being filled. Throws QlPxError:
+    // Unsupported for a value that cannot be written (an autoincrement field
+    // needs its number here), or when the table would need more blocks than
+    // it can have; FileIo when a block cannot be written. After a throw the
+    // table cannot be finished.
+    void append(const QlPxRecord &record);
+    // Writes the last block, the header and the memo file, puts the files in
+    // place and removes what an older table under the name left that no
+    // longer fits. Throws QlPxError (FileIo).
+    void finish();
+
+    qint64 recordCount() const;
+    // Records held in memory: those of the block being filled.
+    int bufferedRecords() const;
+    int recordsPerBlock() const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
 };
 
 #endif
