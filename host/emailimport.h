@@ -2,25 +2,17 @@
 #ifndef QL_EMAILIMPORT_H
 #define QL_EMAILIMPORT_H
 
-#include <QByteArray>
 #include <QDialog>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
-#include <cstdint>
-#include <memory>
-
-#include "exportcontainer.h"
 #include "mailtransport.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
-class QThread;
 class QTreeWidget;
 class QTreeWidgetItem;
 
