@@ -26,4 +26,31 @@ QVariant QlScalar(const QString &sql);
 // Little-endian bytes of signed 16-bit values.
 QByteArray QlInt16Bytes(std::initializer_list<int> values);
 
+// The same under the shorter names the film and phantom tests were written
+// with.
+inline bool UseTemporaryHome(const QTemporaryDir &home)
+{
+    return QlUseTemporaryHome(home);
+}
+inline int RepairFlag()
+{
+    return QlRepairFlag();
+}
+inline void ClearRepairFlag()
+{
+    QlClearRepairFlag();
+}
+inline bool ExecSql(const QString &sql)
+{
+    return QlExecSql(sql);
+}
+inline QVariant Scalar(const QString &sql)
+{
+    return QlScalar(sql);
+}
+inline QByteArray Int16Bytes(std::initializer_list<int> values)
+{
+    return QlInt16Bytes(values);
+}
+
 #endif

@@ -22,20 +22,8 @@ class TFVDataRecord;
 class TFVNom;
 class TLangCache;
 
-// The shared temporary home (settings, user data and database; call from
-// initTestCase) and repair flag, under the names the module's tests use.
-inline bool UseTemporaryHome(const QTemporaryDir &home)
-{
-    return QlUseTemporaryHome(home);
-}
-inline int RepairFlag()
-{
-    return QlRepairFlag();
-}
-inline void ClearRepairFlag()
-{
-    QlClearRepairFlag();
-}
+// The temporary home, repair flag and SQL helpers come from the shared test
+// support (qltestsupport.h); what follows is the film module's own.
 
 // A characteristic curve of a reference strip: base plus fog 0.18 up to 3.62.
 extern const int ReferenceSteps[22];
