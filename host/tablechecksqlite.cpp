@@ -377,18 +377,48 @@ public:
         QStringList quoted;
         for (const QString &c : std::as_const(set.fields))
             quoted << q(c);
-        QSqlQuery query(db());
-        query.setForwardOnly(true);
-        exec(query, QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(QStringLiteral(", ")), q(table)));
-        while (query.next()) {
-            QVector<QVariant> row;
-            for (int i = 0; i < set.fields.size(); ++i)
-                row << query.value(i);
-            set.rows << row;
-            set.handles << qint64(set.handles.size());
+        // Stepped through SQLite directly, each value as the SQL driver
+        // would answer it: the orphan rules read whole tables.
+        sqlite3 *connection = sqliteConnection();
+        if (!connection)
+            throw QlDatabaseError(QStringLiteral("No SQLite connection."));
+        const QByteArray sql = QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(QStringLiteral(", ")), q(table)).toUtf8();
+        sqlite3_stmt *statement = nullptr;
+        int rc = sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &statement, nullptr);
+        if (rc == SQLITE_OK) {
+            const int count = int(set.fields.size());
+            while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+                QVector<QVariant> row;
+                row.reserve(count);
+                for (int i = 0; i < count; ++i) {
+                    switch (sqlite3_column_type(statement, i)) {
+                    case SQLITE_INTEGER:
+                        row << QVariant(qint64(sqlite3_column_int64(statement, i)));
+                        break;
+                    case SQLITE_FLOAT:
+                        row << QVariant(sqlite3_column_double(statement, i));
+                        break;
+                    case SQLITE_TEXT:
+                        row << QVariant(QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(statement, i)),
+                                                sqlite3_column_bytes16(statement, i) / int(sizeof(QChar))));
+                        break;
+                    case SQLITE_BLOB: {
+                        const char *data = static_cast<const char *>(sqlite3_column_blob(statement, i));
+                        row << QVariant(QByteArray(data, sqlite3_column_bytes(statement, i)));
+                        break;
+                    }
+                    default:
+                        row << QVariant();
+                    }
+                }
+                set.rows << row;
+                set.handles << qint64(set.handles.size());
+            }
         }
-        if (query.lastError().isValid())
-            throw QlDatabaseError(errorText(query.lastError()));
+        const QString message = QString::fromUtf8(sqlite3_errmsg(connection));
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_DONE)
+            throw QlDatabaseError(message);
         return set;
     }
 
@@ -452,6 +482,15 @@ private:
         ctx.tableProgress(p);
     }
 
+    // The SQLite connection under the program's connection.
+    sqlite3 *sqliteConnection() const
+    {
+        const QVariant handle = db().driver()->handle();
+        return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                   ? *static_cast<sqlite3 *const *>(handle.data())
+                   : nullptr;
+    }
+
     // The statement a data set of the table reads its rows with (the
     // columns in their order, ordered by the primary index and the rowid),
     // stepped to the end with every value fetched. Answers the error that
@@ -510,31 +549,39 @@ private:
                                 .arg(selected.join(QStringLiteral(", ")), QlSql::quoteIdentifier(table),
                                      orderBy.join(QStringLiteral(", ")));
 
-        const QVariant handle = db().driver()->handle();
-        sqlite3 *connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-                                  ? *static_cast<sqlite3 *const *>(handle.data())
-                                  : nullptr;
+        sqlite3 *connection = sqliteConnection();
         if (!connection)
             return QStringLiteral("No SQLite connection.");
+        // The data sets' statement must compile (its collations, the
+        // rowid); its index was gone through by the integrity check, so the
+        // values are read in the table's own order, without a seek per row.
         sqlite3_stmt *statement = nullptr;
-        const QByteArray utf8 = sql.toUtf8();
+        QByteArray utf8 = sql.toUtf8();
         int rc = sqlite3_prepare_v2(connection, utf8.constData(), int(utf8.size()), &statement, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_finalize(statement);
+            statement = nullptr;
+            utf8 = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")), QlSql::quoteIdentifier(table)).toUtf8();
+            rc = sqlite3_prepare_v2(connection, utf8.constData(), int(utf8.size()), &statement, nullptr);
+        }
         if (rc == SQLITE_OK) {
             const int count = sqlite3_column_count(statement);
             while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
                 for (int i = 0; i < count; ++i) {
-                    // Fetching the bytes reads the value from its page and
-                    // any overflow pages, as the data set's conversion does.
-                    if (sqlite3_column_type(statement, i) == SQLITE_TEXT)
+                    // Fetching a value reads it from its page and any
+                    // overflow pages; texts and blobs are fetched as what
+                    // they are (a number fetched as bytes would be printed).
+                    const int type = sqlite3_column_type(statement, i);
+                    if (type == SQLITE_TEXT)
                         sqlite3_column_text(statement, i);
-                    else
+                    else if (type == SQLITE_BLOB)
                         sqlite3_column_blob(statement, i);
                 }
             }
         }
         QString message;
         if (rc != SQLITE_DONE)
-            message = QStringLiteral("%1\n%2").arg(QString::fromUtf8(sqlite3_errmsg(connection)), sql);
+            message = QStringLiteral("%1\n%2").arg(QString::fromUtf8(sqlite3_errmsg(connection)), QString::fromUtf8(utf8));
         sqlite3_finalize(statement);
         return message;
     }

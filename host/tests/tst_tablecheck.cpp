@@ -145,6 +145,7 @@ private slots:
     void brokenRulesEndTheRun();
     void abortEndsTheRunSilently();
     void oneTableOnly();
+    void tableDataSetsCannotReadIsReported();
 
 private:
     QString newDatabase(const QString &name);
@@ -696,6 +697,21 @@ void TestTableCheck::oneTableOnly()
     } catch (const QlException &e) {
         QCOMPARE(e.message(), QStringLiteral("There are no Paradox tables in the selected database"));
     }
+}
+
+// SQLite finds nothing wrong with a table without rowids, but the program's
+// data sets read every table by its rowid: the check says so.
+void TestTableCheck::tableDataSetsCannotReadIsReported()
+{
+    sql("CREATE TABLE oddtab (k TEXT PRIMARY KEY, v) WITHOUT ROWID");
+    sql("INSERT INTO oddtab VALUES ('a', 1), ('b', x'00ff')");
+    TTableCheck engine;
+    Recorder rec;
+    engine.Run(QStringLiteral("Quil3"), true, rmReportOnly, false, rec.callbacks(), QStringLiteral("oddtab"));
+    bool reported = false;
+    for (const TRbldProgress &p : rec.messages(QStringLiteral("oddtab")))
+        reported = reported || p.message.contains(QStringLiteral("The rows cannot be read"));
+    QVERIFY2(reported, qPrintable(rec.dump()));
 }
 
 QTEST_GUILESS_MAIN(TestTableCheck)
