@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlexchange.h"
 
+#include "paradoxerror.h"
 #include "paradoxtable.h"
 #include "paradoxwriter.h"
 #include "qlcp1252.h"
@@ -863,19 +864,31 @@ void TQlWorkTable::ReadFile(const QString &fileName)
             columns.append(field.name);
             types.append(declaredType(field.type));
         }
+        // Decoded block by block straight into the rows: the whole table is
+        // never held a second time as decoded records.
+        if (px.isTruncated())
+            throw QlPxError(QlPxError::FileCorrupt,
+                            QStringLiteral("\"%1\" is cut short: it holds %2 of the %3 blocks its header counts.")
+                                .arg(fileName).arg(px.physicalBlockCount()).arg(px.header().fileBlocks));
         QVector<Row> rows;
-        const QVector<QlPxRecord> records = px.readAll();
-        rows.reserve(records.size());
-        for (const QlPxRecord &record : records) {
-            Row row;
-            row.values.reserve(columns.size());
-            for (int i = 0; i < columns.size(); ++i)
-                row.values.append(storageValue(record.value(i)));
-            rows.append(row);
+        rows.reserve(qsizetype(std::min<qint64>(px.header().recordCount, px.fileSize() / px.header().recordSize)));
+        for (int block : px.blockChain()) {
+            for (const QByteArray &raw : px.rawRecords(block)) {
+                const QlPxRecord record = px.decodeRecord(raw);
+                Row row;
+                row.values.reserve(columns.size());
+                for (int i = 0; i < columns.size(); ++i)
+                    row.values.append(storageValue(record.value(i)));
+                rows.append(std::move(row));
+            }
         }
+        if (rows.size() != px.header().recordCount)
+            throw QlPxError(QlPxError::FileCorrupt,
+                            QStringLiteral("\"%1\": the header counts %2 records, the blocks hold %3.")
+                                .arg(fileName).arg(px.header().recordCount).arg(rows.size()));
         m_columns = columns;
         m_declaredTypes = types;
-        m_rows = rows;
+        m_rows = std::move(rows);
     } catch (const QlException &) {
         throw;
     } catch (const std::exception &e) {
