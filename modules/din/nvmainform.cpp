@@ -157,7 +157,9 @@ TNorvMainForm::TNorvMainForm(QWidget *parent)
 
 TNorvMainForm::~TNorvMainForm()
 {
-    // The navigator's end saves what is pending.
+    // The navigator's end saves what is pending; the pages are going, so
+    // that save must not call back into them.
+    m_nav->SetOnDataChange({});
     m_nav.reset();
     m_viewNav.reset();
     if (NorvMainForm == this)

@@ -1,0 +1,326 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QtTest>
+
+#include "nvmainform.h"
+#include "nvprocs.h"
+#include "qldatabase.h"
+#include "qlrecorddialogs.h"
+#include "qltdatetime.h"
+#include "qltestsupport.h"
+
+using namespace Norv;
+
+namespace {
+
+double day(int y, int m, int d)
+{
+    return QlTDateTime::fromDate(QDate(y, m, d));
+}
+
+int scalar(const QString &sql)
+{
+    return QlScalar(sql).toInt();
+}
+
+} // namespace
+
+// Group 1 with the units "Übung" (11, two processors, reference 101 with a
+// daily, a weekly and a monthly test) and "Vogel" (12, nothing below it).
+class TestNvMainForm : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    QStringList m_errors;
+
+    static void exec(const QString &sql) { QVERIFY2(QlExecSql(sql), qPrintable(sql)); }
+
+    std::unique_ptr<TNorvMainForm> makeForm(std::function<int(QDialog &)> answer = {})
+    {
+        auto form = std::make_unique<TNorvMainForm>();
+        form->ShowError = [this](const QString &text) { m_errors << text; };
+        form->RunDialog = std::move(answer);
+        form->AutosaveTimer()->stop();
+        form->show();
+        return form;
+    }
+
+    // Answers a date dialog with the day (and time) given, OK.
+    static std::function<int(QDialog &)> pickDate(const QDate &date, const QTime &time = QTime(10, 30))
+    {
+        return [date, time](QDialog &d) {
+            auto &dialog = dynamic_cast<TQlDateDialog &>(d);
+            d.show();   // new records preset today when shown
+            dialog.DatePicker()->setDate(date);
+            if (dialog.TimePicker())
+                dialog.TimePicker()->setTime(time);
+            return int(QDialog::Accepted);
+        };
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(QlUseTemporaryHome(m_home)); }
+    void cleanupTestCase() { QlDatabase::closeAll(); }
+
+    void init()
+    {
+        m_errors.clear();
+        for (const char *t : {"dig", "dianl", "din", "did", "diw", "dimo", "diem"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        exec(QStringLiteral("update dinum set ntgid=100, ntmid=100, ntnid=1000, ntdid=1000, ntwid=1000, "
+                            "ntmoid=1000, nteid=500"));
+        exec(QStringLiteral("insert into dig (DgID, DgName, DgDeleted) values (1, 'Tango', 0)"));
+        exec(QStringLiteral("insert into dianl (DaID, DaFkdgID, DaName, DaStdEntw, DaDeleted) values "
+                            "(11, 1, 'Übung', 51, 0), (12, 1, 'Vogel', -1, 0)"));
+        exec(QStringLiteral("insert into diem (DeID, DeFkDaid, DeName, DeDeleted) values (50, 11, 'EM A', 0), "
+                            "(51, 11, 'EM B', 0)"));
+        exec(QStringLiteral("insert into din (DnID, DnFkDaID, DnDate, DnDeleted) values (101, 11, %1, 0)")
+                 .arg(day(2025, 6, 1)));
+        exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdFkDeID, DdDate, DdDeleted) values "
+                            "(200, 101, 50, %1, 0), (201, 101, 50, %2, 0)")
+                 .arg(day(2025, 12, 30) + 0.4)
+                 .arg(day(2025, 12, 31) + 0.4));
+        exec(QStringLiteral("insert into diw (DwID, DwFkDnID, DwDate, DwDeleted) values (300, 101, %1, 0)")
+                 .arg(day(2025, 12, 29)));
+        exec(QStringLiteral("insert into dimo (DmoID, DmoFkDnID, DmoDate, DmoDeleted) values (400, 101, %1, 0)")
+                 .arg(day(2025, 12, 15)));
+    }
+
+    void ensureGroup_data()
+    {
+        QTest::addColumn<QString>("groups");
+        QTest::addColumn<bool>("created");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("all deleted") << QStringLiteral("(1, 'Alt', 1)") << true;
+        QTest::newRow("live group") << QStringLiteral("(1, 'Tango', 0)") << false;
+    }
+
+    void ensureGroup()
+    {
+        QFETCH(QString, groups);
+        QFETCH(bool, created);
+        exec(QStringLiteral("delete from dig"));
+        if (!groups.isEmpty())
+            exec(QStringLiteral("insert into dig (DgID, DgName, DgDeleted) values ") + groups);
+        auto form = makeForm();
+        QCOMPARE(scalar(QStringLiteral("select count(*) from dig where DgName='Quillane' and DgDeleted=0")),
+                 created ? 1 : 0);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from dig where DgDeleted=0")), 1);
+        QVERIFY(form->Nav()->GroupRec()->IsValid());
+        QCOMPARE(form->List(dlGroup)->currentText(), form->Nav()->GroupRec()->Name());
+    }
+
+    void windowShowsLevels()
+    {
+        auto form = makeForm();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Normiva"));
+        QCOMPARE(form->PageControl(1)->objectName(), QStringLiteral("PageControl1"));
+        QCOMPARE(form->PageControl(1)->count(), 5);
+        QCOMPARE(form->PageControl(1)->tabText(3), QStringLiteral("Bezugswerte"));
+        // The group strip only shows the group.
+        QVERIFY(!form->List(dlGroup)->isEnabled());
+        QVERIFY(form->Button(dlGroup, TNorvMainForm::nbFirst)->isHidden());
+        QVERIFY(!form->Button(dlMammo, TNorvMainForm::nbFirst)->isHidden());
+        QCOMPARE(form->List(dlMammo)->currentText(), QStringLiteral("Übung"));
+        QCOMPARE(form->List(dlDaily)->currentText(), form->Nav()->DailyRec()->DisplayName());
+        QVERIFY(form->findChild<QWidget *>(QStringLiteral("TabSheet1"))->isEnabled());
+
+        // A unit without references: its lower pages are disabled and the
+        // daily pages are back on the measurement.
+        form->PageControl(2)->setCurrentIndex(1);
+        form->Button(dlMammo, TNorvMainForm::nbNext)->click();
+        QCOMPARE(form->List(dlMammo)->currentText(), QStringLiteral("Vogel"));
+        QCOMPARE(form->List(dlNom)->count(), 0);
+        QVERIFY(!form->findChild<QWidget *>(QStringLiteral("TabSheet6"))->isEnabled());
+        QVERIFY(!form->findChild<QWidget *>(QStringLiteral("TabSheet1"))->isEnabled());
+        QCOMPARE(form->PageControl(2)->currentIndex(), 0);
+
+        // Dropping a list down lists the range and marks the current one;
+        // choosing moves the navigator.
+        form->FillList(dlMammo);
+        form->SelectCurrentInList(dlMammo);
+        QCOMPARE(form->List(dlMammo)->count(), 2);
+        QCOMPARE(form->List(dlMammo)->currentText(), QStringLiteral("Vogel"));
+        form->ListChosen(dlMammo, 11);
+        QCOMPARE(form->Nav()->NomRec()->ID(), 101);
+        QCOMPARE(form->List(dlMammo)->currentText(), QStringLiteral("Übung"));
+    }
+
+    void recordMenus_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("onEmptyUnit");
+        QTest::addColumn<QList<bool>>("enabled");
+        QTest::newRow("group") << int(dlGroup) << false << QList<bool>({true, true, true, true});
+        QTest::newRow("unit") << int(dlMammo) << false << QList<bool>({true, true, true, true});
+        QTest::newRow("daily") << int(dlDaily) << false << QList<bool>({true, true, true, true, true});
+        QTest::newRow("daily, no reference") << int(dlDaily) << true << QList<bool>({false, false, false, false, false});
+        QTest::newRow("monthly, no reference") << int(dlMonthly) << true << QList<bool>({false, false, false, false});
+        QTest::newRow("reference, no reference") << int(dlNom) << true << QList<bool>({true, false, false, false});
+    }
+
+    void recordMenus()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, onEmptyUnit);
+        QFETCH(QList<bool>, enabled);
+        auto form = makeForm();
+        if (onEmptyUnit)
+            form->ListChosen(dlMammo, 12);
+        form->BuildRecordMenu(level);
+        QList<bool> got;
+        for (QAction *a : form->NavPopup()->actions()) {
+            if (a->isSeparator())
+                continue;
+            got << a->isEnabled();
+            QCOMPARE(a->property("tag").toInt(), level);
+        }
+        QCOMPARE(got, enabled);
+    }
+
+    // Creating a record of each level: one test per day, calendar week and
+    // month; a refused one leaves the current record and shows its text.
+    void create_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("countSql");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("errorText");
+        const QString did = QStringLiteral("select count(*) from did where DdDeleted=0");
+        const QString diw = QStringLiteral("select count(*) from diw where DwDeleted=0");
+        const QString dimo = QStringLiteral("select count(*) from dimo where DmoDeleted=0");
+        const QString din = QStringLiteral("select count(*) from din where DnDeleted=0");
+        QTest::newRow("daily, new day") << int(dlDaily) << QDate(2026, 1, 2) << did << 3 << 0;
+        QTest::newRow("daily, day taken") << int(dlDaily) << QDate(2025, 12, 31) << did << 2 << 424;
+        QTest::newRow("weekly, same ISO week") << int(dlWeekly) << QDate(2026, 1, 2) << diw << 1 << 424;
+        QTest::newRow("weekly, next week") << int(dlWeekly) << QDate(2026, 1, 5) << diw << 2 << 0;
+        QTest::newRow("monthly, month taken") << int(dlMonthly) << QDate(2025, 12, 1) << dimo << 1 << 424;
+        QTest::newRow("monthly, new month") << int(dlMonthly) << QDate(2026, 1, 31) << dimo << 2 << 0;
+        QTest::newRow("reference, day taken") << int(dlNom) << QDate(2025, 6, 1) << din << 1 << 425;
+        QTest::newRow("reference, new day") << int(dlNom) << QDate(2025, 7, 1) << din << 2 << 0;
+    }
+
+    void create()
+    {
+        QFETCH(int, level);
+        QFETCH(QDate, date);
+        QFETCH(QString, countSql);
+        QFETCH(int, rows);
+        QFETCH(int, errorText);
+        auto form = makeForm(pickDate(date));
+        const int32_t before = form->Nav()->Record(level)->ID();
+        form->RecordAnlegen(level);
+        QCOMPARE(scalar(countSql), rows);
+        if (errorText) {
+            QCOMPARE(m_errors, QStringList({GetLText(errorText)}));
+            QCOMPARE(form->Nav()->Record(level)->ID(), before);
+            return;
+        }
+        QVERIFY(m_errors.isEmpty());
+        TQlDataRecord *rec = form->Nav()->Record(level);
+        QVERIFY(rec->ID() != before);
+        QCOMPARE(rec->ParentID(), level == dlNom ? 11 : 101);
+        QCOMPARE(form->List(level)->currentText(), rec->DisplayName());
+        if (level == dlDaily) {
+            // The unit's standard processor, and the time of day picked.
+            QCOMPARE(scalar(QStringLiteral("select DdFkDeID from did where DdID=%1").arg(rec->ID())), 51);
+            QCOMPARE(QlTDateTime::toDateTime(form->Nav()->DailyRec()->Date()), QDateTime(date, QTime(10, 30)));
+            QCOMPARE(form->PageControl(1)->currentIndex(), 0);
+        }
+    }
+
+    void createUnitAndRename()
+    {
+        auto form = makeForm([](QDialog &d) {
+            dynamic_cast<TQlNameDialog &>(d).SetName(QStringLiteral("Neu"));
+            return int(QDialog::Accepted);
+        });
+        form->RecordAnlegen(dlMammo);
+        const int32_t id = form->Nav()->MammoRec()->ID();
+        QCOMPARE(scalar(QStringLiteral("select count(*) from dianl where DaName='Neu' and DaFkdgID=1 and DaID=%1")
+                            .arg(id)),
+                 1);
+        QCOMPARE(form->PageControl(1)->currentIndex(), 4);
+        form->RunDialog = [](QDialog &d) {
+            dynamic_cast<TQlNameDialog &>(d).SetName(QStringLiteral("Anders"));
+            return int(QDialog::Accepted);
+        };
+        form->RecordUmbenennen(dlMammo);
+        QCOMPARE(QlScalar(QStringLiteral("select DaName from dianl where DaID=%1").arg(id)).toString(),
+                 QStringLiteral("Anders"));
+        QCOMPARE(form->List(dlMammo)->currentText(), QStringLiteral("Anders"));
+        // Cancel changes nothing.
+        form->RunDialog = [](QDialog &) { return int(QDialog::Rejected); };
+        form->RecordUmbenennen(dlMammo);
+        QCOMPARE(form->Nav()->MammoRec()->Name(), QStringLiteral("Anders"));
+    }
+
+    void redateDailyToTakenDay()
+    {
+        auto form = makeForm(pickDate(QDate(2025, 12, 30), QTime(8, 0)));
+        QCOMPARE(form->Nav()->DailyRec()->ID(), 201);
+        form->RecordUmbenennen(dlDaily);
+        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(QlScalar(QStringLiteral("select DdDate from did where DdID=201")).toDouble(),
+                 day(2025, 12, 30) + 8.0 / 24);
+    }
+
+    void deleteTwoDailyTests()
+    {
+        auto form = makeForm([](QDialog &d) {
+            auto &dialog = dynamic_cast<TQlDeleteDialog &>(d);
+            for (int i = 0; i < dialog.List()->count(); ++i)
+                dialog.List()->item(i)->setSelected(true);
+            return int(QDialog::Accepted);
+        });
+        form->RecordsLoeschen(dlDaily);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from did where DdDeleted=1")), 2);
+        QVERIFY(!form->Nav()->DailyRec()->IsValid());
+        QCOMPARE(form->List(dlDaily)->count(), 0);
+    }
+
+    void note_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("storedNow");
+        QTest::addColumn<bool>("markShown");
+        QTest::newRow("ok") << int(QDialog::Accepted) << QStringLiteral("neu\r\nzwei\r\n") << true;
+        QTest::newRow("delete") << QlResultNo << QStringLiteral("alt") << false;
+        QTest::newRow("cancel") << int(QDialog::Rejected) << QStringLiteral("alt") << true;
+    }
+
+    void note()
+    {
+        QFETCH(int, result);
+        QFETCH(QString, storedNow);
+        QFETCH(bool, markShown);
+        exec(QStringLiteral("update din set DnNote='alt' where DnID=101"));
+        QString heading;
+        auto form = makeForm([&](QDialog &d) {
+            auto &dialog = dynamic_cast<TQlTextEditDialog &>(d);
+            heading = dialog.Heading();
+            if (result == QDialog::Accepted)
+                dialog.SetLines({QStringLiteral("neu"), QStringLiteral("zwei")});
+            return result;
+        });
+        QVERIFY(!form->Button(dlNom, TNorvMainForm::nbNote)->isHidden());
+        form->Button(dlNom, TNorvMainForm::nbNote)->click();
+        QCOMPARE(heading, GetLSubText(321, form->Nav()->NomRec()->DisplayName()));
+        QCOMPARE(QlScalar(QStringLiteral("select DnNote from din where DnID=101")).toString(), storedNow);
+        QCOMPARE(!form->Button(dlNom, TNorvMainForm::nbNote)->isHidden(), markShown);
+    }
+};
+
+QTEST_MAIN(TestNvMainForm)
+#include "tst_nvmainform.moc"
