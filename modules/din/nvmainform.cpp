@@ -199,7 +199,11 @@ void TNorvMainForm::BuildNavBar()
         s.list->AfterDropDown = [this, level] { SelectCurrentInList(level); };
         connect(s.list, &QComboBox::activated, this, [this, level](int index) {
             const int32_t id = m_strips[size_t(level)].list->itemData(index).toInt();
-            Guarded(QStringLiteral("ListClick"), [&] { ListChosen(level, id); });
+            // Moving refills this very list: not while it is still handing
+            // out the choice.
+            QMetaObject::invokeMethod(
+                this, [this, level, id] { Guarded(QStringLiteral("ListClick"), [&] { ListChosen(level, id); }); },
+                Qt::QueuedConnection);
         });
         auto *row = new QHBoxLayout;
         for (int b = nbFirst; b <= nbNote; ++b) {

@@ -151,8 +151,8 @@ private slots:
         form->SelectCurrentInList(dlMammo);
         QCOMPARE(form->List(dlMammo)->count(), 2);
         QCOMPARE(form->List(dlMammo)->currentText(), QStringLiteral("Vogel"));
-        form->ListChosen(dlMammo, 11);
-        QCOMPARE(form->Nav()->NomRec()->ID(), 101);
+        emit form->List(dlMammo)->activated(form->List(dlMammo)->findData(11));
+        QTRY_COMPARE(form->Nav()->NomRec()->ID(), 101);
         QCOMPARE(form->List(dlMammo)->currentText(), QStringLiteral("Übung"));
     }
 
@@ -288,6 +288,35 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("select count(*) from did where DdDeleted=1")), 2);
         QVERIFY(!form->Nav()->DailyRec()->IsValid());
         QCOMPARE(form->List(dlDaily)->count(), 0);
+    }
+
+    void artefacts_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("ok") << int(QDialog::Accepted) << QStringList({QStringLiteral("Kratzer")});
+        QTest::newRow("delete") << QlResultNo << QStringList();
+    }
+
+    // The description goes into the daily test and waits for the next save.
+    void artefacts()
+    {
+        QFETCH(int, result);
+        QFETCH(QStringList, lines);
+        exec(QStringLiteral("update did set DdArtefakte='Staub' where DdID=201"));
+        auto form = makeForm([&](QDialog &d) {
+            auto &dialog = dynamic_cast<TQlTextEditDialog &>(d);
+            if (result == QDialog::Accepted)
+                dialog.SetLines(lines);
+            return result;
+        });
+        QVERIFY(!form->ArtefaktButton()->isHidden());
+        form->ArtefaktButton()->click();
+        QCOMPARE(form->Nav()->DailyRec()->Artefakte(), lines);
+        QVERIFY(form->Nav()->DailyRec()->HasChanged());
+        QCOMPARE(QlScalar(QStringLiteral("select DdArtefakte from did where DdID=201")).toString(),
+                 QStringLiteral("Staub"));
+        QCOMPARE(!form->ArtefaktButton()->isHidden(), !lines.isEmpty());
     }
 
     void note_data()
