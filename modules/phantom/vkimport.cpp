@@ -507,6 +507,9 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
         }
         written.GroupID = groupId;
 
+        // The reference values of each unit written to, by date: read once
+        // per unit (none for a unit made here), then kept up to date.
+        QHash<int32_t, QHash<qint64, int32_t>> nomsOfUnit;
         QVector<int32_t> unitIds(plan.size(), -1);
         QVector<int32_t> unitStdEntw(plan.size(), -1);
         QVector<QHash<QString, int32_t>> unitEntwNames(plan.size());
@@ -520,6 +523,7 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
                 unit = std::make_unique<TVKMammo>();
                 readUnit(*unit, units, u.row, format);
                 unitId = newId("ntmid");
+                nomsOfUnit.insert(unitId, {});
                 unit->SetID(unitId);
                 unit->SetParentID(groupId);
                 unit->SetName(u.name);
@@ -572,12 +576,16 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
 
             for (const PlanNom &n : std::as_const(u.noms)) {
                 int32_t nomId = n.targetId;
+                auto known = nomsOfUnit.find(unitId);
+                if (known == nomsOfUnit.end())
+                    known = nomsOfUnit.insert(unitId, liveDates(db, NomDatesSql, unitId));
                 if (nomId < 0) {
                     // A reference value of another plan of this unit, or of
                     // a unit joined twice, may already be there.
-                    const QHash<qint64, int32_t> here = liveDates(db, NomDatesSql, unitId);
-                    nomId = here.value(msKey(n.date), -1);
+                    nomId = known->value(msKey(n.date), -1);
                 }
+                // A reference value made just now has no tests yet.
+                bool madeNow = false;
                 if (nomId < 0) {
                     TVKNom nom;
                     readNom(nom, noms, n.row, format);
@@ -586,12 +594,14 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
                     nom.SetDate(n.date);
                     insertRecord(*nomTable, nom);
                     nomId = nom.ID();
+                    known->insert(msKey(n.date), nomId);
+                    madeNow = true;
                     ++written.Noms;
                 }
                 if (OnProgress)
                     OnProgress(u.name, shortDate(n.date), 10 * qint64(p) + 2, maximum);
 
-                QHash<qint64, int32_t> dailyDates = liveDates(db, DailyDatesSql, nomId);
+                QHash<qint64, int32_t> dailyDates = madeNow ? QHash<qint64, int32_t>() : liveDates(db, DailyDatesSql, nomId);
                 for (int drow : dailyRows.rowsOf(n.srcId)) {
                     TVKDaily daily;
                     readDaily(daily, dailies, drow, format);
@@ -608,7 +618,7 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
                 }
                 if (OnProgress)
                     OnProgress(u.name, shortDate(n.date), 10 * qint64(p) + 5, maximum);
-                QHash<qint64, int32_t> weeklyDates = liveDates(db, WeeklyDatesSql, nomId);
+                QHash<qint64, int32_t> weeklyDates = madeNow ? QHash<qint64, int32_t>() : liveDates(db, WeeklyDatesSql, nomId);
                 for (int wrow : weeklyRows.rowsOf(n.srcId)) {
                     TVKWeekly weekly;
                     readWeekly(weekly, weeklies, wrow, format);
