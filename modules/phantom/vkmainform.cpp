@@ -41,6 +41,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QSplitter>
@@ -465,6 +466,9 @@ void TVKMainForm::buildPages()
     m_dailyTestPage->layout()->addWidget(values);
     auto *curves = new QWidget(m_dailyTestPage);
     curves->setObjectName(QStringLiteral("DailyCurvePanel"));
+    // The curves keep a readable height however tall the value panel is; in
+    // a low window the values scroll instead.
+    curves->setMinimumHeight(DailyCurvesMinHeight);
     auto *curveRow = new QHBoxLayout(curves);
     curveRow->setContentsMargins(0, 0, 0, 0);
     m_dailyAlCurve = new TVKAlukeilKurveFrame(curves);
@@ -587,6 +591,33 @@ void TVKMainForm::buildPages()
         });
 }
 
+namespace {
+
+// Asks for the whole height of its page, so that in a tall window nothing
+// scrolls, yet may shrink below it.
+class ValueScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const int f = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(f, f) : QScrollArea::sizeHint();
+    }
+};
+
+QScrollArea *scrolling(QWidget *page, QWidget *home)
+{
+    auto *area = new ValueScrollArea(home);
+    area->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    return area;
+}
+
+} // namespace
+
 void TVKMainForm::buildValuePages()
 {
     m_valuePages = new TVKValuePages(this);
@@ -623,10 +654,13 @@ void TVKMainForm::buildValuePages()
         for (QlDockPanel *panel : std::as_const(m_dockPanels))
             if (panel->objectName() == QLatin1String(name)) {
                 // The values stand above a panel's curves.
+                // In a low window the values scroll rather than push the
+                // window's lower part out of sight.
+                QScrollArea *area = scrolling(page, panel->ClientArea());
                 if (auto *box = qobject_cast<QBoxLayout *>(panel->ClientArea()->layout()))
-                    box->insertWidget(0, page);
+                    box->insertWidget(0, area);
                 else
-                    panel->ClientArea()->layout()->addWidget(page);
+                    panel->ClientArea()->layout()->addWidget(area);
             }
     }
 }

@@ -67,6 +67,8 @@ class TVKMainForm : public QWidget, public TVKMainWindow
     Q_OBJECT
 
 public:
+    // The least height of the daily test's curves below its values.
+    static constexpr int DailyCurvesMinHeight = 180;
     // The host's export and import commands run these over the window with
     // its navigator (mail: the export goes by e-mail). Unset, they run the
     // module's export and import wizards; tests replace them.

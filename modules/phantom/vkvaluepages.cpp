@@ -437,6 +437,10 @@ void TVKValuePages::BuildNom()
             m_onFVNom();
     });
     g->addWidget(fvNom, r, 0, 1, 2);
+    // The edits stand next to their captions and the rows at the top,
+    // whatever rows are hidden.
+    g->setColumnStretch(2, 1);
+    g->setRowStretch(r + 1, 1);
 }
 
 void TVKValuePages::UpdateFVNomButton()
@@ -563,8 +567,12 @@ void TVKValuePages::SetFeatureLabels()
         else if (QLabel *l = Label(QString::fromLatin1(n)))
             l->setVisible(a == 3);
     }
+    // The fixed key steps and their captions show only for the features
+    // that use them.
     for (const char *n : {"FStep11Edit", "FStep21Edit", "FStep22Edit"})
         Edit(QString::fromLatin1(n))->setVisible(a == 1);
+    for (int row = 11; row <= 13; ++row)
+        Label(QStringLiteral("NomCaption%1").arg(row))->setVisible(a == 1);
 }
 
 void TVKValuePages::TranslateChoices()

@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -329,6 +330,31 @@ private slots:
             QTest::qWait(50);
             QVERIFY(m_host->grab().save(QDir(dir).filePath(QStringLiteral("vkmainform-overview.png"))));
         }
+    }
+
+    void dailyCurvesKeepTheirHeightInALowWindow()
+    {
+        m_host->resize(1000, 700);
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        form->showMaximized();
+        QTRY_VERIFY(form->DailyKurve()->isVisible());
+        QTRY_VERIFY(form->DailyKurve()->height() >= TVKMainForm::DailyCurvesMinHeight - 20);
+        QCOMPARE(form->DailyAlKurve()->height(), form->DailyKurve()->height());
+        // The values above scroll: the last step can still be reached.
+        auto *last = form->findChild<QLineEdit *>(QStringLiteral("StepEdit22"));
+        QVERIFY(last);
+        auto *scroll = form->findChild<QScrollArea *>(QStringLiteral("DailyValuesPanelScroll"));
+        QVERIFY(scroll);
+        // The window fits its area, so the curves are in sight.
+        QTRY_VERIFY(form->height() <= m_area->viewport()->height());
+        const QRect curve(form->DailyKurve()->mapTo(form, QPoint(0, 0)), form->DailyKurve()->size());
+        QVERIFY(form->rect().contains(curve));
+        const auto shown = [&] {
+            scroll->ensureWidgetVisible(last);
+            return scroll->viewport()->rect().contains(QRect(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size()));
+        };
+        QTRY_VERIFY(shown());
     }
 
     void closingSavesAndHidesDensoButtons()

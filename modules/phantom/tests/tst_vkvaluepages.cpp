@@ -202,6 +202,24 @@ private slots:
                  QStringLiteral("Anlage A\nRöntgenbau"));
     }
 
+    void fixedStepCaptionsFollowTheirEdits_data()
+    {
+        QTest::addColumn<int>("feature");
+        QTest::newRow("LE / LK") << 0;
+        QTest::newRow("sensitivity / contrast index") << 1;
+    }
+    void fixedStepCaptionsFollowTheirEdits()
+    {
+        QFETCH(int, feature);
+        seed(feature, 0);
+        Fixture fx;
+        for (int row = 11; row <= 13; ++row) {
+            const QString name = QStringLiteral("NomCaption%1").arg(row);
+            QVERIFY2(fx.pages.Label(name)->isVisibleTo(fx.pages.NomPage()) == (feature == 1), qPrintable(name));
+        }
+        QCOMPARE(fx.pages.Edit(QStringLiteral("FStep11Edit"))->isVisibleTo(fx.pages.NomPage()), feature == 1);
+    }
+
     void fixedStepsChooseKeySteps_data()
     {
         QTest::addColumn<int>("entry16");
