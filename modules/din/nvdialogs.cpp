@@ -137,9 +137,4 @@ TNorvDeleteDialog::TNorvDeleteDialog(QWidget *parent)
     setObjectName(QStringLiteral("NorvDeleteDialog"));
 }
 
-TNorvFloatForm::TNorvFloatForm(QWidget *parent) : TQlFloatForm(LC, parent)
-{
-    setObjectName(QStringLiteral("NorvFloatForm"));
-}
-
 } // namespace Norv

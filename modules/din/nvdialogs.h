@@ -71,12 +71,6 @@ public:
     explicit TNorvDeleteDialog(QWidget *parent = nullptr);
 };
 
-class TNorvFloatForm : public TQlFloatForm
-{
-public:
-    explicit TNorvFloatForm(QWidget *parent = nullptr);
-};
-
 } // namespace Norv
 
 #endif

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -142,6 +143,8 @@ private slots:
         QWidget *window = moduleWindow();
         QVERIFY(window);
         QCOMPARE(m_area->subWindowList().size(), 1);
+        QVERIFY(m_area->subWindowList().first()->isMaximized());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Normiva"));
         QCOMPARE(CallModuleFunction(4, 0), 0);
         QCOMPARE(m_area->subWindowList().size(), 1);
 
