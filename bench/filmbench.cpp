@@ -19,13 +19,22 @@
 #include "fvfeatures.h"
 #include "fvimport.h"
 #include "fvnav.h"
+#include "fvprintframe.h"
+#include "fvprintmonth.h"
+#include "fvprinttable.h"
+#include "fvprinttrend.h"
+#include "fvtrendchart.h"
 #include "fvrecords.h"
 #include "qldatabase.h"
 #include "qldataset.h"
 #include "qlexception.h"
+#include "printpreview.h"
 #include "qlregistry.h"
+#include "qltdatetime.h"
 
 #include <QApplication>
+#include <QPixmap>
+#include <QSqlQuery>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -340,6 +349,131 @@ int run(const QStringList &args)
             raw.readAll(actRange, {nomIds.at(i % nomIds.size())});
     }, 100);
     report(QStringLiteral("film: next reference value (per step)"), nom, nomRaw);
+
+    // ---- The trend chart of one reference value and the printouts of the
+    // first configuration over all its years, to PDF: the data part (reading
+    // and laying out pages) timed apart from the drawing.
+    {
+        nav->First(dlNom);
+        const int32_t groupId = nav->GroupID();
+        const int32_t combId = nav->CombID();
+        const int32_t nomId = nav->NomID();
+        TFVTrendChart trend;
+        trend.resize(1200, 800);
+        trend.ReadGraphSettings();
+        const Measure chartData = measure(runs, {}, [&] { trend.FillChartGraphs(*nav); });
+        report(QStringLiteral("film: trend chart of one reference value (data)"), chartData,
+               measure(runs, {}, [&] { raw.readAll(actRange, {nomId}); }));
+        const Measure chartDraw = measure(runs, {}, [&] {
+            if (trend.grab().isNull())
+                throw QlException(QStringLiteral("The trend chart was not drawn."));
+        });
+        report(QStringLiteral("film: trend chart of one reference value (drawing)"), chartDraw, Measure{});
+
+        double first = 0;
+        double last = 0;
+        {
+            QSqlQuery range(raw.db());
+            range.prepare(QStringLiteral("SELECT min(ADate), max(ADate) FROM fvact WHERE ADeleted = 0 AND AFkCID = ?"));
+            range.addBindValue(combId);
+            if (range.exec() && range.next()) {
+                first = range.value(0).toDouble();
+                last = range.value(1).toDouble();
+            }
+        }
+        const QDate firstDay = QlTDateTime::toDate(first);
+        const QDate lastDay = QlTDateTime::toDate(last);
+        const QDate monthStart = QDate(lastDay.year(), lastDay.month(), 1).addMonths(-11);
+        // What SQLite needs to read the printouts' measurements.
+        auto rawRange = [&](double from, double to) {
+            return measure(runs, {}, [&] {
+                raw.readAll(QStringLiteral("SELECT * FROM fvnom WHERE NDeleted = 0 AND NFkCID = ? ORDER BY NDate"), {combId});
+                raw.readAll(QStringLiteral("SELECT * FROM fvact WHERE ADeleted = 0 AND AFkCID = ? AND ADate >= ? AND ADate < ? "
+                                           "ORDER BY ADate, ANumber"),
+                            {combId, from, to + 1});
+            });
+        };
+        const QString pdfDir = work.filePath(QStringLiteral("pdf"));
+        QDir().mkpath(pdfDir);
+        auto toPdf = [&](TFVPrintForm &form, const QString &name) {
+            const QString file = QDir(pdfDir).filePath(name);
+            QFile::remove(file);
+            form.FVPrintFrame1->PrintPreview1->SaveToPdf(file);
+            if (QFileInfo(file).size() <= 0)
+                throw QlException(QStringLiteral("%1 was not written.").arg(name));
+        };
+
+        auto setTrend = [&](TFVTrendPrintout &p) {
+            p.GroupID = groupId;
+            p.Comb1ID = combId;
+            p.Comb2ID = combId;
+            p.FromDate = firstDay;
+            p.ToDate = lastDay;
+            for (int f = 0; f < 3; ++f)
+                p.Features[f] = true;
+        };
+        const Measure trendData = measure(runs, {}, [&] {
+            TFVTrendPrintout p(QlDatabase::DatabaseName);
+            setTrend(p);
+            p.GenerateLists();
+            p.PageCount();
+        });
+        report(QStringLiteral("film: trend printout, all years (data)"), trendData, rawRange(first, last));
+        std::unique_ptr<TFVPrintChartForm> trendForm;
+        const Measure trendDraw = measure(runs, [&] {
+            trendForm = std::make_unique<TFVPrintChartForm>();
+            setTrend(trendForm->Printout());
+            trendForm->FormShow();
+        }, [&] { toPdf(*trendForm, QStringLiteral("trend.pdf")); });
+        report(QStringLiteral("film: trend printout, all years (drawing, PDF of %1 pages)")
+                   .arg(trendForm->FVPrintFrame1->PrintPreview1->PageCount()),
+               trendDraw, Measure{});
+        trendForm.reset();
+
+        auto setTable = [&](TFVTablePrintout &p) {
+            p.GroupID = groupId;
+            p.Comb1ID = combId;
+            p.Comb2ID = combId;
+            p.FromDate = first;
+            p.ToDate = last;
+            p.TableType = 6;   // every measurement with its reference value
+        };
+        std::unique_ptr<TFVPrintTabForm> tableForm;
+        const Measure tableData = measure(runs, [&] { tableForm.reset(); }, [&] {
+            tableForm = std::make_unique<TFVPrintTabForm>();
+            setTable(tableForm->Printout());
+            tableForm->Prepare();
+            tableForm->FormShow();
+        });
+        report(QStringLiteral("film: table printout, all years (data)"), tableData, rawRange(first, last));
+        const Measure tableDraw = measure(runs, {}, [&] { toPdf(*tableForm, QStringLiteral("table.pdf")); });
+        report(QStringLiteral("film: table printout, all years (drawing, PDF of %1 pages)")
+                   .arg(tableForm->FVPrintFrame1->PrintPreview1->PageCount()),
+               tableDraw, Measure{});
+        tableForm.reset();
+
+        auto setMonth = [&](TFVMonthPrintout &p) {
+            p.GroupID = groupId;
+            p.Comb1ID = combId;
+            p.Comb2ID = combId;
+            p.StartMonth = monthStart;
+            p.Months = 12;
+        };
+        std::unique_ptr<TFVPrintMonthForm> monthForm;
+        const Measure monthData = measure(runs, [&] { monthForm.reset(); }, [&] {
+            monthForm = std::make_unique<TFVPrintMonthForm>();
+            setMonth(monthForm->Printout());
+            monthForm->FormShow();
+        });
+        report(QStringLiteral("film: monthly form, 12 months (data)"), monthData,
+               rawRange(QlTDateTime::fromDateTime(QDateTime(monthStart, QTime(0, 0))), last));
+        const Measure monthDraw = measure(runs, {}, [&] { toPdf(*monthForm, QStringLiteral("month.pdf")); });
+        report(QStringLiteral("film: monthly form, 12 months (drawing, PDF of %1 pages)")
+                   .arg(monthForm->FVPrintFrame1->PrintPreview1->PageCount()),
+               monthDraw, Measure{});
+        monthForm.reset();
+        nav->First(dlComb);
+    }
 
     // Measurements: walked back from the newest, within the reference
     // value of the configuration that has the most measurements.
