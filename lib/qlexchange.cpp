@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -482,10 +483,23 @@ void TQlExportTable::Write(const QString &fileName) const
         if (!spool.seek(0))
             throw QlException(QStringLiteral("Cannot read the temporary file \"%1\": %2")
                                   .arg(spool.fileName(), spool.errorString()));
-        auto read = [&spool](void *to, qint64 n) {
-            if (spool.read(static_cast<char *>(to), n) != n)
-                throw QlException(QStringLiteral("Cannot read the temporary file \"%1\": %2")
-                                      .arg(spool.fileName(), spool.errorString()));
+        // Read in large pieces: values are a few bytes each, and a read of
+        // the device per value costs more than the encoding.
+        QByteArray chunk;
+        qsizetype at = 0;
+        auto read = [&](void *to, qint64 n) {
+            if (chunk.size() - at < n) {
+                chunk.remove(0, at);
+                at = 0;
+                const qint64 want = std::max<qint64>(n - chunk.size(), SpoolFlushBytes);
+                const QByteArray more = spool.read(want);
+                chunk.append(more);
+                if (chunk.size() < n)
+                    throw QlException(QStringLiteral("Cannot read the temporary file \"%1\": %2")
+                                          .arg(spool.fileName(), spool.errorString()));
+            }
+            std::memcpy(to, chunk.constData() + at, size_t(n));
+            at += n;
         };
         QlPxRecord record(d->columns.size());
         for (int r = 0; r < d->rows; ++r) {

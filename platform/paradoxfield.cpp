@@ -436,6 +436,14 @@ void encode(const QlPxField &field, const QVariant &value, char *data)
         writeInt(data, 4, toTime(field, value).msecsSinceStartOfDay());
         return;
     case QlPxFieldType::Timestamp: {
+        // A day number gives its clock date and time directly; going through
+        // a local QDateTime would ask the time zone for every value.
+        QDate day;
+        int msecs = 0;
+        if (isDayNumber(value) && QlTDateTime::split(value.toDouble(), &day, &msecs)) {
+            writeDouble(data, double(qint64(dayFromDate(day)) * MsPerDay + msecs));
+            return;
+        }
         const QDateTime dt = toDateTime(field, value);
         const qint64 ms = qint64(dayFromDate(dt.date())) * MsPerDay
                           + dt.time().msecsSinceStartOfDay();

@@ -41,22 +41,33 @@ double fromDateTime(const QDateTime &dateTime)
     return days < 0 ? double(days) - fraction : double(days) + fraction;
 }
 
-QDateTime toDateTime(double dayNumber)
+bool split(double dayNumber, QDate *date, int *msecs)
 {
     if (!std::isfinite(dayNumber) || dayNumber <= MinDayNumber || dayNumber >= MaxDayNumber)
-        return QDateTime();
+        return false;
     const double whole = std::trunc(dayNumber);
     // Exact in binary floating point: both are close to each other.
     const double fraction = std::fabs(dayNumber - whole);
     qint64 ms = std::llround(fraction * double(MsPerDay));
-    QDate date = epoch().addDays(qint64(whole));
+    QDate day = epoch().addDays(qint64(whole));
     if (ms >= MsPerDay) {
         // 23:59:59.9996 rounds to midnight of the following day, whatever the
         // sign: the fraction always runs forward in time.
         ms -= MsPerDay;
-        date = date.addDays(1);
+        day = day.addDays(1);
     }
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+    if (!day.isValid() || day.year() < 1 || day.year() > 9999)
+        return false;
+    *date = day;
+    *msecs = int(ms);
+    return true;
+}
+
+QDateTime toDateTime(double dayNumber)
+{
+    QDate date;
+    int ms = 0;
+    if (!split(dayNumber, &date, &ms))
         return QDateTime();
     const QTime time = QTime::fromMSecsSinceStartOfDay(int(ms));
     QDateTime local(date, time, Qt::LocalTime);

@@ -20,6 +20,10 @@ __attribute__((visibility("default"))) double fromDate(const QDate &date);
 // An invalid QDateTime for a value that is not finite or out of range.
 __attribute__((visibility("default"))) QDateTime toDateTime(double dayNumber);
 __attribute__((visibility("default"))) QDate toDate(double dayNumber);
+// The clock date and the milliseconds since its midnight of a day number,
+// without making a QDateTime (which asks the local zone); false, leaving
+// both alone, for a value that is not finite or out of range.
+__attribute__((visibility("default"))) bool split(double dayNumber, QDate *date, int *msecs);
 
 }
 
