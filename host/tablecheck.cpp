@@ -568,7 +568,17 @@ void TRbldRun::orphans(const QString &table)
     bool asked = false;
     bool deleteAll = false;
     try {
-        TRbldRecordSet detail = m_backend.readRecords(table);
+        // The detail rows are read with the columns the rules compare and
+        // the primary key only: a detail table may be a large one.
+        QStringList detailColumns;
+        for (int k = 1;; ++k) {
+            const QString dfields = m_rules->ReadString(section, QStringLiteral("DFIELDS%1").arg(k), QString());
+            if (dfields.isEmpty())
+                break;
+            for (const QString &f : QlPx::splitList(dfields))
+                detailColumns << f.trimmed();
+        }
+        TRbldRecordSet detail = m_backend.readRecords(table, detailColumns);
         if (!detail.rows.isEmpty()) {
             if (detail.primaryKey.isEmpty())
                 throw ERuleFileError(QStringLiteral("Orphans detection/removal requires primary index (table %1)")
@@ -595,7 +605,7 @@ void TRbldRun::orphans(const QString &table)
                 const QString masterTable = m_backend.masterTable(masterFile);
                 if (masterTable.isEmpty())
                     throw ERuleFileError(ruleError);
-                const TRbldRecordSet masterSet = m_backend.readRecords(masterTable);
+                const TRbldRecordSet masterSet = m_backend.readRecords(masterTable, mlist);
                 QVector<int> mcols;
                 QVector<int> dcols;
                 auto column = [](const QStringList &fields, const QString &name) {
@@ -681,7 +691,7 @@ void TRbldRun::orphans(const QString &table)
                             addPending(detailName, detail.primaryKey, values);
                         }
                     }
-                    detail = m_backend.readRecords(table);
+                    detail = m_backend.readRecords(table, detailColumns);
                 }
             }
         }

@@ -150,6 +150,13 @@ public:
     // The name pending orphans keep (upper case).
     virtual QString canonicalName(const QString &table) const = 0;
     virtual TRbldRecordSet readRecords(const QString &table) = 0;
+    // The same with only the named columns the table has (any case) and
+    // its primary key; a backend may answer all columns.
+    virtual TRbldRecordSet readRecords(const QString &table, const QStringList &columns)
+    {
+        Q_UNUSED(columns);
+        return readRecords(table);
+    }
     // Deletes the rows (indexes into set.rows) at once: all or none.
     virtual void deleteRecords(const QString &table, const TRbldRecordSet &set,
                                const QVector<int> &rows) = 0;

@@ -371,9 +371,28 @@ public:
 
     TRbldRecordSet readRecords(const QString &table) override
     {
+        return readColumns(table, nullptr);
+    }
+
+    TRbldRecordSet readRecords(const QString &table, const QStringList &columns) override
+    {
+        return readColumns(table, &columns);
+    }
+
+    // All columns, or those named (any case) and the primary key.
+    TRbldRecordSet readColumns(const QString &table, const QStringList *only)
+    {
         TRbldRecordSet set;
-        set.fields = columnNames(table);
         set.primaryKey = primaryKey(table);
+        QStringList wanted;
+        if (only) {
+            for (const QString &name : *only)
+                wanted << name.trimmed();
+        }
+        for (const QString &c : columnNames(table)) {
+            if (!only || wanted.contains(c, Qt::CaseInsensitive) || set.primaryKey.contains(c))
+                set.fields << c;
+        }
         QStringList quoted;
         for (const QString &c : std::as_const(set.fields))
             quoted << q(c);
