@@ -322,6 +322,10 @@ TVKMainForm::TVKMainForm(QWidget *parent) : QWidget(parent)
 
 TVKMainForm::~TVKMainForm()
 {
+    // A frame deleting its children is no longer a sub-window; forget it
+    // before the pages go, as their removal sends this window events.
+    m_tearingDown = true;
+    m_subWindow.clear();
     if (VKMainForm == this)
         VKMainForm = nullptr;
     for (QWidget *floatForm : std::as_const(m_floatForms))
@@ -1477,6 +1481,8 @@ void TVKMainForm::ChooseDisplayedFeature()
 
 bool TVKMainForm::event(QEvent *e)
 {
+    if (m_tearingDown)
+        return QWidget::event(e);
     if (e->type() == TQlMessageEvent::eventType()) {
         auto *msg = static_cast<TQlMessageEvent *>(e);
         // While a test wizard is open, the densitometer's frames are its own;
@@ -1520,7 +1526,7 @@ bool TVKMainForm::event(QEvent *e)
         default:
             break;
         }
-    } else if (!m_subWindow) {
+    } else if (m_subWindow.isNull()) {
         // Outside an MDI area the window's own activation stands for the
         // child's.
         if (e->type() == QEvent::WindowActivate)

@@ -248,6 +248,9 @@ private:
     bool m_dailyEdited = false;
     bool m_weeklyEdited = false;
     bool m_shownOnce = false;
+    // Set once destruction begins: from then on no event is routed and the
+    // frame (already half gone when it deletes this window) is not read.
+    bool m_tearingDown = false;
     bool m_active = false;
 };
 

@@ -899,6 +899,15 @@ void TestFVImport::sizesCheckedAgainstTheFile()
     const QString work = dir.filePath(QStringLiteral("work"));
     QVERIFY(QDir().mkpath(work));
 
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves address space of its own, so the address-space cap "
+          "that shows an allocation beyond the file cannot take effect");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("AddressSanitizer reserves address space of its own, so the address-space cap "
+          "that shows an allocation beyond the file cannot take effect");
+#endif
+#endif
     AddressSpaceCap cap(256 * 1024 * 1024);
     QVERIFY(cap.active());
     const TFVImportFileInfo info = FVReadFileHeader(file);

@@ -90,7 +90,8 @@ QByteArray stepsFrame(int first)
 
 void post(QWidget *to, const QByteArray &wire)
 {
-    QCoreApplication::sendEvent(to, new TQlMessageEvent(WM_DENSO, 0, 0, wire));
+    TQlMessageEvent event(WM_DENSO, 0, 0, wire);
+    QCoreApplication::sendEvent(to, &event);
 }
 
 } // namespace

@@ -93,7 +93,8 @@ QByteArray strip(int first)
 
 void post(QWidget *to, const QByteArray &wire)
 {
-    QCoreApplication::sendEvent(to, new TQlMessageEvent(WM_DENSO, 0, 0, wire));
+    TQlMessageEvent event(WM_DENSO, 0, 0, wire);
+    QCoreApplication::sendEvent(to, &event);
 }
 
 QString sqlDay(int y, int m, int d, int h = 0)
@@ -354,7 +355,7 @@ private slots:
         Receiver wizard;
         m_form->DensoIntake().DensoTarget = &wizard;
         const QByteArray broken = TDenso::ToWire(QStringLiteral("<10D(#01:0.30)999>"));
-        QCoreApplication::sendEvent(m_form.get(), new TQlMessageEvent(WM_DENSO, 0, 0, broken));
+        post(m_form.get(), broken);
         post(m_form.get(), strip(30));
         QCoreApplication::processEvents();
         QCOMPARE(wizard.frames, (QList<QByteArray>{broken, strip(30)}));

@@ -55,7 +55,8 @@ QByteArray frame(const QString &body)
 
 void post(QWidget *to, const QByteArray &wire)
 {
-    QCoreApplication::sendEvent(to, new TQlMessageEvent(WM_DENSO, 0, 0, wire));
+    TQlMessageEvent event(WM_DENSO, 0, 0, wire);
+    QCoreApplication::sendEvent(to, &event);
 }
 
 QString sqlNumber(double v)
