@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TQlPrintTexts VKPrintTexts()
 {
     TQlPrintTexts texts;
@@ -69,6 +71,7 @@ TVKRangeList::TVKRangeList(QWidget *parent) : QWidget(parent)
     m_box = new QComboBox(this);
     m_box->setObjectName(QStringLiteral("Box"));
     m_box->setMinimumWidth(220);
+    m_box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_box);
@@ -81,6 +84,9 @@ void TVKRangeList::Show(const QString &text, int32_t id)
 {
     m_box->clear();
     m_box->addItem(text);
+    // The dialog is sized before its lists are filled: widen the list to
+    // the name, so that the dialog grows to show it whole.
+    m_box->setMinimumWidth(std::clamp(m_box->sizeHint().width(), 220, 800));
     m_id = id;
 }
 

@@ -10,6 +10,7 @@
 #include "vkprintdaily.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -57,6 +58,7 @@ private slots:
     void limitLinesAndColours_data();
     void limitLinesAndColours();
     void optionDialogKeepsChoices();
+    void rangeListShowsWholeName();
     void renderedPages();
 
 private:
@@ -287,6 +289,23 @@ void TestVKPrintDaily::optionDialogKeepsChoices()
             QVERIFY(!dialog.QLCheckBox3->isChecked());
         }
     }
+}
+
+void TestVKPrintDaily::rangeListShowsWholeName()
+{
+    // The dialog fills its lists only as it is shown, after its first size.
+    const QString name = QStringLiteral("Anlage Haus B Raum 2.14 Mammographie links, zweite Etage");
+    QVERIFY(ExecSql(QStringLiteral("update maanl set MaName='%1' where MaID=10").arg(name)));
+    {
+        TVKOptPrnDailyDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *box = dialog.Mammo1List->findChild<QComboBox *>(QStringLiteral("Box"));
+        QVERIFY(box);
+        QCOMPARE(box->currentText(), name);
+        QTRY_VERIFY(box->width() >= box->fontMetrics().horizontalAdvance(name));
+    }
+    QVERIFY(ExecSql(QStringLiteral("update maanl set MaName='A-Anlage' where MaID=10")));
 }
 
 void TestVKPrintDaily::renderedPages()
