@@ -18,7 +18,6 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QPointer>
-#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -887,31 +886,13 @@ void TQlWorkTable::ReadFile(const QString &fileName)
                                 .arg(fileName).arg(px.physicalBlockCount()).arg(px.header().fileBlocks));
         QVector<Row> rows;
         rows.reserve(qsizetype(std::min<qint64>(px.header().recordCount, px.fileSize() / px.header().recordSize)));
-        // Texts repeat down a column (the reference values joined to every
-        // measurement, names, units): equal short texts share one copy.
-        constexpr qsizetype SharedTextLength = 64;
-        constexpr qsizetype SharedTextsPerColumn = 4096;
-        QVector<QSet<QString>> texts(columns.size());
         for (int block : px.blockChain()) {
             for (const QByteArray &raw : px.rawRecords(block)) {
                 const QlPxRecord record = px.decodeRecord(raw);
                 Row row;
                 row.values.reserve(columns.size());
-                for (int i = 0; i < columns.size(); ++i) {
-                    QVariant value = storageValue(record.value(i));
-                    if (value.typeId() == QMetaType::QString) {
-                        const QString text = value.toString();
-                        if (text.size() <= SharedTextLength) {
-                            QSet<QString> &known = texts[i];
-                            const auto it = known.constFind(text);
-                            if (it != known.cend())
-                                value = QVariant(*it);
-                            else if (known.size() < SharedTextsPerColumn)
-                                known.insert(text);
-                        }
-                    }
-                    row.values.append(std::move(value));
-                }
+                for (int i = 0; i < columns.size(); ++i)
+                    row.values.append(storageValue(record.value(i)));
                 rows.append(std::move(row));
             }
         }
