@@ -782,6 +782,9 @@ void TVKMainForm::Translate()
     if (LC && LC->Count() > 0) {
         LC->TranslateMenu(m_printMenu);
         LC->TranslateMenu(m_mammoMenu);
+        // The menus' own titles stand in the host's menu bar.
+        m_printMenu->setTitle(VKLText(112, de("&Drucken")));
+        m_mammoMenu->setTitle(VKLText(115, de("&Mammographie")));
         if (m_dailyCurve->PopupMenu1)
             LC->TranslateMenu(m_dailyCurve->PopupMenu1);
         if (m_dailyAlCurve->PopupMenu1)
@@ -805,8 +808,8 @@ void TVKMainForm::Translate()
         m_subWindow->setWindowTitle(windowTitle());
     // The curves' and grids' captions are read when drawn.
     update();
-    m_dailyOverview->update();
-    m_weeklyOverview->update();
+    m_dailyOverview->RepaintAll();
+    m_weeklyOverview->RepaintAll();
 }
 
 void TVKMainForm::InstituteChanged()

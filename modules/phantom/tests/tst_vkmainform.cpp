@@ -662,6 +662,24 @@ private slots:
         QCOMPARE(panel->parentWidget(), home);
     }
 
+    void moduleMenuTitlesFollowTheLanguage()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        const QVariantList menus = form->property("moduleMenus").toList();
+        QCOMPARE(menus.size(), 2);
+        auto *print = qobject_cast<QMenu *>(menus[0].value<QObject *>());
+        QVERIFY(print);
+        LC->SetLanguage(2);
+        form->Translate();
+        QCOMPARE(print->title(), QStringLiteral("&Print"));
+        QCOMPARE(form->MammoMenu()->title(), QStringLiteral("&Mammography"));
+        LC->SetLanguage(1);
+        form->Translate();
+        QCOMPARE(print->title(), QStringLiteral("&Drucken"));
+        QCOMPARE(form->MammoMenu()->title(), QStringLiteral("&Mammographie"));
+    }
+
     // ---- Navigation and record commands
 
     void navigationButtonsAndListMoveNavigator()
