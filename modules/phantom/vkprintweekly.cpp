@@ -270,9 +270,12 @@ void TVKWeeklyPrintout::DrawPage(QlMetCanvas &canvas, const TVKMammo &unit)
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.MetText(0, a, GetLText(388));
     canvas.MetText(0, a + h, GetLText(389));
+    // Captions inside a table keep clear of its left line, which would
+    // otherwise merge with their first letter.
+    const double pad = 0.5;
     const int aRows[4] = {390, 391, 392, 393};
     for (int i = 0; i < 4; ++i)
-        canvas.MetText(0, a + (2 + i) * h, GetLText(aRows[i]));
+        canvas.MetText(pad, a + (2 + i) * h, GetLText(aRows[i]));
     const struct
     {
         double top;
@@ -280,12 +283,12 @@ void TVKWeeklyPrintout::DrawPage(QlMetCanvas &canvas, const TVKMammo &unit)
     } small[3] = {{b, 394, 395}, {cc, 396, 397}, {d, 398, 399}};
     for (const auto &block : small) {
         canvas.MetText(0, block.top + h, GetLText(block.title));
-        canvas.MetText(0, block.top + 2 * h, GetLText(block.value));
+        canvas.MetText(pad, block.top + 2 * h, GetLText(block.value));
     }
     canvas.MetText(0, e + h, GetLText(400));
     const int eRows[6] = {401, 402, 403, 382, 383, 384};
     for (int i = 0; i < 6; ++i)
-        canvas.MetText(0, e + (2 + i) * h, GetLText(eRows[i]));
+        canvas.MetText(pad, e + (2 + i) * h, GetLText(eRows[i]));
 
     auto grid = [&](double top, int rows) {
         const double bottom = top + rows * h;

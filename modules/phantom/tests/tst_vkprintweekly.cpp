@@ -194,6 +194,11 @@ void TestVKPrintWeekly::pageLayout()
             weeks.append(t.text);
     QCOMPARE(weeks, (QStringList{"41", "42", "43", "44", "45"}));
     QVERIFY(rec.hasText(QStringLiteral("12,5")));      // the useful field / 10
+    // Captions inside the tables start clear of the tables' left line; the
+    // block titles above them stand at the margin.
+    for (const char *caption : {"Woche (KW)", "horizontal", "Auflösung", "Kugeln", "mAs 20 mm"})
+        QVERIFY2(rec.find(QString::fromUtf8(caption)).x() > Left, caption);
+    QCOMPARE(rec.find(QStringLiteral("Belichtung")).x(), Left);
 }
 
 void TestVKPrintWeekly::renderedPage()
