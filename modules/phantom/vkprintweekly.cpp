@@ -305,9 +305,11 @@ void TVKWeeklyPrintout::DrawPage(QlMetCanvas &canvas, const TVKMammo &unit)
     grid(e + 2 * h, 6);
 
     canvas.MetText(0, e0 + h, GetLText(404));
-    canvas.MetText(0, t + 2, GetLText(405));
-    canvas.MetText(0, t + hc + 2, GetLText(406));
-    canvas.MetText(0, t + 2 * hc + 2, GetLText(407));
+    // Each density chart's title stands below the chart above it, in the
+    // room the chart leaves above its plot.
+    canvas.MetText(0, t + h + 0.5, GetLText(405));
+    canvas.MetText(0, t + hc + h + 0.5, GetLText(406));
+    canvas.MetText(0, t + 2 * hc + h + 0.5, GetLText(407));
 
     // Values.
     for (int j = 0; j < ColumnsPerPage; ++j) {

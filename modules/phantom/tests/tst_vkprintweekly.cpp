@@ -199,6 +199,10 @@ void TestVKPrintWeekly::pageLayout()
     for (const char *caption : {"Woche (KW)", "horizontal", "Auflösung", "Kugeln", "mAs 20 mm"})
         QVERIFY2(rec.find(QString::fromUtf8(caption)).x() > Left, caption);
     QCOMPARE(rec.find(QStringLiteral("Belichtung")).x(), Left);
+    // A density chart's title is not struck through by the frame of the
+    // chart above it.
+    QVERIFY(rec.find(QStringLiteral("Optische Dichte 45 mm")).y() > p->Chart(wcOD20).Bounds().Bottom);
+    QVERIFY(rec.find(QStringLiteral("Optische Dichte 65 mm")).y() > p->Chart(wcOD45).Bounds().Bottom);
 }
 
 void TestVKPrintWeekly::renderedPage()
