@@ -134,7 +134,8 @@ int32_t AddActData(const TAddActDataRec &rec);
 int32_t GetNomData(TFVNomDataRec &rec);
 
 // MM_IMPORT_FILE: runs the import wizard on rec's file, modally, owned by
-// rec.Owner. -1 whatever the wizard did.
+// rec.Owner. 0 when the wizard imported the file, -1 when it was cancelled
+// or the import failed.
 int32_t ImportFile(const TImportFileRec &rec);
 
 // The group of configuration combId ("fvcomb".CFkGroup), 0 when there is no
