@@ -457,6 +457,31 @@ QString zipErrorText(zip_error_t *error)
     return QString::fromLocal8Bit(zip_error_strerror(error));
 }
 
+// A new archive at zipFile (an older one of that name is replaced only when
+// the new one is closed complete); failures are thrown.
+zip_t *createArchive(const QString &zipFile)
+{
+    int errorCode = 0;
+    zip_t *archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, errorCode);
+        const QString text = zipErrorText(&error);
+        zip_error_fini(&error);
+        throw QlException(QStringLiteral("The archive \"%1\" cannot be created: %2").arg(zipFile, text));
+    }
+    return archive;
+}
+
+// Gives up an archive being written, leaving any older one alone, and
+// throws what failed with libzip's reason.
+[[noreturn]] void discardArchive(zip_t *archive, const QString &what)
+{
+    const QString text = QStringLiteral("%1: %2").arg(what, zipErrorText(zip_get_error(archive)));
+    zip_discard(archive);
+    throw QlException(text);
+}
+
 struct ZipProgress
 {
     const std::function<void(int)> *progress;
@@ -537,20 +562,8 @@ void BackupDatabase(const QString &zipFile, const std::function<void(int)> &prog
     if (!QFileInfo(databaseFile).isFile())
         throw QlException(QStringLiteral("The database file \"%1\" does not exist.").arg(databaseFile));
 
-    int errorCode = 0;
-    zip_t *archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, errorCode);
-        const QString text = zipErrorText(&error);
-        zip_error_fini(&error);
-        throw QlException(QStringLiteral("The archive \"%1\" cannot be created: %2").arg(zipFile, text));
-    }
-    auto fail = [&](const QString &what) {
-        const QString text = QStringLiteral("%1: %2").arg(what, zipErrorText(zip_get_error(archive)));
-        zip_discard(archive);
-        throw QlException(text);
-    };
+    zip_t *archive = createArchive(zipFile);
+    auto fail = [&](const QString &what) { discardArchive(archive, what); };
     zip_source_t *source = zip_source_file(archive, QFile::encodeName(databaseFile).constData(), 0, -1);
     if (!source)
         fail(QStringLiteral("The database file \"%1\" cannot be read").arg(databaseFile));
@@ -816,20 +829,8 @@ void BackupDirectory(const QString &directory, const QString &zipFile, const std
     if (zipDir == root || zipDir.startsWith(root + u'/'))
         throw QlException(QStringLiteral("The archive \"%1\" must not lie inside the folder it saves.").arg(zipFile));
 
-    int errorCode = 0;
-    zip_t *archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, errorCode);
-        const QString text = zipErrorText(&error);
-        zip_error_fini(&error);
-        throw QlException(QStringLiteral("The archive \"%1\" cannot be created: %2").arg(zipFile, text));
-    }
-    auto fail = [&](const QString &what) {
-        const QString text = QStringLiteral("%1: %2").arg(what, zipErrorText(zip_get_error(archive)));
-        zip_discard(archive);
-        throw QlException(text);
-    };
+    zip_t *archive = createArchive(zipFile);
+    auto fail = [&](const QString &what) { discardArchive(archive, what); };
     static const QSet<QString> compressed = {QStringLiteral("zip"), QStringLiteral("gz"),  QStringLiteral("tgz"),
                                              QStringLiteral("bz2"), QStringLiteral("xz"),  QStringLiteral("7z"),
                                              QStringLiteral("rar"), QStringLiteral("cab"), QStringLiteral("jpg"),
