@@ -7,6 +7,7 @@
 // printing of one result line.
 
 #include <QByteArray>
+#include "qldatabase.h"
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -181,6 +182,82 @@ inline QString argValue(const QStringList &args, const QString &name, const QStr
 {
     const int i = args.indexOf(name);
     return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : fallback;
+}
+
+// The exchange steps that every module's bench times the same way: its
+// export tables against a raw copy of the same rows, the packing, the
+// reading of the container, and the import into an empty database against
+// a raw insert of the same rows. The module names its own routines.
+struct ExchangeBench
+{
+    QString module;                 // "film", "phantom": the table's prefix
+    QString exportWhat;             // what the export holds, for the table
+    QStringList copySql;            // the raw copy, into the attached schema cp
+    QStringList insertSql;          // the raw insert, from the attached schema src
+    std::function<void(const QString &exportDir)> writeTables;
+    std::function<void(const QString &exportDir)> buildContainer;
+    std::function<void(const QString &container)> readHeader;
+    std::function<void(const QString &container, const QString &importDir)> loadContainer;
+    std::function<void()> runImport;
+    std::function<void()> dropLoaded;
+    std::function<void(const QString &file)> useFile;   // the program's database from now on
+};
+
+inline void benchExchange(int runs, const RawDb &raw, const QString &workDir, const QString &dbFile, const ExchangeBench &b)
+{
+    const QDir work(workDir);
+    const QString exportDir = work.filePath(QStringLiteral("export"));
+    const Measure exportTables = measure(runs, [&] {
+        QDir(exportDir).removeRecursively();
+        QDir().mkpath(exportDir);
+    }, [&] { b.writeTables(exportDir); });
+    const QString copyFile = work.filePath(QStringLiteral("copy.sqlite"));
+    const Measure exportRaw = measure(runs, [&] { QFile::remove(copyFile); }, [&] {
+        raw.exec(QStringLiteral("ATTACH DATABASE '%1' AS cp").arg(copyFile));
+        raw.exec(QStringLiteral("BEGIN"));
+        for (const QString &sql : b.copySql)
+            raw.exec(sql);
+        raw.exec(QStringLiteral("COMMIT"));
+        raw.exec(QStringLiteral("DETACH DATABASE cp"));
+    });
+    report(QStringLiteral("%1: export of %2 (tables)").arg(b.module, b.exportWhat), exportTables, exportRaw);
+    const Measure pack = measure(runs, {}, [&] {
+        QFile::remove(QDir(exportDir).filePath(QStringLiteral("data.zip")));
+        QFile::remove(QDir(exportDir).filePath(QStringLiteral("quilexp.ql3")));
+        b.buildContainer(exportDir);
+    });
+    report(QStringLiteral("%1: export, packing the container").arg(b.module), pack, Measure{});
+
+    // Import of that export into an empty database.
+    const QString importDir = work.filePath(QStringLiteral("import"));
+    const QString emptyFile = work.filePath(QStringLiteral("empty.sqlite"));
+    const QString container = QDir(exportDir).filePath(QStringLiteral("quilexp.ql3"));
+    b.readHeader(container);
+    auto freshDatabase = [&] {
+        QlDatabase::closeAll();
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(emptyFile + suffix);
+        b.useFile(emptyFile);
+    };
+    const Measure load = measure(runs, [&] {
+        b.dropLoaded();
+        QDir(importDir).removeRecursively();
+        QDir().mkpath(importDir);
+    }, [&] { b.loadContainer(container, importDir); });
+    report(QStringLiteral("%1: import, reading the container").arg(b.module), load, Measure{});
+    const Measure import = measure(runs, freshDatabase, b.runImport);
+    b.dropLoaded();
+    const Measure importRaw = measure(runs, freshDatabase, [&] {
+        QlDatabase::closeAll();
+        RawDb target(emptyFile, QStringLiteral("ql_bench_target"));
+        target.exec(QStringLiteral("ATTACH DATABASE '%1' AS src").arg(dbFile));
+        target.exec(QStringLiteral("BEGIN"));
+        for (const QString &sql : b.insertSql)
+            target.exec(sql);
+        target.exec(QStringLiteral("COMMIT"));
+    });
+    report(QStringLiteral("%1: import into an empty database (writing)").arg(b.module), import, importRaw);
+    QlDatabase::closeAll();
 }
 
 } // namespace QlBench

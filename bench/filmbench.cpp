@@ -537,74 +537,35 @@ int run(const QStringList &args)
         combNames.append(item.Name);
     const double from = 1.0;
     const double to = QlBench::dayNumber(2100, 1, 1);
-    const QString exportDir = work.filePath(QStringLiteral("export"));
-    auto cleanExport = [&] {
-        QDir(exportDir).removeRecursively();
-        QDir().mkpath(exportDir);
-    };
-    const Measure exportTables = measure(runs, cleanExport, [&] {
-        FVWriteExportTables(QStringLiteral("Quil3"), exportDir, combs, from, to);
-    });
-    const QString copyFile = work.filePath(QStringLiteral("copy.sqlite"));
-    const Measure exportRaw = measure(runs, [&] { QFile::remove(copyFile); }, [&] {
-        raw.exec(QStringLiteral("ATTACH DATABASE '%1' AS cp").arg(copyFile));
-        raw.exec(QStringLiteral("BEGIN"));
-        raw.exec(QStringLiteral("CREATE TABLE cp.comb AS SELECT * FROM fvcomb WHERE CDeleted = 0"));
-        raw.exec(QStringLiteral("CREATE TABLE cp.nom AS SELECT * FROM fvnom WHERE NDeleted = 0"));
-        raw.exec(QStringLiteral("CREATE TABLE cp.act AS SELECT * FROM fvact, fvnom WHERE ADeleted = 0 AND AFkNID = NID "
-                                "AND NDeleted = 0 ORDER BY AFkCID, ADate, ANumber, AID"));
-        raw.exec(QStringLiteral("COMMIT"));
-        raw.exec(QStringLiteral("DETACH DATABASE cp"));
-    });
-    report(QStringLiteral("film: export of all configurations (tables)"), exportTables, exportRaw);
-    const Measure pack = measure(runs, {}, [&] {
-        QFile::remove(QDir(exportDir).filePath(QStringLiteral("data.zip")));
-        QFile::remove(QDir(exportDir).filePath(QStringLiteral("quilexp.ql3")));
-        FVBuildContainer(exportDir, combNames, from, to);
-    });
-    report(QStringLiteral("film: export, packing the container"), pack, Measure{});
-
-    // ---- Import of that export into an empty database.
-    const QString importDir = work.filePath(QStringLiteral("import"));
-    const QString emptyFile = work.filePath(QStringLiteral("empty.sqlite"));
-    const QString container = QDir(exportDir).filePath(QStringLiteral("quilexp.ql3"));
-    const TFVImportFileInfo info = FVReadFileHeader(container);
-    auto freshDatabase = [&] {
-        QlDatabase::closeAll();
-        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            QFile::remove(emptyFile + suffix);
-        useFile(emptyFile);
-    };
+    TFVImportFileInfo info;
     std::unique_ptr<TFVImportSource> loaded;
-    const Measure load = measure(runs, [&] {
-        loaded.reset();
-        QDir(importDir).removeRecursively();
-        QDir().mkpath(importDir);
-    }, [&] {
-        FVExtractContainer(container, importDir);
-        loaded = std::make_unique<TFVImportSource>(FVLoadContainerSource(importDir, info.FileVersion));
-    });
-    report(QStringLiteral("film: import, reading the container"), load, Measure{});
-    const Measure import = measure(runs, freshDatabase, [&] {
+    QlBench::ExchangeBench steps;
+    steps.module = QStringLiteral("film");
+    steps.exportWhat = QStringLiteral("all configurations");
+    steps.copySql = {QStringLiteral("CREATE TABLE cp.comb AS SELECT * FROM fvcomb WHERE CDeleted = 0"),
+                     QStringLiteral("CREATE TABLE cp.nom AS SELECT * FROM fvnom WHERE NDeleted = 0"),
+                     QStringLiteral("CREATE TABLE cp.act AS SELECT * FROM fvact, fvnom WHERE ADeleted = 0 AND AFkNID = NID "
+                                    "AND NDeleted = 0 ORDER BY AFkCID, ADate, ANumber, AID")};
+    steps.insertSql = {QStringLiteral("INSERT INTO fvcomb SELECT * FROM src.fvcomb WHERE CDeleted = 0"),
+                       QStringLiteral("INSERT INTO fvnom SELECT * FROM src.fvnom WHERE NDeleted = 0"),
+                       QStringLiteral("INSERT INTO fvact SELECT * FROM src.fvact WHERE ADeleted = 0")};
+    steps.writeTables = [&](const QString &dir) { FVWriteExportTables(QStringLiteral("Quil3"), dir, combs, from, to); };
+    steps.buildContainer = [&](const QString &dir) { FVBuildContainer(dir, combNames, from, to); };
+    steps.readHeader = [&](const QString &container) { info = FVReadFileHeader(container); };
+    steps.loadContainer = [&](const QString &container, const QString &dir) {
+        FVExtractContainer(container, dir);
+        loaded = std::make_unique<TFVImportSource>(FVLoadContainerSource(dir, info.FileVersion));
+    };
+    steps.runImport = [&] {
         TFVImportMerger merger(QStringLiteral("Quil3"));
         TFVImportOptions options;
         options.Mode = TFVImportOptions::NewGroup;
         options.NewGroupName = QStringLiteral("Import");
         merger.Run(*loaded, options);
-    });
-    loaded.reset();
-    const Measure importRaw = measure(runs, freshDatabase, [&] {
-        QlDatabase::closeAll();
-        RawDb target(emptyFile, QStringLiteral("ql_bench_target"));
-        target.exec(QStringLiteral("ATTACH DATABASE '%1' AS src").arg(dbFile));
-        target.exec(QStringLiteral("BEGIN"));
-        target.exec(QStringLiteral("INSERT INTO fvcomb SELECT * FROM src.fvcomb WHERE CDeleted = 0"));
-        target.exec(QStringLiteral("INSERT INTO fvnom SELECT * FROM src.fvnom WHERE NDeleted = 0"));
-        target.exec(QStringLiteral("INSERT INTO fvact SELECT * FROM src.fvact WHERE ADeleted = 0"));
-        target.exec(QStringLiteral("COMMIT"));
-    });
-    report(QStringLiteral("film: import into an empty database (writing)"), import, importRaw);
-    QlDatabase::closeAll();
+    };
+    steps.dropLoaded = [&] { loaded.reset(); };
+    steps.useFile = [](const QString &file) { useFile(file); };
+    QlBench::benchExchange(runs, raw, work.path(), dbFile, steps);
     return 0;
 }
 

@@ -336,76 +336,40 @@ int run(const QStringList &args)
         names.append(item.Name);
     const double from = 1.0;
     const double to = QlBench::dayNumber(2100, 1, 1);
-    const QString exportDir = work.filePath(QStringLiteral("export"));
-    const Measure exportTables = measure(runs, [&] {
-        QDir(exportDir).removeRecursively();
-        QDir().mkpath(exportDir);
-    }, [&] { VKWriteExportTables(QStringLiteral("Quil3"), exportDir, all, from, to); });
-    const QString copyFile = work.filePath(QStringLiteral("copy.sqlite"));
-    const Measure exportRaw = measure(runs, [&] { QFile::remove(copyFile); }, [&] {
-        raw.exec(QStringLiteral("ATTACH DATABASE '%1' AS cp").arg(copyFile));
-        raw.exec(QStringLiteral("BEGIN"));
-        raw.exec(QStringLiteral("CREATE TABLE cp.unit AS SELECT * FROM maanl WHERE MaDeleted = 0"));
-        raw.exec(QStringLiteral("CREATE TABLE cp.entw AS SELECT * FROM maem WHERE MeDeleted = 0"));
-        raw.exec(QStringLiteral("CREATE TABLE cp.nom AS SELECT * FROM man WHERE MnDeleted = 0"));
-        raw.exec(QStringLiteral("CREATE TABLE cp.daily AS SELECT * FROM mad, man WHERE MdDeleted = 0 AND MdFkMnID = MnID "
-                                "AND MnDeleted = 0 ORDER BY MnFkmaID, MdDate"));
-        raw.exec(QStringLiteral("CREATE TABLE cp.weekly AS SELECT * FROM maw, man WHERE MwDeleted = 0 AND MwFkMnID = MnID "
-                                "AND MnDeleted = 0 ORDER BY MnFkmaID, MwDate"));
-        raw.exec(QStringLiteral("COMMIT"));
-        raw.exec(QStringLiteral("DETACH DATABASE cp"));
-    });
-    report(QStringLiteral("phantom: export of all units (tables)"), exportTables, exportRaw);
-    const Measure pack = measure(runs, {}, [&] {
-        QFile::remove(QDir(exportDir).filePath(QStringLiteral("data.zip")));
-        QFile::remove(QDir(exportDir).filePath(QStringLiteral("quilexp.ql3")));
-        VKBuildContainer(exportDir, names, from, to);
-    });
-    report(QStringLiteral("phantom: export, packing the container"), pack, Measure{});
-
-    // ---- Import into an empty database.
-    const QString importDir = work.filePath(QStringLiteral("import"));
-    const QString emptyFile = work.filePath(QStringLiteral("empty.sqlite"));
-    const QString container = QDir(exportDir).filePath(QStringLiteral("quilexp.ql3"));
-    const TVKImportFileInfo info = VKReadFileHeader(container);
-    auto freshDatabase = [&] {
-        QlDatabase::closeAll();
-        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            QFile::remove(emptyFile + suffix);
-        useFile(emptyFile);
-    };
+    TVKImportFileInfo info;
     std::unique_ptr<TVKImportSource> loaded;
-    const Measure load = measure(runs, [&] {
-        loaded.reset();
-        QDir(importDir).removeRecursively();
-        QDir().mkpath(importDir);
-    }, [&] {
-        QlExtractContainer(container, importDir);
-        loaded = std::make_unique<TVKImportSource>(VKLoadImportSource(importDir, info.FormatNumber));
-    });
-    report(QStringLiteral("phantom: import, reading the container"), load, Measure{});
-    const Measure import = measure(runs, freshDatabase, [&] {
+    QlBench::ExchangeBench steps;
+    steps.module = QStringLiteral("phantom");
+    steps.exportWhat = QStringLiteral("all units");
+    steps.copySql = {QStringLiteral("CREATE TABLE cp.unit AS SELECT * FROM maanl WHERE MaDeleted = 0"),
+                     QStringLiteral("CREATE TABLE cp.entw AS SELECT * FROM maem WHERE MeDeleted = 0"),
+                     QStringLiteral("CREATE TABLE cp.nom AS SELECT * FROM man WHERE MnDeleted = 0"),
+                     QStringLiteral("CREATE TABLE cp.daily AS SELECT * FROM mad, man WHERE MdDeleted = 0 AND MdFkMnID = MnID "
+                                    "AND MnDeleted = 0 ORDER BY MnFkmaID, MdDate"),
+                     QStringLiteral("CREATE TABLE cp.weekly AS SELECT * FROM maw, man WHERE MwDeleted = 0 AND MwFkMnID = MnID "
+                                    "AND MnDeleted = 0 ORDER BY MnFkmaID, MwDate")};
+    steps.insertSql = {QStringLiteral("INSERT INTO maanl SELECT * FROM src.maanl WHERE MaDeleted = 0"),
+                       QStringLiteral("INSERT INTO maem SELECT * FROM src.maem WHERE MeDeleted = 0"),
+                       QStringLiteral("INSERT INTO man SELECT * FROM src.man WHERE MnDeleted = 0"),
+                       QStringLiteral("INSERT INTO mad SELECT * FROM src.mad WHERE MdDeleted = 0"),
+                       QStringLiteral("INSERT INTO maw SELECT * FROM src.maw WHERE MwDeleted = 0")};
+    steps.writeTables = [&](const QString &dir) { VKWriteExportTables(QStringLiteral("Quil3"), dir, all, from, to); };
+    steps.buildContainer = [&](const QString &dir) { VKBuildContainer(dir, names, from, to); };
+    steps.readHeader = [&](const QString &container) { info = VKReadFileHeader(container); };
+    steps.loadContainer = [&](const QString &container, const QString &dir) {
+        QlExtractContainer(container, dir);
+        loaded = std::make_unique<TVKImportSource>(VKLoadImportSource(dir, info.FormatNumber));
+    };
+    steps.runImport = [&] {
         TVKImportMerger merger(QStringLiteral("Quil3"));
         TVKImportOptions options;
         options.NewGroup = true;
         options.NewGroupName = QStringLiteral("Import");
         merger.Run(*loaded, options);
-    });
-    loaded.reset();
-    const Measure importRaw = measure(runs, freshDatabase, [&] {
-        QlDatabase::closeAll();
-        RawDb target(emptyFile, QStringLiteral("ql_bench_target"));
-        target.exec(QStringLiteral("ATTACH DATABASE '%1' AS src").arg(dbFile));
-        target.exec(QStringLiteral("BEGIN"));
-        target.exec(QStringLiteral("INSERT INTO maanl SELECT * FROM src.maanl WHERE MaDeleted = 0"));
-        target.exec(QStringLiteral("INSERT INTO maem SELECT * FROM src.maem WHERE MeDeleted = 0"));
-        target.exec(QStringLiteral("INSERT INTO man SELECT * FROM src.man WHERE MnDeleted = 0"));
-        target.exec(QStringLiteral("INSERT INTO mad SELECT * FROM src.mad WHERE MdDeleted = 0"));
-        target.exec(QStringLiteral("INSERT INTO maw SELECT * FROM src.maw WHERE MwDeleted = 0"));
-        target.exec(QStringLiteral("COMMIT"));
-    });
-    report(QStringLiteral("phantom: import into an empty database (writing)"), import, importRaw);
-    QlDatabase::closeAll();
+    };
+    steps.dropLoaded = [&] { loaded.reset(); };
+    steps.useFile = [](const QString &file) { useFile(file); };
+    QlBench::benchExchange(runs, raw, work.path(), dbFile, steps);
     return 0;
 }
 
