@@ -1,0 +1,717 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qldataset.h"
+
+#include "qldatabase.h"
+#include "qldatavalue.h"
+#include "qlexception.h"
+#include "qlsql.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+using namespace QlDataValue;
+
+// ---------------------------------------------------------------- QlTable
+
+QlTable::QlTable(const QString &databaseName, const QString &tableName)
+    : QlDataSet(databaseName), m_tableName(QlSql::tableName(tableName))
+{
+}
+
+void QlTable::setTableName(const QString &name)
+{
+    if (isActive())
+        close();
+    m_tableName = QlSql::tableName(name);
+}
+
+bool QlTable::exists(const QString &databaseName, const QString &tableName)
+{
+    QSqlQuery query = prepare(QlDatabase::connection(databaseName),
+                              QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') "
+                                             "AND name = ? COLLATE NOCASE"));
+    query.addBindValue(QlSql::tableName(tableName));
+    execPrepared(query);
+    return query.next();
+}
+
+void QlTable::setIndexName(const QString &indexName)
+{
+    if (indexName.compare(m_indexName, Qt::CaseInsensitive) == 0)
+        return;
+    if (!isActive()) {
+        m_indexName = indexName;
+        return;
+    }
+    checkBrowseMode();
+    const qint64 rowId = m_current >= 0 ? m_rows.at(m_current).rowId : -1;
+    const QString previous = m_indexName;
+    m_indexName = indexName;
+    try {
+        readStructure();
+    } catch (...) {
+        m_indexName = previous;
+        readStructure();
+        throw;
+    }
+    // A range belongs to the index it was set on.
+    m_hasRange = false;
+    m_rangeStart.clear();
+    m_rangeEnd.clear();
+    readRows();
+    positionAt(rowId, 0);
+}
+
+QStringList QlTable::indexColumns() const
+{
+    return m_indexColumns;
+}
+
+QStringList QlTable::primaryKey() const
+{
+    return m_primaryKey;
+}
+
+void QlTable::readStructure()
+{
+    const QSqlDatabase db = QlDatabase::connection(m_databaseName);
+
+    QStringList columns;
+    QStringList types;
+    QMap<int, QString> keyParts;
+    {
+        QSqlQuery query = prepare(db, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"));
+        query.addBindValue(m_tableName);
+        execPrepared(query);
+        while (query.next()) {
+            columns.append(query.value(0).toString());
+            types.append(query.value(1).toString().toUpper());
+            const int pk = query.value(2).toInt();
+            if (pk > 0)
+                keyParts.insert(pk, query.value(0).toString());
+        }
+    }
+    if (columns.isEmpty())
+        throw QlDatabaseError(QStringLiteral("Table \"%1\" does not exist.").arg(m_tableName));
+
+    // The indexes of the table: the one named by the program, and the one
+    // SQLite made for a composite or non-integer primary key.
+    QString wanted;
+    QString primaryIndex;
+    {
+        QSqlQuery query = prepare(db, QStringLiteral("SELECT name, origin FROM pragma_index_list(?)"));
+        query.addBindValue(m_tableName);
+        execPrepared(query);
+        const QString full = QlSql::indexName(m_tableName, m_indexName);
+        QString plain;
+        while (query.next()) {
+            const QString name = query.value(0).toString();
+            if (query.value(1).toString() == u"pk")
+                primaryIndex = name;
+            if (!m_indexName.isEmpty()) {
+                if (name.compare(full, Qt::CaseInsensitive) == 0)
+                    wanted = name;
+                else if (name.compare(m_indexName, Qt::CaseInsensitive) == 0)
+                    plain = name;
+            }
+        }
+        if (wanted.isEmpty())
+            wanted = plain;
+    }
+    if (!m_indexName.isEmpty() && wanted.isEmpty())
+        throw QlDatabaseError(QStringLiteral("Index \"%1\" of table \"%2\" not found.").arg(m_indexName, m_tableName));
+    if (m_indexName.isEmpty())
+        wanted = primaryIndex;
+
+    QStringList indexColumns;
+    QStringList collations;
+    QStringList orderBy;
+    QVector<bool> descending;
+    if (!wanted.isEmpty()) {
+        QSqlQuery query = prepare(db, QStringLiteral("SELECT name, desc, coll FROM pragma_index_xinfo(?) "
+                                                     "WHERE key = 1 ORDER BY seqno"));
+        query.addBindValue(wanted);
+        execPrepared(query);
+        while (query.next()) {
+            if (query.isNull(0))
+                throw QlDatabaseError(QStringLiteral("Index \"%1\" orders by an expression.").arg(wanted));
+            const QString name = query.value(0).toString();
+            const QString collation = query.value(2).toString();
+            indexColumns.append(name);
+            collations.append(collation);
+            descending.append(query.value(1).toInt() != 0);
+            orderBy.append(QlSql::quoteIdentifier(name) + QStringLiteral(" COLLATE ") + QlSql::quoteIdentifier(collation)
+                           + (query.value(1).toInt() ? QStringLiteral(" DESC") : QString()));
+        }
+    } else {
+        // An INTEGER PRIMARY KEY is the rowid itself and has no index entry.
+        for (const QString &name : std::as_const(keyParts)) {
+            indexColumns.append(name);
+            collations.append(QStringLiteral("BINARY"));
+            descending.append(false);
+            orderBy.append(QlSql::quoteIdentifier(name));
+        }
+    }
+
+    m_columns = columns;
+    m_declaredTypes = types;
+    m_returning.clear();
+    m_insert.reset();   // its columns may have changed
+    m_insertColumns.clear();
+    m_primaryKey = keyParts.values();
+    m_indexColumns = indexColumns;
+    m_indexCollations = collations;
+    m_orderBy = orderBy;
+    m_orderDescending = descending;
+    m_orderColumns.clear();
+    m_orderComparable = true;
+    for (int i = 0; i < indexColumns.size(); ++i) {
+        int column = -1;
+        for (int c = 0; c < columns.size() && column < 0; ++c)
+            if (columns.at(c).compare(indexColumns.at(i), Qt::CaseInsensitive) == 0)
+                column = c;
+        m_orderColumns.append(column);
+        m_orderComparable = m_orderComparable && column >= 0 && isBuiltInCollation(collations.at(i));
+    }
+}
+
+int QlTable::compareOrder(const Row &a, const Row &b) const
+{
+    for (int i = 0; i < m_orderColumns.size(); ++i) {
+        const int column = m_orderColumns.at(i);
+        const int c = compareSqlValues(a.values.at(column), b.values.at(column), m_indexCollations.at(i));
+        if (c != 0)
+            return m_orderDescending.at(i) ? -c : c;
+    }
+    return a.rowId < b.rowId ? -1 : (a.rowId > b.rowId ? 1 : 0);
+}
+
+QString QlTable::rangeCondition(QVariantList &binds) const
+{
+    if (!m_hasRange)
+        return {};
+    if (m_rangeStart.size() > m_indexColumns.size() || m_rangeEnd.size() > m_indexColumns.size())
+        throw QlDatabaseError(QStringLiteral("The range of table \"%1\" has more values than its index has columns.")
+                                  .arg(m_tableName));
+    // The range compares the leading index columns as one tuple each way, in
+    // the index's collation. A null bound value ends that bound: a blank key
+    // sorts before every value, so it cannot narrow the range.
+    auto bounded = [](const QVariantList &values) {
+        QVariantList stored;
+        for (const QVariant &value : values) {
+            const QVariant v = toStorage(value);
+            if (isNullValue(v))
+                break;
+            stored.append(v);
+        }
+        return stored;
+    };
+    const QVariantList start = bounded(m_rangeStart);
+    const QVariantList end = bounded(m_rangeEnd);
+    // A column compared in its index's collation; a binary column is named
+    // plainly, so that SQLite answers the range from the index.
+    auto column = [this](int i) {
+        QString term = QlSql::quoteIdentifier(m_indexColumns.at(i));
+        const QString &collation = m_indexCollations.at(i);
+        if (collation.compare(u"BINARY", Qt::CaseInsensitive) != 0)
+            term += QStringLiteral(" COLLATE ") + QlSql::quoteIdentifier(collation);
+        return term;
+    };
+    // Leading columns whose two bounds are equal can only hold that value:
+    // they become equality terms. Of the tuples the rest remains; the two
+    // forms select the same rows.
+    QStringList conditions;
+    int equal = 0;
+    while (equal < start.size() && equal < end.size()
+           && compareSqlValues(start.at(equal), end.at(equal), m_indexCollations.at(equal)) == 0
+           && storageClass(start.at(equal)) == storageClass(end.at(equal))) {
+        conditions.append(column(equal) + QStringLiteral(" = ?"));
+        binds.append(start.at(equal));
+        ++equal;
+    }
+    auto bound = [&](const QVariantList &values, const QString &op) {
+        QStringList left;
+        QStringList right;
+        for (int i = equal; i < values.size(); ++i) {
+            left.append(column(i));
+            right.append(QStringLiteral("?"));
+            binds.append(values.at(i));
+        }
+        if (left.size() == 1)
+            conditions.append(QStringLiteral("%1 %2 ?").arg(left.first(), op));
+        else if (!left.isEmpty())
+            conditions.append(QStringLiteral("(%1) %2 (%3)").arg(left.join(QStringLiteral(", ")), op,
+                                                                 right.join(QStringLiteral(", "))));
+    };
+    bound(start, QStringLiteral(">="));
+    bound(end, QStringLiteral("<="));
+    return conditions.join(QStringLiteral(" AND "));
+}
+
+bool QlTable::inRange(const Row &row) const
+{
+    if (!m_hasRange)
+        return true;
+    // The tuple comparison of rangeCondition, in memory.
+    auto compare = [&](const QVariantList &values) {
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant value = toStorage(values.at(i));
+            if (isNullValue(value))
+                return 0;
+            const int c = compareSqlValues(row.values.at(m_orderColumns.at(i)), value, m_indexCollations.at(i));
+            if (c != 0)
+                return c;
+        }
+        return 0;
+    };
+    return compare(m_rangeStart) >= 0 && compare(m_rangeEnd) <= 0;
+}
+
+QString QlTable::selectStatement(QVariantList &binds) const
+{
+    QStringList selected{QStringLiteral("rowid")};
+    for (const QString &column : std::as_const(m_columns))
+        selected.append(QlSql::quoteIdentifier(column));
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")), QlSql::quoteIdentifier(m_tableName));
+    const QString condition = rangeCondition(binds);
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
+    QStringList order = m_orderBy;
+    order.append(QStringLiteral("rowid"));
+    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    return sql;
+}
+
+QStringList QlTable::queryPlan() const
+{
+    checkActive();
+    QVariantList binds;
+    const QString sql = QStringLiteral("EXPLAIN QUERY PLAN ") + selectStatement(binds);
+    QSqlQuery query = prepare(QlDatabase::connection(m_databaseName), sql);
+    for (const QVariant &value : std::as_const(binds))
+        query.addBindValue(value);
+    execPrepared(query);
+    QStringList plan;
+    while (query.next())
+        plan.append(query.value(3).toString());
+    return plan;
+}
+
+void QlTable::readRows()
+{
+    QVariantList binds;
+    const QString sql = selectStatement(binds);
+
+    QSqlQuery query = prepare(QlDatabase::connection(m_databaseName), sql);
+    for (const QVariant &value : std::as_const(binds))
+        query.addBindValue(value);
+    execPrepared(query);
+    QVector<Row> rows;
+    const int count = int(m_columns.size());
+    while (query.next()) {
+        Row row;
+        row.rowId = query.value(0).toLongLong();
+        row.values.resize(count);
+        for (int i = 0; i < count; ++i)
+            row.values[i] = readValue(query, i + 1);
+        rows.append(row);
+    }
+    if (query.lastError().isValid())
+        throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(query.lastError()), sql));
+    m_rows = rows;
+    rowsChanged();
+}
+
+void QlTable::placeRow(qint64 oldRowId, qint64 rowId, int fallback, const Row *stored)
+{
+    if (!m_orderComparable) {
+        readRows();
+        positionAt(rowId, fallback);
+        return;
+    }
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).rowId == oldRowId) {
+            m_rows.removeAt(i);
+            rowsChanged();
+            if (i < fallback)
+                --fallback;
+            break;
+        }
+    }
+    Row row;
+    if (stored) {
+        // The statement that wrote the row answered it as stored.
+        row = *stored;
+        if (!inRange(row)) {
+            setPosition(fallback);
+            return;
+        }
+    } else {
+        QStringList selected;
+        for (const QString &column : std::as_const(m_columns))
+            selected.append(QlSql::quoteIdentifier(column));
+        QVariantList binds;
+        const QString condition = rangeCondition(binds);
+        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                          .arg(selected.join(QStringLiteral(", ")), QlSql::quoteIdentifier(m_tableName));
+        if (!condition.isEmpty())
+            sql += QStringLiteral(" AND ") + condition;
+        QSqlQuery query = prepare(QlDatabase::connection(m_databaseName), sql);
+        query.addBindValue(rowId);
+        for (const QVariant &value : std::as_const(binds))
+            query.addBindValue(value);
+        execPrepared(query);
+        if (!query.next()) {
+            // Outside the range now: the cursor stays at the same place.
+            setPosition(fallback);
+            return;
+        }
+        row.values.resize(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i)
+            row.values[i] = readValue(query, i);
+    }
+    row.rowId = rowId;
+    const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), row,
+                                     [this](const Row &a, const Row &b) { return compareOrder(a, b) < 0; });
+    const int index = int(at - m_rows.begin());
+    m_rows.insert(index, row);
+    rowsChanged();
+    setPosition(index);
+}
+
+void QlTable::open()
+{
+    if (isActive())
+        return;
+    if (m_tableName.isEmpty())
+        throw QlDatabaseError(QStringLiteral("No table name given."));
+    readStructure();
+    readRows();
+    m_state = State::Browse;
+    m_modified.clear();
+    setPosition(0);
+    m_bof = true;
+}
+
+QlTable::~QlTable() = default;
+
+void QlTable::close()
+{
+    QlDataSet::close();
+    m_insert.reset();
+    m_modified.clear();
+}
+
+void QlTable::positionAt(qint64 rowId, int fallback)
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).rowId == rowId) {
+            setPosition(i);
+            return;
+        }
+    }
+    setPosition(fallback);
+}
+
+void QlTable::refresh()
+{
+    checkActive();
+    checkBrowseMode();
+    const qint64 rowId = m_current >= 0 ? m_rows.at(m_current).rowId : -1;
+    readRows();
+    positionAt(rowId, m_current);
+}
+
+void QlTable::reloadCurrentRow()
+{
+    rowsChanged();   // the key of the row may have changed
+    Row &row = m_rows[m_current];
+    QStringList selected;
+    for (const QString &column : std::as_const(m_columns))
+        selected.append(QlSql::quoteIdentifier(column));
+    QSqlQuery query = prepare(QlDatabase::connection(m_databaseName),
+                              QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                  .arg(selected.join(QStringLiteral(", ")), QlSql::quoteIdentifier(m_tableName)));
+    query.addBindValue(row.rowId);
+    execPrepared(query);
+    if (!query.next()) {
+        const int at = m_current;
+        readRows();
+        setPosition(at);
+        throw QlDatabaseError(QStringLiteral("The record was deleted by another user (table \"%1\").").arg(m_tableName));
+    }
+    for (int i = 0; i < m_columns.size(); ++i)
+        row.values[i] = readValue(query, i);
+}
+
+void QlTable::edit()
+{
+    checkActive();
+    if (m_state == State::Edit || m_state == State::Insert)
+        return;
+    if (m_rows.isEmpty()) {
+        insert();
+        return;
+    }
+    // Edit what is stored now, not what was read when the table opened.
+    reloadCurrentRow();
+    m_buffer = m_rows.at(m_current);
+    m_modified.fill(false, m_columns.size());
+    m_state = State::Edit;
+}
+
+void QlTable::insert()
+{
+    checkActive();
+    checkBrowseMode();
+    m_buffer = Row();
+    m_buffer.values.resize(m_columns.size());
+    m_modified.fill(false, m_columns.size());
+    m_state = State::Insert;
+}
+
+void QlTable::setFieldValue(int index, const QVariant &value)
+{
+    QlDataSet::setFieldValue(index, value);
+    if (m_modified.size() != m_columns.size())
+        m_modified.resize(m_columns.size());
+    m_modified[index] = true;
+}
+
+void QlTable::checkBrowseMode()
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+}
+
+void QlTable::post()
+{
+    checkActive();
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    const QSqlDatabase db = QlDatabase::connection(m_databaseName);
+    QVector<int> changed;
+    for (int i = 0; i < m_modified.size(); ++i)
+        if (m_modified.at(i))
+            changed.append(i);
+
+    const qint64 oldRowId = m_buffer.rowId;
+    qint64 rowId = oldRowId;
+    // Every statement answers the row as stored (RETURNING), so that it
+    // takes its place without being read again.
+    if (m_returning.isEmpty()) {
+        QStringList returned{QStringLiteral("rowid")};
+        for (const QString &column : std::as_const(m_columns))
+            returned.append(QlSql::quoteIdentifier(column));
+        m_returning = QStringLiteral(" RETURNING ") + returned.join(QStringLiteral(", "));
+    }
+    const QString &returning = m_returning;
+    Row stored;
+    auto takeRow = [&](QSqlQuery &query) {
+        rowId = query.value(0).toLongLong();
+        stored.rowId = rowId;
+        stored.values.resize(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i)
+            stored.values[i] = readValue(query, i + 1);
+    };
+    if (m_state == State::Edit) {
+        if (changed.isEmpty()) {
+            m_state = State::Browse;
+            m_buffer = Row();
+            return;
+        }
+        // Only the columns the user set: what others changed in the other
+        // columns meanwhile stays.
+        QStringList assignments;
+        for (int i : std::as_const(changed))
+            assignments.append(QlSql::quoteIdentifier(m_columns.at(i)) + QStringLiteral(" = ?"));
+        // RETURNING: a changed INTEGER PRIMARY KEY is the rowid itself.
+        QSqlQuery query = prepare(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                          .arg(QlSql::quoteIdentifier(m_tableName), assignments.join(QStringLiteral(", ")))
+                                      + returning);
+        for (int i : std::as_const(changed))
+            query.addBindValue(m_buffer.values.at(i));
+        query.addBindValue(rowId);
+        execPrepared(query);
+        const bool found = query.next();
+        if (found) {
+            takeRow(query);
+            query.next();   // runs the statement to its end: the commit happens there
+        }
+        const QSqlError error = query.lastError();
+        query.finish();
+        if (error.isValid())
+            throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(error), query.lastQuery()));
+        if (!found)
+            throw QlDatabaseError(QStringLiteral("The record was deleted by another user (table \"%1\").").arg(m_tableName));
+    } else {
+        // Rows appended one after another set the same columns: the
+        // statement is prepared once and bound again. It belongs to the
+        // connection it was prepared on.
+        if (!m_insert || changed != m_insertColumns) {
+            QString sql;
+            if (changed.isEmpty()) {
+                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QlSql::quoteIdentifier(m_tableName));
+            } else {
+                QStringList names;
+                QStringList marks;
+                for (int i : std::as_const(changed)) {
+                    names.append(QlSql::quoteIdentifier(m_columns.at(i)));
+                    marks.append(QStringLiteral("?"));
+                }
+                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(QlSql::quoteIdentifier(m_tableName), names.join(QStringLiteral(", ")),
+                               marks.join(QStringLiteral(", ")));
+            }
+            // A new row answers its key and the columns of the index: rows
+            // appended outside the range (an import) need no more, and a
+            // row inside it is read in full below.
+            QStringList keys{QStringLiteral("rowid")};
+            for (int column : std::as_const(m_orderColumns))
+                if (column >= 0)
+                    keys.append(QlSql::quoteIdentifier(m_columns.at(column)));
+            sql += QStringLiteral(" RETURNING ") + keys.join(QStringLiteral(", "));
+            m_insert.reset();
+            m_insertSql = sql;
+            m_insertColumns = changed;
+        }
+        const QString &sql = m_insertSql;
+        QVariantList values;
+        values.reserve(changed.size());
+        for (int i : std::as_const(changed))
+            values.append(m_buffer.values.at(i));
+        execKept(m_insert, db, sql, values);
+        QSqlQuery &query = *m_insert;
+        const bool found = query.next();
+        if (found) {
+            rowId = query.value(0).toLongLong();
+            stored.rowId = rowId;
+            stored.values.resize(m_columns.size());
+            int k = 1;
+            for (int column : std::as_const(m_orderColumns))
+                if (column >= 0)
+                    stored.values[column] = readValue(query, k++);
+            query.next();
+        }
+        const QSqlError error = query.lastError();
+        query.finish();
+        if (error.isValid())
+            throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(error), sql));
+        if (!found)
+            throw QlDatabaseError(QStringLiteral("The new record of table \"%1\" was not stored.").arg(m_tableName));
+    }
+
+    const bool inserted = m_state == State::Insert;
+    m_state = State::Browse;
+    m_buffer = Row();
+    m_modified.fill(false, m_columns.size());
+    if (inserted) {
+        // Outside the range the cursor stays where it was; inside, the new
+        // row is read and put in its place.
+        if (m_orderComparable && !inRange(stored)) {
+            setPosition(m_current);
+            return;
+        }
+        placeRow(oldRowId, rowId, m_current);
+        return;
+    }
+    // The row takes its place in index order (its key may have changed).
+    placeRow(oldRowId, rowId, m_current, &stored);
+}
+
+void QlTable::cancel()
+{
+    checkActive();
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    m_state = State::Browse;
+    m_buffer = Row();
+    m_modified.fill(false, m_columns.size());
+}
+
+void QlTable::remove()
+{
+    checkActive();
+    if (m_state == State::Insert) {
+        cancel();   // the new row was never stored
+        return;
+    }
+    cancel();
+    if (m_rows.isEmpty())
+        throw QlDatabaseError(QStringLiteral("Cannot delete from an empty data set (table \"%1\").").arg(m_tableName));
+    QSqlQuery query = prepare(QlDatabase::connection(m_databaseName),
+                              QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(QlSql::quoteIdentifier(m_tableName)));
+    query.addBindValue(m_rows.at(m_current).rowId);
+    execPrepared(query);
+    const bool wasLast = m_current == int(m_rows.size()) - 1;
+    m_rows.removeAt(m_current);
+    rowsChanged();
+    setPosition(m_current);
+    // Deleting the last row leaves the cursor at the end, so that a loop
+    // "while not eof: delete or next" ends.
+    if (wasLast && !m_rows.isEmpty())
+        m_eof = true;
+}
+
+bool QlTable::findKey(const QVariantList &keyValues)
+{
+    checkActive();
+    checkBrowseMode();
+    if (m_primaryKey.isEmpty())
+        throw QlDatabaseError(QStringLiteral("Table \"%1\" has no primary key.").arg(m_tableName));
+    if (keyValues.isEmpty() || keyValues.size() > m_primaryKey.size())
+        throw QlDatabaseError(QStringLiteral("Wrong number of key values for table \"%1\".").arg(m_tableName));
+    QVector<int> indexes;
+    for (int i = 0; i < keyValues.size(); ++i)
+        indexes.append(columnIndex(m_primaryKey.at(i)));
+    if (indexes.size() == 1) {
+        const int row = findRow(indexes.first(), keyValues.first(), 0);
+        if (row < 0)
+            return false;
+        setPosition(row);
+        return true;
+    }
+    for (int row = 0; row < m_rows.size(); ++row) {
+        bool all = true;
+        for (int k = 0; k < indexes.size() && all; ++k)
+            all = matches(m_rows.at(row).values.at(indexes.at(k)), keyValues.at(k), 0);
+        if (all) {
+            setPosition(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+void QlTable::setRange(const QVariantList &start, const QVariantList &end)
+{
+    if (isActive()) {
+        checkBrowseMode();
+        if (start.size() > m_indexColumns.size() || end.size() > m_indexColumns.size())
+            throw QlDatabaseError(QStringLiteral("The range of table \"%1\" has more values than its index has columns.")
+                                      .arg(m_tableName));
+    }
+    m_hasRange = true;
+    m_rangeStart = start;
+    m_rangeEnd = end;
+    if (isActive()) {
+        readRows();
+        first();
+    }
+}
+
+void QlTable::cancelRange()
+{
+    if (isActive())
+        checkBrowseMode();
+    m_hasRange = false;
+    m_rangeStart.clear();
+    m_rangeEnd.clear();
+    if (isActive()) {
+        const qint64 rowId = m_current >= 0 ? m_rows.at(m_current).rowId : -1;
+        readRows();
+        positionAt(rowId, 0);
+    }
+}
