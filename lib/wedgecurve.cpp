@@ -324,11 +324,18 @@ void QlWedgeChart::PaintCross(QlCanvas &canvas, const QPoint &cursor, const QCol
     inside.setAlpha(m_look.crossBoxAlpha);
     canvas.fillRect(QRectF(b.Left, b.Top, b.Width(), b.Height()), inside);
     canvas.drawRect(QRectF(b.Left, b.Top, b.Width() - 1, b.Height() - 1), black, Qt::NoBrush);
-    canvas.drawText(QPointF(b.Left + 3, b.Top + 3), m_look.densityCaption + QStringLiteral(": ") + numberText(r.density, 2),
-                    m_font, Qt::black);
+    const auto row = [&](int y, const QString &caption, double value) {
+        const QString label = caption + QStringLiteral(": ");
+        if (m_look.valueColumn > 0) {
+            canvas.drawText(QPointF(b.Left + 3, y), label, m_font, Qt::black);
+            canvas.drawText(QPointF(b.Left + m_look.valueColumn, y), numberText(value, 2), m_font, Qt::black);
+        } else {
+            canvas.drawText(QPointF(b.Left + 3, y), label + numberText(value, 2), m_font, Qt::black);
+        }
+    };
+    row(b.Top + 3, m_look.densityCaption, r.density);
     if (m_look.xReadout)
-        canvas.drawText(QPointF(b.Left + 3, b.Top + 3 + th),
-                        m_look.xReadout->caption + QStringLiteral(": ") + numberText(r.xValue, 2), m_font, Qt::black);
+        row(b.Top + 3 + th, m_look.xReadout->caption, r.xValue);
 }
 
 // ---------------------------------------------------------------------------

@@ -126,6 +126,9 @@ struct QlWedgeChartLook
     bool crossLinesInPlot = true;
     int crossBoxAlpha = 255;      // of the tool-tip colour inside the box
     QString densityCaption;       // first row: caption ": " density
+    // Where the values stand: 0 right after their captions, else this many
+    // pixels from the box's left edge, a column of their own.
+    int valueColumn = 0;
     std::optional<QlWedgeAxisReadout> xReadout;   // second row, when given
 };
 

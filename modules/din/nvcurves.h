@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_NVCURVES_H
+#define QL_NVCURVES_H
+
+#include "mammocurves.h"
+#include "nvtypes.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace Norv {
+
+// Curve options of the module's curve frames.
+using TKurveOption = QlWedgeCurve::Option;
+using TKurveOptionen = QlWedgeCurve::Options;
+inline constexpr TKurveOption koPunkte = QlWedgeCurve::koPunkte;
+inline constexpr TKurveOption koDick = QlWedgeCurve::koDick;
+inline constexpr TKurveOption koSpline = QlWedgeCurve::koSpline;
+
+// One curve of the 21-step wedge: the 22 densities (index 0 the base step).
+class TKurve : public QlMammoStepsCurve<TNorvSteps, 22>
+{
+};
+
+// One curve of the aluminium contrast wedge: its four values.
+class TAlKurve : public QlMammoStepsCurve<TNorvAlSteps, 4>
+{
+};
+
+// The step-wedge curve frame: density over the steps 0 to 21, the main curve
+// with up to five comparison curves, the legend, a cross-hair while the left
+// button is held and the menu of markers and thick lines, on the chart and on
+// the legend. Unlike the phantom module's frame its cross-hair lines run
+// across the whole window, the read-out box is 90 pixels wide and
+// translucent, the values stand in a column of their own, and the wedge
+// position reads 3.0 at step 0 falling to 0.0 at step 21.
+class TNorvStufenKurveFrame : public QlMammoCurveFrame<TKurve>
+{
+    Q_OBJECT
+
+public:
+    explicit TNorvStufenKurveFrame(QWidget *parent = nullptr);
+
+    void SetStepData(const TNorvSteps &steps) { SetMainSteps(steps); }
+    void SetStepData(const TNorvSteps &steps, const QString &title) { SetMainSteps(steps, title); }
+
+    QWidget *Panel1() const { return LegendPanel; }
+    QWidget *Panel2() const { return ChartPanel; }
+    QWidget *CurveWin() const { return ChartWindow; }
+    QWidget *QLWindow1() const { return LegendWindow; }
+
+protected:
+    QlWedgeChartLook Look() const override;
+};
+
+// The aluminium-wedge curve frame: built like the step-wedge frame, with the
+// four contrast steps labelled 1 to 4, a cross-hair that reads the density
+// only, and no menu on the legend.
+class TNorvAlukeilKurveFrame : public QlMammoCurveFrame<TAlKurve>
+{
+    Q_OBJECT
+
+public:
+    explicit TNorvAlukeilKurveFrame(QWidget *parent = nullptr);
+
+    void SetAlStepData(const TNorvAlSteps &steps) { SetMainSteps(steps); }
+    void SetAlStepData(const TNorvAlSteps &steps, const QString &title) { SetMainSteps(steps, title); }
+
+    QWidget *AlPanel1() const { return LegendPanel; }
+    QWidget *AlPanel2() const { return ChartPanel; }
+    QWidget *AlCurveWin() const { return ChartWindow; }
+    QWidget *AlQLWindow1() const { return LegendWindow; }
+
+protected:
+    QlWedgeChartLook Look() const override;
+};
+
+} // namespace Norv
+
+#endif
