@@ -37,27 +37,6 @@ double timeOfDay(double day)
     return day - std::trunc(day);
 }
 
-// Lines of a memo: CR LF, CR and LF all end a line; a final line break adds
-// no empty line.
-QStringList splitLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
-}
-
 // Columns of the previous generation may hold fewer values than ours: the
 // values they have go to the front, the rest stay "no value". Answers the
 // bytes of exactly count values.
@@ -75,65 +54,14 @@ QByteArray oldValueBytes(QlDataSet &dataSet, const QString &column, int count)
 
 // ---- TFVDataRecord
 
-void TFVDataRecord::SetID(int32_t id)
+void TFVDataRecord::SetOnChange(ChangeHandler handler)
 {
-    m_id = id;
-    SetIsNew(true);
-    InvalidateRecord();
-}
-
-void TFVDataRecord::SetParentID(int32_t id)
-{
-    m_parentId = id;
-    InvalidateRecord();
-}
-
-void TFVDataRecord::SetIsNew(bool value)
-{
-    m_isNew = value;
-    InvalidateRecord();
-}
-
-void TFVDataRecord::SetNoUpdate(bool value)
-{
-    if (value)
-        ++m_updateLock;
-    else if (m_updateLock > 0)
-        --m_updateLock;
-}
-
-QString TFVDataRecord::NoteText() const
-{
-    QString text;
-    for (const QString &line : m_note)
-        text += line + QStringLiteral("\r\n");
-    return text;
-}
-
-void TFVDataRecord::SetNoteText(const QString &text)
-{
-    m_note = splitLines(text);
-    InvalidateRecord();
-}
-
-void TFVDataRecord::InvalidateRecord()
-{
-    if (NoUpdate())
+    if (!handler) {
+        TQlDataRecord::SetOnChange({});
         return;
-    m_hasChanged = true;
-    if (m_onChange)
-        m_onChange(this);
-}
-
-void TFVDataRecord::ClearRecord()
-{
-    m_id = -1;
-    m_parentId = -1;
-    m_hasChanged = true;
-    m_isNew = true;
-    m_updateLock = 0;
-    m_note.clear();
-    ClearFields();
+    }
+    TQlDataRecord::SetOnChange(
+        [handler = std::move(handler)](TQlDataRecord *sender) { handler(static_cast<TFVDataRecord *>(sender)); });
 }
 
 void TFVDataRecord::ReadFields(QlDataSet &dataSet)
@@ -143,64 +71,28 @@ void TFVDataRecord::ReadFields(QlDataSet &dataSet)
 
 void TFVDataRecord::ReadWith(QlDataSet &dataSet, bool flagRepair, const std::function<void()> &readColumns)
 {
-    SetNoUpdate(true);
-    m_hasChanged = false;
-    m_isNew = false;
     bool failed = false;
-    if (!dataSet.isActive() || dataSet.isEmpty()) {
-        ClearRead();
-    } else {
+    // The failure is caught here rather than by the base, so that the lock a
+    // caller holds survives and the 2.x readers leave the repair flag alone.
+    TQlDataRecord::ReadWith(dataSet, [&]() {
         try {
             readColumns();
         } catch (const std::exception &) {
-            // The caller gets an empty record; the host checks the tables at
-            // its next start.
-            ClearRead();
+            ReadNoRow();
             failed = true;
         }
-    }
+    });
     AfterRead();
-    // One read only: a record that stays in use (the navigator's) must read
-    // its keys again on the next row.
-    m_noIdRead = false;
-    SetNoUpdate(false);
     if (failed && flagRepair)
         SetRepairState();
 }
 
-void TFVDataRecord::ClearRead()
+void TFVDataRecord::ReadNoRow()
 {
     m_id = -1;
     m_parentId = -1;
     m_note.clear();
     ClearFields();
-}
-
-void TFVDataRecord::WriteFields(QlDataSet &)
-{
-    m_hasChanged = false;
-    m_isNew = false;
-}
-
-bool TFVDataRecord::IsEditing(const QlDataSet &dataSet)
-{
-    return dataSet.state() == QlDataSet::State::Edit || dataSet.state() == QlDataSet::State::Insert;
-}
-
-void TFVDataRecord::ReadNote(QlDataSet &dataSet, const QString &column)
-{
-    const QlField field = dataSet.fieldByName(column);
-    m_note = field.isNull() ? QStringList() : splitLines(field.asMemo());
-}
-
-void TFVDataRecord::WriteNote(QlDataSet &dataSet, const QString &column) const
-{
-    QlField field = dataSet.fieldByName(column);
-    const QString text = NoteText();
-    if (text.isEmpty())
-        field.clear();
-    else
-        field.setAsMemo(text);
 }
 
 // ---- TFVFeatureList
@@ -226,11 +118,10 @@ void TFVGroup::ReadColumns(QlDataSet &dataSet)
 
 void TFVGroup::WriteFields(QlDataSet &dataSet)
 {
-    TFVDataRecord::WriteFields(dataSet);
+    TQlDataRecord::WriteFields(dataSet);
     if (!IsEditing(dataSet))
         return;
-    dataSet.fieldByName(QStringLiteral("GrpDeleted")).setAsInteger(0);
-    dataSet.fieldByName(QStringLiteral("GrpID")).setAsInteger(m_id);
+    WriteKeys(dataSet, QStringLiteral("GrpDeleted"), QStringLiteral("GrpID"), QString());
     dataSet.fieldByName(QStringLiteral("GrpName")).setAsString(m_name);
     WriteNote(dataSet, QStringLiteral("GrpNote"));
 }
@@ -267,10 +158,7 @@ void TFVComb::Read20Fields(QlDataSet &dataSet)
 void TFVComb::ReadColumnsOf(QlDataSet &dataSet, const Columns &c)
 {
     auto text = [&](const QString &column) { return dataSet.fieldByName(column).asString(); };
-    if (!m_noIdRead) {
-        m_id = dataSet.fieldByName(c.id).asInteger();
-        m_parentId = dataSet.fieldByName(c.parent).asInteger();
-    }
+    ReadKeys(dataSet, c.id, c.parent);
     m_name = text(c.name);
     ReadNote(dataSet, c.note);
     if (c.current)
@@ -305,15 +193,13 @@ void TFVComb::ReadColumnsOf(QlDataSet &dataSet, const Columns &c)
 
 void TFVComb::WriteFields(QlDataSet &dataSet)
 {
-    TFVDataRecord::WriteFields(dataSet);
+    TQlDataRecord::WriteFields(dataSet);
     if (!IsEditing(dataSet))
         return;
     auto set = [&](const char *column, const QString &value) {
         dataSet.fieldByName(QLatin1String(column)).setAsString(value);
     };
-    dataSet.fieldByName(QStringLiteral("CDeleted")).setAsInteger(0);
-    dataSet.fieldByName(QStringLiteral("CID")).setAsInteger(m_id);
-    dataSet.fieldByName(QStringLiteral("CFkGroup")).setAsInteger(m_parentId);
+    WriteKeys(dataSet, QStringLiteral("CDeleted"), QStringLiteral("CID"), QStringLiteral("CFkGroup"));
     set("CName", m_name);
     m_compar.WriteSteps(dataSet.fieldByName(QStringLiteral("CCompar")));
     dataSet.fieldByName(QStringLiteral("CDate")).setAsTDateTime(m_date);
@@ -348,7 +234,7 @@ void TFVComb::ClearFields()
 
 void TFVComb::ClearRecord()
 {
-    TFVDataRecord::ClearRecord();
+    TQlDataRecord::ClearRecord();
     CalcActFeatCount();
 }
 
@@ -380,8 +266,7 @@ void TFVComb::Assign(const TFVComb &source)
 #define FV_SETTER(Class, Name, Type, member) \
     void Class::Name(Type value)             \
     {                                        \
-        member = value;                      \
-        InvalidateRecord();                  \
+        Store(member, value);                \
     }
 
 FV_SETTER(TFVComb, SetName, const QString &, m_name)
@@ -480,10 +365,7 @@ void TFVNom::Read20Fields(QlDataSet &dataSet)
 
 void TFVNom::ReadColumnsOf(QlDataSet &dataSet, const Columns &c)
 {
-    if (!m_noIdRead) {
-        m_id = dataSet.fieldByName(c.id).asInteger();
-        m_parentId = dataSet.fieldByName(c.parent).asInteger();
-    }
+    ReadKeys(dataSet, c.id, c.parent);
     ReadNote(dataSet, c.note);
     m_date = dataSet.fieldByName(c.date).asTDateTime();
     m_confId = dataSet.fieldByName(c.confId).asInteger();
@@ -518,12 +400,10 @@ void TFVNom::ReadColumnsOf(QlDataSet &dataSet, const Columns &c)
 
 void TFVNom::WriteFields(QlDataSet &dataSet)
 {
-    TFVDataRecord::WriteFields(dataSet);
+    TQlDataRecord::WriteFields(dataSet);
     if (!IsEditing(dataSet))
         return;
-    dataSet.fieldByName(QStringLiteral("NDeleted")).setAsInteger(0);
-    dataSet.fieldByName(QStringLiteral("NID")).setAsInteger(m_id);
-    dataSet.fieldByName(QStringLiteral("NFkCID")).setAsInteger(m_parentId);
+    WriteKeys(dataSet, QStringLiteral("NDeleted"), QStringLiteral("NID"), QStringLiteral("NFkCID"));
     dataSet.fieldByName(QStringLiteral("NDate")).setAsTDateTime(m_date);
     dataSet.fieldByName(QStringLiteral("NFkConfID")).setAsInteger(m_confId);
     dataSet.fieldByName(QStringLiteral("NFSteps"))
@@ -563,7 +443,7 @@ void TFVNom::ClearFields()
 
 void TFVNom::ClearRecord()
 {
-    TFVDataRecord::ClearRecord();
+    TQlDataRecord::ClearRecord();
     CalcActFeatCount();
 }
 
@@ -641,12 +521,10 @@ void TFVAct::ReadColumnsOf(QlDataSet &dataSet, const Columns &c)
 
 void TFVAct::WriteFields(QlDataSet &dataSet)
 {
-    TFVDataRecord::WriteFields(dataSet);
+    TQlDataRecord::WriteFields(dataSet);
     if (!IsEditing(dataSet))
         return;
-    dataSet.fieldByName(QStringLiteral("ADeleted")).setAsInteger(0);
-    dataSet.fieldByName(QStringLiteral("AID")).setAsInteger(m_id);
-    dataSet.fieldByName(QStringLiteral("AFkNID")).setAsInteger(m_parentId);
+    WriteKeys(dataSet, QStringLiteral("ADeleted"), QStringLiteral("AID"), QStringLiteral("AFkNID"));
     dataSet.fieldByName(QStringLiteral("AFkCID")).setAsInteger(m_parentCombId);
     dataSet.fieldByName(QStringLiteral("ADate")).setAsTDateTime(m_date);
     dataSet.fieldByName(QStringLiteral("ANumber")).setAsInteger(m_number);
@@ -705,11 +583,10 @@ void TFVSingle::ReadColumns(QlDataSet &dataSet)
 
 void TFVSingle::WriteFields(QlDataSet &dataSet)
 {
-    TFVDataRecord::WriteFields(dataSet);
+    TQlDataRecord::WriteFields(dataSet);
     if (!IsEditing(dataSet))
         return;
-    dataSet.fieldByName(QStringLiteral("EmDeleted")).setAsInteger(0);
-    dataSet.fieldByName(QStringLiteral("EmID")).setAsInteger(m_id);
+    WriteKeys(dataSet, QStringLiteral("EmDeleted"), QStringLiteral("EmID"), QString());
     dataSet.fieldByName(QStringLiteral("EmName")).setAsString(m_name);
     dataSet.fieldByName(QStringLiteral("EmDate")).setAsTDateTime(wholeDays(m_date));
     dataSet.fieldByName(QStringLiteral("EmTime")).setAsTDateTime(timeOfDay(m_date));

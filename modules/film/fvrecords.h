@@ -3,6 +3,7 @@
 #define QL_FVRECORDS_H
 
 #include "fvvalues.h"
+#include "qldatarecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,98 +17,36 @@ class QlDataSet;
 // The data levels of the film-processing module, in navigation order.
 enum TFVDataLevel { dlGroup, dlComb, dlNom, dlAct, dlSingle };
 
-// One row of a film table held in memory. ReadFields fills the record from
-// the current row of an open data set (a table or a query over it) and
-// WriteFields stores it into a data set that the caller has put into edit or
-// insert state; the caller posts.
-//
-// Every setter stores its value and then calls InvalidateRecord, which marks
-// the record changed and calls OnChange - unless the update lock is raised
-// (NoUpdate) or the record holds no row (ID -1). Reading and writing reset
-// the changed and new flags.
+// One row of a film table held in memory: the shared record base with the
+// film tables' reading protocol. ReadFields fills the record from the current
+// row of an open data set (a table or a query over it).
 //
 // A row that cannot be read (a missing column, a damaged value) leaves the
-// record cleared and sets "DBRepair" = 1 in the user's settings, so that the
-// host offers the database check at its next start; no exception reaches the
-// caller. Dates are day numbers (TDateTime); temperatures degrees Celsius
-// with -1.0 for "none".
-class TFVDataRecord
+// record's keys and fields cleared and sets "DBRepair" = 1 in the user's
+// settings, so that the host offers the database check at its next start; no
+// exception reaches the caller. An empty or failed read leaves the update
+// lock as it was. Dates are day numbers (TDateTime); temperatures degrees
+// Celsius with -1.0 for "none".
+class TFVDataRecord : public TQlDataRecord
 {
 public:
     using ChangeHandler = std::function<void(TFVDataRecord *sender)>;
 
-    TFVDataRecord() = default;
-    virtual ~TFVDataRecord() = default;
-    TFVDataRecord(const TFVDataRecord &) = delete;
-    TFVDataRecord &operator=(const TFVDataRecord &) = delete;
-
-    virtual void ReadFields(QlDataSet &dataSet);
-    // The base part only resets HasChanged and IsNew; a data set in browse
-    // state gets nothing written.
-    virtual void WriteFields(QlDataSet &dataSet);
-    virtual QString DisplayName() const = 0;
-    virtual void InvalidateRecord();
-    // ID and parent -1, changed and new, lock counter 0, fields emptied.
-    virtual void ClearRecord();
-
-    int32_t ID() const { return m_id; }
-    void SetID(int32_t id);               // also marks the record new
-    int32_t ParentID() const { return m_parentId; }
-    void SetParentID(int32_t id);
-    bool IsNew() const { return m_isNew; }
-    void SetIsNew(bool value);
-    bool HasChanged() const { return m_hasChanged; }
-    void SetHasChanged(bool value) { m_hasChanged = value; }
-    // True while the lock is raised or the record holds no row. Setting true
-    // raises the lock, false lowers it (never below 0).
-    bool NoUpdate() const { return m_updateLock > 0 || !IsValid(); }
-    void SetNoUpdate(bool value);
-    bool IsValid() const { return m_id != -1; }
-
-    void SetOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
-
-    // The free-text note, one entry per line. Editing the list directly does
-    // not mark the record; SetNoteText does.
-    QStringList &Note() { return m_note; }
-    const QStringList &Note() const { return m_note; }
-    // Each line followed by CR LF, as the memo column stores it.
-    QString NoteText() const;
-    void SetNoteText(const QString &text);
-    bool HasNote() const { return !NoteText().isEmpty(); }
-
-    // The next read of a configuration, reference value or measurement leaves
-    // ID and parent keys as they are (a row read into a record that already
-    // has its keys, as the import does). It holds for that one read only.
-    void NoIDRead() { m_noIdRead = true; }
+    void ReadFields(QlDataSet &dataSet) override;
+    void SetOnChange(ChangeHandler handler);
 
 protected:
     // Reads the columns of the current row; throws on a missing column or a
     // damaged value.
     virtual void ReadColumns(QlDataSet &dataSet) = 0;
-    // Empties the record's own fields (not ID, parent and flags).
-    virtual void ClearFields() = 0;
-    // Runs after a successful read or a cleared one, lock still raised.
+    // Runs after a successful read or a cleared one.
     virtual void AfterRead() {}
 
     // The reading protocol of every reader; flagRepair: a failure sets the
     // repair flag (the readers of the live tables do, the 2.x readers not).
     void ReadWith(QlDataSet &dataSet, bool flagRepair, const std::function<void()> &readColumns);
-    // Clears keys and fields as a reader that found no row does.
-    void ClearRead();
-
-    // True when the data set is in edit or insert state.
-    static bool IsEditing(const QlDataSet &dataSet);
-    void ReadNote(QlDataSet &dataSet, const QString &column);
-    void WriteNote(QlDataSet &dataSet, const QString &column) const;
-
-    int32_t m_id = -1;
-    int32_t m_parentId = -1;
-    bool m_isNew = false;
-    bool m_hasChanged = false;
-    ChangeHandler m_onChange;
-    int32_t m_updateLock = 0;
-    QStringList m_note;
-    bool m_noIdRead = false;
+    // Clears keys, note and fields as a reader that found no row does.
+    void ReadNoRow() override;
 };
 
 // The selected features of a bit mask: bit b set = feature b + 1 selected.
@@ -157,6 +96,7 @@ public:
     void ClearRecord() override;
     // Copies keys, name, comparison steps, temperature, film kind, feature
     // mask, date and the eleven texts; not the note.
+    using TQlDataRecord::Assign;
     void Assign(const TFVComb &source);
 
     const QString &Name() const { return m_name; }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include "qldatarecord.h"
 #include "qlvaluebytes.h"
 
 #include <array>
@@ -26,58 +27,59 @@ inline int16_t FVHundredthsOf(double value) { return QlHundredthsOf(value); }
 inline int16_t FVCheckedInt16(int value) { return QlCheckedInt16(value); }
 
 // The 22 densities of a 21-step strip: index 0 base plus fog, 1..21 the steps.
-class TFVSteps
+// A copy never takes the source's owner along.
+class TFVSteps : public TQlValueRow
 {
 public:
     static constexpr int Count = 22;
     static constexpr int ByteSize = 2 * Count;   // 44
 
-    TFVSteps();
-    virtual ~TFVSteps() = default;
+    explicit TFVSteps(TFVDataRecord *owner = nullptr);
+    TFVSteps(const TFVSteps &source) : TFVSteps() { Assign(source); }
+    TFVSteps &operator=(const TFVSteps &source)
+    {
+        Assign(source);
+        return *this;
+    }
 
     // An index outside 0..21 is ignored.
-    virtual void SetSteps(int index, int value);
-    virtual void SetStepsF(int index, double value);
-    virtual void Assign(const TFVSteps &source);
+    void SetSteps(int index, int value) { Set(index, value); }
+    void SetStepsF(int index, double value) { SetF(index, value); }
+    void Assign(const TFVSteps &source) { TQlValueRow::Assign(source); }
 
     // 0 (0.0) for an index outside 0..21; GetStepsF of "no value" is -0.01.
-    int GetSteps(int index) const;
-    double GetStepsF(int index) const;
-    void Clear();
+    int GetSteps(int index) const { return Get(index); }
+    double GetStepsF(int index) const { return GetF(index); }
 
-    QByteArray ToBytes() const;
-    void FromBytes(const QByteArray &bytes);
-    const std::array<int16_t, Count> &Values() const { return m_steps; }
-
-protected:
-    std::array<int16_t, Count> m_steps;
+    void FromBytes(const QByteArray &bytes) { TQlValueRow::FromBytes(bytes, true); }
+    std::array<int16_t, Count> Values() const;
 };
 
 // Twelve feature values, index 0..11. Computed feature k (1..9) sits at
 // index k; stored targets and tolerances hold feature k at index k - 1.
-class TFVFeatures
+class TFVFeatures : public TQlValueRow
 {
 public:
     static constexpr int Count = 12;
     static constexpr int ByteSize = 2 * Count;   // 24
 
-    TFVFeatures();
-    virtual ~TFVFeatures() = default;
+    explicit TFVFeatures(TFVDataRecord *owner = nullptr);
+    TFVFeatures(const TFVFeatures &source) : TFVFeatures() { TQlValueRow::Assign(source); }
+    TFVFeatures &operator=(const TFVFeatures &source)
+    {
+        TQlValueRow::Assign(source);
+        return *this;
+    }
 
-    virtual void SetFeatures(int index, int value);
-    virtual void SetFeaturesF(int index, double value);
-    virtual void Assign(const TFVFeatures &source);
+    void SetFeatures(int index, int value) { Set(index, value); }
+    void SetFeaturesF(int index, double value) { SetF(index, value); }
+    virtual void Assign(const TFVFeatures &source) { TQlValueRow::Assign(source); }
 
-    int GetFeatures(int index) const;
-    double GetFeaturesF(int index) const;
-    void Clear();
+    int GetFeatures(int index) const { return Get(index); }
+    double GetFeaturesF(int index) const { return GetF(index); }
 
-    QByteArray ToBytes() const;
-    void FromBytes(const QByteArray &bytes);
-    const std::array<int16_t, Count> &Values() const { return m_features; }
-
-protected:
-    std::array<int16_t, Count> m_features;
+    void FromBytes(const QByteArray &bytes) { TQlValueRow::FromBytes(bytes, true); }
+    std::array<int16_t, Count> Values() const;
 };
 
 // Steps held by a record: every change marks the owner changed. Assign copies
@@ -85,34 +87,23 @@ protected:
 class TFVDBSteps : public TFVSteps
 {
 public:
-    explicit TFVDBSteps(TFVDataRecord *owner = nullptr) : m_owner(owner) {}
-
-    void SetSteps(int index, int value) override;
-    void SetStepsF(int index, double value) override;
+    explicit TFVDBSteps(TFVDataRecord *owner = nullptr);
 
     // The column's bytes into the values and back; see FVValuesFromBytes.
     void ReadSteps(const QlField &field);
     void WriteSteps(QlField field) const;
-
-private:
-    TFVDataRecord *m_owner;   // not owned
 };
 
 // Features held by a record: every change, Assign included, marks the owner.
 class TFVDBFeatures : public TFVFeatures
 {
 public:
-    explicit TFVDBFeatures(TFVDataRecord *owner = nullptr) : m_owner(owner) {}
+    explicit TFVDBFeatures(TFVDataRecord *owner = nullptr);
 
-    void SetFeatures(int index, int value) override;
-    void SetFeaturesF(int index, double value) override;
     void Assign(const TFVFeatures &source) override;
 
     void ReadFeatures(const QlField &field);
     void WriteFeatures(QlField field) const;
-
-private:
-    TFVDataRecord *m_owner;   // not owned
 };
 
 // The 24 fixed steps of a reference value (index 16 speed step, 18 contrast
