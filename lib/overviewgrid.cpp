@@ -2,6 +2,7 @@
 #include "overviewgrid.h"
 
 #include "datechart.h"
+#include "qlcanvas.h"
 
 #include <QAbstractScrollArea>
 #include <QDate>
@@ -214,18 +215,27 @@ std::unique_ptr<TDateChart> QlOverviewGrid::MakeChart(int width, int height, int
     return chart;
 }
 
-void QlOverviewGrid::DrawChartAxis(QPainter &painter, const QImage &bitmap, int y, int colWidth, int axisWidth) const
+void QlOverviewGrid::DrawChartAxis(const QlGridBlit &blit, const QImage &bitmap, int y, int colWidth, int axisWidth) const
 {
     const int w = std::min(bitmap.width(), colWidth / 2 + axisWidth);
-    painter.drawImage(QPoint(m_colWin->width() - w, y), bitmap, QRect(0, 0, w, bitmap.height()));
+    blit(bitmap, QPoint(m_colWin->width() - w, y), QRect(0, 0, w, bitmap.height()));
 }
 
-void QlOverviewGrid::DrawChartPlot(QPainter &painter, const QImage &bitmap, int y, int colWidth, int axisWidth) const
+void QlOverviewGrid::DrawChartPlot(const QlGridBlit &blit, const QImage &bitmap, int y, int colWidth, int axisWidth) const
 {
     const int x0 = axisWidth + colWidth / 2;
     if (x0 >= bitmap.width())
         return;
-    painter.drawImage(QPoint(-H(), y), bitmap, QRect(x0, 0, bitmap.width() - x0, bitmap.height()));
+    blit(bitmap, QPoint(-H(), y), QRect(x0, 0, bitmap.width() - x0, bitmap.height()));
+}
+
+void QlOverviewGrid::PaintWindow(Window window, QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit)
+{
+    switch (window) {
+    case HeadWindow: HeadWinPaint(canvas, rect); break;
+    case ColWindow: ColWinPaint(canvas, rect, blit); break;
+    case DataWindow: DataWinPaint(canvas, rect, blit); break;
+    }
 }
 
 bool QlOverviewGrid::eventFilter(QObject *watched, QEvent *event)
@@ -236,15 +246,17 @@ bool QlOverviewGrid::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_cornerWin)
             return false;
         auto *w = static_cast<QWidget *>(watched);
+        if (watched != m_headWin && watched != m_colWin && watched != viewport)
+            return false;
         QPainter painter(w);
+        QlPainterCanvas canvas(painter, w->size());
+        const QlGridBlit blit = [&painter](const QImage &bitmap, const QPoint &to, const QRect &source) {
+            painter.drawImage(to, bitmap, source);
+        };
         const QRect rect = static_cast<QPaintEvent *>(event)->rect();
-        if (watched == m_headWin)
-            HeadWinPaint(painter, rect);
-        else if (watched == m_colWin)
-            ColWinPaint(painter, rect);
-        else if (watched == viewport)
-            DataWinPaint(painter, rect);
-        return watched == m_headWin || watched == m_colWin || watched == viewport;
+        PaintWindow(watched == m_headWin ? HeadWindow : watched == m_colWin ? ColWindow : DataWindow, canvas, rect,
+                    blit);
+        return true;
     }
     case QEvent::Resize:
         if (watched == viewport)

@@ -6,11 +6,13 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QAbstractScrollArea;
 class QFrame;
+class QlCanvas;
 class TDateChart;
 
 #define QL_GRID_EXPORT __attribute__((visibility("default")))
@@ -57,6 +59,10 @@ QL_GRID_EXPORT int QlScrollTarget(int column, int h, int colWidth, int clientWid
 // (not below 0): the head of the current day.
 QL_GRID_EXPORT QColor QlDarkerByLightness(const QColor &color);
 
+// How a grid window's painting copies part of a chart bitmap: the part
+// source of bitmap goes to the window point to (top-left).
+using QlGridBlit = std::function<void(const QImage &bitmap, const QPoint &to, const QRect &source)>;
+
 // ---- The window frame shared by the daily and weekly overviews: a head
 // panel (blank corner + column heads), a column of row titles at the left
 // and the data window with both scroll bars. The heads scroll horizontally
@@ -70,6 +76,12 @@ public:
     // cornerWidth: width of the corner and the row-title column.
     QlOverviewGrid(int cornerWidth, QWidget *parent = nullptr);
     ~QlOverviewGrid() override;
+
+    enum Window { HeadWindow, ColWindow, DataWindow };
+    // Paints one window for the repaint rectangle rect: texts, cells and
+    // lines on canvas, chart parts through blit. The windows' paint events
+    // come here with a canvas on the window; a test passes a recorder.
+    void PaintWindow(Window window, QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit);
 
     QWidget *HeadWin() const { return m_headWin; }
     QWidget *CornerWin() const { return m_cornerWin; }
@@ -94,14 +106,14 @@ public:
     static std::unique_ptr<TDateChart> MakeChart(int width, int height, int axisWidth, const QColor &background);
     // Copies the value-axis part (0 .. colWidth / 2 + axisWidth) of a chart
     // bitmap right-aligned into the title column at top y.
-    void DrawChartAxis(QPainter &painter, const QImage &bitmap, int y, int colWidth, int axisWidth) const;
+    void DrawChartAxis(const QlGridBlit &blit, const QImage &bitmap, int y, int colWidth, int axisWidth) const;
     // Copies the plot part (from axisWidth + colWidth / 2) at x = -H, top y.
-    void DrawChartPlot(QPainter &painter, const QImage &bitmap, int y, int colWidth, int axisWidth) const;
+    void DrawChartPlot(const QlGridBlit &blit, const QImage &bitmap, int y, int colWidth, int axisWidth) const;
 
 protected:
-    virtual void HeadWinPaint(QPainter &painter, const QRect &rect) = 0;
-    virtual void ColWinPaint(QPainter &painter, const QRect &rect) = 0;
-    virtual void DataWinPaint(QPainter &painter, const QRect &rect) = 0;
+    virtual void HeadWinPaint(QlCanvas &canvas, const QRect &rect) = 0;
+    virtual void ColWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit) = 0;
+    virtual void DataWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit) = 0;
     virtual void DataWinMouseMove(const QPoint &) {}
     virtual void DataWinClick(const QPoint &) {}
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -2,22 +2,16 @@
 #ifndef QL_VKWEEKLYGRID_H
 #define QL_VKWEEKLYGRID_H
 
-#include "overviewgrid.h"
-
-#include <QDate>
-#include <QImage>
+#include "mammogrids.h"
 
 #include <array>
-#include <memory>
-#include <vector>
 
-class TDateChart;
 class TVKNewWeeklyYear;
 
-// The year overview of weekly tests: one column per test headed by its
-// calendar week and date, captioned sections of values and four date charts.
-// Built like the daily overview, without tolerance colours or mouse handling.
-class TVKWeeklyOverviewFrame : public QlOverviewGrid
+// The year overview of weekly tests of the phantom module: line pairs,
+// high and low contrast, field, the exposure values with their deviations
+// and four date charts (see TQlMammoWeeklyGrid).
+class TVKWeeklyOverviewFrame : public TQlMammoWeeklyGrid
 {
     Q_OBJECT
 public:
@@ -29,30 +23,14 @@ public:
 
     void SetData(TVKNewWeeklyYear *data);   // not owned
     TVKNewWeeklyYear *Data() const { return m_data; }
-    void SetColWidth(int width);
-    void SetRowHeight(int height);
-    void SetWeeklyGraphH(int height) { m_weeklyGraphH = height; }
 
-    int ColWidth() const { return m_colWidth; }
-    int RowHeight() const { return m_rowHeight; }
-    int WeeklyGraphH() const { return m_weeklyGraphH; }
-    int AxisWidth() const { return m_axisWidth; }
-    int SectionTop(int section) const { return m_sectionTop[size_t(section)]; }
+    int Sections() const override { return SectionCount; }
+    int SectionTop(int section) const override { return m_sectionTop[size_t(section)]; }
+    int SectionRows(int section) const override { return RowCountOf(section); }
+    int Charts() const override { return ChartCount; }
     // Tops of chart k (0..3) and of its caption, content coordinates.
-    int ChartTop(int k) const;
-    int ChartCaptionTop(int k) const;
-    QDate CurrentDate() const { return m_currentDate; }
-
-    void RecalcBounds();
-    void CreateGraphs();
-    void FillGraphs();
-    void ClearGraphs();
-    void ClearBMPs();
-    const std::vector<std::unique_ptr<TDateChart>> &Graphs() const { return m_graphs; }
-    const std::vector<QImage> &Bitmaps() const { return m_bitmaps; }
-
-    void SetCurrentDate(double date);
-    void ScrollToCurrent();
+    int ChartTop(int k) const override;
+    int ChartCaptionTop(int k) const override;
 
     // Densities: 2 decimals, "-" when negative; mAs 1 decimal, empty when
     // negative; counts as integers, empty when negative.
@@ -65,24 +43,23 @@ public:
     // and cell texts of test `index`.
     static int RowCountOf(int section);
     static int RowTitle(int section, int row);
-    QString CellText(int section, int row, int index) const;
+    QString CellText(int section, int row, int index) const override;
 
 protected:
-    void HeadWinPaint(QPainter &painter, const QRect &rect) override;
-    void ColWinPaint(QPainter &painter, const QRect &rect) override;
-    void DataWinPaint(QPainter &painter, const QRect &rect) override;
+    bool HasData() const override { return m_data; }
+    int SlotCount() const override;
+    double SlotDate(int index) const override;
+    int SlotWeek(int index) const override;
+    int Layout() override;
+    QString SectionHeading(int section) const override;
+    QString RowCaption(int section, int row) const override;
+    QString ChartTitle(int k) const override;
+    QString ChartHeading(int k) const override { return ChartTitle(k); }
+    void SetupChart(int k, TDateChart &chart) const override;
+    std::optional<double> ChartSample(int k, int index) const override;
 
 private:
-    void ensureGraphs();
-
     TVKNewWeeklyYear *m_data = nullptr;
-    int m_colWidth = 25;
-    int m_rowHeight = 20;
-    std::vector<std::unique_ptr<TDateChart>> m_graphs;
-    std::vector<QImage> m_bitmaps;
-    int m_weeklyGraphH = 100;
-    int m_axisWidth = 40;
-    QDate m_currentDate = QDate(1900, 1, 1);
     std::array<int, SectionCount> m_sectionTop{};
 };
 

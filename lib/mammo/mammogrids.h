@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_MAMMOGRIDS_H
+#define QL_MAMMOGRIDS_H
+
+#include "mammotol.h"
+#include "overviewgrid.h"
+
+#include <QDate>
+#include <QImage>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QlCanvas;
+class TDateChart;
+
+#define QL_MAMMO_API __attribute__((visibility("default")))
+
+// Target and limit lines of an overview or sheet chart: the target, and
+// each side of tol that is in use (above -1) as a line: byType applies the
+// tolerance's type, else the stored plus and minus are added to and taken
+// from the target. Without tol only the target is set.
+QL_MAMMO_API void QlMammoLimitLines(TDateChart &chart, double target, const TQlTol *tol, bool byType);
+
+// ---- The month overview of daily tests of both mammography modules: one
+// column per slot (a test, or an empty day), value rows tinted by the
+// tolerance verdicts, two rows of exposure correction and a date chart per
+// quantity under them, cut so that each chart's slot i lies in the middle
+// of column i. Read-only; over an exceeded cell the pointer turns into the
+// help cursor and a click asks for help topic 20033.
+//
+// A module says what the rows and charts hold (the pure virtuals); the
+// layout, the drawing, the scrolling and the hit test live here.
+class QL_MAMMO_API TQlMammoDailyGrid : public QlOverviewGrid
+{
+    Q_OBJECT
+public:
+    static constexpr int ChartCount = 7;
+    static constexpr int HelpTopic = 20033;
+
+    // gapRows: empty rows between the value rows and the first chart.
+    explicit TQlMammoDailyGrid(int gapRows, QWidget *parent = nullptr);
+    ~TQlMammoDailyGrid() override;
+
+    void SetColWidth(int width);
+    void SetRowHeight(int height);
+    void SetDailyGraphH(int height) { m_dailyGraphH = height; }
+
+    int ColWidth() const { return m_colWidth; }
+    int RowHeight() const { return m_rowHeight; }
+    int RowCount() const { return m_rowCount; }
+    int DailyGraphH() const { return m_dailyGraphH; }
+    // Top of chart 0, the line between the two correction rows and the top
+    // of chart 1, in grid coordinates.
+    int FirstGraphTop() const { return m_firstGraphTop; }
+    int KorrTop() const { return m_korrTop; }
+    int GraphsTop() const { return m_graphsTop; }
+    int AxisWidth() const { return m_axisWidth; }
+    // Top of chart k (0..6) in grid coordinates.
+    int ChartTop(int k) const;
+    QDate CurrentDate() const { return m_currentDate; }
+
+    // Throws the charts away and lays the grid out again for the bound data.
+    void RecalcBounds();
+    void CreateGraphs();
+    void FillGraphs();
+    void ClearGraphs();
+    void ClearBMPs();
+    const std::vector<std::unique_ptr<TDateChart>> &Graphs() const { return m_graphs; }
+    const std::vector<QImage> &Bitmaps() const { return m_bitmaps; }
+
+    void SetCurrentDate(double date);
+    void ScrollToCurrent();
+    // Grid coordinates (window position + H, V): a cell whose verdict is 1.
+    bool IsTolOver(int x, int y) const;
+
+    // Hundredths with 2 decimals, mAs with 1; "-" for a negative value.
+    static QString DensToStr(int value);
+    static QString mAsToStr(double value);
+
+    // Text and verdict (-1 none, 0 inside, 1 outside) of value row `row` of
+    // slot `index`.
+    virtual QString CellText(int row, int index) const = 0;
+    virtual int CellCheck(int row, int index) const = 0;
+
+    // Called with the topic number when an exceeded cell is clicked; the
+    // main window opens its help there.
+    std::function<void(int)> OnHelp;
+
+protected:
+    // ---- What the module says about its data.
+    virtual bool HasData() const = 0;
+    virtual int SlotCount() const = 0;
+    virtual double SlotDate(int index) const = 0;
+    // The number of value rows for the bound data.
+    virtual int ComputeRowCount() const = 0;
+    // Caption of value row `row` (empty: none).
+    virtual QString RowCaption(int row) const = 0;
+    // Proposed correction (at or below -30000: none) and the stored step.
+    virtual int KorrVorschlag(int index) const = 0;
+    virtual int KorrStufe(int index) const = 0;
+    virtual QString KorrCaption(bool proposal) const = 0;
+    // Title of chart k when made, its caption beside the chart.
+    virtual QString ChartTitle(int k) const = 0;
+    virtual QString ChartCaption(int k) const = 0;
+    // Target, limits (and title) of chart k for the bound data; left as
+    // cleared while the data has no reference values.
+    virtual void SetupChart(int k, TDateChart &chart) const = 0;
+    // The sample of chart k for slot index; none when not measured.
+    virtual std::optional<double> ChartSample(int k, int index) const = 0;
+    // How many charts are drawn (from chart 0 on).
+    virtual int DrawnCharts() const { return int(m_bitmaps.size()); }
+
+    void HeadWinPaint(QlCanvas &canvas, const QRect &rect) override;
+    void ColWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit) override;
+    void DataWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit) override;
+    void DataWinMouseMove(const QPoint &pos) override;
+    void DataWinClick(const QPoint &pos) override;
+
+private:
+    void ensureGraphs();
+
+    int m_gapRows = 1;
+    int m_colWidth = 25;
+    int m_rowHeight = 20;
+    int m_rowCount = 0;
+    std::vector<std::unique_ptr<TDateChart>> m_graphs;
+    std::vector<QImage> m_bitmaps;
+    int m_dailyGraphH = 100;
+    int m_firstGraphTop = 0;
+    int m_korrTop = 0;
+    int m_graphsTop = 0;
+    int m_axisWidth = 40;
+    QDate m_currentDate = QDate(1900, 1, 1);
+};
+
+// ---- The year overview of weekly tests of both mammography modules: one
+// column per test headed by its calendar week and date, sections of value
+// rows under a heading each, and date charts under a heading line each.
+// Built like the daily overview, without tolerance tints or mouse handling.
+// The module lays the sections and charts out and says what they hold.
+class QL_MAMMO_API TQlMammoWeeklyGrid : public QlOverviewGrid
+{
+    Q_OBJECT
+public:
+    // cornerWidth: width of the corner and the caption column.
+    explicit TQlMammoWeeklyGrid(int cornerWidth, QWidget *parent = nullptr);
+    ~TQlMammoWeeklyGrid() override;
+
+    void SetColWidth(int width);
+    void SetRowHeight(int height);
+    void SetWeeklyGraphH(int height) { m_weeklyGraphH = height; }
+
+    int ColWidth() const { return m_colWidth; }
+    int RowHeight() const { return m_rowHeight; }
+    int WeeklyGraphH() const { return m_weeklyGraphH; }
+    int AxisWidth() const { return m_axisWidth; }
+    QDate CurrentDate() const { return m_currentDate; }
+
+    void RecalcBounds();
+    void CreateGraphs();
+    void FillGraphs();
+    void ClearGraphs();
+    void ClearBMPs();
+    const std::vector<std::unique_ptr<TDateChart>> &Graphs() const { return m_graphs; }
+    const std::vector<QImage> &Bitmaps() const { return m_bitmaps; }
+
+    void SetCurrentDate(double date);
+    void ScrollToCurrent();
+    // The scroll moves are made with the data window's updates held, so
+    // that it repaints once.
+    void VScroll(int delta);
+
+    // Cell text of row `row` (1-based below the heading) of section
+    // `section`, for test `index`.
+    virtual QString CellText(int section, int row, int index) const = 0;
+
+    // ---- Layout (grid coordinates), set by the module's Layout().
+    virtual int Sections() const = 0;
+    virtual int SectionTop(int section) const = 0;
+    virtual int SectionRows(int section) const = 0;
+    virtual int Charts() const = 0;
+    // Top of chart k's heading line and of its plot.
+    virtual int ChartCaptionTop(int k) const = 0;
+    virtual int ChartTop(int k) const = 0;
+
+protected:
+    virtual bool HasData() const = 0;
+    virtual int SlotCount() const = 0;
+    virtual double SlotDate(int index) const = 0;
+    virtual int SlotWeek(int index) const = 0;
+    // Lays out sections and charts for the current row height and chart
+    // height; answers the vertical scroll range.
+    virtual int Layout() = 0;
+    virtual QString SectionHeading(int section) const = 0;
+    virtual QString RowCaption(int section, int row) const = 0;
+    virtual QString ChartTitle(int k) const = 0;
+    virtual QString ChartHeading(int k) const = 0;
+    virtual void SetupChart(int k, TDateChart &chart) const = 0;
+    virtual std::optional<double> ChartSample(int k, int index) const = 0;
+
+    void HeadWinPaint(QlCanvas &canvas, const QRect &rect) override;
+    void ColWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit) override;
+    void DataWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit) override;
+
+private:
+    void ensureGraphs();
+
+    int m_colWidth = 25;
+    int m_rowHeight = 20;
+    std::vector<std::unique_ptr<TDateChart>> m_graphs;
+    std::vector<QImage> m_bitmaps;
+    int m_weeklyGraphH = 100;
+    int m_axisWidth = 40;
+    QDate m_currentDate = QDate(1900, 1, 1);
+};
+
+#undef QL_MAMMO_API
+
+#endif
