@@ -16,6 +16,13 @@
 // what sets it apart. Everything else (scale, colours, legend, cross-hair,
 // menu) is the shared frame's.
 
+// The options of a curve, by the names the modules' frames use.
+using TKurveOption = QlWedgeCurve::Option;
+using TKurveOptionen = QlWedgeCurve::Options;
+inline constexpr TKurveOption koPunkte = QlWedgeCurve::koPunkte;
+inline constexpr TKurveOption koDick = QlWedgeCurve::koDick;
+inline constexpr TKurveOption koSpline = QlWedgeCurve::koSpline;
+
 // One curve over the N values of a StepsT (index 0..N-1). StepsT offers
 // GetSteps(int) and Assign(const StepsT-or-base &).
 template <class StepsT, int N>

@@ -10,13 +10,6 @@
 
 namespace Norv {
 
-// Curve options of the module's curve frames.
-using TKurveOption = QlWedgeCurve::Option;
-using TKurveOptionen = QlWedgeCurve::Options;
-inline constexpr TKurveOption koPunkte = QlWedgeCurve::koPunkte;
-inline constexpr TKurveOption koDick = QlWedgeCurve::koDick;
-inline constexpr TKurveOption koSpline = QlWedgeCurve::koSpline;
-
 // One curve of the 21-step wedge: the 22 densities (index 0 the base step).
 class TKurve : public QlMammoStepsCurve<TNorvSteps, 22>
 {
