@@ -5,6 +5,7 @@
 #include "nvdialogs.h"
 #include "nvmodule.h"
 #include "nvprocs.h"
+#include "nvvaluepages.h"
 #include "qldockpanel.h"
 #include "qlexception.h"
 #include "qlmodulelangcache.h"
@@ -160,6 +161,8 @@ TNorvMainForm::~TNorvMainForm()
     // The navigator's end saves what is pending; the pages are going, so
     // that save must not call back into them.
     m_nav->SetOnDataChange({});
+    delete m_valuePages;
+    m_valuePages = nullptr;
     m_nav.reset();
     m_viewNav.reset();
     if (NorvMainForm == this)
@@ -291,6 +294,28 @@ void TNorvMainForm::BuildPages()
     page(m_pages[3], "TabSheet10", "Anlage");
     page(m_pages[3], "TabSheet11", "Referenzkurven");
     page(m_pages[3], "TabSheet12", "Entwicklungsmaschinen");
+
+    m_valuePages = new TNorvValuePages(m_nav.get(), this, this);
+    m_valuePages->SetBusyQuery([this] { return Saving(); });
+    Guarded(QStringLiteral("FormCreate"), [this] { m_valuePages->FillFilmKinds(LC ? LC->Language() : 1); });
+    // Showing the daily page or its overview saves the daily changes first.
+    auto saveDaily = [this] {
+        if (m_valuePages->DailyChanged())
+            Guarded(QStringLiteral("TabSheet1Show"), [this] { m_nav->SaveData(false); });
+    };
+    connect(m_pages[0], &QTabWidget::currentChanged, this, [saveDaily](int index) {
+        if (index == 0)
+            saveDaily();
+    });
+    connect(m_pages[1], &QTabWidget::currentChanged, this, [saveDaily](int index) {
+        if (index == 1)
+            saveDaily();
+    });
+    // The monthly page control stays on its one page.
+    connect(m_pages[4], &QTabWidget::currentChanged, this, [this](int index) {
+        if (index != 0)
+            m_pages[4]->setCurrentIndex(0);
+    });
 }
 
 void TNorvMainForm::BuildMenus()
@@ -374,6 +399,7 @@ void TNorvMainForm::showEvent(QShowEvent *event)
     Guarded(QStringLiteral("FormShow"), [this] {
         for (int level = dlGroup; level <= dlMonthly; ++level)
             NavOnDataChange(level);
+        m_valuePages->SetFeatureLabels();
     });
 }
 
@@ -418,6 +444,8 @@ void TNorvMainForm::NavOnDataChange(int level)
                 p->setEnabled(Current(level)->IsValid());
         if (!Saving())
             SetStrip(level);
+        if (m_valuePages)
+            m_valuePages->Fill(level);
         // The second navigator follows the hierarchy down to the reference.
         if (level <= dlNom && Current(level)->IsValid())
             m_viewNav->GotoID(level, Current(level)->ID());

@@ -22,6 +22,8 @@ class QlDockPanel;
 
 namespace Norv {
 
+class TNorvValuePages;
+
 // The drop-down list of a level strip: it shows the level's current record
 // and fills itself with the level's range only when it is dropped down.
 class TNorvLevelList : public QComboBox
@@ -62,6 +64,7 @@ public:
     QMenuBar *MainMenu() const { return m_menuBar; }
     QTabWidget *PageControl(int number) const;   // 1 to 6
     QlDockPanel *NavBar() const { return m_navBar; }
+    TNorvValuePages *ValuePages() const { return m_valuePages; }
 
     // ---- Navigation
     void NavOnDataChange(int level);
@@ -119,6 +122,7 @@ private:
     QMenuBar *m_menuBar = nullptr;
     std::array<QTabWidget *, 6> m_pages{};
     QLabel *m_dailyBetrLabel = nullptr;
+    TNorvValuePages *m_valuePages = nullptr;
     bool m_shownOnce = false;
 };
 

@@ -1,0 +1,354 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "mammoprocpage.h"
+
+#include "qldataset.h"
+#include "qltdatetime.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+QString de(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+TQlProcessorSource::~TQlProcessorSource() = default;
+
+TQlProcessorPage::TQlProcessorPage(std::unique_ptr<TQlProcessorSource> source, const Options &options,
+                                   QWidget *parent)
+    : QWidget(parent), m_source(std::move(source)), m_options(options)
+{
+    setObjectName(QStringLiteral("ProcessorPage"));
+
+    m_select = new QComboBox(this);
+    m_select->setObjectName(QStringLiteral("EMSelectCombo"));
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("EmEdit1"));
+    for (int i = 0; i < 9; ++i) {
+        m_edits[i] = new QLineEdit(this);
+        m_edits[i]->setObjectName(QStringLiteral("EMEdit%1").arg(i + 2));
+    }
+    m_location = new QPlainTextEdit(this);
+    m_location->setObjectName(QStringLiteral("EMMemo1"));
+    m_date = new QDateEdit(this);
+    m_date->setObjectName(QStringLiteral("EMDatePicker"));
+    m_date->setCalendarPopup(true);
+    m_filmKind = new QComboBox(this);
+    m_filmKind->setObjectName(QStringLiteral("CCombo"));
+    m_fvConf = new QLabel(this);
+    m_fvConf->setObjectName(QStringLiteral("FVConfLabel"));
+    auto *fvCaption = new QLabel(de("Zugewiesenene Konfiguration der Filmverarbeitung:"), this);
+    fvCaption->setObjectName(QStringLiteral("FVConfCaption"));
+    fvCaption->setProperty("tag", 481);
+
+    auto button = [this](const char *name, int tag, const char *german) {
+        auto *b = new QPushButton(de(german), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setProperty("tag", tag);
+        return b;
+    };
+    QPushButton *newButton = button("Button1", 110, "Neue Maschine");
+    QPushButton *deleteButton = button("Button2", 111, "Maschine &löschen");
+    QPushButton *linkButton = button("Button3", 482, "Zuweisen");
+    QPushButton *unlinkButton = button("Button4", 483, "Zuweisung aufheben");
+
+    auto *form = new QFormLayout;
+    auto row = [this, form](int tag, const char *german, QWidget *field) {
+        auto *label = new QLabel(de(german), this);
+        label->setObjectName(QStringLiteral("EMLabel%1").arg(tag));
+        label->setProperty("tag", tag);
+        label->setBuddy(field);
+        form->addRow(label, field);
+    };
+    row(11600, "Entwicklungsmaschine", m_select);
+    row(11601, "Name", m_name);
+    static constexpr struct
+    {
+        int tag;
+        const char *german;
+    } editLabels[9] = {
+        {11602, "Hersteller"}, {11603, "Entwickler"}, {11604, "Fixierer"},
+        {11605, "Maschine"}, {11606, "Densitometer"}, {11607, "Sensitometer"},
+        {11608, "Verarbeitungszeit"}, {11609, "Regenerierrate Entwickler"}, {11610, "Regenerierrate Fixierer"},
+    };
+    for (int i = 0; i < 9; ++i)
+        row(editLabels[i].tag, editLabels[i].german, m_edits[i]);
+    row(11611, "Standort", m_location);
+    row(11612, "Datum", m_date);
+    row(11613, "Filmart", m_filmKind);
+    m_location->setMaximumHeight(60);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(newButton);
+    buttons->addWidget(deleteButton);
+    buttons->addStretch(1);
+    auto *link = new QHBoxLayout;
+    link->addWidget(m_fvConf, 1);
+    link->addWidget(linkButton);
+    link->addWidget(unlinkButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(fvCaption);
+    layout->addLayout(link);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+
+    m_nameTimer = new QTimer(this);
+    m_nameTimer->setObjectName(QStringLiteral("StdComboTimer"));
+    m_nameTimer->setSingleShot(true);
+    m_nameTimer->setInterval(m_options.nameDelayMs);
+    connect(m_nameTimer, &QTimer::timeout, this, &TQlProcessorPage::StdComboTimerTimer);
+
+    connect(m_select, qOverload<int>(&QComboBox::activated), this, [this] { EMSelectComboChange(); });
+    connect(m_name, &QLineEdit::textEdited, this, [this] {
+        EmEdit1Change();
+        // Only the name reaches the lists, once typing pauses: each
+        // keystroke starts the wait anew.
+        if (SelectedID() != -1 && !m_source->NoUpdate() && m_source->CurrentID() != -1)
+            m_nameTimer->start();
+    });
+    for (QLineEdit *edit : m_edits)
+        connect(edit, &QLineEdit::textEdited, this, [this] { EmEdit1Change(); });
+    connect(m_location, &QPlainTextEdit::textChanged, this, [this] { EmEdit1Change(); });
+    connect(m_date, &QDateEdit::dateChanged, this, [this] { EmEdit1Change(); });
+    connect(m_filmKind, qOverload<int>(&QComboBox::activated), this, [this] { EmEdit1Change(); });
+    connect(newButton, &QPushButton::clicked, this, [this] { Guard(&TQlProcessorPage::Button1Click); });
+    connect(deleteButton, &QPushButton::clicked, this, [this] { Guard(&TQlProcessorPage::Button2Click); });
+    connect(linkButton, &QPushButton::clicked, this, [this] { Guard(&TQlProcessorPage::Button3Click); });
+    connect(unlinkButton, &QPushButton::clicked, this, [this] { Guard(&TQlProcessorPage::Button4Click); });
+}
+
+TQlProcessorPage::~TQlProcessorPage()
+{
+    // The owner may already have destroyed what the source reaches: a
+    // control that signals while being torn down must not get there.
+    for (QObject *control : findChildren<QObject *>())
+        control->disconnect(this);
+}
+
+void TQlProcessorPage::Guard(void (TQlProcessorPage::*action)())
+{
+    try {
+        (this->*action)();
+    } catch (const std::exception &error) {
+        m_source->ShowError(QString::fromUtf8(error.what()));
+    }
+}
+
+void TQlProcessorPage::SetFilmKinds(const QList<QPair<QString, int32_t>> &kinds)
+{
+    const QSignalBlocker block(m_filmKind);
+    m_filmKind->clear();
+    for (const auto &kind : kinds)
+        m_filmKind->addItem(kind.first, kind.second);
+}
+
+int32_t TQlProcessorPage::SelectedID() const
+{
+    return m_select->currentIndex() < 0 ? -1 : m_select->currentData().toInt();
+}
+
+void TQlProcessorPage::Select(int32_t id)
+{
+    m_select->setCurrentIndex(m_select->findData(id));
+}
+
+void TQlProcessorPage::FillProcessors()
+{
+    // The link to film processing exists only while that module is loaded.
+    const bool film = m_source->FilmModuleLoaded();
+    for (const char *name : {"FVConfCaption", "FVConfLabel", "Button3", "Button4"})
+        if (QWidget *w = findChild<QWidget *>(QString::fromLatin1(name)))
+            w->setVisible(film);
+    m_nameTimer->stop();
+    const int32_t current = m_source->CurrentID();
+    const int32_t standard = m_source->StandardID();
+    const QSignalBlocker block(m_select);
+    m_select->clear();
+    int shown = -1, standardAt = -1;
+    for (const auto &p : m_source->Processors()) {
+        m_select->addItem(p.second, p.first);
+        if (p.first == current)
+            shown = m_select->count() - 1;
+        if (p.first == standard)
+            standardAt = m_select->count() - 1;
+    }
+    if (!m_options.showStandard)
+        shown = -1;
+    else if (shown < 0)
+        shown = standardAt;
+    if (shown < 0 && m_select->count() > 0)
+        shown = 0;
+    m_select->setCurrentIndex(shown);
+    if (shown < 0) {
+        m_source->SetCurrent(-1);
+        return;
+    }
+    EMSelectComboChange();
+}
+
+void TQlProcessorPage::EMSelectComboChange()
+{
+    // Saving may fill the page anew: the processor chosen stays chosen.
+    const int32_t chosen = SelectedID();
+    m_source->SaveIfChanged();
+    if (SelectedID() != chosen)
+        Select(chosen);
+    const int32_t id = SelectedID();
+    TQlProcessorFields f;
+    if (id == -1 || !m_source->Read(id, f))
+        return;
+    // Filling the controls is no edit of the processor.
+    m_source->SetNoUpdate(true);
+    {
+        const QSignalBlocker blockLocation(m_location);
+        const QSignalBlocker blockDate(m_date);
+        m_name->setText(f.Name);
+        if (m_source->FilmModuleLoaded())
+            m_fvConf->setText(f.FVConfName);
+        const QString values[9] = {f.Manufacturer, f.Developer,    f.Fixer,   f.Machine, f.Densitometer,
+                                   f.Sensitometer, f.DevTime,      f.RegDev,  f.RegFix};
+        for (int i = 0; i < 9; ++i)
+            m_edits[i]->setText(values[i]);
+        m_location->setPlainText(f.Location);
+        m_date->setDate(QlTDateTime::toDate(f.Date));
+        m_filmKind->setCurrentIndex(-1);
+        for (int i = 0; i < m_filmKind->count(); ++i)
+            if (m_filmKind->itemData(i).toInt() == f.FilmKind)
+                m_filmKind->setCurrentIndex(i);   // the last match wins
+    }
+    m_source->SetNoUpdate(false);
+    m_source->SetCurrent(id);
+}
+
+void TQlProcessorPage::EmEdit1Change()
+{
+    if (SelectedID() == -1 || m_source->NoUpdate())
+        return;
+    m_nameTimer->stop();
+    const int32_t id = m_source->CurrentID();
+    if (id == -1)
+        return;
+    TQlProcessorFields f;
+    f.Name = m_name->text();
+    f.Manufacturer = m_edits[0]->text();
+    f.Developer = m_edits[1]->text();
+    f.Fixer = m_edits[2]->text();
+    f.Machine = m_edits[3]->text();
+    f.Densitometer = m_edits[4]->text();
+    f.Sensitometer = m_edits[5]->text();
+    f.DevTime = m_edits[6]->text();
+    f.RegDev = m_edits[7]->text();
+    f.RegFix = m_edits[8]->text();
+    f.Location = m_location->toPlainText();
+    f.Date = QlTDateTime::fromDate(m_date->date());
+    const bool withFilmKind = m_filmKind->currentIndex() >= 0;
+    if (withFilmKind)
+        f.FilmKind = m_filmKind->currentData().toInt();
+    m_source->Write(id, f, withFilmKind);
+}
+
+void TQlProcessorPage::StdComboTimerTimer()
+{
+    m_nameTimer->stop();
+    const int index = m_select->currentIndex();
+    if (index < 0)
+        return;
+    const QString name = m_name->text();
+    {
+        // The selection stays; the line only shows the new name.
+        const QSignalBlocker block(m_select);
+        m_select->setItemText(index, name);
+    }
+    emit ProcessorRenamed(m_select->itemData(index).toInt(), name);
+}
+
+void TQlProcessorPage::Button1Click()
+{
+    if (!m_source->UnitValid())
+        return;
+    QString name;
+    if (!m_source->NewName(this, name))
+        return;
+    const int32_t id = m_source->AddProcessor(name);
+    if (id < 0)
+        return;
+    FillProcessors();
+    Select(id);
+    EMSelectComboChange();
+    emit ProcessorAdded(id);
+}
+
+void TQlProcessorPage::Button2Click()
+{
+    const int32_t id = SelectedID();
+    if (id == -1)
+        return;
+    if (id == m_source->StandardID()) {
+        m_source->ShowError(m_source->Text(420));
+        return;
+    }
+    if (m_source->UsageCount(id) > 0) {
+        m_source->ShowError(m_source->Text(421));
+        return;
+    }
+    TQlProcessorFields f;
+    m_source->Read(id, f);
+    if (!m_source->Confirm(m_source->SubText(419, f.Name)))
+        return;
+    m_source->Remove(id);
+    FillProcessors();
+    emit UnitReloaded();
+}
+
+void TQlProcessorPage::Button3Click()
+{
+    const int32_t id = m_source->CurrentID();
+    if (!m_source->FilmModuleLoaded() || id == -1)
+        return;
+    const intptr_t result = m_source->SelectConfiguration(window());
+    if (result > -1) {
+        m_source->SetFVConfID(id, int32_t(result));
+        EMSelectComboChange();
+        emit ConfigurationChanged();
+    }
+}
+
+void TQlProcessorPage::Button4Click()
+{
+    const int32_t id = m_source->CurrentID();
+    if (id == -1)
+        return;
+    m_source->SetFVConfID(id, -1);
+    EMSelectComboChange();
+    emit ConfigurationChanged();
+}
+
+QList<QPair<QString, int32_t>> QlReadFilmKinds(const QString &dbName, int language)
+{
+    QList<QPair<QString, int32_t>> kinds;
+    QlQuery query(dbName);
+    query.setSql(QStringLiteral("select * from fvfilm, fvfilmd where fid=fdfkfid and fdfklangid=:langid: order by FID"));
+    query.setParam(0, language);
+    query.open();
+    for (query.first(); !query.eof(); query.next())
+        kinds.append({query.fieldByName(QStringLiteral("FdFilmname")).asString(),
+                      query.fieldByName(QStringLiteral("FID")).asInteger()});
+    query.close();
+    return kinds;
+}

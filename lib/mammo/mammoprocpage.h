@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_MAMMOPROCPAGE_H
+#define QL_MAMMOPROCPAGE_H
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTimer;
+
+#define QL_MAMMO_API __attribute__((visibility("default")))
+
+// The values of one film processor as its page shows them.
+struct TQlProcessorFields
+{
+    QString Name, Manufacturer, Developer, Fixer, Machine, Densitometer, Sensitometer, DevTime, RegDev, RegFix,
+        Location;
+    double Date = 0;             // day number
+    int32_t FilmKind = -1;
+    QString FVConfName;          // the linked film-processing configuration
+};
+
+// What a module gives the processor page: its current unit's processors,
+// addressed by their ids, and the module's own tables, texts and dialogs.
+class QL_MAMMO_API TQlProcessorSource
+{
+public:
+    virtual ~TQlProcessorSource();
+
+    virtual bool UnitValid() const = 0;
+    // The unit's processors in list order: (id, shown name).
+    virtual QList<QPair<int32_t, QString>> Processors() const = 0;
+    virtual int32_t StandardID() const = 0;
+    virtual int32_t CurrentID() const = 0;    // -1: none
+    virtual void SetCurrent(int32_t id) = 0;
+    virtual bool Read(int32_t id, TQlProcessorFields &fields) const = 0;
+    // withFilmKind false: the processor keeps its film kind.
+    virtual void Write(int32_t id, const TQlProcessorFields &fields, bool withFilmKind) = 0;
+    virtual void SetFVConfID(int32_t id, int32_t confId) = 0;
+
+    // The unit's update lock (raised while the page fills its controls).
+    virtual bool NoUpdate() const = 0;
+    virtual void SetNoUpdate(bool value) = 0;
+    // Saves the navigator's pending changes when there are any.
+    virtual void SaveIfChanged() = 0;
+
+    // A new processor of the unit named name, dated today, in the unit's
+    // list; its id, or -1 when none could be had.
+    virtual int32_t AddProcessor(const QString &name) = 0;
+    // Live tests that name the processor.
+    virtual int UsageCount(int32_t id) const = 0;
+    // Marks the processor's row deleted and reads the unit again.
+    virtual void Remove(int32_t id) = 0;
+
+    // True while the film-processing module is loaded.
+    virtual bool FilmModuleLoaded() const = 0;
+    // Lets the user pick a film-processing configuration (owner: the
+    // dialog's owner); its id, or -1 when cancelled.
+    virtual intptr_t SelectConfiguration(QWidget *owner) = 0;
+
+    // The module's texts and the user's answers.
+    virtual QString Text(int number) const = 0;
+    virtual QString SubText(int number, const QString &s) const = 0;
+    virtual void ShowError(const QString &text) = 0;
+    virtual bool Confirm(const QString &text) = 0;
+    virtual bool NewName(QWidget *parent, QString &name) = 0;
+};
+
+// The page "Entwicklungsmaschinen" of the mammography modules' unit tab:
+// the film processors of the current unit, their fields, adding and
+// soft-deleting them and the link to a film-processing configuration. The
+// page writes into the unit's processor records; the module's navigator
+// saves them with the unit.
+class QL_MAMMO_API TQlProcessorPage : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        // How long after the last keystroke in the name the processor
+        // lists show the new name.
+        int nameDelayMs = 250;
+        // Filling shows the unit's current (else its standard) processor
+        // rather than the first one.
+        bool showStandard = false;
+    };
+
+    TQlProcessorPage(std::unique_ptr<TQlProcessorSource> source, const Options &options,
+                     QWidget *parent = nullptr);
+    ~TQlProcessorPage() override;
+
+    // The film kinds of CCombo (name, code).
+    void SetFilmKinds(const QList<QPair<QString, int32_t>> &kinds);
+    // Lists the current unit's processors and shows one; call whenever the
+    // unit changes.
+    void FillProcessors();
+
+    void EMSelectComboChange();
+    void EmEdit1Change();
+    void StdComboTimerTimer();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+
+    QComboBox *SelectCombo() const { return m_select; }
+    QTimer *NameTimer() const { return m_nameTimer; }
+
+signals:
+    // The shown processor (id) was renamed (typing paused): its line in the
+    // page's list already shows the name; the module's other lists follow.
+    void ProcessorRenamed(int32_t id, const QString &name);
+    // A processor was added to the unit and is shown.
+    void ProcessorAdded(int32_t id);
+    // The unit was read again after a deletion: the pages show it anew.
+    void UnitReloaded();
+    // The shown processor's link to film processing changed.
+    void ConfigurationChanged();
+
+private:
+    int32_t SelectedID() const;
+    void Select(int32_t id);
+    // Runs a click; a failure ends as a message, not in the event loop.
+    void Guard(void (TQlProcessorPage::*action)());
+
+    std::unique_ptr<TQlProcessorSource> m_source;
+    Options m_options;
+    QComboBox *m_select;
+    QLineEdit *m_name;
+    QLineEdit *m_edits[9];   // EMEdit2..EMEdit10
+    QPlainTextEdit *m_location;
+    QDateEdit *m_date;
+    QComboBox *m_filmKind;
+    QLabel *m_fvConf;
+    QTimer *m_nameTimer;
+};
+
+// The film kinds of the film-processing tables in the language given, in the
+// order of their ids: (name, id).
+QL_MAMMO_API QList<QPair<QString, int32_t>> QlReadFilmKinds(const QString &dbName, int language);
+
+#undef QL_MAMMO_API
+
+#endif

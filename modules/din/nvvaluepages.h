@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_NVVALUEPAGES_H
+#define QL_NVVALUEPAGES_H
+
+#include "mammovaluetext.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+class TQlProcessorPage;
+
+namespace Norv {
+
+class TNorvNav;
+
+// Typed numbers in the locale's notation (group separators as the pages
+// show them are taken); fallback when the text is no number.
+double NorvTextToFloat(const QString &text, double fallback);
+int32_t NorvTextToInt(const QString &text, int32_t fallback);
+// The user's answers on the processor page; tests replace them. Empty:
+// the module's message boxes and name dialog.
+struct NorvProcessorAnswers
+{
+    static std::function<void(const QString &)> ShowError;
+    static std::function<bool(const QString &)> Confirm;
+    static std::function<bool(QWidget *, QString &)> NewName;
+};
+
+// A correction offset: the hundredths typed, digits beyond cut off toward
+// zero ("-0,125" is -12); -32000 when the text is no number.
+int32_t NorvKorrTextToHundredths(const QString &text);
+
+// The value pages of the DIN window: the unit with its reference curves and
+// film processors, the reference values, the daily, weekly and monthly
+// test. The controls live on the window's pages (found by their names under
+// root). Filling them never runs a change handler; a change of a control
+// writes that control's value, and only that one, into the navigator's
+// current record. Saving is the window's business.
+class TNorvValuePages : public QObject
+{
+    Q_OBJECT
+public:
+    // root holds the pages TabSheet3 .. TabSheet17; nav must outlive us.
+    TNorvValuePages(TNorvNav *nav, QWidget *root, QObject *parent = nullptr);
+    ~TNorvValuePages() override;
+
+    // While busy (the window saves) the fillers leave the controls alone.
+    void SetBusyQuery(std::function<bool()> busy) { m_busy = std::move(busy); }
+
+    // ---- Filling (navigator to controls)
+    void Fill(int level);
+    void SetMammoValues();
+    void SetNomValues();
+    void SetDailyValues();
+    void SetWeeklyValues();
+    void SetMonthlyValues();
+    void SetDailyLabels();
+    void SetRefLabels();
+    void SetFeatureLabels();
+    // The film kinds of the processor page, from the film-processing tables.
+    void FillFilmKinds(int language);
+
+    // ---- Change handlers (controls to the current records)
+    void MammoEditChange(QObject *sender);
+    void MS21EditChange(QObject *sender);
+    void MS10EditChange(QObject *sender);
+    void S21EditChange(QObject *sender);
+    void S10EditChange(QObject *sender);
+    void ODEditChange();
+    void mAsEditChange();
+    void ConditionEditChange();
+    void KorrStufeEditChange();
+    void KassettenNrEditChange();
+    void EMDailyComboChange();
+    void WeeklyEditChange(QObject *sender);
+    void MonthlyEditChange(QObject *sender);
+    void NormEditChange(QObject *sender);
+
+    // Set by every change on the daily and reference pages; never reset.
+    bool DailyChanged() const { return m_dailyChanged; }
+    void SetDailyChanged() { m_dailyChanged = true; }
+
+    // Controls by their form names (tests and the window reach them here).
+    QLineEdit *Edit(const QString &name) const;
+    QLabel *Label(const QString &name) const;
+    QComboBox *Combo(const QString &name) const;
+    QPlainTextEdit *Memo(const QString &name) const;
+    QWidget *Control(const QString &name) const;
+    TQlProcessorPage *ProcessorPage() const { return m_processorPage; }
+    QPushButton *FVNomButton() const { return m_fvNomButton; }
+
+    // The places of the curve frames: the daily step and aluminium curves
+    // and the unit's reference curves ("Referenzkurven").
+    QWidget *DailyCurvePlace() const { return m_dailyCurvePlace; }
+    QWidget *DailyAlCurvePlace() const { return m_dailyAlCurvePlace; }
+    QWidget *RefCurvePlace() const { return m_refCurvePlace; }
+    QWidget *RefAlCurvePlace() const { return m_refAlCurvePlace; }
+
+signals:
+    // The curves to draw anew: the unit's reference wedge (step or
+    // aluminium), the daily test's wedge (step or aluminium).
+    void RefCurveChanged();
+    void RefAlCurveChanged();
+    void DailyCurveChanged();
+    void DailyAlCurveChanged();
+    // A weekly value was typed: the weekly overview follows.
+    void WeeklyEdited();
+    // The reference page should be filled again (the processor's link to
+    // film processing changed).
+    void NomPageStale();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildMammo(QWidget *page);
+    void BuildRef(QWidget *page);
+    void BuildProcessors(QWidget *page);
+    void BuildDaily(QWidget *page);
+    void BuildWeekly(QWidget *page);
+    void BuildMonthly(QWidget *page);
+    void BuildNom(QWidget *daily, QWidget *weekly, QWidget *monthly);
+    QLineEdit *AddEdit(QWidget *page, const QString &name, TQlKeyKind kind,
+                       void (TNorvValuePages::*handler)(QObject *));
+    QLineEdit *AddEdit(QWidget *page, const QString &name, TQlKeyKind kind, void (TNorvValuePages::*handler)());
+    void FillProcessorCombos();
+    void RenameProcessor(int32_t id, const QString &name);
+    bool Busy() const { return m_busy && m_busy(); }
+    int ActFeat() const;
+
+    TNorvNav *m_nav;
+    QWidget *m_root;
+    std::function<bool()> m_busy;
+    bool m_dailyChanged = false;
+    QList<QLineEdit *> m_stepEdits, m_k10Edits, m_refStepEdits, m_refK10Edits, m_wk10Edits, m_korrEdits;
+    QComboBox *m_mkCombo1 = nullptr, *m_emDaily = nullptr;
+    TQlProcessorPage *m_processorPage = nullptr;
+    QPushButton *m_fvNomButton = nullptr;
+    QWidget *m_dailyCurvePlace = nullptr, *m_dailyAlCurvePlace = nullptr, *m_refCurvePlace = nullptr,
+            *m_refAlCurvePlace = nullptr;
+};
+
+} // namespace Norv
+
+#endif

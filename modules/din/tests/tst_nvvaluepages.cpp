@@ -1,0 +1,552 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "mammoprocpage.h"
+#include "normeltglobals.h"
+#include "nvmainform.h"
+#include "nvprocs.h"
+#include "nvvaluepages.h"
+#include "qldatabase.h"
+#include "qlmodulelangcache.h"
+#include "qltdatetime.h"
+#include "qltestsupport.h"
+
+using namespace Norv;
+
+namespace {
+
+double day(int y, int m, int d)
+{
+    return QlTDateTime::fromDate(QDate(y, m, d));
+}
+
+QString scalar(const QString &sql)
+{
+    return QlScalar(sql).toString();
+}
+
+// A value read back from the database: an SQL scalar, or, for the values
+// kept in blobs, "<kind>:<index>" read by a fresh navigator.
+QString readBack(const QString &what)
+{
+    if (!what.contains(u':'))
+        return scalar(what);
+    const QString kind = what.section(u':', 0, 0);
+    const int i = what.section(u':', 1).toInt();
+    TNorvNav nav(QStringLiteral("QuilDB"));
+    if (kind == QLatin1String("korr"))
+        return QString::number(nav.MammoRec()->GetKorrRelOD(i));
+    if (kind == QLatin1String("ref21"))
+        return QString::number(nav.MammoRec()->Ref21().GetSteps(i));
+    if (kind == QLatin1String("ref4"))
+        return QString::number(nav.MammoRec()->Ref4().GetSteps(i));
+    if (kind == QLatin1String("target"))
+        return QString::number(nav.NomRec()->Target().GetFeatures(i));
+    if (kind == QLatin1String("step"))
+        return QString::number(nav.DailyRec()->FVSteps().GetSteps(i));
+    if (kind == QLatin1String("al"))
+        return QString::number(nav.DailyRec()->AlSteps().GetSteps(i));
+    if (kind == QLatin1String("wal"))
+        return QString::number(nav.WeeklyRec()->AlSteps().GetSteps(i));
+    return QStringLiteral("unknown %1").arg(what);
+}
+
+} // namespace
+
+// One unit "Übung" (11) with the processors 50 "EM A" (standard, used by the
+// daily test) and 51 "EM B" (unused); its reference 101 with a daily, a
+// weekly and a monthly test.
+class TestNvValuePages : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    QStringList m_errors, m_questions;
+    bool m_answerYes = true;
+
+    static void exec(const QString &sql) { QVERIFY2(QlExecSql(sql), qPrintable(sql)); }
+
+    std::unique_ptr<TNorvMainForm> makeForm()
+    {
+        auto form = std::make_unique<TNorvMainForm>();
+        form->AutosaveTimer()->stop();
+        form->show();
+        return form;
+    }
+
+    static TNorvValuePages *pages(TNorvMainForm &form) { return form.ValuePages(); }
+
+    // Types text into a control as the user does: the edit's text changes
+    // through its change event (a combo box: the line index as text).
+    static void set(TNorvValuePages *p, const QString &control, const QString &text)
+    {
+        QWidget *w = p->Control(control);
+        QVERIFY2(w, qPrintable(control));
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            edit->setText(text);
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+            memo->setPlainText(text);
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            combo->setCurrentIndex(text.toInt());
+        else
+            QFAIL(qPrintable(control));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY(QlUseTemporaryHome(m_home));
+        LC = new TLangCache(4, QStringLiteral("QuilDB"));
+        LC->SetLanguage(1);
+        NorvProcessorAnswers::ShowError = [this](const QString &text) { m_errors << text; };
+        NorvProcessorAnswers::Confirm = [this](const QString &text) {
+            m_questions << text;
+            return m_answerYes;
+        };
+    }
+
+    void cleanupTestCase()
+    {
+        NorvProcessorAnswers::ShowError = nullptr;
+        NorvProcessorAnswers::Confirm = nullptr;
+        NorvProcessorAnswers::NewName = nullptr;
+        delete LC;
+        LC = nullptr;
+        QlDatabase::closeAll();
+    }
+
+    void init()
+    {
+        m_errors.clear();
+        m_questions.clear();
+        m_answerYes = true;
+        for (const char *t : {"dig", "dianl", "din", "did", "diw", "dimo", "diem"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        exec(QStringLiteral("update dinum set ntgid=100, ntmid=100, ntnid=1000, ntdid=1000, ntwid=1000, "
+                            "ntmoid=1000, nteid=500"));
+        exec(QStringLiteral("update diconf set dintval=0 where dname='actfeat'"));
+        exec(QStringLiteral("insert into dig (DgID, DgName, DgDeleted) values (1, 'Tango', 0)"));
+        exec(QStringLiteral("insert into dianl (DaID, DaFkdgID, DaName, DaStdEntw, DaHersteller, DaKorrRelOD, "
+                            "DaDeleted) values (11, 1, 'Übung', 50, 'Alt', X'%1', 0)")
+                 .arg(QString::fromLatin1(QlInt16Bytes({-40, -30, -20, -10, 0, 10, 20, 30, 40, 0}).toHex())));
+        exec(QStringLiteral("insert into diem (DeID, DeFkDaid, DeName, DeDeveloper, DeDeleted) values "
+                            "(50, 11, 'EM A', 'E1', 0), (51, 11, 'EM B', 'E2', 0)"));
+        exec(QStringLiteral("insert into din (DnID, DnFkDaID, DnDate, DnmAs, DnMomAs, DnOrtsAuflSenk, DnDeleted) "
+                            "values (101, 11, %1, 2500, 1000, 7, 0)")
+                 .arg(day(2025, 6, 1)));
+        exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdFkDeID, DdDate, DdKorrStufe, DdDeleted) values "
+                            "(200, 101, 50, %1, 1, 0)")
+                 .arg(day(2025, 12, 30) + 0.4));
+        exec(QStringLiteral("insert into diw (DwID, DwFkDnID, DwDate, DwOrtsAuflSenk, DwOrtsAuflPar, DwDeleted) values "
+                            "(300, 101, %1, 5, -1, 0)")
+                 .arg(day(2025, 12, 29)));
+        exec(QStringLiteral("insert into dimo (DmoID, DmoFkDnID, DmoDate, DmomAs, DmoDosis, DmoDeleted) values "
+                            "(400, 101, %1, 123450, 250000, 0)")
+                 .arg(day(2025, 12, 15)));
+    }
+
+    // Every page: a control set, the autosave run, the row read back.
+    void editSavesRow_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("readBack");
+        QTest::addColumn<QString>("expected");
+        // Unit
+        QTest::newRow("unit name") << "MkEdit1" << "Neu" << "select DaName from dianl where DaID=11" << "Neu";
+        QTest::newRow("unit operator") << "MkMemo1" << "Klinik\nHaus 2"
+                                       << "select DaBetreiber from dianl where DaID=11" << "Klinik\nHaus 2";
+        QTest::newRow("unit maker") << "MkEdit2" << "Hersteller X" << "select DaHersteller from dianl where DaID=11"
+                                    << "Hersteller X";
+        QTest::newRow("unit dosimeter") << "MkEdit18" << "Dosi" << "select DaDosimeter from dianl where DaID=11"
+                                        << "Dosi";
+        QTest::newRow("unit AEC") << "MkCombo2" << "1" << "select DaAEC from dianl where DaID=11" << "1";
+        QTest::newRow("unit interval") << "MkCombo4" << "1" << "select DaTaeglich from dianl where DaID=11" << "1";
+        QTest::newRow("unit standard processor") << "MkCombo1" << "1" << "select DaStdEntw from dianl where DaID=11"
+                                                 << "51";
+        QTest::newRow("correction from") << "MkEdit8" << "-1,5" << "select DaKorrVon from dianl where DaID=11"
+                                         << "-1.5";
+        QTest::newRow("correction from, no number") << "MkEdit8" << "x" << "select DaKorrVon from dianl where DaID=11"
+                                                    << "-2147483647";
+        QTest::newRow("correction density") << "MkEdit9" << "1,25" << "select DaKorrODVon from dianl where DaID=11"
+                                            << "125";
+        QTest::newRow("correction step -0,125 truncates") << "KorrEdit3" << "-0,125" << "korr:2" << "-12";
+        QTest::newRow("correction step +0,5") << "KorrEdit9" << "0,5" << "korr:8" << "50";
+        QTest::newRow("correction step not a number") << "KorrEdit1" << "x" << "korr:0" << QString::number(NoKorr);
+        QTest::newRow("correction step cleared") << "KorrEdit6" << "" << "korr:5" << QString::number(NoKorr);
+        QTest::newRow("reference wedge step 7") << "MStufenEdit8" << "1,07" << "ref21:7" << "107";
+        QTest::newRow("reference contrast D6") << "MK10Edit2" << "0,66" << "ref4:1" << "66";
+        QTest::newRow("reference point density") << "ODRefEdit" << "1,4" << "select DaODRef from dianl where DaID=11"
+                                                 << "140";
+        // Reference values
+        QTest::newRow("reference OD") << "NomEdit1" << "1,42" << "select DnOD from din where DnID=101" << "142";
+        QTest::newRow("reference mAs") << "NomEdit2" << "31,5" << "select DnmAs from din where DnID=101" << "3150";
+        QTest::newRow("reference mAs cleared") << "NomEdit2" << "" << "select DnmAs from din where DnID=101" << "-100";
+        QTest::newRow("reference monthly mAs cleared") << "NomMomAsEdit" << ""
+                                                       << "select DnMomAs from din where DnID=101" << "0";
+        QTest::newRow("reference resolution cleared") << "NomEdit4" << ""
+                                                      << "select DnOrtsAuflSenk from din where DnID=101" << "0";
+        QTest::newRow("reference correction switch") << "NomEdit3" << "-2"
+                                                     << "select DnKorrStufe from din where DnID=101" << "-2";
+        QTest::newRow("reference kV") << "kv160Edit" << "28" << "select DnAbkV60 from din where DnID=101" << "28";
+        QTest::newRow("reference anode") << "Anode260Edit" << "W" << "select DnAb2Anode60 from din where DnID=101"
+                                         << "W";
+        QTest::newRow("reference steel ball") << "KugelEditIR" << "2,5" << "select DnKugelnIR from din where DnID=101"
+                                              << "250";
+        QTest::newRow("reference D7-D4") << "NomDiff2Edit" << "0,31" << "select DnDiffD7D4 from din where DnID=101"
+                                         << "31";
+        QTest::newRow("reference Dmin") << "NomEdit7" << "0,18" << "target:1" << "18";
+        QTest::newRow("reference step 21") << "NomEdit16" << "3,9" << "target:2" << "390";
+        QTest::newRow("reference pair LE") << "NomEdit8" << "1,1" << "target:3" << "110";
+        QTest::newRow("reference pair LK") << "NomEdit9" << "2,2" << "target:4" << "220";
+        // Daily test
+        QTest::newRow("daily step 0") << "StepEdit1" << "0,19" << "step:0" << "19";
+        QTest::newRow("daily step 21") << "StepEdit22" << "3,71" << "step:21" << "371";
+        QTest::newRow("daily contrast D7") << "K10Edit3" << "1,9" << "al:2" << "190";
+        QTest::newRow("daily OD") << "ODEdit" << "1,33" << "select DdOD from did where DdID=200" << "133";
+        QTest::newRow("daily mAs") << "mAsEdit" << "40,2" << "select DdmAs from did where DdID=200" << "4020";
+        QTest::newRow("daily mAs not a number") << "mAsEdit" << "*" << "select DdmAs from did where DdID=200"
+                                                << "-100";
+        QTest::newRow("daily conditions") << "ConditionEdit" << "28 kV" << "select DdConditions from did where DdID=200"
+                                          << "28 kV";
+        QTest::newRow("daily correction step") << "KorrStufeEdit" << "-3"
+                                               << "select DdKorrStufe from did where DdID=200" << "-3";
+        QTest::newRow("daily correction step cleared") << "KorrStufeEdit" << ""
+                                                       << "select DdKorrStufe from did where DdID=200" << "0";
+        QTest::newRow("daily cassette") << "KassettenNrEdit" << "K7" << "select DdKassettenNr from did where DdID=200"
+                                        << "K7";
+        QTest::newRow("daily processor") << "EMDailyCombo" << "1" << "select DdFkDeID from did where DdID=200" << "51";
+        // Weekly test
+        QTest::newRow("weekly contrast D4") << "WK10Edit1" << "0,4" << "wal:0" << "40";
+        QTest::newRow("weekly OD 40 mm") << "WOD40Edit" << "1,5" << "select DwKomp40OD from diw where DwID=300"
+                                         << "150";
+        QTest::newRow("weekly mAs") << "WmAsEdit" << "12,5" << "select DwmAs from diw where DwID=300" << "1250";
+        QTest::newRow("weekly resolution") << "WOPEdit" << "12" << "select DwOrtsAuflPar from diw where DwID=300"
+                                           << "12";
+        QTest::newRow("weekly resolution cleared") << "WOSEdit" << ""
+                                                   << "select DwOrtsAuflSenk from diw where DwID=300" << "-1";
+        // Monthly test
+        QTest::newRow("monthly OD") << "MoODEdit" << "1,6" << "select DmoOD from dimo where DmoID=400" << "160";
+        QTest::newRow("monthly mAs with group separator") << "MomAsEdit" << "2.345,6"
+                                                          << "select DmomAs from dimo where DmoID=400" << "234560";
+        QTest::newRow("monthly dose not a number") << "MoDosisEdit" << "1,2,3"
+                                                   << "select DmoDosis from dimo where DmoID=400" << "-100";
+        QTest::newRow("monthly check") << "MoSichtCombo" << "1" << "select DmoSichtFunktion from dimo where DmoID=400"
+                                       << "1";
+        QTest::newRow("monthly remark") << "MoBemerkMemo" << "Gitter"
+                                        << "select DmoBemerkung from dimo where DmoID=400" << "Gitter";
+    }
+
+    void editSavesRow()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        QFETCH(QString, readBack);
+        QFETCH(QString, expected);
+        auto form = makeForm();
+        set(pages(*form), control, text);
+        QVERIFY(form->Nav()->HasChanged());
+        form->Timer1Timer();
+        QVERIFY(!form->Saving());
+        QVERIFY(!form->Nav()->HasChanged());
+        QCOMPARE(::readBack(readBack), expected);
+    }
+
+    // A change writes its own control only: a value the page shows rounded
+    // is not written back when another control changes.
+    void otherFieldsKeepTheirValues()
+    {
+        exec(QStringLiteral("update dimo set DmomAs=123456 where DmoID=400"));
+        exec(QStringLiteral("update din set DnmAs=1234 where DnID=101"));
+        auto form = makeForm();
+        TNorvValuePages *p = pages(*form);
+        QCOMPARE(p->Edit(QStringLiteral("MomAsEdit"))->text(), QStringLiteral("1.234,6"));
+        QCOMPARE(p->Edit(QStringLiteral("NomEdit2"))->text(), QStringLiteral("12,3"));
+        set(p, QStringLiteral("MoDosisEdit"), QStringLiteral("3.000,5"));
+        set(p, QStringLiteral("NomEdit1"), QStringLiteral("1,2"));
+        form->Timer1Timer();
+        QCOMPARE(scalar(QStringLiteral("select DmomAs from dimo where DmoID=400")), QStringLiteral("123456"));
+        QCOMPARE(scalar(QStringLiteral("select DmoDosis from dimo where DmoID=400")), QStringLiteral("300050"));
+        QCOMPARE(scalar(QStringLiteral("select DnmAs from din where DnID=101")), QStringLiteral("1234"));
+    }
+
+    // Filled pages show the records; filling is no change.
+    void pagesShowRecords()
+    {
+        auto form = makeForm();
+        TNorvValuePages *p = pages(*form);
+        QVERIFY(!form->Nav()->HasChanged());
+        QCOMPARE(p->Edit(QStringLiteral("MkEdit2"))->text(), QStringLiteral("Alt"));
+        QCOMPARE(p->Combo(QStringLiteral("MkCombo1"))->currentText(), QStringLiteral("EM A"));
+        QCOMPARE(p->Combo(QStringLiteral("EMDailyCombo"))->currentText(), QStringLiteral("EM A"));
+        QCOMPARE(p->Edit(QStringLiteral("NomEdit2"))->text(), QStringLiteral("25,0"));
+        QCOMPARE(p->Edit(QStringLiteral("NomMomAsEdit"))->text(), QStringLiteral("10,0"));
+        QCOMPARE(p->Edit(QStringLiteral("WOSEdit"))->text(), QStringLiteral("5"));
+        QCOMPARE(p->Edit(QStringLiteral("WOPEdit"))->text(), QStringLiteral("*"));
+        QCOMPARE(p->Edit(QStringLiteral("KorrStufeEdit"))->text(), QStringLiteral("1"));
+        QCOMPARE(p->Edit(QStringLiteral("KorrEdit1"))->text(), QStringLiteral("-0,40"));
+        QCOMPARE(p->Edit(QStringLiteral("KorrEdit9"))->text(), QStringLiteral("0,40"));
+        QCOMPARE(p->Edit(QStringLiteral("MoDosisEdit"))->text(), QStringLiteral("2.500,0"));
+        QCOMPARE(p->Edit(QStringLiteral("StepEdit5"))->text(), DensToStr(-1));
+        QCOMPARE(p->Edit(QStringLiteral("StepEdit8"))->toolTip(), QStringLiteral("Stufe 7"));
+        QCOMPARE(p->Edit(QStringLiteral("EmEdit1"))->text(), QStringLiteral("EM A"));
+        QVERIFY(!form->Nav()->HasChanged());
+    }
+
+    // While a record is in no-update mode, the unit, weekly, monthly and
+    // reference handlers store nothing.
+    void noUpdateStoresNothing_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("unit") << int(dlMammo) << "MkEdit2" << "select DaHersteller from dianl where DaID=11";
+        QTest::newRow("unit correction") << int(dlMammo) << "KorrEdit1" << "korr:0";
+        QTest::newRow("reference") << int(dlNom) << "NomEdit1" << "select DnOD from din where DnID=101";
+        QTest::newRow("weekly") << int(dlWeekly) << "WOD20Edit" << "select DwKomp20OD from diw where DwID=300";
+        QTest::newRow("monthly") << int(dlMonthly) << "MoODEdit" << "select DmoOD from dimo where DmoID=400";
+    }
+
+    void noUpdateStoresNothing()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, control);
+        QFETCH(QString, readBack);
+        const QString before = ::readBack(readBack);
+        auto form = makeForm();
+        TQlDataRecord *rec = form->Nav()->Record(level);
+        rec->SetNoUpdate(true);
+        set(pages(*form), control, QStringLiteral("1,11"));
+        rec->SetNoUpdate(false);
+        QVERIFY(!form->Nav()->HasChanged());
+        form->Timer1Timer();
+        QCOMPARE(::readBack(readBack), before);
+        QVERIFY(!pages(*form)->DailyChanged());
+    }
+
+    // The daily and reference pages mark the daily changes; showing the
+    // daily page then saves them.
+    void dailyChangesSaveOnShowingTheDailyPage()
+    {
+        auto form = makeForm();
+        form->PageControl(1)->setCurrentIndex(2);
+        QVERIFY(!pages(*form)->DailyChanged());
+        set(pages(*form), QStringLiteral("ODEdit"), QStringLiteral("1,11"));
+        QVERIFY(pages(*form)->DailyChanged());
+        QVERIFY(form->Nav()->HasChanged());
+        form->PageControl(1)->setCurrentIndex(0);
+        QVERIFY(!form->Nav()->HasChanged());
+        QCOMPARE(scalar(QStringLiteral("select DdOD from did where DdID=200")), QStringLiteral("111"));
+    }
+
+    void monthlyPageControlKeepsItsPage()
+    {
+        auto form = makeForm();
+        QTabWidget *monthly = form->PageControl(5);
+        monthly->addTab(new QWidget, QStringLiteral("extra"));
+        monthly->setCurrentIndex(1);
+        QCOMPARE(monthly->currentIndex(), 0);
+    }
+
+    // No chosen line keeps the stored processor.
+    void processorComboWithoutSelection_data()
+    {
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<QString>("readBack");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("unit standard") << "MkCombo1" << "select DaStdEntw from dianl where DaID=11" << "50";
+        QTest::newRow("daily processor") << "EMDailyCombo" << "select DdFkDeID from did where DdID=200" << "50";
+    }
+
+    void processorComboWithoutSelection()
+    {
+        QFETCH(QString, combo);
+        QFETCH(QString, readBack);
+        QFETCH(QString, stored);
+        auto form = makeForm();
+        pages(*form)->Combo(combo)->setCurrentIndex(-1);
+        form->Timer1Timer();
+        QCOMPARE(scalar(readBack), stored);
+    }
+
+    // The feature set decides which features the pair edits write.
+    void featureSetChoosesFeatures_data()
+    {
+        QTest::addColumn<int>("actFeat");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<bool>("third");
+        QTest::addColumn<int>("caption");
+        QTest::newRow("set 0") << 0 << 3 << 4 << false << 333;
+        QTest::newRow("set 1") << 1 << 8 << 9 << false << 335;
+        QTest::newRow("set 2") << 2 << 5 << 6 << false << 337;
+        QTest::newRow("set 3") << 3 << 10 << 11 << true << 472;
+    }
+
+    void featureSetChoosesFeatures()
+    {
+        QFETCH(int, actFeat);
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(bool, third);
+        QFETCH(int, caption);
+        exec(QStringLiteral("update diconf set dintval=%1 where dname='actfeat'").arg(actFeat));
+        auto form = makeForm();
+        TNorvValuePages *p = pages(*form);
+        QCOMPARE(p->Label(QStringLiteral("Label45"))->text(), GetLText(caption));
+        QCOMPARE(p->Label(QStringLiteral("Label70"))->text(), GetLText(caption + 1));
+        QCOMPARE(p->Control(QStringLiteral("NomEdit18"))->isHidden(), !third);
+        QCOMPARE(p->Label(QStringLiteral("Label111"))->isHidden(), !third);
+        set(p, QStringLiteral("NomEdit8"), QStringLiteral("0,55"));
+        set(p, QStringLiteral("NomEdit9"), QStringLiteral("0,66"));
+        set(p, QStringLiteral("NomEdit18"), QStringLiteral("0,77"));
+        form->Timer1Timer();
+        QCOMPARE(readBack(QStringLiteral("target:%1").arg(first)), QStringLiteral("55"));
+        QCOMPARE(readBack(QStringLiteral("target:%1").arg(second)), QStringLiteral("66"));
+        QCOMPARE(readBack(QStringLiteral("target:12")), third ? QStringLiteral("77") : QStringLiteral("-1"));
+        exec(QStringLiteral("update diconf set dintval=0 where dname='actfeat'"));
+    }
+
+    // Typed wedges show their features at once.
+    void dailyLabelsFollowTheWedge()
+    {
+        auto form = makeForm();
+        TNorvValuePages *p = pages(*form);
+        set(p, QStringLiteral("StepEdit1"), QStringLiteral("0,21"));
+        QCOMPARE(p->Label(QStringLiteral("DMinLabel"))->text(), QStringLiteral("0,21"));
+        set(p, QStringLiteral("K10Edit1"), QStringLiteral("0,50"));
+        set(p, QStringLiteral("K10Edit2"), QStringLiteral("1,20"));
+        QCOMPARE(p->Label(QStringLiteral("Diff1Label"))->text(), QStringLiteral("0,70"));
+        set(p, QStringLiteral("MStufenEdit1"), QStringLiteral("0,17"));
+        QCOMPARE(p->Label(QStringLiteral("RefDminLabel"))->text(), QStringLiteral("0,17"));
+    }
+
+    void keyFilters_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("density") << "ODEdit" << "1a,2,3-" << "1,23";
+        QTest::newRow("density no value") << "NomEdit1" << "*x" << "*";
+        QTest::newRow("integer") << "WOSEdit" << "1-2,*3" << "123";
+        QTest::newRow("correction switch") << "KorrStufeEdit" << "-2x," << "-2";
+        QTest::newRow("correction offset") << "KorrEdit2" << "--0,,5*" << "-0,5";
+        QTest::newRow("text takes all") << "MkEdit4" << "A-1,*" << "A-1,*";
+    }
+
+    void keyFilters()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        auto form = makeForm();
+        QLineEdit *edit = pages(*form)->Edit(control);
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), shown);
+    }
+
+    // The processor name reaches both processor lists once, after typing
+    // paused for the timer's wait.
+    void processorRenameAfterPause()
+    {
+        auto form = makeForm();
+        TQlProcessorPage *page = pages(*form)->ProcessorPage();
+        QCOMPARE(page->NameTimer()->interval(), 250);
+        QSignalSpy renamed(page, &TQlProcessorPage::ProcessorRenamed);
+        QTest::keyClicks(page->findChild<QLineEdit *>(QStringLiteral("EmEdit1")), QStringLiteral("xyz"));
+        QCOMPARE(form->Nav()->MammoRec()->CurrentEM()->Name(), QStringLiteral("EM Axyz"));
+        QCOMPARE(page->SelectCombo()->currentText(), QStringLiteral("EM A"));
+        QVERIFY(renamed.wait(2000));
+        QTest::qWait(600);
+        QCOMPARE(renamed.count(), 1);
+        QCOMPARE(page->SelectCombo()->currentText(), QStringLiteral("EM Axyz"));
+        QCOMPARE(pages(*form)->Combo(QStringLiteral("MkCombo1"))->currentText(), QStringLiteral("EM Axyz"));
+        form->Timer1Timer();
+        QCOMPARE(scalar(QStringLiteral("select DeName from diem where DeID=50")), QStringLiteral("EM Axyz"));
+    }
+
+    void processorFieldsSave()
+    {
+        auto form = makeForm();
+        TQlProcessorPage *page = pages(*form)->ProcessorPage();
+        page->SelectCombo()->setCurrentIndex(1);
+        page->EMSelectComboChange();
+        QCOMPARE(page->findChild<QLineEdit *>(QStringLiteral("EMEdit3"))->text(), QStringLiteral("E2"));
+        QTest::keyClicks(page->findChild<QLineEdit *>(QStringLiteral("EMEdit3")), QStringLiteral("x"));
+        form->Timer1Timer();
+        QCOMPARE(scalar(QStringLiteral("select DeDeveloper from diem where DeID=51")), QStringLiteral("E2x"));
+    }
+
+    void deleteProcessor_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("standard");
+        QTest::addColumn<bool>("used");
+        QTest::addColumn<int>("errorText");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("standard processor") << 0 << "50" << false << 420 << false;
+        QTest::newRow("used by a daily test") << 1 << "50" << true << 421 << false;
+        QTest::newRow("unused") << 1 << "50" << false << 0 << true;
+    }
+
+    void deleteProcessor()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, standard);
+        QFETCH(bool, used);
+        QFETCH(int, errorText);
+        QFETCH(bool, deleted);
+        if (used)
+            exec(QStringLiteral("update did set DdFkDeID=51"));
+        auto form = makeForm();
+        TQlProcessorPage *page = pages(*form)->ProcessorPage();
+        page->SelectCombo()->setCurrentIndex(index);
+        page->EMSelectComboChange();
+        page->Button2Click();
+        QCOMPARE(m_errors, errorText ? QStringList{GetLText(errorText)} : QStringList{});
+        if (errorText)
+            QVERIFY(!m_errors.first().startsWith(QStringLiteral("##")));
+        QCOMPARE(m_questions.size(), errorText ? 0 : 1);
+        if (!errorText)
+            QVERIFY(m_questions.first().contains(QStringLiteral("\"EM B\"")));
+        QCOMPARE(scalar(QStringLiteral("select DeDeleted from diem where DeID=51")), QString::fromLatin1(deleted ? "1" : "0"));
+        // The unit page shows the unit read again.
+        QCOMPARE(pages(*form)->Combo(QStringLiteral("MkCombo1"))->count(), deleted ? 1 : 2);
+        QCOMPARE(page->SelectCombo()->count(), deleted ? 1 : 2);
+        QCOMPARE(scalar(QStringLiteral("select DaStdEntw from dianl where DaID=11")), standard);
+    }
+
+    void newProcessor()
+    {
+        NorvProcessorAnswers::NewName = [](QWidget *, QString &name) {
+            name = QStringLiteral("EM C");
+            return true;
+        };
+        auto form = makeForm();
+        TQlProcessorPage *page = pages(*form)->ProcessorPage();
+        page->Button1Click();
+        NorvProcessorAnswers::NewName = nullptr;
+        QCOMPARE(page->SelectCombo()->currentText(), QStringLiteral("EM C"));
+        QCOMPARE(form->Nav()->MammoRec()->CurrentEM()->Name(), QStringLiteral("EM C"));
+        QCOMPARE(pages(*form)->Combo(QStringLiteral("MkCombo1"))->findText(QStringLiteral("EM C")) >= 0, true);
+        QCOMPARE(pages(*form)->Combo(QStringLiteral("MkCombo1"))->currentText(), QStringLiteral("EM A"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from diem where DeName='EM C' and DeFkDaid=11 "
+                                       "and DeDeleted=0")),
+                 QStringLiteral("1"));
+    }
+};
+
+QTEST_MAIN(TestNvValuePages)
+#include "tst_nvvaluepages.moc"
