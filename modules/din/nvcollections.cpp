@@ -70,6 +70,8 @@ int32_t TNorvNewDailyMonth::GetFeat(int i, int n) const
 
 const TNorvTol *TNorvNewDailyMonth::TolOfFeature(int n) const
 {
+    if (!m_mammo)
+        return nullptr;
     TNorvTols &t = m_mammo->Tols();
     switch (n) {
     case 3:

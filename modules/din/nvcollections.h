@@ -24,6 +24,11 @@ public:
     TNorvDaily *DailyRec(int i) const { return At(i); }
     // The slot of rec's day takes rec's values when it differs: true then.
     bool RefreshRecord(const TNorvDaily &rec);
+    // The navigator and its unit and reference records of the last refresh
+    // (null before it).
+    TNorvNav *Nav() const { return m_nav; }
+    TNorvMammo *MammoRec() const { return m_mammo; }
+    TNorvNom *NomRec() const { return m_nom; }
 
     // Feature n (1-based position in the feature configuration) of slot i;
     // -1 when the slot, the definition or the value is missing.
@@ -36,11 +41,11 @@ public:
     // The unit's proposed correction step for (reference OD - daily OD);
     // -32000 when either density is missing.
     int32_t GetKorrVorschlag(int i) const;
-
-private:
-    // The tolerance member checking feature n; null for positions without.
+    // The unit's tolerance checking feature n; null for positions without
+    // one and before the first refresh.
     const TNorvTol *TolOfFeature(int n) const;
 
+private:
     bool m_fillHoles = false;
     TNorvNav *m_nav = nullptr;
     TNorvMammo *m_mammo = nullptr;
@@ -63,6 +68,7 @@ public:
     // The calendar week of slot i's date; -1 outside the list or for a date
     // not after 1900-01-01.
     int32_t GetKW(int i) const;
+    TNorvNav *Nav() const { return m_nav; }
 
 private:
     bool m_fillHoles = false;

@@ -1,0 +1,347 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "nvgrids.h"
+
+#include "datechart.h"
+#include "nvcollections.h"
+#include "nvprocs.h"
+
+#include <QEvent>
+#include <QWheelEvent>
+
+namespace Norv {
+
+namespace {
+
+// Per feature choice (ActFeat 0..3): the feature positions of value rows
+// 6..8 (0: no row), their captions and the titles of charts 4..6.
+struct FeatureSet
+{
+    std::array<int, 3> features;
+    std::array<int, 3> captions;
+    std::array<int, 3> chartTitles;
+};
+const std::array<FeatureSet, 4> FeatureSets = {{
+    {{3, 4, 0}, {264, 265, 0}, {271, 274, 474}},
+    {{8, 9, 0}, {266, 267, 0}, {272, 275, 474}},
+    {{5, 6, 0}, {268, 269, 0}, {273, 276, 474}},
+    {{10, 11, 12}, {472, 473, 502}, {472, 473, 474}},
+}};
+const std::array<int, 7> CreateTitles = {284, 285, 286, 287, 288, 289, 474};
+
+std::optional<double> density(int32_t value)
+{
+    return value >= 0 ? std::optional<double>(value / 100.0) : std::nullopt;
+}
+
+bool valid(const TQlDataRecord *rec)
+{
+    return rec && rec->IsValid();
+}
+
+} // namespace
+
+TNorvDailyOverviewFrame::TNorvDailyOverviewFrame(QWidget *parent) : TQlMammoDailyGrid(3, parent)
+{
+    RecalcBounds();
+}
+
+TNorvDailyOverviewFrame::~TNorvDailyOverviewFrame() = default;
+
+void TNorvDailyOverviewFrame::SetData(TNorvNewDailyMonth *data)
+{
+    m_data = data;
+    RecalcBounds();
+}
+
+int TNorvDailyOverviewFrame::featureSet() const
+{
+    if (!m_data || !valid(m_data->MammoRec()))
+        return -1;
+    const int set = m_data->MammoRec()->ActFeat();
+    return set >= 0 && set <= 3 ? set : -1;
+}
+
+int TNorvDailyOverviewFrame::RowFeature(int row) const
+{
+    const int set = featureSet();
+    if (row < 6 || row > 8 || set < 0)
+        return 0;
+    return FeatureSets[size_t(set)].features[size_t(row - 6)];
+}
+
+int TNorvDailyOverviewFrame::SlotCount() const { return m_data ? m_data->Count() : 0; }
+double TNorvDailyOverviewFrame::SlotDate(int index) const { return m_data->DailyRec(index)->Date(); }
+
+int TNorvDailyOverviewFrame::ComputeRowCount() const
+{
+    if (!m_data || !valid(m_data->MammoRec()))
+        return 6;
+    return m_data->MammoRec()->ActFeat() == 3 ? 9 : 8;
+}
+
+QString TNorvDailyOverviewFrame::RowCaption(int row) const
+{
+    switch (row) {
+    case 0: return GetLText(260);
+    case 1: return GetLText(261);
+    case 2: return QStringLiteral("D6-D4");
+    case 3: return QStringLiteral("D7-D4");
+    case 4: return GetLText(262);
+    case 5: return GetLText(263);
+    default: {
+        const int set = featureSet();
+        if (row > 8 || set < 0 || FeatureSets[size_t(set)].captions[size_t(row - 6)] == 0)
+            return {};
+        return GetLText(FeatureSets[size_t(set)].captions[size_t(row - 6)]);
+    }
+    }
+}
+
+QString TNorvDailyOverviewFrame::CellText(int row, int index) const
+{
+    const TNorvDaily *d = m_data ? m_data->DailyRec(index) : nullptr;
+    if (!d)
+        return {};
+    switch (row) {
+    case 0: return DensToStr(d->OD());
+    case 1: return mAsToStr(d->mAs());
+    case 2: return DensToStr(d->GetDiff1());
+    case 3: return DensToStr(d->GetDiff2());
+    case 4: return DensToStr(d->FVSteps().GetSteps(0));
+    case 5: return DensToStr(d->FVSteps().GetSteps(21));
+    default: {
+        const int feature = RowFeature(row);
+        return feature > 0 ? DensToStr(m_data->GetFeat(index, feature)) : QString();
+    }
+    }
+}
+
+int TNorvDailyOverviewFrame::CellCheck(int row, int index) const
+{
+    if (!m_data)
+        return -1;
+    switch (row) {
+    case 0: return m_data->GetODTolOver(index);
+    case 4: return m_data->GetDMinTolOver(index);
+    case 5: return m_data->GetDMaxTolOver(index);
+    default: {
+        const int feature = RowFeature(row);
+        return feature > 0 ? m_data->GetFeatTolOver(index, feature) : -1;
+    }
+    }
+}
+
+int TNorvDailyOverviewFrame::KorrVorschlag(int index) const { return m_data->GetKorrVorschlag(index); }
+int TNorvDailyOverviewFrame::KorrStufe(int index) const { return m_data->DailyRec(index)->KorrStufe(); }
+QString TNorvDailyOverviewFrame::KorrCaption(bool proposal) const { return GetLText(proposal ? 509 : 510); }
+QString TNorvDailyOverviewFrame::ChartTitle(int k) const { return GetLText(CreateTitles[size_t(k)]); }
+
+QString TNorvDailyOverviewFrame::ChartCaption(int k) const
+{
+    if (k < 4)
+        return RowCaption(k < 2 ? k : k + 2);
+    return k < 6 ? RowCaption(k + 2) : GetLText(502);
+}
+
+int TNorvDailyOverviewFrame::DrawnCharts() const
+{
+    // Chart 6 belongs to the third feature, which only the fourth feature
+    // choice has: without it the chart would stand there with placeholder
+    // lines and no points.
+    return RowCount() >= 9 ? 7 : std::min(RowCount(), 6);
+}
+
+void TNorvDailyOverviewFrame::SetupChart(int k, TDateChart &chart) const
+{
+    const TNorvNom *nom = m_data->NomRec();
+    if (!valid(nom))
+        return;
+    TNorvMammo *unit = valid(m_data->MammoRec()) ? m_data->MammoRec() : nullptr;
+    auto lines = [&](double target, const TNorvTol *tol) { QlMammoLimitLines(chart, target, unit ? tol : nullptr, false); };
+    switch (k) {
+    case 0: lines(nom->OD() / 100.0, unit ? &unit->Tols().ODRef : nullptr); break;
+    case 1:
+        chart.SetTargetValue(nom->mAs());
+        chart.SetLowerLimitValue(0);
+        break;
+    case 2: lines(nom->Target().GetFeaturesF(1), unit ? &unit->Tols().Dmin : nullptr); break;
+    case 3: lines(nom->Target().GetFeaturesF(2), unit ? &unit->Tols().D21 : nullptr); break;
+    default: {
+        const int feature = RowFeature(k + 2);
+        if (feature <= 0)
+            break;
+        lines(nom->Target().GetFeaturesF(feature), m_data->TolOfFeature(feature));
+        chart.SetTitle(GetLText(FeatureSets[size_t(featureSet())].chartTitles[size_t(k - 4)]));
+        break;
+    }
+    }
+}
+
+std::optional<double> TNorvDailyOverviewFrame::ChartSample(int k, int index) const
+{
+    const TNorvDaily *d = m_data->DailyRec(index);
+    switch (k) {
+    case 0: return density(d->OD());
+    case 1: return d->mAs() >= 0 ? std::optional<double>(d->mAs()) : std::nullopt;
+    case 2: return density(d->FVSteps().GetSteps(0));
+    case 3: return density(d->FVSteps().GetSteps(21));
+    default: {
+        const int feature = RowFeature(k + 2);
+        return feature > 0 ? density(m_data->GetFeat(index, feature)) : std::nullopt;
+    }
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct WeeklyRow
+{
+    const char *caption;
+    std::function<QString(const TNorvWeekly &)> text;
+};
+
+QString whole(int32_t v) { return QString::number(v); }
+
+const std::array<const char *, 4> SectionHeadings = {
+    "Optische Dichte und Bildkontrast", "Ortsauflösung - senkrecht und parallel zur Thoraxseite",
+    "Kontrastauflösung", "Objekt- und Röhrenspannungskompensation"};
+
+const std::vector<WeeklyRow> &sectionRows(int section)
+{
+    using D = TQlMammoDailyGrid;
+    static const std::array<std::vector<WeeklyRow>, 4> rows = {{
+        {{"ODRef", [](const TNorvWeekly &w) { return D::DensToStr(w.OD()); }},
+         {"mAs", [](const TNorvWeekly &w) { return D::mAsToStr(w.mAs()); }},
+         {"Bildkontr. D6-D4", [](const TNorvWeekly &w) { return D::DensToStr(w.GetDiff1()); }},
+         {"Bildkontr. D7-D4", [](const TNorvWeekly &w) { return D::DensToStr(w.GetDiff2()); }}},
+        {{"senkrecht", [](const TNorvWeekly &w) { return whole(w.OrtsAuflSenk()); }},
+         {"parallel", [](const TNorvWeekly &w) { return whole(w.OrtsAuflPar()); }}},
+        {{"Anzahl", [](const TNorvWeekly &w) { return whole(w.KontrAufl()); }}},
+        {{"OD (20 mm, AT1)", [](const TNorvWeekly &w) { return D::DensToStr(w.Komp20OD()); }},
+         {"OD (40 mm, AT1)", [](const TNorvWeekly &w) { return D::DensToStr(w.Komp40OD()); }},
+         {"OD (60 mm, AT1)", [](const TNorvWeekly &w) { return D::DensToStr(w.Komp60OD()); }},
+         {"OD (60 mm, AT2)", [](const TNorvWeekly &w) { return D::DensToStr(w.Komp260OD()); }}},
+    }};
+    return rows[size_t(section)];
+}
+
+const std::array<const char *, 5> ChartTitles = {"ODRef", "OD (20 mm, AT1)", "OD (40 mm, AT1)", "OD (60 mm, AT1)",
+                                                 "OD (60 mm, AT2)"};
+const std::array<const char *, 5> ChartHeadings = {
+    "Optische Dichte (Referenzpunkt)", "Optische Dichte (20 mm) Aufnahmetisch 1",
+    "Optische Dichte (40 mm) Aufnahmetisch 1", "Optische Dichte (60 mm) Aufnahmetisch 1",
+    "Optische Dichte (60 mm) Aufnahmetisch 2"};
+
+} // namespace
+
+TNorvWeeklyOverviewFrame::TNorvWeeklyOverviewFrame(QWidget *parent) : TQlMammoWeeklyGrid(100, parent)
+{
+    RecalcBounds();
+}
+
+TNorvWeeklyOverviewFrame::~TNorvWeeklyOverviewFrame() = default;
+
+void TNorvWeeklyOverviewFrame::SetData(TNorvNewWeeklyYear *data)
+{
+    m_data = data;
+    RecalcBounds();
+}
+
+int TNorvWeeklyOverviewFrame::Layout()
+{
+    const int rh = RowHeight();
+    m_sectTop[0] = 0;
+    m_sectTop[1] = m_sectTop[0] + 6 * rh;
+    m_sectTop[2] = m_sectTop[1] + 4 * rh;
+    m_sectTop[3] = m_sectTop[2] + 3 * rh;
+    m_sectTop[4] = m_sectTop[3] + 6 * rh;
+    m_sectTop[5] = m_sectTop[4] + WeeklyGraphH() + 2 * rh;
+    m_sectTop[6] = m_sectTop[5] + 11 * rh;
+    return 3 * (WeeklyGraphH() + rh) + m_sectTop[6] + 3 * rh;
+}
+
+int TNorvWeeklyOverviewFrame::SectionRows(int section) const { return int(sectionRows(section).size()); }
+int TNorvWeeklyOverviewFrame::ChartCaptionTop(int k) const { return m_sectTop[4] + k * (WeeklyGraphH() + 20); }
+int TNorvWeeklyOverviewFrame::SlotCount() const { return m_data ? m_data->Count() : 0; }
+double TNorvWeeklyOverviewFrame::SlotDate(int index) const { return m_data->WeeklyRec(index)->Date(); }
+int TNorvWeeklyOverviewFrame::SlotWeek(int index) const { return m_data->GetKW(index); }
+QString TNorvWeeklyOverviewFrame::SectionHeading(int section) const { return QString::fromUtf8(SectionHeadings[size_t(section)]); }
+
+QString TNorvWeeklyOverviewFrame::RowCaption(int section, int row) const
+{
+    return QString::fromUtf8(sectionRows(section)[size_t(row - 1)].caption);
+}
+
+QString TNorvWeeklyOverviewFrame::CellText(int section, int row, int index) const
+{
+    const TNorvWeekly *w = m_data ? m_data->WeeklyRec(index) : nullptr;
+    if (!w || section < 0 || section >= SectionCount || row < 1 || row > SectionRows(section))
+        return {};
+    return sectionRows(section)[size_t(row - 1)].text(*w);
+}
+
+QString TNorvWeeklyOverviewFrame::ChartTitle(int k) const { return QString::fromUtf8(ChartTitles[size_t(k)]); }
+QString TNorvWeeklyOverviewFrame::ChartHeading(int k) const { return QString::fromUtf8(ChartHeadings[size_t(k)]); }
+
+void TNorvWeeklyOverviewFrame::SetupChart(int k, TDateChart &chart) const
+{
+    TNorvNav *nav = m_data->Nav();
+    const TNorvNom *nom = nav ? nav->NomRec() : nullptr;
+    if (!valid(nom))
+        return;
+    TNorvMammo *unit = valid(nav->MammoRec()) ? nav->MammoRec() : nullptr;
+    const double target = nom->OD() / 100.0;
+    if (!unit) {
+        chart.SetTargetValue(target);
+        return;
+    }
+    TNorvTols &tols = unit->Tols();
+    // The reference point's OD follows its tolerance type; the compensation
+    // ODs always add and subtract the stored plus and minus.
+    const std::array<const TNorvTol *, 5> tol = {&tols.ODRef, &tols.OD20, &tols.OD40, &tols.OD60, &tols.OD60};
+    QlMammoLimitLines(chart, target, tol[size_t(k)], k == 0);
+}
+
+std::optional<double> TNorvWeeklyOverviewFrame::ChartSample(int k, int index) const
+{
+    const TNorvWeekly *w = m_data->WeeklyRec(index);
+    const std::array<int32_t, 5> values = {w->OD(), w->Komp20OD(), w->Komp40OD(), w->Komp60OD(), w->Komp260OD()};
+    return density(values[size_t(k)]);
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+class WheelRouter : public QObject
+{
+public:
+    WheelRouter(QObject *parent, std::function<bool(QWidget *, int)> handler)
+        : QObject(parent), m_handler(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Wheel && watched->isWidgetType())
+            return m_handler(static_cast<QWidget *>(watched), static_cast<QWheelEvent *>(event)->angleDelta().y());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QWidget *, int)> m_handler;
+};
+
+} // namespace
+
+void RouteWheel(QObject *parent, const QList<QWidget *> &windows, std::function<bool(QWidget *, int)> handler)
+{
+    auto *router = new WheelRouter(parent, std::move(handler));
+    for (QWidget *w : windows)
+        w->installEventFilter(router);
+}
+
+} // namespace Norv
