@@ -30,6 +30,30 @@ QString de(const char *text)
 
 TQlProcessorSource::~TQlProcessorSource() = default;
 
+double TQlProcessorSource::TodayNumber()
+{
+    return QlTDateTime::fromDate(QDate::currentDate());
+}
+
+int TQlProcessorSource::CountRows(const QString &dbName, const QString &sql, int32_t id)
+{
+    QlQuery count(dbName);
+    count.setSql(sql);
+    count.setParam(0, id);
+    count.open();
+    const int n = count.isEmpty() ? 0 : count.field(0).asInteger();
+    count.close();
+    return n;
+}
+
+void TQlProcessorSource::RunStatement(const QString &dbName, const QString &sql, int32_t id)
+{
+    QlQuery statement(dbName);
+    statement.setSql(sql);
+    statement.setParam(0, id);
+    statement.execSql();
+}
+
 TQlProcessorPage::TQlProcessorPage(std::unique_ptr<TQlProcessorSource> source, const Options &options,
                                    QWidget *parent)
     : QWidget(parent), m_source(std::move(source)), m_options(options)

@@ -73,6 +73,134 @@ public:
     virtual void ShowError(const QString &text) = 0;
     virtual bool Confirm(const QString &text) = 0;
     virtual bool NewName(QWidget *parent, QString &name) = 0;
+
+protected:
+    // Today as a day number.
+    static double TodayNumber();
+    // The first column of the statement's first row with the id as
+    // parameter 0 (0 without a row), and the statement run with it.
+    static int CountRows(const QString &dbName, const QString &sql, int32_t id);
+    static void RunStatement(const QString &dbName, const QString &sql, int32_t id);
+};
+
+// The part of a source that both modules' records answer alike: their
+// navigators hold the unit (MammoRec) with its processor list (EMList), and
+// their processor records have the same fields. The module adds its tables
+// (usage and deletion statements with the processor id as parameter 0),
+// how a new processor's row is stored, and its texts and dialogs.
+template <class Nav, class Entw>
+class TQlProcessorSourceOf : public TQlProcessorSource
+{
+public:
+    TQlProcessorSourceOf(Nav *nav, QString dbName, QString usageSql, QString removeSql)
+        : m_nav(nav), m_dbName(std::move(dbName)), m_usageSql(std::move(usageSql)), m_removeSql(std::move(removeSql))
+    {
+    }
+
+    bool UnitValid() const override { return Unit()->IsValid(); }
+    QList<QPair<int32_t, QString>> Processors() const override
+    {
+        QList<QPair<int32_t, QString>> list;
+        for (const auto &em : Unit()->EMList())
+            list.append({em->ID(), em->Name()});
+        return list;
+    }
+    int32_t StandardID() const override { return Unit()->StdEntw(); }
+    int32_t CurrentID() const override { return Unit()->CurrentEM() ? Unit()->CurrentEM()->ID() : -1; }
+    void SetCurrent(int32_t id) override { Unit()->SetCurrentEM(Find(id)); }
+    bool Read(int32_t id, TQlProcessorFields &f) const override
+    {
+        const Entw *em = Find(id);
+        if (!em)
+            return false;
+        f = {em->Name(),         em->Manufacturer(), em->Developer(), em->Fixer(),  em->Machine(),
+             em->Densitometer(), em->Sensitometer(), em->DevTime(),   em->RegDev(), em->RegFix(),
+             em->location(),     em->Date(),         em->FilmKind(),  em->FVConfName()};
+        return true;
+    }
+    void Write(int32_t id, const TQlProcessorFields &f, bool withFilmKind) override
+    {
+        Entw *em = Find(id);
+        if (!em)
+            return;
+        em->SetName(f.Name);
+        em->SetManufacturer(f.Manufacturer);
+        em->SetDeveloper(f.Developer);
+        em->SetFixer(f.Fixer);
+        em->SetMachine(f.Machine);
+        em->Setlocation(f.Location);
+        em->SetDensitometer(f.Densitometer);
+        em->SetSensitometer(f.Sensitometer);
+        em->SetDevTime(f.DevTime);
+        em->SetRegDev(f.RegDev);
+        em->SetRegFix(f.RegFix);
+        em->SetDate(f.Date);
+        if (withFilmKind)
+            em->SetFilmKind(f.FilmKind);
+    }
+    void SetFVConfID(int32_t id, int32_t confId) override
+    {
+        if (Entw *em = Find(id))
+            em->SetFVConfID(confId);
+    }
+    bool NoUpdate() const override { return Unit()->NoUpdate(); }
+    void SetNoUpdate(bool value) override { Unit()->SetNoUpdate(value); }
+    void SaveIfChanged() override
+    {
+        if (Unit()->HasChanged())
+            m_nav->SaveData(false);
+    }
+    int32_t AddProcessor(const QString &name) override
+    {
+        auto *unit = Unit();
+        const int32_t id = m_nav->NewID(EntwLevel());
+        if (id < 0)
+            return -1;
+        // The unit's list is read from the table: the new processor's row
+        // is stored at once and the list read again. Pending edits of the
+        // other processors are stored first so that the reading keeps them.
+        if (unit->EntwHasChanged())
+            unit->SaveEntw();
+        Entw em;
+        em.SetID(id);
+        em.SetParentID(unit->ID());
+        em.SetName(name);
+        em.SetDate(TodayNumber());
+        StoreNew(em);
+        unit->ReadEMList();
+        return id;
+    }
+    int UsageCount(int32_t id) const override { return CountRows(m_dbName, m_usageSql, id); }
+    void Remove(int32_t id) override
+    {
+        RunStatement(m_dbName, m_removeSql, id);
+        if (m_nav->HasChanged())
+            m_nav->SaveData(false);
+        // Reading the unit again reloads its processor list without it.
+        m_nav->ReadRecData(MammoLevel());
+    }
+
+protected:
+    // The navigator's levels of the unit and of the processor counter.
+    virtual int MammoLevel() const = 0;
+    virtual int EntwLevel() const = 0;
+    // Writes a new processor's row.
+    virtual void StoreNew(Entw &em) = 0;
+
+    Nav *m_nav;
+    QString m_dbName;
+
+private:
+    auto *Unit() const { return m_nav->MammoRec(); }
+    Entw *Find(int32_t id) const
+    {
+        for (const auto &em : Unit()->EMList())
+            if (em->ID() == id)
+                return em.get();
+        return nullptr;
+    }
+
+    QString m_usageSql, m_removeSql;
 };
 
 // The page "Entwicklungsmaschinen" of the mammography modules' unit tab:

@@ -112,126 +112,16 @@ const char *const K10Hints[3] = {"D4 (Hellste Kontraststufe)", "D6 (Zweitdunkels
 
 // ---------------------------------------------------------------------------
 // The unit's film processors for the shared processor page.
-class TNorvProcessorSource : public TQlProcessorSource
+class TNorvProcessorSource : public TQlProcessorSourceOf<TNorvNav, TNorvEntw>
 {
 public:
-    explicit TNorvProcessorSource(TNorvNav *nav) : m_nav(nav) {}
-
-    TNorvMammo *Unit() const { return m_nav->MammoRec(); }
-    TNorvEntw *Find(int32_t id) const
+    explicit TNorvProcessorSource(TNorvNav *nav)
+        : TQlProcessorSourceOf(nav, QStringLiteral("QuilDB"),
+                               QStringLiteral("select count(*) as cnt from did where ddfkdeid=:deid: and dddeleted=0"),
+                               QStringLiteral("update diem set dedeleted=1 where deid=:deid:"))
     {
-        for (const auto &em : Unit()->EMList())
-            if (em->ID() == id)
-                return em.get();
-        return nullptr;
     }
 
-    bool UnitValid() const override { return Unit()->IsValid(); }
-    QList<QPair<int32_t, QString>> Processors() const override
-    {
-        QList<QPair<int32_t, QString>> list;
-        for (const auto &em : Unit()->EMList())
-            list.append({em->ID(), em->DisplayName()});
-        return list;
-    }
-    int32_t StandardID() const override { return Unit()->StdEntw(); }
-    int32_t CurrentID() const override { return Unit()->CurrentEM() ? Unit()->CurrentEM()->ID() : -1; }
-    void SetCurrent(int32_t id) override { Unit()->SetCurrentEM(Find(id)); }
-    bool Read(int32_t id, TQlProcessorFields &f) const override
-    {
-        const TNorvEntw *em = Find(id);
-        if (!em)
-            return false;
-        f.Name = em->Name();
-        f.Manufacturer = em->Manufacturer();
-        f.Developer = em->Developer();
-        f.Fixer = em->Fixer();
-        f.Machine = em->Machine();
-        f.Densitometer = em->Densitometer();
-        f.Sensitometer = em->Sensitometer();
-        f.DevTime = em->DevTime();
-        f.RegDev = em->RegDev();
-        f.RegFix = em->RegFix();
-        f.Location = em->location();
-        f.Date = em->Date();
-        f.FilmKind = em->FilmKind();
-        f.FVConfName = em->FVConfName();
-        return true;
-    }
-    void Write(int32_t id, const TQlProcessorFields &f, bool withFilmKind) override
-    {
-        TNorvEntw *em = Find(id);
-        if (!em)
-            return;
-        em->SetName(f.Name);
-        em->SetManufacturer(f.Manufacturer);
-        em->SetDeveloper(f.Developer);
-        em->SetFixer(f.Fixer);
-        em->SetMachine(f.Machine);
-        em->Setlocation(f.Location);
-        em->SetDensitometer(f.Densitometer);
-        em->SetSensitometer(f.Sensitometer);
-        em->SetDevTime(f.DevTime);
-        em->SetRegDev(f.RegDev);
-        em->SetRegFix(f.RegFix);
-        em->SetDate(f.Date);
-        if (withFilmKind)
-            em->SetFilmKind(f.FilmKind);
-    }
-    void SetFVConfID(int32_t id, int32_t confId) override
-    {
-        if (TNorvEntw *em = Find(id))
-            em->SetFVConfID(confId);
-    }
-    bool NoUpdate() const override { return Unit()->NoUpdate(); }
-    void SetNoUpdate(bool value) override { Unit()->SetNoUpdate(value); }
-    void SaveIfChanged() override
-    {
-        if (Unit()->HasChanged())
-            m_nav->SaveData(false);
-    }
-    int32_t AddProcessor(const QString &name) override
-    {
-        TNorvMammo *unit = Unit();
-        const int32_t id = m_nav->NewID(dlEntw);
-        if (id < 0)
-            return -1;
-        // The unit's list is read from the table: the new processor's row
-        // is stored at once and the list read again. Pending edits of the
-        // other processors are stored first so that the reading keeps them.
-        if (unit->EntwHasChanged())
-            unit->SaveEntw();
-        TNorvEntw em;
-        em.SetID(id);
-        em.SetIsNew(true);
-        em.SetParentID(unit->ID());
-        em.SetName(name);
-        em.SetDate(QlTDateTime::fromDate(QDate::currentDate()));
-        em.SaveChanges(QStringLiteral("QuilDB"));
-        unit->ReadEMList();
-        return id;
-    }
-    int UsageCount(int32_t id) const override
-    {
-        QlQuery count(QStringLiteral("QuilDB"));
-        count.setSql(QStringLiteral("select count(*) as cnt from did where ddfkdeid=:deid: and dddeleted=0"));
-        count.setParam(0, id);
-        count.open();
-        const int used = count.isEmpty() ? 0 : count.fieldByName(QStringLiteral("cnt")).asInteger();
-        count.close();
-        return used;
-    }
-    void Remove(int32_t id) override
-    {
-        QlQuery remove(QStringLiteral("QuilDB"));
-        remove.setSql(QStringLiteral("update diem set dedeleted=1 where deid=:deid:"));
-        remove.setParam(0, id);
-        remove.execSql();
-        if (m_nav->HasChanged())
-            m_nav->SaveData(false);
-        // Reading the unit again reloads its processor list without it.
-        m_nav->ReadRecData(dlMammo);
-    }
     bool FilmModuleLoaded() const override { return FVLoaded; }
     intptr_t SelectConfiguration(QWidget *owner) override
     {
@@ -271,8 +161,14 @@ public:
         return true;
     }
 
-private:
-    TNorvNav *m_nav;
+protected:
+    int MammoLevel() const override { return dlMammo; }
+    int EntwLevel() const override { return dlEntw; }
+    void StoreNew(TNorvEntw &em) override
+    {
+        em.SetIsNew(true);
+        em.SaveChanges(m_dbName);
+    }
 };
 
 } // namespace

@@ -1081,16 +1081,7 @@ void TVKMainForm::FillFilmKinds()
 {
     if (!m_processorPage)
         return;
-    QList<QPair<QString, int32_t>> kinds;
-    QlQuery query(QStringLiteral("QuilDB"));
-    query.setSql(QStringLiteral("select * from fvfilm, fvfilmd where fid=fdfkfid and fdfklangid=:langid: order by FID"));
-    query.setParam(0, LC ? LC->Language() : 1);
-    query.open();
-    for (query.first(); !query.eof(); query.next())
-        kinds.append({query.fieldByName(QStringLiteral("FdFilmname")).asString(),
-                      query.fieldByName(QStringLiteral("FID")).asInteger()});
-    query.close();
-    m_processorPage->SetFilmKinds(kinds);
+    m_processorPage->SetFilmKinds(QlReadFilmKinds(QStringLiteral("QuilDB"), LC ? LC->Language() : 1));
 }
 
 void TVKMainForm::RefreshDailyOverview()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "vkvaluepages.h"
 
+#include "mammovaluetext.h"
+
 #include "vkcalc.h"
 #include "vkeditdialogs.h"
 #include "vknav.h"
@@ -22,11 +24,6 @@
 #include <cmath>
 
 namespace {
-
-QString separator()
-{
-    return QLocale().decimalPoint();
-}
 
 // Keeps a record's setters quiet while a page is filled, also when a fill
 // step throws.
@@ -161,46 +158,37 @@ int roundHalfEven(double v)
 
 bool VKKeyAccepted(TVKKeyKind kind, const QString &text, QChar key)
 {
-    if (key == QChar(8) || key.isDigit())
-        return key == QChar(8) || (key >= u'0' && key <= u'9');
-    const QString sep = separator();
     switch (kind) {
     case TVKKeyKind::Int:
-        return key == u'*';
+        return QlKeyAccepted(TQlKeyKind::DigitsOrStar, text, key);
     case TVKKeyKind::Float:
-        return key == u'*' || (QString(key) == sep && !text.contains(sep));
+        return QlKeyAccepted(TQlKeyKind::Float, text, key);
     case TVKKeyKind::Korr:
-        return (key == u'-' && !text.contains(u'-')) || (QString(key) == sep && !text.contains(sep));
+        return QlKeyAccepted(TQlKeyKind::SignedFloat, text, key);
     case TVKKeyKind::KorrStufe:
-        return key == u'-';
+        return QlKeyAccepted(TQlKeyKind::Signed, text, key);
     }
     return false;
 }
 
 QString VKIntText(int value)
 {
-    return value >= 0 ? QString::number(value) : QStringLiteral("*");
+    return QlCountText(value);
 }
 
 QString VKMaskText(double value, int decimals)
 {
-    if (value >= 0)
-        return QLocale().toString(value, 'f', decimals);
-    if (decimals == 0)
-        return QStringLiteral("*");
-    return QStringLiteral("*") + separator() + QString(decimals, u'*');
+    return QlMeasureText(value, decimals);
 }
 
 QString VKKorrRangeText(double value)
 {
-    return value < -1073741823.5 ? QString() : QLocale().toString(value, 'f', 2);
+    return QlUnitNumberText(value);
 }
 
 QString VKKorrCellText(int value)
 {
-    if (value < -30000)
-        return {};
-    return value < 0 ? QStringLiteral("-") + DensToStr(-value) : DensToStr(value);
+    return QlSignedDensText(value);
 }
 
 double VKTextToFloat(const QString &text, double fallback)
