@@ -182,8 +182,8 @@ void QlWedgeChart::PaintWindow(QlCanvas &canvas, const QColor &buttonFace, QPain
 {
     const QSize size = canvas.size();
     canvas.fillRect(QRectF(0, 0, size.width(), size.height()), buttonFace);
-    const int right = size.width() - 21;
-    const int bottom = size.height() - 26;
+    const int right = size.width() - m_look.plotFillRight;
+    const int bottom = size.height() - m_look.plotFillBottom;
     if (right > QlWedgePlotLeft && bottom > QlWedgePlotTop)
         canvas.fillRect(QRectF(QlWedgePlotLeft, QlWedgePlotTop, right - QlWedgePlotLeft, bottom - QlWedgePlotTop),
                         PlotFill);

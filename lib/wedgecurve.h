@@ -119,6 +119,10 @@ struct QlWedgeChartLook
 {
     int stepCount = 22;           // points per curve (lines of the step grid)
     int firstLabel = 0;           // the number under the first step's line
+    // The light plot area ends this far from the right and from the bottom
+    // edge of the window (both edges outside it).
+    int plotFillRight = 21;
+    int plotFillBottom = 26;
     // Width of the cross-hair's read-out box; the box ends 10 pixels left of
     // the cursor.
     int crossBoxWidth = 100;

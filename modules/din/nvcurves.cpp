@@ -7,7 +7,8 @@ namespace Norv {
 
 namespace {
 
-// What both frames of this module draw alike: the cross-hair lines over the
+// What both frames of this module draw alike: the light plot area 26 pixels
+// short of the right edge and 21 of the bottom, the cross-hair lines over the
 // whole window, a 90-pixel box in the tool-tip colour at three quarters
 // cover, and the values in a column 60 pixels into the box.
 QlWedgeChartLook norvLook(int stepCount, int firstLabel, int densityText)
@@ -15,6 +16,8 @@ QlWedgeChartLook norvLook(int stepCount, int firstLabel, int densityText)
     QlWedgeChartLook look;
     look.stepCount = stepCount;
     look.firstLabel = firstLabel;
+    look.plotFillRight = 26;
+    look.plotFillBottom = 21;
     look.crossBoxWidth = 90;
     look.crossLinesInPlot = false;
     look.crossBoxAlpha = 0xBF;

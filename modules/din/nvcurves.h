@@ -23,7 +23,8 @@ class TAlKurve : public QlMammoStepsCurve<TNorvAlSteps, 4>
 // The step-wedge curve frame: density over the steps 0 to 21, the main curve
 // with up to five comparison curves, the legend, a cross-hair while the left
 // button is held and the menu of markers and thick lines, on the chart and on
-// the legend. Unlike the phantom module's frame its cross-hair lines run
+// the legend. Unlike the phantom module's frame its light plot area ends 26
+// pixels short of the right edge and 21 of the bottom, its cross-hair lines run
 // across the whole window, the read-out box is 90 pixels wide and
 // translucent, the values stand in a column of their own, and the wedge
 // position reads 3.0 at step 0 falling to 0.0 at step 21.

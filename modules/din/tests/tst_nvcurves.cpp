@@ -155,6 +155,10 @@ void TestNvCurves::curveFromStepData()
             frame.PunkteMenuClick();
         canvas = recordChart(frame);
     }
+    // The button face, then the light plot area short of the right edge by
+    // 26 pixels and of the bottom by 21.
+    QCOMPARE(opsIn(*canvas, QlCanvasOp::Fill).mid(0, 2),
+             (QStringList{"fill 0,0,360,345 #c0c0c0", "fill 25,20,334,324 #f0f0f0"}));
     QCOMPARE(opsIn(*canvas, QlCanvasOp::Line, QStringLiteral("#ff0000 w1")), lines);
     QCOMPARE(opsIn(*canvas, QlCanvasOp::Fill, QStringLiteral("#ff0000")), fills);
 }
