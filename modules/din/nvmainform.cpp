@@ -2,7 +2,9 @@
 #include "nvmainform.h"
 
 #include "normeltglobals.h"
+#include "nvcollections.h"
 #include "nvdialogs.h"
+#include "nvgrids.h"
 #include "nvmodule.h"
 #include "nvprocs.h"
 #include "nvvaluepages.h"
@@ -148,6 +150,7 @@ TNorvMainForm::TNorvMainForm(QWidget *parent)
     layout->addLayout(body, 1);
     BuildNavBar();
     BuildPages();
+    BuildOverviews();
     body->addWidget(m_navBar);
     body->addWidget(m_pages[0], 1);
     AddDockPanel(m_navBar);
@@ -449,6 +452,7 @@ void TNorvMainForm::NavOnDataChange(int level)
         // The second navigator follows the hierarchy down to the reference.
         if (level <= dlNom && Current(level)->IsValid())
             m_viewNav->GotoID(level, Current(level)->ID());
+        FollowOverviews(level);
     }
     if (!m_nav->MammoRec()->IsValid())
         m_pages[3]->setCurrentIndex(0);
@@ -458,6 +462,110 @@ void TNorvMainForm::NavOnDataChange(int level)
         m_pages[2]->setCurrentIndex(0);
     if (!m_nav->MonthlyRec()->IsValid())
         m_pages[4]->setCurrentIndex(0);
+}
+
+void TNorvMainForm::BuildOverviews()
+{
+    auto *dailyPage = findChild<QWidget *>(QStringLiteral("TabSheet8"));
+    auto *weeklyPage = findChild<QWidget *>(QStringLiteral("TabSheet9"));
+    m_dailyMonth = std::make_unique<TNorvNewDailyMonth>();
+    m_weeklyYear = std::make_unique<TNorvNewWeeklyYear>();
+    m_dailyOverview = new TNorvDailyOverviewFrame(dailyPage);
+    m_dailyOverview->SetData(m_dailyMonth.get());
+    if (auto *box = qobject_cast<QBoxLayout *>(dailyPage->layout()))
+        box->addWidget(m_dailyOverview, 1);
+    m_weeklyOverview = new TNorvWeeklyOverviewFrame(weeklyPage);
+    m_weeklyOverview->SetData(m_weeklyYear.get());
+    auto *weeklyBox = weeklyPage->layout() ? qobject_cast<QBoxLayout *>(weeklyPage->layout()) : new QVBoxLayout(weeklyPage);
+    if (weeklyBox) {
+        weeklyBox->setContentsMargins(0, 0, 0, 0);
+        weeklyBox->addWidget(m_weeklyOverview, 1);
+    }
+    m_dailyOverview->OnHelp = [](int topic) { QlShowDialogHelp(LC, topic); };
+    RouteWheel(this,
+               {m_dailyOverview->ColWin(), m_dailyOverview->DataViewport(), m_weeklyOverview->ColWin(),
+                m_weeklyOverview->DataViewport()},
+               [this](QWidget *under, int delta) { return FormMouseWheel(under, delta); });
+    // A typed weekly value shows in the year grid at once.
+    connect(m_valuePages, &TNorvValuePages::WeeklyEdited, this, [this] {
+        if (m_weeklyYear->RefreshRecord(*m_nav->WeeklyRec()))
+            m_weeklyOverview->RepaintAll();
+    });
+}
+
+namespace {
+
+template <class Collection>
+bool holdsId(const Collection &c, int32_t id)
+{
+    for (int i = 0; i < c.Count(); ++i)
+        if (c.At(i)->ID() == id)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TNorvMainForm::FollowOverviews(int level)
+{
+    if (!m_dailyOverview)
+        return;
+    if (level == dlNom) {
+        // The second navigator stands on the reference now: both grids
+        // read their tests through it.
+        if (!Current(dlNom)->IsValid())
+            return;
+        m_dailyMonth->RefreshData(m_viewNav.get());
+        m_dailyOverview->RecalcBounds();
+        m_weeklyYear->RefreshData(m_viewNav.get());
+        m_weeklyOverview->RecalcBounds();
+        m_overviewDailyId = m_nav->DailyRec()->ID();
+        m_overviewWeeklyId = m_nav->WeeklyRec()->ID();
+    } else if (level == dlDaily) {
+        const TNorvDaily *daily = m_nav->DailyRec();
+        if (!daily->IsValid())
+            return;
+        // Another test than before (new, deleted or moved to) or one the
+        // month does not hold yet: the month is read again; else the slot
+        // takes the test's values.
+        if (daily->ID() != m_overviewDailyId || !holdsId(*m_dailyMonth, daily->ID())) {
+            m_overviewDailyId = daily->ID();
+            m_dailyMonth->RefreshData(m_viewNav.get());
+            m_dailyOverview->RecalcBounds();
+        } else if (m_dailyMonth->RefreshRecord(*daily)) {
+            m_dailyOverview->FillGraphs();
+            m_dailyOverview->DataViewport()->update();
+        }
+        if (!Saving())
+            m_dailyOverview->SetCurrentDate(daily->Date());
+    } else if (level == dlWeekly) {
+        const TNorvWeekly *weekly = m_nav->WeeklyRec();
+        if (!weekly->IsValid())
+            return;
+        if (weekly->ID() != m_overviewWeeklyId || !holdsId(*m_weeklyYear, weekly->ID())) {
+            m_overviewWeeklyId = weekly->ID();
+            m_weeklyYear->RefreshData(m_viewNav.get());
+            m_weeklyOverview->RecalcBounds();
+        } else if (m_weeklyYear->RefreshRecord(*weekly)) {
+            m_weeklyOverview->RepaintAll();
+        }
+        if (!Saving())
+            m_weeklyOverview->SetCurrentDate(weekly->Date());
+    }
+}
+
+bool TNorvMainForm::FormMouseWheel(QWidget *under, int delta)
+{
+    const int step = -(delta / 10) * 4;
+    if (m_dailyOverview && (under == m_dailyOverview->ColWin() || under == m_dailyOverview->DataViewport())) {
+        m_dailyOverview->VScroll(step);
+        return true;
+    }
+    if (m_weeklyOverview && (under == m_weeklyOverview->ColWin() || under == m_weeklyOverview->DataViewport())) {
+        m_weeklyOverview->VScroll(step);
+        return true;
+    }
+    return false;
 }
 
 void TNorvMainForm::NavigateClick(int level, TNavButton which)

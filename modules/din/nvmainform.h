@@ -23,6 +23,10 @@ class QlDockPanel;
 namespace Norv {
 
 class TNorvValuePages;
+class TNorvNewDailyMonth;
+class TNorvNewWeeklyYear;
+class TNorvDailyOverviewFrame;
+class TNorvWeeklyOverviewFrame;
 
 // The drop-down list of a level strip: it shows the level's current record
 // and fills itself with the level's range only when it is dropped down.
@@ -65,6 +69,13 @@ public:
     QTabWidget *PageControl(int number) const;   // 1 to 6
     QlDockPanel *NavBar() const { return m_navBar; }
     TNorvValuePages *ValuePages() const { return m_valuePages; }
+    // The month grid of daily tests and the year grid of weekly tests, fed
+    // through the second navigator.
+    TNorvDailyOverviewFrame *DailyOverview() const { return m_dailyOverview; }
+    TNorvWeeklyOverviewFrame *WeeklyOverview() const { return m_weeklyOverview; }
+    // A wheel turn of delta over window `under`: scrolls the grid that
+    // window belongs to; false when it belongs to none.
+    bool FormMouseWheel(QWidget *under, int delta);
 
     // ---- Navigation
     void NavOnDataChange(int level);
@@ -103,6 +114,8 @@ private:
 
     void BuildNavBar();
     void BuildPages();
+    void BuildOverviews();
+    void FollowOverviews(int level);
     void BuildMenus();
     void SetStrip(int level);
     int LevelOfSender() const;
@@ -123,6 +136,13 @@ private:
     std::array<QTabWidget *, 6> m_pages{};
     QLabel *m_dailyBetrLabel = nullptr;
     TNorvValuePages *m_valuePages = nullptr;
+    std::unique_ptr<TNorvNewDailyMonth> m_dailyMonth;
+    std::unique_ptr<TNorvNewWeeklyYear> m_weeklyYear;
+    TNorvDailyOverviewFrame *m_dailyOverview = nullptr;
+    TNorvWeeklyOverviewFrame *m_weeklyOverview = nullptr;
+    // The tests the grids last followed: another one reloads the grid.
+    int32_t m_overviewDailyId = -1;
+    int32_t m_overviewWeeklyId = -1;
     bool m_shownOnce = false;
 };
 

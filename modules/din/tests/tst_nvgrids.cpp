@@ -6,6 +6,7 @@
 #include "datechart.h"
 #include "nvcollections.h"
 #include "nvgrids.h"
+#include "nvmainform.h"
 #include "nvprocs.h"
 #include "qlcanvas.h"
 #include "qldatabase.h"
@@ -150,6 +151,12 @@ private slots:
                  .arg(day(2008, 12, 30))
                  .arg(hexBytes(QlInt16Bytes({50, 80, 120, -1})))
                  .arg(day(2009, 1, 6)));
+        // A second unit with one reference and one daily test.
+        exec(QStringLiteral("insert into dianl (DaID, DaFkdgID, DaName, DaDeleted) values (2, 1, 'V', 0)"));
+        exec(QStringLiteral("insert into din (DnID, DnFkDaID, DnDate, DnOD, DnDeleted) values (20, 2, %1, 150, 0)")
+                 .arg(day(2026, 1, 1)));
+        exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdDate, DdOD, DdDeleted) values (110, 20, %1, 150, 0)")
+                 .arg(day(2026, 5, 5) + 0.5));
         // Relative tolerances: OD 0,20; Dmin +0,03 and no lower limit; Dmax
         // 0,15; LE 0,15; OD at 20 mm 0,05. A percent tolerance of 10 on the
         // reference point's OD is only read by the weekly chart.
@@ -389,6 +396,43 @@ private slots:
                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(m.frame.DataViewport(), &down);
         QCOMPARE(m.frame.V(), 48);
+    }
+
+    // In the window the grids read the tests of the current reference
+    // through the second navigator, follow the current test and scroll by
+    // the wheel.
+    void window()
+    {
+        TNorvMainForm form;
+        form.AutosaveTimer()->stop();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TNorvDailyOverviewFrame *daily = form.DailyOverview();
+        TNorvWeeklyOverviewFrame *weekly = form.WeeklyOverview();
+        QVERIFY(daily && weekly);
+        QCOMPARE(form.Nav()->MammoRec()->ID(), 1);
+        QCOMPARE(daily->Data()->Count(), 2);
+        QCOMPARE(weekly->Data()->Count(), 2);
+        QCOMPARE(daily->Data()->Nav(), form.ViewNav());
+        form.NavigateClick(dlDaily, TNorvMainForm::nbFirst);
+        QCOMPARE(daily->CurrentDate(), QDate(2026, 3, 3));
+        form.NavigateClick(dlDaily, TNorvMainForm::nbLast);
+        QCOMPARE(daily->CurrentDate(), QDate(2026, 3, 6));
+        form.NavigateClick(dlWeekly, TNorvMainForm::nbFirst);
+        QCOMPARE(weekly->CurrentDate(), QDate(2008, 12, 30));
+
+        form.NavigateClick(dlMammo, TNorvMainForm::nbNext);
+        QCOMPARE(form.Nav()->MammoRec()->ID(), 2);
+        QCOMPARE(daily->Data()->Count(), 1);
+        QCOMPARE(daily->Data()->DailyRec(0)->ID(), 110);
+        QCOMPARE(weekly->Data()->Count(), 0);
+
+        daily->resize(600, 300);
+        QVERIFY(form.FormMouseWheel(daily->ColWin(), -120));
+        QCOMPARE(daily->V(), 48);
+        QVERIFY(form.FormMouseWheel(daily->DataViewport(), 120));
+        QCOMPARE(daily->V(), 0);
+        QVERIFY(!form.FormMouseWheel(daily->HeadWin(), -120));
     }
 
     // The year grid: the four sections with their values, "-" where a
