@@ -12,8 +12,8 @@
 // The wedge curves and curve frames of the mammography modules, typed by
 // each module's own step container. A module's curve derives from
 // QlMammoStepsCurve with its container and number of steps; its frame
-// derives from QlMammoCurveFrame, names its windows and answers Look() with
-// what sets it apart. Everything else (scale, colours, legend, cross-hair,
+// derives from QlMammoStepCurveFrame or QlMammoAlCurveFrame and answers
+// Look() with what sets it apart. Everything else (scale, colours, legend, cross-hair,
 // menu) is the shared frame's.
 
 // The options of a curve, by the names the modules' frames use.
@@ -94,15 +94,60 @@ protected:
     }
 };
 
-// The windows of the step-wedge frames and of the aluminium-wedge frames.
-inline QlWedgeCurveFrame::Names QlMammoStepFrameNames()
+// A 21-step wedge frame: fed through SetStepData, its chart Panel2 with
+// CurveWin over the legend Panel1 with QLWindow1.
+template <class CurveT>
+class QlMammoStepCurveFrame : public QlMammoCurveFrame<CurveT>
 {
-    return {QStringLiteral("Panel2"), QStringLiteral("CurveWin"), QStringLiteral("Panel1"), QStringLiteral("QLWindow1")};
-}
-inline QlWedgeCurveFrame::Names QlMammoAlFrameNames()
+    using Base = QlMammoCurveFrame<CurveT>;
+
+public:
+    using typename Base::StepsT;
+
+    void SetStepData(const StepsT &steps) { this->SetMainSteps(steps); }
+    void SetStepData(const StepsT &steps, const QString &title) { this->SetMainSteps(steps, title); }
+
+    QWidget *Panel1() const { return this->LegendPanel; }
+    QWidget *Panel2() const { return this->ChartPanel; }
+    QWidget *CurveWin() const { return this->ChartWindow; }
+    QWidget *QLWindow1() const { return this->LegendWindow; }
+
+protected:
+    QlMammoStepCurveFrame(QWidget *parent, bool legendMenu)
+        : Base(parent,
+               {QStringLiteral("Panel2"), QStringLiteral("CurveWin"), QStringLiteral("Panel1"),
+                QStringLiteral("QLWindow1")},
+               legendMenu)
+    {
+    }
+};
+
+// An aluminium-wedge frame: fed through SetAlStepData, its windows named
+// with "Al" before the step-wedge frame's names.
+template <class CurveT>
+class QlMammoAlCurveFrame : public QlMammoCurveFrame<CurveT>
 {
-    return {QStringLiteral("AlPanel2"), QStringLiteral("AlCurveWin"), QStringLiteral("AlPanel1"),
-            QStringLiteral("AlQLWindow1")};
-}
+    using Base = QlMammoCurveFrame<CurveT>;
+
+public:
+    using typename Base::StepsT;
+
+    void SetAlStepData(const StepsT &steps) { this->SetMainSteps(steps); }
+    void SetAlStepData(const StepsT &steps, const QString &title) { this->SetMainSteps(steps, title); }
+
+    QWidget *AlPanel1() const { return this->LegendPanel; }
+    QWidget *AlPanel2() const { return this->ChartPanel; }
+    QWidget *AlCurveWin() const { return this->ChartWindow; }
+    QWidget *AlQLWindow1() const { return this->LegendWindow; }
+
+protected:
+    QlMammoAlCurveFrame(QWidget *parent, bool legendMenu)
+        : Base(parent,
+               {QStringLiteral("AlPanel2"), QStringLiteral("AlCurveWin"), QStringLiteral("AlPanel1"),
+                QStringLiteral("AlQLWindow1")},
+               legendMenu)
+    {
+    }
+};
 
 #endif

@@ -29,7 +29,7 @@ QlWedgeChartLook norvLook(int stepCount, int firstLabel, int densityText)
 } // namespace
 
 TNorvStufenKurveFrame::TNorvStufenKurveFrame(QWidget *parent)
-    : QlMammoCurveFrame(parent, QlMammoStepFrameNames(), true)
+    : QlMammoStepCurveFrame(parent, true)
 {
     setObjectName(QStringLiteral("NorvStufenKurveFrame"));
 }
@@ -43,7 +43,7 @@ QlWedgeChartLook TNorvStufenKurveFrame::Look() const
 }
 
 TNorvAlukeilKurveFrame::TNorvAlukeilKurveFrame(QWidget *parent)
-    : QlMammoCurveFrame(parent, QlMammoAlFrameNames(), false)
+    : QlMammoAlCurveFrame(parent, false)
 {
     setObjectName(QStringLiteral("NorvAlukeilKurveFrame"));
 }

@@ -28,20 +28,12 @@ class TAlKurve : public QlMammoStepsCurve<TNorvAlSteps, 4>
 // across the whole window, the read-out box is 90 pixels wide and
 // translucent, the values stand in a column of their own, and the wedge
 // position reads 3.0 at step 0 falling to 0.0 at step 21.
-class TNorvStufenKurveFrame : public QlMammoCurveFrame<TKurve>
+class TNorvStufenKurveFrame : public QlMammoStepCurveFrame<TKurve>
 {
     Q_OBJECT
 
 public:
     explicit TNorvStufenKurveFrame(QWidget *parent = nullptr);
-
-    void SetStepData(const TNorvSteps &steps) { SetMainSteps(steps); }
-    void SetStepData(const TNorvSteps &steps, const QString &title) { SetMainSteps(steps, title); }
-
-    QWidget *Panel1() const { return LegendPanel; }
-    QWidget *Panel2() const { return ChartPanel; }
-    QWidget *CurveWin() const { return ChartWindow; }
-    QWidget *QLWindow1() const { return LegendWindow; }
 
 protected:
     QlWedgeChartLook Look() const override;
@@ -50,20 +42,12 @@ protected:
 // The aluminium-wedge curve frame: built like the step-wedge frame, with the
 // four contrast steps labelled 1 to 4, a cross-hair that reads the density
 // only, and no menu on the legend.
-class TNorvAlukeilKurveFrame : public QlMammoCurveFrame<TAlKurve>
+class TNorvAlukeilKurveFrame : public QlMammoAlCurveFrame<TAlKurve>
 {
     Q_OBJECT
 
 public:
     explicit TNorvAlukeilKurveFrame(QWidget *parent = nullptr);
-
-    void SetAlStepData(const TNorvAlSteps &steps) { SetMainSteps(steps); }
-    void SetAlStepData(const TNorvAlSteps &steps, const QString &title) { SetMainSteps(steps, title); }
-
-    QWidget *AlPanel1() const { return LegendPanel; }
-    QWidget *AlPanel2() const { return ChartPanel; }
-    QWidget *AlCurveWin() const { return ChartWindow; }
-    QWidget *AlQLWindow1() const { return LegendWindow; }
 
 protected:
     QlWedgeChartLook Look() const override;

@@ -4,7 +4,7 @@
 #include "vkprocs.h"
 
 TVKStufenKurveFrame::TVKStufenKurveFrame(QWidget *parent)
-    : QlMammoCurveFrame(parent, QlMammoStepFrameNames(), true)
+    : QlMammoStepCurveFrame(parent, true)
 {
     setObjectName(QStringLiteral("VKStufenKurveFrame"));
 }

@@ -18,21 +18,12 @@ class TKurve : public QlMammoStepsCurve<TVKSteps, TVKSteps::Count>
 // cross-hair read-out of density and log exposure while the left button is
 // held, and a menu (on the chart and on the legend) for measuring-point
 // markers and thick lines.
-class TVKStufenKurveFrame : public QlMammoCurveFrame<TKurve>
+class TVKStufenKurveFrame : public QlMammoStepCurveFrame<TKurve>
 {
     Q_OBJECT
 
 public:
     explicit TVKStufenKurveFrame(QWidget *parent = nullptr);
-
-    void SetStepData(const TVKSteps &steps) { SetMainSteps(steps); }
-    void SetStepData(const TVKSteps &steps, const QString &title) { SetMainSteps(steps, title); }
-
-    // The named windows of the frame.
-    QWidget *Panel1() const { return LegendPanel; }
-    QWidget *Panel2() const { return ChartPanel; }
-    QWidget *CurveWin() const { return ChartWindow; }
-    QWidget *QLWindow1() const { return LegendWindow; }
 
 protected:
     QlWedgeChartLook Look() const override;

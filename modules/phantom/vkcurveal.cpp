@@ -4,7 +4,7 @@
 #include "vkprocs.h"
 
 TVKAlukeilKurveFrame::TVKAlukeilKurveFrame(QWidget *parent)
-    : QlMammoCurveFrame(parent, QlMammoAlFrameNames(), true)
+    : QlMammoAlCurveFrame(parent, true)
 {
     setObjectName(QStringLiteral("VKAlukeilKurveFrame"));
 }

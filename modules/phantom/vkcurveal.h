@@ -18,20 +18,12 @@ class TAlKurve : public QlMammoStepsCurve<TVKAlSteps, TVKAlSteps::Count>
 // ten points per curve labelled 1 to 10, and a cross-hair that reads the
 // density and the aluminium thickness (3.00 mm at the first step down to
 // 0.75 mm at the tenth).
-class TVKAlukeilKurveFrame : public QlMammoCurveFrame<TAlKurve>
+class TVKAlukeilKurveFrame : public QlMammoAlCurveFrame<TAlKurve>
 {
     Q_OBJECT
 
 public:
     explicit TVKAlukeilKurveFrame(QWidget *parent = nullptr);
-
-    void SetAlStepData(const TVKAlSteps &steps) { SetMainSteps(steps); }
-    void SetAlStepData(const TVKAlSteps &steps, const QString &title) { SetMainSteps(steps, title); }
-
-    QWidget *AlPanel1() const { return LegendPanel; }
-    QWidget *AlPanel2() const { return ChartPanel; }
-    QWidget *AlCurveWin() const { return ChartWindow; }
-    QWidget *AlQLWindow1() const { return LegendWindow; }
 
 protected:
     QlWedgeChartLook Look() const override;
