@@ -112,7 +112,7 @@ void TQlDataRecord::ReadWith(QlDataSet &dataSet, const std::function<void()> &re
         m_hasChanged = false;
     }
     bool filled = false;
-    if (!dataSet.isActive() || dataSet.recordCount() <= 0 || dataSet.eof() && dataSet.bof()) {
+    if (!HasRowToRead(dataSet)) {
         ReadNoRow();
     } else {
         try {
@@ -131,6 +131,11 @@ void TQlDataRecord::ReadWith(QlDataSet &dataSet, const std::function<void()> &re
     m_noIdRead = false;
     // ClearRecord reset the lock to 0; lowering it never goes below 0.
     SetNoUpdate(false);
+}
+
+bool TQlDataRecord::HasRowToRead(const QlDataSet &dataSet) const
+{
+    return dataSet.isActive() && dataSet.recordCount() > 0 && !(dataSet.eof() && dataSet.bof());
 }
 
 bool TQlDataRecord::IsEditing(const QlDataSet &dataSet)

@@ -98,6 +98,10 @@ protected:
     // Records whose Part clears the flags before reading and so leaves them
     // set after an empty or failed read answer true.
     virtual bool KeepFlagsOnEmptyRead() const { return false; }
+    // Whether the data set stands on a row to read: open, not empty and not
+    // past both ends. Records that count a cursor past the last row as none
+    // say so here.
+    virtual bool HasRowToRead(const QlDataSet &dataSet) const;
     // Empties the record's own fields (not keys, flags and note).
     virtual void ClearFields() = 0;
 

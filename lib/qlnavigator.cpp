@@ -3,6 +3,7 @@
 
 #include "calendarweek.h"
 #include "qldataset.h"
+#include "qlexception.h"
 #include "qlnamecollator.h"
 #include "qlnewid.h"
 #include "qltdatetime.h"
@@ -65,8 +66,9 @@ void TQlNavigator::Open()
         Level &l = m_levels[size_t(i)];
         l.table = std::make_unique<QlTable>(m_dbName, l.def.table);
         l.table->setIndexName(QStringLiteral("NavIdx"));
-        l.table->open();
     }
+    // Each table opens on its range (ApplyRange), so that no level ever
+    // reads the rows of its whole table.
     for (int i = 0; i < LevelCount(); ++i)
         if (m_levels[size_t(i)].def.parentLevel < 0) {
             ApplyRange(i);
@@ -83,14 +85,31 @@ int32_t TQlNavigator::ParentKey(int level) const
     return parent < 0 ? -1 : m_levels[size_t(parent)].record->ID();
 }
 
+void TQlNavigator::SetRangeOf(int level, QlTable &table) const
+{
+    const TQlNavLevel &def = m_levels[size_t(level)].def;
+    const int32_t parent = RangeParent(level);
+    if (def.parentLevel < 0)
+        table.setRange({0}, {0});
+    else if (def.emptyWithoutParent && parent == -1)
+        table.setRange({1}, {0});
+    else
+        table.setRange({0, parent}, {0, parent});
+}
+
+int32_t TQlNavigator::RangeParent(int level) const
+{
+    return ParentKey(level);
+}
+
 void TQlNavigator::ApplyRange(int level)
 {
-    Level &l = m_levels[size_t(level)];
-    l.table->cancelRange();
-    if (l.def.parentLevel < 0)
-        l.table->setRange({0}, {0});
-    else
-        l.table->setRange({0, ParentKey(level)}, {0, ParentKey(level)});
+    // A new range replaces the old one: the rows are read once, and only
+    // the range's.
+    QlTable &table = *m_levels[size_t(level)].table;
+    SetRangeOf(level, table);
+    if (!table.isActive())
+        table.open();
 }
 
 namespace {
@@ -107,15 +126,22 @@ QVector<int32_t> orderedKeys(QlTable &table, const TQlNavLevel &def)
         // The index orders names by their bytes; the navigator orders them
         // with the locale's collation.
         const QlField name = table.fieldByName(def.orderColumn);
-        QVector<std::pair<QString, int32_t>> keyed;
+        struct Key
+        {
+            QString name;
+            double tie;
+            int32_t id;
+        };
+        QVector<Key> keyed;
         for (table.first(); !table.eof(); table.next())
-            keyed.append({name.asString(), id.asInteger()});
+            keyed.append({name.asString(), def.tieBreak ? def.tieBreak(table) : 0.0, id.asInteger()});
         const QCollator collator = QlNameCollator();
-        std::stable_sort(keyed.begin(), keyed.end(), [&collator](const auto &a, const auto &b) {
-            return collator.compare(a.first, b.first) < 0;
+        std::stable_sort(keyed.begin(), keyed.end(), [&collator](const Key &a, const Key &b) {
+            const int c = collator.compare(a.name, b.name);
+            return c != 0 ? c < 0 : a.tie < b.tie;
         });
-        for (const auto &entry : std::as_const(keyed))
-            order.append(entry.second);
+        for (const Key &entry : std::as_const(keyed))
+            order.append(entry.id);
     } else {
         for (table.first(); !table.eof(); table.next())
             order.append(id.asInteger());
@@ -158,19 +184,58 @@ void TQlNavigator::FireDataChange(int level)
 
 bool TQlNavigator::IsPending(int level) const
 {
-    const QlDataSet::State s = m_levels[size_t(level)].table->state();
-    return s == QlDataSet::State::Edit || s == QlDataSet::State::Insert;
+    const Level &l = m_levels[size_t(level)];
+    if (!l.table || !l.table->isActive())
+        return false;
+    const QlDataSet::State s = l.table->state();
+    // A changed record whose table is not editing (its edit could not start,
+    // or a write failed) is pending as well: it is written, not lost.
+    return s == QlDataSet::State::Edit || s == QlDataSet::State::Insert
+           || (l.record->HasChanged() && l.record->IsValid());
 }
 
 void TQlNavigator::PostLevel(int level)
 {
     Level &l = m_levels[size_t(level)];
-    const int32_t id = l.record->ID();
-    l.record->WriteFields(*l.table);
-    l.table->post();
+    QlTable &table = *l.table;
+    TQlDataRecord &record = *l.record;
+    const int32_t id = record.ID();
+    const bool wasNew = record.IsNew();
+    if (table.state() == QlDataSet::State::Browse) {
+        if (wasNew) {
+            table.insert();
+        } else {
+            if (!table.locate({l.def.idColumn}, {id}))
+                throw QlDatabaseError(QStringLiteral("The record %1 of table \"%2\" is no longer there.")
+                                          .arg(id)
+                                          .arg(l.def.table));
+            table.edit();
+        }
+    }
+    record.WriteFields(table);
+    try {
+        table.post();
+    } catch (...) {
+        // Still pending: the next save tries again.
+        record.SetNoUpdate(true);
+        record.SetIsNew(wasNew);
+        record.SetHasChanged(true);
+        record.SetNoUpdate(false);
+        throw;
+    }
     // The new or renamed row takes its place in the order.
     RebuildOrder(level);
-    PlaceAt(level, int(l.order.indexOf(id)));
+    const int pos = int(l.order.indexOf(id));
+    if (pos >= 0) {
+        PlaceAt(level, pos);
+    } else {
+        // The record left its range (another parent): the level stands on
+        // the row now at its place, so that the record and its table agree.
+        PlaceAt(level, l.pos);
+        ReadRecData(level);
+        SyncDown(level);
+    }
+    AfterPost(level);
 }
 
 void TQlNavigator::SavePendingBelow(int level, bool includeSelf)
@@ -260,14 +325,37 @@ void TQlNavigator::Refresh(int level)
     SavePendingBelow(level, true);
     Level &l = m_levels[size_t(level)];
     const int32_t before = l.record->ID();
-    l.table->refresh();
+    // Setting the range reads the rows again.
     ApplyRange(level);
     RebuildOrder(level);
     const int pos = int(l.order.indexOf(before));
     PlaceAt(level, pos >= 0 ? pos : l.pos);
     ReadRecData(level);
     FireDataChange(level);
-    SyncDown(level);
+    if (m_refreshKeepsBelow && l.record->ID() == before)
+        RefreshBelow(level);
+    else if (!m_refreshFollowsOnlyOnChange || l.record->ID() != before)
+        SyncDown(level);
+}
+
+void TQlNavigator::RefreshBelow(int level)
+{
+    for (int i = 0; i < LevelCount(); ++i) {
+        Level &l = m_levels[size_t(i)];
+        if (l.def.parentLevel != level)
+            continue;
+        const int32_t before = l.record->ID();
+        ApplyRange(i);
+        RebuildOrder(i);
+        const int pos = before == -1 ? -1 : int(l.order.indexOf(before));
+        PlaceAt(i, pos >= 0 ? pos : l.def.startAtNewest ? int(l.order.size()) - 1 : 0);
+        ReadRecData(i);
+        FireDataChange(i);
+        if (l.record->ID() == before)
+            RefreshBelow(i);
+        else
+            SyncDown(i);
+    }
 }
 
 int TQlNavigator::Position(int level) const
@@ -285,10 +373,17 @@ void TQlNavigator::OnRecordChanged(int level)
     Level &l = m_levels[size_t(level)];
     if (!l.table || l.table->state() != QlDataSet::State::Browse)
         return;
-    if (l.record->IsNew())
+    if (l.record->IsNew()) {
         l.table->insert();
-    else
-        l.table->edit();
+        return;
+    }
+    // Edit the record's own row: the table stands on it unless a caller
+    // moved it meanwhile. A row that is gone is reported when saving.
+    QlTable &table = *l.table;
+    if (table.isEmpty() || table.eof() || table.fieldByName(l.def.idColumn).asInteger() != l.record->ID())
+        if (!table.locate({l.def.idColumn}, {l.record->ID()}))
+            return;
+    table.edit();
 }
 
 bool TQlNavigator::HasChanged() const
@@ -315,17 +410,26 @@ bool TQlNavigator::SaveData(bool confirm)
                 FireDataChange(i);
             }
         return true;
-    case qscUndo:
+    case qscUndo: {
         UndoExtra();
+        int top = -1;
         for (int i = 0; i < LevelCount(); ++i)
             if (IsPending(i)) {
                 Level &l = m_levels[size_t(i)];
+                const int32_t before = l.record->ID();
                 l.table->cancel();
                 PlaceAt(i, l.pos);
                 ReadRecData(i);
                 FireDataChange(i);
+                if (top < 0 && l.record->ID() != before)
+                    top = i;
             }
+        // An undone new record gives way to the stored one: the levels below
+        // follow it.
+        if (top >= 0)
+            SyncDown(top);
         return true;
+    }
     case qscCancel:
         return false;
     }
@@ -409,12 +513,10 @@ TQlRecordList TQlNavigator::GetCurRangeList(int level, const std::function<void(
     const Level &l = m_levels[size_t(level)];
     // A cursor of its own, so that the navigator's stays where it is.
     QlTable table(m_dbName, l.def.table);
-    table.setIndexName(QStringLiteral("NavIdx"));
+    // The index the level walks (a subclass may have switched it).
+    table.setIndexName(l.table ? l.table->indexName() : QStringLiteral("NavIdx"));
+    SetRangeOf(level, table);
     table.open();
-    if (l.def.parentLevel < 0)
-        table.setRange({0}, {0});
-    else
-        table.setRange({0, ParentKey(level)}, {0, ParentKey(level)});
     // Read afresh: rows another navigator added since count too.
     const QVector<int32_t> order = orderedKeys(table, l.def);
     for (int32_t id : order) {

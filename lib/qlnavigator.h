@@ -38,6 +38,12 @@ struct QL_NAVIGATOR_API TQlNavLevel
     QString counterColumn;
     // A fresh, empty record of the level.
     std::function<std::unique_ptr<TQlDataRecord>()> factory;
+    // Without a current record above, the level shows nothing (rather than
+    // the rows whose parent key is -1).
+    bool emptyWithoutParent = false;
+    // Levels ordered by name: rows of equal names in the order of this
+    // value of each row (a date, for instance); unset: the index's order.
+    std::function<double(QlDataSet &row)> tieBreak;
 };
 
 // Owned record lists of GetCurRangeList.
@@ -162,6 +168,23 @@ protected:
     // (a unit's processors), settled before the levels.
     virtual void SaveExtra() {}
     virtual void UndoExtra() {}
+    // Refresh lets the levels below follow only when the level's record
+    // changed (its id), so that they keep their places otherwise.
+    void SetRefreshFollowsOnlyOnChange(bool value) { m_refreshFollowsOnlyOnChange = value; }
+    // Refresh reads the levels below again too: each keeps its record while
+    // the level above kept its own and the record is still in range, else
+    // goes where following its parent puts it.
+    void SetRefreshKeepsLevelsBelow(bool value) { m_refreshKeepsBelow = value; }
+    // The key a level's range follows: the parent level's current record
+    // unless the subclass ranges a level otherwise.
+    virtual int32_t RangeParent(int level) const;
+    // Called once a level's record was written (by SaveData or before a
+    // move without asking).
+    virtual void AfterPost(int /*level*/) {}
+    bool IsPending(int level) const;
+    // Writes the level's pending change without asking (AfterPost follows).
+    void PostLevel(int level);
+    void PlaceAt(int level, int pos);
     void FireDataChange(int level);
     QlTable &Table(int level) const { return *m_levels[size_t(level)].table; }
 
@@ -175,14 +198,13 @@ private:
         int pos = -1;
     };
 
-    bool IsPending(int level) const;
-    void PostLevel(int level);
+    void SetRangeOf(int level, QlTable &table) const;
     void SavePendingBelow(int level, bool includeSelf);
     void ApplyRange(int level);
     void RebuildOrder(int level);
-    void PlaceAt(int level, int pos);
     void MoveTo(int level, int pos);
     void FollowParent(int level);
+    void RefreshBelow(int level);
     void OnRecordChanged(int level);
     int32_t ParentKey(int level) const;
 
@@ -192,6 +214,8 @@ private:
     DataChangeHandler m_onDataChange;
     SaveConfirmationHandler m_onSaveConfirmation;
     int m_newIdDelayMs = 500;
+    bool m_refreshFollowsOnlyOnChange = false;
+    bool m_refreshKeepsBelow = false;
 };
 
 #undef QL_NAVIGATOR_API

@@ -35,158 +35,14 @@ void TVKDataRecord::read_expv5_Fields(QlDataSet &)
     throw QlException(QStringLiteral("This record has no reader for export format 5."));
 }
 
-void TVKDataRecord::WriteFields(QlDataSet &)
-{
-    m_hasChanged = false;
-    m_isNew = false;
-}
-
-void TVKDataRecord::InvalidateRecord()
-{
-    if (m_displayOnly || NoUpdate())
-        return;
-    m_hasChanged = true;
-    if (m_onChange)
-        m_onChange(this);
-}
-
-void TVKDataRecord::ClearRecord()
-{
-    m_id = -1;
-    m_parentId = -1;
-    m_hasChanged = true;
-    m_isNew = true;
-    m_updateLock = 0;
-    m_note.clear();
-    ClearFields();
-}
-
-bool TVKDataRecord::IsDifferent(const TVKDataRecord &other) const
-{
-    return typeid(*this) != typeid(other);
-}
-
-void TVKDataRecord::Assign(const TVKDataRecord &)
+void TVKDataRecord::Assign(const TQlDataRecord &)
 {
     throw QlException(QStringLiteral("This record cannot be copied."));
 }
 
-void TVKDataRecord::SetID(int32_t id)
+bool TVKDataRecord::HasRowToRead(const QlDataSet &dataSet) const
 {
-    m_id = id;
-    m_isNew = true;
-    InvalidateRecord();
-}
-
-void TVKDataRecord::SetParentID(int32_t id)
-{
-    m_parentId = id;
-    InvalidateRecord();
-}
-
-void TVKDataRecord::SetIsNew(bool value)
-{
-    m_isNew = value;
-    InvalidateRecord();
-}
-
-void TVKDataRecord::SetNoUpdate(bool value)
-{
-    if (value)
-        ++m_updateLock;
-    else if (m_updateLock > 0)
-        --m_updateLock;
-}
-
-QStringList TVKDataRecord::SplitLines(const QString &text)
-{
-    // CR LF, CR and LF all end a line; a final line break adds no empty line.
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
-}
-
-QString TVKDataRecord::JoinLines(const QStringList &lines)
-{
-    QString text;
-    for (const QString &line : lines)
-        text += line + QStringLiteral("\r\n");
-    return text;
-}
-
-QString TVKDataRecord::NoteText() const
-{
-    return JoinLines(m_note);
-}
-
-void TVKDataRecord::SetNoteText(const QString &text)
-{
-    m_note = SplitLines(text);
-    InvalidateRecord();
-}
-
-void TVKDataRecord::ReadWith(QlDataSet &dataSet, const std::function<void()> &readColumns)
-{
-    SetNoUpdate(true);
-    m_hasChanged = false;
-    m_isNew = false;
-    if (!dataSet.isActive() || dataSet.isEmpty() || dataSet.eof()) {
-        ReadNoRow();
-    } else {
-        try {
-            readColumns();
-        } catch (const std::exception &error) {
-            // The caller gets an empty record; the host checks the tables at
-            // its next start.
-            ReadFailed(error);
-            SetRepairState();
-        }
-    }
-    AfterRead();
-    m_noIdRead = false;
-    SetNoUpdate(false);
-}
-
-bool TVKDataRecord::IsEditing(const QlDataSet &dataSet)
-{
-    return dataSet.state() == QlDataSet::State::Edit || dataSet.state() == QlDataSet::State::Insert;
-}
-
-void TVKDataRecord::ReadNote(QlDataSet &dataSet, const QString &column)
-{
-    const QlField field = dataSet.fieldByName(column);
-    m_note = field.isNull() ? QStringList() : SplitLines(field.asMemo());
-}
-
-void TVKDataRecord::WriteNote(QlDataSet &dataSet, const QString &column) const
-{
-    QlField field = dataSet.fieldByName(column);
-    const QString text = NoteText();
-    if (text.isEmpty())
-        field.clear();
-    else
-        field.setAsMemo(text);
-}
-
-void TVKDataRecord::ReadKeys(QlDataSet &dataSet, const QString &idColumn, const QString &parentColumn)
-{
-    if (m_noIdRead)
-        return;
-    m_id = dataSet.fieldByName(idColumn).asInteger();
-    if (!parentColumn.isEmpty())
-        m_parentId = dataSet.fieldByName(parentColumn).asInteger();
+    return dataSet.isActive() && !dataSet.isEmpty() && !dataSet.eof();
 }
 
 int32_t VKBitCount(int32_t mask)
@@ -215,6 +71,8 @@ void TVKGroup::ReadNoRow()
 void TVKGroup::ReadFailed(const std::exception &)
 {
     ReadNoRow();
+    m_isNew = false;
+    m_hasChanged = false;
 }
 
 void TVKGroup::WriteFields(QlDataSet &dataSet)
@@ -539,7 +397,7 @@ void TVKMammo::WriteFields(QlDataSet &dataSet)
     field("MaKorrRelOD").setAsBytes(korrBytes(m_korrRelOD));
 }
 
-void TVKMammo::Assign(const TVKDataRecord &other)
+void TVKMammo::Assign(const TQlDataRecord &other)
 {
     const auto *source = dynamic_cast<const TVKMammo *>(&other);
     if (!source)

@@ -2,6 +2,7 @@
 #ifndef QL_VKRECORDS_H
 #define QL_VKRECORDS_H
 
+#include "qldatarecord.h"
 #include "vkvalues.h"
 
 #include <QString>
@@ -21,108 +22,34 @@ class QlDataSet;
 constexpr double VKNoFloat = -2147483647.0;
 constexpr int16_t VKNoKorr = -32001;
 
-// One row of a phantom table held in memory. ReadFields fills the record
-// from the current row of an open data set; WriteFields stores it into a data
-// set that the caller has put into edit or insert state (in browse state it
-// writes nothing) and the caller posts.
-//
-// Every setter stores its value and calls InvalidateRecord, which marks the
-// record changed and calls OnChange - unless the record only displays, the
-// update lock is raised or the record holds no row (ID -1). Reading raises
-// the lock, so a read never signals a change.
-//
-// A row that cannot be read leaves the record cleared (ID -1), sets
-// "DBRepair" = 1 in the user's settings and passes no exception on.
-class TVKDataRecord
+// One row of a phantom table held in memory: the shared record base
+// (qldatarecord.h) with the readers of older export formats. A record that
+// reads no row or fails to read keeps the flags its clearing set (new and
+// changed), except where a class says otherwise; a cursor past the last row
+// holds no row.
+class TVKDataRecord : public TQlDataRecord
 {
 public:
     using ChangeHandler = std::function<void(TVKDataRecord *sender)>;
 
-    TVKDataRecord() = default;
-    virtual ~TVKDataRecord() = default;
-    TVKDataRecord(const TVKDataRecord &) = delete;
-    TVKDataRecord &operator=(const TVKDataRecord &) = delete;
-
+    void SetOnChange(ChangeHandler handler)
+    {
+        if (!handler)
+            return TQlDataRecord::SetOnChange({});
+        TQlDataRecord::SetOnChange([handler = std::move(handler)](TQlDataRecord *sender) {
+            handler(static_cast<TVKDataRecord *>(sender));
+        });
+    }
     // Readers of rows of older export formats; a class without its own
     // reader for a format throws QlException.
     virtual void read_expv4_Fields(QlDataSet &dataSet);
     virtual void read_expv5_Fields(QlDataSet &dataSet);
-    virtual void ReadFields(QlDataSet &dataSet) = 0;
-    // The base part only resets HasChanged and IsNew.
-    virtual void WriteFields(QlDataSet &dataSet);
-    virtual QString DisplayName() const = 0;
-    virtual void InvalidateRecord();
-    // ID and parent -1, changed and new, lock counter 0, note and fields emptied.
-    virtual void ClearRecord();
-    // True when other is of another class.
-    virtual bool IsDifferent(const TVKDataRecord &other) const;
     // Only the unit and the daily test copy; the others throw QlException.
-    virtual void Assign(const TVKDataRecord &other);
-
-    int32_t ID() const { return m_id; }
-    void SetID(int32_t id);   // also marks the record new
-    int32_t ParentID() const { return m_parentId; }
-    void SetParentID(int32_t id);
-    bool IsNew() const { return m_isNew; }
-    void SetIsNew(bool value);
-    bool HasChanged() const { return m_hasChanged; }
-    void SetHasChanged(bool value) { m_hasChanged = value; }
-    bool DisplayOnly() const { return m_displayOnly; }
-    void SetDisplayOnly(bool value) { m_displayOnly = value; }
-    void SetOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
-
-    bool IsValid() const { return m_id != -1; }
-    // True while the lock is raised or the record holds no row. Setting true
-    // raises the lock, false lowers it (never below 0).
-    bool NoUpdate() const { return m_updateLock > 0 || !IsValid(); }
-    void SetNoUpdate(bool value);
-
-    // The note, one entry per line; the memo column holds each line followed
-    // by CR LF. Editing the list directly does not mark the record.
-    QStringList &Note() { return m_note; }
-    const QStringList &Note() const { return m_note; }
-    QString NoteText() const;
-    void SetNoteText(const QString &text);
-    bool HasNote() const { return !NoteText().isEmpty(); }
-
-    // The next read leaves ID and parent as they are (a row read into a
-    // record that already has its keys, as the import does); one read only.
-    void NoIDRead() { m_noIdRead = true; }
+    void Assign(const TQlDataRecord &other) override;
 
 protected:
-    // The reading protocol of every reader: lock raised, flags cleared, no
-    // row -> ReadNoRow, a failure -> ReadFailed, then AfterRead.
-    void ReadWith(QlDataSet &dataSet, const std::function<void()> &readColumns);
-    virtual void ReadNoRow() { ClearRecord(); }
-    virtual void ReadFailed(const std::exception &) { ClearRecord(); }
-    virtual void AfterRead() {}
-    // Empties the record's own fields (not keys, flags and note).
-    virtual void ClearFields() = 0;
-
-    template <class T>
-    void Store(T &field, const T &value)
-    {
-        field = value;
-        InvalidateRecord();
-    }
-
-    static bool IsEditing(const QlDataSet &dataSet);
-    static QStringList SplitLines(const QString &text);
-    static QString JoinLines(const QStringList &lines);
-    void ReadNote(QlDataSet &dataSet, const QString &column);
-    void WriteNote(QlDataSet &dataSet, const QString &column) const;
-    // Key and parent key, unless ID-read suppression is on.
-    void ReadKeys(QlDataSet &dataSet, const QString &idColumn, const QString &parentColumn);
-
-    int32_t m_id = -1;
-    int32_t m_parentId = -1;
-    bool m_isNew = false;
-    bool m_hasChanged = false;
-    bool m_displayOnly = false;
-    bool m_noIdRead = false;
-    int32_t m_updateLock = 0;
-    ChangeHandler m_onChange;
-    QStringList m_note;
+    bool KeepFlagsOnEmptyRead() const override { return true; }
+    bool HasRowToRead(const QlDataSet &dataSet) const override;
 };
 
 // The number of set bits of a feature mask.
@@ -238,7 +165,7 @@ public:
     QString DisplayName() const override { return m_name; }
     // Keys, note, values, tolerances, feature set, wedge references and the
     // correction table; not the processors and not the flags.
-    void Assign(const TVKDataRecord &other) override;
+    void Assign(const TQlDataRecord &other) override;
 
     const QString &Name() const { return m_name; }
     int32_t StdEntw() const { return m_stdEntw; }

@@ -270,7 +270,7 @@ QString TVKDaily::DisplayName() const
     return shortDate(m_date) + QStringLiteral(" (") + shortTime(m_date) + u')';
 }
 
-bool TVKDaily::IsDifferent(const TVKDataRecord &other) const
+bool TVKDaily::IsDifferent(const TQlDataRecord &other) const
 {
     const auto *o = dynamic_cast<const TVKDaily *>(&other);
     if (!o || TVKDataRecord::IsDifferent(other))
@@ -282,7 +282,7 @@ bool TVKDaily::IsDifferent(const TVKDataRecord &other) const
            || m_korrStufe != o->m_korrStufe;
 }
 
-void TVKDaily::Assign(const TVKDataRecord &other)
+void TVKDaily::Assign(const TQlDataRecord &other)
 {
     const auto *o = dynamic_cast<const TVKDaily *>(&other);
     if (!o)

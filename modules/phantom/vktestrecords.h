@@ -21,11 +21,8 @@ int32_t VKmAsToColumn(double mAs);
 class TVKTestRecord : public TVKDataRecord
 {
 protected:
-    void AfterRead() override
-    {
-        m_isNew = false;
-        m_hasChanged = false;
-    }
+    // Every read ends with the flags cleared, also without a row.
+    bool KeepFlagsOnEmptyRead() const override { return false; }
 };
 
 // Reference values of a unit (ParentID), valid from Date.
@@ -133,8 +130,8 @@ public:
     void WriteFields(QlDataSet &dataSet) override;
     // Short date, " (", time, ")"; empty without a row.
     QString DisplayName() const override;
-    bool IsDifferent(const TVKDataRecord &other) const override;
-    void Assign(const TVKDataRecord &other) override;
+    bool IsDifferent(const TQlDataRecord &other) const override;
+    void Assign(const TQlDataRecord &other) override;
 
     double Date() const { return m_date; }
     TVKDBSteps &FVSteps() { return m_fvSteps; }

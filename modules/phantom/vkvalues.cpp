@@ -72,20 +72,6 @@ double TVKAlSteps::BildkontrastNeu(const TVKSteps &steps21) const
 
 // ---- bound steps
 
-void TVKDBSteps::SetSteps(int index, int value)
-{
-    TVKSteps::SetSteps(index, value);
-    if (m_owner)
-        m_owner->InvalidateRecord();
-}
-
-void TVKDBSteps::SetStepsF(int index, double density)
-{
-    TVKSteps::SetStepsF(index, density);
-    if (m_owner)
-        m_owner->InvalidateRecord();
-}
-
 void TVKDBSteps::ReadSteps(const QlField &field)
 {
     readFlagged([&] { FromBytes(columnBytes(field)); });
@@ -94,20 +80,6 @@ void TVKDBSteps::ReadSteps(const QlField &field)
 void TVKDBSteps::WriteSteps(QlField field) const
 {
     field.setAsBytes(ToBytes());
-}
-
-void TVKDBAlSteps::SetSteps(int index, int value)
-{
-    TVKAlSteps::SetSteps(index, value);
-    if (m_owner)
-        m_owner->InvalidateRecord();
-}
-
-void TVKDBAlSteps::SetStepsF(int index, double density)
-{
-    TVKAlSteps::SetStepsF(index, density);
-    if (m_owner)
-        m_owner->InvalidateRecord();
 }
 
 void TVKDBAlSteps::ReadSteps(const QlField &field)
@@ -121,45 +93,6 @@ void TVKDBAlSteps::WriteSteps(QlField field) const
 }
 
 // ---- features
-
-void TVKFeatures::SetFeatures(int index, int value)
-{
-    if (index >= 0 && index < Used)
-        m_values[index] = VKCheckedInt16(value);
-}
-
-void TVKFeatures::SetFeaturesF(int index, double value)
-{
-    if (index >= 0 && index < Used)
-        m_values[index] = VKHundredthsOf(value);
-}
-
-void TVKFeatures::Clear()
-{
-    for (int i = 0; i < Used; ++i)
-        m_values[i] = -1;
-}
-
-void TVKFeatures::FromBytes(const QByteArray &bytes)
-{
-    int16_t stored[StoredCount];
-    VKValuesFromBytes(bytes, stored, StoredCount);
-    std::copy(stored, stored + StoredCount, m_values.begin());
-}
-
-void TVKDBFeatures::SetFeatures(int index, int value)
-{
-    TVKFeatures::SetFeatures(index, value);
-    if (m_owner)
-        m_owner->InvalidateRecord();
-}
-
-void TVKDBFeatures::SetFeaturesF(int index, double value)
-{
-    TVKFeatures::SetFeaturesF(index, value);
-    if (m_owner)
-        m_owner->InvalidateRecord();
-}
 
 void TVKDBFeatures::ReadFeatures(const QlField &field)
 {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "mammotol.h"
+#include "qldatarecord.h"
 #include "qlvaluebytes.h"
 
 #include <array>
@@ -15,7 +16,6 @@
 class QlDataSet;
 class QlField;
 class TDateChart;
-class TVKDataRecord;
 
 // Densities and feature values are signed 16-bit hundredths (1.23 is 123);
 // -1 means "no value". A stored container is a BLOB of its values in index
@@ -29,44 +29,39 @@ inline void VKValuesFromBytes(const QByteArray &bytes, int16_t *values, int coun
 }
 inline int16_t VKHundredthsOf(double value) { return QlHundredthsOf(value); }
 
-// A fixed number of density values, index 0..N-1. Out-of-range indices are
-// ignored by the setters and read as 0 (0.0).
+// A fixed number of density values, index 0..N-1: the shared value row
+// (qldatarecord.h) with the module's names. Out-of-range indices are ignored
+// by the setters and read as 0 (0.0); with an owner a change marks it.
 template <int N>
-class TVKValueRow
+class TVKValueRow : public TQlValueRow
 {
 public:
     static constexpr int Count = N;
     static constexpr int ByteSize = 2 * N;
 
-    TVKValueRow() { Clear(); }
-    virtual ~TVKValueRow() = default;
+    explicit TVKValueRow(TQlDataRecord *owner = nullptr) : TQlValueRow(N, N, owner) {}
 
-    virtual void SetSteps(int index, int value);
-    virtual void SetStepsF(int index, double density);
-    virtual void Assign(const TVKValueRow &other) { m_values = other.m_values; }
-
-    int GetSteps(int index) const { return index >= 0 && index < N ? m_values[index] : 0; }
+    void SetSteps(int index, int value) { Set(index, value); }
+    void SetStepsF(int index, double density) { SetF(index, density); }
+    int GetSteps(int index) const { return Get(index); }
     // An empty value gives -0.01: test GetSteps for a negative value first.
-    double GetStepsF(int index) const { return index >= 0 && index < N ? m_values[index] / 100.0 : 0.0; }
-    void Clear() { m_values.fill(-1); }
-    bool IsDifferent(const TVKValueRow &other) const { return m_values != other.m_values; }
-
-    QByteArray ToBytes() const { return VKValuesToBytes(m_values.data(), N); }
-    void FromBytes(const QByteArray &bytes);
-
-protected:
-    std::array<int16_t, N> m_values;
+    double GetStepsF(int index) const { return GetF(index); }
+    // The column's image must hold exactly N values (empty: all empty).
+    void FromBytes(const QByteArray &bytes) { TQlValueRow::FromBytes(bytes, true); }
 };
 
 // The 22 densities of a 21-step wedge, index 0 the unexposed base.
 class TVKSteps : public TVKValueRow<22>
 {
+public:
+    using TVKValueRow::TVKValueRow;
 };
 
 // The 10 densities of the aluminium wedge imaged with the phantom.
 class TVKAlSteps : public TVKValueRow<10>
 {
 public:
+    using TVKValueRow::TVKValueRow;
     // The image contrast: the least-squares slope of the relative log
     // exposures of the ten aluminium densities on the 21-step curve steps21
     // against the wedge positions (3.0 down to 0.75); -1.0 when it cannot be
@@ -83,81 +78,51 @@ double LogExposureOfDensity(const TVKSteps &steps, double d);
 class TVKDBSteps : public TVKSteps
 {
 public:
-    explicit TVKDBSteps(TVKDataRecord *owner = nullptr) : m_owner(owner) {}
-    void SetOwner(TVKDataRecord *owner) { m_owner = owner; }
-
-    void SetSteps(int index, int value) override;
-    void SetStepsF(int index, double density) override;
+    explicit TVKDBSteps(TQlDataRecord *owner = nullptr) : TVKSteps(owner) {}
 
     // The column's bytes into the values (a null column empties them) and
     // back. A damaged column sets the repair flag and throws.
     void ReadSteps(const QlField &field);
     void WriteSteps(QlField field) const;
-
-private:
-    TVKDataRecord *m_owner;   // not owned
 };
 
 class TVKDBAlSteps : public TVKAlSteps
 {
 public:
-    explicit TVKDBAlSteps(TVKDataRecord *owner = nullptr) : m_owner(owner) {}
-    void SetOwner(TVKDataRecord *owner) { m_owner = owner; }
-
-    void SetSteps(int index, int value) override;
-    void SetStepsF(int index, double density) override;
+    explicit TVKDBAlSteps(TQlDataRecord *owner = nullptr) : TVKAlSteps(owner) {}
 
     void ReadSteps(const QlField &field);
     void WriteSteps(QlField field) const;
-
-private:
-    TVKDataRecord *m_owner;   // not owned
 };
 
-// Feature values: room for 40, indices 0..12 in use; the stored column holds
-// indices 0..19 (40 bytes).
-class TVKFeatures
+// Feature values: indices 0..12 in use; the stored column holds indices
+// 0..19 (40 bytes), the ones beyond the reach carried along as read.
+class TVKFeatures : public TQlValueRow
 {
 public:
-    static constexpr int Capacity = 40;
     static constexpr int Used = 13;
     static constexpr int StoredCount = 20;
 
-    TVKFeatures() { Clear(); }
-    virtual ~TVKFeatures() = default;
+    explicit TVKFeatures(TQlDataRecord *owner = nullptr) : TQlValueRow(StoredCount, Used, owner) {}
 
     // Indices 0..12 only; others are ignored (read as 0).
-    virtual void SetFeatures(int index, int value);
-    virtual void SetFeaturesF(int index, double value);
-    void Assign(const TVKFeatures &other) { m_values = other.m_values; }
-
-    int GetFeatures(int index) const { return index >= 0 && index < Used ? m_values[index] : 0; }
-    double GetFeaturesF(int index) const { return index >= 0 && index < Used ? m_values[index] / 100.0 : 0.0; }
-    // Indices 0..12 := -1.
-    void Clear();
-    bool IsDifferent(const TVKFeatures &other) const { return m_values != other.m_values; }
-
-    QByteArray ToBytes() const { return VKValuesToBytes(m_values.data(), StoredCount); }
-    void FromBytes(const QByteArray &bytes);
-
-protected:
-    std::array<int16_t, Capacity> m_values{};
+    void SetFeatures(int index, int value) { Set(index, value); }
+    void SetFeaturesF(int index, double value) { SetF(index, value); }
+    int GetFeatures(int index) const { return Get(index); }
+    double GetFeaturesF(int index) const { return GetF(index); }
+    // Every stored value, the carried ones too.
+    void Assign(const TVKFeatures &other) { FromBytes(other.ToBytes()); }
+    bool IsDifferent(const TVKFeatures &other) const { return ToBytes() != other.ToBytes(); }
+    void FromBytes(const QByteArray &bytes) { TQlValueRow::FromBytes(bytes, true); }
 };
 
 class TVKDBFeatures : public TVKFeatures
 {
 public:
-    explicit TVKDBFeatures(TVKDataRecord *owner = nullptr) : m_owner(owner) {}
-    void SetOwner(TVKDataRecord *owner) { m_owner = owner; }
-
-    void SetFeatures(int index, int value) override;
-    void SetFeaturesF(int index, double value) override;
+    explicit TVKDBFeatures(TQlDataRecord *owner = nullptr) : TVKFeatures(owner) {}
 
     void ReadFeatures(const QlField &field);
     void WriteFeatures(QlField field) const;
-
-private:
-    TVKDataRecord *m_owner;   // not owned
 };
 
 // The kinds are the mammography library's (ttPercent 0, ttRelative 1,
@@ -224,28 +189,6 @@ void ReadVKTols(QlDataSet &dataSet, TVKTols &tols);
 void WriteVKTols(QlDataSet &dataSet, const TVKTols &tols);
 
 inline int16_t VKCheckedInt16(int value) { return QlCheckedInt16(value); }
-
-template <int N>
-void TVKValueRow<N>::SetSteps(int index, int value)
-{
-    if (index >= 0 && index < N)
-        m_values[index] = VKCheckedInt16(value);
-}
-
-template <int N>
-void TVKValueRow<N>::SetStepsF(int index, double density)
-{
-    if (index >= 0 && index < N)
-        m_values[index] = VKHundredthsOf(density);
-}
-
-template <int N>
-void TVKValueRow<N>::FromBytes(const QByteArray &bytes)
-{
-    std::array<int16_t, N> values;
-    VKValuesFromBytes(bytes, values.data(), N);
-    m_values = values;
-}
 
 // The target line of a chart and the limit lines of tol around it: by the
 // tolerance's kind when byType, else target plus and minus the stored
