@@ -878,22 +878,25 @@ void TQlWorkTable::ReadFile(const QString &fileName)
             columns.append(field.name);
             types.append(declaredType(field.type));
         }
-        // Decoded block by block straight into the rows: the whole table is
-        // never held a second time as decoded records.
+        // Decoded block by block straight into the packed rows: the whole
+        // table is never held as decoded records, nor as one QVariant per
+        // value.
         if (px.isTruncated())
             throw QlPxError(QlPxError::FileCorrupt,
                             QStringLiteral("\"%1\" is cut short: it holds %2 of the %3 blocks its header counts.")
                                 .arg(fileName).arg(px.physicalBlockCount()).arg(px.header().fileBlocks));
-        QVector<Row> rows;
-        rows.reserve(qsizetype(std::min<qint64>(px.header().recordCount, px.fileSize() / px.header().recordSize)));
+        QlPackedRows rows;
+        const qint64 records = std::min<qint64>(px.header().recordCount, px.fileSize() / px.header().recordSize);
+        rows.reserve(qsizetype(records), qsizetype(records * px.header().recordSize));
+        QVector<QVariant> values;
+        values.reserve(columns.size());
         for (int block : px.blockChain()) {
             for (const QByteArray &raw : px.rawRecords(block)) {
                 const QlPxRecord record = px.decodeRecord(raw);
-                Row row;
-                row.values.reserve(columns.size());
+                values.clear();
                 for (int i = 0; i < columns.size(); ++i)
-                    row.values.append(storageValue(record.value(i)));
-                rows.append(std::move(row));
+                    values.append(storageValue(record.value(i)));
+                rows.append(values);
             }
         }
         if (rows.size() != px.header().recordCount)
@@ -902,7 +905,7 @@ void TQlWorkTable::ReadFile(const QString &fileName)
                                 .arg(fileName).arg(px.header().recordCount).arg(rows.size()));
         m_columns = columns;
         m_declaredTypes = types;
-        m_rows = std::move(rows);
+        setPackedRows(std::move(rows));
     } catch (const QlException &) {
         throw;
     } catch (const std::exception &e) {
@@ -928,7 +931,7 @@ void TQlWorkTable::open()
     auto again = Load(m_fileName);
     m_columns = again->m_columns;
     m_declaredTypes = again->m_declaredTypes;
-    m_rows = again->m_rows;
+    setPackedRows(again->m_packed);
     m_state = State::Browse;
     setPosition(0);
     m_bof = true;
@@ -943,9 +946,9 @@ void TQlWorkTable::GotoRow(int row)
 QVariant TQlWorkTable::ValueAt(int row, const QString &column) const
 {
     const int index = columnIndex(column);
-    if (index < 0 || row < 0 || row >= m_rows.size())
+    if (index < 0 || row < 0 || row >= recordCount())
         return {};
-    return m_rows.at(row).values.value(index);
+    return storedValue(row, index);
 }
 
 QString TQlWorkTable::MissingColumn(const QStringList &columns) const

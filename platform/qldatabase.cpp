@@ -5,6 +5,7 @@
 #include "qlpaths.h"
 #include "qlregistry.h"
 #include "qlsql.h"
+#include "qlstatement.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,8 +90,11 @@ void dropConnection(const QString &name)
 {
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (db.isValid())
+        if (db.isValid()) {
+            // SQLite keeps a connection open while a statement of it lives.
+            QlStatement::releaseConnection(db);
             db.close();
+        }
     }
     QSqlDatabase::removeDatabase(name);
     QMutexLocker lock(&g_mutex);

@@ -154,6 +154,7 @@ void QlDataSet::close()
 {
     m_state = State::Inactive;
     m_rows.clear();
+    m_packed.clear();
     rowsChanged();
     m_columns.clear();
     m_declaredTypes.clear();
@@ -171,12 +172,12 @@ void QlDataSet::checkActive() const
 
 void QlDataSet::setPosition(int index)
 {
-    if (m_rows.isEmpty()) {
+    if (rowCount() == 0) {
         m_current = -1;
         m_eof = m_bof = true;
         return;
     }
-    m_current = qBound(0, index, int(m_rows.size()) - 1);
+    m_current = qBound(0, index, rowCount() - 1);
     m_eof = m_bof = false;
 }
 
@@ -192,11 +193,11 @@ void QlDataSet::next()
 {
     checkActive();
     checkBrowseMode();
-    if (m_rows.isEmpty()) {
+    if (rowCount() == 0) {
         m_eof = m_bof = true;
         return;
     }
-    if (m_current < int(m_rows.size()) - 1) {
+    if (m_current < rowCount() - 1) {
         ++m_current;
         m_eof = false;
     } else {
@@ -209,7 +210,7 @@ void QlDataSet::prior()
 {
     checkActive();
     checkBrowseMode();
-    if (m_rows.isEmpty()) {
+    if (rowCount() == 0) {
         m_eof = m_bof = true;
         return;
     }
@@ -226,7 +227,7 @@ void QlDataSet::last()
 {
     checkActive();
     checkBrowseMode();
-    setPosition(int(m_rows.size()) - 1);
+    setPosition(rowCount() - 1);
     m_eof = true;
 }
 
@@ -285,9 +286,9 @@ QVariant QlDataSet::fieldValue(int index) const
         throw QlDatabaseError(QStringLiteral("Field index %1 out of range.").arg(index));
     if (m_state == State::Edit || m_state == State::Insert)
         return m_buffer.values.value(index);
-    if (m_current < 0 || m_current >= m_rows.size())
+    if (m_current < 0 || m_current >= rowCount())
         return QVariant();
-    return m_rows.at(m_current).values.value(index);
+    return storedValue(m_current, index);
 }
 
 void QlDataSet::setFieldValue(int index, const QVariant &value)
@@ -327,16 +328,23 @@ bool QlDataSet::locate(const QStringList &columns, const QVariantList &values, i
     QVariantList wanted;
     for (const QVariant &value : values)
         wanted.append(toStorage(value));
-    for (int row = 0; row < m_rows.size(); ++row) {
+    for (int row = 0; row < rowCount(); ++row) {
         bool all = true;
         for (int k = 0; k < indexes.size() && all; ++k)
-            all = matchesStored(m_rows.at(row).values.at(indexes.at(k)), wanted.at(k), options);
+            all = matchesStored(storedValue(row, indexes.at(k)), wanted.at(k), options);
         if (all) {
             setPosition(row);
             return true;
         }
     }
     return false;
+}
+
+void QlDataSet::setPackedRows(QlPackedRows rows)
+{
+    m_rows.clear();
+    m_packed = std::move(rows);
+    rowsChanged();
 }
 
 int QlDataSet::findRow(int column, const QVariant &wantedIn, int options)
@@ -348,9 +356,9 @@ int QlDataSet::findRow(int column, const QVariant &wantedIn, int options)
             m_keyColumn = column;
             m_keyRows.clear();
             m_keyMapUsable = true;
-            m_keyRows.reserve(m_rows.size());
-            for (int row = 0; row < m_rows.size() && m_keyMapUsable; ++row) {
-                const QVariant &stored = m_rows.at(row).values.at(column);
+            m_keyRows.reserve(rowCount());
+            for (int row = 0; row < rowCount() && m_keyMapUsable; ++row) {
+                const QVariant stored = storedValue(row, column);
                 qint64 storedKey = 0;
                 if (wholeNumber(stored, storedKey))
                     m_keyRows.insert(storedKey, std::min(row, m_keyRows.value(storedKey, row)));
@@ -361,8 +369,8 @@ int QlDataSet::findRow(int column, const QVariant &wantedIn, int options)
         if (m_keyMapUsable)
             return m_keyRows.value(key, -1);
     }
-    for (int row = 0; row < m_rows.size(); ++row)
-        if (matchesStored(m_rows.at(row).values.at(column), wanted, options))
+    for (int row = 0; row < rowCount(); ++row)
+        if (matchesStored(storedValue(row, column), wanted, options))
             return row;
     return -1;
 }

@@ -12,8 +12,10 @@
 
 #include <memory>
 
+#include "qlpackedrows.h"
+
 class QlDataSet;
-class QSqlQuery;
+class QlStatement;
 
 // One column of the current row of a data set. A light handle: it refers to
 // the data set and is valid as long as the data set is open.
@@ -83,8 +85,8 @@ public:
     void last();
     bool eof() const;    // true after next() past the last row, and when empty
     bool bof() const;
-    bool isEmpty() const { return m_rows.isEmpty(); }
-    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return rowCount() == 0; }
+    int recordCount() const { return rowCount(); }
     int recNo() const { return m_current; }   // 0-based, -1 when empty
 
     int fieldCount() const { return int(m_columns.size()); }
@@ -115,6 +117,14 @@ protected:
     void setPosition(int index);   // current row := index (clamped), eof and bof false unless empty
     QVariant fieldValue(int index) const;
     void checkActive() const;
+    // The rows are either in m_rows or, for a large data set that is only
+    // read, packed (setPackedRows); these read them either way.
+    int rowCount() const { return m_packed.isEmpty() ? int(m_rows.size()) : m_packed.size(); }
+    QVariant storedValue(int row, int column) const
+    {
+        return m_packed.isEmpty() ? m_rows.at(row).values.value(column) : m_packed.value(row, column);
+    }
+    void setPackedRows(QlPackedRows rows);
     // Every change of m_rows calls this: it drops the key map of locate.
     void rowsChanged() { m_keyColumn = -1; m_keyRows.clear(); }
     // The first row whose column equals the wanted value, exactly as
@@ -126,6 +136,7 @@ protected:
     QStringList m_columns;
     QStringList m_declaredTypes;   // declared SQL type of each column, upper case
     QVector<Row> m_rows;
+    QlPackedRows m_packed;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;
@@ -219,14 +230,16 @@ private:
     QVector<int> m_orderColumns;     // column of each index column
     QVector<bool> m_orderDescending;
     bool m_orderComparable = false;  // the index order can be compared here (built-in collations)
+    bool m_orderByRowId = false;     // the order is the rowid's (no index, or the INTEGER PRIMARY KEY)
     QVector<bool> m_modified;        // columns set since edit() or insert()
     bool m_hasRange = false;
     QVariantList m_rangeStart;
     QVariantList m_rangeEnd;
     // The insert statement of the last post, kept for the next one.
-    std::unique_ptr<QSqlQuery> m_insert;
+    std::unique_ptr<QlStatement> m_insert;
     QString m_insertSql;
     QVector<int> m_insertColumns;
+    bool m_insertReturns = false;    // it answers the key and index columns (RETURNING)
     QString m_returning;             // " RETURNING rowid, <every column>"
 };
 
@@ -260,9 +273,9 @@ private:
     QStringList m_bindNames;         // the parameter of each "?", in order
     // The prepared statement, kept while the SQL stays the same: a query
     // run again with new parameter values is only bound again.
-    std::unique_ptr<QSqlQuery> m_statement;
+    std::unique_ptr<QlStatement> m_statement;
 
-    QSqlQuery &run();
+    QlStatement &run();
 };
 
 #endif

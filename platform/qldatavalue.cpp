@@ -247,33 +247,6 @@ void execPrepared(QSqlQuery &query)
         throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(query.lastError()), query.lastQuery()));
 }
 
-// Runs a statement kept from an earlier run when it still belongs to the
-// connection (its driver is the connection's), else prepared anew. A kept
-// statement that fails is prepared once more and run again: its connection
-// may have been closed and opened meanwhile.
-void execKept(std::unique_ptr<QSqlQuery> &kept, const QSqlDatabase &db, const QString &sql, const QVariantList &values)
-{
-    const bool reused = kept && kept->driver() == db.driver();
-    if (!reused)
-        kept = std::make_unique<QSqlQuery>(prepare(db, sql));
-    auto bindAndRun = [&] {
-        QSqlQuery &query = *kept;
-        if (query.isActive())
-            query.finish();
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, values.at(i));
-        return query.exec();
-    };
-    if (bindAndRun())
-        return;
-    if (reused) {
-        kept = std::make_unique<QSqlQuery>(prepare(db, sql));
-        if (bindAndRun())
-            return;
-    }
-    throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(kept->lastError()), sql));
-}
-
 QVariant readValue(const QSqlQuery &query, int column)
 {
     return query.isNull(column) ? QVariant() : query.value(column);

@@ -12,8 +12,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <memory>
-
 class QSqlError;
 
 namespace QlDataValue {
@@ -40,11 +38,6 @@ bool matches(const QVariant &stored, const QVariant &wanted, int options);
 bool wholeNumber(const QVariant &value, qint64 &key);
 QSqlQuery prepare(const QSqlDatabase &db, const QString &sql);
 void execPrepared(QSqlQuery &query);
-// Runs a statement kept from an earlier run when it still belongs to the
-// connection (its driver is the connection's), else prepared anew. A kept
-// statement that fails is prepared once more and run again: its connection
-// may have been closed and opened meanwhile.
-void execKept(std::unique_ptr<QSqlQuery> &kept, const QSqlDatabase &db, const QString &sql, const QVariantList &values);
 QVariant readValue(const QSqlQuery &query, int column);
 // SQLite's order of values: NULL, numbers, text, blobs.
 int storageClass(const QVariant &value);

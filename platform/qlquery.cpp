@@ -5,11 +5,8 @@
 #include "qldatavalue.h"
 #include "qlexception.h"
 #include "qlsql.h"
+#include "qlstatement.h"
 
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -24,7 +21,7 @@ QlQuery::QlQuery(const QString &databaseName)
 
 QlQuery::~QlQuery() = default;
 
-QSqlQuery &QlQuery::run()
+QlStatement &QlQuery::run()
 {
     if (m_translated.trimmed().isEmpty())
         throw QlDatabaseError(QStringLiteral("No SQL statement given."));
@@ -38,8 +35,11 @@ QSqlQuery &QlQuery::run()
             throw QlDatabaseError(QStringLiteral("No value for parameter \"%1\".").arg(name));
         values.append(m_paramValues.at(index));
     }
-    const QSqlDatabase db = QlDatabase::connection(m_databaseName);
-    execKept(m_statement, db, m_translated, values);
+    // Kept while the SQL stays the same: run again, it is only bound anew.
+    if (!m_statement)
+        m_statement = std::make_unique<QlStatement>();
+    m_statement->prepare(QlDatabase::connection(m_databaseName), m_translated);
+    m_statement->bind(values);
     return *m_statement;
 }
 
@@ -103,58 +103,43 @@ void QlQuery::clearParams()
     }
 }
 
-namespace {
-
-QString typeOf(const QSqlField &field)
-{
-    switch (field.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Bool:
-        return QStringLiteral("INTEGER");
-    case QMetaType::Double:
-        return QStringLiteral("REAL");
-    case QMetaType::QByteArray:
-        return QStringLiteral("BLOB");
-    default:
-        return QStringLiteral("TEXT");
-    }
-}
-
-} // namespace
-
 void QlQuery::open()
 {
     if (isActive())
         return;
-    QSqlQuery &query = run();
-    if (!query.isSelect()) {
-        query.finish();
+    QlStatement &statement = run();
+    const int count = statement.columnCount();
+    if (count == 0) {
+        statement.reset();
         throw QlDatabaseError(QStringLiteral("The statement returns no rows: %1").arg(m_sql));
     }
-    const QSqlRecord record = query.record();
     QStringList columns;
+    for (int i = 0; i < count; ++i)
+        columns.append(statement.columnName(i));
     QStringList types;
-    for (int i = 0; i < record.count(); ++i) {
-        columns.append(record.fieldName(i));
-        types.append(typeOf(record.field(i)));
-    }
     QVector<Row> rows;
-    while (query.next()) {
-        Row row;
-        row.values.resize(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            row.values[i] = readValue(query, i);
-        rows.append(row);
+    try {
+        bool more = statement.step();
+        // A column without a declared type takes the type of its first value.
+        for (int i = 0; i < count; ++i)
+            types.append(statement.columnType(i));
+        while (more) {
+            Row row;
+            row.values.resize(count);
+            for (int i = 0; i < count; ++i)
+                row.values[i] = statement.value(i);
+            rows.append(std::move(row));
+            more = statement.step();
+        }
+    } catch (...) {
+        statement.reset();
+        throw;
     }
-    const QSqlError error = query.lastError();
     // Reset, so that the kept statement holds no read of the database.
-    query.finish();
-    if (error.isValid())
-        throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(error), m_translated));
+    statement.reset();
     m_columns = columns;
     m_declaredTypes = types;
-    m_rows = rows;
+    m_rows = std::move(rows);
     rowsChanged();
     m_state = State::Browse;
     setPosition(0);
@@ -163,8 +148,9 @@ void QlQuery::open()
 
 int QlQuery::execSql()
 {
-    QSqlQuery &query = run();
-    const int affected = query.numRowsAffected();
-    query.finish();
+    QlStatement &statement = run();
+    statement.step();
+    const int affected = statement.changes();
+    statement.reset();
     return std::max(0, affected);
 }

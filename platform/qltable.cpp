@@ -5,6 +5,7 @@
 #include "qldatavalue.h"
 #include "qlexception.h"
 #include "qlsql.h"
+#include "qlstatement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -160,6 +161,9 @@ void QlTable::readStructure()
     m_returning.clear();
     m_insert.reset();   // its columns may have changed
     m_insertColumns.clear();
+    // Without an index of its own the order is that of the rowid: an
+    // INTEGER PRIMARY KEY is the rowid itself.
+    m_orderByRowId = wanted.isEmpty();
     m_primaryKey = keyParts.values();
     m_indexColumns = indexColumns;
     m_indexCollations = collations;
@@ -567,13 +571,18 @@ void QlTable::post()
             }
             // A new row answers its key and the columns of the index: rows
             // appended outside the range (an import) need no more, and a
-            // row inside it is read in full below.
-            QStringList keys{QStringLiteral("rowid")};
-            for (int column : std::as_const(m_orderColumns))
-                if (column >= 0)
-                    keys.append(QlSql::quoteIdentifier(m_columns.at(column)));
-            sql += QStringLiteral(" RETURNING ") + keys.join(QStringLiteral(", "));
-            m_insert.reset();
+            // row inside it is read in full below. Where the rowid itself
+            // gives the order, SQLite's last rowid says all of that.
+            m_insertReturns = !m_orderByRowId;
+            if (m_insertReturns) {
+                QStringList keys{QStringLiteral("rowid")};
+                for (int column : std::as_const(m_orderColumns))
+                    if (column >= 0)
+                        keys.append(QlSql::quoteIdentifier(m_columns.at(column)));
+                sql += QStringLiteral(" RETURNING ") + keys.join(QStringLiteral(", "));
+            }
+            if (!m_insert)
+                m_insert = std::make_unique<QlStatement>();
             m_insertSql = sql;
             m_insertColumns = changed;
         }
@@ -582,23 +591,34 @@ void QlTable::post()
         values.reserve(changed.size());
         for (int i : std::as_const(changed))
             values.append(m_buffer.values.at(i));
-        execKept(m_insert, db, sql, values);
-        QSqlQuery &query = *m_insert;
-        const bool found = query.next();
-        if (found) {
-            rowId = query.value(0).toLongLong();
-            stored.rowId = rowId;
-            stored.values.resize(m_columns.size());
-            int k = 1;
-            for (int column : std::as_const(m_orderColumns))
-                if (column >= 0)
-                    stored.values[column] = readValue(query, k++);
-            query.next();
+        QlStatement &statement = *m_insert;
+        statement.prepare(db, sql);
+        statement.bind(values);
+        stored.values.resize(m_columns.size());
+        bool found = false;
+        if (m_insertReturns) {
+            found = statement.step();
+            if (found) {
+                rowId = statement.int64(0);
+                int k = 1;
+                for (int column : std::as_const(m_orderColumns))
+                    if (column >= 0)
+                        stored.values[column] = statement.value(k++);
+                statement.step();   // runs the statement to its end
+            }
+        } else {
+            // A trigger may have dropped the row: then nothing changed.
+            statement.step();
+            found = statement.changes() == 1;
+            if (found) {
+                rowId = statement.lastInsertRowId();
+                for (int column : std::as_const(m_orderColumns))
+                    if (column >= 0)
+                        stored.values[column] = QVariant(qlonglong(rowId));
+            }
         }
-        const QSqlError error = query.lastError();
-        query.finish();
-        if (error.isValid())
-            throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(error), sql));
+        statement.reset();
+        stored.rowId = rowId;
         if (!found)
             throw QlDatabaseError(QStringLiteral("The new record of table \"%1\" was not stored.").arg(m_tableName));
     }

@@ -45,6 +45,8 @@ private slots:
     void queryErrors();
     void fieldNamesInAnyCase();
     void keptStatementsOutliveTheConnection();
+    void closingReleasesKeptStatements();
+    void appendTakesTheStoredKey();
     void localSqlCreatesPerTableIndex();
 
 private:
@@ -832,6 +834,60 @@ void TestDataSet::keptStatementsOutliveTheConnection()
     query.open();
     QCOMPARE(query.recordCount(), 3);
     QCOMPARE(stored("select count(*) from fvact"), QVariant(3));
+}
+
+void TestDataSet::closingReleasesKeptStatements()
+{
+    // SQLite keeps a connection (and its write-ahead log) open while one of
+    // its statements lives: closing must give the kept ones up first.
+    const QString file = QlDatabase::databaseFile();
+    addAct(1, 0, 10, QDateTime(QDate(2024, 6, 1), QTime(10, 0)), 1);
+    QlQuery query("Quil3");
+    query.setSql("select AID from fvact where AFkNID = :nid:");
+    query.setParam("nid", 10);
+    query.open();
+    QlTable table("Quil3", "fvact");
+    table.open();
+    table.insert();
+    table.fieldByName("AID").setAsInteger(2);
+    table.fieldByName("AFkNID").setAsInteger(10);
+    table.post();
+    QVERIFY(QFile::exists(file + "-wal"));
+    QlDatabase::closeAll();
+    QVERIFY(!QFile::exists(file + "-wal"));
+    // Both run again on the new connection.
+    table.insert();
+    table.fieldByName("AID").setAsInteger(3);
+    table.fieldByName("AFkNID").setAsInteger(10);
+    table.post();
+    query.close();
+    query.open();
+    QCOMPARE(query.recordCount(), 3);
+}
+
+void TestDataSet::appendTakesTheStoredKey()
+{
+    // A row appended without its key gets the one SQLite gave it; a row a
+    // trigger dropped is reported, not taken for stored.
+    addAct(7, 0, 10, QDateTime(QDate(2024, 6, 1), QTime(10, 0)), 1);
+    QlDatabase::execSql("Quil3", "create trigger fvact_drop before insert on fvact when new.ANumber = 99 "
+                                 "begin select raise(ignore); end");
+    QlTable table("Quil3", "fvact");
+    table.open();
+    table.insert();
+    table.fieldByName("ANumber").setAsInteger(5);
+    table.post();
+    QCOMPARE(table.fieldByName("AID").asInteger(), 8);
+    QCOMPARE(table.fieldByName("ANumber").asInteger(), 5);
+    QCOMPARE(ids(table), QList<int>({7, 8}));
+    table.insert();
+    table.fieldByName("AID").setAsInteger(9);
+    table.fieldByName("ANumber").setAsInteger(99);
+    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, table.post());
+    QCOMPARE(table.state(), QlDataSet::State::Insert);
+    table.cancel();
+    QCOMPARE(stored("select count(*) from fvact"), QVariant(2));
+    QCOMPARE(ids(table), QList<int>({7, 8}));
 }
 
 void TestDataSet::queryErrors()

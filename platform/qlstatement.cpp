@@ -1,0 +1,271 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qlstatement.h"
+
+#include "qlexception.h"
+
+#include <QDateTime>
+#include <QMultiHash>
+#include <QMutex>
+#include <QSqlDriver>
+#include <QTime>
+
+#include <sqlite3.h>
+
+namespace {
+
+QMutex g_registryMutex;
+// The statements prepared on each connection, for releaseConnection.
+QMultiHash<sqlite3 *, QlStatement *> g_registry;
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.data());
+}
+
+QString messageOf(sqlite3 *db)
+{
+    return QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(db)));
+}
+
+// Null as the SQL module's driver decides it: a null QString or QByteArray,
+// an invalid date or time are NULL as well.
+bool isNullForBinding(const QVariant &value)
+{
+    if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(value.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(value.constData())->isNull();
+    case QMetaType::QDateTime:
+        return !static_cast<const QDateTime *>(value.constData())->isValid();
+    case QMetaType::QTime:
+        return !static_cast<const QTime *>(value.constData())->isValid();
+    default:
+        return false;
+    }
+}
+
+int bindText(sqlite3_stmt *statement, int position, const QString &text)
+{
+    return sqlite3_bind_text16(statement, position, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+QlStatement::~QlStatement()
+{
+    finalize();
+}
+
+void QlStatement::prepare(const QSqlDatabase &db, const QString &sql)
+{
+    sqlite3 *handle = handleOf(db);
+    if (!handle)
+        throw QlDatabaseError(QStringLiteral("The database connection is not open.\n%1").arg(sql));
+    if (m_statement && m_db == handle && m_sql == sql) {
+        sqlite3_reset(m_statement);
+        return;
+    }
+    finalize();
+    sqlite3_stmt *statement = nullptr;
+    const void *tail = nullptr;
+    const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int((sql.size() + 1) * sizeof(QChar)), &statement, &tail);
+    if (rc != SQLITE_OK) {
+        const QString message = messageOf(handle);
+        sqlite3_finalize(statement);
+        throw QlDatabaseError(QStringLiteral("%1\n%2").arg(message, sql));
+    }
+    if (!statement)
+        throw QlDatabaseError(QStringLiteral("No SQL statement given.\n%1").arg(sql));
+    if (tail && !QString(static_cast<const QChar *>(tail)).trimmed().isEmpty()) {
+        sqlite3_finalize(statement);
+        throw QlDatabaseError(QStringLiteral("Unable to execute multiple statements at a time\n%1").arg(sql));
+    }
+    m_db = handle;
+    m_statement = statement;
+    m_sql = sql;
+    QMutexLocker lock(&g_registryMutex);
+    g_registry.insert(m_db, this);
+}
+
+void QlStatement::finalize()
+{
+    if (!m_statement)
+        return;
+    {
+        QMutexLocker lock(&g_registryMutex);
+        g_registry.remove(m_db, this);
+    }
+    sqlite3_finalize(m_statement);
+    m_statement = nullptr;
+    m_db = nullptr;
+    m_sql.clear();
+}
+
+void QlStatement::releaseConnection(const QSqlDatabase &db)
+{
+    sqlite3 *handle = handleOf(db);
+    if (!handle)
+        return;
+    QList<QlStatement *> statements;
+    {
+        QMutexLocker lock(&g_registryMutex);
+        statements = g_registry.values(handle);
+    }
+    for (QlStatement *statement : std::as_const(statements))
+        statement->finalize();
+}
+
+void QlStatement::bind(const QVariantList &values)
+{
+    sqlite3_reset(m_statement);
+    const int count = sqlite3_bind_parameter_count(m_statement);
+    if (count != values.size())
+        throw QlDatabaseError(QStringLiteral("Parameter count mismatch\n%1").arg(m_sql));
+    for (int i = 0; i < count; ++i) {
+        const QVariant &value = values.at(i);
+        const int position = i + 1;
+        int rc = SQLITE_OK;
+        if (isNullForBinding(value)) {
+            rc = sqlite3_bind_null(m_statement, position);
+        } else {
+            switch (value.typeId()) {
+            case QMetaType::QByteArray: {
+                const QByteArray *bytes = static_cast<const QByteArray *>(value.constData());
+                rc = sqlite3_bind_blob(m_statement, position, bytes->constData(), int(bytes->size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::Int:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(m_statement, position, value.toInt());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(m_statement, position, value.toDouble());
+                break;
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+                rc = sqlite3_bind_int64(m_statement, position, value.toLongLong());
+                break;
+            case QMetaType::QDateTime:
+                rc = bindText(m_statement, position, value.toDateTime().toString(Qt::ISODateWithMs));
+                break;
+            case QMetaType::QTime:
+                rc = bindText(m_statement, position, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+                break;
+            case QMetaType::QString:
+                rc = bindText(m_statement, position, *static_cast<const QString *>(value.constData()));
+                break;
+            default:
+                rc = bindText(m_statement, position, value.toString());
+                break;
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail(rc);
+    }
+}
+
+bool QlStatement::step()
+{
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    fail(rc);
+}
+
+void QlStatement::fail(int code)
+{
+    QString message = messageOf(m_db);
+    if (message.isEmpty())
+        message = QString::fromUtf8(sqlite3_errstr(code));
+    sqlite3_reset(m_statement);
+    throw QlDatabaseError(QStringLiteral("%1\n%2").arg(message, m_sql));
+}
+
+void QlStatement::reset()
+{
+    if (m_statement)
+        sqlite3_reset(m_statement);
+}
+
+int QlStatement::columnCount() const
+{
+    return m_statement ? sqlite3_column_count(m_statement) : 0;
+}
+
+QString QlStatement::columnName(int column) const
+{
+    return QString(static_cast<const QChar *>(sqlite3_column_name16(m_statement, column)));
+}
+
+QString QlStatement::columnType(int column) const
+{
+    const QString declared =
+        QString(static_cast<const QChar *>(sqlite3_column_decltype16(m_statement, column))).toLower();
+    if (!declared.isEmpty()) {
+        if (declared == u"integer" || declared == u"int" || declared == u"boolean" || declared == u"bool")
+            return QStringLiteral("INTEGER");
+        if (declared == u"double" || declared == u"float" || declared == u"real" || declared.startsWith(u"numeric"))
+            return QStringLiteral("REAL");
+        if (declared == u"blob")
+            return QStringLiteral("BLOB");
+        return QStringLiteral("TEXT");
+    }
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return QStringLiteral("INTEGER");
+    case SQLITE_FLOAT:
+        return QStringLiteral("REAL");
+    case SQLITE_BLOB:
+        return QStringLiteral("BLOB");
+    default:
+        return QStringLiteral("TEXT");
+    }
+}
+
+QVariant QlStatement::value(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_statement, column));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
+                                   sqlite3_column_bytes(m_statement, column)));
+    default:
+        return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(m_statement, column)),
+                                sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(QChar))));
+    }
+}
+
+qint64 QlStatement::int64(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+bool QlStatement::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+int QlStatement::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+qint64 QlStatement::lastInsertRowId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}

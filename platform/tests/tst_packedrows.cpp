@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+// Rows packed into one buffer give back every value as it went in.
+#include "qlpackedrows.h"
+
+#include <QDate>
+#include <QTest>
+
+#include <limits>
+
+class TestPackedRows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void valueComesBackAsStored_data();
+    void valueComesBackAsStored();
+    void rowsOfManyColumns();
+};
+
+void TestPackedRows::valueComesBackAsStored_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("invalid") << QVariant();
+    QTest::newRow("small integer") << QVariant(qlonglong(-42));
+    QTest::newRow("large integer") << QVariant(qlonglong(std::numeric_limits<qint64>::min()));
+    QTest::newRow("just past 32 bits") << QVariant(qlonglong(2147483648LL));
+    QTest::newRow("double") << QVariant(45123.000011574);
+    QTest::newRow("latin-1 text") << QVariant(QStringLiteral("Entwickler Größe"));
+    QTest::newRow("other text") << QVariant(QStringLiteral("Kassette € 12 µGy"));
+    QTest::newRow("empty text") << QVariant(QString(""));
+    QTest::newRow("null text") << QVariant(QString());
+    QTest::newRow("bytes") << QVariant(QByteArray("\x00\xff\x10 z", 5));
+    QTest::newRow("empty bytes") << QVariant(QByteArray(""));
+    QTest::newRow("null bytes") << QVariant(QByteArray());
+    QTest::newRow("date") << QVariant(QDate(2024, 2, 29));
+    QTest::newRow("short") << QVariant::fromValue(qint16(-7));
+}
+
+void TestPackedRows::valueComesBackAsStored()
+{
+    QFETCH(QVariant, value);
+    QlPackedRows rows;
+    // Between two others, so that reading it skips and is skipped.
+    rows.append({QVariant(QStringLiteral("before")), value, QVariant(qlonglong(9))});
+    const QVariant back = rows.value(0, 1);
+    QCOMPARE(back.typeId(), value.typeId());
+    QCOMPARE(back, value);
+    if (value.typeId() == QMetaType::QString) {
+        QCOMPARE(back.toString().isNull(), value.toString().isNull());
+        QCOMPARE(back.toString().isEmpty(), value.toString().isEmpty());
+    }
+    if (value.typeId() == QMetaType::QByteArray) {
+        QCOMPARE(back.toByteArray().isNull(), value.toByteArray().isNull());
+        QCOMPARE(back.toByteArray().isEmpty(), value.toByteArray().isEmpty());
+    }
+    QCOMPARE(rows.value(0, 2), QVariant(qlonglong(9)));
+    QCOMPARE(rows.row(0).at(1), value);
+}
+
+void TestPackedRows::rowsOfManyColumns()
+{
+    QlPackedRows rows;
+    QVector<QVector<QVariant>> expected;
+    for (int r = 0; r < 300; ++r) {
+        QVector<QVariant> values;
+        for (int c = 0; c < 12; ++c) {
+            switch ((r + c) % 4) {
+            case 0:
+                values.append(QVariant(qlonglong(r * 1000 + c)));
+                break;
+            case 1:
+                values.append(QVariant(QString(r % 7, QChar(u'a' + c))));
+                break;
+            case 2:
+                values.append(QVariant(QByteArray(c, char(r))));
+                break;
+            default:
+                values.append(r % 3 ? QVariant(r / 8.0) : QVariant());
+                break;
+            }
+        }
+        rows.append(values);
+        expected.append(values);
+    }
+    QCOMPARE(rows.size(), 300);
+    for (int r = 0; r < 300; r += 37) {
+        QCOMPARE(rows.row(r), expected.at(r));
+        for (int c = 0; c < 12; ++c)
+            QCOMPARE(rows.value(r, c), expected.at(r).at(c));
+    }
+    QVERIFY(!rows.value(5, 12).isValid());
+    QVERIFY(!rows.value(300, 0).isValid());
+    QCOMPARE(rows.columnCount(299), 12);
+    rows.clear();
+    QVERIFY(rows.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestPackedRows)
+#include "tst_packedrows.moc"
