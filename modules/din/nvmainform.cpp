@@ -3,6 +3,7 @@
 
 #include "normeltglobals.h"
 #include "nvcollections.h"
+#include "nvcurves.h"
 #include "nvdialogs.h"
 #include "nvgrids.h"
 #include "nvmodule.h"
@@ -300,6 +301,11 @@ void TNorvMainForm::BuildPages()
 
     m_valuePages = new TNorvValuePages(m_nav.get(), this, this);
     m_valuePages->SetBusyQuery([this] { return Saving(); });
+    // The step curves can be taken out into floating windows.
+    for (QlWedgeCurveFrame *frame :
+         std::initializer_list<QlWedgeCurveFrame *>{m_valuePages->DailyCurve(), m_valuePages->RefCurve()})
+        if (frame->DockPanel1)
+            AddDockPanel(frame->DockPanel1);
     Guarded(QStringLiteral("FormCreate"), [this] { m_valuePages->FillFilmKinds(LC ? LC->Language() : 1); });
     // Showing the daily page or its overview saves the daily changes first.
     auto saveDaily = [this] {

@@ -22,12 +22,19 @@ class TQlProcessorPage;
 
 namespace Norv {
 
+class TNorvAlukeilKurveFrame;
 class TNorvNav;
+class TNorvStufenKurveFrame;
 
 // Typed numbers in the locale's notation (group separators as the pages
 // show them are taken); fallback when the text is no number.
 double NorvTextToFloat(const QString &text, double fallback);
 int32_t NorvTextToInt(const QString &text, int32_t fallback);
+// The feature numbers of the feature pair (and third feature) that a
+// unit's feature set shows: 0 LE/LK (3, 4), 1 (8, 9), 2 (5, 6), 3 (10, 11,
+// 12); empty for a set the pages do not know.
+QList<int> NorvFeaturePair(int actFeat);
+
 // The user's answers on the processor page; tests replace them. Empty:
 // the module's message boxes and name dialog.
 struct NorvProcessorAnswers
@@ -100,20 +107,15 @@ public:
     TQlProcessorPage *ProcessorPage() const { return m_processorPage; }
     QPushButton *FVNomButton() const { return m_fvNomButton; }
 
-    // The places of the curve frames: the daily step and aluminium curves
-    // and the unit's reference curves ("Referenzkurven").
-    QWidget *DailyCurvePlace() const { return m_dailyCurvePlace; }
-    QWidget *DailyAlCurvePlace() const { return m_dailyAlCurvePlace; }
-    QWidget *RefCurvePlace() const { return m_refCurvePlace; }
-    QWidget *RefAlCurvePlace() const { return m_refAlCurvePlace; }
+    // The curve frames: the daily test's step and aluminium wedges, each
+    // with the unit's reference wedge as comparison curve 0, and the unit's
+    // reference wedges on "Referenzkurven".
+    TNorvStufenKurveFrame *DailyCurve() const { return m_dailyCurve; }
+    TNorvAlukeilKurveFrame *DailyAlCurve() const { return m_dailyAlCurve; }
+    TNorvStufenKurveFrame *RefCurve() const { return m_refCurve; }
+    TNorvAlukeilKurveFrame *RefAlCurve() const { return m_refAlCurve; }
 
 signals:
-    // The curves to draw anew: the unit's reference wedge (step or
-    // aluminium), the daily test's wedge (step or aluminium).
-    void RefCurveChanged();
-    void RefAlCurveChanged();
-    void DailyCurveChanged();
-    void DailyAlCurveChanged();
     // A weekly value was typed: the weekly overview follows.
     void WeeklyEdited();
     // The reference page should be filled again (the processor's link to
@@ -135,6 +137,14 @@ private:
                        void (TNorvValuePages::*handler)(QObject *));
     QLineEdit *AddEdit(QWidget *page, const QString &name, TQlKeyKind kind, void (TNorvValuePages::*handler)());
     void FillProcessorCombos();
+    // The unit's reference wedges into their frames and, as comparison
+    // curve 0, into the daily frames; the daily wedges into the daily frames
+    // (with the legend when given).
+    QString RefCurveName() const;
+    void ShowRefCurve();
+    void ShowRefAlCurve();
+    void ShowDailyCurve(const QString &title = {});
+    void ShowDailyAlCurve(const QString &title = {});
     void RenameProcessor(int32_t id, const QString &name);
     bool Busy() const { return m_busy && m_busy(); }
     int ActFeat() const;
@@ -147,8 +157,8 @@ private:
     QComboBox *m_mkCombo1 = nullptr, *m_emDaily = nullptr;
     TQlProcessorPage *m_processorPage = nullptr;
     QPushButton *m_fvNomButton = nullptr;
-    QWidget *m_dailyCurvePlace = nullptr, *m_dailyAlCurvePlace = nullptr, *m_refCurvePlace = nullptr,
-            *m_refAlCurvePlace = nullptr;
+    TNorvStufenKurveFrame *m_dailyCurve = nullptr, *m_refCurve = nullptr;
+    TNorvAlukeilKurveFrame *m_dailyAlCurve = nullptr, *m_refAlCurve = nullptr;
 };
 
 } // namespace Norv

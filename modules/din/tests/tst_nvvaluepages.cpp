@@ -12,6 +12,7 @@
 
 #include "mammoprocpage.h"
 #include "normeltglobals.h"
+#include "nvcurves.h"
 #include "nvmainform.h"
 #include "nvprocs.h"
 #include "nvvaluepages.h"
@@ -430,6 +431,18 @@ private slots:
         QCOMPARE(p->Label(QStringLiteral("Diff1Label"))->text(), QStringLiteral("0,70"));
         set(p, QStringLiteral("MStufenEdit1"), QStringLiteral("0,17"));
         QCOMPARE(p->Label(QStringLiteral("RefDminLabel"))->text(), QStringLiteral("0,17"));
+        // The curves follow: the daily wedge, and the unit's reference wedge
+        // in its own frame and as the daily frame's comparison curve 0.
+        QCOMPARE(p->DailyCurve()->MainCurve()->GetSteps(0), 21);
+        QCOMPARE(p->RefCurve()->MainCurve()->GetSteps(0), 17);
+        QCOMPARE(p->DailyCurve()->Curves().size(), 1);
+        QCOMPARE(p->DailyCurve()->Curves().first()->GetSteps(0), 17);
+        QCOMPARE(p->DailyCurve()->Curves().first()->LegendText(), QStringLiteral("Übung") + GetLText(283));
+        QCOMPARE(p->DailyAlCurve()->MainCurve()->GetSteps(2), 120);
+        set(p, QStringLiteral("ODRefEdit"), QStringLiteral("0,9"));
+        QCOMPARE(p->RefAlCurve()->MainCurve()->GetSteps(1), 90);
+        QCOMPARE(p->DailyAlCurve()->Curves().size(), 1);
+        QCOMPARE(p->DailyAlCurve()->Curves().first()->GetSteps(1), 90);
     }
 
     void keyFilters_data()

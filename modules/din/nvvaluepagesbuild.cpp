@@ -1,0 +1,452 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+// The controls of the value pages and where they stand.
+#include "nvvaluepages.h"
+
+#include "mammoprocpage.h"
+#include "normeltglobals.h"
+#include "nvcurves.h"
+#include "nvdialogs.h"
+#include "nvnav.h"
+#include "nvprocs.h"
+#include "qlhostapp.h"
+#include "qlmodulemsg.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Norv {
+
+namespace {
+
+QString de(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A caption of the form layout (fixed German text).
+QLabel *caption(QWidget *page, const char *german, const QString &name = {})
+{
+    auto *label = new QLabel(de(german), page);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
+// The daily page's edit hints: step 0 text 56, step i text 414 and i.
+QString stepHint(int i)
+{
+    return i == 0 ? GetLText(56) : GetLText(414) + QLatin1Char(' ') + QString::number(i);
+}
+
+const char *const K10Hints[3] = {"D4 (Hellste Kontraststufe)", "D6 (Zweitdunkelste Kontraststufe)",
+                                 "D7 (Dunkelste Kontraststufe)"};
+
+// ---------------------------------------------------------------------------
+// The unit's film processors for the shared processor page.
+class TNorvProcessorSource : public TQlProcessorSourceOf<TNorvNav, TNorvEntw>
+{
+public:
+    explicit TNorvProcessorSource(TNorvNav *nav)
+        : TQlProcessorSourceOf(nav, QStringLiteral("QuilDB"),
+                               QStringLiteral("select count(*) as cnt from did where ddfkdeid=:deid: and dddeleted=0"),
+                               QStringLiteral("update diem set dedeleted=1 where deid=:deid:"))
+    {
+    }
+
+    bool FilmModuleLoaded() const override { return FVLoaded; }
+    intptr_t SelectConfiguration(QWidget *owner) override
+    {
+        if (!FVLoaded || !QlHostApp::ModManSendMessage)
+            return -1;
+        intptr_t result = -1;
+        if (QlHostApp::ModManSendMessage(msgQueue, 1, MM_SELECT_CONFIGURATION, reinterpret_cast<intptr_t>(owner),
+                                         &result) != MOD_SEND_DELIVERED)
+            return -1;
+        return result;
+    }
+    QString Text(int number) const override { return GetLText(number); }
+    QString SubText(int number, const QString &s) const override { return GetLSubText(number, s); }
+    void ShowError(const QString &text) override
+    {
+        if (NorvProcessorAnswers::ShowError)
+            NorvProcessorAnswers::ShowError(text);
+        else
+            QMessageBox::critical(nullptr, QString(), text, QMessageBox::Ok);
+    }
+    bool Confirm(const QString &text) override
+    {
+        if (NorvProcessorAnswers::Confirm)
+            return NorvProcessorAnswers::Confirm(text);
+        return QMessageBox::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    }
+    bool NewName(QWidget *parent, QString &name) override
+    {
+        if (NorvProcessorAnswers::NewName)
+            return NorvProcessorAnswers::NewName(parent, name);
+        TNorvEntwNameDialog dialog(parent);
+        dialog.CreateMode = true;
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        name = dialog.Name();
+        return true;
+    }
+
+protected:
+    int MammoLevel() const override { return dlMammo; }
+    int EntwLevel() const override { return dlEntw; }
+    void StoreNew(TNorvEntw &em) override
+    {
+        em.SetIsNew(true);
+        em.SaveChanges(m_dbName);
+    }
+};
+
+// Rows of caption and control in column pairs.
+class TForm
+{
+public:
+    explicit TForm(QWidget *page) : m_page(page), m_grid(new QGridLayout) {}
+    QGridLayout *Grid() const { return m_grid; }
+    void Add(const char *german, QWidget *control, int column = 0)
+    {
+        int &row = m_rows[column];
+        m_grid->addWidget(caption(m_page, german), row, column * 2);
+        m_grid->addWidget(control, row, column * 2 + 1);
+        ++row;
+    }
+    void AddLabelled(QLabel *label, QWidget *control, int column = 0)
+    {
+        int &row = m_rows[column];
+        m_grid->addWidget(label, row, column * 2);
+        m_grid->addWidget(control, row, column * 2 + 1);
+        ++row;
+    }
+
+private:
+    QWidget *m_page;
+    QGridLayout *m_grid;
+    int m_rows[4] = {0, 0, 0, 0};
+};
+
+QVBoxLayout *pageLayout(QWidget *page)
+{
+    auto *layout = qobject_cast<QVBoxLayout *>(page->layout());
+    if (!layout)
+        layout = new QVBoxLayout(page);
+    return layout;
+}
+
+template <class Frame>
+Frame *frame(QWidget *page, const char *name)
+{
+    auto *f = new Frame(page);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setMinimumSize(240, 160);
+    return f;
+}
+
+} // namespace
+
+void TNorvValuePages::BuildMammo(QWidget *page)
+{
+    TForm form(page);
+    auto text = [this, page](const char *name) {
+        auto *e = new QLineEdit(page);
+        e->setObjectName(QString::fromLatin1(name));
+        connect(e, &QLineEdit::textChanged, this, [this, e] { MammoEditChange(e); });
+        return e;
+    };
+    auto combo = [this, page](const char *name, std::initializer_list<const char *> items) {
+        auto *c = new QComboBox(page);
+        c->setObjectName(QString::fromLatin1(name));
+        for (const char *item : items)
+            c->addItem(de(item));
+        connect(c, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, c] { MammoEditChange(c); });
+        return c;
+    };
+    form.Add("Name", text("MkEdit1"));
+    auto *memo = new QPlainTextEdit(page);
+    memo->setObjectName(QStringLiteral("MkMemo1"));
+    memo->setMaximumHeight(60);
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] { MammoEditChange(memo); });
+    form.Add("Betreiber", memo);
+    form.Add("Hersteller", text("MkEdit2"));
+    form.Add("Modell", text("MkEdit3"));
+    form.Add("Seriennummer", text("MkEdit4"));
+    form.Add("Röhrenspannung", text("MkEdit5"));
+    form.Add("Prüfkörper", text("MkEdit7"));
+    form.Add("Kassette", text("MkEdit12"));
+    form.Add("Folie", text("MkEdit13"));
+    form.Add("Film", text("MkEdit14"));
+    form.Add("Anodentarget", text("MkEdit15"), 1);
+    form.Add("Filter", text("MkEdit16"), 1);
+    form.Add("Densitometer", text("MkEdit17"), 1);
+    form.Add("Dosimeter", text("MkEdit18"), 1);
+    form.Add("Messfeldposition", text("MkEdit19"), 1);
+    form.Add("Belichtungsautomatik", combo("MkCombo2", {"Ja", "Nein"}), 1);
+    form.Add("Aufnahmesystem", combo("MkCombo3", {"Kassette", "Folie"}), 1);
+    form.Add("Prüfintervall", combo("MkCombo4", {"Täglich", "Wöchentlich"}), 1);
+    m_mkCombo1 = combo("MkCombo1", {});
+    form.Add("Standard-Entwicklungsmaschine", m_mkCombo1, 1);
+    form.Add("Korrektur von", AddEdit(page, QStringLiteral("MkEdit8"), TQlKeyKind::SignedFloat,
+                                      &TNorvValuePages::MammoEditChange), 2);
+    form.Add("OD von", AddEdit(page, QStringLiteral("MkEdit9"), TQlKeyKind::Float, &TNorvValuePages::MammoEditChange),
+             2);
+    form.Add("Korrektur bis", AddEdit(page, QStringLiteral("MkEdit10"), TQlKeyKind::SignedFloat,
+                                      &TNorvValuePages::MammoEditChange), 2);
+    form.Add("OD bis", AddEdit(page, QStringLiteral("MkEdit11"), TQlKeyKind::Float,
+                               &TNorvValuePages::MammoEditChange), 2);
+    for (int i = 0; i < 9; ++i) {
+        QLineEdit *e = AddEdit(page, QStringLiteral("KorrEdit%1").arg(i + 1), TQlKeyKind::SignedFloat,
+                               &TNorvValuePages::MammoEditChange);
+        m_korrEdits.append(e);
+        auto *label = new QLabel(QStringLiteral("%1%2").arg(i > 4 ? QStringLiteral("+") : QString()).arg(i - 4), page);
+        label->setObjectName(QStringLiteral("KorrCaption%1").arg(i + 1));
+        form.AddLabelled(label, e, 3);
+    }
+    auto *layout = pageLayout(page);
+    layout->addLayout(form.Grid());
+    layout->addStretch(1);
+}
+
+void TNorvValuePages::BuildRef(QWidget *page)
+{
+    auto *grid = new QGridLayout;
+    for (int i = 0; i < 22; ++i) {
+        grid->addWidget(new QLabel(i == 0 ? QStringLiteral("Dmin") : QString::number(i), page), i, 0);
+        QLineEdit *e = AddEdit(page, QStringLiteral("MStufenEdit%1").arg(i + 1), TQlKeyKind::Float,
+                               &TNorvValuePages::MS21EditChange);
+        m_refStepEdits.append(e);
+        grid->addWidget(e, i, 1);
+    }
+    int row = 0;
+    grid->addWidget(caption(page, "OD Referenzpunkt"), row, 2);
+    grid->addWidget(AddEdit(page, QStringLiteral("ODRefEdit"), TQlKeyKind::Float, &TNorvValuePages::MS10EditChange),
+                    row++, 3);
+    for (int i = 0; i < 3; ++i) {
+        QLineEdit *e = AddEdit(page, QStringLiteral("MK10Edit%1").arg(i + 1), TQlKeyKind::Float,
+                               &TNorvValuePages::MS10EditChange);
+        e->setToolTip(de(K10Hints[i]));
+        m_refK10Edits.append(e);
+        grid->addWidget(new QLabel(QStringLiteral("D%1").arg(i == 0 ? 4 : i + 5), page), row, 2);
+        grid->addWidget(e, row++, 3);
+    }
+    grid->addWidget(caption(page, "Dmin"), row, 2);
+    grid->addWidget(caption(page, "", QStringLiteral("RefDminLabel")), row++, 3);
+    grid->addWidget(caption(page, "", QStringLiteral("Label114")), row, 2);
+    grid->addWidget(caption(page, "", QStringLiteral("RefEmpfLabel")), row++, 3);
+    grid->addWidget(caption(page, "", QStringLiteral("Label120")), row, 2);
+    grid->addWidget(caption(page, "", QStringLiteral("RefKontrastLabel")), row++, 3);
+    grid->addWidget(caption(page, "", QStringLiteral("Label115")), row, 2);
+    grid->addWidget(caption(page, "", QStringLiteral("RefGradLabel")), row++, 3);
+    m_refCurve = frame<TNorvStufenKurveFrame>(page, "MammoRef21Kurve");
+    // The unit's own reference curve is blue, apart from the tests' red.
+    m_refCurve->MainCurve()->SetColor(QColor(0, 0, 255));
+    m_refAlCurve = frame<TNorvAlukeilKurveFrame>(page, "MammoRef10Kurve");
+    grid->addWidget(m_refCurve, 0, 4, 14, 1);
+    grid->addWidget(m_refAlCurve, 14, 4, 8, 1);
+    grid->setColumnStretch(4, 1);
+    pageLayout(page)->addLayout(grid);
+}
+
+void TNorvValuePages::BuildProcessors(QWidget *page)
+{
+    TQlProcessorPage::Options options;
+    options.nameDelayMs = 250;
+    m_processorPage = new TQlProcessorPage(std::make_unique<TNorvProcessorSource>(m_nav), options, page);
+    pageLayout(page)->addWidget(m_processorPage);
+    connect(m_processorPage, &TQlProcessorPage::ProcessorRenamed, this, &TNorvValuePages::RenameProcessor);
+    // A new processor joins the unit's other lists; a deleted one leaves
+    // them with the unit read again.
+    connect(m_processorPage, &TQlProcessorPage::ProcessorAdded, this, [this] { FillProcessorCombos(); });
+    connect(m_processorPage, &TQlProcessorPage::UnitReloaded, this, [this] { SetMammoValues(); });
+    connect(m_processorPage, &TQlProcessorPage::ConfigurationChanged, this, [this] { SetNomValues(); });
+}
+
+void TNorvValuePages::BuildDaily(QWidget *page)
+{
+    auto *grid = new QGridLayout;
+    for (int i = 0; i < 22; ++i) {
+        grid->addWidget(new QLabel(i == 0 ? QStringLiteral("Dmin") : QString::number(i), page), i, 0);
+        QLineEdit *e = AddEdit(page, QStringLiteral("StepEdit%1").arg(i + 1), TQlKeyKind::Float,
+                               &TNorvValuePages::S21EditChange);
+        e->setToolTip(stepHint(i));
+        m_stepEdits.append(e);
+        grid->addWidget(e, i, 1);
+    }
+    TForm form(page);
+    form.Add("OD", AddEdit(page, QStringLiteral("ODEdit"), TQlKeyKind::Float, &TNorvValuePages::ODEditChange));
+    for (int i = 0; i < 3; ++i) {
+        QLineEdit *e = AddEdit(page, QStringLiteral("K10Edit%1").arg(i + 1), TQlKeyKind::Float,
+                               &TNorvValuePages::S10EditChange);
+        e->setToolTip(de(K10Hints[i]));
+        m_k10Edits.append(e);
+        form.AddLabelled(new QLabel(QStringLiteral("D%1").arg(i == 0 ? 4 : i + 5), page), e);
+    }
+    form.Add("mAs", AddEdit(page, QStringLiteral("mAsEdit"), TQlKeyKind::Float, &TNorvValuePages::mAsEditChange));
+    auto *condition = new QLineEdit(page);
+    condition->setObjectName(QStringLiteral("ConditionEdit"));
+    connect(condition, &QLineEdit::textChanged, this, [this] { ConditionEditChange(); });
+    form.Add("Bedingungen", condition);
+    form.Add("Korrekturstufe", AddEdit(page, QStringLiteral("KorrStufeEdit"), TQlKeyKind::Signed,
+                                       &TNorvValuePages::KorrStufeEditChange));
+    auto *cassette = new QLineEdit(page);
+    cassette->setObjectName(QStringLiteral("KassettenNrEdit"));
+    connect(cassette, &QLineEdit::textChanged, this, [this] { KassettenNrEditChange(); });
+    form.Add("Kassetten-Nr.", cassette);
+    m_emDaily = new QComboBox(page);
+    m_emDaily->setObjectName(QStringLiteral("EMDailyCombo"));
+    connect(m_emDaily, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { EMDailyComboChange(); });
+    form.Add("Entwicklungsmaschine", m_emDaily);
+    form.Add("Dmin", caption(page, "", QStringLiteral("DMinLabel")), 1);
+    form.AddLabelled(caption(page, "", QStringLiteral("Label69")), caption(page, "", QStringLiteral("EmpfLabel")), 1);
+    form.AddLabelled(caption(page, "", QStringLiteral("Label70")), caption(page, "", QStringLiteral("KontrastLabel")),
+                     1);
+    form.AddLabelled(caption(page, "", QStringLiteral("Label111")), caption(page, "", QStringLiteral("Label112")), 1);
+    form.Add("Bildkontrast", caption(page, "", QStringLiteral("BildKontrastLabel")), 1);
+    form.Add("D6 - D4", caption(page, "", QStringLiteral("Diff1Label")), 1);
+    form.Add("D7 - D4", caption(page, "", QStringLiteral("Diff2Label")), 1);
+    grid->addLayout(form.Grid(), 0, 2, 12, 1, Qt::AlignTop);
+    m_dailyCurve = frame<TNorvStufenKurveFrame>(page, "NorvStufenKurveFrame1");
+    m_dailyAlCurve = frame<TNorvAlukeilKurveFrame>(page, "NorvAlukeilKurveFrame1");
+    grid->addWidget(m_dailyCurve, 0, 3, 14, 1);
+    grid->addWidget(m_dailyAlCurve, 14, 3, 8, 1);
+    grid->setColumnStretch(3, 1);
+    pageLayout(page)->addLayout(grid);
+}
+
+void TNorvValuePages::BuildWeekly(QWidget *page)
+{
+    TForm form(page);
+    for (int i = 0; i < 3; ++i) {
+        QLineEdit *e = AddEdit(page, QStringLiteral("WK10Edit%1").arg(i + 1), TQlKeyKind::Float,
+                               &TNorvValuePages::WeeklyEditChange);
+        e->setToolTip(de(K10Hints[i]));
+        m_wk10Edits.append(e);
+        form.AddLabelled(new QLabel(QStringLiteral("D%1").arg(i == 0 ? 4 : i + 5), page), e);
+    }
+    const struct
+    {
+        const char *name, *german;
+        TQlKeyKind kind;
+        int column;
+    } edits[] = {
+        {"WODEdit", "OD Referenzpunkt", TQlKeyKind::Float, 0},
+        {"WOD20Edit", "OD 20 mm", TQlKeyKind::Float, 1},
+        {"WOD40Edit", "OD 40 mm", TQlKeyKind::Float, 1},
+        {"WOD60Edit", "OD 60 mm", TQlKeyKind::Float, 1},
+        {"WOD260Edit", "OD 60 mm (2)", TQlKeyKind::Float, 1},
+        {"WmAsEdit", "mAs", TQlKeyKind::Float, 0},
+        {"WOSEdit", "Ortsauflösung senkrecht", TQlKeyKind::Digits, 2},
+        {"WOPEdit", "Ortsauflösung parallel", TQlKeyKind::Digits, 2},
+        {"WKontrAuflEdit", "Kontrastauflösung", TQlKeyKind::Digits, 2},
+    };
+    for (const auto &e : edits)
+        form.Add(e.german, AddEdit(page, QString::fromLatin1(e.name), e.kind, &TNorvValuePages::WeeklyEditChange),
+                 e.column);
+    auto *layout = pageLayout(page);
+    layout->addLayout(form.Grid());
+    layout->addStretch(1);
+}
+
+void TNorvValuePages::BuildMonthly(QWidget *page)
+{
+    TForm form(page);
+    form.Add("OD", AddEdit(page, QStringLiteral("MoODEdit"), TQlKeyKind::Float, &TNorvValuePages::MonthlyEditChange));
+    form.Add("mAs", AddEdit(page, QStringLiteral("MomAsEdit"), TQlKeyKind::Float,
+                            &TNorvValuePages::MonthlyEditChange));
+    form.Add("Dosis", AddEdit(page, QStringLiteral("MoDosisEdit"), TQlKeyKind::Float,
+                              &TNorvValuePages::MonthlyEditChange));
+    auto *combo = new QComboBox(page);
+    combo->setObjectName(QStringLiteral("MoSichtCombo"));
+    combo->addItems({QStringLiteral("OK"), QStringLiteral("nicht OK")});
+    connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, combo] { MonthlyEditChange(combo); });
+    form.Add("Sicht- und Funktionsprüfung", combo);
+    auto *memo = new QPlainTextEdit(page);
+    memo->setObjectName(QStringLiteral("MoBemerkMemo"));
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] { MonthlyEditChange(memo); });
+    form.Add("Bemerkung", memo);
+    auto *layout = pageLayout(page);
+    layout->addLayout(form.Grid());
+    layout->addStretch(1);
+}
+
+void TNorvValuePages::BuildNom(QWidget *daily, QWidget *weekly, QWidget *monthly)
+{
+    auto edit = [this](QWidget *page, const char *name, TQlKeyKind kind) {
+        return AddEdit(page, QString::fromLatin1(name), kind, &TNorvValuePages::NormEditChange);
+    };
+    auto text = [this](QWidget *page, const char *name) {
+        auto *e = new QLineEdit(page);
+        e->setObjectName(QString::fromLatin1(name));
+        connect(e, &QLineEdit::textChanged, this, [this, e] { NormEditChange(e); });
+        return e;
+    };
+    {
+        TForm form(daily);
+        form.Add("Optische Dichte", edit(daily, "NomEdit1", TQlKeyKind::Float));
+        form.Add("mAs Aufnahmeeinheit", edit(daily, "NomEdit2", TQlKeyKind::Float));
+        form.Add("Korrekturschalterwert", edit(daily, "NomEdit3", TQlKeyKind::Signed));
+        form.Add("D6 - D4", edit(daily, "NomDiff1Edit", TQlKeyKind::Float));
+        form.Add("D7 - D4", edit(daily, "NomDiff2Edit", TQlKeyKind::Float));
+        form.Add("Dmin", edit(daily, "NomEdit7", TQlKeyKind::Float), 1);
+        form.Add("Dichte Stufe 21", edit(daily, "NomEdit16", TQlKeyKind::Float), 1);
+        form.AddLabelled(caption(daily, "", QStringLiteral("Label45")), edit(daily, "NomEdit8", TQlKeyKind::Float), 1);
+        form.AddLabelled(caption(daily, "", QStringLiteral("Label46")), edit(daily, "NomEdit9", TQlKeyKind::Float), 1);
+        form.AddLabelled(caption(daily, "", QStringLiteral("Label110")), edit(daily, "NomEdit18", TQlKeyKind::Float),
+                         1);
+        m_fvNomButton = new QPushButton(de("Werte aus FV übernehmen"), daily);
+        m_fvNomButton->setObjectName(QStringLiteral("FVNomButton"));
+        m_fvNomButton->hide();
+        auto *layout = pageLayout(daily);
+        layout->addLayout(form.Grid());
+        layout->addWidget(m_fvNomButton, 0, Qt::AlignLeft);
+        layout->addStretch(1);
+    }
+    {
+        TForm form(weekly);
+        form.Add("Ortsauflösung senkrecht", edit(weekly, "NomEdit4", TQlKeyKind::Digits));
+        form.Add("Ortsauflösung parallel", edit(weekly, "NomEdit5", TQlKeyKind::Digits));
+        form.Add("Kontrastauflösung", edit(weekly, "NomEdit13", TQlKeyKind::Digits));
+        const char *const kv[4] = {"kV120Edit", "kv140Edit", "kv160Edit", "kv260Edit"};
+        const char *const anode[4] = {"Anode120Edit", "Anode140Edit", "Anode160Edit", "Anode260Edit"};
+        const char *const filter[4] = {"Filter120Edit", "Filter140Edit", "Filter160Edit", "Filter260Edit"};
+        const char *const rows[4] = {"20 mm", "40 mm", "60 mm", "60 mm (2)"};
+        auto *grid = new QGridLayout;
+        grid->addWidget(caption(weekly, "kV"), 0, 1);
+        grid->addWidget(caption(weekly, "Anode"), 0, 2);
+        grid->addWidget(caption(weekly, "Filter"), 0, 3);
+        for (int i = 0; i < 4; ++i) {
+            grid->addWidget(caption(weekly, rows[i]), i + 1, 0);
+            grid->addWidget(edit(weekly, kv[i], TQlKeyKind::Digits), i + 1, 1);
+            grid->addWidget(text(weekly, anode[i]), i + 1, 2);
+            grid->addWidget(text(weekly, filter[i]), i + 1, 3);
+        }
+        auto *layout = pageLayout(weekly);
+        layout->addLayout(form.Grid());
+        layout->addLayout(grid);
+        layout->addStretch(1);
+    }
+    {
+        TForm form(monthly);
+        form.Add("Optische Dichte", edit(monthly, "NomMoODEdit", TQlKeyKind::Float));
+        form.Add("mAs", edit(monthly, "NomMomAsEdit", TQlKeyKind::Float));
+        form.Add("Dosis", edit(monthly, "NomMoDosisEdit", TQlKeyKind::Float));
+        form.Add("Stahlkugeln außen links", edit(monthly, "KugelEditAL", TQlKeyKind::Float), 1);
+        form.Add("Stahlkugeln außen rechts", edit(monthly, "KugelEditAR", TQlKeyKind::Float), 1);
+        form.Add("Stahlkugeln innen links", edit(monthly, "KugelEditIL", TQlKeyKind::Float), 1);
+        form.Add("Stahlkugeln innen rechts", edit(monthly, "KugelEditIR", TQlKeyKind::Float), 1);
+        auto *layout = pageLayout(monthly);
+        layout->addLayout(form.Grid());
+        layout->addStretch(1);
+    }
+}
+
+} // namespace Norv
