@@ -282,6 +282,29 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("select DnmAs from din where DnID=101")), QStringLiteral("1234"));
     }
 
+    // A failed autosave leaves the guard lifted and the change pending: the
+    // next save stores it and the pages are filled again.
+    void failedAutosaveLiftsTheGuard()
+    {
+        auto form = makeForm();
+        TNorvValuePages *p = pages(*form);
+        set(p, QStringLiteral("MoODEdit"), QStringLiteral("1,7"));
+        exec(QStringLiteral("alter table dimo rename to dimo_away"));
+        form->Timer1Timer();
+        exec(QStringLiteral("alter table dimo_away rename to dimo"));
+        QVERIFY(!form->Saving());
+        QVERIFY(form->Nav()->HasChanged());
+        form->Timer1Timer();
+        QVERIFY(!form->Nav()->HasChanged());
+        QCOMPARE(scalar(QStringLiteral("select DmoOD from dimo where DmoID=400")), QStringLiteral("170"));
+        {
+            const QSignalBlocker quiet(p->Edit(QStringLiteral("MoODEdit")));
+            p->Edit(QStringLiteral("MoODEdit"))->clear();
+        }
+        p->SetMonthlyValues();
+        QCOMPARE(p->Edit(QStringLiteral("MoODEdit"))->text(), QStringLiteral("1,70"));
+    }
+
     // Filled pages show the records; filling is no change.
     void pagesShowRecords()
     {
