@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -29,6 +30,16 @@ QString de(const char *text)
 } // namespace
 
 TQlProcessorSource::~TQlProcessorSource() = default;
+
+void TQlProcessorSource::ErrorBox(const QString &text)
+{
+    QMessageBox::critical(nullptr, QString(), text, QMessageBox::Ok);
+}
+
+bool TQlProcessorSource::YesNoBox(const QString &text)
+{
+    return QMessageBox::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
 
 double TQlProcessorSource::TodayNumber()
 {

@@ -75,6 +75,10 @@ public:
     virtual bool NewName(QWidget *parent, QString &name) = 0;
 
 protected:
+    // The plain answers: an error with an OK button, a question with Yes
+    // and No.
+    static void ErrorBox(const QString &text);
+    static bool YesNoBox(const QString &text);
     // Today as a day number.
     static double TodayNumber();
     // The first column of the statement's first row with the id as

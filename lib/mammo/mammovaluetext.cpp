@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "mammovaluetext.h"
 
+#include "qldatarecord.h"
 #include "qldensitytext.h"
 
+#include <QLineEdit>
 #include <QLocale>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -59,4 +62,20 @@ bool QlKeyAccepted(TQlKeyKind kind, const QString &text, QChar key)
         return (key == u'-' && !text.contains(u'-')) || firstSeparator;
     }
     return false;
+}
+
+TQlFillLock::TQlFillLock(TQlDataRecord *record) : m_record(record)
+{
+    m_record->SetNoUpdate(true);
+}
+
+TQlFillLock::~TQlFillLock()
+{
+    m_record->SetNoUpdate(false);
+}
+
+void QlPutText(QLineEdit *edit, const QString &text)
+{
+    const QSignalBlocker block(edit);
+    edit->setText(text);
 }

@@ -5,6 +5,9 @@
 #include <QChar>
 #include <QString>
 
+class QLineEdit;
+class TQlDataRecord;
+
 #define QL_MAMMO_API __attribute__((visibility("default")))
 
 // How the mammography modules' value pages show numbers, and which keys
@@ -30,6 +33,24 @@ enum class TQlKeyKind {
     SignedFloat,   // one "-" and one decimal separator
 };
 QL_MAMMO_API bool QlKeyAccepted(TQlKeyKind kind, const QString &text, QChar key);
+
+// Keeps a record's setters quiet while its page is filled (the record's
+// no-update mode), also when a fill step throws.
+class QL_MAMMO_API TQlFillLock
+{
+public:
+    explicit TQlFillLock(TQlDataRecord *record);
+    ~TQlFillLock();
+    TQlFillLock(const TQlFillLock &) = delete;
+    TQlFillLock &operator=(const TQlFillLock &) = delete;
+
+private:
+    TQlDataRecord *m_record;
+};
+
+// Writes a text without letting the edit's change handler run: filling is
+// no edit.
+QL_MAMMO_API void QlPutText(QLineEdit *edit, const QString &text);
 
 #undef QL_MAMMO_API
 

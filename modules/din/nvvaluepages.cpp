@@ -24,25 +24,11 @@ namespace Norv {
 
 namespace {
 
-// Keeps a record's setters quiet while its page is filled, also when a fill
-// step throws.
-class TNoUpdate
-{
-public:
-    explicit TNoUpdate(TQlDataRecord *r) : m_r(r) { m_r->SetNoUpdate(true); }
-    ~TNoUpdate() { m_r->SetNoUpdate(false); }
-    TNoUpdate(const TNoUpdate &) = delete;
-    TNoUpdate &operator=(const TNoUpdate &) = delete;
+using TNoUpdate = TQlFillLock;
 
-private:
-    TQlDataRecord *m_r;
-};
-
-// Filling is no edit: the change handlers do not run.
 void put(QLineEdit *edit, const QString &text)
 {
-    const QSignalBlocker block(edit);
-    edit->setText(text);
+    QlPutText(edit, text);
 }
 
 void put(QPlainTextEdit *memo, const QString &text)

@@ -15,7 +15,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -77,14 +76,13 @@ public:
         if (NorvProcessorAnswers::ShowError)
             NorvProcessorAnswers::ShowError(text);
         else
-            QMessageBox::critical(nullptr, QString(), text, QMessageBox::Ok);
+            ErrorBox(text);
     }
     bool Confirm(const QString &text) override
     {
         if (NorvProcessorAnswers::Confirm)
             return NorvProcessorAnswers::Confirm(text);
-        return QMessageBox::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+        return YesNoBox(text);
     }
     bool NewName(QWidget *parent, QString &name) override
     {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "vkprocessorpage.h"
 
-#include <QMessageBox>
-
 #include "mammonominal.h"
 #include "qldataset.h"
 #include "qlhostapp.h"
@@ -62,9 +60,7 @@ class TVKProcessorSource : public TQlProcessorSourceOf<TVKNav, TVKEntw>
 {
 public:
     explicit TVKProcessorSource(TVKNav *nav)
-        : TQlProcessorSourceOf(nav, QStringLiteral("QuilDB"),
-                               QStringLiteral("select count(*) as cnt from mad where mdfkmeid=:meid: and mddeleted=0"),
-                               QStringLiteral("update maem set medeleted=1 where meid=:meid:"))
+        : TQlProcessorSourceOf(nav, QStringLiteral("QuilDB"), TVKNav::EntwUsageSql(), TVKNav::EntwRemoveSql())
     {
     }
 
@@ -77,6 +73,8 @@ public:
     QString SubText(int number, const QString &s) const override { return GetLSubText(number, s); }
     void ShowError(const QString &text) override { TVKProcessorPage::ShowError(text); }
     bool Confirm(const QString &text) override { return TVKProcessorPage::Confirm(text); }
+    static void Error(const QString &text) { ErrorBox(text); }
+    static bool Ask(const QString &text) { return YesNoBox(text); }
     bool NewName(QWidget *parent, QString &name) override { return TVKProcessorPage::NewName(parent, name); }
 
 protected:
@@ -95,13 +93,8 @@ TQlProcessorPage::Options phantomOptions()
 
 } // namespace
 
-std::function<void(const QString &)> TVKProcessorPage::ShowError = [](const QString &text) {
-    QMessageBox::critical(nullptr, QString(), text, QMessageBox::Ok);
-};
-
-std::function<bool(const QString &)> TVKProcessorPage::Confirm = [](const QString &text) {
-    return QMessageBox::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-};
+std::function<void(const QString &)> TVKProcessorPage::ShowError = &TVKProcessorSource::Error;
+std::function<bool(const QString &)> TVKProcessorPage::Confirm = &TVKProcessorSource::Ask;
 
 std::function<bool(QWidget *, QString &)> TVKProcessorPage::NewName = [](QWidget *parent, QString &name) {
     TVKEntwNameDialog dialog(parent);

@@ -25,25 +25,11 @@
 
 namespace {
 
-// Keeps a record's setters quiet while a page is filled, also when a fill
-// step throws.
-class TNoUpdate
-{
-public:
-    explicit TNoUpdate(TVKDataRecord *r) : m_r(r) { m_r->SetNoUpdate(true); }
-    ~TNoUpdate() { m_r->SetNoUpdate(false); }
-    TNoUpdate(const TNoUpdate &) = delete;
-    TNoUpdate &operator=(const TNoUpdate &) = delete;
+using TNoUpdate = TQlFillLock;
 
-private:
-    TVKDataRecord *m_r;
-};
-
-// Writes a text without letting the change handler run: filling is no edit.
 void put(QLineEdit *edit, const QString &text)
 {
-    const QSignalBlocker block(edit);
-    edit->setText(text);
+    QlPutText(edit, text);
 }
 
 void putDens(QLineEdit *edit, int value)
