@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QImage>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,16 +25,102 @@ class TDateChart;
 // from the target. Without tol only the target is set.
 QL_MAMMO_API void QlMammoLimitLines(TDateChart &chart, double target, const TQlTol *tol, bool byType);
 
+// The features a unit's feature choice (0..3) shows in the month overview
+// of both modules: their positions (0: none), the text numbers of their
+// row captions and of the titles of their charts. Null outside 0..3.
+struct TQlMammoFeatureSet
+{
+    std::array<int, 3> features;
+    std::array<int, 3> captions;
+    std::array<int, 3> chartTitles;
+};
+QL_MAMMO_API const TQlMammoFeatureSet *QlMammoFeatureSet(int actFeat);
+// The text numbers of the month overview's seven chart titles as made.
+QL_MAMMO_API int QlMammoDailyChartTitle(int k);
+
+// ---- What the month and the year overview share: column width, row
+// height and chart height, the charts (made and filled lazily, one bitmap
+// each), the column heads and the current day with the scroll that brings
+// it into view. Each slot (column) is a test or an empty day.
+class QL_MAMMO_API TQlMammoGrid : public QlOverviewGrid
+{
+    Q_OBJECT
+public:
+    // widthSample: the widest cell text, which sets the initial column
+    // width; lockScroll: scroll moves hold the data window's updates, so
+    // that it repaints once.
+    TQlMammoGrid(int cornerWidth, const QString &widthSample, bool lockScroll, QWidget *parent = nullptr);
+    ~TQlMammoGrid() override;
+
+    void SetColWidth(int width);
+    void SetRowHeight(int height);
+    int ColWidth() const { return m_colWidth; }
+    int RowHeight() const { return m_rowHeight; }
+    int AxisWidth() const { return m_axisWidth; }
+    QDate CurrentDate() const { return m_currentDate; }
+
+    // Throws the charts away and lays the grid out again for the bound data.
+    virtual void RecalcBounds() = 0;
+    void CreateGraphs();
+    void FillGraphs();
+    void ClearGraphs();
+    void ClearBMPs();
+    const std::vector<std::unique_ptr<TDateChart>> &Graphs() const { return m_graphs; }
+    const std::vector<QImage> &Bitmaps() const { return m_bitmaps; }
+
+    void SetCurrentDate(double date);
+    void ScrollToCurrent();
+    void VScroll(int delta);
+
+    // Hundredths with 2 decimals, mAs with 1; "-" for a negative value.
+    static QString DensToStr(int value);
+    static QString mAsToStr(double value);
+
+protected:
+    int GraphH() const { return m_graphH; }
+    void SetGraphH(int height) { m_graphH = height; }
+    // Rebuilds the charts (hourglass meanwhile) when there are none.
+    void ensureGraphs();
+
+    // ---- What the module says about its data.
+    virtual bool HasData() const = 0;
+    virtual int SlotCount() const = 0;
+    virtual double SlotDate(int index) const = 0;
+    // The texts of a column head, side by side, each reading upwards.
+    virtual QStringList HeadLines(int index) const;
+    virtual int GraphCount() const = 0;
+    // Title of chart k when made; its scale and lines beyond the standard.
+    virtual QString ChartTitle(int k) const = 0;
+    virtual void ShapeChart(int, TDateChart &) const {}
+    // Target, limits (and title) of chart k for the bound data; left as
+    // cleared while the data has no reference values.
+    virtual void SetupChart(int k, TDateChart &chart) const = 0;
+    // The sample of chart k for slot index; none when not measured.
+    virtual std::optional<double> ChartSample(int k, int index) const = 0;
+
+    void HeadWinPaint(QlCanvas &canvas, const QRect &rect) override;
+
+private:
+    int m_colWidth = 25;
+    int m_rowHeight = 20;
+    int m_graphH = 100;
+    int m_axisWidth = 40;
+    bool m_lockScroll = false;
+    std::vector<std::unique_ptr<TDateChart>> m_graphs;
+    std::vector<QImage> m_bitmaps;
+    QDate m_currentDate = QDate(1900, 1, 1);
+};
+
 // ---- The month overview of daily tests of both mammography modules: one
-// column per slot (a test, or an empty day), value rows tinted by the
-// tolerance verdicts, two rows of exposure correction and a date chart per
-// quantity under them, cut so that each chart's slot i lies in the middle
-// of column i. Read-only; over an exceeded cell the pointer turns into the
-// help cursor and a click asks for help topic 20033.
+// column per slot, value rows tinted by the tolerance verdicts, two rows of
+// exposure correction and a date chart per quantity under them, cut so
+// that each chart's slot i lies in the middle of column i. Read-only; over
+// an exceeded cell the pointer turns into the help cursor and a click asks
+// for help topic 20033.
 //
 // A module says what the rows and charts hold (the pure virtuals); the
 // layout, the drawing, the scrolling and the hit test live here.
-class QL_MAMMO_API TQlMammoDailyGrid : public QlOverviewGrid
+class QL_MAMMO_API TQlMammoDailyGrid : public TQlMammoGrid
 {
     Q_OBJECT
 public:
@@ -44,41 +131,20 @@ public:
     explicit TQlMammoDailyGrid(int gapRows, QWidget *parent = nullptr);
     ~TQlMammoDailyGrid() override;
 
-    void SetColWidth(int width);
-    void SetRowHeight(int height);
-    void SetDailyGraphH(int height) { m_dailyGraphH = height; }
-
-    int ColWidth() const { return m_colWidth; }
-    int RowHeight() const { return m_rowHeight; }
+    void SetDailyGraphH(int height) { SetGraphH(height); }
+    int DailyGraphH() const { return GraphH(); }
     int RowCount() const { return m_rowCount; }
-    int DailyGraphH() const { return m_dailyGraphH; }
     // Top of chart 0, the line between the two correction rows and the top
     // of chart 1, in grid coordinates.
     int FirstGraphTop() const { return m_firstGraphTop; }
     int KorrTop() const { return m_korrTop; }
     int GraphsTop() const { return m_graphsTop; }
-    int AxisWidth() const { return m_axisWidth; }
     // Top of chart k (0..6) in grid coordinates.
     int ChartTop(int k) const;
-    QDate CurrentDate() const { return m_currentDate; }
 
-    // Throws the charts away and lays the grid out again for the bound data.
-    void RecalcBounds();
-    void CreateGraphs();
-    void FillGraphs();
-    void ClearGraphs();
-    void ClearBMPs();
-    const std::vector<std::unique_ptr<TDateChart>> &Graphs() const { return m_graphs; }
-    const std::vector<QImage> &Bitmaps() const { return m_bitmaps; }
-
-    void SetCurrentDate(double date);
-    void ScrollToCurrent();
+    void RecalcBounds() override;
     // Grid coordinates (window position + H, V): a cell whose verdict is 1.
     bool IsTolOver(int x, int y) const;
-
-    // Hundredths with 2 decimals, mAs with 1; "-" for a negative value.
-    static QString DensToStr(int value);
-    static QString mAsToStr(double value);
 
     // Text and verdict (-1 none, 0 inside, 1 outside) of value row `row` of
     // slot `index`.
@@ -90,10 +156,6 @@ public:
     std::function<void(int)> OnHelp;
 
 protected:
-    // ---- What the module says about its data.
-    virtual bool HasData() const = 0;
-    virtual int SlotCount() const = 0;
-    virtual double SlotDate(int index) const = 0;
     // The number of value rows for the bound data.
     virtual int ComputeRowCount() const = 0;
     // Caption of value row `row` (empty: none).
@@ -102,38 +164,24 @@ protected:
     virtual int KorrVorschlag(int index) const = 0;
     virtual int KorrStufe(int index) const = 0;
     virtual QString KorrCaption(bool proposal) const = 0;
-    // Title of chart k when made, its caption beside the chart.
-    virtual QString ChartTitle(int k) const = 0;
+    // The caption beside chart k.
     virtual QString ChartCaption(int k) const = 0;
-    // Target, limits (and title) of chart k for the bound data; left as
-    // cleared while the data has no reference values.
-    virtual void SetupChart(int k, TDateChart &chart) const = 0;
-    // The sample of chart k for slot index; none when not measured.
-    virtual std::optional<double> ChartSample(int k, int index) const = 0;
     // How many charts are drawn (from chart 0 on).
-    virtual int DrawnCharts() const { return int(m_bitmaps.size()); }
+    virtual int DrawnCharts() const { return int(Bitmaps().size()); }
 
-    void HeadWinPaint(QlCanvas &canvas, const QRect &rect) override;
+    int GraphCount() const override { return ChartCount; }
+    void ShapeChart(int k, TDateChart &chart) const override;
     void ColWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit) override;
     void DataWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit) override;
     void DataWinMouseMove(const QPoint &pos) override;
     void DataWinClick(const QPoint &pos) override;
 
 private:
-    void ensureGraphs();
-
     int m_gapRows = 1;
-    int m_colWidth = 25;
-    int m_rowHeight = 20;
     int m_rowCount = 0;
-    std::vector<std::unique_ptr<TDateChart>> m_graphs;
-    std::vector<QImage> m_bitmaps;
-    int m_dailyGraphH = 100;
     int m_firstGraphTop = 0;
     int m_korrTop = 0;
     int m_graphsTop = 0;
-    int m_axisWidth = 40;
-    QDate m_currentDate = QDate(1900, 1, 1);
 };
 
 // ---- The year overview of weekly tests of both mammography modules: one
@@ -141,7 +189,7 @@ private:
 // rows under a heading each, and date charts under a heading line each.
 // Built like the daily overview, without tolerance tints or mouse handling.
 // The module lays the sections and charts out and says what they hold.
-class QL_MAMMO_API TQlMammoWeeklyGrid : public QlOverviewGrid
+class QL_MAMMO_API TQlMammoWeeklyGrid : public TQlMammoGrid
 {
     Q_OBJECT
 public:
@@ -149,29 +197,10 @@ public:
     explicit TQlMammoWeeklyGrid(int cornerWidth, QWidget *parent = nullptr);
     ~TQlMammoWeeklyGrid() override;
 
-    void SetColWidth(int width);
-    void SetRowHeight(int height);
-    void SetWeeklyGraphH(int height) { m_weeklyGraphH = height; }
+    void SetWeeklyGraphH(int height) { SetGraphH(height); }
+    int WeeklyGraphH() const { return GraphH(); }
 
-    int ColWidth() const { return m_colWidth; }
-    int RowHeight() const { return m_rowHeight; }
-    int WeeklyGraphH() const { return m_weeklyGraphH; }
-    int AxisWidth() const { return m_axisWidth; }
-    QDate CurrentDate() const { return m_currentDate; }
-
-    void RecalcBounds();
-    void CreateGraphs();
-    void FillGraphs();
-    void ClearGraphs();
-    void ClearBMPs();
-    const std::vector<std::unique_ptr<TDateChart>> &Graphs() const { return m_graphs; }
-    const std::vector<QImage> &Bitmaps() const { return m_bitmaps; }
-
-    void SetCurrentDate(double date);
-    void ScrollToCurrent();
-    // The scroll moves are made with the data window's updates held, so
-    // that it repaints once.
-    void VScroll(int delta);
+    void RecalcBounds() override;
 
     // Cell text of row `row` (1-based below the heading) of section
     // `section`, for test `index`.
@@ -187,34 +216,18 @@ public:
     virtual int ChartTop(int k) const = 0;
 
 protected:
-    virtual bool HasData() const = 0;
-    virtual int SlotCount() const = 0;
-    virtual double SlotDate(int index) const = 0;
     virtual int SlotWeek(int index) const = 0;
     // Lays out sections and charts for the current row height and chart
     // height; answers the vertical scroll range.
     virtual int Layout() = 0;
     virtual QString SectionHeading(int section) const = 0;
     virtual QString RowCaption(int section, int row) const = 0;
-    virtual QString ChartTitle(int k) const = 0;
     virtual QString ChartHeading(int k) const = 0;
-    virtual void SetupChart(int k, TDateChart &chart) const = 0;
-    virtual std::optional<double> ChartSample(int k, int index) const = 0;
 
-    void HeadWinPaint(QlCanvas &canvas, const QRect &rect) override;
+    QStringList HeadLines(int index) const override;
+    int GraphCount() const override { return Charts(); }
     void ColWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit) override;
     void DataWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit) override;
-
-private:
-    void ensureGraphs();
-
-    int m_colWidth = 25;
-    int m_rowHeight = 20;
-    std::vector<std::unique_ptr<TDateChart>> m_graphs;
-    std::vector<QImage> m_bitmaps;
-    int m_weeklyGraphH = 100;
-    int m_axisWidth = 40;
-    QDate m_currentDate = QDate(1900, 1, 1);
 };
 
 #undef QL_MAMMO_API

@@ -12,22 +12,6 @@ namespace Norv {
 
 namespace {
 
-// Per feature choice (ActFeat 0..3): the feature positions of value rows
-// 6..8 (0: no row), their captions and the titles of charts 4..6.
-struct FeatureSet
-{
-    std::array<int, 3> features;
-    std::array<int, 3> captions;
-    std::array<int, 3> chartTitles;
-};
-const std::array<FeatureSet, 4> FeatureSets = {{
-    {{3, 4, 0}, {264, 265, 0}, {271, 274, 474}},
-    {{8, 9, 0}, {266, 267, 0}, {272, 275, 474}},
-    {{5, 6, 0}, {268, 269, 0}, {273, 276, 474}},
-    {{10, 11, 12}, {472, 473, 502}, {472, 473, 474}},
-}};
-const std::array<int, 7> CreateTitles = {284, 285, 286, 287, 288, 289, 474};
-
 std::optional<double> density(int32_t value)
 {
     return value >= 0 ? std::optional<double>(value / 100.0) : std::nullopt;
@@ -63,10 +47,8 @@ int TNorvDailyOverviewFrame::featureSet() const
 
 int TNorvDailyOverviewFrame::RowFeature(int row) const
 {
-    const int set = featureSet();
-    if (row < 6 || row > 8 || set < 0)
-        return 0;
-    return FeatureSets[size_t(set)].features[size_t(row - 6)];
+    const TQlMammoFeatureSet *set = QlMammoFeatureSet(featureSet());
+    return row >= 6 && row <= 8 && set ? set->features[size_t(row - 6)] : 0;
 }
 
 int TNorvDailyOverviewFrame::SlotCount() const { return m_data ? m_data->Count() : 0; }
@@ -89,10 +71,10 @@ QString TNorvDailyOverviewFrame::RowCaption(int row) const
     case 4: return GetLText(262);
     case 5: return GetLText(263);
     default: {
-        const int set = featureSet();
-        if (row > 8 || set < 0 || FeatureSets[size_t(set)].captions[size_t(row - 6)] == 0)
+        const TQlMammoFeatureSet *set = QlMammoFeatureSet(featureSet());
+        if (row > 8 || !set || set->captions[size_t(row - 6)] == 0)
             return {};
-        return GetLText(FeatureSets[size_t(set)].captions[size_t(row - 6)]);
+        return GetLText(set->captions[size_t(row - 6)]);
     }
     }
 }
@@ -134,7 +116,7 @@ int TNorvDailyOverviewFrame::CellCheck(int row, int index) const
 int TNorvDailyOverviewFrame::KorrVorschlag(int index) const { return m_data->GetKorrVorschlag(index); }
 int TNorvDailyOverviewFrame::KorrStufe(int index) const { return m_data->DailyRec(index)->KorrStufe(); }
 QString TNorvDailyOverviewFrame::KorrCaption(bool proposal) const { return GetLText(proposal ? 509 : 510); }
-QString TNorvDailyOverviewFrame::ChartTitle(int k) const { return GetLText(CreateTitles[size_t(k)]); }
+QString TNorvDailyOverviewFrame::ChartTitle(int k) const { return GetLText(QlMammoDailyChartTitle(k)); }
 
 QString TNorvDailyOverviewFrame::ChartCaption(int k) const
 {
@@ -171,7 +153,7 @@ void TNorvDailyOverviewFrame::SetupChart(int k, TDateChart &chart) const
         if (feature <= 0)
             break;
         lines(nom->Target().GetFeaturesF(feature), m_data->TolOfFeature(feature));
-        chart.SetTitle(GetLText(FeatureSets[size_t(featureSet())].chartTitles[size_t(k - 4)]));
+        chart.SetTitle(GetLText(QlMammoFeatureSet(featureSet())->chartTitles[size_t(k - 4)]));
         break;
     }
     }

@@ -9,21 +9,6 @@
 
 namespace {
 
-// Per feature set (ActFeat 0..3): features of rows 5..7, their row titles and
-// the chart titles of charts 4..6.
-struct FeatureSet
-{
-    std::array<int, 3> features;
-    std::array<int, 3> rowTitles;
-    std::array<int, 3> chartTitles;
-};
-const std::array<FeatureSet, 4> FeatureSets = {{
-    {{3, 4, 0}, {264, 265, 0}, {271, 274, 474}},
-    {{8, 9, 0}, {266, 267, 0}, {272, 275, 474}},
-    {{5, 6, 0}, {268, 269, 0}, {273, 276, 474}},
-    {{10, 11, 12}, {472, 473, 502}, {472, 473, 474}},
-}};
-const std::array<int, 7> CreateTitles = {284, 285, 286, 287, 288, 289, 474};
 const std::array<int, 5> FixedRowTitles = {260, 261, 262, 263, 513};
 
 constexpr int TolODRef = 1;
@@ -69,7 +54,7 @@ QString TVKDailyOverviewFrame::RowCaption(int row) const
 int TVKDailyOverviewFrame::KorrVorschlag(int index) const { return m_data->GetKorrVorschlag(index); }
 int TVKDailyOverviewFrame::KorrStufe(int index) const { return m_data->GetDailyRec(index)->KorrStufe(); }
 QString TVKDailyOverviewFrame::KorrCaption(bool proposal) const { return GetLText(proposal ? 509 : 510); }
-QString TVKDailyOverviewFrame::ChartTitle(int k) const { return GetLText(CreateTitles[size_t(k)]); }
+QString TVKDailyOverviewFrame::ChartTitle(int k) const { return GetLText(QlMammoDailyChartTitle(k)); }
 
 QString TVKDailyOverviewFrame::ChartCaption(int k) const
 {
@@ -88,7 +73,7 @@ void TVKDailyOverviewFrame::SetupChart(int k, TDateChart &chart) const
     auto setLines = [&](double target, int tolNo) {
         VKSetLimitLines(chart, target, unit && tolNo > 0 ? unit->Tols().Tol(tolNo) : nullptr, false);
     };
-    const int set = actFeat();
+    const TQlMammoFeatureSet *set = QlMammoFeatureSet(actFeat());
     switch (k) {
     case 0: setLines(nom->OD() / 100.0, TolODRef); break;
     case 1:
@@ -98,10 +83,10 @@ void TVKDailyOverviewFrame::SetupChart(int k, TDateChart &chart) const
     case 2: setLines(nom->Target().GetFeaturesF(1), TolDmin); break;
     case 3: setLines(nom->Target().GetFeaturesF(2), TolD21); break;
     default:
-        if (set >= 0 && set <= 3 && FeatureSets[size_t(set)].features[size_t(k - 4)] > 0) {
-            const int feature = FeatureSets[size_t(set)].features[size_t(k - 4)];
+        if (set && set->features[size_t(k - 4)] > 0) {
+            const int feature = set->features[size_t(k - 4)];
             setLines(nom->Target().GetFeaturesF(feature), VKFeatureTolNo(feature));
-            chart.SetTitle(GetLText(FeatureSets[size_t(set)].chartTitles[size_t(k - 4)]));
+            chart.SetTitle(GetLText(set->chartTitles[size_t(k - 4)]));
         }
         break;
     }
@@ -127,20 +112,16 @@ std::optional<double> TVKDailyOverviewFrame::ChartSample(int k, int index) const
 
 int TVKDailyOverviewFrame::RowFeature(int row) const
 {
-    const int set = actFeat();
-    if (row < 5 || row > 7 || set < 0 || set > 3)
-        return 0;
-    return FeatureSets[size_t(set)].features[size_t(row - 5)];
+    const TQlMammoFeatureSet *set = QlMammoFeatureSet(actFeat());
+    return row >= 5 && row <= 7 && set ? set->features[size_t(row - 5)] : 0;
 }
 
 int TVKDailyOverviewFrame::RowTitle(int row) const
 {
     if (row >= 0 && row < 5)
         return FixedRowTitles[size_t(row)];
-    const int set = actFeat();
-    if (row < 5 || row > 7 || set < 0 || set > 3)
-        return 0;
-    return FeatureSets[size_t(set)].rowTitles[size_t(row - 5)];
+    const TQlMammoFeatureSet *set = QlMammoFeatureSet(actFeat());
+    return row >= 5 && row <= 7 && set ? set->captions[size_t(row - 5)] : 0;
 }
 
 QString TVKDailyOverviewFrame::TempToStr(double value) { return mAsToStr(value); }

@@ -12,29 +12,12 @@
 #include "qldatabase.h"
 #include "qltdatetime.h"
 #include "qltestsupport.h"
+#include "testutil_din.h"
 
 using namespace Norv;
+using namespace dintest;
 
 namespace {
-
-double day(int y, int m, int d)
-{
-    return QlTDateTime::fromDate(QDate(y, m, d));
-}
-
-QString hexBytes(const QByteArray &b)
-{
-    return QStringLiteral("x'%1'").arg(QString::fromLatin1(b.toHex()));
-}
-
-// A wedge of 0,20 + 0,15 i with step 0 and step 21 as given.
-QString wedge(int base, int top)
-{
-    QByteArray b;
-    for (int i = 0; i <= 21; ++i)
-        b += QlInt16Bytes({i == 0 ? base : i == 21 ? top : 20 + 15 * i});
-    return hexBytes(b);
-}
 
 const QColor Inside(0xCC, 0xFF, 0xCC);
 const QColor Outside(0xFF, 0xCC, 0xCC);
@@ -123,18 +106,8 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QVERIFY(QlUseTemporaryHome(m_home));
-        for (const char *t : {"dig", "dianl", "din", "did", "diw", "dimo", "diem"})
-            exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-        exec(QStringLiteral("insert into dig (DgID, DgName, DgDeleted) values (1, 'G', 0)"));
-        exec(QStringLiteral("insert into dianl (DaID, DaFkdgID, DaName, DaKorrRelOD, DaDeleted) values (1, 1, "
-                            "'U', %1, 0)")
-                 .arg(hexBytes(QlInt16Bytes({-32001, -32001, -20, -10, 0, 10, 20, -32001, -32001, -32001}))));
-        QByteArray target = QlInt16Bytes({-1, 20, 335, 215, -1, -1, -1, -1, -1, -1, -1, -1, -1});
-        target += QByteArray(80 - target.size(), '\0');
-        exec(QStringLiteral("insert into din (DnID, DnFkDaID, DnDate, DnOD, DnmAs, DnFVTarget, DnDeleted) values "
-                            "(10, 1, %1, 140, 3000, %2, 0)")
-                 .arg(day(2026, 1, 1))
-                 .arg(hexBytes(target)));
+        const QString failed = FillUnitAndReference(QStringLiteral("3000"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdDate, DdOD, DdmAs, DdKorrStufe, DdFVSteps, "
                             "DdAlSteps, DdDeleted) values "
                             "(100, 10, %1, 140, 3000, 1, %2, %3, 0), (101, 10, %4, 162, -100, 0, %5, null, 0)")
