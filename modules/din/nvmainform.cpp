@@ -415,6 +415,12 @@ void TNorvMainForm::showEvent(QShowEvent *event)
 void TNorvMainForm::Translate()
 {
     QlTranslateDialog(LC, this);
+    m_valuePages->Translate();
+    // The grids read their captions when they draw.
+    if (m_dailyOverview) {
+        m_dailyOverview->RepaintAll();
+        m_weeklyOverview->RepaintAll();
+    }
     for (const QPointer<TQlFloatForm> &f : FloatForms())
         if (f)
             f->Translate();

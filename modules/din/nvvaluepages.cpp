@@ -134,6 +134,14 @@ TNorvValuePages::TNorvValuePages(TNorvNav *nav, QWidget *root, QObject *parent)
     BuildWeekly(sheet("TabSheet3"));
     BuildMonthly(sheet("TabSheet13"));
     BuildNom(sheet("TabSheet15"), sheet("TabSheet16"), sheet("TabSheet17"));
+    Translate();
+}
+
+void TNorvValuePages::Translate()
+{
+    // The daily steps' hints: step 0 text 56, step i text 414 and i.
+    for (int i = 0; i < m_stepEdits.size(); ++i)
+        m_stepEdits[i]->setToolTip(i == 0 ? GetLText(56) : GetLText(414) + QLatin1Char(' ') + QString::number(i));
     SetFeatureLabels();
 }
 

@@ -75,6 +75,9 @@ public:
     void SetDailyLabels();
     void SetRefLabels();
     void SetFeatureLabels();
+    // The texts the pages take from the module's texts, in the current
+    // language: the feature captions and the daily steps' hints.
+    void Translate();
     // The film kinds of the processor page, from the film-processing tables.
     void FillFilmKinds(int language);
 

@@ -37,12 +37,6 @@ QLabel *caption(QWidget *page, const char *german, const QString &name = {})
     return label;
 }
 
-// The daily page's edit hints: step 0 text 56, step i text 414 and i.
-QString stepHint(int i)
-{
-    return i == 0 ? GetLText(56) : GetLText(414) + QLatin1Char(' ') + QString::number(i);
-}
-
 const char *const K10Hints[3] = {"D4 (Hellste Kontraststufe)", "D6 (Zweitdunkelste Kontraststufe)",
                                  "D7 (Dunkelste Kontraststufe)"};
 
@@ -275,7 +269,6 @@ void TNorvValuePages::BuildDaily(QWidget *page)
         grid->addWidget(new QLabel(i == 0 ? QStringLiteral("Dmin") : QString::number(i), page), i, 0);
         QLineEdit *e = AddEdit(page, QStringLiteral("StepEdit%1").arg(i + 1), TQlKeyKind::Float,
                                &TNorvValuePages::S21EditChange);
-        e->setToolTip(stepHint(i));
         m_stepEdits.append(e);
         grid->addWidget(e, i, 1);
     }

@@ -282,6 +282,23 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("select DnmAs from din where DnID=101")), QStringLiteral("1234"));
     }
 
+    // The unit's name shows in its strip as it is typed; a language change
+    // reaches the texts the pages take from the module's texts.
+    void unitNameAndLanguage()
+    {
+        auto form = makeForm();
+        TNorvValuePages *p = pages(*form);
+        set(p, QStringLiteral("MkEdit1"), QStringLiteral("Übung 2"));
+        QCOMPARE(form->List(dlMammo)->currentText(), QStringLiteral("Übung 2"));
+        LC->SetLanguage(2);
+        form->Translate();
+        const QString caption = p->Label(QStringLiteral("Label45"))->text();
+        const QString hint = p->Edit(QStringLiteral("StepEdit1"))->toolTip();
+        LC->SetLanguage(1);
+        QCOMPARE(caption, QStringLiteral("SE"));
+        QCOMPARE(hint, QStringLiteral("Dmin (base plus fog)"));
+    }
+
     // A failed autosave leaves the guard lifted and the change pending: the
     // next save stores it and the pages are filled again.
     void failedAutosaveLiftsTheGuard()
