@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -135,6 +136,22 @@ QVBoxLayout *pageLayout(QWidget *page)
     return layout;
 }
 
+// The values at the top left, the step curve over the aluminium curve
+// taking the rest.
+QHBoxLayout *valuesBesideCurves(QGridLayout *values, QWidget *steps, QWidget *aluminium)
+{
+    auto *row = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    left->addLayout(values);
+    left->addStretch(1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(steps, 3);
+    right->addWidget(aluminium, 2);
+    row->addLayout(left);
+    row->addLayout(right, 1);
+    return row;
+}
+
 template <class Frame>
 Frame *frame(QWidget *page, const char *name)
 {
@@ -198,6 +215,8 @@ void TNorvValuePages::BuildMammo(QWidget *page)
     for (int i = 0; i < 9; ++i) {
         QLineEdit *e = AddEdit(page, QStringLiteral("KorrEdit%1").arg(i + 1), TQlKeyKind::SignedFloat,
                                &TNorvValuePages::MammoEditChange);
+        // Switch position 0 changes nothing: its offset is always 0.
+        e->setReadOnly(i == 4);
         m_korrEdits.append(e);
         auto *label = new QLabel(QStringLiteral("%1%2").arg(i > 4 ? QStringLiteral("+") : QString()).arg(i - 4), page);
         label->setObjectName(QStringLiteral("KorrCaption%1").arg(i + 1));
@@ -242,10 +261,7 @@ void TNorvValuePages::BuildRef(QWidget *page)
     // The unit's own reference curve is blue, apart from the tests' red.
     m_refCurve->MainCurve()->SetColor(QColor(0, 0, 255));
     m_refAlCurve = frame<TNorvAlukeilKurveFrame>(page, "MammoRef10Kurve");
-    grid->addWidget(m_refCurve, 0, 4, 14, 1);
-    grid->addWidget(m_refAlCurve, 14, 4, 8, 1);
-    grid->setColumnStretch(4, 1);
-    pageLayout(page)->addLayout(grid);
+    pageLayout(page)->addLayout(valuesBesideCurves(grid, m_refCurve, m_refAlCurve), 1);
 }
 
 void TNorvValuePages::BuildProcessors(QWidget *page)
@@ -307,10 +323,7 @@ void TNorvValuePages::BuildDaily(QWidget *page)
     grid->addLayout(form.Grid(), 0, 2, 12, 1, Qt::AlignTop);
     m_dailyCurve = frame<TNorvStufenKurveFrame>(page, "NorvStufenKurveFrame1");
     m_dailyAlCurve = frame<TNorvAlukeilKurveFrame>(page, "NorvAlukeilKurveFrame1");
-    grid->addWidget(m_dailyCurve, 0, 3, 14, 1);
-    grid->addWidget(m_dailyAlCurve, 14, 3, 8, 1);
-    grid->setColumnStretch(3, 1);
-    pageLayout(page)->addLayout(grid);
+    pageLayout(page)->addLayout(valuesBesideCurves(grid, m_dailyCurve, m_dailyAlCurve), 1);
 }
 
 void TNorvValuePages::BuildWeekly(QWidget *page)

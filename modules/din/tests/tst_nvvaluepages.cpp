@@ -343,6 +343,22 @@ private slots:
         QCOMPARE(p->Edit(QStringLiteral("StepEdit8"))->toolTip(), QStringLiteral("Stufe 7"));
         QCOMPARE(p->Edit(QStringLiteral("EmEdit1"))->text(), QStringLiteral("EM A"));
         QVERIFY(!form->Nav()->HasChanged());
+        const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            form->resize(1280, 900);
+            const struct
+            {
+                int control, page;
+                const char *file;
+            } shots[] = {{1, 0, "daily"}, {1, 1, "weekly"}, {1, 2, "monthly"}, {1, 3, "reference"},
+                         {1, 4, "unit"},  {4, 1, "curves"}, {4, 2, "processors"}, {6, 1, "reference-weekly"}};
+            for (const auto &shot : shots) {
+                if (shot.control != 1)
+                    form->PageControl(1)->setCurrentIndex(shot.control == 4 ? 4 : 3);
+                form->PageControl(shot.control)->setCurrentIndex(shot.page);
+                QVERIFY(form->grab().save(dir + QStringLiteral("/din-%1.png").arg(QLatin1String(shot.file))));
+            }
+        }
     }
 
     // While a record is in no-update mode, the unit, weekly, monthly and
