@@ -17,9 +17,9 @@ public:
     QList<QRect> heads, cols, datas;
 
 protected:
-    void HeadWinPaint(QPainter &, const QRect &rect) override { heads << rect; }
-    void ColWinPaint(QPainter &, const QRect &rect) override { cols << rect; }
-    void DataWinPaint(QPainter &, const QRect &rect) override { datas << rect; }
+    void HeadWinPaint(QlCanvas &, const QRect &rect) override { heads << rect; }
+    void ColWinPaint(QlCanvas &, const QRect &rect, const QlGridBlit &) override { cols << rect; }
+    void DataWinPaint(QlCanvas &, const QRect &rect, const QlGridBlit &) override { datas << rect; }
 };
 
 Q_DECLARE_METATYPE(std::vector<double>)
