@@ -142,12 +142,23 @@ TQlFloatForm *TQlModuleMainForm::EndDock(QlDockPanel *panel, const QString &capt
 {
     if (!panel || qobject_cast<TQlFloatForm *>(panel->window()))
         return nullptr;
-    auto *floatForm = new TQlFloatForm(m_lang, this);
-    floatForm->setWindowTitle(caption.isEmpty() ? windowTitle() : caption);
+    TQlFloatForm *floatForm = CreateFloatForm();
+    const QString title = caption.isEmpty() ? FloatCaption(panel) : caption;
+    floatForm->setWindowTitle(title.isEmpty() ? windowTitle() : title);
     floatForm->Undock(panel, this);
     m_floatForms.append(floatForm);
     floatForm->show();
     return floatForm;
+}
+
+TQlFloatForm *TQlModuleMainForm::CreateFloatForm()
+{
+    return new TQlFloatForm(m_lang, this);
+}
+
+QString TQlModuleMainForm::FloatCaption(QlDockPanel *) const
+{
+    return QString();
 }
 
 void TQlModuleMainForm::AddDockPanel(QlDockPanel *panel)

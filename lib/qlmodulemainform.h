@@ -79,6 +79,10 @@ protected:
     virtual void SaveAll() = 0;
     // A host message for the module; true when handled.
     virtual bool HandleMessage(TQlMessageEvent &message);
+    // The floating window EndDock puts a panel into, and its caption when
+    // the caller gives none (empty: the window's title).
+    virtual TQlFloatForm *CreateFloatForm();
+    virtual QString FloatCaption(QlDockPanel *panel) const;
 
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

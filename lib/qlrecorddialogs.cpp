@@ -134,8 +134,8 @@ TQlRecordDialog::TQlRecordDialog(const TQlDialogTexts &texts, TLangCache *lang, 
 
 QLayout *TQlRecordDialog::ButtonRow(const char *okDe, QPushButton *extra)
 {
-    m_ok = button(this, "Button1", m_texts.ok, okDe);
-    QPushButton *cancel = button(this, "Button2", m_texts.cancel, "Abbruch");
+    m_ok = button(this, m_texts.okName, m_texts.ok, okDe);
+    QPushButton *cancel = button(this, m_texts.cancelName, m_texts.cancel, "Abbruch");
     QPushButton *help = button(this, "HelpBtn", m_texts.help, "Hilfe");
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -405,7 +405,7 @@ TQlTextEditDialog::TQlTextEditDialog(const TQlDialogTexts &texts, bool styleButt
         connect(m_editor, &QTextEdit::cursorPositionChanged, this, &TQlTextEditDialog::SelectionChange);
     }
 
-    m_delete = button(this, "Button3", texts.deleteButton, texts.deleteDe);
+    m_delete = button(this, texts.deleteName, texts.deleteButton, texts.deleteDe);
     connect(m_delete, &QPushButton::clicked, this, [this] { done(QlResultNo); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_label);

@@ -63,6 +63,11 @@ struct TQlDialogTexts
     const char *captionChangeDe = "";
     const char *deleteDe = "";
     const char *okDe = "Ok";
+    // The buttons' object names: OK, cancel and the text editors' delete
+    // button.
+    const char *okName = "Button1";
+    const char *cancelName = "Button2";
+    const char *deleteName = "Button3";
 };
 
 // The module's text of that number; germanDefault while no texts are loaded.

@@ -2,38 +2,19 @@
 #include "vkeditdialogs.h"
 
 #include "qlmodulelangcache.h"
-#include "qlmoduleprocs.h"
-#include "qlpaths.h"
-#include "qlregistry.h"
-#include "qltdatetime.h"
 #include "varmeltglobals.h"
 
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDateTime>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextEdit>
-#include <QTimeEdit>
-#include <QToolBar>
-#include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -42,325 +23,160 @@ QString de(const char *text)
     return QString::fromUtf8(text);
 }
 
-template <typename W>
-W *tagged(W *widget, const char *name, int tag, const QString &german)
+TQlDialogTexts nameTexts(int label, int ok, int cancel, int captionNew, int captionChange, int help,
+                         const char *newDe, const char *changeDe)
 {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setProperty("tag", tag);
-    widget->setText(german);
-    return widget;
+    TQlDialogTexts t;
+    t.label = label;
+    t.ok = ok;
+    t.cancel = cancel;
+    t.captionNew = captionNew;
+    t.captionChange = captionChange;
+    t.helpContext = help;
+    t.captionNewDe = newDe;
+    t.captionChangeDe = changeDe;
+    return t;
 }
 
-QLabel *label(QWidget *parent, const char *name, int tag, const char *german)
+TQlDialogTexts testDateTexts(bool daily)
 {
-    return tagged(new QLabel(parent), name, tag, de(german));
+    TQlDialogTexts t;
+    if (daily) {
+        t = {20018, 120, 359, 360, 121, 122, 123, 124, 511, 125, 126};
+        t.formDe = "Tagesprüfung";
+        t.captionNewDe = "Neue Tagesprüfung";
+        t.captionChangeDe = "Tagesprüfung ändern";
+    } else {
+        t = {20031, 217, 410, 411, 218, 219, 220, 0, 511, 221, 222};
+        t.formDe = "Wochenprüfung";
+        t.captionNewDe = "Neue Wochenprüfung";
+        t.captionChangeDe = "Wochenprüfung ändern";
+    }
+    return t;
+}
+
+TQlDialogTexts editorTexts(int form, int deleteButton, int help, const char *formDe, const char *deleteDe)
+{
+    TQlDialogTexts t;
+    t.form = form;
+    t.ok = 179;
+    t.cancel = 180;
+    t.deleteButton = deleteButton;
+    t.helpContext = help;
+    t.formDe = formDe;
+    t.deleteDe = deleteDe;
+    return t;
 }
 
 QPushButton *button(QWidget *parent, const char *name, int tag, const char *german)
 {
-    return tagged(new QPushButton(parent), name, tag, de(german));
+    auto *b = new QPushButton(de(german), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setProperty("tag", tag);
+    return b;
 }
 
-// A dialog-style window with a fixed border, centred over its owner.
-void dialogFrame(QDialog *dialog)
+// The phantom dialogs' button names.
+TQlDialogTexts named(TQlDialogTexts t)
 {
-    dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    dialog->setModal(true);
-}
-
-// OK (default), cancel and help, right-aligned.
-QHBoxLayout *buttonRow(QDialog *dialog, int okTag, const char *okText, int cancelTag, const char *cancelText,
-                       int helpContext, QPushButton **okOut = nullptr)
-{
-    QPushButton *ok = button(dialog, "OKBtn", okTag, okText);
-    QPushButton *cancel = button(dialog, "CancelBtn", cancelTag, cancelText);
-    QPushButton *help = button(dialog, "HelpBtn", 426, "Hilfe");
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(help, &QPushButton::clicked, dialog, [helpContext] { VKShowHelp(helpContext); });
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    row->addWidget(help);
-    if (okOut)
-        *okOut = ok;
-    return row;
-}
-
-QDateEdit *datePicker(QWidget *parent)
-{
-    auto *picker = new QDateEdit(parent);
-    picker->setObjectName(QStringLiteral("DatePicker"));
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    picker->setDate(QDate::currentDate());
-    return picker;
-}
-
-QTimeEdit *timePicker(QWidget *parent)
-{
-    auto *picker = new QTimeEdit(parent);
-    picker->setObjectName(QStringLiteral("TimePicker"));
-    picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    picker->setTime(QTime::currentTime());
-    return picker;
+    t.okName = "OKBtn";
+    t.cancelName = "CancelBtn";
+    t.deleteName = "DeleteBtn";
+    return t;
 }
 
 } // namespace
 
 QString VKLText(int32_t id, const QString &germanDefault)
 {
-    if (LC && LC->Count() > 0)
-        return LC->GetText(id);
-    return germanDefault;
+    return QlDialogText(LC, id, germanDefault);
 }
 
 void VKTranslate(QWidget *root)
 {
-    if (LC && LC->Count() > 0 && root)
-        LC->TranslateControls(root);
+    QlTranslateDialog(LC, root);
 }
 
 void VKShowHelp(int helpContext)
 {
-    Q_UNUSED(helpContext);   // the help file has no topic index: it opens at its start
-    QString folder;
-    QlRegistry registry;
-    if (registry.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30"), false))
-        folder = registry.readString(QStringLiteral("INSTPATH"));
-    if (folder.isEmpty())
-        folder = QlPaths::userDataDir();
-    const int language = LC ? LC->Language() : 1;
-    const QString path = QDir(folder).filePath(QStringLiteral("app_%1.chm").arg(language == 1 ? 1 : 2));
-    // Fixed bilingual texts: the help may be wanted when the texts fail.
-    if (!QFileInfo::exists(path)) {
-        MdMessageDlg(QStringLiteral("Die Hilfedatei \"%1\" ist nicht vorhanden.\n\n"
-                                    "The help file \"%1\" does not exist.")
-                         .arg(path),
-                     mtInformation, mbSet(mbOK), 0);
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        MdMessageDlg(QStringLiteral("Die Hilfedatei \"%1\" kann nicht geöffnet werden.\n\n"
-                                    "The help file \"%1\" cannot be opened.")
-                         .arg(path),
-                     mtInformation, mbSet(mbOK), 0);
+    QlShowDialogHelp(LC, helpContext);
 }
 
 double VKDayAndTime(const QDate &date, const QTime &time)
 {
-    return QlTDateTime::fromDateTime(QDateTime(date, time));
+    return QlDayAndTime(date, time);
 }
 
 // ---------------------------------------------------------------------------
 // Name dialogs
 
-TVKNameDialog::TVKNameDialog(const Texts &texts, QWidget *parent) : QDialog(parent), m_texts(texts)
+TVKNameDialog::TVKNameDialog(const TQlDialogTexts &texts, bool requireName, QWidget *parent)
+    : TQlNameDialog(named(texts), requireName, LC, parent)
 {
-    dialogFrame(this);
-    QLabel *caption = label(this, "Label1", texts.label, "Name");
-    m_edit = new QLineEdit(this);
-    m_edit->setObjectName(QStringLiteral("Edit1"));
-    m_edit->setMinimumWidth(260);
-    caption->setBuddy(m_edit);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(caption);
-    layout->addWidget(m_edit);
-    layout->addSpacing(8);
-    layout->addLayout(buttonRow(this, texts.ok, "Ok", texts.cancel, "Abbruch", texts.helpContext, &m_ok));
-    setWindowTitle(de(texts.captionChangeDe));
-}
-
-QString TVKNameDialog::Name() const
-{
-    return m_edit->text();
-}
-
-void TVKNameDialog::SetName(const QString &name)
-{
-    m_edit->setText(name);
-}
-
-void TVKNameDialog::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous()) {
-        VKTranslate(this);
-        setWindowTitle(CreateMode ? VKLText(m_texts.captionNew, de(m_texts.captionNewDe))
-                                  : VKLText(m_texts.captionChange, de(m_texts.captionChangeDe)));
-    }
-    QDialog::showEvent(event);
 }
 
 TVKGroupNameDialog::TVKGroupNameDialog(QWidget *parent)
-    : TVKNameDialog({150, 151, 152, 361, 362, 20022, "Neue Gruppe", "Gruppe umbenennen"}, parent)
+    : TVKNameDialog(nameTexts(150, 151, 152, 361, 362, 20022, "Neue Gruppe", "Gruppe umbenennen"), false, parent)
 {
     setObjectName(QStringLiteral("VKGroupNameDialog"));
 }
 
 TVKMammoNameDialog::TVKMammoNameDialog(QWidget *parent)
-    : TVKNameDialog({153, 154, 155, 363, 364, 20023, "Neue Mammoanlage", "Mammoanlage umbenennen"}, parent)
+    : TVKNameDialog(nameTexts(153, 154, 155, 363, 364, 20023, "Neue Mammoanlage", "Mammoanlage umbenennen"), false,
+                    parent)
 {
     setObjectName(QStringLiteral("VKMammoNameDialog"));
 }
 
 TVKEntwNameDialog::TVKEntwNameDialog(QWidget *parent)
-    : TVKNameDialog({153, 154, 155, 418, 418, 20021, "Entwicklungsmaschine", "Entwicklungsmaschine"}, parent)
+    : TVKNameDialog(nameTexts(153, 154, 155, 418, 418, 20021, "Entwicklungsmaschine", "Entwicklungsmaschine"), true,
+                    parent)
 {
     setObjectName(QStringLiteral("VKEntwNameDialog"));
-    // A processor needs a name: once the user types, blanks alone do not do.
-    connect(m_edit, &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_ok->setEnabled(!text.trimmed().isEmpty()); });
 }
 
 // ---------------------------------------------------------------------------
 // Date dialogs
 
-TVKNomDateDialog::TVKNomDateDialog(QWidget *parent) : QDialog(parent)
+TVKNomDateDialog::TVKNomDateDialog(QWidget *parent)
+    : TQlDateDialog(
+          named([] {
+              TQlDialogTexts t;
+              t.helpContext = 20026;
+              t.label = 173;
+              t.mammo = 174;
+              t.ok = 176;
+              t.cancel = 177;
+              t.captionNew = 365;
+              t.captionChange = 366;
+              t.formDe = "Bezugswerte";
+              t.captionNewDe = "Neue Bezugswerte";
+              t.captionChangeDe = "Datum der Bezugswerte ändern";
+              return t;
+          }()),
+          LC, parent)
 {
     setObjectName(QStringLiteral("VKNomDateDialog"));
-    dialogFrame(this);
-    m_date = datePicker(this);
-    m_mammo = new QLabel(this);
-    m_mammo->setObjectName(QStringLiteral("Label3"));
-    auto *grid = new QGridLayout;
-    grid->addWidget(label(this, "Label1", 173, "Datum"), 0, 0);
-    grid->addWidget(m_date, 0, 1);
-    grid->addWidget(label(this, "Label2", 174, "Mammoanlage"), 1, 0);
-    grid->addWidget(m_mammo, 1, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addSpacing(8);
-    layout->addLayout(buttonRow(this, 176, "Ok", 177, "Abbruch", 20026));
-    setWindowTitle(de("Bezugswerte"));
 }
 
-void TVKNomDateDialog::SetMammoName(const QString &name)
+TVKTestDateDialog::TVKTestDateDialog(const TQlDialogTexts &texts, QWidget *parent) : TQlDateDialog(named(texts), LC, parent)
 {
-    m_mammo->setText(name);
 }
 
-double TVKNomDateDialog::Date() const
-{
-    return QlTDateTime::fromDate(m_date->date());
-}
-
-void TVKNomDateDialog::SetDate(double date)
-{
-    m_date->setDate(QlTDateTime::toDate(date));
-}
-
-void TVKNomDateDialog::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous()) {
-        VKTranslate(this);
-        setWindowTitle(CreateMode ? VKLText(365, de("Neue Bezugswerte")) : VKLText(366, de("Datum der Bezugswerte ändern")));
-        if (CreateMode)
-            m_date->setDate(QDate::currentDate());
-    }
-    QDialog::showEvent(event);
-}
-
-TVKTestDateDialog::TVKTestDateDialog(const Texts &texts, bool withProcessor, QWidget *parent)
-    : QDialog(parent), m_texts(texts)
-{
-    dialogFrame(this);
-    setProperty("tag", texts.form);
-    m_date = datePicker(this);
-    m_time = timePicker(this);
-    m_mammo = new QLabel(this);
-    m_mammo->setObjectName(QStringLiteral("Label3"));
-    m_nom = new QLabel(this);
-    m_nom->setObjectName(QStringLiteral("Label5"));
-    auto *grid = new QGridLayout;
-    grid->addWidget(label(this, "Label1", texts.date, "Datum"), 0, 0);
-    grid->addWidget(m_date, 0, 1);
-    grid->addWidget(label(this, "Label6", 511, "Uhrzeit"), 1, 0);
-    grid->addWidget(m_time, 1, 1);
-    grid->addWidget(label(this, "Label2", texts.mammo, "Mammoanlage"), 2, 0);
-    grid->addWidget(m_mammo, 2, 1);
-    grid->addWidget(label(this, "Label4", texts.nom, "Bezugswert"), 3, 0);
-    grid->addWidget(m_nom, 3, 1);
-    if (withProcessor) {
-        m_emCombo = new QComboBox(this);
-        m_emCombo->setObjectName(QStringLiteral("EMCombo"));
-        m_emCombo->setMinimumWidth(220);
-        grid->addWidget(label(this, "Label7", 124, "Entwicklungsmaschine"), 4, 0);
-        grid->addWidget(m_emCombo, 4, 1);
-    }
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addSpacing(8);
-    layout->addLayout(buttonRow(this, texts.ok, "Ok", texts.cancel, "Abbruch", texts.helpContext));
-    setWindowTitle(de(texts.formDe));
-}
-
-void TVKTestDateDialog::SetMammoName(const QString &name)
-{
-    m_mammo->setText(name);
-}
-
-void TVKTestDateDialog::SetNomName(const QString &name)
-{
-    m_nom->setText(name);
-}
-
-double TVKTestDateDialog::DateTime() const
-{
-    return VKDayAndTime(m_date->date(), m_time->time());
-}
-
-void TVKTestDateDialog::SetDateTime(double dateTime)
-{
-    const QDateTime value = QlTDateTime::toDateTime(dateTime);
-    m_date->setDate(value.date());
-    m_time->setTime(value.time());
-}
-
-void TVKTestDateDialog::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous()) {
-        VKTranslate(this);
-        setWindowTitle(CreateMode ? VKLText(m_texts.captionNew, de(m_texts.captionNewDe))
-                                  : VKLText(m_texts.captionChange, de(m_texts.captionChangeDe)));
-        if (CreateMode) {
-            m_date->setDate(QDate::currentDate());
-            m_time->setTime(QTime::currentTime());
-        }
-    }
-    QDialog::showEvent(event);
-}
-
-TVKDailyDateDialog::TVKDailyDateDialog(QWidget *parent)
-    : TVKTestDateDialog({120, 121, 122, 123, 125, 126, 359, 360, 20018, "Tagesprüfung", "Neue Tagesprüfung",
-                         "Tagesprüfung ändern"},
-                        true, parent)
+TVKDailyDateDialog::TVKDailyDateDialog(QWidget *parent) : TVKTestDateDialog(testDateTexts(true), parent)
 {
     setObjectName(QStringLiteral("VKDailyDateDialog"));
 }
 
-void TVKDailyDateDialog::AddProcessor(const QString &name, int32_t id)
-{
-    m_emCombo->addItem(name, id);
-}
-
 void TVKDailyDateDialog::SelectProcessor(int32_t id)
 {
-    const int index = m_emCombo->findData(id);
-    m_emCombo->setCurrentIndex(index >= 0 ? index : (m_emCombo->count() > 0 ? 0 : -1));
+    TQlDateDialog::SelectProcessor(id);
+    // A processor that is gone gives way to the first one.
+    if (EMCombo()->currentIndex() < 0 && EMCombo()->count() > 0)
+        EMCombo()->setCurrentIndex(0);
 }
 
-int32_t TVKDailyDateDialog::ProcessorID() const
-{
-    return m_emCombo->currentIndex() < 0 ? -1 : m_emCombo->currentData().toInt();
-}
-
-TVKWeeklyDateDialog::TVKWeeklyDateDialog(QWidget *parent)
-    : TVKTestDateDialog({217, 218, 219, 220, 221, 222, 410, 411, 20031, "Wochenprüfung", "Neue Wochenprüfung",
-                         "Wochenprüfung ändern"},
-                        false, parent)
+TVKWeeklyDateDialog::TVKWeeklyDateDialog(QWidget *parent) : TVKTestDateDialog(testDateTexts(false), parent)
 {
     setObjectName(QStringLiteral("VKWeeklyDateDialog"));
 }
@@ -368,196 +184,48 @@ TVKWeeklyDateDialog::TVKWeeklyDateDialog(QWidget *parent)
 // ---------------------------------------------------------------------------
 // Delete dialog
 
-TVKDeleteDialog::TVKDeleteDialog(QWidget *parent) : QDialog(parent)
+TVKDeleteDialog::TVKDeleteDialog(QWidget *parent)
+    : TQlDeleteDialog(
+          named([] {
+              TQlDialogTexts t;
+              t.helpContext = 20020;
+              t.ok = 148;
+              t.cancel = 149;
+              t.okDe = "Löschen";
+              return t;
+          }()),
+          LC, parent)
 {
     setObjectName(QStringLiteral("VKDeleteDialog"));
-    dialogFrame(this);
-    m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setMinimumSize(300, 240);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_list);
-    layout->addLayout(buttonRow(this, 148, "Löschen", 149, "Abbruch", 20020));
-}
-
-void TVKDeleteDialog::AddItem(const QString &caption, int32_t id)
-{
-    auto *item = new QListWidgetItem(caption, m_list);
-    item->setData(Qt::UserRole, id);
-}
-
-QList<int32_t> TVKDeleteDialog::SelectedIDs() const
-{
-    QList<int32_t> ids;
-    for (int i = 0; i < m_list->count(); ++i)
-        if (m_list->item(i)->isSelected())
-            ids.append(m_list->item(i)->data(Qt::UserRole).toInt());
-    return ids;
-}
-
-void TVKDeleteDialog::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous()) {
-        // The caller's caption stays: the form carries no text number.
-        const QString title = windowTitle();
-        VKTranslate(this);
-        setWindowTitle(title);
-    }
-    QDialog::showEvent(event);
 }
 
 // ---------------------------------------------------------------------------
 // Note and artefact editors
 
-TVKTextEditDialog::TVKTextEditDialog(const Texts &texts, bool styleButtons, QWidget *parent)
-    : QDialog(parent), m_texts(texts)
+TVKTextEditDialog::TVKTextEditDialog(const TQlDialogTexts &texts, bool styleButtons, QWidget *parent)
+    : TQlTextEditDialog(named(texts), styleButtons, LC, parent)
 {
-    dialogFrame(this);
-    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
-    setProperty("tag", texts.form);
-    m_label = new QLabel(this);
-    m_label->setObjectName(QStringLiteral("Label1"));
-    m_label->setWordWrap(true);
-
-    auto *toolBar = new QToolBar(this);
-    toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto toolButton = [toolBar](const char *name, int tag, const char *german) {
-        auto *b = tagged(new QToolButton(toolBar), name, tag, de(german));
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        return std::make_pair(b, toolBar->addWidget(b));
-    };
-    QToolButton *cut = toolButton("CutButton", 1901, "Ausschneiden").first;
-    QToolButton *copy = toolButton("CopyButton", 1902, "Kopieren").first;
-    QToolButton *paste = toolButton("PasteButton", 1903, "Einfügen").first;
-
-    m_editor = new QTextEdit(this);
-    m_editor->setObjectName(QStringLiteral("Editor"));
-    // Notes are kept as plain lines: nothing formatted may come in.
-    m_editor->setAcceptRichText(false);
-    m_editor->setLineWrapMode(QTextEdit::NoWrap);
-    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_editor->setMinimumSize(420, 220);
-    connect(cut, &QToolButton::clicked, m_editor, &QTextEdit::cut);
-    connect(copy, &QToolButton::clicked, m_editor, &QTextEdit::copy);
-    connect(paste, &QToolButton::clicked, m_editor, &QTextEdit::paste);
-
-    if (styleButtons) {
-        // Bold, italic and underline only mean something for formatted
-        // notes; the stored notes are plain, so the buttons stay hidden.
-        toolBar->addSeparator()->setVisible(false);
-        auto styleButton = [&](const char *name, int tag, const char *german) {
-            auto [b, action] = toolButton(name, tag, german);
-            b->setCheckable(true);
-            action->setVisible(false);
-            connect(b, &QToolButton::clicked, this, [this, b = b] { ApplyStyle(b); });
-            return b;
-        };
-        m_bold = styleButton("BoldButton", 1904, "F");
-        m_italic = styleButton("ItalicButton", 1905, "K");
-        m_underline = styleButton("UnderlineButton", 1906, "U");
-        connect(m_editor, &QTextEdit::selectionChanged, this, &TVKTextEditDialog::SelectionChange);
-        connect(m_editor, &QTextEdit::cursorPositionChanged, this, &TVKTextEditDialog::SelectionChange);
-    }
-
-    QPushButton *ok = button(this, "OKBtn", 179, "Ok");
-    QPushButton *cancel = button(this, "CancelBtn", 180, "Abbruch");
-    QPushButton *remove = button(this, "DeleteBtn", texts.deleteButton, texts.deleteDe);
-    QPushButton *help = button(this, "HelpBtn", 426, "Hilfe");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(remove, &QPushButton::clicked, this, [this] { done(VKResultNo); });
-    const int context = texts.helpContext;
-    connect(help, &QPushButton::clicked, this, [context] { VKShowHelp(context); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(remove);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_label);
-    layout->addWidget(toolBar);
-    layout->addWidget(m_editor, 1);
-    layout->addLayout(buttons);
-    setWindowTitle(de(texts.formDe));
-}
-
-void TVKTextEditDialog::SetHeading(const QString &text)
-{
-    m_label->setText(text);
 }
 
 void TVKTextEditDialog::SetText(const QString &text)
 {
-    m_editor->setPlainText(text);
+    Editor()->setPlainText(text);
 }
 
 QString TVKTextEditDialog::Text() const
 {
-    return m_editor->toPlainText();
-}
-
-QTextCharFormat TVKTextEditDialog::CurrText() const
-{
-    const QTextCursor cursor = m_editor->textCursor();
-    return cursor.hasSelection() ? cursor.charFormat() : m_editor->currentCharFormat();
-}
-
-void TVKTextEditDialog::ApplyStyle(QToolButton *button)
-{
-    if (m_updating)
-        return;
-    QTextCharFormat format;
-    const bool down = button->isChecked();
-    if (button == m_bold)
-        format.setFontWeight(down ? QFont::Bold : QFont::Normal);
-    else if (button == m_italic)
-        format.setFontItalic(down);
-    else
-        format.setFontUnderline(down);
-    m_editor->mergeCurrentCharFormat(format);
-}
-
-void TVKTextEditDialog::SelectionChange()
-{
-    m_updating = true;
-    const QTextCharFormat format = CurrText();
-    m_bold->setChecked(format.fontWeight() >= QFont::Bold);
-    m_italic->setChecked(format.fontItalic());
-    m_underline->setChecked(format.fontUnderline());
-    m_updating = false;
-}
-
-void TVKTextEditDialog::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous()) {
-        // The caller's caption (with the record's name) wins over the form's.
-        const QString title = windowTitle();
-        VKTranslate(this);
-        if (title != de(m_texts.formDe))
-            setWindowTitle(title);
-        QTextCharFormat format;
-        format.setFontFamilies({QStringLiteral("MS Sans Serif")});
-        format.setFontPointSize(8);
-        m_editor->mergeCurrentCharFormat(format);
-    }
-    QDialog::showEvent(event);
+    return Editor()->toPlainText();
 }
 
 TVKNoteEditDialog::TVKNoteEditDialog(QWidget *parent)
-    : TVKTextEditDialog({178, 181, 20027, "Notiz", "Notiz löschen"}, true, parent)
+    : TVKTextEditDialog(editorTexts(178, 181, 20027, "Notiz", "Notiz löschen"), true, parent)
 {
     setObjectName(QStringLiteral("VKNoteEditDialog"));
 }
 
 TVKArtefaktEditDialog::TVKArtefaktEditDialog(QWidget *parent)
-    : TVKTextEditDialog({430, 431, 10035, "Beschreibung der Artefakte", "Beschreibung löschen"}, false, parent)
+    : TVKTextEditDialog(editorTexts(430, 431, 10035, "Beschreibung der Artefakte", "Beschreibung löschen"), false,
+                        parent)
 {
     setObjectName(QStringLiteral("VKArtefaktEditDialog"));
 }

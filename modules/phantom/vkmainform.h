@@ -3,6 +3,7 @@
 #define QL_VKMAINFORM_H
 
 #include "mammoscan.h"
+#include "qlmodulemainform.h"
 #include "vkmodule.h"
 #include "vknav.h"
 
@@ -58,11 +59,13 @@ signals:
 // menu per level (new, delete, edit, note; artefacts for daily tests), shows
 // the current tests' curves and the unit's reference curves, saves every
 // change on its own (every 5 s and when it closes, never asking) and tells
-// the host which of its commands apply while it is the active child.
+// the host which of its commands apply while it is the active child (the
+// shared module window frame, qlmodulemainform.h, with both exchange
+// commands and the densitometer buttons).
 //
 // VKMainForm points at the window while it exists; VKOpenMainForm is the
 // factory that dispatcher function 0 calls.
-class TVKMainForm : public QWidget, public TVKMainWindow
+class TVKMainForm : public TQlModuleMainForm, public TVKMainWindow
 {
     Q_OBJECT
 
@@ -90,8 +93,6 @@ public:
 
     TVKNav *Nav() const { return m_nav.get(); }
     TVKNav *ListNav() const { return m_listNav.get(); }
-    QMdiSubWindow *SubWindow() const { return m_subWindow; }
-    void SetSubWindow(QMdiSubWindow *sub);
 
     QMenu *PrintMenu() const { return m_printMenu; }
     QMenu *MammoMenu() const { return m_mammoMenu; }
@@ -104,14 +105,10 @@ public:
     TVKAlukeilKurveFrame *MammoRef10Kurve() const { return m_ref10Curve; }
     TVKDailyOverviewFrame *DailyOverview() const { return m_dailyOverview; }
     TVKWeeklyOverviewFrame *WeeklyOverview() const { return m_weeklyOverview; }
-    QList<QWidget *> FloatForms() const { return m_floatForms; }
+    QList<QWidget *> FloatForms() const;
     // The value pages of the daily and weekly tests, the reference values,
     // the unit and its reference curves.
     TVKValuePages *ValuePages() const { return m_valuePages; }
-
-    // Makes sure that a live group exists on database dbName: creates one
-    // named "Quillane" when there is none. True when it created one.
-    static bool EnsureGroup(const QString &dbName);
 
     // ---- Navigation and record commands (the level is the menu item's tag).
     void NavigateClick(TVKDataLevel level, int button);   // 0 first, 1 prior, 2 next, 3 last
@@ -132,10 +129,10 @@ public:
     void PrintWeeklyClick();
     void PrintNotesClick();
 
-    // ---- Saving. The autosave writes every pending change without asking;
-    // Busy keeps a timer event from starting a save while one runs.
-    void Timer1Timer();
-    bool Busy() const { return m_busy; }
+    // ---- Saving. The autosave (Timer1Timer) writes every pending change
+    // without asking; Busy keeps a timer event from starting a save while
+    // one runs.
+    bool Busy() const { return Saving(); }
     bool AutosaveActive() const;
     // Set by the value pages when a daily or weekly value (or a reference
     // value: both) was edited; showing those pages again then saves.
@@ -143,11 +140,9 @@ public:
     void SetWeeklyEdited() { m_weeklyEdited = true; }
 
     // Takes a dock panel out into a floating window (what dragging a panel
-    // out does); nothing for a panel that already floats.
+    // out does) captioned by the page it came from; nothing for a panel that
+    // already floats.
     void EndDock(QlDockPanel *panel);
-
-    void FormActivate();
-    void FormDeactivate();
 
     // ---- Densitometer. Frames go to an open test wizard, else to the
     // intake: a single density into the focused density box, a base density
@@ -162,9 +157,12 @@ public:
     bool IsDensityEdit(const QWidget *w) const;
 
 protected:
+    void SaveAll() override;
+    bool HandleMessage(TQlMessageEvent &message) override;
+    TQlFloatForm *CreateFloatForm() override;
+    QString FloatCaption(QlDockPanel *panel) const override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -198,7 +196,6 @@ private:
     void LoadInstitute();
     void ReadActFeat();
     void ResizeCurves();
-    void sendToHost(intptr_t code, intptr_t param);
     QString DeleteCaption(TVKDataLevel level) const;
     // The overview grids read the navigator's tests again.
     void RefreshDailyOverview();
@@ -219,7 +216,6 @@ private:
     QWidget *m_dailyTestPage = nullptr, *m_weeklyTestPage = nullptr;
     QWidget *m_nomPage = nullptr, *m_mammoPage = nullptr;
     QWidget *m_refCurvesPage = nullptr;
-    QList<QlDockPanel *> m_dockPanels;
     TVKStufenKurveFrame *m_dailyCurve = nullptr;
     TVKAlukeilKurveFrame *m_dailyAlCurve = nullptr;
     TVKAlukeilKurveFrame *m_weeklyAlCurve = nullptr;
@@ -239,19 +235,14 @@ private:
     QMenu *m_printMenu = nullptr;
     QMenu *m_mammoMenu = nullptr;
     QMenu *m_navPopup = nullptr;
-    QTimer *m_timer = nullptr;
-    QPointer<QMdiSubWindow> m_subWindow;
     // The open test wizard, which takes the densitometer's frames meanwhile.
     QPointer<QWidget> m_densoTarget;
-    QList<QWidget *> m_floatForms;
-    bool m_busy = false;
     bool m_dailyEdited = false;
     bool m_weeklyEdited = false;
     bool m_shownOnce = false;
     // Set once destruction begins: from then on no event is routed and the
     // frame (already half gone when it deletes this window) is not read.
     bool m_tearingDown = false;
-    bool m_active = false;
 };
 
 // The factory of dispatcher function 0: the window as a maximised MDI child

@@ -95,6 +95,42 @@ void TVKNav::ReadActFeat()
     query.close();
 }
 
+void TVKNav::StoreActFeat(const QString &dbName, int32_t value)
+{
+    QlQuery query(dbName);
+    query.setSql(QStringLiteral("update maconf set mintval=:ival: where mname=:name:"));
+    query.setParam(0, value);
+    query.setParam(1, QStringLiteral("actfeat"));
+    query.execSql();
+}
+
+bool TVKNav::EnsureGroup(const QString &dbName)
+{
+    QlQuery query(dbName);
+    query.setSql(QStringLiteral("select count(*) from \"mag.db\" where MgDeleted=0"));
+    query.open();
+    const int count = query.isEmpty() ? 0 : query.field(0).asInteger();
+    query.close();
+    if (count > 0)
+        return false;
+    TVKNav nav(dbName);
+    if (!nav.NewRecord(dlGroup, true))
+        throw QlException(QStringLiteral("No id for a new group could be had."));
+    nav.GroupRec()->SetName(QStringLiteral("Quillane"));
+    nav.SaveData(false);
+    return true;
+}
+
+QString TVKNav::EntwUsageSql()
+{
+    return QStringLiteral("select count(*) as cnt from mad where mdfkmeid=:meid: and mddeleted=0");
+}
+
+QString TVKNav::EntwRemoveSql()
+{
+    return QStringLiteral("update maem set medeleted=1 where meid=:meid:");
+}
+
 void TVKNav::SetOnDataChange(DataChangeHandler handler)
 {
     if (!handler) {

@@ -127,6 +127,22 @@ public:
     TVKRecordList GetCurRangeList(int level, bool full) const;
     static void FreeRangeList(TVKRecordList &list);
 
+    // ---- Settings of the module (table maconf) and its first group.
+    // The displayed feature set: "actfeat" (0 without the row) into the
+    // current unit, without signalling a change.
+    void ReadActFeat();
+    // Stores the displayed feature set as "actfeat"; nothing is stored where
+    // the row does not exist.
+    static void StoreActFeat(const QString &dbName, int32_t value);
+    // Creates the group "Quillane" when the database has no live group;
+    // true when it did. Throws QlException when no id can be had.
+    static bool EnsureGroup(const QString &dbName);
+
+    // The statements of the processor page: how many live daily tests use a
+    // processor (:meid:), and marking a processor deleted.
+    static QString EntwUsageSql();
+    static QString EntwRemoveSql();
+
     // ---- Feature definitions (table macconf).
     // Loads configuration confId (1 at creation); an unknown one leaves no
     // definitions.
@@ -152,7 +168,6 @@ protected:
     void UndoExtra() override;
 
 private:
-    void ReadActFeat();
     bool AddDated(TVKDataLevel level, double date, int32_t entwId, const TQlPeriod &period);
 
     TVKTols m_tols;
