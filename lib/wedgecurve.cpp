@@ -130,7 +130,7 @@ void QlWedgeCurve::Paint(QlCanvas &canvas) const
         if (GetSteps(i) < 0)
             continue;   // no value: the line bridges the step
         const QPointF point = PointOf(i);
-        if (hasPrevious) {
+        if (hasPrevious && !(m_noLineFromNegative && (previous.x() < 0 || previous.y() < 0))) {
             canvas.drawLine(previous, point, pen);
             if (m_options & koDick) {
                 for (const QPointF shift : {QPointF(-1, -1), QPointF(1, -1), QPointF(-1, 1), QPointF(1, 1)})
@@ -194,7 +194,7 @@ void QlWedgeChart::PaintCurveBmp(QlCanvas &canvas, QPainter *painter) const
 {
     const int w = canvas.size().width();
     const int h = canvas.size().height();
-    if (h < 30)
+    if (h < m_look.minPlotHeight)
         return;   // no room for a plot between the margins
     const double d = mainDensity();
     const QPen fine(GridFine, 1);
@@ -213,7 +213,7 @@ void QlWedgeChart::PaintCurveBmp(QlCanvas &canvas, QPainter *painter) const
     if (yStep > 30) {
         for (int k = 0; k <= int(10 * d); ++k) {
             const int y = roundInt(bottom - k * yStep / 2);
-            canvas.drawLine(QPointF(left, y), QPointF(right, y), fine);
+            canvas.drawLine(QPointF(left, y), QPointF(right - m_look.fineRowInset, y), fine);
         }
     }
     for (int k = 0; k <= int(5 * d); ++k) {
@@ -265,7 +265,7 @@ void QlWedgeChart::PaintLegend(QlCanvas &canvas, const QColor &textColor) const
     const int h = canvas.textExtent(QStringLiteral("Mg"), m_font).height();
     for (int k = 0; k < m_curves.size(); ++k) {
         const QlWedgeCurve *curve = m_curves[k];
-        if (curve->GetIsEmpty())
+        if (m_look.legendSkipsEmpty && curve->GetIsEmpty())
             continue;
         const int y = k * h + h / 2 + 2;
         canvas.drawLine(QPointF(4, y), QPointF(20, y), QPen(curve->Color(), 3));
@@ -319,23 +319,47 @@ void QlWedgeChart::PaintCross(QlCanvas &canvas, const QPoint &cursor, const QCol
         canvas.drawLine(QPointF(0, r.pos.y()), QPointF(size.width() - 1, r.pos.y()), black);
         canvas.drawLine(QPointF(r.pos.x(), 0), QPointF(r.pos.x(), size.height() - 1), black);
     }
+    // Either way the frame ends up black over the shadow and the inside
+    // shows the tool-tip colour over it; only the order of drawing differs.
+    const QRectF frame(b.Left, b.Top, b.Width() - 1, b.Height() - 1);
+    if (m_look.crossFrameFirst)
+        canvas.drawRect(frame, black, Qt::NoBrush);
     canvas.fillRect(QRectF(b.Left + 5, b.Top + 5, b.Width(), b.Height()), QlColorFromARGB(0x20000000));
     QColor inside = toolTipBase;
     inside.setAlpha(m_look.crossBoxAlpha);
-    canvas.fillRect(QRectF(b.Left, b.Top, b.Width(), b.Height()), inside);
-    canvas.drawRect(QRectF(b.Left, b.Top, b.Width() - 1, b.Height() - 1), black, Qt::NoBrush);
-    const auto row = [&](int y, const QString &caption, double value) {
-        const QString label = caption + QStringLiteral(": ");
-        if (m_look.valueColumn > 0) {
-            canvas.drawText(QPointF(b.Left + 3, y), label, m_font, Qt::black);
-            canvas.drawText(QPointF(b.Left + m_look.valueColumn, y), numberText(value, 2), m_font, Qt::black);
-        } else {
-            canvas.drawText(QPointF(b.Left + 3, y), label + numberText(value, 2), m_font, Qt::black);
-        }
+    if (m_look.crossFrameFirst) {
+        canvas.fillRect(QRectF(b.Left + 1, b.Top + 1, b.Width() - 2, b.Height() - 2), inside);
+    } else {
+        canvas.fillRect(QRectF(b.Left, b.Top, b.Width(), b.Height()), inside);
+        canvas.drawRect(frame, black, Qt::NoBrush);
+    }
+
+    struct Row
+    {
+        int y;
+        QString caption;
+        double value;
     };
-    row(b.Top + 3, m_look.densityCaption, r.density);
+    QList<Row> rows{{b.Top + 3, m_look.densityCaption + QStringLiteral(": "), r.density}};
     if (m_look.xReadout)
-        row(b.Top + 3 + th, m_look.xReadout->caption, r.xValue);
+        rows.append({b.Top + 3 + th, m_look.xReadout->caption + QStringLiteral(": "), r.xValue});
+    if (m_look.valueColumn <= 0) {
+        for (const Row &row : std::as_const(rows))
+            canvas.drawText(QPointF(b.Left + 3, row.y), row.caption + numberText(row.value, 2), m_font, Qt::black);
+        return;
+    }
+    const auto value = [&](const Row &row) {
+        canvas.drawText(QPointF(b.Left + m_look.valueColumn, row.y), numberText(row.value, 2), m_font, Qt::black);
+    };
+    for (const Row &row : std::as_const(rows)) {
+        canvas.drawText(QPointF(b.Left + 3, row.y), row.caption, m_font, Qt::black);
+        if (!m_look.captionsFirst)
+            value(row);
+    }
+    if (m_look.captionsFirst) {
+        for (const Row &row : std::as_const(rows))
+            value(row);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -539,14 +563,19 @@ void QlWedgeCurveFrame::paintChart(QPainter &painter)
     painter.drawImage(0, 0, RenderPlot(ChartWindow->size()));
 }
 
-void QlWedgeCurveFrame::paintLegend(QPainter &painter)
+void QlWedgeCurveFrame::PaintLegend(QlCanvas &canvas) const
 {
-    painter.fillRect(LegendWindow->rect(), palette().color(QPalette::Button));
-    QlPainterCanvas canvas(painter, LegendWindow->size());
     QList<const QlWedgeCurve *> curves;
     for (const QlWedgeCurve *curve : allCurves())
         curves.append(curve);
     QlWedgeChart(Look(), curves, LegendWindow->font()).PaintLegend(canvas, palette().color(QPalette::WindowText));
+}
+
+void QlWedgeCurveFrame::paintLegend(QPainter &painter)
+{
+    painter.fillRect(LegendWindow->rect(), palette().color(QPalette::Button));
+    QlPainterCanvas canvas(painter, LegendWindow->size());
+    PaintLegend(canvas);
 }
 
 void QlWedgeCurveFrame::showPopup(QWidget *window, const QPoint &pos)

@@ -24,12 +24,12 @@ class QPainter;
 class QlCanvas;
 class QlDockPanel;
 
-// Curve frames of the mammography modules: the densities of a wedge (the
-// 21-step sensitometric wedge, an aluminium wedge) drawn over the wedge steps,
-// a main curve and up to five comparison curves, with grid, legend and a
-// cross-hair read-out. What the frames share lives here; where they differ
-// (number of steps, labels, what the cross-hair reads) a QlWedgeChartLook
-// says so, and each module's frame fills one in.
+// Curve frames of the modules: the densities of a wedge (the 21-step
+// sensitometric wedge, an aluminium wedge) drawn over the wedge steps, a main
+// curve and up to five comparison curves, with grid, legend and a cross-hair
+// read-out. What the frames share lives here; where they differ (number of
+// steps, labels, what the cross-hair reads, small matters of drawing) a
+// QlWedgeChartLook says so, and each module's frame fills one in.
 
 #define QLWC_EXPORT __attribute__((visibility("default")))
 
@@ -91,7 +91,14 @@ public:
     // after the first (7 x 7 pixels with koDick, else 5 x 5).
     void Paint(QlCanvas &canvas) const;
 
+protected:
+    // On: a point with a negative coordinate starts no line (and gets no
+    // square at the next point), as if it had no value. Off (default): every
+    // plotted point after the first continues the line.
+    void SetNoLineFromNegative(bool on) { m_noLineFromNegative = on; }
+
 private:
+    bool m_noLineFromNegative = false;
     Options m_options;
     TChartRect m_bounds{0, 0, 10, 10};
     QColor m_color;
@@ -99,6 +106,13 @@ private:
     QString m_legendText;
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(QlWedgeCurve::Options)
+
+// The options of a curve, by the names the modules' frames use.
+using TKurveOption = QlWedgeCurve::Option;
+using TKurveOptionen = QlWedgeCurve::Options;
+inline constexpr TKurveOption koPunkte = QlWedgeCurve::koPunkte;
+inline constexpr TKurveOption koDick = QlWedgeCurve::koDick;
+inline constexpr TKurveOption koSpline = QlWedgeCurve::koSpline;
 
 // The top of the shared scale: the largest GetMaxDensity of all curves,
 // div 100, + 1 (3.0 up to 3.99, 4.0 up to 4.99 ...), set into every curve.
@@ -134,6 +148,19 @@ struct QlWedgeChartLook
     // pixels from the box's left edge, a column of their own.
     int valueColumn = 0;
     std::optional<QlWedgeAxisReadout> xReadout;   // second row, when given
+    // With a value column: both captions first, then both values.
+    bool captionsFirst = false;
+    // The box's frame drawn first, then the shadow and the inside within the
+    // frame; else shadow, the whole box filled, the frame last.
+    bool crossFrameFirst = false;
+    // The fine density lines end this many pixels short of the plot's right
+    // edge.
+    int fineRowInset = 0;
+    // On a lower window only the fills are drawn: there is no room for a
+    // plot between the margins.
+    int minPlotHeight = 30;
+    // Legend rows of curves without any value stay blank.
+    bool legendSkipsEmpty = true;
 };
 
 // What the cross-hair shows for a cursor on a chart window of a size.
@@ -212,13 +239,15 @@ public:
     void PunkteMenuClick();
     void DickeMenuClick();
     // The check marks from the main curve's options, as the menu opens.
-    void PreparePopupMenu();
+    virtual void PreparePopupMenu();
     // Every curve's bounds: (25, 20, W - 20, H - 25) of the chart window.
     void DockPanel1Resize();
 
     QlWedgeChart Chart() const;
     // The chart window as it shows without cross-hair.
     QImage RenderPlot(const QSize &size) const;
+    // The legend rows in the legend window's font and text colour.
+    void PaintLegend(QlCanvas &canvas) const;
 
     void CurveWinMouseDown(Qt::MouseButton button, const QPoint &pos);
     void CurveWinMouseMove(const QPoint &pos);
@@ -267,6 +296,78 @@ private:
     std::unique_ptr<QlWedgeCurve> m_mainCurve;
     std::vector<std::unique_ptr<QlWedgeCurve>> m_curves;
     QList<QColor> m_freeColors;
+};
+
+// One curve over the N values of a StepsT (index 0..N-1). StepsT offers
+// GetSteps(int) and Assign(const StepsT-or-base &).
+template <class StepsT, int N>
+class QlStepsCurve : public QlWedgeCurve
+{
+public:
+    using Steps_t = StepsT;
+    static constexpr int Count = N;
+
+    StepsT &Steps() { return m_steps; }
+    const StepsT &Steps() const { return m_steps; }
+
+    int StepCount() const override { return N; }
+    // The value of step 0..N-1; -1 (no value) for any other index, so that a
+    // stray index never reads as a density.
+    int GetSteps(int index) const override { return index >= 0 && index < N ? m_steps.GetSteps(index) : -1; }
+
+private:
+    StepsT m_steps;
+};
+
+// A curve frame over curves of type CurveT: the main curve and up to five
+// comparison curves, fed by copies of the module's step containers.
+template <class CurveT>
+class QlStepsCurveFrame : public QlWedgeCurveFrame
+{
+public:
+    using StepsT = typename CurveT::Steps_t;
+
+    CurveT *MainCurve() { return static_cast<CurveT *>(MainCurveObject()); }
+    const CurveT *MainCurve() const { return static_cast<const CurveT *>(MainCurveObject()); }
+    // The comparison curves in the order they were added; owned by the frame.
+    QList<const CurveT *> Curves() const
+    {
+        QList<const CurveT *> curves;
+        for (int i = 0; i < CurveCount(); ++i)
+            curves.append(static_cast<const CurveT *>(CurveObject(i)));
+        return curves;
+    }
+
+    // A comparison curve in the first free colour, with empty options;
+    // nothing (null) when five exist.
+    CurveT *AddCurve(const StepsT &steps, const QString &title)
+    {
+        auto curve = std::make_unique<CurveT>();
+        CurveT *added = curve.get();
+        curve->Steps().Assign(steps);
+        curve->SetLegendText(title);
+        return AddCurveObject(std::move(curve)) ? added : nullptr;
+    }
+
+protected:
+    QlStepsCurveFrame(QWidget *parent, const Names &names, bool legendMenu)
+        : QlWedgeCurveFrame(parent, names, legendMenu, std::make_unique<CurveT>())
+    {
+    }
+
+    // A copy of steps into the main curve; every curve is rescaled. The
+    // second form also sets the main curve's legend.
+    void SetMainSteps(const StepsT &steps)
+    {
+        MainCurve()->Steps().Assign(steps);
+        MainStepsChanged();
+    }
+    void SetMainSteps(const StepsT &steps, const QString &title)
+    {
+        SetMainSteps(steps);
+        MainCurve()->SetLegendText(title);
+        MainLegendChanged();
+    }
 };
 
 #undef QLWC_EXPORT

@@ -22,6 +22,8 @@ public:
         return index >= 0 && index < StepCount() ? m_values[size_t(index)] : -1;
     }
 
+    using QlWedgeCurve::SetNoLineFromNegative;
+
 private:
     std::vector<int> m_values;
 };
@@ -83,11 +85,18 @@ private slots:
     void stepLabels();
     void densityLabels_data();
     void densityLabels();
+    void negativePointStartsNoLine_data();
+    void negativePointStartsNoLine();
     void tooLowWindowDrawsOnlyFills();
+    void lowWindowDrawnWhenTheLookSaysSo();
+    void fineRowsEndShortOfTheEdge_data();
+    void fineRowsEndShortOfTheEdge();
     void legendSkipsEmptyCurves();
+    void legendKeepsRowsOfEmptyCurves();
     void crossReadout_data();
     void crossReadout();
     void crossLinesFollowLook();
+    void crossBoxFramedFirstCaptionsFirst();
 };
 
 void TestWedgeCurve::scale_data()
@@ -243,6 +252,70 @@ void TestWedgeCurve::tooLowWindowDrawsOnlyFills()
     QCOMPARE(canvas.lines(), QStringList{"fill 0,0,300,29 #ffffff"});
 }
 
+void TestWedgeCurve::negativePointStartsNoLine_data()
+{
+    QTest::addColumn<bool>("noLineFromNegative");
+    QTest::addColumn<QStringList>("expected");
+    // Bounds (-100, 0, 200, 300): the first point lies left of the canvas.
+    QTest::newRow("default: every point continues the line")
+        << false
+        << QStringList{"line -100,200 0,200 #ff0000 w1", "fill -2,198,3,203 #ff0000", "line 0,200 100,200 #ff0000 w1",
+                       "fill 98,198,103,203 #ff0000"};
+    QTest::newRow("no line and no square from a negative point")
+        << true << QStringList{"line 0,200 100,200 #ff0000 w1", "fill 98,198,103,203 #ff0000"};
+}
+
+void TestWedgeCurve::negativePointStartsNoLine()
+{
+    QFETCH(bool, noLineFromNegative);
+    QFETCH(QStringList, expected);
+    TestCurve curve(std::vector<int>{100, 100, 100, -1});
+    curve.SetNoLineFromNegative(noLineFromNegative);
+    curve.SetBounds({-100, 0, 200, 300});
+    curve.SetMaxGraphDensity(3.0);
+    curve.SetOptions(QlWedgeCurve::koPunkte);
+    QlRecordingCanvas canvas(QSize(300, 300));
+    curve.Paint(canvas);
+    QCOMPARE(canvas.lines(), expected);
+}
+
+void TestWedgeCurve::lowWindowDrawnWhenTheLookSaysSo()
+{
+    TestCurve curve(std::vector<int>(22, 100));
+    curve.SetBounds({25, 20, 280, 4});
+    QlWedgeChartLook look = stepLook();
+    look.minPlotHeight = 0;
+    QlRecordingCanvas canvas(QSize(300, 29));
+    QlWedgeChart(look, {&curve}, QFont()).PaintWindow(canvas, Qt::white);
+    // The axes come after the grid, whatever the window's height.
+    const QStringList lines = canvas.lines();
+    QVERIFY(lines.contains(QStringLiteral("line 25,20 25,4 #000000 w1")));
+    QVERIFY(lines.contains(QStringLiteral("line 25,4 280,4 #000000 w1")));
+}
+
+void TestWedgeCurve::fineRowsEndShortOfTheEdge_data()
+{
+    QTest::addColumn<int>("inset");
+    QTest::addColumn<QString>("bottomRow");
+    // 345 x 520 at scale 3.0: 31.7 pixels per 0.2 density, so the fine rows
+    // are drawn; the plot's bottom is at 495 and its right edge at 325.
+    QTest::newRow("to the edge") << 0 << QStringLiteral("line 25,495 325,495 #b0b0b0 w1");
+    QTest::newRow("one pixel short") << 1 << QStringLiteral("line 25,495 324,495 #b0b0b0 w1");
+}
+
+void TestWedgeCurve::fineRowsEndShortOfTheEdge()
+{
+    QFETCH(int, inset);
+    QFETCH(QString, bottomRow);
+    TestCurve curve(std::vector<int>(22, -1));
+    QlWedgeApplyScale({&curve});
+    QlWedgeChartLook look = stepLook();
+    look.fineRowInset = inset;
+    QlRecordingCanvas canvas(QSize(345, 520));
+    QlWedgeChart(look, {&curve}, QFont()).PaintCurveBmp(canvas);
+    QCOMPARE(canvas.lines().value(0), bottomRow);
+}
+
 void TestWedgeCurve::legendSkipsEmptyCurves()
 {
     TestCurve main(std::vector<int>{-1, -1});
@@ -262,6 +335,21 @@ void TestWedgeCurve::legendSkipsEmptyCurves()
     // third; the empty main curve and second row stay blank.
     QCOMPARE(canvas.lines(), (QStringList{"line 4,21 20,21 #0000ff w3", "text 24,15 \"first\" #000000",
                                           "line 4,47 20,47 #ffff00 w3", "text 24,41 \"third\" #000000"}));
+}
+
+void TestWedgeCurve::legendKeepsRowsOfEmptyCurves()
+{
+    TestCurve main(std::vector<int>{-1, -1});
+    main.SetLegendText(QStringLiteral("main"));
+    TestCurve first(std::vector<int>{100, -1});
+    first.SetLegendText(QStringLiteral("first"));
+    first.SetColor(QlColorFromBGR(0xFF0000));
+    QlWedgeChartLook look = stepLook();
+    look.legendSkipsEmpty = false;
+    QlRecordingCanvas canvas(QSize(200, 80), 6, 13);
+    QlWedgeChart(look, {&main, &first}, QFont()).PaintLegend(canvas, Qt::black);
+    QCOMPARE(canvas.lines(), (QStringList{"line 4,8 20,8 #ff0000 w3", "text 24,2 \"main\" #000000",
+                                          "line 4,21 20,21 #0000ff w3", "text 24,15 \"first\" #000000"}));
 }
 
 void TestWedgeCurve::crossReadout_data()
@@ -327,6 +415,27 @@ void TestWedgeCurve::crossLinesFollowLook()
     QCOMPARE(opsOfKind(b, QlCanvasOp::Line),
              (QStringList{"line 0,170 344,170 #000000 w1", "line 175,0 175,344 #000000 w1"}));
     QCOMPARE(opsOfKind(b, QlCanvasOp::Text), QStringList{"text 78,131 \"D: 1.50\" #000000"});
+}
+
+void TestWedgeCurve::crossBoxFramedFirstCaptionsFirst()
+{
+    TestCurve curve(std::vector<int>(22, -1));
+    QlWedgeApplyScale({&curve});
+    QlWedgeChartLook look = stepLook();
+    look.crossBoxWidth = 90;
+    look.valueColumn = 60;
+    look.crossFrameFirst = true;
+    look.captionsFirst = true;
+    QlRecordingCanvas canvas(QSize(345, 345), 6, 13);
+    QlWedgeChart(look, {&curve}, QFont()).PaintCross(canvas, QPoint(175, 170), Qt::white);
+    // The frame, then the shadow and the inside within the frame; both
+    // captions, then both values in their column.
+    QStringList ops = canvas.lines();
+    ops.removeIf([](const QString &op) { return op.startsWith(QStringLiteral("line ")); });
+    QCOMPARE(ops, (QStringList{"rect 75,128,164,159 #000000 w1 brush none", "fill 80,133,170,165 #20000000",
+                               "fill 76,129,164,159 #ffffff", "text 78,131 \"D: \" #000000",
+                               "text 78,144 \"logE: \" #000000", "text 135,131 \"1.50\" #000000",
+                               "text 135,144 \"1.50\" #000000"}));
 }
 
 QTEST_MAIN(TestWedgeCurve)
