@@ -17,18 +17,18 @@
 #include "nvprocs.h"
 #include "nvvaluepages.h"
 #include "qldatabase.h"
+#include "qlhostapp.h"
 #include "qlmodulelangcache.h"
+#include "qlmodulemsg.h"
 #include "qltdatetime.h"
 #include "qltestsupport.h"
+#include "testutil_din.h"
 
 using namespace Norv;
 
 namespace {
 
-double day(int y, int m, int d)
-{
-    return QlTDateTime::fromDate(QDate(y, m, d));
-}
+using dintest::day;
 
 QString scalar(const QString &sql)
 {
@@ -60,6 +60,22 @@ QString readBack(const QString &what)
         return QString::number(nav.WeeklyRec()->AlSteps().GetSteps(i));
     return QStringLiteral("unknown %1").arg(what);
 }
+
+// The film-processing module as the host reaches it: it answers the
+// configuration chosen there.
+struct FilmModule
+{
+    static inline int32_t target = 0;
+    static inline intptr_t code = 0;
+    static inline intptr_t answer = -1;
+    static int32_t send(int32_t, int32_t to, intptr_t c, intptr_t, intptr_t *result)
+    {
+        target = to;
+        code = c;
+        *result = answer;
+        return MOD_SEND_DELIVERED;
+    }
+};
 
 } // namespace
 
@@ -595,6 +611,34 @@ private slots:
         QCOMPARE(pages(*form)->Combo(QStringLiteral("MkCombo1"))->count(), deleted ? 1 : 2);
         QCOMPARE(page->SelectCombo()->count(), deleted ? 1 : 2);
         QCOMPARE(scalar(QStringLiteral("select DaStdEntw from dianl where DaID=11")), standard);
+    }
+
+    // Linking the shown processor to a film-processing configuration, and
+    // removing the link, decide whether the reference page offers to take
+    // the values over.
+    void linkConfiguration()
+    {
+        exec(QStringLiteral("delete from fvgroup"));
+        exec(QStringLiteral("delete from fvcomb"));
+        exec(QStringLiteral("insert into fvgroup (GrpID, GrpName, GrpDeleted) values (3, 'Labor', 0)"));
+        exec(QStringLiteral("insert into fvcomb (CID, CFkGroup, CName) values (7, 3, 'Konf A')"));
+        FVLoaded = true;
+        QlHostApp::ModManSendMessage = &FilmModule::send;
+        FilmModule::answer = 7;
+        auto form = makeForm();
+        TQlProcessorPage *page = pages(*form)->ProcessorPage();
+        QVERIFY(pages(*form)->FVNomButton()->isHidden());
+        page->Button3Click();
+        QCOMPARE(FilmModule::target, 1);
+        QCOMPARE(FilmModule::code, intptr_t(MM_SELECT_CONFIGURATION));
+        QCOMPARE(form->Nav()->MammoRec()->CurrentEM()->FVConfID(), 7);
+        QVERIFY(!page->findChild<QLabel *>(QStringLiteral("FVConfLabel"))->text().isEmpty());
+        QVERIFY(!pages(*form)->FVNomButton()->isHidden());
+        page->Button4Click();
+        QCOMPARE(form->Nav()->MammoRec()->CurrentEM()->FVConfID(), -1);
+        QVERIFY(pages(*form)->FVNomButton()->isHidden());
+        QlHostApp::ModManSendMessage = nullptr;
+        FVLoaded = false;
     }
 
     void newProcessor()
