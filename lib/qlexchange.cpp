@@ -886,8 +886,6 @@ void TQlWorkTable::ReadFile(const QString &fileName)
                             QStringLiteral("\"%1\" is cut short: it holds %2 of the %3 blocks its header counts.")
                                 .arg(fileName).arg(px.physicalBlockCount()).arg(px.header().fileBlocks));
         QlPackedRows rows;
-        const qint64 records = std::min<qint64>(px.header().recordCount, px.fileSize() / px.header().recordSize);
-        rows.reserve(qsizetype(records), qsizetype(records * px.header().recordSize));
         QVector<QVariant> values;
         values.reserve(columns.size());
         for (int block : px.blockChain()) {

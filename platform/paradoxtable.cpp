@@ -39,17 +39,22 @@ int indexNumber(const char *data)
 
 QlPxTable::QlPxTable(const QString &fileName) : m_fileName(fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only the header is read now; blocks are read from the file as they
+    // are asked for, so that a large table is never held whole.
+    auto file = std::make_unique<QFile>(fileName);
+    if (!file->open(QIODevice::ReadOnly))
         throw QlPxError(QlPxError::FileIo, QStringLiteral("Cannot open the table file \"%1\": %2")
-                                               .arg(fileName, file.errorString()));
-    if (file.size() > MaxFileSize)
+                                               .arg(fileName, file->errorString()));
+    if (file->size() > MaxFileSize)
         throw QlPxError(QlPxError::FileCorrupt, QStringLiteral("\"%1\" is larger than any Paradox table (%2 bytes).")
-                                                    .arg(fileName).arg(file.size()));
-    m_contents = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+                                                    .arg(fileName).arg(file->size()));
+    m_fileSize = file->size();
+    // The header's size is a 16-bit count: it lies within the first 64 KiB.
+    m_contents = file->read(std::min<qint64>(m_fileSize, 0x10000));
+    if (file->error() != QFileDevice::NoError)
         throw QlPxError(QlPxError::FileIo, QStringLiteral("Cannot read the table file \"%1\": %2")
-                                               .arg(fileName, file.errorString()));
+                                               .arg(fileName, file->errorString()));
+    m_file = std::move(file);
     parseHeader();
 }
 
@@ -207,12 +212,12 @@ int QlPxTable::fieldIndex(const QString &name) const
 
 int QlPxTable::physicalBlockCount() const
 {
-    return int((m_contents.size() - m_info.headerSize) / m_info.blockSize);
+    return int((m_fileSize - m_info.headerSize) / m_info.blockSize);
 }
 
 bool QlPxTable::isTruncated() const
 {
-    return m_contents.size() < qint64(m_info.headerSize) + qint64(m_info.fileBlocks) * m_info.blockSize;
+    return m_fileSize < qint64(m_info.headerSize) + qint64(m_info.fileBlocks) * m_info.blockSize;
 }
 
 void QlPxTable::requirePlain() const
@@ -229,7 +234,14 @@ QByteArray QlPxTable::rawBlock(int n) const
         throw QlPxError(QlPxError::FileCorrupt, QStringLiteral("Block %1 of \"%2\" is not in the file "
                                                                "(it holds %3 blocks).")
                                                     .arg(n).arg(m_fileName).arg(physicalBlockCount()));
-    return m_contents.mid(m_info.headerSize + (n - 1) * m_info.blockSize, m_info.blockSize);
+    const qint64 at = qint64(m_info.headerSize) + qint64(n - 1) * m_info.blockSize;
+    QByteArray block;
+    if (m_file->seek(at))
+        block = m_file->read(m_info.blockSize);
+    if (block.size() != m_info.blockSize)
+        throw QlPxError(QlPxError::FileIo, QStringLiteral("Cannot read block %1 of \"%2\": %3")
+                                               .arg(n).arg(m_fileName, m_file->errorString()));
+    return block;
 }
 
 QlPxBlockInfo QlPxTable::blockInfo(int n) const

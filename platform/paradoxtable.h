@@ -5,6 +5,7 @@
 #include "paradoxfield.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QVector>
 
@@ -91,7 +92,7 @@ public:
     const QlPxHeaderInfo &header() const { return m_info; }
     // The raw header, headerSize bytes.
     QByteArray headerBytes() const;
-    qint64 fileSize() const { return m_contents.size(); }
+    qint64 fileSize() const { return m_fileSize; }
 
     // Fields of a table file; for an index file, its key fields (named
     // "Key1"... since index files carry no names).
@@ -138,7 +139,9 @@ private:
     const QlPxBlobReader *blobs() const;
 
     QString m_fileName;
-    QByteArray m_contents;
+    QByteArray m_contents;   // the start of the file, the header within it
+    qint64 m_fileSize = 0;
+    std::unique_ptr<QFile> m_file;
     QlPxHeaderInfo m_info;
     QVector<QlPxField> m_fields;
     QVector<int> m_fieldNumbers;

@@ -15,14 +15,20 @@ enum Tag : char {
     TagInvalid,
     TagInt64,
     TagInt32,       // a 64-bit integer that fits 32 bits
+    TagInt8,        // ... or 8 bits
     TagDouble,
     TagLatin1,      // text whose characters all fit one byte
     TagUtf16,
     TagBytes,
     TagNullText,    // a QString that is null
     TagNullBytes,   // a QByteArray that is null
-    TagStream       // anything else, as QDataStream writes a QVariant
+    TagStream,      // anything else, as QDataStream writes a QVariant
+    TagSame         // the value of this column in an earlier row (its number)
 };
+
+constexpr qsizetype ChunkSize = 256 * 1024;
+// A value is only looked up above when its bytes are more than a reference.
+constexpr qsizetype ReferenceSize = 1 + 4;
 
 template <typename T>
 void put(QByteArray &data, T value)
@@ -54,120 +60,166 @@ bool isLatin1(const QString &text)
     return true;
 }
 
-} // namespace
-
-void QlPackedRows::reserve(qsizetype rows, qsizetype bytes)
+void encode(QByteArray &data, const QVariant &value)
 {
-    m_starts.reserve(rows);
-    m_data.reserve(bytes);
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        data.append(char(TagInvalid));
+        break;
+    case QMetaType::LongLong: {
+        const qint64 v = value.toLongLong();
+        if (v >= std::numeric_limits<qint8>::min() && v <= std::numeric_limits<qint8>::max()) {
+            data.append(char(TagInt8));
+            put(data, qint8(v));
+        } else if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()) {
+            data.append(char(TagInt32));
+            put(data, qint32(v));
+        } else {
+            data.append(char(TagInt64));
+            put(data, v);
+        }
+        break;
+    }
+    case QMetaType::Double:
+        data.append(char(TagDouble));
+        put(data, value.toDouble());
+        break;
+    case QMetaType::QString: {
+        const QString *text = static_cast<const QString *>(value.constData());
+        if (text->isNull())
+            data.append(char(TagNullText));
+        else if (isLatin1(*text))
+            putBlock(data, TagLatin1, text->toLatin1().constData(), text->size(), text->size());
+        else
+            putBlock(data, TagUtf16, reinterpret_cast<const char *>(text->utf16()), text->size(),
+                     text->size() * qsizetype(sizeof(QChar)));
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray *bytes = static_cast<const QByteArray *>(value.constData());
+        if (bytes->isNull())
+            data.append(char(TagNullBytes));
+        else
+            putBlock(data, TagBytes, bytes->constData(), bytes->size(), bytes->size());
+        break;
+    }
+    default: {
+        QByteArray streamed;
+        QDataStream out(&streamed, QIODevice::WriteOnly);
+        out << value;
+        putBlock(data, TagStream, streamed.constData(), streamed.size(), streamed.size());
+        break;
+    }
+    }
 }
+
+// The position after the value at `at`.
+const char *skip(const char *at)
+{
+    switch (Tag(at[0])) {
+    case TagInt64:
+    case TagDouble:
+        return at + 1 + 8;
+    case TagInt32:
+    case TagSame:
+        return at + 1 + 4;
+    case TagInt8:
+        return at + 1 + 1;
+    case TagLatin1:
+    case TagBytes:
+    case TagStream:
+        return at + 1 + 4 + qsizetype(get<quint32>(at + 1));
+    case TagUtf16:
+        return at + 1 + 4 + 2 * qsizetype(get<quint32>(at + 1));
+    default:
+        return at + 1;
+    }
+}
+
+} // namespace
 
 void QlPackedRows::clear()
 {
-    m_data = QByteArray();
-    m_starts = QVector<qsizetype>();
+    m_chunks = QVector<QByteArray>();
+    m_starts = QVector<quint64>();
+    m_above = QVector<Span>();
+    m_scratch = QByteArray();
+    m_ends = QVector<qsizetype>();
 }
 
 void QlPackedRows::append(const QVector<QVariant> &values)
 {
-    m_starts.append(m_data.size());
-    put(m_data, quint32(values.size()));
+    // The row's values one after another first, then each stored or, when
+    // it repeats the value above, referred to.
+    m_scratch.clear();
+    m_ends.clear();
     for (const QVariant &value : values) {
-        switch (value.typeId()) {
-        case QMetaType::UnknownType:
-            m_data.append(char(TagInvalid));
-            break;
-        case QMetaType::LongLong: {
-            const qint64 v = value.toLongLong();
-            if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()) {
-                m_data.append(char(TagInt32));
-                put(m_data, qint32(v));
-            } else {
-                m_data.append(char(TagInt64));
-                put(m_data, v);
-            }
-            break;
-        }
-        case QMetaType::Double:
-            m_data.append(char(TagDouble));
-            put(m_data, value.toDouble());
-            break;
-        case QMetaType::QString: {
-            const QString *text = static_cast<const QString *>(value.constData());
-            if (text->isNull())
-                m_data.append(char(TagNullText));
-            else if (isLatin1(*text))
-                putBlock(m_data, TagLatin1, text->toLatin1().constData(), text->size(), text->size());
-            else
-                putBlock(m_data, TagUtf16, reinterpret_cast<const char *>(text->utf16()), text->size(),
-                         text->size() * qsizetype(sizeof(QChar)));
-            break;
-        }
-        case QMetaType::QByteArray: {
-            const QByteArray *bytes = static_cast<const QByteArray *>(value.constData());
-            if (bytes->isNull())
-                m_data.append(char(TagNullBytes));
-            else
-                putBlock(m_data, TagBytes, bytes->constData(), bytes->size(), bytes->size());
-            break;
-        }
-        default: {
-            QByteArray streamed;
-            QDataStream out(&streamed, QIODevice::WriteOnly);
-            out << value;
-            putBlock(m_data, TagStream, streamed.constData(), streamed.size(), streamed.size());
-            break;
-        }
-        }
+        encode(m_scratch, value);
+        m_ends.append(m_scratch.size());
     }
+    const qsizetype most = qsizetype(sizeof(quint32)) + m_scratch.size();
+    if (m_chunks.isEmpty() || m_chunks.last().capacity() - m_chunks.last().size() < most) {
+        QByteArray chunk;
+        chunk.reserve(std::max(ChunkSize, most));
+        m_chunks.append(std::move(chunk));
+    }
+    const int chunkIndex = int(m_chunks.size()) - 1;
+    QByteArray &chunk = m_chunks.last();
+    const int rowIndex = int(m_starts.size());
+    m_starts.append(quint64(chunkIndex) << 32 | quint64(chunk.size()));
+    put(chunk, quint32(values.size()));
+    if (m_above.size() < values.size())
+        m_above.resize(values.size());
+    qsizetype begin = 0;
+    for (int c = 0; c < values.size(); ++c) {
+        const qsizetype size = m_ends.at(c) - begin;
+        const char *bytes = m_scratch.constData() + begin;
+        Span &above = m_above[c];
+        if (size > ReferenceSize && above.size == size
+            && std::memcmp(m_chunks.at(above.chunk).constData() + above.at, bytes, size_t(size)) == 0) {
+            chunk.append(char(TagSame));
+            put(chunk, quint32(above.row));
+        } else {
+            above = Span{chunkIndex, chunk.size(), size, rowIndex};
+            chunk.append(bytes, size);
+        }
+        begin = m_ends.at(c);
+    }
+}
+
+const char *QlPackedRows::rowStart(int row) const
+{
+    const quint64 start = m_starts.at(row);
+    return m_chunks.at(int(start >> 32)).constData() + qsizetype(start & 0xffffffffu);
 }
 
 int QlPackedRows::columnCount(int row) const
 {
     if (row < 0 || row >= m_starts.size())
         return 0;
-    return int(get<quint32>(m_data.constData() + m_starts.at(row)));
+    return int(get<quint32>(rowStart(row)));
 }
 
-qsizetype QlPackedRows::skip(qsizetype at) const
-{
-    const char *data = m_data.constData();
-    switch (Tag(data[at])) {
-    case TagInt64:
-    case TagDouble:
-        return at + 1 + 8;
-    case TagInt32:
-        return at + 1 + 4;
-    case TagLatin1:
-    case TagBytes:
-    case TagStream:
-        return at + 1 + 4 + qsizetype(get<quint32>(data + at + 1));
-    case TagUtf16:
-        return at + 1 + 4 + 2 * qsizetype(get<quint32>(data + at + 1));
-    default:
-        return at + 1;
-    }
-}
-
-qsizetype QlPackedRows::find(int row, int column) const
+const char *QlPackedRows::find(int row, int column) const
 {
     if (column < 0 || column >= columnCount(row))
-        return -1;
-    qsizetype at = m_starts.at(row) + qsizetype(sizeof(quint32));
+        return nullptr;
+    const char *at = rowStart(row) + sizeof(quint32);
     for (int c = 0; c < column; ++c)
         at = skip(at);
     return at;
 }
 
-QVariant QlPackedRows::decode(qsizetype at) const
+QVariant QlPackedRows::decode(const char *data, int column) const
 {
-    const char *data = m_data.constData() + at;
     const char *block = data + 1 + 4;
     switch (Tag(data[0])) {
     case TagInt64:
         return QVariant(qlonglong(get<qint64>(data + 1)));
     case TagInt32:
         return QVariant(qlonglong(get<qint32>(data + 1)));
+    case TagInt8:
+        return QVariant(qlonglong(get<qint8>(data + 1)));
     case TagDouble:
         return QVariant(get<double>(data + 1));
     case TagLatin1:
@@ -187,6 +239,9 @@ QVariant QlPackedRows::decode(qsizetype at) const
         in >> value;
         return value;
     }
+    case TagSame:
+        // The row referred to holds the value itself.
+        return decode(find(int(get<quint32>(data + 1)), column), column);
     default:
         return QVariant();
     }
@@ -194,8 +249,8 @@ QVariant QlPackedRows::decode(qsizetype at) const
 
 QVariant QlPackedRows::value(int row, int column) const
 {
-    const qsizetype at = find(row, column);
-    return at < 0 ? QVariant() : decode(at);
+    const char *at = find(row, column);
+    return at ? decode(at, column) : QVariant();
 }
 
 QVector<QVariant> QlPackedRows::row(int row) const
@@ -203,9 +258,9 @@ QVector<QVariant> QlPackedRows::row(int row) const
     QVector<QVariant> values;
     const int count = columnCount(row);
     values.reserve(count);
-    qsizetype at = count > 0 ? m_starts.at(row) + qsizetype(sizeof(quint32)) : 0;
+    const char *at = count > 0 ? rowStart(row) + sizeof(quint32) : nullptr;
     for (int c = 0; c < count; ++c) {
-        values.append(decode(at));
+        values.append(decode(at, c));
         at = skip(at);
     }
     return values;

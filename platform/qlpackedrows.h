@@ -14,7 +14,6 @@
 class __attribute__((visibility("default"))) QlPackedRows
 {
 public:
-    void reserve(qsizetype rows, qsizetype bytes);
     void append(const QVector<QVariant> &values);
     void clear();
     int size() const { return int(m_starts.size()); }
@@ -25,13 +24,26 @@ public:
     QVector<QVariant> row(int row) const;
 
 private:
-    // The position of a column's tag within the buffer; -1 past the row's end.
-    qsizetype find(int row, int column) const;
-    qsizetype skip(qsizetype at) const;   // the position of the next value
-    QVariant decode(qsizetype at) const;
+    struct Span
+    {
+        int chunk = -1;
+        qsizetype at = 0;
+        qsizetype size = 0;
+        int row = -1;   // the row that holds these bytes
+    };
 
-    QByteArray m_data;
-    QVector<qsizetype> m_starts;   // where each row begins
+    const char *rowStart(int row) const;
+    // The position of a column's tag within its row; null past the row's end.
+    const char *find(int row, int column) const;
+    QVariant decode(const char *at, int column) const;
+
+    // Rows never span two chunks, and a chunk never moves once filled: a
+    // value can be compared with the one above it where it lies.
+    QVector<QByteArray> m_chunks;
+    QVector<quint64> m_starts;     // chunk << 32 | offset of each row
+    QVector<Span> m_above;         // where each column's last stored value lies
+    QByteArray m_scratch;
+    QVector<qsizetype> m_ends;     // end of each value within m_scratch
 };
 
 #endif

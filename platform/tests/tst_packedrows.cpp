@@ -15,6 +15,7 @@ private slots:
     void valueComesBackAsStored_data();
     void valueComesBackAsStored();
     void rowsOfManyColumns();
+    void repeatedValuesAcrossChunks();
 };
 
 void TestPackedRows::valueComesBackAsStored_data()
@@ -93,6 +94,29 @@ void TestPackedRows::rowsOfManyColumns()
     QCOMPARE(rows.columnCount(299), 12);
     rows.clear();
     QVERIFY(rows.isEmpty());
+}
+
+void TestPackedRows::repeatedValuesAcrossChunks()
+{
+    // Values that repeat the row above are stored once; rows run over
+    // several chunks of the buffer.
+    QlPackedRows rows;
+    QVector<QVector<QVariant>> expected;
+    for (int r = 0; r < 3000; ++r) {
+        const int group = r / 50;
+        const QVector<QVariant> values{
+            QVariant(qlonglong(r)),
+            QVariant(QByteArray(200, char('a' + group % 3))),   // same size, changing content
+            QVariant(QStringLiteral("Emulsion %1").arg(group % 2 ? group : 0)),
+            QVariant(group * 0.25),
+            r % 10 == 0 ? QVariant() : QVariant(QByteArray(200, char('a' + group % 3)))};
+        rows.append(values);
+        expected.append(values);
+    }
+    for (int r = 0; r < 3000; ++r)
+        QCOMPARE(rows.row(r), expected.at(r));
+    QCOMPARE(rows.value(2999, 1), expected.at(2999).at(1));
+    QCOMPARE(rows.value(1234, 2), expected.at(1234).at(2));
 }
 
 QTEST_GUILESS_MAIN(TestPackedRows)
