@@ -38,6 +38,24 @@ TQlPeriod QlMonthPeriod(double date)
 
 // ---------------------------------------------------------------- navigator
 
+TQlNavLevel QlNavLevelOf(const char *table, const char *idColumn, const char *parentColumn, int parentLevel,
+                         const char *deletedColumn, const char *orderColumn, bool orderByName,
+                         const QString &counterColumn, std::function<std::unique_ptr<TQlDataRecord>()> factory)
+{
+    TQlNavLevel l;
+    l.table = QLatin1String(table);
+    l.idColumn = QLatin1String(idColumn);
+    l.parentColumn = QLatin1String(parentColumn);
+    l.parentLevel = parentLevel;
+    l.deletedColumn = QLatin1String(deletedColumn);
+    l.orderColumn = QLatin1String(orderColumn);
+    l.orderByName = orderByName;
+    l.startAtNewest = !orderByName;
+    l.counterColumn = counterColumn;
+    l.factory = std::move(factory);
+    return l;
+}
+
 TQlNavigator::TQlNavigator(const QString &dbName, std::vector<TQlNavLevel> levels, const QString &counterTable)
     : m_dbName(dbName), m_counterTable(counterTable)
 {

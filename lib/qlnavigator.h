@@ -46,6 +46,20 @@ struct QL_NAVIGATOR_API TQlNavLevel
     std::function<double(QlDataSet &row)> tieBreak;
 };
 
+// A level as most modules bind one: names start at the first row, dates at
+// the newest; counter empty: no new ids.
+QL_NAVIGATOR_API TQlNavLevel QlNavLevelOf(const char *table, const char *idColumn, const char *parentColumn,
+                                          int parentLevel, const char *deletedColumn, const char *orderColumn,
+                                          bool orderByName, const QString &counterColumn,
+                                          std::function<std::unique_ptr<TQlDataRecord>()> factory);
+
+// The factory of a level whose records are of class Rec.
+template <class Rec>
+std::function<std::unique_ptr<TQlDataRecord>()> QlRecordFactory()
+{
+    return [] { return std::make_unique<Rec>(); };
+}
+
 // Owned record lists of GetCurRangeList.
 using TQlRecordList = std::vector<std::unique_ptr<TQlDataRecord>>;
 

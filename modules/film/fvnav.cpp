@@ -5,141 +5,81 @@
 #include "fvnewid.h"
 #include "fvprocs.h"
 #include "qldataset.h"
-#include "qlnamecollator.h"
 #include "qlmoduleprocs.h"
 
-#include <QCollator>
-
-#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
-
-constexpr TFVDataLevel AllLevels[] = {dlGroup, dlComb, dlNom, dlAct, dlSingle};
-
-struct LevelInfo
-{
-    const char *table;
-    const char *idColumn;
-    const char *deleteSql;
-};
-
-const LevelInfo Info[5] = {
-    {"fvgroup", "GrpID", "update fvgroup set grpdeleted=1 where grpid=:id:"},
-    {"fvcomb", "CID", "update fvcomb set cdeleted=1 where cid=:id:"},
-    {"fvnom", "NID", "update fvnom set ndeleted=1 where nid=:id:"},
-    {"fvact", "AID", "update fvact set adeleted=1 where aid=:id:"},
-    {"fvezm", "EmID", "update fvezm set emdeleted=1 where emid=:id:"},
-};
-
-const LevelInfo &InfoOf(TFVDataLevel level)
-{
-    return Info[size_t(level)];
-}
-
-QString IdColumn(TFVDataLevel level)
-{
-    return QLatin1String(InfoOf(level).idColumn);
-}
 
 // The configuration keys of the default tolerances of a new reference value,
 // feature 1 to 9.
 const char *const PlusKeys[9] = {"pdmin", "pd21", "ple", "plk", "prelempf", "pmittlgrad", "pfussgrad", "pempfind", "pkontrind"};
 const char *const MinusKeys[9] = {"mdmin", "md21", "mle", "mlk", "mrelempf", "mmittlgrad", "mfussgrad", "mempfind", "mkontrind"};
 
-// The levels whose rows are ordered by name. The tables' indexes order names
-// by their bytes (ASCII case folded), which puts "Übung" after "zz"; the
-// navigator orders these levels itself with the locale's collation.
-bool OrderedByName(TFVDataLevel level)
+template <class Rec>
+std::function<std::unique_ptr<TQlDataRecord>()> make()
 {
-    return level == dlGroup || level == dlComb || level == dlSingle;
+    return [] { return std::make_unique<Rec>(); };
 }
 
-struct OrderKey
+TQlNavLevel level(const char *table, const char *id, const char *parent, int parentLevel, const char *deleted,
+                  const char *order, bool byName, TFVDataLevel self,
+                  std::function<std::unique_ptr<TQlDataRecord>()> factory)
 {
-    int32_t id;
-    QString name;
-    double date;   // single measurements: day plus time of day
-};
-
-// Sorts keys of a name-ordered level: name by collation, then date; equal
-// keys keep the table's order.
-void SortKeys(QVector<OrderKey> &keys)
-{
-    const QCollator collator = QlNameCollator();
-    std::stable_sort(keys.begin(), keys.end(), [&](const OrderKey &a, const OrderKey &b) {
-        const int c = collator.compare(a.name, b.name);
-        if (c != 0)
-            return c < 0;
-        return a.date < b.date;
-    });
+    TQlNavLevel l;
+    l.table = QLatin1String(table);
+    l.idColumn = QLatin1String(id);
+    l.parentColumn = QLatin1String(parent);
+    l.parentLevel = parentLevel;
+    l.deletedColumn = QLatin1String(deleted);
+    l.orderColumn = QLatin1String(order);
+    l.orderByName = byName;
+    // Configurations start at their first row, reference values and
+    // measurements at their newest.
+    l.startAtNewest = !byName;
+    l.counterColumn = FVCounterColumn(self);
+    l.factory = std::move(factory);
+    // No parent record: nothing to show, not the rows that lost theirs.
+    l.emptyWithoutParent = true;
+    return l;
 }
 
-TFVDataRecord *MakeRecord(TFVDataLevel level)
+std::vector<TQlNavLevel> levels()
 {
-    switch (level) {
-    case dlGroup:
-        return new TFVGroup;
-    case dlComb:
-        return new TFVComb;
-    case dlNom:
-        return new TFVNom;
-    case dlAct:
-        return new TFVAct;
-    case dlSingle:
-        break;
-    }
-    return new TFVSingle;
+    TQlNavLevel single = level("fvezm", "EmID", "", -1, "EmDeleted", "EmName", true, dlSingle, make<TFVSingle>());
+    // Equal names by day plus time of day.
+    single.tieBreak = [](QlDataSet &row) {
+        const double day = row.fieldByName(QStringLiteral("EmDate")).asTDateTime();
+        const double time = row.fieldByName(QStringLiteral("EmTime")).asTDateTime();
+        return std::floor(day) + (time - std::floor(time));
+    };
+    return {level("fvgroup", "GrpID", "", -1, "GrpDeleted", "GrpName", true, dlGroup, make<TFVGroup>()),
+            level("fvcomb", "CID", "CFkGroup", dlGroup, "CDeleted", "CName", true, dlComb, make<TFVComb>()),
+            level("fvnom", "NID", "NFkCID", dlComb, "NDeleted", "NDate", false, dlNom, make<TFVNom>()),
+            level("fvact", "AID", "AFkNID", dlNom, "ADeleted", "ADate", false, dlAct, make<TFVAct>()),
+            single};
 }
 
-OrderKey KeyOfRecord(TFVDataLevel level, const TFVDataRecord *record)
-{
-    OrderKey key{record->ID(), {}, 0.0};
-    if (level == dlGroup) {
-        key.name = static_cast<const TFVGroup *>(record)->Name();
-    } else if (level == dlComb) {
-        key.name = static_cast<const TFVComb *>(record)->Name();
-    } else if (level == dlSingle) {
-        const auto *single = static_cast<const TFVSingle *>(record);
-        key.name = single->Name();
-        key.date = single->Date();
-    }
-    return key;
-}
-
-bool IsEditing(const QlTable &table)
-{
-    return table.state() == QlDataSet::State::Edit || table.state() == QlDataSet::State::Insert;
-}
-
-}   // namespace
+} // namespace
 
 // ---------------------------------------------------------------- creation
 
-TFVNav::TFVNav(const QString &dbName)
-    : m_dbName(dbName)
+TFVNav::TFVNav(const QString &dbName) : TQlNavigator(dbName, levels(), QStringLiteral("fvnum"))
 {
-    Init();
-    OpenQueries();
+    SetRefreshKeepsLevelsBelow(true);
+    Open();
     GetConf(1);
 }
 
-TFVNav::TFVNav(const TFVNav *source)
-    : m_dbName(source ? source->m_dbName : QStringLiteral("QuilDB"))
+TFVNav::TFVNav(const TFVNav *source) : TFVNav(source ? source->dbName() : QStringLiteral("QuilDB"))
 {
-    Init();
-    OpenQueries();
-    GetConf(1);
     if (!source)
         return;
-    for (TFVDataLevel level : AllLevels) {
-        const int32_t id = source->Record(level)->ID();
-        const int index = id == -1 ? -1 : int(L(level).order.indexOf(id));
-        if (index < 0)
-            continue;   // not stored (a pending new record) or out of range
-        PlaceAt(level, index);
-        ReadRecData(level);
-        SyncDown(level);
+    for (int l = dlGroup; l <= dlSingle; ++l) {
+        const int32_t id = source->Record(l)->ID();
+        if (id != -1)
+            GotoID(l, id);   // a row out of range leaves the level where it is
     }
 }
 
@@ -160,390 +100,32 @@ TFVNav::~TFVNav()
     }
 }
 
-void TFVNav::Init()
+void TFVNav::SetOnDataChange(DataChangeHandler handler)
 {
-    m_group = std::make_unique<TFVGroup>();
-    m_comb = std::make_unique<TFVComb>();
-    m_nom = std::make_unique<TFVNom>();
-    m_act = std::make_unique<TFVAct>();
-    m_single = std::make_unique<TFVSingle>();
-    for (TFVDataLevel level : AllLevels) {
-        Record(level)->SetOnChange([this](TFVDataRecord *record) { OnDataRecChanged(record); });
-        auto table = std::make_unique<QlTable>(m_dbName, QLatin1String(InfoOf(level).table));
-        table->setIndexName(QStringLiteral("NavIdx"));
-        L(level).table = std::move(table);
-    }
-}
-
-void TFVNav::OpenQueries()
-{
-    // Every level is opened on its range, so that no table reads rows it
-    // will not show.
-    ApplyRange(dlGroup);
-    PlaceAt(dlGroup, 0);
-    ReadRecData(dlGroup);
-    ApplyRange(dlSingle);
-    PlaceAt(dlSingle, 0);
-    SyncDown(dlGroup);
-    ReadRecData(dlSingle);
-}
-
-TFVDataRecord *TFVNav::Record(TFVDataLevel level) const
-{
-    switch (level) {
-    case dlGroup:
-        return m_group.get();
-    case dlComb:
-        return m_comb.get();
-    case dlNom:
-        return m_nom.get();
-    case dlAct:
-        return m_act.get();
-    case dlSingle:
-        break;
-    }
-    return m_single.get();
-}
-
-// ---------------------------------------------------------------- ranges and order
-
-void TFVNav::RangeOf(TFVDataLevel level, QVariantList &start, QVariantList &end) const
-{
-    start = QVariantList{0};
-    end = QVariantList{0};
-    int32_t parent = 0;
-    switch (level) {
-    case dlGroup:
-    case dlSingle:
-        return;
-    case dlComb:
-        parent = m_group->ID();
-        break;
-    case dlNom:
-        parent = m_comb->ID();
-        break;
-    case dlAct:
-        parent = m_combActMode ? m_comb->ID() : m_nom->ID();
-        break;
-    }
-    // The range covers the live rows of the parent: deleted flag and parent
-    // key only, so that no name or date falls outside an upper bound.
-    if (parent == -1) {
-        // No parent record: nothing to show, not the rows that lost theirs.
-        start = QVariantList{1};
+    if (!handler) {
+        TQlNavigator::SetOnDataChange({});
         return;
     }
-    start.append(parent);
-    end.append(parent);
+    TQlNavigator::SetOnDataChange([handler = std::move(handler)](TQlNavigator *sender, int level) {
+        handler(static_cast<TFVNav *>(sender), TFVDataLevel(level));
+    });
 }
 
-void TFVNav::ApplyRange(TFVDataLevel level)
+void TFVNav::SetOnSaveConfirmation(SaveConfirmationHandler handler)
 {
-    PostLevel(level);
-    QVariantList start;
-    QVariantList end;
-    RangeOf(level, start, end);
-    QlTable &table = *L(level).table;
-    table.setRange(start, end);
-    if (!table.isActive())
-        table.open();
-    RebuildOrder(level);
-}
-
-void TFVNav::RebuildOrder(TFVDataLevel level)
-{
-    Level &l = L(level);
-    QlTable &table = *l.table;
-    QVector<OrderKey> keys;
-    keys.reserve(table.recordCount());
-    const QlField id = table.fieldByName(IdColumn(level));
-    if (level == dlSingle) {
-        const QlField name = table.fieldByName(QStringLiteral("EmName"));
-        const QlField date = table.fieldByName(QStringLiteral("EmDate"));
-        const QlField time = table.fieldByName(QStringLiteral("EmTime"));
-        for (table.first(); !table.eof(); table.next()) {
-            const double t = time.asTDateTime();
-            keys.append(OrderKey{id.asInteger(), name.asString(), std::floor(date.asTDateTime()) + (t - std::floor(t))});
-        }
-        SortKeys(keys);
-    } else if (OrderedByName(level)) {
-        const QlField name = table.fieldByName(level == dlGroup ? QStringLiteral("GrpName") : QStringLiteral("CName"));
-        for (table.first(); !table.eof(); table.next())
-            keys.append(OrderKey{id.asInteger(), name.asString(), 0.0});
-        SortKeys(keys);
-    } else {
-        for (table.first(); !table.eof(); table.next())
-            keys.append(OrderKey{id.asInteger(), {}, 0.0});
-    }
-    l.order.clear();
-    l.order.reserve(keys.size());
-    for (const OrderKey &key : std::as_const(keys))
-        l.order.append(key.id);
-    if (l.pos >= l.order.size())
-        l.pos = int(l.order.size()) - 1;
-    if (l.pos < 0 && !l.order.isEmpty())
-        l.pos = 0;
-    if (l.pos >= 0)
-        table.locate({IdColumn(level)}, {l.order.at(l.pos)});
-}
-
-void TFVNav::PlaceAt(TFVDataLevel level, int pos)
-{
-    Level &l = L(level);
-    if (l.order.isEmpty()) {
-        l.pos = -1;
+    if (!handler) {
+        TQlNavigator::SetOnSaveConfirmation({});
         return;
     }
-    l.pos = std::clamp(pos, 0, int(l.order.size()) - 1);
-    l.table->locate({IdColumn(level)}, {l.order.at(l.pos)});
+    TQlNavigator::SetOnSaveConfirmation([handler = std::move(handler)](TQlNavigator *sender) {
+        return TQlSaveConfirm(handler(static_cast<TFVNav *>(sender)));
+    });
 }
 
-// ---------------------------------------------------------------- events
-
-void TFVNav::FireDataChange(TFVDataLevel level)
+void TFVNav::AfterPost(int level)
 {
-    if (m_onDataChange)
-        m_onDataChange(this, level);
-}
-
-void TFVNav::OnDataRecChanged(TFVDataRecord *record)
-{
-    for (TFVDataLevel level : AllLevels) {
-        if (Record(level) != record)
-            continue;
-        QlTable &table = *L(level).table;
-        if (!table.isActive() || IsEditing(table))
-            return;
-        if (record->IsNew()) {
-            table.insert();
-            return;
-        }
-        // Edit the record's own row: the table stands on it unless a caller
-        // moved it meanwhile.
-        const QlField id = table.fieldByName(IdColumn(level));
-        if (table.isEmpty() || id.asInteger() != record->ID()) {
-            if (!table.locate({IdColumn(level)}, {record->ID()}))
-                return;   // SaveLevel reports it
-        }
-        table.edit();
-        return;
-    }
-}
-
-// ---------------------------------------------------------------- moving
-
-void TFVNav::ReadRecData(TFVDataLevel level)
-{
-    Record(level)->ReadFields(*L(level).table);
-}
-
-void TFVNav::MoveTo(TFVDataLevel level, int pos)
-{
-    PlaceAt(level, pos);
-    ReadRecData(level);
-    FireDataChange(level);
-    SyncDown(level);
-}
-
-void TFVNav::First(TFVDataLevel level)
-{
-    if (!SaveData(true))
-        return;
-    MoveTo(level, 0);
-}
-
-void TFVNav::Last(TFVDataLevel level)
-{
-    if (!SaveData(true))
-        return;
-    MoveTo(level, int(L(level).order.size()) - 1);
-}
-
-void TFVNav::Next(TFVDataLevel level)
-{
-    if (!SaveData(true))
-        return;
-    MoveTo(level, L(level).pos + 1);
-}
-
-void TFVNav::Prior(TFVDataLevel level)
-{
-    if (!SaveData(true))
-        return;
-    MoveTo(level, std::max(L(level).pos - 1, 0));
-}
-
-void TFVNav::GotoID(TFVDataLevel level, int32_t id)
-{
-    PostLevel(level);
-    const int index = int(L(level).order.indexOf(id));
-    MoveTo(level, index >= 0 ? index : L(level).pos);
-}
-
-void TFVNav::SyncDown(TFVDataLevel level)
-{
-    if (level == dlGroup) {
-        ApplyRange(dlComb);
-        PlaceAt(dlComb, 0);
-        ReadRecData(dlComb);
-        FireDataChange(dlComb);
-    }
-    if (level == dlGroup || level == dlComb) {
-        ApplyRange(dlNom);
-        PlaceAt(dlNom, int(L(dlNom).order.size()) - 1);
-        ReadRecData(dlNom);
-        FireDataChange(dlNom);
-    }
-    if (level == dlGroup || level == dlComb || level == dlNom) {
-        ApplyRange(dlAct);
-        PlaceAt(dlAct, int(L(dlAct).order.size()) - 1);
-        ReadRecData(dlAct);
-        FireDataChange(dlAct);
-    }
-}
-
-void TFVNav::Refresh(TFVDataLevel level)
-{
-    // The level itself keeps its record when it is still there, else takes
-    // the row now at its place. The levels below are read again too; each
-    // keeps its record while the one above kept its own, else goes where
-    // following the parent puts it.
-    const TFVDataLevel lastBelow = (level == dlSingle || level == dlAct) ? level : dlAct;
-    bool parentKept = true;
-    for (int lv = level; lv <= lastBelow; ++lv) {
-        const auto current = TFVDataLevel(lv);
-        Level &l = L(current);
-        PostLevel(current);
-        const int32_t oldId = Record(current)->ID();
-        const int oldPos = l.pos;
-        if (current == level) {
-            l.table->refresh();
-            RebuildOrder(current);
-        } else {
-            ApplyRange(current);
-        }
-        const int index = oldId == -1 ? -1 : int(l.order.indexOf(oldId));
-        int pos;
-        if (index >= 0 && parentKept)
-            pos = index;
-        else if (current == level)
-            pos = std::max(oldPos, 0);
-        else
-            pos = current == dlComb ? 0 : int(l.order.size()) - 1;
-        PlaceAt(current, pos);
-        ReadRecData(current);
-        FireDataChange(current);
-        parentKept = parentKept && Record(current)->ID() == oldId;
-    }
-}
-
-// ---------------------------------------------------------------- saving
-
-bool TFVNav::IsPending(TFVDataLevel level) const
-{
-    const TFVDataRecord *record = Record(level);
-    return IsEditing(*L(level).table) || (record->HasChanged() && record->IsValid());
-}
-
-bool TFVNav::HasChanged() const
-{
-    for (TFVDataLevel level : AllLevels)
-        if (Record(level)->HasChanged())
-            return true;
-    return false;
-}
-
-void TFVNav::SaveLevel(TFVDataLevel level)
-{
-    Level &l = L(level);
-    QlTable &table = *l.table;
-    TFVDataRecord *record = Record(level);
-    const bool wasNew = record->IsNew();
-    if (!IsEditing(table)) {
-        if (wasNew) {
-            table.insert();
-        } else {
-            if (!table.locate({IdColumn(level)}, {record->ID()}))
-                throw EFVNavException(1, QStringLiteral("The record %1 of table \"%2\" is no longer there.")
-                                             .arg(record->ID())
-                                             .arg(QLatin1String(InfoOf(level).table)));
-            table.edit();
-        }
-    }
-    record->WriteFields(table);
-    try {
-        table.post();
-    } catch (...) {
-        // Still pending: the next save tries again.
-        record->SetNoUpdate(true);
-        record->SetIsNew(wasNew);
-        record->SetHasChanged(true);
-        record->SetNoUpdate(false);
-        throw;
-    }
-    RebuildOrder(level);
-    const int index = int(l.order.indexOf(record->ID()));
-    if (index >= 0) {
-        PlaceAt(level, index);
-    } else {
-        // The record left its range (another parent): the level stands on the
-        // row now at its place, so that the record and its table agree.
-        PlaceAt(level, l.pos);
-        ReadRecData(level);
-        SyncDown(level);
-    }
-}
-
-void TFVNav::PostLevel(TFVDataLevel level)
-{
-    if (!L(level).table->isActive() || !IsPending(level))
-        return;
-    SaveLevel(level);
     if (m_afterPost)
-        m_afterPost(this, level);
-}
-
-bool TFVNav::SaveData(bool confirm)
-{
-    if (!HasChanged())
-        return true;
-    TSaveConfirm answer = scSave;
-    if (confirm && m_onSaveConfirmation)
-        answer = m_onSaveConfirmation(this);
-    switch (answer) {
-    case scSave:
-        for (TFVDataLevel level : AllLevels) {
-            if (!IsPending(level))
-                continue;
-            SaveLevel(level);
-            if (m_afterPost)
-                m_afterPost(this, level);
-            FireDataChange(level);
-        }
-        return true;
-    case scUndo: {
-        int top = -1;
-        for (TFVDataLevel level : AllLevels) {
-            if (!IsPending(level) && !Record(level)->HasChanged())
-                continue;
-            const int32_t before = Record(level)->ID();
-            L(level).table->cancel();
-            PlaceAt(level, L(level).pos);
-            ReadRecData(level);
-            FireDataChange(level);
-            if (top < 0 && Record(level)->ID() != before)
-                top = level;
-        }
-        // An undone new record gives way to the stored one: the levels below
-        // follow it.
-        if (top >= 0)
-            SyncDown(TFVDataLevel(top));
-        return true;
-    }
-    case scCancel:
-        break;
-    }
-    return false;
+        m_afterPost(this, TFVDataLevel(level));
 }
 
 TSaveConfirm TFVNav::AskSaveConfirmation(TFVNav *)
@@ -559,117 +141,94 @@ TSaveConfirm TFVNav::AskSaveConfirmation(TFVNav *)
     }
 }
 
-// ---------------------------------------------------------------- changing
+// ---------------------------------------------------------------- ranges
 
-int32_t TFVNav::NewID(TFVDataLevel level)
+int32_t TFVNav::RangeParent(int level) const
 {
-    return FVNewID(level, m_dbName, m_newIdDelayMs);
+    if (level == dlAct && m_combActMode)
+        return CombID();
+    return TQlNavigator::RangeParent(level);
 }
 
-bool TFVNav::NewRecord(TFVDataLevel level)
+void TFVNav::SetCombActMode(bool value)
+{
+    m_combActMode = value;
+    QlTable &table = Table(dlAct);
+    const QString index = value ? QStringLiteral("PrnIdx") : QStringLiteral("NavIdx");
+    if (table.indexName().compare(index, Qt::CaseInsensitive) != 0) {
+        if (IsPending(dlAct))
+            PostLevel(dlAct);
+        // Reopened on the new index within the new range (an index change of
+        // an open table would read every row first).
+        table.close();
+        table.setIndexName(index);
+    }
+    SyncDown(dlNom);
+}
+
+QStringList TFVNav::RangePlan(int level) const
+{
+    return Table(level).queryPlan();
+}
+
+// ---------------------------------------------------------------- changing
+
+bool TFVNav::NewRecord(int level)
 {
     // The default tolerances are read first: a damaged value stops here,
     // before a key is spent or a record touched.
     std::array<int, 9> plus{};
     std::array<int, 9> minus{};
     if (level == dlNom) {
-        TConfig config(m_dbName);
+        TConfig config(dbName());
         for (int i = 0; i < 9; ++i) {
             plus[i] = config.GetIntValue(QLatin1String(PlusKeys[i]));
             minus[i] = config.GetIntValue(QLatin1String(MinusKeys[i]));
         }
     }
-    // A pending change of the level is written before its record is reused.
-    PostLevel(level);
-    const int32_t id = NewID(level);
-    if (id == -1)
+    if (!TQlNavigator::NewRecord(level))
         return false;
-
-    TFVDataRecord *record = Record(level);
-    record->ClearRecord();
-    record->SetID(id);   // reports the change: the table enters insert state
     switch (level) {
-    case dlGroup:
-        SyncDown(dlGroup);
-        break;
     case dlComb:
-        m_comb->SetParentID(m_group->ID());
-        m_comb->SetActFeat(FVAllFeatures);
-        SyncDown(dlComb);
+        CombRec()->SetActFeat(FVAllFeatures);
         break;
     case dlNom:
-        m_nom->SetParentID(m_comb->ID());
         for (int i = 0; i < 9; ++i) {
-            m_nom->Plus().SetFeatures(i, plus[i]);
-            m_nom->Minus().SetFeatures(i, minus[i]);
+            NomRec()->Plus().SetFeatures(i, plus[i]);
+            NomRec()->Minus().SetFeatures(i, minus[i]);
         }
-        SyncDown(dlNom);
         break;
     case dlAct:
-        m_act->SetParentID(m_nom->ID());
-        m_act->SetParentCombID(m_comb->ID());
+        ActRec()->SetParentCombID(CombID());
         break;
-    case dlSingle:
+    default:
         break;
     }
     return true;
 }
 
-void TFVNav::DeleteRecord(TFVDataLevel level, int32_t id)
+void TFVNav::DeleteRecord(int level, int32_t id)
 {
     TFVDataRecord *record = Record(level);
-    if (record->ID() == id && IsPending(level)) {
+    if (record && record->ID() == id && IsPending(level)) {
         // Saving this change later would write the row back as live.
-        L(level).table->cancel();
-        PlaceAt(level, L(level).pos);
+        Table(level).cancel();
+        PlaceAt(level, Position(level));
         ReadRecData(level);
         FireDataChange(level);
         if (record->ID() != id)
             SyncDown(level);
     }
-    QlQuery query(m_dbName);
-    query.setSql(QLatin1String(InfoOf(level).deleteSql));
-    query.setParam(0, id);
-    query.execSql();
+    TQlNavigator::DeleteRecord(level, id);
 }
 
 // ---------------------------------------------------------------- lists
 
-TFVRecordList TFVNav::GetCurRangeList(TFVDataLevel level) const
+TFVRecordList TFVNav::GetCurRangeList(int level) const
 {
-    // A table of its own: the navigator's table neither moves nor posts.
-    QlTable table(m_dbName, QLatin1String(InfoOf(level).table));
-    table.setIndexName(L(level).table->indexName());
-    QVariantList start;
-    QVariantList end;
-    RangeOf(level, start, end);
-    table.setRange(start, end);
     TFVRecordList list;
-    table.open();
-    try {
-        for (table.first(); !table.eof(); table.next()) {
-            TFVDataRecord *record = MakeRecord(level);
-            list.append(record);
-            record->ReadFields(table);
-        }
-    } catch (...) {
-        FreeRangeList(list);
-        throw;
-    }
-    if (OrderedByName(level)) {
-        QVector<std::pair<OrderKey, TFVDataRecord *>> keyed;
-        for (TFVDataRecord *record : std::as_const(list))
-            keyed.append({KeyOfRecord(level, record), record});
-        const QCollator collator = QlNameCollator();
-        std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
-            const int c = collator.compare(a.first.name, b.first.name);
-            if (c != 0)
-                return c < 0;
-            return a.first.date < b.first.date;
-        });
-        for (int i = 0; i < keyed.size(); ++i)
-            list[i] = keyed.at(i).second;
-    }
+    for (std::unique_ptr<TQlDataRecord> &record : TQlNavigator::GetCurRangeList(level))
+        list.append(static_cast<TFVDataRecord *>(record.release()));
     return list;
 }
 
@@ -684,7 +243,7 @@ void TFVNav::FreeRangeList(TFVRecordList &list)
 void TFVNav::GetConf(int32_t confID)
 {
     m_featureDefs.clear();
-    QlQuery query(m_dbName);
+    QlQuery query(dbName());
     query.setSql(QStringLiteral("select * from fvconf where CfID=:id:"));
     query.setParam(0, confID);
     query.open();
@@ -711,22 +270,3 @@ const TConf *TFVNav::GetFeatureDef(int index) const
     return m_featureDefs[size_t(index)].get();
 }
 
-QStringList TFVNav::RangePlan(TFVDataLevel level) const
-{
-    return L(level).table->queryPlan();
-}
-
-void TFVNav::SetCombActMode(bool value)
-{
-    m_combActMode = value;
-    QlTable &table = *L(dlAct).table;
-    const QString index = value ? QStringLiteral("PrnIdx") : QStringLiteral("NavIdx");
-    if (table.indexName().compare(index, Qt::CaseInsensitive) != 0) {
-        PostLevel(dlAct);
-        // Reopened on the new index within the new range (an index change of
-        // an open table would read every row first).
-        table.close();
-        table.setIndexName(index);
-    }
-    SyncDown(dlNom);
-}

@@ -134,7 +134,7 @@ QWidget *TFVSelectDialogBase::NavButtons(const QString &prefix, TFVDataLevel lev
     {
         const char *name;
         QStyle::StandardPixmap icon;
-        void (TFVNav::*move)(TFVDataLevel);
+        void (TQlNavigator::*move)(int);
     };
     const Step steps[] = {
         {"BtnFirst", QStyle::SP_MediaSkipBackward, &TFVNav::First},
