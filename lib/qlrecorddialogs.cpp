@@ -114,6 +114,52 @@ void QlShowDialogHelp(TLangCache *lang, int helpContext)
                      mtInformation, mbSet(mbOK), 0);
 }
 
+TQlDialogTexts QlNameDialogTexts(int label, int ok, int cancel, int captionNew, int captionChange, int helpContext,
+                                 const char *captionNewDe, const char *captionChangeDe)
+{
+    TQlDialogTexts t;
+    t.label = label;
+    t.ok = ok;
+    t.cancel = cancel;
+    t.captionNew = captionNew;
+    t.captionChange = captionChange;
+    t.helpContext = helpContext;
+    t.captionNewDe = captionNewDe;
+    t.captionChangeDe = captionChangeDe;
+    return t;
+}
+
+TQlDialogTexts QlTestDateDialogTexts(bool daily)
+{
+    TQlDialogTexts t;
+    if (daily) {
+        t = {20018, 120, 359, 360, 121, 122, 123, 124, 511, 125, 126};
+        t.formDe = "Tagesprüfung";
+        t.captionNewDe = "Neue Tagesprüfung";
+        t.captionChangeDe = "Tagesprüfung ändern";
+    } else {
+        t = {20031, 217, 410, 411, 218, 219, 220, 0, 511, 221, 222};
+        t.formDe = "Wochenprüfung";
+        t.captionNewDe = "Neue Wochenprüfung";
+        t.captionChangeDe = "Wochenprüfung ändern";
+    }
+    return t;
+}
+
+TQlDialogTexts QlTextEditorTexts(int form, int deleteButton, int helpContext, const char *formDe,
+                                 const char *deleteDe)
+{
+    TQlDialogTexts t;
+    t.form = form;
+    t.ok = 179;
+    t.cancel = 180;
+    t.deleteButton = deleteButton;
+    t.helpContext = helpContext;
+    t.formDe = formDe;
+    t.deleteDe = deleteDe;
+    return t;
+}
+
 double QlDayAndTime(const QDate &date, const QTime &time)
 {
     return QlTDateTime::fromDateTime(QDateTime(date, time));

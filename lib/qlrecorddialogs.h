@@ -70,6 +70,16 @@ struct TQlDialogTexts
     const char *deleteName = "Button3";
 };
 
+// The texts of the usual dialogs: a name dialog, the date dialog of the
+// mammography modules' daily (with processor) or weekly test, and a text
+// editor (OK 179, cancel 180).
+QL_RECDLG_API TQlDialogTexts QlNameDialogTexts(int label, int ok, int cancel, int captionNew, int captionChange,
+                                               int helpContext, const char *captionNewDe,
+                                               const char *captionChangeDe);
+QL_RECDLG_API TQlDialogTexts QlTestDateDialogTexts(bool daily);
+QL_RECDLG_API TQlDialogTexts QlTextEditorTexts(int form, int deleteButton, int helpContext, const char *formDe,
+                                               const char *deleteDe);
+
 // The module's text of that number; germanDefault while no texts are loaded.
 QL_RECDLG_API QString QlDialogText(TLangCache *lang, int32_t id, const QString &germanDefault);
 // Translates a window's controls by their text numbers (nothing while no

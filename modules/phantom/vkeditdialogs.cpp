@@ -23,51 +23,6 @@ QString de(const char *text)
     return QString::fromUtf8(text);
 }
 
-TQlDialogTexts nameTexts(int label, int ok, int cancel, int captionNew, int captionChange, int help,
-                         const char *newDe, const char *changeDe)
-{
-    TQlDialogTexts t;
-    t.label = label;
-    t.ok = ok;
-    t.cancel = cancel;
-    t.captionNew = captionNew;
-    t.captionChange = captionChange;
-    t.helpContext = help;
-    t.captionNewDe = newDe;
-    t.captionChangeDe = changeDe;
-    return t;
-}
-
-TQlDialogTexts testDateTexts(bool daily)
-{
-    TQlDialogTexts t;
-    if (daily) {
-        t = {20018, 120, 359, 360, 121, 122, 123, 124, 511, 125, 126};
-        t.formDe = "Tagesprüfung";
-        t.captionNewDe = "Neue Tagesprüfung";
-        t.captionChangeDe = "Tagesprüfung ändern";
-    } else {
-        t = {20031, 217, 410, 411, 218, 219, 220, 0, 511, 221, 222};
-        t.formDe = "Wochenprüfung";
-        t.captionNewDe = "Neue Wochenprüfung";
-        t.captionChangeDe = "Wochenprüfung ändern";
-    }
-    return t;
-}
-
-TQlDialogTexts editorTexts(int form, int deleteButton, int help, const char *formDe, const char *deleteDe)
-{
-    TQlDialogTexts t;
-    t.form = form;
-    t.ok = 179;
-    t.cancel = 180;
-    t.deleteButton = deleteButton;
-    t.helpContext = help;
-    t.formDe = formDe;
-    t.deleteDe = deleteDe;
-    return t;
-}
-
 QPushButton *button(QWidget *parent, const char *name, int tag, const char *german)
 {
     auto *b = new QPushButton(de(german), parent);
@@ -116,21 +71,24 @@ TVKNameDialog::TVKNameDialog(const TQlDialogTexts &texts, bool requireName, QWid
 }
 
 TVKGroupNameDialog::TVKGroupNameDialog(QWidget *parent)
-    : TVKNameDialog(nameTexts(150, 151, 152, 361, 362, 20022, "Neue Gruppe", "Gruppe umbenennen"), false, parent)
+    : TVKNameDialog(QlNameDialogTexts(150, 151, 152, 361, 362, 20022, "Neue Gruppe", "Gruppe umbenennen"), false,
+                    parent)
 {
     setObjectName(QStringLiteral("VKGroupNameDialog"));
 }
 
 TVKMammoNameDialog::TVKMammoNameDialog(QWidget *parent)
-    : TVKNameDialog(nameTexts(153, 154, 155, 363, 364, 20023, "Neue Mammoanlage", "Mammoanlage umbenennen"), false,
-                    parent)
+    : TVKNameDialog(
+          QlNameDialogTexts(153, 154, 155, 363, 364, 20023, "Neue Mammoanlage", "Mammoanlage umbenennen"), false,
+          parent)
 {
     setObjectName(QStringLiteral("VKMammoNameDialog"));
 }
 
 TVKEntwNameDialog::TVKEntwNameDialog(QWidget *parent)
-    : TVKNameDialog(nameTexts(153, 154, 155, 418, 418, 20021, "Entwicklungsmaschine", "Entwicklungsmaschine"), true,
-                    parent)
+    : TVKNameDialog(
+          QlNameDialogTexts(153, 154, 155, 418, 418, 20021, "Entwicklungsmaschine", "Entwicklungsmaschine"), true,
+          parent)
 {
     setObjectName(QStringLiteral("VKEntwNameDialog"));
 }
@@ -163,7 +121,8 @@ TVKTestDateDialog::TVKTestDateDialog(const TQlDialogTexts &texts, QWidget *paren
 {
 }
 
-TVKDailyDateDialog::TVKDailyDateDialog(QWidget *parent) : TVKTestDateDialog(testDateTexts(true), parent)
+TVKDailyDateDialog::TVKDailyDateDialog(QWidget *parent)
+    : TVKTestDateDialog(QlTestDateDialogTexts(true), parent)
 {
     setObjectName(QStringLiteral("VKDailyDateDialog"));
 }
@@ -176,7 +135,8 @@ void TVKDailyDateDialog::SelectProcessor(int32_t id)
         EMCombo()->setCurrentIndex(0);
 }
 
-TVKWeeklyDateDialog::TVKWeeklyDateDialog(QWidget *parent) : TVKTestDateDialog(testDateTexts(false), parent)
+TVKWeeklyDateDialog::TVKWeeklyDateDialog(QWidget *parent)
+    : TVKTestDateDialog(QlTestDateDialogTexts(false), parent)
 {
     setObjectName(QStringLiteral("VKWeeklyDateDialog"));
 }
@@ -218,14 +178,14 @@ QString TVKTextEditDialog::Text() const
 }
 
 TVKNoteEditDialog::TVKNoteEditDialog(QWidget *parent)
-    : TVKTextEditDialog(editorTexts(178, 181, 20027, "Notiz", "Notiz löschen"), true, parent)
+    : TVKTextEditDialog(QlTextEditorTexts(178, 181, 20027, "Notiz", "Notiz löschen"), true, parent)
 {
     setObjectName(QStringLiteral("VKNoteEditDialog"));
 }
 
 TVKArtefaktEditDialog::TVKArtefaktEditDialog(QWidget *parent)
-    : TVKTextEditDialog(editorTexts(430, 431, 10035, "Beschreibung der Artefakte", "Beschreibung löschen"), false,
-                        parent)
+    : TVKTextEditDialog(
+          QlTextEditorTexts(430, 431, 10035, "Beschreibung der Artefakte", "Beschreibung löschen"), false, parent)
 {
     setObjectName(QStringLiteral("VKArtefaktEditDialog"));
 }

@@ -12,40 +12,23 @@
 
 namespace {
 
-TQlNavLevel level(const char *table, const char *id, const char *parent, int parentLevel, const char *deleted,
-                  const char *order, bool byName, const char *counter,
-                  std::function<std::unique_ptr<TQlDataRecord>()> factory)
-{
-    TQlNavLevel l;
-    l.table = QLatin1String(table);
-    l.idColumn = QLatin1String(id);
-    l.parentColumn = QLatin1String(parent);
-    l.parentLevel = parentLevel;
-    l.deletedColumn = QLatin1String(deleted);
-    l.orderColumn = QLatin1String(order);
-    l.orderByName = byName;
-    // Units start at the first by name, the dated levels at the newest.
-    l.startAtNewest = !byName;
-    l.counterColumn = QLatin1String(counter);
-    l.factory = std::move(factory);
-    // Rows that lost their parent stay out of sight.
-    l.emptyWithoutParent = true;
-    return l;
-}
-
-template <class Rec>
-std::function<std::unique_ptr<TQlDataRecord>()> make()
-{
-    return [] { return std::make_unique<Rec>(); };
-}
-
 std::vector<TQlNavLevel> levels()
 {
-    return {level("mag", "MgID", "", -1, "MgDeleted", "MgName", true, "ntgid", make<TVKGroup>()),
-            level("maanl", "MaID", "MaFkmgID", dlGroup, "MaDeleted", "MaName", true, "ntmid", make<TVKMammo>()),
-            level("man", "MnID", "MnFkmaID", dlMammo, "MnDeleted", "MnDate", false, "ntnid", make<TVKNom>()),
-            level("mad", "MdID", "MdFkMnID", dlNom, "MdDeleted", "MdDate", false, "ntdid", make<TVKDaily>()),
-            level("maw", "MwID", "MwFkMnID", dlNom, "MwDeleted", "MwDate", false, "ntwid", make<TVKWeekly>())};
+    std::vector<TQlNavLevel> levels = {
+        QlNavLevelOf("mag", "MgID", "", -1, "MgDeleted", "MgName", true, QStringLiteral("ntgid"),
+                     QlRecordFactory<TVKGroup>()),
+        QlNavLevelOf("maanl", "MaID", "MaFkmgID", dlGroup, "MaDeleted", "MaName", true, QStringLiteral("ntmid"),
+                     QlRecordFactory<TVKMammo>()),
+        QlNavLevelOf("man", "MnID", "MnFkmaID", dlMammo, "MnDeleted", "MnDate", false, QStringLiteral("ntnid"),
+                     QlRecordFactory<TVKNom>()),
+        QlNavLevelOf("mad", "MdID", "MdFkMnID", dlNom, "MdDeleted", "MdDate", false, QStringLiteral("ntdid"),
+                     QlRecordFactory<TVKDaily>()),
+        QlNavLevelOf("maw", "MwID", "MwFkMnID", dlNom, "MwDeleted", "MwDate", false, QStringLiteral("ntwid"),
+                     QlRecordFactory<TVKWeekly>())};
+    // Rows that lost their parent stay out of sight.
+    for (TQlNavLevel &level : levels)
+        level.emptyWithoutParent = true;
+    return levels;
 }
 
 } // namespace
