@@ -117,7 +117,8 @@ TVKNomDateDialog::TVKNomDateDialog(QWidget *parent)
     setObjectName(QStringLiteral("VKNomDateDialog"));
 }
 
-TVKTestDateDialog::TVKTestDateDialog(const TQlDialogTexts &texts, QWidget *parent) : TQlDateDialog(named(texts), LC, parent)
+TVKTestDateDialog::TVKTestDateDialog(const TQlDialogTexts &texts, QWidget *parent)
+    : TQlDateDialog(named(texts), LC, parent)
 {
 }
 

@@ -455,6 +455,39 @@ private slots:
         QCOMPARE(Scalar("select count(*) from man").toInt(), 4);
     }
 
+    // An undone new unit gives way to the stored one, and the levels below
+    // follow it instead of staying on the new unit's empty ranges.
+    void undoneNewUnitLetsLevelsBelowFollow()
+    {
+        TVKNav nav(QStringLiteral("Quil3"));
+        QVERIFY(nav.NewRecord(dlMammo, false));
+        QCOMPARE(position(nav), QList<int>({1, 5000, -1, -1, -1}));
+        nav.SetOnSaveConfirmation([](TVKNav *) { return scUndo; });
+        QVERIFY(nav.SaveData(true));
+        QCOMPARE(position(nav), QList<int>({1, 11, 101, 1001, 2001}));
+        QVERIFY(!nav.HasChanged());
+        QCOMPARE(Scalar("select count(*) from maanl where MaID=5000").toInt(), 0);
+    }
+
+    // Rows whose parent key is -1 belong to no record: a level without a
+    // parent shows none of them, and refreshing a level that kept its record
+    // leaves the levels below where they stand.
+    void orphansStayOutOfSightAndRefreshKeepsPlaces()
+    {
+        exec(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaDeleted) values (30, -1, 'Waise', 0)"));
+        exec(QStringLiteral("delete from mag"));
+        {
+            TVKNav nav(QStringLiteral("Quil3"));
+            QCOMPARE(position(nav), QList<int>({-1, -1, -1, -1, -1}));
+            QVERIFY(names(nav, dlMammo).isEmpty());
+        }
+        init();
+        TVKNav nav(QStringLiteral("Quil3"));
+        nav.GotoID(dlDaily, 1000);
+        nav.Refresh(dlNom);
+        QCOMPARE(position(nav), QList<int>({1, 11, 101, 1000, 2001}));
+    }
+
     // ---- Deleting
 
     void deleteMarksOnly()
