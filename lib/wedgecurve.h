@@ -57,7 +57,8 @@ public:
     virtual ~QlWedgeCurve();
 
     virtual int StepCount() const = 0;
-    // Hundredths; negative for a step without value or outside the steps.
+    // Hundredths; negative for a step without value. The drawing asks only
+    // for 0..StepCount-1.
     virtual int GetSteps(int index) const = 0;
 
     Options GetOptions() const { return m_options; }
