@@ -87,6 +87,11 @@ void QlSetDialogHelpHandler(std::function<void(int)> handler)
 
 void QlShowDialogHelp(TLangCache *lang, int helpContext)
 {
+    QlShowDialogHelp(lang, helpContext, QStringLiteral("app"));
+}
+
+void QlShowDialogHelp(TLangCache *lang, int helpContext, const QString &helpFile)
+{
     if (helpHandler()) {
         helpHandler()(helpContext);
         return;
@@ -98,7 +103,7 @@ void QlShowDialogHelp(TLangCache *lang, int helpContext)
     if (folder.isEmpty())
         folder = QlPaths::userDataDir();
     const int language = lang ? lang->Language() : 1;
-    const QString path = QDir(folder).filePath(QStringLiteral("app_%1.chm").arg(language == 1 ? 1 : 2));
+    const QString path = QDir(folder).filePath(QStringLiteral("%1_%2.chm").arg(helpFile).arg(language == 1 ? 1 : 2));
     // Fixed bilingual texts: the help may be wanted when the texts fail.
     if (!QFileInfo::exists(path)) {
         MdMessageDlg(QStringLiteral("Die Hilfedatei \"%1\" ist nicht vorhanden.\n\n"
@@ -182,11 +187,13 @@ QLayout *TQlRecordDialog::ButtonRow(const char *okDe, QPushButton *extra)
 {
     m_ok = button(this, m_texts.okName, m_texts.ok, okDe);
     QPushButton *cancel = button(this, m_texts.cancelName, m_texts.cancel, "Abbruch");
-    QPushButton *help = button(this, "HelpBtn", m_texts.help, "Hilfe");
+    QPushButton *help = button(this, m_texts.helpName, m_texts.help, "Hilfe");
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { QlShowDialogHelp(m_lang, m_texts.helpContext); });
+    connect(help, &QPushButton::clicked, this, [this] {
+        QlShowDialogHelp(m_lang, m_texts.helpContext, QString::fromLatin1(m_texts.helpFile));
+    });
     auto *row = new QHBoxLayout;
     if (extra)
         row->addWidget(extra);
@@ -271,12 +278,12 @@ TQlDateDialog::TQlDateDialog(const TQlDialogTexts &texts, TLangCache *lang, QWid
         grid->addWidget(label(this, texts.processor ? "Label7" : "Label6", texts.time, "Uhrzeit"), row, 0);
         grid->addWidget(m_time, row++, 1);
     }
-    grid->addWidget(label(this, "Label2", texts.mammo, "Mammoanlage"), row, 0);
+    grid->addWidget(label(this, "Label2", texts.mammo, texts.mammoDe), row, 0);
     grid->addWidget(m_mammo, row++, 1);
     if (texts.nom) {
         m_nom = new QLabel(this);
         m_nom->setObjectName(QStringLiteral("Label5"));
-        grid->addWidget(label(this, "Label4", texts.nom, "Bezugswert"), row, 0);
+        grid->addWidget(label(this, "Label4", texts.nom, texts.nomDe), row, 0);
         grid->addWidget(m_nom, row++, 1);
     }
     if (texts.processor) {
@@ -418,9 +425,9 @@ TQlTextEditDialog::TQlTextEditDialog(const TQlDialogTexts &texts, bool styleButt
         b->setFocusPolicy(Qt::NoFocus);
         return std::make_pair(b, toolBar->addWidget(b));
     };
-    QToolButton *cut = toolButton("ToolButton1", 1901, "Ausschneiden").first;
-    QToolButton *copy = toolButton("ToolButton2", 1902, "Kopieren").first;
-    QToolButton *paste = toolButton("ToolButton3", 1903, "Einfügen").first;
+    QToolButton *cut = toolButton("ToolButton1", texts.cut, "Ausschneiden").first;
+    QToolButton *copy = toolButton("ToolButton2", texts.copy, "Kopieren").first;
+    QToolButton *paste = toolButton("ToolButton3", texts.paste, "Einfügen").first;
 
     m_editor = new QTextEdit(this);
     m_editor->setObjectName(QStringLiteral("Editor"));

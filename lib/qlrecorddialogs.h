@@ -68,6 +68,17 @@ struct TQlDialogTexts
     const char *okName = "Button1";
     const char *cancelName = "Button2";
     const char *deleteName = "Button3";
+    // The help button's object name, and the help file's name before its
+    // "_<language>.chm".
+    const char *helpName = "HelpBtn";
+    const char *helpFile = "app";
+    // Date dialogs: the German captions of the parent rows.
+    const char *mammoDe = "Mammoanlage";
+    const char *nomDe = "Bezugswert";
+    // Text editors: the text numbers of cut, copy and paste.
+    int cut = 1901;
+    int copy = 1902;
+    int paste = 1903;
 };
 
 // The texts of the usual dialogs: a name dialog, the date dialog of the
@@ -89,6 +100,8 @@ QL_RECDLG_API void QlTranslateDialog(TLangCache *lang, QWidget *root);
 // cannot. The help file has no topic index, so the context only names the
 // form. A test or a host may put its own handler in place.
 QL_RECDLG_API void QlShowDialogHelp(TLangCache *lang, int helpContext);
+// The same with the help file of that name ("app": app_1.chm, app_2.chm).
+QL_RECDLG_API void QlShowDialogHelp(TLangCache *lang, int helpContext, const QString &helpFile);
 QL_RECDLG_API void QlSetDialogHelpHandler(std::function<void(int helpContext)> handler);
 // The whole day of date plus the time of day, as a day number.
 QL_RECDLG_API double QlDayAndTime(const QDate &date, const QTime &time);

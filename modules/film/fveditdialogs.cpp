@@ -51,15 +51,12 @@ void settleNew(TFVNav &nav, TFVDataLevel level, int32_t id)
 
 QString FVLText(int32_t id, const QString &germanDefault)
 {
-    if (LC && LC->Count() > 0)
-        return LC->GetText(id);
-    return germanDefault;
+    return QlDialogText(LC, id, germanDefault);
 }
 
 void FVTranslate(QWidget *root)
 {
-    if (LC && LC->Count() > 0 && root)
-        LC->TranslateControls(root);
+    QlTranslateDialog(LC, root);
 }
 
 // ---------------------------------------------------------------------------
@@ -134,7 +131,7 @@ QTimeEdit *FVTimePicker(QWidget *parent, const char *name)
 
 double FVDayAndTime(const QDate &date, const QTime &time)
 {
-    return QlTDateTime::fromDateTime(QDateTime(date, time));
+    return QlDayAndTime(date, time);
 }
 
 // ---------------------------------------------------------------------------
@@ -162,236 +159,80 @@ void FVFillDropDown(TFVDropDownList *list, const TFVNav &nav, TFVDataLevel level
 }
 
 // ---------------------------------------------------------------------------
-// Name dialogs
+// Record dialogs: the shared ones with the module's texts and help.
 
-TFVNameDialog::TFVNameDialog(const Texts &texts, QWidget *parent) : QDialog(parent), m_texts(texts)
+namespace {
+
+// The module's help button ("Button3", 574 "Hilfe") and help file.
+TQlDialogTexts withFVHelp(TQlDialogTexts texts, const char *helpName = "Button3")
 {
-    FVDialogFrame(this);
-    auto *caption = FVLabel(this, "Label1", texts.label, QStringLiteral("Name"));
-    m_edit = new QLineEdit(this);
-    m_edit->setObjectName(QStringLiteral("Edit1"));
-    m_edit->setMinimumWidth(260);
-    caption->setBuddy(m_edit);
-    const TFVButtonRow row = FVButtonRow(this, texts.ok, QStringLiteral("Ok"), texts.cancel,
-                                    QStringLiteral("Abbruch"), texts.helpContext);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(caption);
-    layout->addWidget(m_edit);
-    layout->addSpacing(8);
-    layout->addLayout(row.layout);
-    setTabOrder(m_edit, row.ok);
-    setTabOrder(row.ok, row.cancel);
-    setTabOrder(row.cancel, row.help);
-    setWindowTitle(QString::fromUtf8(texts.captionChangeDe));
+    texts.help = 574;
+    texts.helpName = helpName;
+    texts.helpFile = "fv";
+    return texts;
 }
 
-QString TFVNameDialog::Name() const
+TQlDialogTexts dateTexts(int label, int time, int comb, int nom, int ok, int cancel, int helpContext, int captionNew,
+                         int captionChange, const char *captionNewDe, const char *captionChangeDe)
 {
-    return m_edit->text();
+    TQlDialogTexts t = QlNameDialogTexts(label, ok, cancel, captionNew, captionChange, helpContext, captionNewDe,
+                                         captionChangeDe);
+    t.time = time;
+    t.mammo = comb;
+    t.mammoDe = "Konfiguration";
+    t.nom = nom;
+    return withFVHelp(t);
 }
 
-void TFVNameDialog::SetName(const QString &name)
+} // namespace
+
+TFVNameDialog::TFVNameDialog(const TQlDialogTexts &texts, QWidget *parent)
+    : TQlNameDialog(withFVHelp(texts), false, LC, parent)
 {
-    m_edit->setText(name);
 }
 
 void TFVNameDialog::showEvent(QShowEvent *event)
 {
+    TQlNameDialog::showEvent(event);
     if (!event->spontaneous()) {
-        FVTranslate(this);
-        setWindowTitle(m_isNew ? FVLText(m_texts.captionNew, QString::fromUtf8(m_texts.captionNewDe))
-                               : FVLText(m_texts.captionChange, QString::fromUtf8(m_texts.captionChangeDe)));
-        m_edit->setFocus();
-        m_edit->selectAll();
+        Edit1()->setFocus();
+        Edit1()->selectAll();
     }
-    QDialog::showEvent(event);
 }
 
 TFVGroupNameDialog::TFVGroupNameDialog(QWidget *parent)
-    : TFVNameDialog({141, 142, 143, 368, 369, 10031, "Neue Gruppe", "Gruppe umbenennen"}, parent)
+    : TFVNameDialog(QlNameDialogTexts(141, 142, 143, 368, 369, 10031, "Neue Gruppe", "Gruppe umbenennen"), parent)
 {
     setObjectName(QStringLiteral("FVGroupNameDialog"));
 }
 
 TFVCombNameDialog::TFVCombNameDialog(QWidget *parent)
-    : TFVNameDialog({131, 132, 133, 351, 352, 10029, "Neue Konfiguration", "Konfiguration umbenennen"},
+    : TFVNameDialog(QlNameDialogTexts(131, 132, 133, 351, 352, 10029, "Neue Konfiguration",
+                                      "Konfiguration umbenennen"),
                     parent)
 {
     setObjectName(QStringLiteral("FVCombNameDialog"));
 }
 
-// ---------------------------------------------------------------------------
-// TFVNomDateDialog
-
-TFVNomDateDialog::TFVNomDateDialog(QWidget *parent) : QDialog(parent)
+TFVNomDateDialog::TFVNomDateDialog(QWidget *parent)
+    : TQlDateDialog(dateTexts(157, 0, 158, 0, 159, 160, 10034, 370, 371, "Neue Bezugswerte",
+                              "Datum der Bezugswerte ändern"),
+                    LC, parent)
 {
     setObjectName(QStringLiteral("FVNomDateDialog"));
-    FVDialogFrame(this);
-    auto *dateLabel = FVLabel(this, "Label1", 157, QStringLiteral("Datum"));
-    m_date = FVDatePicker(this, "DateTimePicker1");
-    dateLabel->setBuddy(m_date);
-    auto *combLabel = FVLabel(this, "Label2", 158, QStringLiteral("Konfiguration"));
-    m_combName = new QLabel(this);
-    m_combName->setObjectName(QStringLiteral("Label3"));
-    m_combName->setMinimumWidth(200);
-    QFont bold = m_combName->font();
-    bold.setBold(true);
-    m_combName->setFont(bold);
-    const TFVButtonRow row = FVButtonRow(this, 159, QStringLiteral("Ok"), 160, QStringLiteral("Abbruch"), 10034);
-    auto *grid = new QGridLayout;
-    grid->addWidget(combLabel, 0, 0);
-    grid->addWidget(m_combName, 0, 1);
-    grid->addWidget(dateLabel, 1, 0);
-    grid->addWidget(m_date, 1, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addSpacing(8);
-    layout->addLayout(row.layout);
-    setTabOrder(m_date, row.ok);
-    setTabOrder(row.ok, row.cancel);
-    setTabOrder(row.cancel, row.help);
-    setWindowTitle(QStringLiteral("Datum der Bezugswerte ändern"));
 }
 
-void TFVNomDateDialog::SetCombName(const QString &name)
-{
-    m_combName->setText(name);
-}
-
-double TFVNomDateDialog::Date() const
-{
-    return QlTDateTime::fromDate(m_date->date());
-}
-
-void TFVNomDateDialog::SetDate(double date)
-{
-    m_date->setDate(QlTDateTime::toDate(date));
-}
-
-void TFVNomDateDialog::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous()) {
-        FVTranslate(this);
-        if (m_isNew) {
-            setWindowTitle(FVLText(370, QStringLiteral("Neue Bezugswerte")));
-            m_date->setDate(QDate::currentDate());
-        } else {
-            setWindowTitle(FVLText(371, QStringLiteral("Datum der Bezugswerte ändern")));
-        }
-        m_date->setFocus();
-    }
-    QDialog::showEvent(event);
-}
-
-// ---------------------------------------------------------------------------
-// TFVActDateDialog
-
-TFVActDateDialog::TFVActDateDialog(QWidget *parent) : QDialog(parent)
+TFVActDateDialog::TFVActDateDialog(QWidget *parent)
+    : TQlDateDialog(dateTexts(86, 269, 87, 88, 89, 90, 10026, 349, 350, "Neuer Meßwert", "Datum des Meßwerts ändern"),
+                    LC, parent)
 {
     setObjectName(QStringLiteral("FVActDateDialog"));
-    FVDialogFrame(this);
-    auto *dateLabel = FVLabel(this, "Label1", 86, QStringLiteral("Datum"));
-    m_date = FVDatePicker(this, "DateTimePicker1");
-    dateLabel->setBuddy(m_date);
-    auto *timeLabel = FVLabel(this, "Label6", 269, QStringLiteral("Uhrzeit"));
-    m_time = FVTimePicker(this, "DateTimePicker2");
-    timeLabel->setBuddy(m_time);
-    auto *combLabel = FVLabel(this, "Label2", 87, QStringLiteral("Konfiguration"));
-    m_combName = new QLabel(this);
-    m_combName->setObjectName(QStringLiteral("Label3"));
-    auto *nomLabel = FVLabel(this, "Label4", 88, QStringLiteral("Bezugswert"));
-    m_nomName = new QLabel(this);
-    m_nomName->setObjectName(QStringLiteral("Label5"));
-    QFont bold = m_combName->font();
-    bold.setBold(true);
-    m_combName->setFont(bold);
-    m_nomName->setFont(bold);
-    m_combName->setMinimumWidth(200);
-    const TFVButtonRow row = FVButtonRow(this, 89, QStringLiteral("Ok"), 90, QStringLiteral("Abbruch"), 10026);
-    auto *grid = new QGridLayout;
-    grid->addWidget(combLabel, 0, 0);
-    grid->addWidget(m_combName, 0, 1);
-    grid->addWidget(nomLabel, 1, 0);
-    grid->addWidget(m_nomName, 1, 1);
-    grid->addWidget(dateLabel, 2, 0);
-    grid->addWidget(m_date, 2, 1);
-    grid->addWidget(timeLabel, 3, 0);
-    grid->addWidget(m_time, 3, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addSpacing(8);
-    layout->addLayout(row.layout);
-    setTabOrder(m_date, m_time);
-    setTabOrder(m_time, row.ok);
-    setTabOrder(row.ok, row.cancel);
-    setTabOrder(row.cancel, row.help);
-    setWindowTitle(QStringLiteral("Datum des Meßwerts ändern"));
 }
 
-void TFVActDateDialog::SetCombName(const QString &name)
-{
-    m_combName->setText(name);
-}
-
-void TFVActDateDialog::SetNomName(const QString &name)
-{
-    m_nomName->setText(name);
-}
-
-double TFVActDateDialog::DateTime() const
-{
-    return FVDayAndTime(m_date->date(), m_time->time());
-}
-
-void TFVActDateDialog::SetDateTime(double dateTime)
-{
-    const QDateTime value = QlTDateTime::toDateTime(dateTime);
-    m_date->setDate(value.date());
-    m_time->setTime(value.time());
-}
-
-void TFVActDateDialog::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous()) {
-        FVTranslate(this);
-        if (m_isNew) {
-            setWindowTitle(FVLText(349, QStringLiteral("Neuer Meßwert")));
-            const QDateTime now = QDateTime::currentDateTime();
-            m_date->setDate(now.date());
-            m_time->setTime(now.time());
-        } else {
-            setWindowTitle(FVLText(350, QStringLiteral("Datum des Meßwerts ändern")));
-        }
-        m_date->setFocus();
-    }
-    QDialog::showEvent(event);
-}
-
-// ---------------------------------------------------------------------------
-// TFVDeleteDialog
-
-TFVDeleteDialog::TFVDeleteDialog(QWidget *parent) : QDialog(parent)
+TFVDeleteDialog::TFVDeleteDialog(QWidget *parent)
+    : TQlDeleteDialog(withFVHelp(QlNameDialogTexts(0, 134, 135, 0, 0, 10030, "", "")), LC, parent)
 {
     setObjectName(QStringLiteral("FVDeleteDialog"));
-    FVDialogFrame(this);
-    m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setMinimumSize(300, 220);
-    const TFVButtonRow row = FVButtonRow(this, 134, QStringLiteral("Löschen"), 135, QStringLiteral("Abbruch"), 10030);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_list);
-    layout->addLayout(row.layout);
-    setTabOrder(m_list, row.ok);
-    setTabOrder(row.ok, row.cancel);
-    setTabOrder(row.cancel, row.help);
-}
-
-void TFVDeleteDialog::AddItem(const QString &caption, int32_t id)
-{
-    auto *item = new QListWidgetItem(caption, m_list);
-    item->setData(Qt::UserRole, id);
 }
 
 void TFVDeleteDialog::AddRecords(const TFVRecordList &records)
@@ -400,187 +241,44 @@ void TFVDeleteDialog::AddRecords(const TFVRecordList &records)
         AddItem(record->DisplayName(), record->ID());
 }
 
-QList<int32_t> TFVDeleteDialog::SelectedIDs() const
-{
-    QList<int32_t> ids;
-    for (int i = 0; i < m_list->count(); ++i) {
-        const QListWidgetItem *item = m_list->item(i);
-        if (item->isSelected())
-            ids.append(item->data(Qt::UserRole).toInt());
-    }
-    return ids;
-}
-
 void TFVDeleteDialog::showEvent(QShowEvent *event)
 {
+    TQlDeleteDialog::showEvent(event);
     if (!event->spontaneous()) {
-        const QString title = windowTitle();
-        FVTranslate(this);
-        setWindowTitle(title);
-        m_list->setFocus();
-        if (m_list->count() > 0 && !m_list->currentItem())
-            m_list->setCurrentItem(m_list->item(0), QItemSelectionModel::NoUpdate);
+        List()->setFocus();
+        if (List()->count() > 0 && !List()->currentItem())
+            List()->setCurrentItem(List()->item(0), QItemSelectionModel::NoUpdate);
     }
-    QDialog::showEvent(event);
 }
 
-// ---------------------------------------------------------------------------
-// TFVNoteEditDialog
+namespace {
 
-TFVNoteEditDialog::TFVNoteEditDialog(QWidget *parent) : QDialog(parent)
+TQlDialogTexts noteTexts()
+{
+    TQlDialogTexts t = QlTextEditorTexts(161, 164, 10035, "Notiz", "Notiz löschen");
+    t.ok = 162;
+    t.cancel = 163;
+    t.cut = 1710;
+    t.copy = 1711;
+    t.paste = 1712;
+    return withFVHelp(t, "Button4");
+}
+
+} // namespace
+
+TFVNoteEditDialog::TFVNoteEditDialog(QWidget *parent) : TQlTextEditDialog(noteTexts(), true, LC, parent)
 {
     setObjectName(QStringLiteral("FVNoteEditDialog"));
-    FVDialogFrame(this);
-    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
-    m_label = new QLabel(this);
-    m_label->setObjectName(QStringLiteral("Label1"));
-    m_label->setWordWrap(true);
-
-    auto *toolBar = new QToolBar(this);
-    toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    toolBar->setIconSize(QSize(16, 16));
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto toolButton = [toolBar](const char *name, int tag, const QString &german) {
-        auto *b = new QToolButton(toolBar);
-        if (tag > 0)
-            FVTagged(b, tag, german);
-        else
-            b->setText(german);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        return std::make_pair(b, toolBar->addWidget(b));
-    };
-    QToolButton *cut = toolButton("ToolButton1", 1710, QStringLiteral("Ausschneiden")).first;
-    QToolButton *copy = toolButton("ToolButton2", 1711, QStringLiteral("Kopieren")).first;
-    QToolButton *paste = toolButton("ToolButton3", 1712, QStringLiteral("Einfügen")).first;
-    // The style buttons have a use only for formatted notes; notes are
-    // stored as plain lines, so they stay hidden as in the layout.
-    QAction *separator = toolBar->addSeparator();
-    separator->setVisible(false);
-    const auto bold = toolButton("BoldButton", 0, QStringLiteral("F"));
-    const auto italic = toolButton("ItalicButton", 0, QStringLiteral("K"));
-    const auto underline = toolButton("UnderlineButton", 0, QStringLiteral("U"));
-    m_bold = bold.first;
-    m_italic = italic.first;
-    m_underline = underline.first;
-    for (const auto &style : {bold, italic, underline}) {
-        style.first->setCheckable(true);
-        style.second->setVisible(false);
-    }
-
-    m_editor = new QTextEdit(this);
-    m_editor->setObjectName(QStringLiteral("Editor"));
-    m_editor->setAcceptRichText(false);
-    m_editor->setLineWrapMode(QTextEdit::NoWrap);
-    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_editor->setTabChangesFocus(true);
-    m_editor->setMinimumSize(420, 240);
-    m_label->setBuddy(m_editor);
-
-    connect(cut, &QToolButton::clicked, m_editor, &QTextEdit::cut);
-    connect(copy, &QToolButton::clicked, m_editor, &QTextEdit::copy);
-    connect(paste, &QToolButton::clicked, m_editor, &QTextEdit::paste);
-    for (QToolButton *style : {m_bold, m_italic, m_underline})
-        connect(style, &QToolButton::clicked, this, [this, style] { ApplyStyle(style); });
-    connect(m_editor, &QTextEdit::selectionChanged, this, &TFVNoteEditDialog::EditorSelectionChange);
-    connect(m_editor, &QTextEdit::cursorPositionChanged, this, &TFVNoteEditDialog::EditorSelectionChange);
-
-    QPushButton *ok = FVButton(this, "Button1", 162, QStringLiteral("Ok"));
-    QPushButton *cancel = FVButton(this, "Button2", 163, QStringLiteral("Abbruch"));
-    QPushButton *remove = FVButton(this, "Button3", 164, QStringLiteral("Notiz löschen"));
-    QPushButton *help = FVButton(this, "Button4", 574, QStringLiteral("Hilfe"));
-    // Inside the editor Return starts a new line (the editor takes the key
-    // first); elsewhere it confirms. Escape cancels.
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(remove, &QPushButton::clicked, this, [this] { done(NoteDelete); });
-    connect(help, &QPushButton::clicked, this, [] { FVShowHelp(10035); });
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(remove);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_label);
-    layout->addWidget(toolBar);
-    layout->addWidget(m_editor, 1);
-    layout->addLayout(buttons);
-    setTabOrder(m_editor, ok);
-    setTabOrder(ok, cancel);
-    setTabOrder(cancel, remove);
-    setTabOrder(remove, help);
-    setWindowTitle(QStringLiteral("Notiz"));
-}
-
-void TFVNoteEditDialog::SetTitle(const QString &title)
-{
-    m_title = title;
-    setWindowTitle(title);
-}
-
-void TFVNoteEditDialog::SetLabelText(const QString &text)
-{
-    m_label->setText(text);
 }
 
 void TFVNoteEditDialog::SetText(const QString &text)
 {
-    m_editor->setPlainText(text);
+    Editor()->setPlainText(text);
 }
 
 QString TFVNoteEditDialog::Text() const
 {
-    return m_editor->toPlainText();
-}
-
-QTextCharFormat TFVNoteEditDialog::CurrText() const
-{
-    const QTextCursor cursor = m_editor->textCursor();
-    return cursor.hasSelection() ? cursor.charFormat() : m_editor->currentCharFormat();
-}
-
-void TFVNoteEditDialog::ApplyStyle(QToolButton *button)
-{
-    if (m_updating)
-        return;
-    QTextCharFormat format;
-    const bool down = button->isChecked();
-    if (button == m_bold)
-        format.setFontWeight(down ? QFont::Bold : QFont::Normal);
-    else if (button == m_italic)
-        format.setFontItalic(down);
-    else
-        format.setFontUnderline(down);
-    m_editor->mergeCurrentCharFormat(format);
-}
-
-void TFVNoteEditDialog::EditorSelectionChange()
-{
-    m_updating = true;
-    const QTextCharFormat format = CurrText();
-    m_bold->setChecked(format.fontWeight() >= QFont::Bold);
-    m_italic->setChecked(format.fontItalic());
-    m_underline->setChecked(format.fontUnderline());
-    m_updating = false;
-}
-
-void TFVNoteEditDialog::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous()) {
-        FVTranslate(this);
-        setWindowTitle(m_title.isEmpty() ? FVLText(161, QStringLiteral("Notiz")) : m_title);
-        QFont font(QStringLiteral("MS Sans Serif"), 8);
-        font.setStyleHint(QFont::SansSerif);
-        m_editor->document()->setDefaultFont(font);
-        m_editor->setCurrentFont(font);
-        m_editor->setFocus();
-    }
-    QDialog::showEvent(event);
+    return Editor()->toPlainText();
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "fvnav.h"
 #include "fvrecords.h"
+#include "qlrecorddialogs.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -109,28 +110,17 @@ void FVFillDropDown(TFVDropDownList *list, const TFVNav &nav, TFVDataLevel level
 // flag when shown.
 
 // Groups and configurations: one name.
-class TFVNameDialog : public QDialog
+class TFVNameDialog : public TQlNameDialog
 {
     Q_OBJECT
 public:
-    void SetIsNew(bool value) { m_isNew = value; }
-    bool IsNew() const { return m_isNew; }
-    QString Name() const;
-    void SetName(const QString &name);
+    void SetIsNew(bool value) { CreateMode = value; }
+    bool IsNew() const { return CreateMode; }
 
 protected:
-    struct Texts
-    {
-        int label, ok, cancel, captionNew, captionChange, helpContext;
-        const char *captionNewDe, *captionChangeDe;
-    };
-    TFVNameDialog(const Texts &texts, QWidget *parent);
+    TFVNameDialog(const TQlDialogTexts &texts, QWidget *parent);
+    // The name is selected, so that typing replaces it.
     void showEvent(QShowEvent *event) override;
-
-private:
-    Texts m_texts;
-    bool m_isNew = false;
-    QLineEdit *m_edit;
 };
 
 class TFVGroupNameDialog : public TFVNameDialog
@@ -149,105 +139,60 @@ public:
 
 // The date of a set of reference values; shows the configuration's name.
 // New: the date becomes today when shown.
-class TFVNomDateDialog : public QDialog
+class TFVNomDateDialog : public TQlDateDialog
 {
     Q_OBJECT
 public:
     explicit TFVNomDateDialog(QWidget *parent = nullptr);
-    void SetIsNew(bool value) { m_isNew = value; }
-    bool IsNew() const { return m_isNew; }
-    void SetCombName(const QString &name);
-    // The whole day of the date field.
-    double Date() const;
-    void SetDate(double date);
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    bool m_isNew = false;
-    QDateEdit *m_date;
-    QLabel *m_combName;
+    void SetIsNew(bool value) { CreateMode = value; }
+    bool IsNew() const { return CreateMode; }
+    void SetCombName(const QString &name) { SetMammoName(name); }
+    void SetDate(double date) { SetDateTime(date); }
 };
 
 // The date and time of a measurement; shows the configuration's and the
 // reference values' names. New: today and now when shown.
-class TFVActDateDialog : public QDialog
+class TFVActDateDialog : public TQlDateDialog
 {
     Q_OBJECT
 public:
     explicit TFVActDateDialog(QWidget *parent = nullptr);
-    void SetIsNew(bool value) { m_isNew = value; }
-    bool IsNew() const { return m_isNew; }
-    void SetCombName(const QString &name);
-    void SetNomName(const QString &name);
-    // The whole day of the date field plus the time of day of the time field.
-    double DateTime() const;
-    void SetDateTime(double dateTime);
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    bool m_isNew = false;
-    QDateEdit *m_date;
-    QTimeEdit *m_time;
-    QLabel *m_combName;
-    QLabel *m_nomName;
+    void SetIsNew(bool value) { CreateMode = value; }
+    bool IsNew() const { return CreateMode; }
+    void SetCombName(const QString &name) { SetMammoName(name); }
 };
 
 // Lists records the user may delete; OK ("Löschen") returns the selection.
 // The caption is set by the caller.
-class TFVDeleteDialog : public QDialog
+class TFVDeleteDialog : public TQlDeleteDialog
 {
     Q_OBJECT
 public:
     explicit TFVDeleteDialog(QWidget *parent = nullptr);
-    void AddItem(const QString &caption, int32_t id);
     // One entry per record (display name, ID), in list order.
     void AddRecords(const TFVRecordList &records);
-    // IDs of the selected entries, in list order.
-    QList<int32_t> SelectedIDs() const;
 
 protected:
+    // The list has the focus, on its first entry (none selected).
     void showEvent(QShowEvent *event) override;
-
-private:
-    QListWidget *m_list;
 };
 
 // Edits the note of a record. The result of exec(): Accepted (store the
 // text), Rejected (leave the note) or NoteDelete (remove the note).
-class TFVNoteEditDialog : public QDialog
+class TFVNoteEditDialog : public TQlTextEditDialog
 {
     Q_OBJECT
 public:
-    enum { NoteDelete = 7 };   // the modal result "No"
+    enum { NoteDelete = QlResultNo };
 
     explicit TFVNoteEditDialog(QWidget *parent = nullptr);
     // The caption; without one the dialog is called "Notiz".
-    void SetTitle(const QString &title);
+    void SetTitle(const QString &title) { setWindowTitle(title); }
     // The text above the editor.
-    void SetLabelText(const QString &text);
+    void SetLabelText(const QString &text) { SetHeading(text); }
     void SetText(const QString &text);
     // The note as plain text (lines separated by line feeds).
     QString Text() const;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    QTextCharFormat CurrText() const;
-    void ApplyStyle(QToolButton *button);
-    void EditorSelectionChange();
-
-    QString m_title;
-    bool m_updating = false;
-    QLabel *m_label;
-    QTextEdit *m_editor;
-    QToolButton *m_bold;
-    QToolButton *m_italic;
-    QToolButton *m_underline;
 };
 
 // The trend charts' feature selection, kept under

@@ -8,6 +8,7 @@
 #include "qldataset.h"
 #include "qlexception.h"
 #include "qlmodulelangcache.h"
+#include "qlrecorddialogs.h"
 #include "qlmoduleprocs.h"
 #include "qlpaths.h"
 #include "qlregistry.h"
@@ -200,29 +201,7 @@ void FVWriteNomDoc(const QString &dbName, int32_t nomId, const QVector<TFVNomDoc
 
 void FVShowHelp(int helpContext)
 {
-    Q_UNUSED(helpContext);   // the help file opens at its start: there is no topic index
-    QString folder;
-    QlRegistry registry;
-    if (registry.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30"), false))
-        folder = registry.readString(QStringLiteral("INSTPATH"));
-    if (folder.isEmpty())
-        folder = QlPaths::userDataDir();
-    const int language = LC ? LC->Language() : 1;
-    const QString path =
-        QDir(folder).filePath(QStringLiteral("fv_%1.chm").arg(language == 1 ? 1 : 2));
-    // Fixed bilingual texts, as the help may be wanted when the texts fail.
-    if (!QFileInfo::exists(path)) {
-        MdMessageDlg(QStringLiteral("Die Hilfedatei \"%1\" ist nicht vorhanden.\n\n"
-                                    "The help file \"%1\" does not exist.")
-                         .arg(path),
-                     mtInformation, mbSet(mbOK), 0);
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        MdMessageDlg(QStringLiteral("Die Hilfedatei \"%1\" kann nicht geöffnet werden.\n\n"
-                                    "The help file \"%1\" cannot be opened.")
-                         .arg(path),
-                     mtInformation, mbSet(mbOK), 0);
+    QlShowDialogHelp(LC, helpContext, QStringLiteral("fv"));
 }
 
 // ---------------------------------------------------------------------------
