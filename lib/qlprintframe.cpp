@@ -6,6 +6,7 @@
 #include "qlexception.h"
 #include "qlmetcanvas.h"
 #include "qlmodulelangcache.h"
+#include "qlrecorddialogs.h"
 #include "qlregistry.h"
 
 #include <QApplication>
@@ -325,12 +326,11 @@ TQlPrintForm::TQlPrintForm(const TQlPrintTexts &texts, TLangCache *lc, QWidget *
     resize(834, 564);
 
     // The first two zoom items are the module's texts.
-    if (m_lc) {
-        if (texts.WholePageTag != 0)
-            m_frame->ComboBox1->setItemText(0, m_lc->GetText(texts.WholePageTag));
-        if (texts.PageWidthTag != 0)
-            m_frame->ComboBox1->setItemText(1, m_lc->GetText(texts.PageWidthTag));
-    }
+    QComboBox *zoom = m_frame->ComboBox1;
+    if (texts.WholePageTag != 0)
+        zoom->setItemText(0, QlDialogText(m_lc, texts.WholePageTag, zoom->itemText(0)));
+    if (texts.PageWidthTag != 0)
+        zoom->setItemText(1, QlDialogText(m_lc, texts.PageWidthTag, zoom->itemText(1)));
 
     TPrintPreview *preview = m_frame->PrintPreview1;
     preview->OnCalcPageCount = [this](TPrintPreview &) { SetPageCount(m_prepareFailed ? 0 : CalcPageCount()); };
@@ -365,8 +365,7 @@ void TQlPrintForm::showEvent(QShowEvent *event)
 
 void TQlPrintForm::FormShow()
 {
-    if (m_lc)
-        m_lc->TranslateControls(this);
+    QlTranslateDialog(m_lc, this);
     TPrintPreview *preview = Preview();
     m_frame->ComboBox1->setCurrentIndex(0);
     preview->SetFitOnWindow(true);
@@ -378,8 +377,7 @@ void TQlPrintForm::FormShow()
         // Showing runs inside an event handler: a failure must not leave it.
         // The report stays empty and says why.
         m_prepareFailed = true;
-        if (ShowPrintError)
-            ShowPrintError(QString::fromUtf8(e.what()));
+        ReportPrintError(QString::fromUtf8(e.what()));
     }
     preview->PrinterChanged(false);
 }
@@ -433,11 +431,7 @@ void TQlPrintForm::PrintClick()
 bool TQlPrintForm::PrintRange(bool allPages, int fromPage, int toPage)
 {
     TPrintPreview *preview = Preview();
-    // Not a child of this form: disabling the form would disable the
-    // window's cancel button with it.
-    m_progress = new TQlProgressDialog(m_frame->Texts(), nullptr);
-    if (m_lc)
-        m_lc->TranslateControls(m_progress);
+    m_progress = CreateProgressDialog();
     setEnabled(false);
     m_progress->show();
     QString failure;
@@ -458,8 +452,7 @@ bool TQlPrintForm::PrintRange(bool allPages, int fromPage, int toPage)
     m_progress = nullptr;
     if (!failure.isEmpty()) {
         // A job that failed is said so; the form stays for another try.
-        if (ShowPrintError)
-            ShowPrintError(failure);
+        ReportPrintError(failure);
         return false;
     }
     close();
@@ -472,12 +465,33 @@ void TQlPrintForm::PageProgress(int pageNo, int pageCount)
         return;
     if (m_progress->Cancelled)
         throw PrintCancelled();
-    m_progress->Label4->setText(QStringLiteral("%1 / %2").arg(pageNo).arg(pageCount));
+    m_progress->Label4->setText(ProgressLine(pageNo, pageCount));
+    QApplication::processEvents();
     m_progress->Gauge1->setValue(pageCount > 0 ? int(std::nearbyint(double(pageNo) / pageCount * 100)) : 0);
     QApplication::processEvents();
     // The cancel button may have been pressed while events were processed.
     if (m_progress->Cancelled)
         throw PrintCancelled();
+}
+
+TQlProgressDialog *TQlPrintForm::CreateProgressDialog()
+{
+    // Not a child of this form: disabling the form would disable the
+    // window's cancel button with it.
+    auto *progress = new TQlProgressDialog(m_frame->Texts(), nullptr);
+    QlTranslateDialog(m_lc, progress);
+    return progress;
+}
+
+QString TQlPrintForm::ProgressLine(int pageNo, int pageCount) const
+{
+    return QStringLiteral("%1 / %2").arg(pageNo).arg(pageCount);
+}
+
+void TQlPrintForm::ReportPrintError(const QString &text)
+{
+    if (ShowPrintError)
+        ShowPrintError(text);
 }
 
 double QlMetTextRectHeight(const QlMetCanvas &canvas, double width, const QString &text)

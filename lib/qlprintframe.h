@@ -139,7 +139,9 @@ public:
     QLabel *Label5 = nullptr;
 
     bool Cancelled = false;
-    void Button1Click() { Cancelled = true; }
+    // The cancel button: marks the job cancelled; a module's window may do
+    // more.
+    virtual void Button1Click() { Cancelled = true; }
 };
 
 // The skeleton of a print preview form. A report derives from it and gives
@@ -194,6 +196,12 @@ public:
 protected:
     // Work of the form before the first count (build its lists).
     virtual void Prepare() {}
+    // The progress window of a job about to start (a top-level window).
+    virtual TQlProgressDialog *CreateProgressDialog();
+    // The page line of the progress window.
+    virtual QString ProgressLine(int pageNo, int pageCount) const;
+    // How a failing print job or Prepare is told; by default ShowPrintError.
+    virtual void ReportPrintError(const QString &text);
     // The number of pages of the report.
     virtual int CalcPageCount() = 0;
     // Draws page pageNo (1-based) in millimetres of the printable area.

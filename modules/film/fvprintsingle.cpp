@@ -230,12 +230,6 @@ void TFVPrintSingleForm::Prepare()
     FVPrintFrame1->PrintPreview1->PrinterChanged(false);
 }
 
-void TFVPrintSingleForm::showEvent(QShowEvent *event)
-{
-    Prepare();
-    TFVPrintForm::showEvent(event);
-}
-
 int TFVPrintSingleForm::CalcPageCount()
 {
     return m_printout->PageCount();

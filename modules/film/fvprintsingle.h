@@ -79,15 +79,12 @@ public:
 
     TFVSinglePrintout &Printout() { return *m_printout; }
 
-    // What the first showing does before the skeleton's show steps: the
+    // What the first showing does before the pages are counted: the
     // list of measurements. Tests call it to lay out pages without a window.
-    void Prepare();
+    void Prepare() override;
 
     int CalcPageCount() override;
     void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     std::unique_ptr<TFVSinglePrintout> m_printout;

@@ -350,12 +350,6 @@ void TFVPrintTabForm::Prepare()
     FVPrintFrame1->PrintPreview1->PrinterChanged(false);
 }
 
-void TFVPrintTabForm::showEvent(QShowEvent *event)
-{
-    Prepare();
-    TFVPrintForm::showEvent(event);
-}
-
 int TFVPrintTabForm::CalcPageCount()
 {
     return m_printout->CalcPageCount();

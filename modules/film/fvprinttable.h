@@ -130,15 +130,12 @@ public:
 
     TFVTablePrintout &Printout() { return *m_printout; }
 
-    // What the first showing does before the skeleton's show steps; tests
+    // What the first showing does before the pages are counted; tests
     // call it to lay out the pages without a window.
-    void Prepare();
+    void Prepare() override;
 
     int CalcPageCount() override;
     void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     std::unique_ptr<TFVTablePrintout> m_printout;
