@@ -23,10 +23,14 @@ enum Tag : char {
     TagNullText,    // a QString that is null
     TagNullBytes,   // a QByteArray that is null
     TagStream,      // anything else, as QDataStream writes a QVariant
-    TagSame         // the value of this column in an earlier row (its number)
+    TagSame         // the value of this column in an earlier row (where it lies)
 };
 
 constexpr qsizetype ChunkSize = 256 * 1024;
+// A reference to a stored value: its chunk and its place there in 32 bits.
+constexpr int OffsetBits = 18;
+constexpr qsizetype MaxOffset = qsizetype(1) << OffsetBits;
+constexpr int MaxChunks = 1 << (32 - OffsetBits);
 // A value is only looked up above when its bytes are more than a reference.
 constexpr qsizetype ReferenceSize = 1 + 4;
 
@@ -145,6 +149,8 @@ void QlPackedRows::clear()
     m_above = QVector<Span>();
     m_scratch = QByteArray();
     m_ends = QVector<qsizetype>();
+    m_cachedRow = -1;
+    m_cachedColumns.clear();
 }
 
 void QlPackedRows::append(const QVector<QVariant> &values)
@@ -165,7 +171,6 @@ void QlPackedRows::append(const QVector<QVariant> &values)
     }
     const int chunkIndex = int(m_chunks.size()) - 1;
     QByteArray &chunk = m_chunks.last();
-    const int rowIndex = int(m_starts.size());
     m_starts.append(quint64(chunkIndex) << 32 | quint64(chunk.size()));
     put(chunk, quint32(values.size()));
     if (m_above.size() < values.size())
@@ -178,9 +183,12 @@ void QlPackedRows::append(const QVector<QVariant> &values)
         if (size > ReferenceSize && above.size == size
             && std::memcmp(m_chunks.at(above.chunk).constData() + above.at, bytes, size_t(size)) == 0) {
             chunk.append(char(TagSame));
-            put(chunk, quint32(above.row));
+            put(chunk, quint32(above.chunk) << OffsetBits | quint32(above.at));
         } else {
-            above = Span{chunkIndex, chunk.size(), size, rowIndex};
+            if (chunkIndex < MaxChunks && chunk.size() < MaxOffset)
+                above = Span{chunkIndex, chunk.size(), size};
+            else
+                above = Span{};   // out of a reference's reach: stored each time
             chunk.append(bytes, size);
         }
         begin = m_ends.at(c);
@@ -202,15 +210,22 @@ int QlPackedRows::columnCount(int row) const
 
 const char *QlPackedRows::find(int row, int column) const
 {
-    if (column < 0 || column >= columnCount(row))
+    const int count = columnCount(row);
+    if (column < 0 || column >= count)
         return nullptr;
-    const char *at = rowStart(row) + sizeof(quint32);
-    for (int c = 0; c < column; ++c)
-        at = skip(at);
-    return at;
+    if (row != m_cachedRow) {
+        m_cachedColumns.resize(count);
+        const char *at = rowStart(row) + sizeof(quint32);
+        for (int c = 0; c < count; ++c) {
+            m_cachedColumns[c] = at;
+            at = skip(at);
+        }
+        m_cachedRow = row;
+    }
+    return m_cachedColumns.at(column);
 }
 
-QVariant QlPackedRows::decode(const char *data, int column) const
+QVariant QlPackedRows::decode(const char *data) const
 {
     const char *block = data + 1 + 4;
     switch (Tag(data[0])) {
@@ -239,9 +254,10 @@ QVariant QlPackedRows::decode(const char *data, int column) const
         in >> value;
         return value;
     }
-    case TagSame:
-        // The row referred to holds the value itself.
-        return decode(find(int(get<quint32>(data + 1)), column), column);
+    case TagSame: {
+        const quint32 place = get<quint32>(data + 1);
+        return decode(m_chunks.at(int(place >> OffsetBits)).constData() + (place & (MaxOffset - 1)));
+    }
     default:
         return QVariant();
     }
@@ -250,7 +266,7 @@ QVariant QlPackedRows::decode(const char *data, int column) const
 QVariant QlPackedRows::value(int row, int column) const
 {
     const char *at = find(row, column);
-    return at ? decode(at, column) : QVariant();
+    return at ? decode(at) : QVariant();
 }
 
 QVector<QVariant> QlPackedRows::row(int row) const
@@ -260,7 +276,7 @@ QVector<QVariant> QlPackedRows::row(int row) const
     values.reserve(count);
     const char *at = count > 0 ? rowStart(row) + sizeof(quint32) : nullptr;
     for (int c = 0; c < count; ++c) {
-        values.append(decode(at, c));
+        values.append(decode(at));
         at = skip(at);
     }
     return values;

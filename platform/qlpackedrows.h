@@ -29,13 +29,12 @@ private:
         int chunk = -1;
         qsizetype at = 0;
         qsizetype size = 0;
-        int row = -1;   // the row that holds these bytes
     };
 
     const char *rowStart(int row) const;
     // The position of a column's tag within its row; null past the row's end.
     const char *find(int row, int column) const;
-    QVariant decode(const char *at, int column) const;
+    QVariant decode(const char *at) const;
 
     // Rows never span two chunks, and a chunk never moves once filled: a
     // value can be compared with the one above it where it lies.
@@ -44,6 +43,10 @@ private:
     QVector<Span> m_above;         // where each column's last stored value lies
     QByteArray m_scratch;
     QVector<qsizetype> m_ends;     // end of each value within m_scratch
+    // Where each value of the row read last lies: its columns are mostly
+    // read one after another.
+    mutable int m_cachedRow = -1;
+    mutable QVector<const char *> m_cachedColumns;
 };
 
 #endif

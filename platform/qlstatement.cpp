@@ -52,9 +52,9 @@ bool isNullForBinding(const QVariant &value)
     }
 }
 
-int bindText(sqlite3_stmt *statement, int position, const QString &text)
+int bindText(sqlite3_stmt *statement, int position, const QString &text, sqlite3_destructor_type keep = SQLITE_TRANSIENT)
 {
-    return sqlite3_bind_text16(statement, position, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    return sqlite3_bind_text16(statement, position, text.utf16(), int(text.size() * sizeof(QChar)), keep);
 }
 
 } // namespace
@@ -126,50 +126,62 @@ void QlStatement::releaseConnection(const QSqlDatabase &db)
 void QlStatement::bind(const QVariantList &values)
 {
     sqlite3_reset(m_statement);
-    const int count = sqlite3_bind_parameter_count(m_statement);
-    if (count != values.size())
+    if (sqlite3_bind_parameter_count(m_statement) != values.size())
         throw QlDatabaseError(QStringLiteral("Parameter count mismatch\n%1").arg(m_sql));
-    for (int i = 0; i < count; ++i) {
-        const QVariant &value = values.at(i);
-        const int position = i + 1;
-        int rc = SQLITE_OK;
-        if (isNullForBinding(value)) {
-            rc = sqlite3_bind_null(m_statement, position);
-        } else {
-            switch (value.typeId()) {
-            case QMetaType::QByteArray: {
-                const QByteArray *bytes = static_cast<const QByteArray *>(value.constData());
-                rc = sqlite3_bind_blob(m_statement, position, bytes->constData(), int(bytes->size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case QMetaType::Int:
-            case QMetaType::Bool:
-                rc = sqlite3_bind_int(m_statement, position, value.toInt());
-                break;
-            case QMetaType::Double:
-                rc = sqlite3_bind_double(m_statement, position, value.toDouble());
-                break;
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-                rc = sqlite3_bind_int64(m_statement, position, value.toLongLong());
-                break;
-            case QMetaType::QDateTime:
-                rc = bindText(m_statement, position, value.toDateTime().toString(Qt::ISODateWithMs));
-                break;
-            case QMetaType::QTime:
-                rc = bindText(m_statement, position, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
-                break;
-            case QMetaType::QString:
-                rc = bindText(m_statement, position, *static_cast<const QString *>(value.constData()));
-                break;
-            default:
-                rc = bindText(m_statement, position, value.toString());
-                break;
-            }
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(i + 1, values.at(i), false);
+}
+
+void QlStatement::bind(const QVector<QVariant> &row, const QVector<int> &columns)
+{
+    sqlite3_reset(m_statement);
+    if (sqlite3_bind_parameter_count(m_statement) != columns.size())
+        throw QlDatabaseError(QStringLiteral("Parameter count mismatch\n%1").arg(m_sql));
+    for (int i = 0; i < columns.size(); ++i)
+        bindValue(i + 1, row.at(columns.at(i)), true);
+}
+
+void QlStatement::bindValue(int position, const QVariant &value, bool lasting)
+{
+    // Text and bytes that stay put until the run ends are not copied.
+    const sqlite3_destructor_type keep = lasting ? SQLITE_STATIC : SQLITE_TRANSIENT;
+    int rc = SQLITE_OK;
+    if (isNullForBinding(value)) {
+        rc = sqlite3_bind_null(m_statement, position);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::QByteArray: {
+            const QByteArray *bytes = static_cast<const QByteArray *>(value.constData());
+            rc = sqlite3_bind_blob(m_statement, position, bytes->constData(), int(bytes->size()), keep);
+            break;
         }
-        if (rc != SQLITE_OK)
-            fail(rc);
+        case QMetaType::Int:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(m_statement, position, value.toInt());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(m_statement, position, *static_cast<const double *>(value.constData()));
+            break;
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(m_statement, position, value.toLongLong());
+            break;
+        case QMetaType::QDateTime:
+            rc = bindText(m_statement, position, value.toDateTime().toString(Qt::ISODateWithMs));
+            break;
+        case QMetaType::QTime:
+            rc = bindText(m_statement, position, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+            break;
+        case QMetaType::QString:
+            rc = bindText(m_statement, position, *static_cast<const QString *>(value.constData()), keep);
+            break;
+        default:
+            rc = bindText(m_statement, position, value.toString());
+            break;
+        }
     }
+    if (rc != SQLITE_OK)
+        fail(rc);
 }
 
 bool QlStatement::step()

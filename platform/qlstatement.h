@@ -36,6 +36,10 @@ public:
     // Resets the statement and binds one value per parameter, in order.
     // Throws QlDatabaseError when the count does not match.
     void bind(const QVariantList &values);
+    // The same with the values at columns of row, in that order. The row
+    // must stay unchanged until the run ends (reset): its text and bytes
+    // are not copied.
+    void bind(const QVector<QVariant> &row, const QVector<int> &columns);
     // The next row: true when there is one, false at the end. Throws
     // QlDatabaseError on failure (the statement is reset then).
     bool step();
@@ -61,6 +65,7 @@ public:
     static void releaseConnection(const QSqlDatabase &db);
 
 private:
+    void bindValue(int position, const QVariant &value, bool lasting);   // 1-based
     [[noreturn]] void fail(int code);
 
     sqlite3 *m_db = nullptr;

@@ -470,8 +470,9 @@ void QlTable::insert()
 {
     checkActive();
     checkBrowseMode();
-    m_buffer = Row();
-    m_buffer.values.resize(m_columns.size());
+    // The buffer's storage is kept from row to row (appends come in runs).
+    m_buffer.rowId = -1;
+    m_buffer.values.fill(QVariant(), m_columns.size());
     m_modified.fill(false, m_columns.size());
     m_state = State::Insert;
 }
@@ -586,14 +587,9 @@ void QlTable::post()
             m_insertSql = sql;
             m_insertColumns = changed;
         }
-        const QString &sql = m_insertSql;
-        QVariantList values;
-        values.reserve(changed.size());
-        for (int i : std::as_const(changed))
-            values.append(m_buffer.values.at(i));
         QlStatement &statement = *m_insert;
-        statement.prepare(db, sql);
-        statement.bind(values);
+        statement.prepare(db, m_insertSql);
+        statement.bind(m_buffer.values, changed);
         stored.values.resize(m_columns.size());
         bool found = false;
         if (m_insertReturns) {
@@ -625,7 +621,7 @@ void QlTable::post()
 
     const bool inserted = m_state == State::Insert;
     m_state = State::Browse;
-    m_buffer = Row();
+    m_buffer.rowId = -1;   // its values are set afresh by insert() and edit()
     m_modified.fill(false, m_columns.size());
     if (inserted) {
         // Outside the range the cursor stays where it was; inside, the new
