@@ -59,6 +59,10 @@ public:
     double GetStepsF(int i) const { return GetF(i); }
     void SetSteps(int i, int v) { Set(i, v); }
     void SetStepsF(int i, double v) { SetF(i, v); }
+    // Step i (1: D6, 2: D7) less step 0 (D4) as the pages and grids show
+    // it: -1 when either density was not read, so that a test without the
+    // contrast wedge shows no value instead of a difference of 0.
+    int ShownDiff(int i) const { return Get(i) < 0 || Get(0) < 0 ? -1 : Get(i) - Get(0); }
 };
 class TNorvDBAlSteps : public TNorvAlSteps
 {

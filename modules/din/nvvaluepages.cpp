@@ -481,8 +481,8 @@ void TNorvValuePages::SetDailyLabels()
     // No image contrast is computed for a daily test: the label shows that
     // there is no value.
     Label(QStringLiteral("BildKontrastLabel"))->setText(DensToStr(-1));
-    Label(QStringLiteral("Diff1Label"))->setText(DensToStr(daily->GetDiff1()));
-    Label(QStringLiteral("Diff2Label"))->setText(DensToStr(daily->GetDiff2()));
+    Label(QStringLiteral("Diff1Label"))->setText(DensToStr(daily->AlSteps().ShownDiff(1)));
+    Label(QStringLiteral("Diff2Label"))->setText(DensToStr(daily->AlSteps().ShownDiff(2)));
 }
 
 void TNorvValuePages::SetRefLabels()

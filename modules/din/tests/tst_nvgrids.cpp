@@ -4,12 +4,14 @@
 #include <QtTest>
 
 #include "datechart.h"
+#include "normeltglobals.h"
 #include "nvcollections.h"
 #include "nvgrids.h"
 #include "nvmainform.h"
 #include "nvprocs.h"
 #include "qlcanvas.h"
 #include "qldatabase.h"
+#include "qlmodulelangcache.h"
 #include "qltdatetime.h"
 #include "qltestsupport.h"
 #include "testutil_din.h"
@@ -352,6 +354,41 @@ private slots:
         // A change of layout throws the charts away.
         m.frame.RecalcBounds();
         QVERIFY(m.frame.Graphs().empty());
+    }
+
+    // Every caption beside the rows and charts and every chart title has its
+    // text in the module's language files, under each feature choice.
+    void captionTexts_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("actFeat");
+        for (int language : {1, 2})
+            for (int actFeat = 0; actFeat <= 3; ++actFeat)
+                QTest::addRow("language %d, choice %d", language, actFeat) << language << actFeat;
+    }
+
+    void captionTexts()
+    {
+        QFETCH(int, language);
+        QFETCH(int, actFeat);
+        TLangCache cache(4, QStringLiteral("QuilDB"));
+        cache.SetLanguage(language);
+        LC = &cache;
+        QStringList texts;
+        {
+            Month m(actFeat);
+            m.frame.resize(600, 2000);
+            for (const QlCanvasOp &op : draw(m.frame, QlOverviewGrid::ColWindow, m.frame.ColWin()->size()).ops)
+                if (op.kind == QlCanvasOp::Text)
+                    texts << op.text;
+            m.frame.FillGraphs();
+            for (const auto &chart : m.frame.Graphs())
+                texts << chart->Title();
+        }
+        LC = nullptr;
+        QCOMPARE(texts.filter(QStringLiteral("##")), QStringList());
+        QVERIFY(texts.contains(cache.GetText(260)));
+        QVERIFY(texts.contains(cache.GetText(510)));
     }
 
     // The wheel over the grid scrolls it by four times a tenth of the turn.

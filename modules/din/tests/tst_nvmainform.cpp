@@ -2,6 +2,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
@@ -10,8 +12,13 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "normeltglobals.h"
+#include "nvcurves.h"
 #include "nvmainform.h"
 #include "nvprocs.h"
+#include "nvvaluepages.h"
+#include "qlmodulelangcache.h"
+#include "qlcanvas.h"
 #include "qldatabase.h"
 #include "qlrecorddialogs.h"
 #include "qltdatetime.h"
@@ -348,6 +355,61 @@ private slots:
         QCOMPARE(heading, GetLSubText(321, form->Nav()->NomRec()->DisplayName()));
         QCOMPARE(QlScalar(QStringLiteral("select DnNote from din where DnID=101")).toString(), storedNow);
         QCOMPARE(!form->Button(dlNom, TNorvMainForm::nbNote)->isHidden(), markShown);
+    }
+    // With the module's own language files every caption, hint, menu item
+    // and read-out of the window has its text, in both languages.
+    void textsComplete_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("German") << 1;
+        QTest::newRow("English") << 2;
+    }
+
+    void textsComplete()
+    {
+        QFETCH(int, language);
+        TLangCache cache(4, QStringLiteral("QuilDB"));
+        cache.SetLanguage(language);
+        LC = &cache;
+        auto form = makeForm();
+        form->Translate();
+        QStringList missing;
+        auto check = [&missing](const QString &where, const QString &text) {
+            if (text.contains(QLatin1String("##")))
+                missing << where + QLatin1String(": ") + text;
+        };
+        for (QWidget *w : form->findChildren<QWidget *>()) {
+            const QString name = w->objectName();
+            check(name, w->toolTip());
+            if (auto *l = qobject_cast<QLabel *>(w))
+                check(name, l->text());
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                check(name, b->text());
+            if (auto *g = qobject_cast<QGroupBox *>(w))
+                check(name, g->title());
+            if (auto *t = qobject_cast<QTabWidget *>(w))
+                for (int i = 0; i < t->count(); ++i)
+                    check(name, t->tabText(i));
+            if (auto *c = qobject_cast<QComboBox *>(w))
+                for (int i = 0; i < c->count(); ++i)
+                    check(name, c->itemText(i));
+        }
+        for (QAction *a : form->findChildren<QAction *>())
+            check(a->objectName(), a->text());
+        // The cross-hair read-outs of both curve kinds.
+        for (QlWedgeCurveFrame *curve : std::initializer_list<QlWedgeCurveFrame *>{
+                 form->ValuePages()->DailyCurve(), form->ValuePages()->DailyAlCurve()}) {
+            curve->ChartWindow->resize(360, 345);
+            curve->DockPanel1Resize();
+            QlRecordingCanvas canvas(QSize(360, 345), 6, 13);
+            curve->Chart().PaintCross(canvas, QPoint(200, 200), Qt::white);
+            for (const QlCanvasOp &op : canvas.ops())
+                if (op.kind == QlCanvasOp::Text)
+                    check(curve->objectName(), op.text);
+        }
+        form.reset();
+        LC = nullptr;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }
 };
 

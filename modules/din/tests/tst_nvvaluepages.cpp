@@ -498,9 +498,13 @@ private slots:
         TNorvValuePages *p = pages(*form);
         set(p, QStringLiteral("StepEdit1"), QStringLiteral("0,21"));
         QCOMPARE(p->Label(QStringLiteral("DMinLabel"))->text(), QStringLiteral("0,21"));
+        // Without both densities of a difference there is no difference.
+        QCOMPARE(p->Label(QStringLiteral("Diff1Label"))->text(), QStringLiteral("*,**"));
         set(p, QStringLiteral("K10Edit1"), QStringLiteral("0,50"));
+        QCOMPARE(p->Label(QStringLiteral("Diff1Label"))->text(), QStringLiteral("*,**"));
         set(p, QStringLiteral("K10Edit2"), QStringLiteral("1,20"));
         QCOMPARE(p->Label(QStringLiteral("Diff1Label"))->text(), QStringLiteral("0,70"));
+        QCOMPARE(p->Label(QStringLiteral("Diff2Label"))->text(), QStringLiteral("*,**"));
         set(p, QStringLiteral("MStufenEdit1"), QStringLiteral("0,17"));
         QCOMPARE(p->Label(QStringLiteral("RefDminLabel"))->text(), QStringLiteral("0,17"));
         // The curves follow: the daily wedge, and the unit's reference wedge
