@@ -26,11 +26,12 @@ bool isNullValue(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return true;
+    // Looked at in place: a copy costs more than the question.
     switch (value.typeId()) {
     case QMetaType::QString:
-        return value.toString().isNull();
+        return static_cast<const QString *>(value.constData())->isNull();
     case QMetaType::QByteArray:
-        return value.toByteArray().isNull();
+        return static_cast<const QByteArray *>(value.constData())->isNull();
     default:
         return false;
     }

@@ -204,11 +204,14 @@ TVKExportStats VKWriteExportTables(const QString &databaseName, const QString &d
     QlQuery entwQuery(databaseName);
     entwQuery.setSql(QStringLiteral("select * from maem where MeFkmaid=:maid: and MeDeleted=0 order by MeID"));
     QlQuery dailyQuery(databaseName);
-    dailyQuery.setSql(QStringLiteral("select * from mad, man where MnFkmaID=:maid: and MdFkMnID=MnID and MdDeleted=0 "
+    // The unit's reference values first, then their tests from the index:
+    // without statistics SQLite would rather read every test of the
+    // database for each unit.
+    dailyQuery.setSql(QStringLiteral("select mad.*, man.* from man cross join mad where MnFkmaID=:maid: and MdFkMnID=MnID and MdDeleted=0 "
                                      "and MnDeleted=0 and MdDate>=:fromdate: and MdDate<:todate: "
                                      "order by MnID, MdDate, MdID"));
     QlQuery weeklyQuery(databaseName);
-    weeklyQuery.setSql(QStringLiteral("select * from maw, man where MnFkmaID=:maid: and MwFkMnID=MnID and MwDeleted=0 "
+    weeklyQuery.setSql(QStringLiteral("select maw.*, man.* from man cross join maw where MnFkmaID=:maid: and MwFkMnID=MnID and MwDeleted=0 "
                                       "and MnDeleted=0 and MwDate>=:fromdate: and MwDate<:todate: "
                                       "order by MnID, MwDate, MwID"));
     const QStringList testParams{QStringLiteral("maid"), QStringLiteral("fromdate"), QStringLiteral("todate")};
