@@ -1,26 +1,16 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "fvmainform.h"
 
-#include "fvcalcoptions.h"
+#include "fvmainformtexts.h"
+
 #include "fvcurve.h"
 #include "fvdensointake.h"
 #include "fveditdialogs.h"
 #include "fvexport.h"
 #include "fvimport.h"
 #include "fvnav.h"
-#include "fvnomcalc.h"
-#include "fvprintcurve.h"
-#include "fvprintfull.h"
-#include "fvprintmonth.h"
-#include "fvprintnomdoc.h"
-#include "fvprintnomopt.h"
-#include "fvprintsingle.h"
-#include "fvprinttable.h"
-#include "fvprinttrend.h"
 #include "fvprocs.h"
-#include "fvscandialog.h"
 #include "fvselectdialogs.h"
-#include "fvtableviews.h"
 #include "fvtrendchart.h"
 #include "fvvaluepages.h"
 #include "korveltglobals.h"
@@ -33,15 +23,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -58,89 +44,9 @@ namespace {
 TKorveltForm::TExportRunner exportRunner;
 TKorveltForm::TImportRunner importRunner;
 
-const char *const LevelPrefix[5] = {"Grp", "Comb", "Nom", "Act", "Single"};
-const char *const ListName[5] = {"GroupList", "CombList", "NomList", "ActList", "SingleList"};
-const int LabelTag[5] = {3, 4, 5, 6, 7};
-const char *const LabelText[5] = {"Gruppe", "Konfiguration", "Bezugswert", "Meßwert", "Einzelmessung"};
-const char *const MoveName[4] = {"First", "Prior", "Next", "Last"};
-const char *const MoveArrow[4] = {"|<", "<", ">", ">|"};
-
-// Record-menu texts per level: new, delete, rename, note; and the level
-// whose current record each of them needs (-1: always available).
-struct TMenuRow
-{
-    int tags[4];
-    const char *german[4];
-    int needs[4];
-};
-const TMenuRow MenuRows[5] = {
-    {{313, 314, 315, 316}, {"Neue Gruppe", "Gruppen löschen", "Gruppe umbenennen", "Notiz bearbeiten"},
-     {-1, dlGroup, dlGroup, dlGroup}},
-    {{317, 318, 320, 321},
-     {"Neue Konfiguration", "Konfigurationen löschen", "Konfiguration umbenennen", "Notiz bearbeiten"},
-     {dlGroup, dlComb, dlComb, dlComb}},
-    {{322, 323, 324, 325}, {"Neue Bezugswerte", "Bezugswerte löschen", "Datum ändern", "Notiz bearbeiten"},
-     {dlComb, dlNom, dlNom, dlNom}},
-    {{326, 327, 328, 329}, {"Neuer Meßwert", "Meßwerte löschen", "Datum ändern", "Notiz bearbeiten"},
-     {dlNom, dlAct, dlAct, dlAct}},
-    {{330, 331, 332, 333},
-     {"Neue Einzelmessung", "Einzelmessungen löschen", "Einzelmessung umbenennen", "Notiz bearbeiten"},
-     {-1, dlSingle, dlSingle, dlSingle}},
-};
-const int DeleteTitle[5] = {340, 341, 342, 343, 344};
-const char *const DeleteGerman[5] = {"Gruppen löschen", "Konfigurationen löschen", "Bezugswerte löschen",
-                                     "Meßwerte löschen", "Einzelmessungen löschen"};
-const int NoteTitle[5] = {334, 335, 336, 337, 338};
-const char *const NoteGerman[5] = {"Notiz zur Gruppe {1}", "Notiz zur Konfiguration {1}",
-                                   "Notiz zu den Bezugswerten {1}", "Notiz zum Meßwert {1}",
-                                   "Notiz zur Einzelmessung {1}"};
-
-QString de(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-QString subText(int id, const char *german, const QString &s1)
-{
-    QString text = FVLText(id, de(german));
-    const int at = text.indexOf(QStringLiteral("{1}"));
-    return at < 0 ? text + QLatin1Char(' ') + s1 : text.replace(at, 3, s1);
-}
-
-double today()
-{
-    return QlTDateTime::fromDate(QDate::currentDate());
-}
-
-// Handlers run from the event loop: a failure reaches the user as a message
-// and stops the command, it never leaves through Qt.
-template <typename F>
-void guarded(const char *what, F &&f)
-{
-    try {
-        f();
-    } catch (const QlException &e) {
-        QApplication::restoreOverrideCursor();
-        FVReportFailure(QString::fromLatin1(what), e.message(), true);
-    } catch (const std::exception &e) {
-        QApplication::restoreOverrideCursor();
-        FVReportFailure(QString::fromLatin1(what), QString::fromLocal8Bit(e.what()), true);
-    }
-}
-
-QMdiArea *mdiAreaOf(QWidget *owner)
-{
-    if (!owner)
-        return nullptr;
-    if (auto *area = qobject_cast<QMdiArea *>(owner))
-        return area;
-    if (auto *main = qobject_cast<QMainWindow *>(owner))
-        if (auto *area = qobject_cast<QMdiArea *>(main->centralWidget()))
-            return area;
-    return owner->findChild<QMdiArea *>();
-}
-
 } // namespace
+
+using namespace FVMainFormTexts;
 
 // ---------------------------------------------------------------------------
 
@@ -168,7 +74,15 @@ bool TKorveltForm::EnsureGroup(const QString &dbName)
 }
 
 TKorveltForm::TKorveltForm(QWidget *parent)
-    : QWidget(parent)
+    // Both import and export apply while this window is active: what
+    // another installation exported comes in through here.
+    : TQlModuleMainForm(
+          3, true, LC, [](intptr_t code, intptr_t param) { FVSendToHost(code, param); },
+          [](const QString &where, const QString &message) {
+              QApplication::restoreOverrideCursor();
+              FVReportFailure(where, message, true);
+          },
+          parent)
 {
     setObjectName(QStringLiteral("KorveltForm"));
     setProperty("tag", 1);
@@ -234,12 +148,6 @@ TKorveltForm::TKorveltForm(QWidget *parent)
     connect(m_intake, &TFVDensoIntake::FrameRejected, this,
             [this] { ShowStatus(FVLText(1763, de("Densitometer: Daten verworfen"))); });
     buildMenus();
-
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("Timer1"));
-    m_timer->setInterval(5000);
-    connect(m_timer, &QTimer::timeout, this, [this] { guarded("Timer1", [this] { SaveNow(); }); });
-    m_timer->start();
 }
 
 TKorveltForm::~TKorveltForm()
@@ -448,7 +356,7 @@ bool TKorveltForm::eventFilter(QObject *watched, QEvent *e)
                 return true;
             }
     }
-    return QWidget::eventFilter(watched, e);
+    return TQlModuleMainForm::eventFilter(watched, e);
 }
 
 // ---------------------------------------------------------------------------
@@ -456,20 +364,7 @@ bool TKorveltForm::eventFilter(QObject *watched, QEvent *e)
 
 QWidget *TKorveltForm::Window()
 {
-    return m_subWindow ? static_cast<QWidget *>(m_subWindow.data()) : this;
-}
-
-void TKorveltForm::SetSubWindow(QMdiSubWindow *sub)
-{
-    m_subWindow = sub;
-    if (!sub || !sub->mdiArea())
-        return;
-    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *active) {
-        if (active == m_subWindow && !m_active)
-            FormActivate();
-        else if (active && active != m_subWindow && m_active)
-            FormDeactivate();
-    });
+    return Frame();
 }
 
 void TKorveltForm::Translate()
@@ -495,8 +390,8 @@ void TKorveltForm::Translate()
             floatForm->setWindowTitle(FVLText(panel->property("floatingTag").toInt(),
                                               panel->property("floatingCaption").toString()));
     }
-    if (m_subWindow)
-        m_subWindow->setWindowTitle(windowTitle());
+    if (SubWindow())
+        SubWindow()->setWindowTitle(windowTitle());
 }
 
 void TKorveltForm::HostAppWMSize(int32_t sizeType)
@@ -526,427 +421,32 @@ void TKorveltForm::InstituteChanged()
 }
 
 // ---------------------------------------------------------------------------
-// Navigation and records
-
-void TKorveltForm::NavOnDataChange(TFVDataLevel level)
-{
-    TFVDataRecord *rec = m_nav->Record(level);
-    TNavRow &row = m_rows[level];
-    if (rec->IsValid())
-        row.list->SetCurrent(rec->DisplayName(), rec->ID());
-    else
-        row.list->SetCurrent(QString(), -1);
-    row.note->setVisible(rec->IsValid() && rec->HasNote());
-    if (m_valuePages->Nav() == m_nav.get()) {
-        switch (level) {
-        case dlComb: m_valuePages->SetCombValues(); break;
-        case dlNom: m_valuePages->SetNomValues(); break;
-        case dlAct: m_valuePages->SetActValues(); break;
-        case dlSingle: m_valuePages->SetSingleValues(); break;
-        default: break;
-        }
-    }
-    ShowCurves(level);
-    UpdateCommands();
-}
-
-void TKorveltForm::ShowCurves(TFVDataLevel level)
-{
-    auto show = [level](TStufenKurveFrame *frame, const TFVDataRecord *rec, const TFVSteps &steps) {
-        if (!frame)
-            return;
-        if (rec->IsValid())
-            frame->SetStepData(steps, rec->DisplayName(), level, rec->ID());
-        else
-            frame->SetStepData(TFVSteps(), QString(), level, -1);
-    };
-    switch (level) {
-    case dlComb: show(m_combCurve, m_nav->CombRec(), m_nav->CombRec()->Compar()); break;
-    case dlAct: show(m_actCurve, m_nav->ActRec(), m_nav->ActRec()->Steps()); break;
-    case dlSingle: show(m_singleCurve, m_nav->SingleRec(), m_nav->SingleRec()->Steps()); break;
-    default: break;
-    }
-}
-
-void TKorveltForm::UpdateCommands()
-{
-    if (!m_printMenu)
-        return;
-    const bool comb = m_nav->CombRec()->IsValid();
-    const bool nom = m_nav->NomRec()->IsValid();
-    const bool act = m_nav->ActRec()->IsValid();
-    const bool single = m_nav->SingleRec()->IsValid();
-    auto enable = [this](const char *name, bool on) {
-        if (auto *a = m_printMenu->findChild<QAction *>(QString::fromLatin1(name)))
-            a->setEnabled(on);
-    };
-    enable("Kurvenvergleich1", act || comb || single);
-    enable("Einzelmessung1", single);
-    enable("Tabelle1", comb);
-    enable("Verlaufsgrafik1", comb);
-    enable("VollstndigeDaten1", comb);
-    enable("Monatsausdruck1", comb);
-    enable("BerrechnungderBezugswerte1", nom);
-}
-
-void TKorveltForm::NavAfterPost(TFVDataLevel level)
-{
-    // After a reference value or a measurement was written the trend charts
-    // are refilled.
-    if (level == dlNom || level == dlAct) {
-        m_valuePages->TrendChart()->FillChartGraphs(*m_nav);
-        m_valuePages->TrendChart()->update();
-    }
-}
-
-void TKorveltForm::NavigateClick(TFVDataLevel level, int button)
-{
-    guarded("NavigateClick", [&] {
-        switch (button) {
-        case 0: m_nav->First(level); break;
-        case 1: m_nav->Prior(level); break;
-        case 2: m_nav->Next(level); break;
-        default: m_nav->Last(level); break;
-        }
-    });
-}
-
-void TKorveltForm::ListChosen(TFVDataLevel level, int32_t id)
-{
-    guarded("ListClick", [&] { m_nav->GotoID(level, id); });
-}
-
-void TKorveltForm::BuildRecordMenu(TFVDataLevel level)
-{
-    m_navPopup->clear();
-    const TMenuRow &row = MenuRows[level];
-    using Handler = void (TKorveltForm::*)(TFVDataLevel);
-    const Handler handlers[4] = {&TKorveltForm::RecordAnlegen, &TKorveltForm::RecordsLoeschen,
-                                 &TKorveltForm::RecordUmbenennen, &TKorveltForm::Notizbearbeiten};
-    for (int i = 0; i < 4; ++i) {
-        if (i == 2 || i == 3)
-            m_navPopup->addSeparator();
-        QAction *a = m_navPopup->addAction(FVLText(row.tags[i], de(row.german[i])));
-        a->setProperty("tag", int(level));
-        a->setProperty("textTag", row.tags[i]);
-        a->setEnabled(row.needs[i] < 0 || m_nav->Record(TFVDataLevel(row.needs[i]))->IsValid());
-        const Handler h = handlers[i];
-        connect(a, &QAction::triggered, this, [this, h, level] { (this->*h)(level); });
-    }
-}
-
-void TKorveltForm::RecordAnlegen(TFVDataLevel level)
-{
-    guarded("RecordAnlegen", [&] {
-        switch (level) {
-        case dlGroup:
-            return;   // the window works inside one group
-        case dlComb: {
-            TFVCombNameDialog dlg(this);
-            dlg.SetIsNew(true);
-            if (dlg.exec() != QDialog::Accepted)
-                return;
-            if (FVNewComb(*m_nav, dlg.Name(), today()))
-                m_pages1->setCurrentWidget(m_valuePages->CombPage());
-            break;
-        }
-        case dlNom: {
-            TFVNomDateDialog dlg(this);
-            dlg.SetIsNew(true);
-            dlg.SetCombName(m_nav->CombRec()->DisplayName());
-            if (dlg.exec() != QDialog::Accepted)
-                return;
-            if (FVNewNom(*m_nav, dlg.Date(), today()))
-                m_pages1->setCurrentWidget(m_valuePages->NomPage());
-            break;
-        }
-        case dlAct: {
-            TFVActDateDialog dlg(this);
-            dlg.SetIsNew(true);
-            dlg.SetCombName(m_nav->CombRec()->DisplayName());
-            dlg.SetNomName(m_nav->NomRec()->DisplayName());
-            if (dlg.exec() != QDialog::Accepted)
-                return;
-            if (FVNewAct(*m_nav, dlg.DateTime()))
-                m_pages1->setCurrentWidget(m_valuePages->ActPage());
-            break;
-        }
-        case dlSingle: {
-            TFVSingleNameDialog dlg(this);
-            dlg.SetIsNew(true);
-            dlg.SetName(FVLText(339, de("Einzelmessung")));
-            if (dlg.exec() != QDialog::Accepted)
-                return;
-            if (FVNewSingle(*m_nav, dlg.Name(), dlg.DateTime()))
-                m_pages1->setCurrentWidget(m_valuePages->SinglePage());
-            break;
-        }
-        }
-        NavOnDataChange(level);
-    });
-}
-
-void TKorveltForm::RecordsLoeschen(TFVDataLevel level)
-{
-    guarded("RecordsLoeschen", [&] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        TFVDeleteDialog dlg(this);
-        dlg.setWindowTitle(FVLText(DeleteTitle[level], de(DeleteGerman[level])));
-        TFVRecordList records = m_nav->GetCurRangeList(level);
-        dlg.AddRecords(records);
-        TFVNav::FreeRangeList(records);
-        QApplication::restoreOverrideCursor();
-        if (dlg.exec() == QDialog::Accepted)
-            FVDeleteRecords(*m_nav, level, dlg.SelectedIDs());
-        NavAfterPost(dlNom);
-    });
-}
-
-void TKorveltForm::RecordUmbenennen(TFVDataLevel level)
-{
-    guarded("RecordUmbenennen", [&] {
-        switch (level) {
-        case dlGroup: {
-            TFVGroupNameDialog dlg(this);
-            dlg.SetName(m_nav->GroupRec()->Name());
-            if (dlg.exec() == QDialog::Accepted)
-                FVRenameGroup(*m_nav, dlg.Name());
-            break;
-        }
-        case dlComb: {
-            TFVCombNameDialog dlg(this);
-            dlg.SetName(m_nav->CombRec()->Name());
-            if (dlg.exec() == QDialog::Accepted)
-                FVRenameComb(*m_nav, dlg.Name());
-            break;
-        }
-        case dlNom: {
-            TFVNomDateDialog dlg(this);
-            dlg.SetCombName(m_nav->CombRec()->DisplayName());
-            dlg.SetDate(m_nav->NomRec()->Date());
-            if (dlg.exec() == QDialog::Accepted)
-                FVRedateNom(*m_nav, dlg.Date());
-            break;
-        }
-        case dlAct: {
-            TFVActDateDialog dlg(this);
-            dlg.SetCombName(m_nav->CombRec()->DisplayName());
-            dlg.SetNomName(m_nav->NomRec()->DisplayName());
-            dlg.SetDateTime(m_nav->ActRec()->Date());
-            if (dlg.exec() == QDialog::Accepted)
-                FVRedateAct(*m_nav, dlg.DateTime());
-            break;
-        }
-        case dlSingle: {
-            TFVSingleNameDialog dlg(this);
-            dlg.SetName(m_nav->SingleRec()->Name());
-            dlg.SetDateTime(m_nav->SingleRec()->Date());
-            if (dlg.exec() == QDialog::Accepted)
-                FVRenameSingle(*m_nav, dlg.Name(), dlg.DateTime());
-            break;
-        }
-        }
-        NavOnDataChange(level);
-    });
-}
-
-void TKorveltForm::Notizbearbeiten(TFVDataLevel level)
-{
-    guarded("Notizbearbeiten", [&] {
-        TFVDataRecord *rec = m_nav->Record(level);
-        if (!rec->IsValid())
-            return;
-        TFVNoteEditDialog dlg(this);
-        dlg.SetTitle(subText(NoteTitle[level], NoteGerman[level], rec->DisplayName()));
-        dlg.SetText(rec->NoteText());
-        const int result = dlg.exec();
-        if (result == QDialog::Accepted)
-            FVSetNote(*m_nav, level, dlg.Text());
-        else if (result == TFVNoteEditDialog::NoteDelete)
-            FVSetNote(*m_nav, level, QString());
-        else
-            return;
-        NavOnDataChange(level);
-    });
-}
-
-// ---------------------------------------------------------------------------
 // Saving
 
 void TKorveltForm::SaveNow()
 {
-    const bool running = m_timer->isActive();
-    m_timer->stop();
-    m_saving = true;
     m_valuePages->SetFrozen(true);
     try {
         m_nav->SaveData(false);
     } catch (...) {
         m_valuePages->SetFrozen(false);
-        m_saving = false;
-        if (running)
-            m_timer->start();
         throw;
     }
     m_valuePages->SetFrozen(false);
-    m_saving = false;
-    if (running)
-        m_timer->start();
+}
+
+void TKorveltForm::SaveAll()
+{
+    SaveNow();
 }
 
 bool TKorveltForm::AutosaveActive() const
 {
-    return m_timer->isActive();
-}
-
-// ---------------------------------------------------------------------------
-// Menu commands
-
-void TKorveltForm::BerechnungsoptionenClick()
-{
-    guarded("Berechnungsoptionen1Click", [&] {
-        TFVCalcOptDialog dlg(this);
-        // Film types may have been added, renamed or deleted.
-        if (dlg.exec() == QDialog::Accepted)
-            m_valuePages->TranslateFilmcombos();
-        // The key points are read again at the next calculation, whatever
-        // the dialog changed.
-        LastKPointID = -1;
-    });
-}
-
-void TKorveltForm::DarstellungsoptionenClick()
-{
-    guarded("Darstellungsoptionen1Click", [&] {
-        TFVViewOptionsDialog dlg(this);
-        if (dlg.exec() != QDialog::Accepted)
-            return;
-        m_graphFeatures = {dlg.GraphFeature(0), dlg.GraphFeature(1), dlg.GraphFeature(2)};
-        m_avgGraphs = dlg.Averaged();
-        TFVTrendChart *chart = m_valuePages->TrendChart();
-        chart->ReadGraphSettings();
-        chart->FillChartGraphs(*m_nav);
-        chart->LayoutCharts();
-    });
-}
-
-void TKorveltForm::BezugswerteErmittelnClick()
-{
-    guarded("Button1Click", [&] {
-        SaveNow();
-        TFVNomCalcDialog dlg(this);
-        dlg.SetSourceNav(m_nav.get());
-        if (dlg.exec() == QDialog::Accepted) {
-            m_nav->Refresh(dlNom);
-            m_valuePages->SetNomValues();
-        }
-    });
-}
-
-void TKorveltForm::AllgemeineTabelleClick()
-{
-    guarded("AllgemeineTabelle1Click", [&] {
-        SaveNow();
-        if (!m_generalTable) {
-            auto *table = new TFVGeneralTable(nullptr);
-            table->setAttribute(Qt::WA_DeleteOnClose);
-            m_generalTable = table;
-        }
-        m_generalTable->show();
-        m_generalTable->raise();
-        m_generalTable->activateWindow();
-    });
-}
-
-void TKorveltForm::KurvenvergleichClick()
-{
-    guarded("Kurvenvergleich1Click", [&] {
-        SaveNow();
-        FVPrintCurves(this, m_actCurve, m_combCurve, m_singleCurve);
-    });
-}
-
-void TKorveltForm::EinzelmessungClick()
-{
-    guarded("Einzelmessung1Click", [&] {
-        SaveNow();
-        FVPrintSingles(this, m_nav.get());
-    });
-}
-
-void TKorveltForm::TabelleClick()
-{
-    guarded("Tabelle1Click", [&] {
-        SaveNow();
-        FVPrintTable(this, m_nav.get());
-    });
-}
-
-void TKorveltForm::BerechnungDerBezugswerteClick()
-{
-    guarded("BerrechnungderBezugswerte1Click", [&] {
-        SaveNow();
-        TFVNomPrintChoice choice;
-        if (FVPrintNomOptions(this, m_nav.get(), choice))
-            FVPrintNomDoc(this, choice.NomID);
-    });
-}
-
-void TKorveltForm::MonatsausdruckClick()
-{
-    guarded("Monatsausdruck1Click", [&] {
-        SaveNow();
-        FVExecPrintMonth(this, m_nav.get());
-    });
-}
-
-void TKorveltForm::VerlaufsgrafikClick()
-{
-    guarded("Verlaufsgrafik1Click", [&] {
-        SaveNow();
-        FVExecPrintTrend(this, m_nav.get());
-    });
-}
-
-void TKorveltForm::VollstaendigeDatenClick()
-{
-    guarded("VollstndigeDaten1Click", [&] {
-        SaveNow();
-        FVPrintFull(this, m_nav.get());
-    });
-}
-
-void TKorveltForm::ReadGraphSettings()
-{
-    // TFVViewOptionsDialog keeps the choice; its defaults are features 0, 2
-    // and 3 with averaged values.
-    m_graphFeatures = {0, 2, 3};
-    m_avgGraphs = true;
+    return AutosaveTimer()->isActive();
 }
 
 // ---------------------------------------------------------------------------
 // Window events and host messages
-
-void TKorveltForm::sendToHost(intptr_t code, intptr_t param)
-{
-    FVSendToHost(code, param);
-}
-
-void TKorveltForm::FormActivate()
-{
-    m_active = true;
-    sendToHost(HM_SHOW_DENSO_BUTTONS, 1);
-    // Both import and export apply while this window is active: what another
-    // installation exported comes in through here.
-    sendToHost(HM_SET_EXCHANGE_MENUS, 3);
-}
-
-void TKorveltForm::FormDeactivate()
-{
-    m_active = false;
-    sendToHost(HM_SHOW_DENSO_BUTTONS, 0);
-    sendToHost(HM_SET_EXCHANGE_MENUS, 0);
-}
 
 void TKorveltForm::ShowStatus(const QString &text)
 {
@@ -1006,46 +506,44 @@ void TKorveltForm::WMImportData()
     });
 }
 
+bool TKorveltForm::HandleMessage(TQlMessageEvent &msg)
+{
+    switch (msg.message()) {
+    case WM_EXPORTDATA:
+        WMExportData(msg.wParam());
+        return true;
+    case WM_IMPORTDATA:
+        WMImportData();
+        return true;
+    case WM_DENSO:
+        guarded("WMDenso", [&] { m_intake->HandleDensoEvent(msg); });
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TKorveltForm::event(QEvent *e)
 {
-    if (e->type() == TQlMessageEvent::eventType()) {
-        auto *msg = static_cast<TQlMessageEvent *>(e);
-        switch (msg->message()) {
-        case WM_EXPORTDATA:
-            WMExportData(msg->wParam());
-            return true;
-        case WM_IMPORTDATA:
-            WMImportData();
-            return true;
-        case WM_DENSO:
-            guarded("WMDenso", [&] { m_intake->HandleDensoEvent(*msg); });
-            return true;
-        case WM_FREEFLOATFORM:
-            m_floatForms.removeAll(reinterpret_cast<QWidget *>(msg->lParam()));
-            // Every panel that is home again shows its handle and its site.
-            for (QlDockPanel *panel : std::as_const(m_dockPanels))
-                if (!qobject_cast<TFVFloatForm *>(panel->window()) && panel->parentWidget()) {
-                    panel->SetShowHandle(true);
-                    panel->parentWidget()->show();
-                }
-            return true;
-        default:
-            break;
-        }
-    } else if (!m_subWindow) {
-        // Outside an MDI area the window's own activation stands for the
-        // child's.
-        if (e->type() == QEvent::WindowActivate)
-            FormActivate();
-        else if (e->type() == QEvent::WindowDeactivate)
-            FormDeactivate();
+    if (e->type() == TQlMessageEvent::eventType()
+        && static_cast<TQlMessageEvent *>(e)->message() == WM_FREEFLOATFORM) {
+        // The module's panels float in windows of their own kind, which
+        // leave an empty site behind: every panel that is home again shows
+        // its handle and its site.
+        m_floatForms.removeAll(reinterpret_cast<QWidget *>(static_cast<TQlMessageEvent *>(e)->lParam()));
+        for (QlDockPanel *panel : std::as_const(m_dockPanels))
+            if (!qobject_cast<TFVFloatForm *>(panel->window()) && panel->parentWidget()) {
+                panel->SetShowHandle(true);
+                panel->parentWidget()->show();
+            }
+        return true;
     }
-    return QWidget::event(e);
+    return TQlModuleMainForm::event(e);
 }
 
 void TKorveltForm::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    TQlModuleMainForm::showEvent(event);
     if (m_shownOnce)
         return;
     m_shownOnce = true;
@@ -1061,14 +559,12 @@ void TKorveltForm::showEvent(QShowEvent *event)
 
 void TKorveltForm::closeEvent(QCloseEvent *event)
 {
-    m_timer->stop();
-    // Closing is always allowed; what is pending is written first.
-    guarded("FormCloseQuery", [this] { m_saving = true; m_nav->SaveData(false); });
-    m_saving = false;
-    sendToHost(HM_SHOW_DENSO_BUTTONS, 0);
+    AutosaveTimer()->stop();
+    // Unlike the shared frame's, this window's close is always allowed: what
+    // is pending is written first, and a failure is reported.
+    SaveGuarded(QStringLiteral("FormCloseQuery"));
     // Without the window nothing would answer the host's exchange commands.
-    sendToHost(HM_SET_EXCHANGE_MENUS, 0);
-    m_active = false;
+    FormDeactivate();
     setAttribute(Qt::WA_DeleteOnClose);
     event->accept();
 }
@@ -1086,17 +582,6 @@ TFVMainWindow *FVOpenKorveltForm(QWidget *owner)
         return nullptr;
     }
     KorveltForm = form;
-    if (QMdiArea *area = mdiAreaOf(owner)) {
-        QMdiSubWindow *sub = area->addSubWindow(form);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setWindowTitle(form->windowTitle());
-        form->SetSubWindow(sub);
-        sub->showMaximized();
-        area->setActiveSubWindow(sub);
-    } else {
-        form->setParent(owner, Qt::Window);
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        form->showMaximized();
-    }
+    form->OpenIn(TQlModuleMainForm::MdiAreaOf(owner), owner);
     return form;
 }

@@ -4,6 +4,7 @@
 
 #include "fvmodule.h"
 #include "fvrecords.h"
+#include "qlmodulemainform.h"
 
 #include <QList>
 #include <QMdiSubWindow>
@@ -30,7 +31,9 @@ class TFVDensoIntake;
 class TFVValuePages;
 class TStufenKurveFrame;
 
-// The film-processing module's one window: a child of the host's MDI area.
+// The film-processing module's one window: a child of the host's MDI area,
+// on the shared module window frame (activation with import and export and
+// the densitometer buttons, autosave every 5 s, host messages).
 // It walks the module's data with its own navigator over group,
 // configuration, reference values, measurement and single measurement,
 // offers a record menu per level (new, delete, rename, note), saves every
@@ -40,7 +43,7 @@ class TStufenKurveFrame;
 //
 // Set KorveltForm while it exists; FVOpenKorveltForm is the factory the
 // dispatcher's function 0 calls.
-class TKorveltForm : public QWidget, public TFVMainWindow
+class TKorveltForm : public TQlModuleMainForm, public TFVMainWindow
 {
     Q_OBJECT
 
@@ -66,9 +69,6 @@ public:
     void InstituteChanged() override;
 
     TFVNav *Nav() const { return m_nav.get(); }
-    // The MDI child frame holding the window, null outside an MDI area.
-    QMdiSubWindow *SubWindow() const { return m_subWindow; }
-    void SetSubWindow(QMdiSubWindow *sub);
 
     // The module's menus for the host's menu bar ("&Drucken" group 5,
     // "&Filmverarbeitung" group 15); also in the property "moduleMenus".
@@ -96,13 +96,9 @@ public:
     void RecordUmbenennen(TFVDataLevel level);
     void Notizbearbeiten(TFVDataLevel level);
     void ListChosen(TFVDataLevel level, int32_t id);
-    // The autosave: writes every pending change without asking.
+    // Writes every pending change without asking; throws on failure.
     void SaveNow();
-    bool Saving() const { return m_saving; }
     bool AutosaveActive() const;
-
-    void FormActivate();
-    void FormDeactivate();
 
     // Menu commands.
     void BerechnungsoptionenClick();
@@ -133,6 +129,10 @@ public:
     bool AvgGraphs() const { return m_avgGraphs; }
 
 protected:
+    // The autosave's and the frame's save.
+    void SaveAll() override;
+    // Export, import and densitometer messages.
+    bool HandleMessage(TQlMessageEvent &message) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -156,7 +156,6 @@ private:
     void ReadGraphSettings();
     void WMExportData(intptr_t target);
     void WMImportData();
-    void sendToHost(intptr_t code, intptr_t param);
     QlDockPanel *dockPanel(const char *name, int floatingTag, const QString &caption, QWidget *content);
     bool LastDensity(int hundredths);
     void ShowStatus(const QString &text);
@@ -174,15 +173,11 @@ private:
     QMenu *m_printMenu = nullptr;
     QMenu *m_filmMenu = nullptr;
     QMenu *m_navPopup = nullptr;
-    QTimer *m_timer = nullptr;
-    QPointer<QMdiSubWindow> m_subWindow;
     QPointer<QWidget> m_generalTable;
     QList<QWidget *> m_floatForms;
     QList<int> m_graphFeatures;
     bool m_avgGraphs = true;
-    bool m_saving = false;
     bool m_shownOnce = false;
-    bool m_active = false;
 };
 
 // The factory of dispatcher function 0: the window as a maximised MDI child

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_FVMAINFORMTEXTS_H
+#define QL_FVMAINFORMTEXTS_H
+
+#include "fveditdialogs.h"
+#include "fvprocs.h"
+#include "fvrecords.h"
+#include "qlexception.h"
+#include "qltdatetime.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QString>
+
+#include <exception>
+
+// What the main window's frame and its commands share: the navigator rows'
+// and record menus' texts and small helpers.
+namespace FVMainFormTexts {
+
+
+inline const char *const LevelPrefix[5] = {"Grp", "Comb", "Nom", "Act", "Single"};
+inline const char *const ListName[5] = {"GroupList", "CombList", "NomList", "ActList", "SingleList"};
+inline const int LabelTag[5] = {3, 4, 5, 6, 7};
+inline const char *const LabelText[5] = {"Gruppe", "Konfiguration", "Bezugswert", "Meßwert", "Einzelmessung"};
+inline const char *const MoveName[4] = {"First", "Prior", "Next", "Last"};
+inline const char *const MoveArrow[4] = {"|<", "<", ">", ">|"};
+
+// Record-menu texts per level: new, delete, rename, note; and the level
+// whose current record each of them needs (-1: always available).
+struct TMenuRow
+{
+    int tags[4];
+    const char *german[4];
+    int needs[4];
+};
+inline const TMenuRow MenuRows[5] = {
+    {{313, 314, 315, 316}, {"Neue Gruppe", "Gruppen löschen", "Gruppe umbenennen", "Notiz bearbeiten"},
+     {-1, dlGroup, dlGroup, dlGroup}},
+    {{317, 318, 320, 321},
+     {"Neue Konfiguration", "Konfigurationen löschen", "Konfiguration umbenennen", "Notiz bearbeiten"},
+     {dlGroup, dlComb, dlComb, dlComb}},
+    {{322, 323, 324, 325}, {"Neue Bezugswerte", "Bezugswerte löschen", "Datum ändern", "Notiz bearbeiten"},
+     {dlComb, dlNom, dlNom, dlNom}},
+    {{326, 327, 328, 329}, {"Neuer Meßwert", "Meßwerte löschen", "Datum ändern", "Notiz bearbeiten"},
+     {dlNom, dlAct, dlAct, dlAct}},
+    {{330, 331, 332, 333},
+     {"Neue Einzelmessung", "Einzelmessungen löschen", "Einzelmessung umbenennen", "Notiz bearbeiten"},
+     {-1, dlSingle, dlSingle, dlSingle}},
+};
+inline const int DeleteTitle[5] = {340, 341, 342, 343, 344};
+inline const char *const DeleteGerman[5] = {"Gruppen löschen", "Konfigurationen löschen", "Bezugswerte löschen",
+                                     "Meßwerte löschen", "Einzelmessungen löschen"};
+inline const int NoteTitle[5] = {334, 335, 336, 337, 338};
+inline const char *const NoteGerman[5] = {"Notiz zur Gruppe {1}", "Notiz zur Konfiguration {1}",
+                                   "Notiz zu den Bezugswerten {1}", "Notiz zum Meßwert {1}",
+                                   "Notiz zur Einzelmessung {1}"};
+
+inline QString de(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+inline QString subText(int id, const char *german, const QString &s1)
+{
+    QString text = FVLText(id, de(german));
+    const int at = text.indexOf(QStringLiteral("{1}"));
+    return at < 0 ? text + QLatin1Char(' ') + s1 : text.replace(at, 3, s1);
+}
+
+inline double today()
+{
+    return QlTDateTime::fromDate(QDate::currentDate());
+}
+
+// Handlers run from the event loop: a failure reaches the user as a message
+// and stops the command, it never leaves through Qt.
+template <typename F>
+void guarded(const char *what, F &&f)
+{
+    try {
+        f();
+    } catch (const QlException &e) {
+        QApplication::restoreOverrideCursor();
+        FVReportFailure(QString::fromLatin1(what), e.message(), true);
+    } catch (const std::exception &e) {
+        QApplication::restoreOverrideCursor();
+        FVReportFailure(QString::fromLatin1(what), QString::fromLocal8Bit(e.what()), true);
+    }
+}
+
+
+} // namespace FVMainFormTexts
+
+#endif
