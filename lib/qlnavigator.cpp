@@ -36,6 +36,38 @@ TQlPeriod QlMonthPeriod(double date)
     return {QlTDateTime::fromDate(first), QlTDateTime::fromDate(first.addMonths(1))};
 }
 
+// --------------------------------------------------------- feature definitions
+
+TQlConfList QlReadConf(const QString &dbName, const QString &table, int32_t confId, int maxCount)
+{
+    TQlConfList list;
+    QlQuery query(dbName);
+    query.setSql(QStringLiteral("select * from %1 where CfID=:id:").arg(table));
+    query.setParam(0, confId);
+    query.open();
+    if (query.isEmpty())
+        return list;
+    int count = std::max(query.fieldByName(QStringLiteral("CfNumFeatures")).asInteger(), 0);
+    if (maxCount >= 0)
+        count = std::min(count, maxCount);
+    for (int i = 1; i <= count; ++i) {
+        const QString n = QString::number(i);
+        // A count beyond the row's columns has nothing more to give.
+        if (!query.hasField(QStringLiteral("CfName") + n))
+            break;
+        auto conf = std::make_unique<TQlConf>(query.fieldByName(QStringLiteral("CfName") + n).asString(),
+                                              query.fieldByName(QStringLiteral("CfID") + n).asInteger());
+        conf->FS = query.fieldByName(QStringLiteral("CfFS") + n).asInteger();
+        list.push_back(std::move(conf));
+    }
+    return list;
+}
+
+const TQlConf *QlConfAt(const TQlConfList &list, int index)
+{
+    return index >= 0 && index < int(list.size()) ? list[size_t(index)].get() : nullptr;
+}
+
 // ---------------------------------------------------------------- navigator
 
 TQlNavLevel QlNavLevelOf(const char *table, const char *idColumn, const char *parentColumn, int parentLevel,
@@ -299,6 +331,24 @@ void TQlNavigator::Prior(int level)
 {
     if (level >= 0 && level < LevelCount())
         MoveTo(level, std::max(0, m_levels[size_t(level)].pos - 1));
+}
+
+void TQlNavigator::Move(int level, int button)
+{
+    switch (button) {
+    case 0:
+        First(level);
+        break;
+    case 1:
+        Prior(level);
+        break;
+    case 2:
+        Next(level);
+        break;
+    default:
+        Last(level);
+        break;
+    }
 }
 
 void TQlNavigator::GotoID(int level, int32_t id)

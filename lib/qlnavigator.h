@@ -53,6 +53,24 @@ QL_NAVIGATOR_API TQlNavLevel QlNavLevelOf(const char *table, const char *idColum
                                           bool orderByName, const QString &counterColumn,
                                           std::function<std::unique_ptr<TQlDataRecord>()> factory);
 
+// One feature definition of a feature configuration: its name, its
+// calculation (the feature number) and the number of fixed steps it needs.
+struct QL_NAVIGATOR_API TQlConf
+{
+    TQlConf(const QString &name, int32_t id) : Name(name), ID(id) {}
+    QString Name;
+    int32_t ID;
+    int32_t FS = 0;
+};
+using TQlConfList = std::vector<std::unique_ptr<TQlConf>>;
+// The definitions of configuration confId in `table` (columns
+// CfNumFeatures, CfName<n>, CfID<n>, CfFS<n>), at most maxCount of them (-1:
+// all the row has columns for). An unknown configuration gives none.
+QL_NAVIGATOR_API TQlConfList QlReadConf(const QString &dbName, const QString &table, int32_t confId,
+                                        int maxCount = -1);
+// The definition at index (0-based), null outside the list.
+QL_NAVIGATOR_API const TQlConf *QlConfAt(const TQlConfList &list, int index);
+
 // The factory of a level whose records are of class Rec.
 template <class Rec>
 std::function<std::unique_ptr<TQlDataRecord>()> QlRecordFactory()
@@ -123,6 +141,9 @@ public:
     void Last(int level);
     void Next(int level);
     void Prior(int level);
+    // What a navigation button does: 0 First, 1 Prior, 2 Next, any other
+    // Last.
+    void Move(int level, int button);
     // The row with key id in the level's current range, without asking; an
     // id outside the range leaves the level where it is (read again).
     void GotoID(int level, int32_t id);

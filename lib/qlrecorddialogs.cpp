@@ -151,6 +151,21 @@ TQlDialogTexts QlTestDateDialogTexts(bool daily)
     return t;
 }
 
+TQlDialogTexts QlNomDateDialogTexts()
+{
+    TQlDialogTexts t;
+    t.helpContext = 20026;
+    t.label = 173;
+    t.mammo = 174;
+    t.ok = 176;
+    t.cancel = 177;
+    t.captionNew = 365;
+    t.captionChange = 366;
+    t.captionNewDe = "Neue Bezugswerte";
+    t.captionChangeDe = "Datum der Bezugswerte ändern";
+    return t;
+}
+
 TQlDialogTexts QlTextEditorTexts(int form, int deleteButton, int helpContext, const char *formDe,
                                  const char *deleteDe)
 {

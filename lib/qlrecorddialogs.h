@@ -88,6 +88,8 @@ QL_RECDLG_API TQlDialogTexts QlNameDialogTexts(int label, int ok, int cancel, in
                                                int helpContext, const char *captionNewDe,
                                                const char *captionChangeDe);
 QL_RECDLG_API TQlDialogTexts QlTestDateDialogTexts(bool daily);
+// The date dialog of the mammography modules' reference values.
+QL_RECDLG_API TQlDialogTexts QlNomDateDialogTexts();
 QL_RECDLG_API TQlDialogTexts QlTextEditorTexts(int form, int deleteButton, int helpContext, const char *formDe,
                                                const char *deleteDe);
 

@@ -20,6 +20,20 @@
 
 #include <exception>
 
+void QlStoreNewProcessor(const QString &dbName, const QString &table, const QString &prefix,
+                         const QString &unitColumn, int32_t id, int32_t unitId, const QString &name)
+{
+    QlTable rows(dbName, table);
+    rows.open();
+    rows.insert();
+    rows.fieldByName(prefix + QStringLiteral("ID")).setAsInteger(id);
+    rows.fieldByName(unitColumn).setAsInteger(unitId);
+    rows.fieldByName(prefix + QStringLiteral("Deleted")).setAsInteger(0);
+    rows.fieldByName(prefix + QStringLiteral("Date")).setAsTDateTime(QlTDateTime::fromDate(QDate::currentDate()));
+    rows.fieldByName(prefix + QStringLiteral("Name")).setAsString(name);
+    rows.post();
+}
+
 namespace {
 
 QString de(const char *text)

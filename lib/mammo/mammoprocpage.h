@@ -19,6 +19,12 @@ class QTimer;
 
 #define QL_MAMMO_API __attribute__((visibility("default")))
 
+// Stores a unit's new standard processor at once: the row `id` of table
+// (columns prefix + "ID", "Deleted", "Date", "Name" and unitColumn) of unit
+// unitId, dated today and named name.
+QL_MAMMO_API void QlStoreNewProcessor(const QString &dbName, const QString &table, const QString &prefix,
+                                      const QString &unitColumn, int32_t id, int32_t unitId, const QString &name);
+
 // The values of one film processor as its page shows them.
 struct TQlProcessorFields
 {

@@ -29,21 +29,7 @@ TNorvEntwNameDialog::TNorvEntwNameDialog(QWidget *parent)
 }
 
 TNorvNomDateDialog::TNorvNomDateDialog(QWidget *parent)
-    : TQlDateDialog(
-          [] {
-              TQlDialogTexts t;
-              t.helpContext = 20026;
-              t.label = 173;
-              t.mammo = 174;
-              t.ok = 176;
-              t.cancel = 177;
-              t.captionNew = 365;
-              t.captionChange = 366;
-              t.captionNewDe = "Neue Bezugswerte";
-              t.captionChangeDe = "Datum der Bezugswerte ändern";
-              return t;
-          }(),
-          LC, parent)
+    : TQlDateDialog(QlNomDateDialogTexts(), LC, parent)
 {
     setObjectName(QStringLiteral("NorvNomDateDialog"));
 }

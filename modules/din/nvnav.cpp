@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "nvnav.h"
 
+#include "mammoprocpage.h"
 #include "mammotol.h"
 #include "nvprocs.h"
 #include "qldataset.h"
@@ -139,17 +140,9 @@ bool TNorvNav::NewRecord(int level, bool withStdEntw)
         return true;
     TNorvMammo *unit = MammoRec();
     unit->SetStdEntw(entwId);
-    if (withStdEntw) {
-        QlTable diem(dbName(), QStringLiteral("diem"));
-        diem.open();
-        diem.insert();
-        diem.fieldByName(QStringLiteral("DeID")).setAsInteger(entwId);
-        diem.fieldByName(QStringLiteral("DeFkDaid")).setAsInteger(unit->ID());
-        diem.fieldByName(QStringLiteral("DeDeleted")).setAsInteger(0);
-        diem.fieldByName(QStringLiteral("DeDate")).setAsTDateTime(QlTDateTime::fromDate(QDate::currentDate()));
-        diem.fieldByName(QStringLiteral("DeName")).setAsString(GetLText(423));
-        diem.post();
-    }
+    if (withStdEntw)
+        QlStoreNewProcessor(dbName(), QStringLiteral("diem"), QStringLiteral("De"), QStringLiteral("DeFkDaid"), entwId,
+                            unit->ID(), GetLText(423));
     return true;
 }
 

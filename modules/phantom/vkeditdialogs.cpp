@@ -97,22 +97,7 @@ TVKEntwNameDialog::TVKEntwNameDialog(QWidget *parent)
 // Date dialogs
 
 TVKNomDateDialog::TVKNomDateDialog(QWidget *parent)
-    : TQlDateDialog(
-          named([] {
-              TQlDialogTexts t;
-              t.helpContext = 20026;
-              t.label = 173;
-              t.mammo = 174;
-              t.ok = 176;
-              t.cancel = 177;
-              t.captionNew = 365;
-              t.captionChange = 366;
-              t.formDe = "Bezugswerte";
-              t.captionNewDe = "Neue Bezugswerte";
-              t.captionChangeDe = "Datum der Bezugswerte ändern";
-              return t;
-          }()),
-          LC, parent)
+    : TQlDateDialog(named(QlNomDateDialogTexts()), LC, parent)
 {
     setObjectName(QStringLiteral("VKNomDateDialog"));
 }

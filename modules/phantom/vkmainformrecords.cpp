@@ -148,14 +148,7 @@ void TVKMainForm::PageShown(QWidget *shown)
 
 void TVKMainForm::NavigateClick(TVKDataLevel level, int button)
 {
-    guarded("NavigateClick", [&] {
-        switch (button) {
-        case 0: m_nav->First(level); break;
-        case 1: m_nav->Prior(level); break;
-        case 2: m_nav->Next(level); break;
-        default: m_nav->Last(level); break;
-        }
-    });
+    guarded("NavigateClick", [&] { m_nav->Move(level, button); });
 }
 
 void TVKMainForm::FillList(TVKDataLevel level)

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "vknav.h"
 
+#include "mammoprocpage.h"
 #include "qldataset.h"
-#include "qltdatetime.h"
 
-#include <QDate>
 
 #include <algorithm>
 #include <cmath>
@@ -176,16 +175,8 @@ bool TVKNav::NewRecord(int level, bool createEntw)
     TVKMammo *unit = MammoRec();
     unit->SetStdEntw(m_pendingEntwId);
     if (createEntw) {
-        QlTable table(dbName(), QStringLiteral("maem.db"));
-        table.open();
-        table.insert();
-        table.fieldByName(QStringLiteral("MeID")).setAsInteger(m_pendingEntwId);
-        table.fieldByName(QStringLiteral("MeFkmaid")).setAsInteger(unit->ID());
-        table.fieldByName(QStringLiteral("MeDeleted")).setAsInteger(0);
-        table.fieldByName(QStringLiteral("MeDate")).setAsTDateTime(QlTDateTime::fromDate(QDate::currentDate()));
-        table.fieldByName(QStringLiteral("MeName")).setAsString(GetLText(423));
-        table.post();
-        table.close();
+        QlStoreNewProcessor(dbName(), QStringLiteral("maem.db"), QStringLiteral("Me"), QStringLiteral("MeFkmaid"),
+                            m_pendingEntwId, unit->ID(), GetLText(423));
         unit->ReadEMList();
     }
     return true;
