@@ -3,6 +3,7 @@
 #include "qlcanvas.h"
 #include "qlerrorsink.h"
 #include "qlmetcanvas.h"
+#include "qlmodulelangcache.h"
 #include "qlprintframe.h"
 
 #include <QComboBox>
@@ -28,7 +29,7 @@ struct Rec
 class CountingForm : public TQlPrintForm
 {
 public:
-    CountingForm() : TQlPrintForm(TQlPrintTexts{}, nullptr) {}
+    explicit CountingForm(const TQlPrintTexts &texts = {}, TLangCache *lc = nullptr) : TQlPrintForm(texts, lc) {}
     int Pages = 3;
     bool FailPrepare = false;
     int CancelAt = 0;   // the user presses "Abbruch" while this page prints
@@ -62,6 +63,7 @@ class TestQlPrintFrame : public QObject
 private slots:
     void zoom_data();
     void zoom();
+    void textsWithoutLoadedLanguage();
     void keyFilter_data();
     void keyFilter();
     void pageStepping();
@@ -98,6 +100,22 @@ void TestQlPrintFrame::zoom()
     frame.ComboBox1Change(index);
     QCOMPARE(frame.PrintPreview1->FitOnWindow(), fit);
     QCOMPARE(frame.PrintPreview1->Scale(), scale);
+}
+
+// A module whose texts are not loaded yet keeps the German words rather
+// than showing placeholders.
+void TestQlPrintFrame::textsWithoutLoadedLanguage()
+{
+    TLangCache empty(3, QStringLiteral("QuilDB"));
+    TQlPrintTexts texts;
+    texts.PageTag = 295;
+    texts.WholePageTag = 562;
+    texts.PageWidthTag = 563;
+    CountingForm form(texts, &empty);
+    form.FormShow();
+    QCOMPARE(form.PrintFrame()->ComboBox1->itemText(0), QStringLiteral("Ganze Seite"));
+    QCOMPARE(form.PrintFrame()->ComboBox1->itemText(1), QStringLiteral("Seitenbreite"));
+    QCOMPARE(form.PrintFrame()->Label1->text(), QStringLiteral("Seite"));
 }
 
 void TestQlPrintFrame::keyFilter_data()

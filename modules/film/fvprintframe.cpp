@@ -19,19 +19,9 @@ TFVProgressDialog *FVProgressDialog = nullptr;
 
 TQlPrintTexts FVPrintTexts()
 {
-    TQlPrintTexts texts;
-    texts.PrintTag = 1505;
-    texts.CloseTag = 294;
-    texts.PageTag = 295;
-    texts.OfTag = 296;
-    texts.ScaleTag = 297;
-    texts.WholePageTag = 562;
-    texts.PageWidthTag = 563;
-    texts.ProgressCaptionTag = 262;
-    texts.ProgressStatusTag = 263;
-    texts.ProgressCancelTag = 264;
-    texts.ProgressMessageTag = 265;
-    return texts;
+    return {.PrintTag = 1505, .CloseTag = 294, .PageTag = 295, .OfTag = 296, .ScaleTag = 297,
+            .WholePageTag = 562, .PageWidthTag = 563, .ProgressCaptionTag = 262, .ProgressStatusTag = 263,
+            .ProgressCancelTag = 264, .ProgressMessageTag = 265};
 }
 
 // ---------------------------------------------------------------------------
