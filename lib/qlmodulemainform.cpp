@@ -81,7 +81,7 @@ void TQlModuleMainForm::OpenIn(QMdiArea *area, QWidget *owner)
 
 QWidget *TQlModuleMainForm::Frame()
 {
-    return m_subWindow ? static_cast<QWidget *>(m_subWindow.data()) : this;
+    return m_subWindow ? m_subWindow.data() : this;
 }
 
 bool TQlModuleMainForm::Guarded(const QString &where, const std::function<void()> &work)

@@ -44,7 +44,9 @@ public:
     // without an area it becomes a window of its own under owner.
     void OpenIn(QMdiArea *area, QWidget *owner);
     static QMdiArea *MdiAreaOf(QWidget *owner);
-    QMdiSubWindow *SubWindow() const { return m_subWindow; }
+    // Null as well while the frame is being destroyed: a frame deleting
+    // its children is no longer a sub-window.
+    QMdiSubWindow *SubWindow() const { return qobject_cast<QMdiSubWindow *>(m_subWindow.data()); }
     // The frame around the window: its MDI child, or the window itself.
     QWidget *Frame();
 
@@ -102,7 +104,10 @@ private:
     // The last close query could not save: the next close goes ahead, so a
     // broken store cannot keep the window open for ever.
     bool m_closeFailed = false;
-    QPointer<QMdiSubWindow> m_subWindow;
+    // Held as a plain widget: a sub-window deleting its children has been
+    // destroyed down to its widget part, and the window's pages, removed
+    // then, send this window events that read it.
+    QPointer<QWidget> m_subWindow;
     QList<QPointer<TQlFloatForm>> m_floatForms;
     QList<QPointer<QlDockPanel>> m_dockPanels;
 };

@@ -50,6 +50,22 @@ protected:
     }
 };
 
+// A module window that removes its pages in its own destructor, as the
+// modules' windows do; it notes what it takes for its frame meanwhile.
+class PagedForm : public Form
+{
+public:
+    using Form::Form;
+    ~PagedForm() override
+    {
+        delete page;   // the removal is an event to this window
+        if (frameSeen)
+            *frameSeen = SubWindow();
+    }
+    QWidget *page = new QWidget(this);
+    QMdiSubWindow **frameSeen = nullptr;
+};
+
 } // namespace
 
 class TestQlModuleMainForm : public QObject
@@ -141,6 +157,21 @@ private slots:
         QVERIFY(sub->close());
         QCOMPARE(form->saves, 2);
         QTRY_VERIFY(sub.isNull());
+    }
+
+    void frameDeletingTheWindowIsNoLongerItsSubWindow()
+    {
+        Sent sent;
+        QStringList reports;
+        QMdiArea area;
+        area.show();
+        auto *form = new PagedForm(3, false, &sent, &reports);
+        form->OpenIn(&area, nullptr);
+        QMdiSubWindow *seen = form->SubWindow();
+        QVERIFY(seen);
+        form->frameSeen = &seen;
+        delete form->SubWindow();
+        QVERIFY(!seen);
     }
 
     void messagesRouted()
