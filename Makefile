@@ -41,6 +41,9 @@ bench: deps
 # sanitizers, and the whole suite run in it: any finding (a leak included)
 # fails its test. SANITIZE_TARGETS narrows the build, SANITIZE_TESTS (a ctest
 # regular expression) the run; SANITIZE_JOBS sets the build's parallelism.
+# Ninja's record of what the moc step read does not name headers added since,
+# so a class that gained Q_OBJECT in a new file would be left without its
+# meta-object: each run forgets the moc stamps and lets moc scan again.
 SANITIZE_DIR ?= build-sanitize
 SANITIZE_JOBS ?= $(JOBS)
 SANITIZE_TARGETS ?=
@@ -56,6 +59,7 @@ sanitize: deps
 		-DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
 		-DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)" \
 		-DCMAKE_MODULE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
+	find $(SANITIZE_DIR) -path '*_autogen/timestamp' -delete
 	nice -n 19 cmake --build $(SANITIZE_DIR) --parallel $(SANITIZE_JOBS) \
 		$(if $(SANITIZE_TARGETS),--target $(SANITIZE_TARGETS))
 	$(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --test-dir $(SANITIZE_DIR) --output-on-failure \
