@@ -248,29 +248,12 @@ void TVKNav::FreeRangeList(TVKRecordList &list)
 
 void TVKNav::GetConf(int32_t confId)
 {
-    m_featureDefs.clear();
-    QlTable table(dbName(), QStringLiteral("macconf.db"));
-    table.open();
-    if (!table.findKey({confId}))
-        return;
-    const int count = std::max(table.fieldByName(QStringLiteral("CfNumFeatures")).asInteger(), 0);
-    for (int i = 1; i <= count; ++i) {
-        const QString n = QString::number(i);
-        // A count beyond the table's columns has nothing more to give.
-        if (!table.hasField(QStringLiteral("CfName") + n))
-            break;
-        auto conf = std::make_unique<TConf>(table.fieldByName(QStringLiteral("CfName") + n).asString(),
-                                            table.fieldByName(QStringLiteral("CfID") + n).asInteger());
-        conf->FS = table.fieldByName(QStringLiteral("CfFS") + n).asInteger();
-        m_featureDefs.push_back(std::move(conf));
-    }
+    m_featureDefs = QlReadConf(dbName(), QStringLiteral("macconf"), confId);
 }
 
 const TConf *TVKNav::GetFeatureDef(int index) const
 {
-    if (index < 0 || index >= int(m_featureDefs.size()))
-        return nullptr;
-    return m_featureDefs[size_t(index)].get();
+    return QlConfAt(m_featureDefs, index);
 }
 
 // ---------------------------------------------------------------- tolerances

@@ -171,7 +171,7 @@ private:
     bool AddDated(TVKDataLevel level, double date, int32_t entwId, const TQlPeriod &period);
 
     TVKTols m_tols;
-    std::vector<std::unique_ptr<TConf>> m_featureDefs;
+    TQlConfList m_featureDefs;
     // The processor id drawn together with the last unit id.
     int32_t m_pendingEntwId = -1;
 };

@@ -2,6 +2,8 @@
 #ifndef QL_VKPROCS_H
 #define QL_VKPROCS_H
 
+#include "qlnavigator.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -61,14 +63,6 @@ bool FindDailyOfDay(int32_t referenceId, TVKDaily &daily, double date);
 
 // One feature definition of a feature configuration: its name, its feature
 // number and the number of fixed steps it needs.
-class TConf
-{
-public:
-    TConf(const QString &name, int32_t id) : Name(name), ID(id) {}
-
-    QString Name;
-    int32_t ID;
-    int32_t FS = 0;
-};
+using TConf = TQlConf;
 
 #endif
