@@ -19,11 +19,13 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShowEvent>
 #include <QStyle>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -84,6 +86,21 @@ QWidget *page(QTabWidget *tabs, const char *name, const char *caption)
     auto *w = new QWidget(tabs);
     w->setObjectName(QString::fromLatin1(name));
     tabs->addTab(w, de(caption));
+    return w;
+}
+
+// A page of values: it scrolls when the window is smaller than the page's
+// controls need, so that no edit is out of reach.
+QWidget *valuePage(QTabWidget *tabs, const char *name, const char *caption)
+{
+    auto *scroll = new QScrollArea(tabs);
+    scroll->setObjectName(QString::fromLatin1(name) + QStringLiteral("Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *w = new QWidget(scroll);
+    w->setObjectName(QString::fromLatin1(name));
+    scroll->setWidget(w);
+    tabs->addTab(scroll, de(caption));
     return w;
 }
 
@@ -279,25 +296,48 @@ void TNorvMainForm::BuildPages()
         return t;
     };
     m_pages[1] = inner(daily, "PageControl2");
-    page(m_pages[1], "TabSheet7", "Tagesmessung");
+    valuePage(m_pages[1], "TabSheet7", "Tagesmessung");
     QWidget *overview = page(m_pages[1], "TabSheet8", "Übersicht");
-    m_dailyBetrLabel = new QLabel(overview);
-    m_dailyBetrLabel->setObjectName(QStringLiteral("DailyBetrLabel"));
-    m_dailyBetrLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    (new QVBoxLayout(overview))->addWidget(m_dailyBetrLabel, 0, Qt::AlignTop);
+    // The header over the month grid: the operator (the institution) on the
+    // left half, the unit on the right half.
+    auto *head = new QWidget(overview);
+    head->setObjectName(QStringLiteral("Panel8"));
+    auto *headGrid = new QGridLayout(head);
+    headGrid->setContentsMargins(4, 4, 4, 4);
+    auto headLabel = [head](const QString &name) {
+        auto *l = new QLabel(head);
+        l->setObjectName(name);
+        l->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        return l;
+    };
+    QLabel *betrCaption = headLabel(QStringLiteral("Label136"));
+    betrCaption->setText(QStringLiteral("Betreiber:"));
+    m_dailyBetrLabel = headLabel(QStringLiteral("DailyBetrLabel"));
+    QLabel *mammoCaption = headLabel(QStringLiteral("Label137"));
+    mammoCaption->setText(QStringLiteral("Mammoanlage:"));
+    m_dailyMammoLabel = headLabel(QStringLiteral("DailyMammoLabel"));
+    headGrid->addWidget(betrCaption, 0, 0);
+    headGrid->addWidget(m_dailyBetrLabel, 0, 1);
+    headGrid->addWidget(mammoCaption, 0, 2);
+    headGrid->addWidget(m_dailyMammoLabel, 0, 3);
+    headGrid->setColumnStretch(1, 1);
+    headGrid->setColumnStretch(3, 1);
+    auto *overviewBox = new QVBoxLayout(overview);
+    overviewBox->setContentsMargins(0, 0, 0, 0);
+    overviewBox->addWidget(head);
     m_pages[2] = inner(weekly, "PageControl3");
-    page(m_pages[2], "TabSheet3", "Wochenmessung");
+    valuePage(m_pages[2], "TabSheet3", "Wochenmessung");
     page(m_pages[2], "TabSheet9", "Übersicht");
     m_pages[4] = inner(monthly, "PageControl5");
-    page(m_pages[4], "TabSheet13", "Monatsmessung");
+    valuePage(m_pages[4], "TabSheet13", "Monatsmessung");
     m_pages[5] = inner(nom, "PageControl6");
-    page(m_pages[5], "TabSheet15", "Täglich");
-    page(m_pages[5], "TabSheet16", "Wöchentlich");
-    page(m_pages[5], "TabSheet17", "Monatlich");
+    valuePage(m_pages[5], "TabSheet15", "Täglich");
+    valuePage(m_pages[5], "TabSheet16", "Wöchentlich");
+    valuePage(m_pages[5], "TabSheet17", "Monatlich");
     m_pages[3] = inner(mammo, "PageControl4");
-    page(m_pages[3], "TabSheet10", "Anlage");
-    page(m_pages[3], "TabSheet11", "Referenzkurven");
-    page(m_pages[3], "TabSheet12", "Entwicklungsmaschinen");
+    valuePage(m_pages[3], "TabSheet10", "Anlage");
+    valuePage(m_pages[3], "TabSheet11", "Referenzkurven");
+    valuePage(m_pages[3], "TabSheet12", "Entwicklungsmaschinen");
 
     m_valuePages = new TNorvValuePages(m_nav.get(), this, this);
     m_valuePages->SetBusyQuery([this] { return Saving(); });
@@ -459,11 +499,21 @@ void TNorvMainForm::NavOnDataChange(int level)
                 p->setEnabled(Current(level)->IsValid());
         if (!Saving())
             SetStrip(level);
+        if (level == dlMammo)
+            m_dailyMammoLabel->setText(Current(level)->IsValid() ? Current(level)->DisplayName() : QString());
         if (m_valuePages)
             m_valuePages->Fill(level);
         // The second navigator follows the hierarchy down to the reference.
-        if (level <= dlNom && Current(level)->IsValid())
-            m_viewNav->GotoID(level, Current(level)->ID());
+        if (level <= dlNom && Current(level)->IsValid()) {
+            const int32_t id = Current(level)->ID();
+            m_viewNav->GotoID(level, id);
+            // A record made since the second navigator last read its level
+            // is not in its range yet: read the level again and go there.
+            if (m_viewNav->Record(level)->ID() != id) {
+                m_viewNav->Refresh(level);
+                m_viewNav->GotoID(level, id);
+            }
+        }
         FollowOverviews(level);
     }
     if (!m_nav->MammoRec()->IsValid())

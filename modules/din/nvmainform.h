@@ -135,6 +135,7 @@ private:
     QMenuBar *m_menuBar = nullptr;
     std::array<QTabWidget *, 6> m_pages{};
     QLabel *m_dailyBetrLabel = nullptr;
+    QLabel *m_dailyMammoLabel = nullptr;
     TNorvValuePages *m_valuePages = nullptr;
     std::unique_ptr<TNorvNewDailyMonth> m_dailyMonth;
     std::unique_ptr<TNorvNewWeeklyYear> m_weeklyYear;

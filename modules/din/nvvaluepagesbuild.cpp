@@ -105,7 +105,13 @@ protected:
 class TForm
 {
 public:
-    explicit TForm(QWidget *page) : m_page(page), m_grid(new QGridLayout) {}
+    // Each caption stays beside its control: the width the page has to
+    // spare goes to the right of the last pair.
+    explicit TForm(QWidget *page) : m_page(page), m_grid(new QGridLayout)
+    {
+        m_grid->setHorizontalSpacing(12);
+        m_grid->setColumnStretch(8, 1);
+    }
     QGridLayout *Grid() const { return m_grid; }
     void Add(const char *german, QWidget *control, int column = 0)
     {
@@ -433,6 +439,7 @@ void TNorvValuePages::BuildNom(QWidget *daily, QWidget *weekly, QWidget *monthly
             grid->addWidget(text(weekly, anode[i]), i + 1, 2);
             grid->addWidget(text(weekly, filter[i]), i + 1, 3);
         }
+        grid->setColumnStretch(4, 1);
         auto *layout = pageLayout(weekly);
         layout->addLayout(form.Grid());
         layout->addLayout(grid);

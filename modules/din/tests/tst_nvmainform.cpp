@@ -14,6 +14,8 @@
 
 #include "normeltglobals.h"
 #include "nvcurves.h"
+#include "nvcollections.h"
+#include "nvgrids.h"
 #include "nvmainform.h"
 #include "nvprocs.h"
 #include "nvvaluepages.h"
@@ -271,6 +273,27 @@ private slots:
         form->RunDialog = [](QDialog &) { return int(QDialog::Rejected); };
         form->RecordUmbenennen(dlMammo);
         QCOMPARE(form->Nav()->MammoRec()->Name(), QStringLiteral("Anders"));
+    }
+
+    // A unit, its reference and a daily test made one after the other in the
+    // window: the month grid shows the unit's rows and the new test's day.
+    void overviewFollowsNewRecords()
+    {
+        auto form = makeForm([](QDialog &d) {
+            if (auto *name = dynamic_cast<TQlNameDialog *>(&d))
+                name->SetName(QStringLiteral("Neu"));
+            else
+                pickDate(QDate(2026, 2, 3))(d);
+            return int(QDialog::Accepted);
+        });
+        for (int level : {dlMammo, dlNom, dlDaily})
+            form->RecordAnlegen(level);
+        QVERIFY(m_errors.isEmpty());
+        const TNorvNewDailyMonth *month = form->DailyOverview()->Data();
+        QCOMPARE(month->MammoRec()->ID(), form->Nav()->MammoRec()->ID());
+        QCOMPARE(month->Count(), 1);
+        QCOMPARE(month->DailyRec(0)->ID(), form->Nav()->DailyRec()->ID());
+        QCOMPARE(form->DailyOverview()->RowCount(), 8);
     }
 
     void redateDailyToTakenDay()
