@@ -91,6 +91,11 @@ qint64 toInteger(const QlPxField &field, const QVariant &value)
     bool ok = false;
     qint64 v = 0;
     switch (value.metaType().id()) {
+    // The common integers straight, without a conversion.
+    case QMetaType::Int:
+        return *static_cast<const int *>(value.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(value.constData());
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = value.toDouble();
@@ -113,8 +118,8 @@ qint64 toInteger(const QlPxField &field, const QVariant &value)
 
 double toDouble(const QlPxField &field, const QVariant &value)
 {
-    bool ok = false;
-    const double d = value.toDouble(&ok);
+    bool ok = value.metaType().id() == QMetaType::Double;
+    const double d = ok ? *static_cast<const double *>(value.constData()) : value.toDouble(&ok);
     if (!ok || !std::isfinite(d))
         unsupported(field, QStringLiteral("\"%1\" is not a finite number").arg(value.toString()));
     return d;

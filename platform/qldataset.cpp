@@ -20,7 +20,8 @@ QString QlField::name() const
 
 bool QlField::isNull() const
 {
-    return isNullValue(m_dataSet->fieldValue(m_index));
+    QVariant scratch;
+    return isNullValue(m_dataSet->fieldValueRef(m_index, scratch));
 }
 
 QVariant QlField::value() const
@@ -30,12 +31,14 @@ QVariant QlField::value() const
 
 int QlField::asInteger() const
 {
-    return int(toInteger(m_dataSet->fieldValue(m_index)));
+    QVariant scratch;
+    return int(toInteger(m_dataSet->fieldValueRef(m_index, scratch)));
 }
 
 qint64 QlField::asLargeInt() const
 {
-    return toInteger(m_dataSet->fieldValue(m_index));
+    QVariant scratch;
+    return toInteger(m_dataSet->fieldValueRef(m_index, scratch));
 }
 
 bool QlField::asBoolean() const
@@ -52,18 +55,21 @@ bool QlField::asBoolean() const
 
 double QlField::asFloat() const
 {
-    return toFloat(m_dataSet->fieldValue(m_index));
+    QVariant scratch;
+    return toFloat(m_dataSet->fieldValueRef(m_index, scratch));
 }
 
 QString QlField::asString() const
 {
-    const QString text = toText(m_dataSet->fieldValue(m_index));
+    QVariant scratch;
+    const QString text = toText(m_dataSet->fieldValueRef(m_index, scratch));
     return text.isNull() ? QStringLiteral("") : text;
 }
 
 QByteArray QlField::asBytes() const
 {
-    const QVariant v = m_dataSet->fieldValue(m_index);
+    QVariant scratch;
+    const QVariant &v = m_dataSet->fieldValueRef(m_index, scratch);
     if (isNullValue(v))
         return QByteArray();
     if (v.typeId() == QMetaType::QByteArray)
@@ -73,7 +79,8 @@ QByteArray QlField::asBytes() const
 
 double QlField::asTDateTime() const
 {
-    return toDayNumber(m_dataSet->fieldValue(m_index));
+    QVariant scratch;
+    return toDayNumber(m_dataSet->fieldValueRef(m_index, scratch));
 }
 
 QDateTime QlField::asDateTime() const
@@ -281,14 +288,25 @@ QlField QlDataSet::fieldByName(const QString &name)
 
 QVariant QlDataSet::fieldValue(int index) const
 {
+    QVariant scratch;
+    return fieldValueRef(index, scratch);
+}
+
+const QVariant &QlDataSet::fieldValueRef(int index, QVariant &scratch) const
+{
     checkActive();
     if (index < 0 || index >= m_columns.size())
         throw QlDatabaseError(QStringLiteral("Field index %1 out of range.").arg(index));
+    const QVector<QVariant> *values = nullptr;
     if (m_state == State::Edit || m_state == State::Insert)
-        return m_buffer.values.value(index);
-    if (m_current < 0 || m_current >= rowCount())
-        return QVariant();
-    return storedValue(m_current, index);
+        values = &m_buffer.values;
+    else if (m_current >= 0 && m_current < rowCount() && m_packed.isEmpty())
+        values = &m_rows.at(m_current).values;
+    if (values)
+        return index < values->size() ? values->at(index) : scratch;
+    if (m_current >= 0 && m_current < rowCount())
+        scratch = storedValue(m_current, index);
+    return scratch;
 }
 
 void QlDataSet::setFieldValue(int index, const QVariant &value)

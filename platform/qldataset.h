@@ -116,6 +116,9 @@ protected:
     virtual void checkBrowseMode() {}
     void setPosition(int index);   // current row := index (clamped), eof and bof false unless empty
     QVariant fieldValue(int index) const;
+    // The same without a copy where the value is held as such; a packed
+    // value is decoded into scratch.
+    const QVariant &fieldValueRef(int index, QVariant &scratch) const;
     void checkActive() const;
     // The rows are either in m_rows or, for a large data set that is only
     // read, packed (setPackedRows); these read them either way.
