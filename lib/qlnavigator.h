@@ -253,6 +253,40 @@ private:
     bool m_refreshKeepsBelow = false;
 };
 
+// A module's handlers, typed with its own navigator class, level and answer,
+// as the shared navigator takes them; an empty handler stays empty.
+template <class Nav, class Level>
+TQlNavigator::DataChangeHandler QlDataChangeOf(std::function<void(Nav *, Level)> handler)
+{
+    if (!handler)
+        return {};
+    return [handler = std::move(handler)](TQlNavigator *sender, int level) {
+        handler(static_cast<Nav *>(sender), Level(level));
+    };
+}
+
+template <class Nav, class Answer>
+TQlNavigator::SaveConfirmationHandler QlSaveConfirmationOf(std::function<Answer(Nav *)> handler)
+{
+    if (!handler)
+        return {};
+    return [handler = std::move(handler)](TQlNavigator *sender) {
+        return TQlSaveConfirm(handler(static_cast<Nav *>(sender)));
+    };
+}
+
+// The records of a range list handed over into a module's list of owned
+// pointers (List: a QList or QVector of Rec *).
+template <class Rec, class List>
+List QlReleaseRecords(TQlRecordList records)
+{
+    List list;
+    list.reserve(qsizetype(records.size()));
+    for (std::unique_ptr<TQlDataRecord> &record : records)
+        list.append(static_cast<Rec *>(record.release()));
+    return list;
+}
+
 #undef QL_NAVIGATOR_API
 
 #endif

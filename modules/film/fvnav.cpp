@@ -27,19 +27,8 @@ TQlNavLevel level(const char *table, const char *id, const char *parent, int par
                   const char *order, bool byName, TFVDataLevel self,
                   std::function<std::unique_ptr<TQlDataRecord>()> factory)
 {
-    TQlNavLevel l;
-    l.table = QLatin1String(table);
-    l.idColumn = QLatin1String(id);
-    l.parentColumn = QLatin1String(parent);
-    l.parentLevel = parentLevel;
-    l.deletedColumn = QLatin1String(deleted);
-    l.orderColumn = QLatin1String(order);
-    l.orderByName = byName;
-    // Configurations start at their first row, reference values and
-    // measurements at their newest.
-    l.startAtNewest = !byName;
-    l.counterColumn = FVCounterColumn(self);
-    l.factory = std::move(factory);
+    TQlNavLevel l = QlNavLevelOf(table, id, parent, parentLevel, deleted, order, byName, FVCounterColumn(self),
+                                 std::move(factory));
     // No parent record: nothing to show, not the rows that lost theirs.
     l.emptyWithoutParent = true;
     return l;
@@ -102,24 +91,12 @@ TFVNav::~TFVNav()
 
 void TFVNav::SetOnDataChange(DataChangeHandler handler)
 {
-    if (!handler) {
-        TQlNavigator::SetOnDataChange({});
-        return;
-    }
-    TQlNavigator::SetOnDataChange([handler = std::move(handler)](TQlNavigator *sender, int level) {
-        handler(static_cast<TFVNav *>(sender), TFVDataLevel(level));
-    });
+    TQlNavigator::SetOnDataChange(QlDataChangeOf(std::move(handler)));
 }
 
 void TFVNav::SetOnSaveConfirmation(SaveConfirmationHandler handler)
 {
-    if (!handler) {
-        TQlNavigator::SetOnSaveConfirmation({});
-        return;
-    }
-    TQlNavigator::SetOnSaveConfirmation([handler = std::move(handler)](TQlNavigator *sender) {
-        return TQlSaveConfirm(handler(static_cast<TFVNav *>(sender)));
-    });
+    TQlNavigator::SetOnSaveConfirmation(QlSaveConfirmationOf(std::move(handler)));
 }
 
 void TFVNav::AfterPost(int level)
@@ -226,10 +203,7 @@ void TFVNav::DeleteRecord(int level, int32_t id)
 
 TFVRecordList TFVNav::GetCurRangeList(int level) const
 {
-    TFVRecordList list;
-    for (std::unique_ptr<TQlDataRecord> &record : TQlNavigator::GetCurRangeList(level))
-        list.append(static_cast<TFVDataRecord *>(record.release()));
-    return list;
+    return QlReleaseRecords<TFVDataRecord, TFVRecordList>(TQlNavigator::GetCurRangeList(level));
 }
 
 void TFVNav::FreeRangeList(TFVRecordList &list)
@@ -242,31 +216,12 @@ void TFVNav::FreeRangeList(TFVRecordList &list)
 
 void TFVNav::GetConf(int32_t confID)
 {
-    m_featureDefs.clear();
-    QlQuery query(dbName());
-    query.setSql(QStringLiteral("select * from fvconf where CfID=:id:"));
-    query.setParam(0, confID);
-    query.open();
-    if (query.isEmpty())
-        return;
     // A feature container holds twelve values: more definitions than that
     // have nowhere to go.
-    const int count = std::clamp(query.fieldByName(QStringLiteral("CfNumFeatures")).asInteger(), 0, TFVFeatures::Count);
-    for (int i = 1; i <= count; ++i) {
-        const QString n = QString::number(i);
-        if (!query.hasField(QStringLiteral("CfName") + n))
-            break;
-        auto conf = std::make_unique<TConf>(query.fieldByName(QStringLiteral("CfName") + n).asString(),
-                                            query.fieldByName(QStringLiteral("CfID") + n).asInteger());
-        conf->FS = query.fieldByName(QStringLiteral("CfFS") + n).asInteger();
-        m_featureDefs.push_back(std::move(conf));
-    }
+    m_featureDefs = QlReadConf(dbName(), QStringLiteral("fvconf"), confID, TFVFeatures::Count);
 }
 
 const TConf *TFVNav::GetFeatureDef(int index) const
 {
-    if (index < 0 || index >= int(m_featureDefs.size()))
-        return nullptr;
-    return m_featureDefs[size_t(index)].get();
+    return QlConfAt(m_featureDefs, index);
 }
-

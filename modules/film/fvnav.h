@@ -146,7 +146,7 @@ protected:
     void AfterPost(int level) override;
 
 private:
-    std::vector<std::unique_ptr<TConf>> m_featureDefs;
+    TQlConfList m_featureDefs;
     AfterPostHandler m_afterPost;
     bool m_combActMode = false;
 };

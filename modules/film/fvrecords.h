@@ -4,6 +4,7 @@
 
 #include "fvvalues.h"
 #include "qldatarecord.h"
+#include "qlnavigator.h"
 
 #include <QString>
 #include <QStringList>
@@ -323,17 +324,7 @@ private:
     TFVFeatureList m_featList;
 };
 
-// One feature definition of a feature configuration (table fvconf):
-// its name, its calculation (the feature number) and the number of fixed
-// steps it needs.
-class TConf
-{
-public:
-    TConf(const QString &name, int32_t id) : Name(name), ID(id) {}
-
-    QString Name;
-    int32_t ID;
-    int32_t FS = 0;
-};
+// One feature definition of a feature configuration (table fvconf).
+using TConf = TQlConf;
 
 #endif
