@@ -3,6 +3,7 @@
 #define QL_FVIMPORTTEXTS_H
 
 #include "korveltglobals.h"
+#include "qlentryguard.h"
 #include "qlexception.h"
 #include "qltdatetime.h"
 
@@ -85,9 +86,7 @@ inline QString sub(int32_t id, const QString &germanDefault, const QString &s1)
 
 inline QString errorText(const std::exception &e)
 {
-    if (const auto *ql = dynamic_cast<const QlException *>(&e))
-        return ql->message();
-    return QString::fromLocal8Bit(e.what());
+    return QlDescribeException(e);
 }
 
 inline QString damaged()
