@@ -488,6 +488,24 @@ private slots:
         QCOMPARE(position(nav), QList<int>({1, 11, 101, 1000, 2001}));
     }
 
+    // A test saved under another reference value leaves the range: the level
+    // stands on the row now at its place, and the next edit goes to that
+    // row, not over it with the moved test's values.
+    void recordLeavingItsRangeOnSave()
+    {
+        TVKNav nav(QStringLiteral("Quil3"));
+        nav.DailyRec()->SetParentID(100);
+        QVERIFY(nav.SaveData(false));
+        QCOMPARE(Scalar("select MdFkMnID from mad where MdID=1001").toInt(), 100);
+        QCOMPARE(nav.DailyRec()->ID(), 1000);
+        QCOMPARE(nav.DailyRec()->ParentID(), 101);
+        nav.DailyRec()->SetOD(55);
+        QVERIFY(nav.SaveData(false));
+        QCOMPARE(Scalar("select MdOD from mad where MdID=1000").toInt(), 55);
+        QCOMPARE(Scalar("select MdFkMnID from mad where MdID=1000").toInt(), 101);
+        QVERIFY(Scalar("select MdOD from mad where MdID=1001").toInt() != 55);
+    }
+
     // ---- Deleting
 
     void deleteMarksOnly()
