@@ -22,10 +22,32 @@ if [[ ! -f $db || $bin/ql_filmbench -nt $db || $bin/ql_phantombench -nt $db ]]; 
   mv "$db.tmp" "$db"
 fi
 
+# The program itself on a copy of the database, offscreen, from its start
+# until its main window is up (--quit-when-started closes it then): the CPU
+# time (user and system) and the peak memory, median of the runs.
+startup() {
+  local tmp i
+  tmp=$(mktemp -d)
+  mkdir -p "$tmp/data/quillane3" "$tmp/config"
+  cp "$db" "$tmp/data/quillane3/quil3.sqlite"
+  for ((i = 0; i < runs; i++)); do
+    XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp \
+      /usr/bin/time -o "$tmp/time" -f '%U %S %M' "$bin/Quillane3" --quit-when-started >/dev/null 2>&1
+    cat "$tmp/time"
+  done | awk '{ printf "%.4f %d\n", ($1 + $2) * 1000, $3 }' | sort -n | awk -v n="$runs" '
+    { cpu[NR] = $1; if ($2 > mem) mem = $2 }
+    END {
+      med = (n % 2) ? cpu[(n + 1) / 2] : (cpu[n / 2] + cpu[n / 2 + 1]) / 2
+      printf "program start-up until the main window is up (CPU time)\t%.4f\t0\t%.1f\n", med, mem / 1024
+    }'
+  rm -rf "$tmp"
+}
+
 {
   "$bin/ql_filmbench" run --db "$db" --runs "$runs"
   "$bin/ql_phantombench" run --db "$db" --runs "$runs"
   "$bin/ql_checkbench" --db "$db" --runs "$runs"
+  startup
 } 2> >(grep -v XDG_RUNTIME_DIR >&2) | awk -F'\t' -v years="$years" -v runs="$runs" '
   BEGIN {
     printf "Benchmark on a generated database of %s years (median of %s runs; times in ms)\n\n", years, runs

@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -264,7 +265,12 @@ void TMainForm::ModStartTimerTimer()
     } else if (m_dbVersion <= 5) {
         m_dialogs.databaseUpgrade(this);
         Terminate();
+        return;
     }
+    // "--quit-when-started": closed as soon as it is up, the last module
+    // open, so that a start can be timed from the command line.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--quit-when-started")))
+        QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TMainForm::Terminate()

@@ -7,10 +7,11 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config ccache
   qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite
-  libzip-dev libgcrypt20-dev libcurl4-openssl-dev libgmime-3.0-dev
+  libzip-dev libgcrypt20-dev libcurl4-openssl-dev libgmime-3.0-dev libsqlite3-dev
   pxlib-dev
   fonts-liberation2 fontconfig
   xvfb xauth
+  time
 )
 
 missing=()
