@@ -153,14 +153,28 @@ TNorvValuePages::~TNorvValuePages()
         control->disconnect(this);
 }
 
-QLineEdit *TNorvValuePages::AddEdit(QWidget *page, const QString &name, TQlKeyKind kind,
-                                    void (TNorvValuePages::*handler)(QObject *))
+namespace {
+
+// An edit of one value, its keys filtered by kind. It never gets narrower
+// than a signed density with room to spare, so that a crowded page scrolls
+// rather than cutting the value off.
+QLineEdit *valueEdit(QWidget *page, const QString &name, TQlKeyKind kind, QObject *keyFilter)
 {
     auto *edit = new QLineEdit(page);
     edit->setObjectName(name);
     edit->setProperty("nvKeyKind", int(kind));
-    edit->installEventFilter(this);
+    edit->installEventFilter(keyFilter);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-00,000")) + 12);
     edit->setMaximumWidth(110);
+    return edit;
+}
+
+} // namespace
+
+QLineEdit *TNorvValuePages::AddEdit(QWidget *page, const QString &name, TQlKeyKind kind,
+                                    void (TNorvValuePages::*handler)(QObject *))
+{
+    QLineEdit *edit = valueEdit(page, name, kind, this);
     connect(edit, &QLineEdit::textChanged, this, [this, edit, handler] { (this->*handler)(edit); });
     return edit;
 }
@@ -168,11 +182,7 @@ QLineEdit *TNorvValuePages::AddEdit(QWidget *page, const QString &name, TQlKeyKi
 QLineEdit *TNorvValuePages::AddEdit(QWidget *page, const QString &name, TQlKeyKind kind,
                                     void (TNorvValuePages::*handler)())
 {
-    auto *edit = new QLineEdit(page);
-    edit->setObjectName(name);
-    edit->setProperty("nvKeyKind", int(kind));
-    edit->installEventFilter(this);
-    edit->setMaximumWidth(110);
+    QLineEdit *edit = valueEdit(page, name, kind, this);
     connect(edit, &QLineEdit::textChanged, this, [this, handler] { (this->*handler)(); });
     return edit;
 }

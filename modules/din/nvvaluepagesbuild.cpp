@@ -209,6 +209,8 @@ void TNorvValuePages::BuildMammo(QWidget *page)
     form.Add("Aufnahmesystem", combo("MkCombo3", {"Kassette", "Folie"}), 1);
     form.Add("Prüfintervall", combo("MkCombo4", {"Täglich", "Wöchentlich"}), 1);
     m_mkCombo1 = combo("MkCombo1", {});
+    // Wide enough for a processor's name.
+    m_mkCombo1->setMinimumContentsLength(12);
     form.Add("Standard-Entwicklungsmaschine", m_mkCombo1, 1);
     form.Add("Korrektur von", AddEdit(page, QStringLiteral("MkEdit8"), TQlKeyKind::SignedFloat,
                                       &TNorvValuePages::MammoEditChange), 2);
@@ -226,7 +228,7 @@ void TNorvValuePages::BuildMammo(QWidget *page)
         m_korrEdits.append(e);
         auto *label = new QLabel(QStringLiteral("%1%2").arg(i > 4 ? QStringLiteral("+") : QString()).arg(i - 4), page);
         label->setObjectName(QStringLiteral("KorrCaption%1").arg(i + 1));
-        form.AddLabelled(label, e, 3);
+        form.AddLabelled(label, e, 2);
     }
     auto *layout = pageLayout(page);
     layout->addLayout(form.Grid());
@@ -316,6 +318,7 @@ void TNorvValuePages::BuildDaily(QWidget *page)
     form.Add("Kassetten-Nr.", cassette);
     m_emDaily = new QComboBox(page);
     m_emDaily->setObjectName(QStringLiteral("EMDailyCombo"));
+    m_emDaily->setMinimumContentsLength(12);
     connect(m_emDaily, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { EMDailyComboChange(); });
     form.Add("Entwicklungsmaschine", m_emDaily);
     form.Add("Dmin", caption(page, "", QStringLiteral("DMinLabel")), 1);
