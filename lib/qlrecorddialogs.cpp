@@ -562,26 +562,36 @@ TQlFloatForm::TQlFloatForm(TLangCache *lang, QWidget *parent)
 
 void TQlFloatForm::Undock(QlDockPanel *panel, QObject *owner)
 {
+    Undock(static_cast<QWidget *>(panel), owner);
+}
+
+void TQlFloatForm::Undock(QWidget *widget, QObject *owner)
+{
     OwnerWnd = owner;
+    DockedWidget = widget;
+    QlDockPanel *panel = dynamic_cast<QlDockPanel *>(widget);
     DockedPanel = panel;
-    if (!panel)
+    if (!widget)
         return;
-    HomeParent = panel->parentWidget();
-    HomeRect = panel->geometry();
-    HomeAlign = panel->Align();
+    HomeParent = widget->parentWidget();
+    HomeRect = widget->geometry();
+    if (panel)
+        HomeAlign = panel->Align();
     HomeIndex = -1;
     if (HomeParent)
         if (auto *box = qobject_cast<QBoxLayout *>(HomeParent->layout())) {
-            HomeIndex = box->indexOf(panel);
-            box->removeWidget(panel);
+            HomeIndex = box->indexOf(widget);
+            box->removeWidget(widget);
         }
-    panel->setParent(this);
-    layout()->addWidget(panel);
-    panel->SetAlign(QlDockPanel::alClient);
-    panel->SetShowHandle(false);
-    panel->show();
-    setMinimumSize(panel->minimumSize());
-    setMaximumSize(panel->maximumSize());
+    widget->setParent(this);
+    layout()->addWidget(widget);
+    if (panel) {
+        panel->SetAlign(QlDockPanel::alClient);
+        panel->SetShowHandle(false);
+    }
+    widget->show();
+    setMinimumSize(widget->minimumSize());
+    setMaximumSize(widget->maximumSize());
     resize(HomeRect.size().expandedTo(QSize(120, 60)));
 }
 
@@ -592,18 +602,21 @@ void TQlFloatForm::Translate()
 
 void TQlFloatForm::FormClose()
 {
-    if (QlDockPanel *panel = DockedPanel) {
-        panel->SetAlign(HomeAlign);
-        panel->SetShowHandle(true);
-        layout()->removeWidget(panel);
-        panel->setParent(HomeParent);
+    if (QWidget *widget = DockedWidget) {
+        if (QlDockPanel *panel = DockedPanel) {
+            panel->SetAlign(HomeAlign);
+            panel->SetShowHandle(true);
+        }
+        layout()->removeWidget(widget);
+        widget->setParent(HomeParent);
         auto *box = HomeParent ? qobject_cast<QBoxLayout *>(HomeParent->layout()) : nullptr;
         if (box && HomeIndex >= 0)
-            box->insertWidget(std::min(HomeIndex, box->count()), panel);
+            box->insertWidget(std::min(HomeIndex, box->count()), widget);
         else
-            panel->setGeometry(HomeRect);
-        panel->show();
+            widget->setGeometry(HomeRect);
+        widget->show();
         DockedPanel = nullptr;
+        DockedWidget = nullptr;
     }
     if (OwnerWnd)
         SendQlMessage(OwnerWnd, WM_FREEFLOATFORM, 0, reinterpret_cast<intptr_t>(this));

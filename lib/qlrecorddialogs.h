@@ -260,6 +260,9 @@ public:
     explicit TQlFloatForm(TLangCache *lang, QWidget *parent = nullptr);
 
     QPointer<QlDockPanel> DockedPanel;
+    // The widget that floats: the dock panel, or any other widget a module
+    // takes out (it keeps no alignment and no handle bar).
+    QPointer<QWidget> DockedWidget;
     QPointer<QWidget> HomeParent;
     QRect HomeRect;
     QlDockPanel::TAlign HomeAlign = QlDockPanel::alClient;
@@ -269,6 +272,7 @@ public:
     QPointer<QObject> OwnerWnd;
 
     void Undock(QlDockPanel *panel, QObject *owner);
+    void Undock(QWidget *panel, QObject *owner);
     void Translate();
     void FormClose();
 

@@ -411,57 +411,9 @@ void TFVViewOptionsDialog::showEvent(QShowEvent *event)
 // ---------------------------------------------------------------------------
 // TFVFloatForm
 
-TFVFloatForm::TFVFloatForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+TFVFloatForm::TFVFloatForm(QWidget *parent) : TQlFloatForm(LC, parent)
 {
     setObjectName(QStringLiteral("FVFloatForm"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("..."));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-}
-
-void TFVFloatForm::SetPanel(QWidget *panel, QWidget *owner)
-{
-    m_owner = owner;
-    m_panel = panel;
-    if (!panel)
-        return;
-    m_dockSite = panel->parentWidget();
-    m_formerRect = panel->geometry();
-    m_layoutIndex = -1;
-    if (m_dockSite) {
-        if (auto *box = qobject_cast<QBoxLayout *>(m_dockSite->layout())) {
-            m_layoutIndex = box->indexOf(panel);
-            box->removeWidget(panel);
-        }
-    }
-    panel->setParent(this);
-    layout()->addWidget(panel);
-    panel->show();
-    resize(m_formerRect.size().expandedTo(QSize(120, 60)));
-}
-
-void TFVFloatForm::Translate()
-{
-    FVTranslate(this);
-}
-
-void TFVFloatForm::closeEvent(QCloseEvent *event)
-{
-    if (m_panel) {
-        layout()->removeWidget(m_panel);
-        m_panel->setParent(m_dockSite);
-        auto *box = m_dockSite ? qobject_cast<QBoxLayout *>(m_dockSite->layout()) : nullptr;
-        if (box && m_layoutIndex >= 0)
-            box->insertWidget(std::min(m_layoutIndex, box->count()), m_panel);
-        else
-            m_panel->setGeometry(m_formerRect);
-        m_panel->show();
-        m_panel = nullptr;
-    }
-    if (m_owner)
-        SendQlMessage(m_owner, WM_FREEFLOATFORM, 0, reinterpret_cast<intptr_t>(this));
-    event->accept();
 }
 
 // ---------------------------------------------------------------------------

@@ -227,25 +227,14 @@ private:
 // it closes, the panel goes back to its former place (its parent, geometry
 // and, in a box layout, its position), the owner window is sent
 // WM_FREEFLOATFORM with this window as lParam, and the window deletes itself.
-class TFVFloatForm : public QWidget
+class TFVFloatForm : public TQlFloatForm
 {
     Q_OBJECT
 public:
     explicit TFVFloatForm(QWidget *parent = nullptr);
     // Takes the panel out of its dock site (its parent) into this window.
-    void SetPanel(QWidget *panel, QWidget *owner);
-    QWidget *Panel() const { return m_panel; }
-    void Translate();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    QPointer<QWidget> m_panel;
-    QPointer<QWidget> m_dockSite;
-    QRect m_formerRect;
-    int m_layoutIndex = -1;
-    QPointer<QWidget> m_owner;
+    void SetPanel(QWidget *panel, QWidget *owner) { Undock(panel, owner); }
+    QWidget *Panel() const { return DockedWidget; }
 };
 
 // ---------------------------------------------------------------------------
