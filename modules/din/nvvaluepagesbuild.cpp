@@ -116,7 +116,9 @@ public:
     void Add(const char *german, QWidget *control, int column = 0)
     {
         int &row = m_rows[column];
-        m_grid->addWidget(caption(m_page, german), row, column * 2);
+        // A caption beside a text box stands at its first line.
+        const Qt::Alignment at = qobject_cast<QPlainTextEdit *>(control) ? Qt::AlignTop : Qt::Alignment();
+        m_grid->addWidget(caption(m_page, german), row, column * 2, at);
         m_grid->addWidget(control, row, column * 2 + 1);
         ++row;
     }
