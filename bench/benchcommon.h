@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include "qldatabase.h"
+#include "qldataset.h"
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -171,6 +173,25 @@ public:
 private:
     QString m_name;
 };
+
+// A table of the program's database that is only appended to: its range
+// holds no row, so opening it reads nothing.
+inline std::unique_ptr<QlTable> appendTable(const QString &name)
+{
+    auto table = std::make_unique<QlTable>(QStringLiteral("Quil3"), name);
+    table->setRange({-4711}, {-4711});
+    table->open();
+    return table;
+}
+
+// Appends a module's record through its own writer.
+template <typename Record>
+void insertRecord(QlTable &table, Record &record)
+{
+    table.insert();
+    record.WriteFields(table);
+    table.post();
+}
 
 // Days since 30 December 1899 of a calendar date.
 inline double dayNumber(int year, int month, int day)

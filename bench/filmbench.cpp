@@ -55,20 +55,6 @@ const char *const FilmTypes[] = {"HR-U", "Ortho CP-G", "Curix RP2", "T-MAT G", "
 const char *const Notes[] = {"Entwickler gewechselt", "Fixierer nachgefüllt", "Service: Walzen gereinigt",
                              "Temperatur kontrolliert", "neue Filmcharge"};
 
-std::unique_ptr<QlTable> appendTable(const QString &name)
-{
-    auto table = std::make_unique<QlTable>(QStringLiteral("Quil3"), name);
-    table->setRange({-4711}, {-4711});   // reads nothing: the table is only appended to
-    table->open();
-    return table;
-}
-
-void insertRecord(QlTable &table, TFVDataRecord &record)
-{
-    table.insert();
-    record.WriteFields(table);
-    table.post();
-}
 
 bool workingDay(const QDate &date)
 {

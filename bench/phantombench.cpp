@@ -38,20 +38,6 @@ namespace {
 const char *const Notes[] = {"Röhre getauscht", "Kassette gereinigt", "Service durchgeführt",
                              "Belichtungsautomatik nachjustiert", "neue Filmcharge"};
 
-std::unique_ptr<QlTable> appendTable(const QString &name)
-{
-    auto table = std::make_unique<QlTable>(QStringLiteral("Quil3"), name);
-    table->setRange({-4711}, {-4711});   // reads nothing: the table is only appended to
-    table->open();
-    return table;
-}
-
-void insertRecord(QlTable &table, TVKDataRecord &record)
-{
-    table.insert();
-    record.WriteFields(table);
-    table.post();
-}
 
 template <typename Steps> void fillWedge(Steps &steps, int count, double shift, double gain, Random &random)
 {
