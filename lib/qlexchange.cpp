@@ -23,6 +23,7 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
+#include <QtEndian>
 
 #include <curl/curl.h>
 #include <zip.h>
@@ -760,11 +761,14 @@ TQlContainerHead QlReadContainerHead(const QString &path)
 {
     TQlContainerHead head;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        head.error = file.errorString();
         return head;
+    }
     const QByteArray start = file.read(QlExport::HeaderSize);
     if (!ParseExportHeader(start, head.header) || head.header.Magic != QlExport::ContainerMagic) {
         head.status = TQlContainerHead::NotContainer;
+        head.cutHeader = start.size() >= 4 && qFromLittleEndian<quint32>(start.constData()) == QlExport::ContainerMagic;
         return head;
     }
     if (head.header.ProductTag != QlExport::ProductTag) {
@@ -782,8 +786,10 @@ TQlContainerHead QlReadContainerHead(const QString &path)
     if (chunk.Type == QlExport::ChunkInfo && chunk.Size <= 4u * 1024u * 1024u) {
         QByteArray payload;
         head.hasInfo = ReadChunkPayload(file, chunk.Size, payload) && ParseInfoChunk(payload, head.info);
-        if (!head.hasInfo)
-            head.info = {};
+    }
+    if (chunk.Type == QlExport::ChunkInfo && !head.hasInfo) {
+        head.info = {};
+        head.infoDamaged = true;
     }
     return head;
 }
@@ -799,9 +805,9 @@ void QlExtractContainer(const QString &path, const QString &dir, const TQlProgre
     case TExportCheck::Valid:
         break;
     case TExportCheck::NoFile:
-        throw TQlDamagedExport(QStringLiteral("The container holds no data."));
+        throw TQlDamagedContainer(QStringLiteral("The container holds no data."));
     default:
-        throw TQlDamagedExport(QStringLiteral("The container is damaged."));
+        throw TQlDamagedContainer(QStringLiteral("The container is damaged."));
     }
     const QDir folder(dir);
     const qint64 size = file.size();
@@ -809,16 +815,17 @@ void QlExtractContainer(const QString &path, const QString &dir, const TQlProgre
     while (offset < size) {
         TExportChunkHeader chunk;
         if (!file.seek(offset) || !ParseChunkHeader(file.read(QlExport::ChunkHeaderSize), 0, chunk))
-            throw TQlDamagedExport(QStringLiteral("The container is damaged."));
+            throw TQlDamagedContainer(QStringLiteral("The container is damaged."));
         offset += QlExport::ChunkHeaderSize;
         if (chunk.Type == QlExport::ChunkFile) {
             QByteArray rawName;
             if (!ReadChunkPayload(file, chunk.Extra, rawName))
-                throw TQlDamagedExport(QStringLiteral("The container is damaged."));
+                throw TQlDamagedContainer(QStringLiteral("The container is damaged."));
             const QString name = QlSafeFileName(QlCp1252::toUnicode(rawName));
             if (name.isEmpty())
-                throw TQlDamagedExport(QStringLiteral("Unsafe file name in the container: %1")
-                                           .arg(QlCp1252::toUnicode(rawName)));
+                throw TQlUnsafeFileName(QStringLiteral("Unsafe file name in the container: %1")
+                                            .arg(QlCp1252::toUnicode(rawName)),
+                                        QlCp1252::toUnicode(rawName));
             const QString target = folder.filePath(name);
             QFile out(target);
             if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -827,7 +834,7 @@ void QlExtractContainer(const QString &path, const QString &dir, const TQlProgre
                 const QByteArray block = file.read(std::min(left, CopyBlock));
                 if (block.isEmpty()) {
                     out.remove();
-                    throw TQlDamagedExport(QStringLiteral("The container is damaged."));
+                    throw TQlDamagedContainer(QStringLiteral("The container is damaged."));
                 }
                 writeAll(out, block);
                 left -= block.size();

@@ -150,6 +150,14 @@ private:
     QString m_name;
 };
 
+// A container whose chunks are not in place, not complete or hold no file;
+// the message is a technical detail.
+class QL_EXPORTED TQlDamagedContainer : public TQlDamagedExport
+{
+public:
+    using TQlDamagedExport::TQlDamagedExport;
+};
+
 // An archive that breaks QlArchiveLimits, or whose declared sizes disagree
 // with its data; the message is a technical detail.
 class QL_EXPORTED TQlArchiveTooLarge : public TQlDamagedExport
@@ -177,8 +185,15 @@ struct TQlContainerHead
         BadChunk,         // the first chunk lacks the chunk magic
     };
     Status status = Unreadable;
+    QString error;            // Unreadable: the file's error
+    // NotContainer: the file starts with the container magic but is shorter
+    // than a header, so it is a container cut short.
+    bool cutHeader = false;
     TExportHeader header;
     bool hasInfo = false;
+    // Ok: the first chunk is an info chunk that runs past the end of the
+    // file, claims more than a few megabytes or whose names do not fit.
+    bool infoDamaged = false;
     TExportInfo info;
 };
 QL_EXPORTED TQlContainerHead QlReadContainerHead(const QString &path);
@@ -187,8 +202,9 @@ QL_EXPORTED TQlContainerHead QlReadContainerHead(const QString &path);
 // chunk in place and complete, at least one file chunk), then each file
 // chunk is written to dir, unpacked there as ZIP archive and deleted. The
 // header's module id and format are the caller's business. Throws
-// TQlDamagedExport for a damaged container or archive, QlException for a
-// file failure.
+// TQlDamagedContainer for a damaged container, TQlUnsafeFileName for an
+// unsafe name of a file chunk or an archive entry, otherwise as QlUnzip for
+// the archive, and QlException for a file failure.
 QL_EXPORTED void QlExtractContainer(const QString &path, const QString &dir, const TQlProgress &progress = {});
 
 // ---- Work tables

@@ -69,6 +69,10 @@ private slots:
     void unzipLimits_data();
     void unzipLimits();
     void extractContainerStreamsAndKeepsLimits();
+    void extractContainerTellsContainerFromArchive_data();
+    void extractContainerTellsContainerFromArchive();
+    void containerHeadTellsHowItIsDamaged_data();
+    void containerHeadTellsHowItIsDamaged();
     void staleWorkFoldersRemoved();
 };
 
@@ -243,6 +247,85 @@ void TestQlExchange::extractContainerStreamsAndKeepsLimits()
     writeFile(path, cut);
     QVERIFY_THROWS_EXCEPTION(TQlDamagedExport, QlExtractContainer(path, target));
     QCOMPARE(QDir(target).entryList(QDir::Files), QStringList());
+}
+
+void TestQlExchange::extractContainerTellsContainerFromArchive_data()
+{
+    QTest::addColumn<QByteArray>("chunks");
+    QTest::addColumn<QString>("fault");
+    const QByteArray info = BuildInfoChunk(TExportInfo{1.0, 2.0, {QStringLiteral("Raum 1")}});
+    QTest::newRow("no file chunk") << info << "container";
+    QTest::newRow("unknown chunk") << info + BuildChunkHeader(7, 0, 0) << "container";
+    QTest::newRow("unsafe chunk name") << info + BuildFileChunk(QStringLiteral("../data.zip"), "PK") << "name";
+    QTest::newRow("no archive") << info + BuildFileChunk(QStringLiteral("data.zip"), QByteArray(64, 'x')) << "archive";
+}
+
+void TestQlExchange::extractContainerTellsContainerFromArchive()
+{
+    QFETCH(QByteArray, chunks);
+    QFETCH(QString, fault);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("quilexp.ql3"));
+    writeFile(path, BuildExportHeader(QlExport::ModuleFilm, 4) + chunks);
+    const QString target = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(target));
+    QString seen;
+    try {
+        QlExtractContainer(path, target);
+    } catch (const TQlUnsafeFileName &e) {
+        seen = QStringLiteral("name");
+        QCOMPARE(e.Name(), QStringLiteral("../data.zip"));
+    } catch (const TQlDamagedContainer &) {
+        seen = QStringLiteral("container");
+    } catch (const TQlDamagedExport &) {
+        seen = QStringLiteral("archive");
+    }
+    QCOMPARE(seen, fault);
+    QCOMPARE(QDir(target).entryList(QDir::Files), QStringList());
+}
+
+void TestQlExchange::containerHeadTellsHowItIsDamaged_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("cutHeader");
+    QTest::addColumn<bool>("infoDamaged");
+    QTest::addColumn<bool>("hasInfo");
+    const QByteArray header = BuildExportHeader(QlExport::ModuleFilm, 4);
+    const QByteArray info = BuildInfoChunk(TExportInfo{1.0, 2.0, {QStringLiteral("Raum 1")}});
+    const int ok = TQlContainerHead::Ok;
+    QTest::newRow("whole") << header + info << ok << false << false << true;
+    QTest::newRow("missing file") << QByteArray() << int(TQlContainerHead::Unreadable) << false << false << false;
+    QTest::newRow("header cut short") << header.left(20) << int(TQlContainerHead::NotContainer) << true << false
+                                      << false;
+    QTest::newRow("other file") << QByteArray(40, 'x') << int(TQlContainerHead::NotContainer) << false << false
+                                << false;
+    QTest::newRow("info cut short") << header + info.chopped(3) << ok << false << true << false;
+    QTest::newRow("info beyond a few MB") << header + BuildChunkHeader(QlExport::ChunkInfo, 0xFFFFFFF0u, 0) << ok
+                                          << false << true << false;
+    QTest::newRow("file chunk first") << header + BuildFileChunk(QStringLiteral("data.zip"), "PK") << ok << false
+                                      << false << false;
+}
+
+void TestQlExchange::containerHeadTellsHowItIsDamaged()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QFETCH(bool, cutHeader);
+    QFETCH(bool, infoDamaged);
+    QFETCH(bool, hasInfo);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("quilexp.ql3"));
+    if (!bytes.isNull())
+        writeFile(path, bytes);
+    const TQlContainerHead head = QlReadContainerHead(path);
+    QCOMPARE(int(head.status), status);
+    QCOMPARE(head.cutHeader, cutHeader);
+    QCOMPARE(head.infoDamaged, infoDamaged);
+    QCOMPARE(head.hasInfo, hasInfo);
+    QCOMPARE(head.error.isEmpty(), status != TQlContainerHead::Unreadable);
 }
 
 namespace {

@@ -5,14 +5,12 @@
 #include "exportcontainer.h"
 #include "fvimport2x.h"
 #include "paradoxtable.h"
-#include "qlcp1252.h"
 #include "qldatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QtEndian>
 
 #include <algorithm>
 
@@ -46,6 +44,28 @@ void TFVWorkTable::RequireColumns(const QStringList &columns) const
 // ---------------------------------------------------------------------------
 // The file
 
+namespace {
+
+struct THeaderFault
+{
+    int32_t id = 0;   // 0: none
+    QString german;
+};
+
+// What keeps a container with this head from being imported here.
+THeaderFault headerFault(const TQlContainerHead &head)
+{
+    if (head.status == TQlContainerHead::OtherProduct)
+        return {TxtOtherProduct, QStringLiteral("Die Datei wurde nicht von Quillane 3 geschrieben.")};
+    if (head.header.ModuleID != QlExport::ModuleFilm)
+        return {TxtOtherModule, QStringLiteral("Die Datei enthält Daten eines anderen Moduls.")};
+    if (head.header.FormatNumber > FVExportFormat)
+        return {TxtTooNew, QStringLiteral("Die Datei stammt von einer neueren Programmversion.")};
+    return {};
+}
+
+} // namespace
+
 TFVImportFileInfo FVReadFileHeader(const QString &path)
 {
     TFVImportFileInfo info;
@@ -57,48 +77,44 @@ TFVImportFileInfo FVReadFileHeader(const QString &path)
         info.MessageIsError = error;
         return info;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const TQlContainerHead head = QlReadContainerHead(path);
+    switch (head.status) {
+    case TQlContainerHead::Unreadable:
         info.Message = sub(TxtUnreadable, QStringLiteral("Die Datei kann nicht gelesen werden: {1}"),
-                           QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString());
+                           QDir::toNativeSeparators(path) + QStringLiteral(": ") + head.error);
         info.MessageIsError = true;
         return info;
-    }
-    const QByteArray head = file.read(QlExport::HeaderSize);
-    if (head.size() >= 4 && qFromLittleEndian<quint32>(head.constData()) == QlExport::ContainerMagic) {
-        TExportHeader header;
-        if (!ParseExportHeader(head, header))
+    case TQlContainerHead::NotContainer:
+        if (head.cutHeader)
             return fail(TxtBadChunk, QStringLiteral("Die Exportdatei ist beschädigt."), true);
-        if (header.ProductTag != QlExport::ProductTag)
-            return fail(TxtOtherProduct, QStringLiteral("Die Datei wurde nicht von Quillane 3 geschrieben."), true);
-        if (header.ModuleID != QlExport::ModuleFilm)
-            return fail(TxtOtherModule, QStringLiteral("Die Datei enthält Daten eines anderen Moduls."), true);
-        if (header.FormatNumber > FVExportFormat)
-            return fail(TxtTooNew, QStringLiteral("Die Datei stammt von einer neueren Programmversion."), false);
+        break;
+    default: {
+        const THeaderFault fault = headerFault(head);
+        if (fault.id != 0)
+            return fail(fault.id, fault.german, fault.id != TxtTooNew);
         info.FileKind = fkContainer;
-        info.FileVersion = int(header.FormatNumber);
-        TExportChunkHeader chunk;
-        if (!ParseChunkHeader(file.read(QlExport::ChunkHeaderSize), 0, chunk) || chunk.Magic != QlExport::ChunkMagic) {
+        info.FileVersion = int(head.header.FormatNumber);
+        if (head.status == TQlContainerHead::BadChunk) {
             // The kind stays: unpacking will say what is wrong.
             info.Message = FVText(TxtNoChunk, QStringLiteral("Die Datei enthält keine Bereichsangaben."));
             return info;
         }
-        if (chunk.Type == QlExport::ChunkInfo) {
-            // The size is checked against the file before it is read.
-            QByteArray payload;
-            TExportInfo exportInfo;
-            if (!ReadChunkPayload(file, chunk.Size, payload) || !ParseInfoChunk(payload, exportInfo))
-                return fail(TxtBadChunk, QStringLiteral("Die Exportdatei ist beschädigt."), true);
-            info.FromDate = exportInfo.FromDate;
-            info.ToDate = exportInfo.ToDate;
-            info.CombNames = exportInfo.Names;
+        if (head.infoDamaged)
+            return fail(TxtBadChunk, QStringLiteral("Die Exportdatei ist beschädigt."), true);
+        if (head.hasInfo) {
+            info.FromDate = head.info.FromDate;
+            info.ToDate = head.info.ToDate;
+            info.CombNames = head.info.Names;
         }
         return info;
+    }
     }
 
     // Not a container: the first disk of a 2.x set? The signature is looked
     // at first, so that any other file is called what it is.
-    file.seek(0);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(TxtNoExportFile, QStringLiteral("Die Datei ist keine Quillane-Exportdatei."), true);
     const QByteArray first = file.read(168);
     TFV2xHeader header;
     if (FV2xHeaderSize(first) == 0 || !FVParse2xHeader(first, header))
@@ -125,12 +141,14 @@ QString FVSafeFileName(const QString &name)
     return QlSafeFileName(name);
 }
 
-void FVUnzip(const QString &zipFile, const QString &dir, const TFVProgress &progress)
+namespace {
+
+// The library's faults of a container or its archive (the exception being
+// handled) in the module's own texts; the library's detail goes into them.
+[[noreturn]] void throwInOwnTexts()
 {
-    // The module's own texts for what the user sees; the library's detail
-    // goes into them.
     try {
-        QlUnzip(zipFile, dir, progress);
+        throw;
     } catch (const TQlUnsafeFileName &e) {
         throw QlException(sub(TxtBadName, QStringLiteral("Die Exportdatei enthält einen unzulässigen Dateinamen: {1}"),
                               e.Name()));
@@ -142,65 +160,45 @@ void FVUnzip(const QString &zipFile, const QString &dir, const TFVProgress &prog
                               .replace(QLatin1String("{1}"),
                                        QString::number(QlArchiveLimits::MaxUnpackedBytes / (1024 * 1024)))
                               .replace(QLatin1String("{2}"), QString::number(QlArchiveLimits::MaxEntries)));
+    } catch (const TQlDamagedContainer &) {
+        throw QlException(damaged());
     } catch (const TQlDamagedExport &e) {
         throw QlException(sub(TxtBadArchive, QStringLiteral("Das Archiv der Exportdatei ist beschädigt: {1}"),
                               e.message()));
     }
 }
 
+} // namespace
+
+void FVUnzip(const QString &zipFile, const QString &dir, const TFVProgress &progress)
+{
+    try {
+        QlUnzip(zipFile, dir, progress);
+    } catch (const TQlDamagedExport &) {
+        throwInOwnTexts();
+    }
+}
+
 void FVExtractContainer(const QString &fileName, const QString &dir, const TFVProgress &progress)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw QlException(sub(TxtUnreadable, QStringLiteral("Die Datei kann nicht gelesen werden: {1}"),
-                              QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + file.errorString()));
     // The file may have changed since its header was shown.
-    TExportHeader header;
-    if (!ParseExportHeader(file.read(QlExport::HeaderSize), header) || header.Magic != QlExport::ContainerMagic)
+    const TQlContainerHead head = QlReadContainerHead(fileName);
+    switch (head.status) {
+    case TQlContainerHead::Unreadable:
+        throw QlException(sub(TxtUnreadable, QStringLiteral("Die Datei kann nicht gelesen werden: {1}"),
+                              QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + head.error));
+    case TQlContainerHead::NotContainer:
         throw QlException(FVText(TxtNoExportFile, QStringLiteral("Die Datei ist keine Quillane-Exportdatei.")));
-    if (header.ProductTag != QlExport::ProductTag)
-        throw QlException(FVText(TxtOtherProduct, QStringLiteral("Die Datei wurde nicht von Quillane 3 geschrieben.")));
-    if (header.ModuleID != QlExport::ModuleFilm)
-        throw QlException(FVText(TxtOtherModule, QStringLiteral("Die Datei enthält Daten eines anderen Moduls.")));
-    if (header.FormatNumber > FVExportFormat)
-        throw QlException(FVText(TxtTooNew, QStringLiteral("Die Datei stammt von einer neueren Programmversion.")));
-
-    const QDir folder(dir);
-    const qint64 fileSize = file.size();
-    while (!file.atEnd()) {
-        TExportChunkHeader chunk;
-        if (!ParseChunkHeader(file.read(QlExport::ChunkHeaderSize), 0, chunk) || chunk.Magic != QlExport::ChunkMagic)
-            throw QlException(damaged());
-        const qint64 rest = fileSize - file.pos();
-        if (qint64(chunk.Size) + qint64(chunk.Extra) > rest)
-            throw QlException(damaged());
-        if (chunk.Type == QlExport::ChunkInfo) {
-            file.seek(file.pos() + qint64(chunk.Size) + qint64(chunk.Extra));
-        } else if (chunk.Type == QlExport::ChunkFile) {
-            const QByteArray rawName = file.read(chunk.Extra);
-            const QString name = FVSafeFileName(QlCp1252::toUnicode(rawName));
-            if (name.isEmpty())
-                throw QlException(sub(TxtBadName, QStringLiteral("Die Exportdatei enthält einen unzulässigen Dateinamen: {1}"),
-                                      QlCp1252::toUnicode(rawName)));
-            const QString target = folder.filePath(name);
-            QFile out(target);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
-            qint64 left = chunk.Size;
-            while (left > 0) {
-                const QByteArray block = file.read(std::min(left, CopyBlock));
-                if (block.isEmpty())
-                    throw QlException(damaged());
-                if (out.write(block) != block.size())
-                    throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
-                left -= block.size();
-            }
-            out.close();
-            FVUnzip(target, dir, progress);
-            QFile::remove(target);
-        } else {
-            throw QlException(damaged());
-        }
+    default:
+        break;
+    }
+    const THeaderFault fault = headerFault(head);
+    if (fault.id != 0)
+        throw QlException(FVText(fault.id, fault.german));
+    try {
+        QlExtractContainer(fileName, dir, progress);
+    } catch (const TQlDamagedExport &) {
+        throwInOwnTexts();
     }
 }
 
