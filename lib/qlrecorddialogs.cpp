@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -560,6 +561,19 @@ TQlFloatForm::TQlFloatForm(TLangCache *lang, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
+QPoint QlPlaceOnScreen(const QRect &window, const QRect &available)
+{
+    // Room for the window manager's title bar and frame, which the window's
+    // own geometry does not include.
+    constexpr int frameTop = 30;
+    constexpr int frameSide = 8;
+    const int right = available.right() - frameSide - window.width() + 1;
+    const int bottom = available.bottom() - frameSide - window.height() + 1;
+    const int x = std::max(available.left() + frameSide, std::min(window.left(), right));
+    const int y = std::max(available.top() + frameTop, std::min(window.top(), bottom));
+    return QPoint(x, y);
+}
+
 void TQlFloatForm::Undock(QlDockPanel *panel, QObject *owner)
 {
     Undock(static_cast<QWidget *>(panel), owner);
@@ -575,6 +589,11 @@ void TQlFloatForm::Undock(QWidget *widget, QObject *owner)
         return;
     HomeParent = widget->parentWidget();
     HomeRect = widget->geometry();
+    // The window opens where the panel stood, but wholly on the screen: a
+    // panel low in a tall page would otherwise put the window's lower part,
+    // with its frame, out of reach.
+    const QPoint homeOnScreen = HomeParent ? HomeParent->mapToGlobal(HomeRect.topLeft()) : pos();
+    QScreen *screen = HomeParent ? HomeParent->screen() : this->screen();
     if (panel)
         HomeAlign = panel->Align();
     HomeIndex = -1;
@@ -593,6 +612,8 @@ void TQlFloatForm::Undock(QWidget *widget, QObject *owner)
     setMinimumSize(widget->minimumSize());
     setMaximumSize(widget->maximumSize());
     resize(HomeRect.size().expandedTo(QSize(120, 60)));
+    if (screen)
+        move(QlPlaceOnScreen(QRect(homeOnScreen, size()), screen->availableGeometry()));
 }
 
 void TQlFloatForm::Translate()

@@ -252,6 +252,11 @@ private:
 // out of its window. Undock notes where the panel came from; closing docks
 // it back there, tells the owner (WM_FREEFLOATFORM with this window as
 // lParam, sent) and frees the window.
+// Where a window of the given geometry goes so that it and its frame lie on
+// the available area: moved in from the edges it passes, kept at the top
+// left when it is larger.
+QL_RECDLG_API QPoint QlPlaceOnScreen(const QRect &window, const QRect &available);
+
 class QL_RECDLG_API TQlFloatForm : public QWidget
 {
     Q_OBJECT

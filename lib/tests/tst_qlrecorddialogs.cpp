@@ -80,6 +80,26 @@ private slots:
         QlSetDialogHelpHandler([](int) {});
     }
 
+    void placeOnScreen_data()
+    {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QPoint>("placed");
+        // Available area 0,0 1600x900; 8 pixels of frame at the sides and
+        // below, 30 for the title bar above.
+        QTest::newRow("inside stays") << QRect(200, 300, 400, 200) << QPoint(200, 300);
+        QTest::newRow("below the bottom") << QRect(300, 553, 600, 362) << QPoint(300, 530);
+        QTest::newRow("past the right") << QRect(1400, 100, 400, 200) << QPoint(1192, 100);
+        QTest::newRow("above the top") << QRect(10, 5, 400, 200) << QPoint(10, 30);
+        QTest::newRow("larger than the screen") << QRect(50, 50, 2000, 1200) << QPoint(8, 30);
+    }
+
+    void placeOnScreen()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QPoint, placed);
+        QCOMPARE(QlPlaceOnScreen(window, QRect(0, 0, 1600, 900)), placed);
+    }
+
     void nameCheck_data()
     {
         QTest::addColumn<bool>("require");
@@ -207,6 +227,14 @@ private slots:
         dialog.List()->item(2)->setSelected(true);
         dialog.List()->item(0)->setSelected(true);
         QCOMPARE(dialog.SelectedIDs(), QList<int32_t>({11, 13}));
+    }
+
+    void panelsAreFoundByTheirType()
+    {
+        QWidget home;
+        new QLabel(QStringLiteral("left"), &home);
+        auto *panel = new QlDockPanel(&home);
+        QCOMPARE(home.findChildren<QlDockPanel *>(), QList<QlDockPanel *>({panel}));
     }
 
     void floatFormDocksBackAndTellsOwner()
