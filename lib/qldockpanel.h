@@ -11,6 +11,8 @@
 // it is kept as a value so that a floating window can give it back.
 class __attribute__((visibility("default"))) QlDockPanel : public QWidget
 {
+    // Windows look their panels up among their children by this type.
+    Q_OBJECT
 
 public:
     enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
