@@ -17,6 +17,8 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "qltestsmtp.h"
+#include "qltestwidgets.h"
 #include "testutil_film.h"
 
 #include <QComboBox>
@@ -30,17 +32,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 namespace {
 
@@ -62,152 +59,6 @@ extern "C" int32_t CaptureSendMessage(int32_t, int32_t target, intptr_t code, in
     if (result)
         *result = 0;
     return MOD_SEND_DELIVERED;
-}
-
-// ---- A small SMTP server on a loopback port, on a thread of its own as a
-// real server is a process of its own (the client blocks for the reply to
-// QUIT): enough of the protocol for one mail per connection.
-
-class TinySmtp
-{
-public:
-    std::atomic<int> mailCode{250};
-    std::atomic<int> rcptCode{250};
-
-    TinySmtp()
-    {
-        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0
-            || ::listen(m_listen, 4) != 0
-            || ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-            return;
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { run(); });
-    }
-    ~TinySmtp()
-    {
-        ::shutdown(m_listen, SHUT_RDWR);   // wakes the accept
-        if (m_thread.joinable())
-            m_thread.join();
-        ::close(m_listen);
-    }
-    quint16 port() const { return m_port; }
-    QByteArray transcript() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_transcript;
-    }
-    QByteArray message() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_message;
-    }
-    bool quit() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_quit;
-    }
-
-private:
-    static void send(int fd, const QByteArray &text)
-    {
-        ::send(fd, text.constData(), size_t(text.size()), MSG_NOSIGNAL);
-    }
-
-    void run()
-    {
-        for (;;) {
-            const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0)
-                return;
-            serve(fd);
-            ::close(fd);
-        }
-    }
-
-    void serve(int fd)
-    {
-        send(fd, "220 tiny ESMTP\r\n");
-        QByteArray buffer;
-        bool inData = false;
-        char chunk[4096];
-        for (;;) {
-            const ssize_t n = ::recv(fd, chunk, sizeof(chunk), 0);
-            if (n <= 0)
-                return;
-            buffer.append(chunk, n);
-            for (;;) {
-                if (inData) {
-                    const qsizetype end = buffer.indexOf("\r\n.\r\n");
-                    if (end < 0)
-                        break;
-                    {
-                        std::lock_guard<std::mutex> lock(m_mutex);
-                        m_message = buffer.left(end + 2);
-                    }
-                    buffer.remove(0, end + 5);
-                    inData = false;
-                    send(fd, "250 queued\r\n");
-                    continue;
-                }
-                const qsizetype eol = buffer.indexOf("\r\n");
-                if (eol < 0)
-                    break;
-                const QByteArray line = buffer.left(eol);
-                buffer.remove(0, eol + 2);
-                {
-                    std::lock_guard<std::mutex> lock(m_mutex);
-                    m_transcript += line + '\n';
-                }
-                const QByteArray verb = line.left(4).toUpper();
-                if (verb == "EHLO" || verb == "HELO") {
-                    send(fd, "250-tiny\r\n250 OK\r\n");
-                } else if (verb == "MAIL") {
-                    send(fd, QByteArray::number(mailCode.load()) + " sender\r\n");
-                } else if (verb == "RCPT") {
-                    send(fd, QByteArray::number(rcptCode.load()) + " recipient\r\n");
-                } else if (verb == "DATA") {
-                    send(fd, "354 go ahead\r\n");
-                    inData = true;
-                } else if (verb == "QUIT") {
-                    {
-                        std::lock_guard<std::mutex> lock(m_mutex);
-                        m_quit = true;
-                    }
-                    send(fd, "221 bye\r\n");
-                    return;
-                } else {
-                    send(fd, "250 OK\r\n");
-                }
-            }
-        }
-    }
-
-    int m_listen = -1;
-    quint16 m_port = 0;
-    std::thread m_thread;
-    mutable std::mutex m_mutex;
-    QByteArray m_transcript;
-    QByteArray m_message;
-    bool m_quit = false;
-};
-
-// A loopback port nobody listens on.
-quint16 closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address));
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
 }
 
 // ---- Rows of the film tables.
@@ -316,13 +167,6 @@ QVector<QlPxRecord> readTable(const QString &file, QlPxTable **keep = nullptr)
 int fieldIndex(const QString &file, const QString &name)
 {
     return QlPxTable(file).fieldIndex(name);
-}
-
-void screenshot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace
@@ -640,7 +484,7 @@ void TestFVExport::wizardWritesFile()
     comb2->setCurrentIndex(comb2->findData(m_combC));
     dialog.findChild<QDateTimeEdit *>(QStringLiteral("fromDatePicker"))->setDateTime(at(5));
     dialog.findChild<QDateTimeEdit *>(QStringLiteral("toDatePicker"))->setDateTime(at(20));
-    screenshot(&dialog, QStringLiteral("export-0-range"));
+    SaveScreenshot(&dialog, QStringLiteral("export-0-range"));
     auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
 
     next->click();   // compile
@@ -650,17 +494,17 @@ void TestFVExport::wizardWritesFile()
     QVERIFY(temp.startsWith(QDir(QDir::tempPath()).filePath(QStringLiteral("QL3"))));
     QVERIFY(QFileInfo::exists(QDir(temp).filePath(QStringLiteral("quilexp.ql3"))));
     QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("SizeLabel"))->text(), FVFormatExportSize(dialog.ExportSize()));
-    screenshot(&dialog, QStringLiteral("export-1-compiled"));
+    SaveScreenshot(&dialog, QStringLiteral("export-1-compiled"));
 
     next->click();   // target
     QCOMPARE(dialog.PageIndex(), 2);
     dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(path);
-    screenshot(&dialog, QStringLiteral("export-2-target"));
+    SaveScreenshot(&dialog, QStringLiteral("export-2-target"));
     next->click();   // copy
     QCOMPARE(dialog.PageIndex(), 3);
     QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("Label9"))->isVisible());
     QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("Button2"))->isVisible());
-    screenshot(&dialog, QStringLiteral("export-3-end"));
+    SaveScreenshot(&dialog, QStringLiteral("export-3-end"));
     QVERIFY(g_messages.isEmpty());
     // Copied whole; the work folder is gone.
     QFile file(path);
@@ -728,7 +572,7 @@ void TestFVExport::mailIsSent()
     next->click();   // mailing
     QCOMPARE(dialog.PageIndex(), 4);
     QTRY_VERIFY_WITH_TIMEOUT(dialog.findChild<QLabel *>(QStringLiteral("Label14"))->isVisible(), 20000);
-    screenshot(&dialog, QStringLiteral("export-4-mailed"));
+    SaveScreenshot(&dialog, QStringLiteral("export-4-mailed"));
     QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join('\n')));
     for (const char *cell : {"Label15", "Label16", "Label17", "Label18"})
         QCOMPARE(dialog.findChild<QLabel *>(QLatin1String(cell))->text(), QStringLiteral("Ok"));
@@ -790,7 +634,7 @@ void TestFVExport::failedMail()
         smtp->rcptCode = rcptCode;
         port = smtp->port();
     } else {
-        port = closedPort();
+        port = ClosedLoopbackPort();
     }
     setMail(true, QStringLiteral("127.0.0.1:%1").arg(port));
     TFVExportDialog dialog;

@@ -7,6 +7,8 @@
 #include "qldatabase.h"
 #include "qlexchange.h"
 #include "qltdatetime.h"
+#include "qltestsmtp.h"
+#include "qltestwidgets.h"
 #include "testutil_phantom.h"
 #include "vkconfig.h"
 #include "vkexport.h"
@@ -27,155 +29,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <mutex>
-#include <thread>
-
 namespace {
-
-// ---- A small SMTP server on a loopback port, on a thread of its own as a
-// real server is a process of its own: enough of the protocol for one mail
-// per connection.
-
-class TinySmtp
-{
-public:
-    std::atomic<int> mailCode{250};
-    std::atomic<int> rcptCode{250};
-
-    TinySmtp()
-    {
-        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0
-            || ::listen(m_listen, 4) != 0
-            || ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-            return;
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { run(); });
-    }
-    ~TinySmtp()
-    {
-        ::shutdown(m_listen, SHUT_RDWR);   // wakes the accept
-        if (m_thread.joinable())
-            m_thread.join();
-        ::close(m_listen);
-    }
-    quint16 port() const { return m_port; }
-    QByteArray transcript() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_transcript;
-    }
-    QByteArray message() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_message;
-    }
-    bool quit() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_quit;
-    }
-
-private:
-    static void send(int fd, const QByteArray &text)
-    {
-        ::send(fd, text.constData(), size_t(text.size()), MSG_NOSIGNAL);
-    }
-
-    void run()
-    {
-        for (;;) {
-            const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0)
-                return;
-            serve(fd);
-            ::close(fd);
-        }
-    }
-
-    void serve(int fd)
-    {
-        send(fd, "220 tiny ESMTP\r\n");
-        QByteArray buffer;
-        bool inData = false;
-        char chunk[4096];
-        for (;;) {
-            const ssize_t n = ::recv(fd, chunk, sizeof(chunk), 0);
-            if (n <= 0)
-                return;
-            buffer.append(chunk, n);
-            for (;;) {
-                if (inData) {
-                    const qsizetype end = buffer.indexOf("\r\n.\r\n");
-                    if (end < 0)
-                        break;
-                    {
-                        std::lock_guard<std::mutex> lock(m_mutex);
-                        m_message = buffer.left(end + 2);
-                    }
-                    buffer.remove(0, end + 5);
-                    inData = false;
-                    send(fd, "250 queued\r\n");
-                    continue;
-                }
-                const qsizetype eol = buffer.indexOf("\r\n");
-                if (eol < 0)
-                    break;
-                const QByteArray line = buffer.left(eol);
-                buffer.remove(0, eol + 2);
-                {
-                    std::lock_guard<std::mutex> lock(m_mutex);
-                    m_transcript += line + '\n';
-                }
-                const QByteArray verb = line.left(4).toUpper();
-                if (verb == "EHLO" || verb == "HELO") {
-                    send(fd, "250-tiny\r\n250 OK\r\n");
-                } else if (verb == "MAIL") {
-                    send(fd, QByteArray::number(mailCode.load()) + " sender\r\n");
-                } else if (verb == "RCPT") {
-                    send(fd, QByteArray::number(rcptCode.load()) + " recipient\r\n");
-                } else if (verb == "DATA") {
-                    send(fd, "354 go ahead\r\n");
-                    inData = true;
-                } else if (verb == "QUIT") {
-                    {
-                        std::lock_guard<std::mutex> lock(m_mutex);
-                        m_quit = true;
-                    }
-                    send(fd, "221 bye\r\n");
-                    return;
-                } else {
-                    send(fd, "250 OK\r\n");
-                }
-            }
-        }
-    }
-
-    int m_listen = -1;
-    quint16 m_port = 0;
-    std::thread m_thread;
-    mutable std::mutex m_mutex;
-    QByteArray m_transcript;
-    QByteArray m_message;
-    bool m_quit = false;
-};
-
-void screenshot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
 
 double day(int y, int m, int d, int h = 0, int min = 0)
 {
@@ -415,7 +269,7 @@ void TestVKExchange::exportWizardWritesFile()
     dialog.SetUnitRange(11, 10);
     dialog.findChild<QDateTimeEdit *>(QStringLiteral("fromDatePicker"))->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
     dialog.findChild<QDateTimeEdit *>(QStringLiteral("toDatePicker"))->setDateTime(QDateTime(QDate(2024, 3, 31), QTime(6, 0)));
-    screenshot(&dialog, QStringLiteral("vkexport-0-range"));
+    SaveScreenshot(&dialog, QStringLiteral("vkexport-0-range"));
     auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
     next->click();
     QCOMPARE(dialog.PageIndex(), 1);
@@ -423,14 +277,14 @@ void TestVKExchange::exportWizardWritesFile()
     const QString temp = dialog.TempDir();
     QVERIFY(QFileInfo::exists(temp));
     QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("SizeLabel"))->text().endsWith(QLatin1String(" kB")));
-    screenshot(&dialog, QStringLiteral("vkexport-1-compiled"));
+    SaveScreenshot(&dialog, QStringLiteral("vkexport-1-compiled"));
     next->click();
     QCOMPARE(dialog.PageIndex(), 2);
     dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(target);
     next->click();
     QCOMPARE(dialog.PageIndex(), 3);
     QVERIFY(next->isEnabled());
-    screenshot(&dialog, QStringLiteral("vkexport-3-copied"));
+    SaveScreenshot(&dialog, QStringLiteral("vkexport-3-copied"));
     QVERIFY(!QFileInfo::exists(temp));
     QCOMPARE(QlReadContainerHead(target).info.Names, (QStringList{"Anlage A", "Anlage B"}));
     next->click();
@@ -460,7 +314,7 @@ void TestVKExchange::mailIsSent()
     next->click();
     QCOMPARE(dialog.PageIndex(), 4);
     QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled(), 20000);
-    screenshot(&dialog, QStringLiteral("vkexport-4-mailed"));
+    SaveScreenshot(&dialog, QStringLiteral("vkexport-4-mailed"));
     for (int i = 1; i <= 4; ++i)
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("StepState%1").arg(i))->text(), QStringLiteral("Ok"));
     QVERIFY(!QFileInfo::exists(temp));
@@ -795,7 +649,7 @@ void TestVKExchange::damagedContainerChangesNothing()
     QCOMPARE(dialog.PageIndex(), 0);
     QVERIFY2(dialog.ErrorText().startsWith(message), qPrintable(dialog.ErrorText()));
     if (damage == QLatin1String("zip"))
-        screenshot(&dialog, QStringLiteral("vkimport-damaged"));
+        SaveScreenshot(&dialog, QStringLiteral("vkimport-damaged"));
     next->click();
     QCOMPARE(dialog.PageIndex(), 0);
     QCOMPARE(snapshot(), before);
@@ -813,7 +667,7 @@ void TestVKExchange::importWizard()
     QCOMPARE(dialog.FileInfo().FormatNumber, 6);
     QCOMPARE(dialog.findChild<QListWidget *>(QStringLiteral("ListBox1"))->count(), 2);
     QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("Button4"))->isVisible());
-    screenshot(&dialog, QStringLiteral("vkimport-0-file"));
+    SaveScreenshot(&dialog, QStringLiteral("vkimport-0-file"));
     auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
     next->click();
     QCOMPARE(dialog.PageIndex(), 1);
@@ -825,13 +679,13 @@ void TestVKExchange::importWizard()
     dialog.findChild<QRadioButton *>(QStringLiteral("QLRadioButton1"))->setChecked(true);
     QVERIFY(!dialog.findChild<QCheckBox *>(QStringLiteral("QLCheckBox1"))->isEnabled());
     dialog.findChild<QLineEdit *>(QStringLiteral("QLEdit1"))->setText(QStringLiteral("Per Mail"));
-    screenshot(&dialog, QStringLiteral("vkimport-2-options"));
+    SaveScreenshot(&dialog, QStringLiteral("vkimport-2-options"));
     QVERIFY(!dialog.Imported());
     next->click();
     QCOMPARE(dialog.PageIndex(), 3);
     QVERIFY(dialog.Imported());
     QCOMPARE(next->text(), QStringLiteral("Schließen"));
-    screenshot(&dialog, QStringLiteral("vkimport-3-done"));
+    SaveScreenshot(&dialog, QStringLiteral("vkimport-3-done"));
     QCOMPARE(dialog.Stats().Dailies, 3);
     QCOMPARE(count(QStringLiteral("select count(*) from maanl, mag where MaFkmgID=MgID and MgName='Per Mail'")), 2);
     next->click();
