@@ -7,12 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "modulemanage.h"
-#include "qldatabase.h"
 #include "qlhostapi.h"
-#include "qlmodulemsg.h"
+#include "qltestpluginhost.h"
 #include "qltestsupport.h"
-#include "versioninfo.h"
 
 // The built plug-in Normelt.so as the host meets it: loaded and started by
 // the host's module manager, asked through the host's message routing, its
@@ -23,12 +20,7 @@ namespace {
 
 intptr_t send(intptr_t code, intptr_t param)
 {
-    intptr_t answer = 4242;
-    // The host as sender (token 0), the DIN module as receiver.
-    const int32_t status = ModManSendMessage(0, 4, code, param, &answer);
-    if (status != MOD_SEND_DELIVERED)
-        qWarning("not delivered: %d", status);
-    return answer;
+    return SendToModule(4, code, param);
 }
 
 }
@@ -42,7 +34,7 @@ private:
     QMainWindow m_mainForm;
     QMdiArea *m_area = nullptr;
     TMdModule *m_module = nullptr;
-    QList<QPair<intptr_t, intptr_t>> m_requests;
+    TestPluginHost m_host;
 
     QWidget *moduleWindow() const { return m_mainForm.findChild<QWidget *>(QStringLiteral("NorvMainForm")); }
 
@@ -52,28 +44,12 @@ private slots:
         QVERIFY(QlUseTemporaryHome(m_home));
         m_area = new QMdiArea(&m_mainForm);
         m_mainForm.setCentralWidget(m_area);
-        SetHostRequestHandler([this](intptr_t code, intptr_t param) -> intptr_t {
-            m_requests.append({code, param});
-            switch (code) {
-            case HM_GET_LANGUAGE:
-                return 2;
-            case HM_GET_MAIN_FORM:
-                return reinterpret_cast<intptr_t>(&m_mainForm);
-            default:
-                return 0;
-            }
-        });
-        SetModuleDirectory(QStringLiteral(QL_BINARY_DIR));
+        m_host.start(&m_mainForm);
         QVERIFY(QlExecSql(QStringLiteral("update modules set ModInstalled=1 where modID=4")));
         QCOMPARE(ReadModuleList(), 0);
     }
 
-    void cleanupTestCase()
-    {
-        ResetModuleManager();
-        SetHostRequestHandler({});
-        QlDatabase::closeAll();
-    }
+    void cleanupTestCase() { TestPluginHost::stop(); }
 
     void loadsAndStarts()
     {
@@ -86,16 +62,8 @@ private slots:
         QCOMPARE(m_module->InterfaceVersion(), 1);
         QCOMPARE(name, QStringLiteral("Normiva"));
         QCOMPARE(m_module->GetMode(), 2);
-        QCOMPARE(m_requests.value(0), (QPair<intptr_t, intptr_t>(HM_GET_LANGUAGE, 0)));
-
-        // The version the module reports is the one its file carries.
-        TdfsVersionInfoResource info;
-        info.SetFilename(m_module->PackagePath());
-        const TVersionNumberInformation *file = info.FileVersion();
-        QVERIFY(file->Valid());
-        QCOMPARE(m_module->GetVersion(), int32_t((file->GetVersionNumber(0) << 16) + file->GetVersionNumber(1)));
-        QCOMPARE(m_module->GetPatchversion(), int32_t(file->GetVersionNumber(2)));
-        QCOMPARE(m_module->GetReleaseLevel(), int32_t(file->GetVersionNumber(3)));
+        QCOMPARE(m_host.requests.value(0), (QPair<intptr_t, intptr_t>(HM_GET_LANGUAGE, 0)));
+        CompareModuleVersion(m_module);
     }
 
     void messages_data()

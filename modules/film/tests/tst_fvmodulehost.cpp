@@ -5,19 +5,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
-
-#include "modulemanage.h"
 #include "qlhostapi.h"
-#include "qldatabase.h"
 #include "qldataset.h"
-#include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "qltestpluginhost.h"
 #include "testutil_film.h"
-#include "versioninfo.h"
 
 // The built plug-in Korvelt.so as the host meets it: loaded and started by
 // the host's module manager, asked through the host's message routing, its
@@ -78,12 +72,7 @@ void seed()
 
 intptr_t send(intptr_t code, intptr_t param)
 {
-    intptr_t answer = 4242;
-    // The host as sender (token 0), the film module as receiver.
-    const int32_t status = ModManSendMessage(0, 1, code, param, &answer);
-    if (status != MOD_SEND_DELIVERED)
-        qWarning("not delivered: %d", status);
-    return answer;
+    return SendToModule(1, code, param);
 }
 
 }
@@ -96,44 +85,19 @@ private:
     QTemporaryDir m_home;
     int m_dbNumber = 0;
     QWidget m_mainForm;
-    intptr_t m_language = 2;
+    TestPluginHost m_host;
     TMdModule *m_module = nullptr;
 
-    // Runs action on each modal window that opens while the test waits.
-    QTimer m_modalTimer;
-    std::function<void(QWidget *)> m_onModal;
-    int m_modalsSeen = 0;
-
-    void onModal(std::function<void(QWidget *)> action)
-    {
-        m_modalsSeen = 0;
-        m_onModal = std::move(action);
-    }
+    // Runs an action on each modal window that opens while the test waits.
+    ModalWatcher m_modals;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(UseTemporaryHome(m_home));
-        connect(&m_modalTimer, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || !m_onModal)
-                return;
-            ++m_modalsSeen;
-            m_onModal(modal);
-        });
-        m_modalTimer.start(10);
+        m_modals.start();
         m_mainForm.setObjectName(QStringLiteral("MainForm"));
-        SetHostRequestHandler([this](intptr_t code, intptr_t) -> intptr_t {
-            switch (code) {
-            case HM_GET_LANGUAGE:
-                return m_language;
-            case HM_GET_MAIN_FORM:
-                return reinterpret_cast<intptr_t>(&m_mainForm);
-            default:
-                return 0;
-            }
-        });
-        SetModuleDirectory(QStringLiteral(QL_BINARY_DIR));
+        m_host.start(&m_mainForm);
         // The seed leaves the module uninstalled until it is complete; this
         // database installs it.
         exec(QStringLiteral("update modules set ModInstalled=1 where modID=1"));
@@ -146,15 +110,10 @@ private slots:
     {
         QlDatabase::setDatabaseFile(m_home.filePath(QStringLiteral("quil3-%1.sqlite").arg(++m_dbNumber)));
         seed();
-        m_onModal = nullptr;
+        m_modals.onModal(nullptr);
     }
 
-    void cleanupTestCase()
-    {
-        ResetModuleManager();
-        SetHostRequestHandler({});
-        QlDatabase::closeAll();
-    }
+    void cleanupTestCase() { TestPluginHost::stop(); }
 
     void loadsAndStarts()
     {
@@ -170,15 +129,14 @@ private slots:
         QVERIFY(AllModulesInMode2());
         QVERIFY(IsModuleActive(1));
 
-        // The version the module reports is the one its file carries.
+        CompareModuleVersion(m_module);
+        if (QTest::currentTestFailed())
+            return;
+        // The file carries major version 3, and loading tells its version text.
         TdfsVersionInfoResource info;
         info.SetFilename(m_module->PackagePath());
         const TVersionNumberInformation *file = info.FileVersion();
-        QVERIFY(file->Valid());
         QCOMPARE(file->GetVersionNumber(0), quint16(3));
-        QCOMPARE(m_module->GetVersion(), int32_t((file->GetVersionNumber(0) << 16) + file->GetVersionNumber(1)));
-        QCOMPARE(m_module->GetPatchversion(), int32_t(file->GetVersionNumber(2)));
-        QCOMPARE(m_module->GetReleaseLevel(), int32_t(file->GetVersionNumber(3)));
         QCOMPARE(versionText, file->GetVersionNumberString());
     }
 
@@ -224,7 +182,7 @@ private slots:
         QVERIFY(m_module);
         QString caption;
         QWidget *owner = nullptr;
-        onModal([&](QWidget *d) {
+        m_modals.onModal([&](QWidget *d) {
             caption = d->windowTitle();
             owner = d->parentWidget();
             d->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
@@ -232,7 +190,7 @@ private slots:
         TFVNomDataRec rec{};
         rec.CombID = 2;
         QCOMPARE(send(MM_GET_NOMINAL_DATA, reinterpret_cast<intptr_t>(&rec)), intptr_t(0));
-        QCOMPARE(m_modalsSeen, 1);
+        QCOMPARE(m_modals.seen(), 1);
         QCOMPARE(caption, QStringLiteral("Select configuration"));
         QCOMPARE(owner, &m_mainForm);
         QCOMPARE(rec.Features[0], 50);
@@ -249,7 +207,7 @@ private slots:
         QVERIFY(m_module);
         QCOMPARE(BroadcastMessage(MM_LANGUAGE_CHANGED, 1), intptr_t(0));
         QString caption;
-        onModal([&](QWidget *d) {
+        m_modals.onModal([&](QWidget *d) {
             caption = d->windowTitle();
             d->close();
         });
@@ -295,7 +253,7 @@ private slots:
         QVERIFY(m_module);
         QlDatabase::execSql(QStringLiteral("Quil3"), QStringLiteral("drop table fvact"));
         QStringList texts;
-        onModal([&](QWidget *box) {
+        m_modals.onModal([&](QWidget *box) {
             const auto *label = box->findChild<QLabel *>(QStringLiteral("Message"));
             texts << (label ? label->text() : box->windowTitle());
             box->close();
@@ -312,7 +270,7 @@ private slots:
     {
         QVERIFY(m_module);
         FreeAllModules();
-        onModal([](QWidget *d) { d->close(); });
+        m_modals.onModal([](QWidget *d) { d->close(); });
         TAddActDataRec rec{};
         rec.CombID = 2;
         rec.Date = day(2024, 2, 2, 10);
@@ -322,7 +280,7 @@ private slots:
         QCOMPARE(send(MM_GET_NOMINAL_DATA, reinterpret_cast<intptr_t>(&nom)), intptr_t(-1));
         QCOMPARE(send(MM_CHECK_FILE_VERSION, 3), intptr_t(0));
         QCOMPARE(CallModuleFunction(1, 0), 0);
-        QCOMPARE(m_modalsSeen, 0);
+        QCOMPARE(m_modals.seen(), 0);
         QCOMPARE(rowCount(QStringLiteral("fvact")), 0);
     }
 };

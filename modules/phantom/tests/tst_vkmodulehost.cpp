@@ -2,17 +2,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
-
-#include "modulemanage.h"
-#include "qldatabase.h"
 #include "qlhostapi.h"
-#include "qlmodulemsg.h"
+#include "qltestpluginhost.h"
 #include "testutil_phantom.h"
-#include "versioninfo.h"
 
 // The built plug-in Varmelt.so as the host meets it: loaded and started by
 // the host's module manager, asked through the host's message routing, its
@@ -23,12 +17,7 @@ namespace {
 
 intptr_t send(intptr_t code, intptr_t param)
 {
-    intptr_t answer = 4242;
-    // The host as sender (token 0), the phantom module as receiver.
-    const int32_t status = ModManSendMessage(0, 3, code, param, &answer);
-    if (status != MOD_SEND_DELIVERED)
-        qWarning("not delivered: %d", status);
-    return answer;
+    return SendToModule(3, code, param);
 }
 
 }
@@ -41,9 +30,8 @@ private:
     QTemporaryDir m_home;
     QWidget m_mainForm;
     TMdModule *m_module = nullptr;
-    QList<QPair<intptr_t, intptr_t>> m_requests;
-    QTimer m_modalTimer;
-    std::function<void(QWidget *)> m_onModal;
+    TestPluginHost m_host;
+    ModalWatcher m_modals;
 
     static void exec(const QString &sql) { QVERIFY2(ExecSql(sql), qPrintable(sql)); }
 
@@ -51,36 +39,15 @@ private slots:
     void initTestCase()
     {
         QVERIFY(UseTemporaryHome(m_home));
-        connect(&m_modalTimer, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal->isVisible() && m_onModal)
-                m_onModal(modal);
-        });
-        m_modalTimer.start(10);
-        SetHostRequestHandler([this](intptr_t code, intptr_t param) -> intptr_t {
-            m_requests.append({code, param});
-            switch (code) {
-            case HM_GET_LANGUAGE:
-                return 2;
-            case HM_GET_MAIN_FORM:
-                return reinterpret_cast<intptr_t>(&m_mainForm);
-            default:
-                return 0;
-            }
-        });
-        SetModuleDirectory(QStringLiteral(QL_BINARY_DIR));
+        m_modals.start();
+        m_host.start(&m_mainForm);
         // A new database has the module installed.
         QCOMPARE(Scalar(QStringLiteral("select ModInstalled from modules where modID=3")).toInt(), 1);
         QCOMPARE(ReadModuleList(), 0);
         QVERIFY(RegisteredModuleCount() >= 1);
     }
 
-    void cleanupTestCase()
-    {
-        ResetModuleManager();
-        SetHostRequestHandler({});
-        QlDatabase::closeAll();
-    }
+    void cleanupTestCase() { TestPluginHost::stop(); }
 
     void loadsAndStarts()
     {
@@ -94,16 +61,8 @@ private slots:
         QCOMPARE(name, QStringLiteral("Mammographie Varenkel"));
         QCOMPARE(m_module->GetMode(), 2);
         // It started in the host's language.
-        QCOMPARE(m_requests.value(0), (QPair<intptr_t, intptr_t>(HM_GET_LANGUAGE, 0)));
-
-        // The version the module reports is the one its file carries.
-        TdfsVersionInfoResource info;
-        info.SetFilename(m_module->PackagePath());
-        const TVersionNumberInformation *file = info.FileVersion();
-        QVERIFY(file->Valid());
-        QCOMPARE(m_module->GetVersion(), int32_t((file->GetVersionNumber(0) << 16) + file->GetVersionNumber(1)));
-        QCOMPARE(m_module->GetPatchversion(), int32_t(file->GetVersionNumber(2)));
-        QCOMPARE(m_module->GetReleaseLevel(), int32_t(file->GetVersionNumber(3)));
+        QCOMPARE(m_host.requests.value(0), (QPair<intptr_t, intptr_t>(HM_GET_LANGUAGE, 0)));
+        CompareModuleVersion(m_module);
     }
 
     void messages()
@@ -155,13 +114,13 @@ private slots:
         QVERIFY(m_module);
         exec(QStringLiteral("drop table maw"));
         QStringList texts;
-        m_onModal = [&](QWidget *box) {
+        m_modals.onModal([&](QWidget *box) {
             const auto *label = box->findChild<QLabel *>(QStringLiteral("Message"));
             texts << (label ? label->text() : box->windowTitle());
             box->close();
-        };
+        });
         QCOMPARE(CallModuleFunction(3, 1), 0);
-        m_onModal = nullptr;
+        m_modals.onModal(nullptr);
         QCOMPARE(texts.size(), 1);
         QVERIFY2(texts[0].contains(QStringLiteral("maw"), Qt::CaseInsensitive), qPrintable(texts[0]));
     }
