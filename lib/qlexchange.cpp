@@ -8,9 +8,11 @@
 #include "qldatabase.h"
 #include "qlhostapp.h"
 #include "qlmodulemsg.h"
+#include "qlnamecollator.h"
 #include "qlsql.h"
 #include "qltdatetime.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -268,6 +270,48 @@ QString QlSmtpGreetingName(const QString &mailFrom)
 {
     const qsizetype at = mailFrom.lastIndexOf(QLatin1Char('@'));
     return at < 0 ? mailFrom : mailFrom.mid(at + 1);
+}
+
+QString QlSubstitute(QString text, const QString &s1)
+{
+    const qsizetype at = text.indexOf(QLatin1String("{1}"));
+    return at < 0 ? text + QLatin1Char(' ') + s1 : text.replace(at, 3, s1);
+}
+
+QString QlWithArchiveLimits(QString text)
+{
+    return text.replace(QLatin1String("{1}"), QString::number(QlArchiveLimits::MaxUnpackedBytes / (1024 * 1024)))
+        .replace(QLatin1String("{2}"), QString::number(QlArchiveLimits::MaxEntries));
+}
+
+QVector<TQlExportItem> QlExportRangeList(const QString &databaseName, const QString &table, const QVariantList &range,
+                                         const QString &idColumn, const QString &nameColumn)
+{
+    QlTable t(databaseName, table);
+    t.setIndexName(QStringLiteral("NavIdx"));
+    t.setRange(range, range);
+    t.open();
+    QVector<TQlExportItem> items;
+    for (t.first(); !t.eof(); t.next())
+        items.append({t.fieldByName(idColumn).asInteger(), t.fieldByName(nameColumn).asString()});
+    // The navigator's order: names by the locale's collation without regard
+    // to case (the neutral rules under the C locale, which would put every
+    // umlaut after "z"), so that a range means what the lists show.
+    const QCollator collator = QlNameCollator();
+    std::stable_sort(items.begin(), items.end(), [&](const TQlExportItem &a, const TQlExportItem &b) {
+        return collator.compare(a.Name, b.Name) < 0;
+    });
+    return items;
+}
+
+QVector<TQlExportItem> QlCutExportRange(const QVector<TQlExportItem> &list, int32_t id1, int32_t id2)
+{
+    auto isEnd = [&](const TQlExportItem &item) { return item.ID == id1 || item.ID == id2; };
+    const auto first = std::find_if(list.begin(), list.end(), isEnd);
+    if (first == list.end())
+        return {};
+    const auto last = std::find_if(list.rbegin(), list.rend(), isEnd);
+    return QVector<TQlExportItem>(first, last.base());
 }
 
 QString QlSafeFileName(const QString &name)

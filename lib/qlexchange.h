@@ -7,6 +7,7 @@
 #include "qlexception.h"
 
 #include <QDateTime>
+#include <QVariant>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -61,10 +62,35 @@ QL_EXPORTED QString QlFormatExportSize(qint64 bytes);
 // The name the mail client greets the server with: what follows the last
 // at-sign of the sender address, the whole value when it has none.
 QL_EXPORTED QString QlSmtpGreetingName(const QString &mailFrom);
+// A module's text with s1 in place of "{1}", or after a space when the text
+// (a translation, say) has no "{1}".
+QL_EXPORTED QString QlSubstitute(QString text, const QString &s1);
+// text with QlArchiveLimits in place of "{1}" (MB unpacked) and "{2}"
+// (entries): the wizards' text for an archive they refuse.
+QL_EXPORTED QString QlWithArchiveLimits(QString text);
 // A file name from an archive or a container as it may be written into a
 // work folder: the bare name in lower case; empty when it is not a plain
 // file name (folders, "..", drive letters, control characters).
 QL_EXPORTED QString QlSafeFileName(const QString &name);
+
+// ---- Choosing what is exported
+
+struct TQlExportItem
+{
+    int32_t ID = -1;
+    QString Name;
+};
+
+// The rows of a live table within range on its index "NavIdx", as id and
+// name, in the navigator's order: names by QlNameCollator. Throws
+// QlDatabaseError.
+QL_EXPORTED QVector<TQlExportItem> QlExportRangeList(const QString &databaseName, const QString &table,
+                                                     const QVariantList &range, const QString &idColumn,
+                                                     const QString &nameColumn);
+// The part of list from the first item whose id is id1 or id2 to the last
+// such item: the range is the same whichever of the two comes first. Empty
+// when neither id is in the list.
+QL_EXPORTED QVector<TQlExportItem> QlCutExportRange(const QVector<TQlExportItem> &list, int32_t id1, int32_t id2);
 
 // ---- Export tables
 

@@ -62,6 +62,8 @@ class TestQlExchange : public QObject
     Q_OBJECT
 
 private slots:
+    void substitute_data();
+    void substitute();
     void safeFileName_data();
     void safeFileName();
     void unzipRefusesNamesOutsideTheFolder_data();
@@ -75,6 +77,22 @@ private slots:
     void containerHeadTellsHowItIsDamaged();
     void staleWorkFoldersRemoved();
 };
+
+void TestQlExchange::substitute_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("in place") << "Fehler: {1}." << "Fehler: x.y.";
+    QTest::newRow("first only") << "{1} und {1}" << "x.y und {1}";
+    QTest::newRow("translation without it") << "Error" << "Error x.y";
+}
+
+void TestQlExchange::substitute()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, result);
+    QCOMPARE(QlSubstitute(text, QStringLiteral("x.y")), result);
+}
 
 void TestQlExchange::safeFileName_data()
 {

@@ -10,16 +10,15 @@
 #include "paradoxwriter.h"
 #include "qldatabase.h"
 #include "qldataset.h"
+#include "qlentryguard.h"
 #include "qlexception.h"
 #include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qlmoduleprocs.h"
-#include "qlnamecollator.h"
 #include "qlsql.h"
 #include "qltdatetime.h"
 
-#include <QCollator>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -95,9 +94,7 @@ constexpr qint64 CopyBlock = 65536;
 
 QString errorText(const std::exception &e)
 {
-    if (const auto *ql = dynamic_cast<const QlException *>(&e))
-        return ql->message();
-    return QString::fromLocal8Bit(e.what());
+    return QlDescribeException(e);
 }
 
 // ---- Export tables
@@ -141,50 +138,21 @@ QString FVSmtpGreetingName(const QString &mailFrom)
 // ---------------------------------------------------------------------------
 // Selecting and writing
 
-namespace {
-
-QVector<TFVExportItem> rangeList(const QString &databaseName, const QString &table, const QVariantList &range,
-                                 const QString &idColumn, const QString &nameColumn)
-{
-    QlTable t(databaseName, table);
-    t.setIndexName(QStringLiteral("NavIdx"));
-    t.setRange(range, range);
-    t.open();
-    QVector<TFVExportItem> items;
-    for (t.first(); !t.eof(); t.next())
-        items.append({t.fieldByName(idColumn).asInteger(), t.fieldByName(nameColumn).asString()});
-    // The navigator's order: names by the locale's collation without regard
-    // to case (the neutral rules under the C locale, which would put every
-    // umlaut after "z"), so that a range means what the lists show.
-    const QCollator collator = QlNameCollator();
-    std::stable_sort(items.begin(), items.end(), [&](const TFVExportItem &a, const TFVExportItem &b) {
-        return collator.compare(a.Name, b.Name) < 0;
-    });
-    return items;
-}
-
-} // namespace
-
 QVector<TFVExportItem> FVGroupList(const QString &databaseName)
 {
-    return rangeList(databaseName, QStringLiteral("fvgroup"), {0}, QStringLiteral("GrpID"),
-                     QStringLiteral("GrpName"));
+    return QlExportRangeList(databaseName, QStringLiteral("fvgroup"), {0}, QStringLiteral("GrpID"),
+                             QStringLiteral("GrpName"));
 }
 
 QVector<TFVExportItem> FVCombList(const QString &databaseName, int32_t groupId)
 {
-    return rangeList(databaseName, QStringLiteral("fvcomb"), {0, groupId}, QStringLiteral("CID"),
-                     QStringLiteral("CName"));
+    return QlExportRangeList(databaseName, QStringLiteral("fvcomb"), {0, groupId}, QStringLiteral("CID"),
+                             QStringLiteral("CName"));
 }
 
 QVector<TFVExportItem> FVCutCombRange(const QVector<TFVExportItem> &list, int32_t id1, int32_t id2)
 {
-    auto isEnd = [&](const TFVExportItem &item) { return item.ID == id1 || item.ID == id2; };
-    const auto first = std::find_if(list.begin(), list.end(), isEnd);
-    if (first == list.end())
-        return {};
-    const auto last = std::find_if(list.rbegin(), list.rend(), isEnd);
-    return QVector<TFVExportItem>(first, last.base());
+    return QlCutExportRange(list, id1, id2);
 }
 
 QStringList FVExportFileNames()

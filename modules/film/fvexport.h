@@ -63,11 +63,7 @@ QString FVText(int32_t id, const QString &germanDefault);
 
 // ---- Selecting and writing the data
 
-struct TFVExportItem
-{
-    int32_t ID = -1;
-    QString Name;
-};
+using TFVExportItem = TQlExportItem;
 
 // Live groups, and the live configurations of a group, in the navigator's
 // order (by name).

@@ -153,13 +153,10 @@ namespace {
         throw QlException(sub(TxtBadName, QStringLiteral("Die Exportdatei enthält einen unzulässigen Dateinamen: {1}"),
                               e.Name()));
     } catch (const TQlArchiveTooLarge &) {
-        throw QlException(FVText(TxtArchiveTooLarge,
-                                 QStringLiteral("Die Exportdatei wird nicht eingelesen: ihr Archiv würde mehr als {1} MB "
-                                                "oder mehr als {2} Dateien ergeben, oder seine Größenangaben passen "
-                                                "nicht zu seinen Daten."))
-                              .replace(QLatin1String("{1}"),
-                                       QString::number(QlArchiveLimits::MaxUnpackedBytes / (1024 * 1024)))
-                              .replace(QLatin1String("{2}"), QString::number(QlArchiveLimits::MaxEntries)));
+        throw QlException(QlWithArchiveLimits(
+            FVText(TxtArchiveTooLarge, QStringLiteral("Die Exportdatei wird nicht eingelesen: ihr Archiv würde mehr als "
+                                                      "{1} MB oder mehr als {2} Dateien ergeben, oder seine "
+                                                      "Größenangaben passen nicht zu seinen Daten."))));
     } catch (const TQlDamagedContainer &) {
         throw QlException(damaged());
     } catch (const TQlDamagedExport &e) {

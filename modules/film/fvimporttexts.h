@@ -4,6 +4,7 @@
 
 #include "korveltglobals.h"
 #include "qlentryguard.h"
+#include "qlexchange.h"
 #include "qlexception.h"
 #include "qltdatetime.h"
 
@@ -79,9 +80,7 @@ constexpr double HalfMs = 0.5 / 86400000.0;
 
 inline QString sub(int32_t id, const QString &germanDefault, const QString &s1)
 {
-    QString text = FVText(id, germanDefault);
-    const qsizetype at = text.indexOf(QLatin1String("{1}"));
-    return at < 0 ? text + QLatin1Char(' ') + s1 : text.replace(at, 3, s1);
+    return QlSubstitute(FVText(id, germanDefault), s1);
 }
 
 inline QString errorText(const std::exception &e)

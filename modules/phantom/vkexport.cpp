@@ -2,9 +2,9 @@
 #include "vkexport.h"
 
 #include "qldataset.h"
+#include "qlentryguard.h"
 #include "qlexception.h"
 #include "qlmodulelangcache.h"
-#include "qlnamecollator.h"
 #include "qltdatetime.h"
 #include "varmeltglobals.h"
 #include "vkconfig.h"
@@ -12,7 +12,6 @@
 #include "vknav.h"
 #include "vkprocs.h"
 
-#include <QCollator>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -79,34 +78,12 @@ const QString DialogSection = QStringLiteral("Export");
 
 QString withSub(int32_t id, const QString &german, const QString &sub)
 {
-    QString text = VKXText(id, german);
-    const qsizetype at = text.indexOf(QLatin1String("{1}"));
-    return at < 0 ? text + QLatin1Char(' ') + sub : text.replace(at, 3, sub);
+    return QlSubstitute(VKXText(id, german), sub);
 }
 
 QString errorText(const std::exception &e)
 {
-    if (const auto *ql = dynamic_cast<const QlException *>(&e))
-        return ql->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
-QVector<TVKExportItem> rangeList(const QString &databaseName, const QString &table, const QVariantList &range,
-                                 const QString &idColumn, const QString &nameColumn)
-{
-    QlTable t(databaseName, table);
-    t.setIndexName(QStringLiteral("NavIdx"));
-    t.setRange(range, range);
-    t.open();
-    QVector<TVKExportItem> items;
-    for (t.first(); !t.eof(); t.next())
-        items.append({t.fieldByName(idColumn).asInteger(), t.fieldByName(nameColumn).asString()});
-    // The navigator's order, so that a range means what the lists show.
-    const QCollator collator = QlNameCollator();
-    std::stable_sort(items.begin(), items.end(), [&](const TVKExportItem &a, const TVKExportItem &b) {
-        return collator.compare(a.Name, b.Name) < 0;
-    });
-    return items;
+    return QlDescribeException(e);
 }
 
 // Runs a query once per parameter value and appends every row to table.
@@ -155,18 +132,13 @@ QString VKXText(int32_t id, const QString &germanDefault)
 
 QVector<TVKExportItem> VKUnitList(const QString &databaseName, int32_t groupId)
 {
-    return rangeList(databaseName, QStringLiteral("maanl"), {0, groupId}, QStringLiteral("MaID"),
-                     QStringLiteral("MaName"));
+    return QlExportRangeList(databaseName, QStringLiteral("maanl"), {0, groupId}, QStringLiteral("MaID"),
+                             QStringLiteral("MaName"));
 }
 
 QVector<TVKExportItem> VKCutUnitRange(const QVector<TVKExportItem> &list, int32_t id1, int32_t id2)
 {
-    auto isEnd = [&](const TVKExportItem &item) { return item.ID == id1 || item.ID == id2; };
-    const auto first = std::find_if(list.begin(), list.end(), isEnd);
-    if (first == list.end())
-        return {};
-    const auto last = std::find_if(list.rbegin(), list.rend(), isEnd);
-    return QVector<TVKExportItem>(first, last.base());
+    return QlCutExportRange(list, id1, id2);
 }
 
 QStringList VKExportFileNames()
@@ -475,8 +447,8 @@ void TVKExportDialog::FormShow()
     ReadDialogSettings(this, DialogSection);
     SetMailExport(mail);
     GroupList->clear();
-    for (const TVKExportItem &g : rangeList(QStringLiteral("QuilDB"), QStringLiteral("mag"), {0},
-                                            QStringLiteral("MgID"), QStringLiteral("MgName")))
+    for (const TVKExportItem &g : QlExportRangeList(QStringLiteral("QuilDB"), QStringLiteral("mag"), {0},
+                                                    QStringLiteral("MgID"), QStringLiteral("MgName")))
         GroupList->addItem(g.Name, g.ID);
     const int index = GroupList->findData(m_sourceGroup);
     GroupList->setCurrentIndex(index >= 0 ? index : (GroupList->count() > 0 ? 0 : -1));

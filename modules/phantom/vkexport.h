@@ -34,11 +34,7 @@ constexpr uint32_t VKExportFormat = 6;
 // texts are not loaded or the number has no text.
 QString VKXText(int32_t id, const QString &germanDefault);
 
-struct TVKExportItem
-{
-    int32_t ID = -1;
-    QString Name;
-};
+using TVKExportItem = TQlExportItem;
 
 // The live units of a group, by name in the navigator's collation.
 QVector<TVKExportItem> VKUnitList(const QString &databaseName, int32_t groupId);

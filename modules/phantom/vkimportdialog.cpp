@@ -472,13 +472,10 @@ bool TVKImportDialog::ExtractExpFile()
                 ProgressBar1->setValue(int(std::min<qint64>(pos, INT_MAX)));
             });
         } catch (const TQlArchiveTooLarge &) {
-            throw QlException(VKXText(TxtArchiveTooLarge,
-                                      QStringLiteral("Die Datei wird nicht eingelesen: ihr Archiv würde mehr als {1} MB "
-                                                     "oder mehr als {2} Dateien ergeben, oder seine Größenangaben "
-                                                     "passen nicht zu seinen Daten. Kein Import möglich."))
-                                  .replace(QLatin1String("{1}"),
-                                           QString::number(QlArchiveLimits::MaxUnpackedBytes / (1024 * 1024)))
-                                  .replace(QLatin1String("{2}"), QString::number(QlArchiveLimits::MaxEntries)));
+            throw QlException(QlWithArchiveLimits(VKXText(
+                TxtArchiveTooLarge, QStringLiteral("Die Datei wird nicht eingelesen: ihr Archiv würde mehr als {1} MB "
+                                                   "oder mehr als {2} Dateien ergeben, oder seine Größenangaben "
+                                                   "passen nicht zu seinen Daten. Kein Import möglich."))));
         } catch (const TQlDamagedExport &e) {
             throw QlException(damagedText() + QStringLiteral(" (") + e.message() + QLatin1Char(')'));
         }

@@ -5,6 +5,7 @@
 // The import's text numbers and text helpers, shared by its merging and its
 // wizard. Only the import's own files include it.
 
+#include "qlentryguard.h"
 #include "qlexception.h"
 #include "qltdatetime.h"
 #include "varmeltglobals.h"
@@ -65,9 +66,7 @@ inline const QString DialogSection = QStringLiteral("Import");
 
 inline QString withSub(int32_t id, const QString &german, const QString &sub)
 {
-    QString text = VKXText(id, german);
-    const qsizetype at = text.indexOf(QLatin1String("{1}"));
-    return at < 0 ? text + QLatin1Char(' ') + sub : text.replace(at, 3, sub);
+    return QlSubstitute(VKXText(id, german), sub);
 }
 
 inline QString damagedText()
@@ -77,9 +76,7 @@ inline QString damagedText()
 
 inline QString errorText(const std::exception &e)
 {
-    if (const auto *ql = dynamic_cast<const QlException *>(&e))
-        return ql->message();
-    return QString::fromLocal8Bit(e.what());
+    return QlDescribeException(e);
 }
 
 inline QString shortDate(double day)
