@@ -6,6 +6,7 @@
 #include "paradoxwriter.h"
 #include "qlcp1252.h"
 #include "qldatabase.h"
+#include "qldatarecord.h"
 #include "qlhostapp.h"
 #include "qlmodulemsg.h"
 #include "qlnamecollator.h"
@@ -895,6 +896,29 @@ void QlExtractContainer(const QString &path, const QString &dir, const TQlProgre
         } else {
             offset += qint64(chunk.Size) + (chunk.Type == QlExport::ChunkInfo ? 0 : qint64(chunk.Extra));
         }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Merging
+
+std::unique_ptr<QlTable> QlAppendOnlyTable(const QString &databaseName, const QString &table)
+{
+    auto t = std::make_unique<QlTable>(databaseName, table);
+    t->setRange({-4711}, {-4711});
+    t->open();
+    return t;
+}
+
+void QlInsertRecord(QlTable &table, TQlDataRecord &record)
+{
+    table.insert();
+    try {
+        record.WriteFields(table);
+        table.post();
+    } catch (...) {
+        table.cancel();
+        throw;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -232,6 +233,23 @@ QL_EXPORTED TQlContainerHead QlReadContainerHead(const QString &path);
 // unsafe name of a file chunk or an archive entry, otherwise as QlUnzip for
 // the archive, and QlException for a file failure.
 QL_EXPORTED void QlExtractContainer(const QString &path, const QString &dir, const TQlProgress &progress = {});
+
+// ---- Merging into the live tables
+
+class QlTable;
+class TQlDataRecord;
+
+// A live table opened for appending only: its range holds no row, so
+// nothing is read. Throws QlDatabaseError.
+QL_EXPORTED std::unique_ptr<QlTable> QlAppendOnlyTable(const QString &databaseName, const QString &table);
+// Appends record as a new row of table; a failed write leaves no row.
+QL_EXPORTED void QlInsertRecord(QlTable &table, TQlDataRecord &record);
+// A date as the import compares dates: to the millisecond, as they are
+// stored, whatever the last bits of their day numbers.
+inline qint64 QlMsKey(double day)
+{
+    return qint64(std::llround(day * 86400000.0));
+}
 
 // ---- Work tables
 

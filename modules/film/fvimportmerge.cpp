@@ -98,28 +98,6 @@ void readRecord(TFVAct &record, const TFVSourceAct &src, TFVRowFormat format)
         record.ReadFields(*src.Table);
 }
 
-// A live table opened for appending only: its range holds no row, so
-// nothing is read.
-std::unique_ptr<QlTable> appendTable(const QString &db, const QString &name)
-{
-    auto table = std::make_unique<QlTable>(db, name);
-    table->setRange({-4711}, {-4711});
-    table->open();
-    return table;
-}
-
-void insertRecord(QlTable &table, TFVDataRecord &record)
-{
-    table.insert();
-    try {
-        record.WriteFields(table);
-        table.post();
-    } catch (...) {
-        table.cancel();
-        throw;
-    }
-}
-
 } // namespace
 
 TFVImportMerger::TFVImportMerger(const QString &databaseName) : m_databaseName(databaseName)
@@ -179,7 +157,7 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
     };
     auto findNom = [](PlanComb *c, double date) -> PlanNom * {
         for (auto &n : c->noms)
-            if (msKey(n->date) == msKey(date))
+            if (QlMsKey(n->date) == QlMsKey(date))
                 return n.get();
         return nullptr;
     };
@@ -356,10 +334,10 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
     QlDatabase::runExclusive(db, [&] {
         TFVImportStats written;
         written.Skipped = stats.Skipped;
-        auto groupTable = appendTable(db, QStringLiteral("fvgroup"));
-        auto combTable = appendTable(db, QStringLiteral("fvcomb"));
-        auto nomTable = appendTable(db, QStringLiteral("fvnom"));
-        auto actTable = appendTable(db, QStringLiteral("fvact"));
+        auto groupTable = QlAppendOnlyTable(db, QStringLiteral("fvgroup"));
+        auto combTable = QlAppendOnlyTable(db, QStringLiteral("fvcomb"));
+        auto nomTable = QlAppendOnlyTable(db, QStringLiteral("fvnom"));
+        auto actTable = QlAppendOnlyTable(db, QStringLiteral("fvact"));
         QlQuery numbers(db);
         numbers.setSql(QStringLiteral("select ANumber from fvact where ADeleted=0 and AFkNID=:nid: and ADate>:d1: "
                                       "and ADate<:d2: order by ANumber"));
@@ -376,7 +354,7 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
                 record.SetName(g->name);
                 if (!g->note.isEmpty())
                     record.SetNoteText(g->note);
-                insertRecord(*groupTable, record);
+                QlInsertRecord(*groupTable, record);
                 g->id = record.ID();
                 ++written.Groups;
             }
@@ -388,7 +366,7 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
                     record.SetID(newId(dlComb));
                     record.SetParentID(g->id);
                     record.SetName(c->name);
-                    insertRecord(*combTable, record);
+                    QlInsertRecord(*combTable, record);
                     c->id = record.ID();
                     ++written.Combs;
                 }
@@ -402,7 +380,7 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
                         record.SetID(newId(dlNom));
                         record.SetParentID(c->id);
                         record.SetDate(n->date);
-                        insertRecord(*nomTable, record);
+                        QlInsertRecord(*nomTable, record);
                         n->id = record.ID();
                         createdNoms.insert(n->id);
                         ++written.Noms;
@@ -431,7 +409,7 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
                         record.SetParentID(n->id);
                         record.SetParentCombID(c->id);
                         record.SetNumber(number);
-                        insertRecord(*actTable, record);
+                        QlInsertRecord(*actTable, record);
                         actTargets.insert(sa.SourceID, record.ID());
                         ++written.Acts;
                     }
@@ -445,7 +423,7 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
         // Documentation of determinations: only for reference values made
         // here, and only rows whose measurement came along.
         if (!source.Docs.isEmpty()) {
-            auto docTable = appendTable(db, QStringLiteral("fvnomdoc"));
+            auto docTable = QlAppendOnlyTable(db, QStringLiteral("fvnomdoc"));
             for (const TFVSourceDoc &doc : source.Docs) {
                 const int32_t nom = nomTargets.value(doc.NomID, -1);
                 const int32_t act = actTargets.value(doc.ActID, -1);

@@ -93,11 +93,6 @@ inline QString damaged()
     return FVText(TxtBadChunk, QStringLiteral("Die Exportdatei ist beschädigt."));
 }
 
-inline qint64 msKey(double day)
-{
-    return qint64(std::llround(day * 86400000.0));
-}
-
 inline QString shortDate(double day)
 {
     return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);

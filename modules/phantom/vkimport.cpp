@@ -42,33 +42,6 @@ using namespace VKImportTexts;
 
 namespace {
 
-// Dates are matched to the millisecond, as they are stored.
-qint64 msKey(double day)
-{
-    return qint64(std::llround(day * 86400000.0));
-}
-
-std::unique_ptr<QlTable> appendTable(const QString &db, const QString &name)
-{
-    // Its range holds no row: the table is only appended to.
-    auto table = std::make_unique<QlTable>(db, name);
-    table->setRange({-4711}, {-4711});
-    table->open();
-    return table;
-}
-
-void insertRecord(QlTable &table, TVKDataRecord &record)
-{
-    table.insert();
-    try {
-        record.WriteFields(table);
-        table.post();
-    } catch (...) {
-        table.cancel();
-        throw;
-    }
-}
-
 // The rows of a work table by the value of one key column, gathered in one
 // pass, in table order: the import asks it per unit and reference value
 // instead of reading the whole table each time.
@@ -284,7 +257,7 @@ QHash<qint64, int32_t> liveDates(const QString &db, const QString &sql, int32_t 
     q.setParam(0, parentId);
     q.open();
     for (q.first(); !q.eof(); q.next())
-        dates.insert(msKey(q.field(1).asFloat()), q.field(0).asInteger());
+        dates.insert(QlMsKey(q.field(1).asFloat()), q.field(0).asInteger());
     return dates;
 }
 
@@ -378,9 +351,9 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
             n.row = nrow;
             n.srcId = intAt(noms, nrow, QStringLiteral("MnID"));
             n.date = noms.ValueAt(nrow, QStringLiteral("MnDate")).toDouble();
-            const qint64 key = msKey(n.date);
+            const qint64 key = QlMsKey(n.date);
             if (liveNoms.contains(key)) {
-                auto dateTaken = [&](double d) { return liveNoms.contains(msKey(d)) || plannedDates.contains(msKey(d)); };
+                auto dateTaken = [&](double d) { return liveNoms.contains(QlMsKey(d)) || plannedDates.contains(QlMsKey(d)); };
                 TVKClashAnswer answer;
                 if (!options.NewGroup && options.TakeNoms)
                     answer.action = TVKClashAnswer::Insert;
@@ -396,7 +369,7 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
                 }
             }
             if (n.targetId < 0)
-                plannedDates.insert(msKey(n.date));
+                plannedDates.insert(QlMsKey(n.date));
             u.noms.append(n);
         }
         plan.append(u);
@@ -422,19 +395,19 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
     const qint64 maximum = 10 * qint64(plan.size());
     QlDatabase::runExclusive(db, [&] {
         TVKImportStats written = stats;
-        auto groupTable = appendTable(db, QStringLiteral("mag"));
-        auto unitTable = appendTable(db, QStringLiteral("maanl"));
-        auto entwTable = appendTable(db, QStringLiteral("maem"));
-        auto nomTable = appendTable(db, QStringLiteral("man"));
-        auto dailyTable = appendTable(db, QStringLiteral("mad"));
-        auto weeklyTable = appendTable(db, QStringLiteral("maw"));
+        auto groupTable = QlAppendOnlyTable(db, QStringLiteral("mag"));
+        auto unitTable = QlAppendOnlyTable(db, QStringLiteral("maanl"));
+        auto entwTable = QlAppendOnlyTable(db, QStringLiteral("maem"));
+        auto nomTable = QlAppendOnlyTable(db, QStringLiteral("man"));
+        auto dailyTable = QlAppendOnlyTable(db, QStringLiteral("mad"));
+        auto weeklyTable = QlAppendOnlyTable(db, QStringLiteral("maw"));
 
         int32_t groupId = options.GroupID;
         if (options.NewGroup) {
             TVKGroup group;
             group.SetID(newId("ntgid"));
             group.SetName(options.NewGroupName.trimmed());
-            insertRecord(*groupTable, group);
+            QlInsertRecord(*groupTable, group);
             groupId = group.ID();
             ++written.Groups;
         }
@@ -491,7 +464,7 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
                 entw.ReadExpFields(entws);
                 entw.SetID(newId("nteid"));
                 entw.SetParentID(unitId);
-                insertRecord(*entwTable, entw);
+                QlInsertRecord(*entwTable, entw);
                 entwNames.insert(name, entw.ID());
                 entwMap.insert(srcId, entw.ID());
                 ++written.Entws;
@@ -499,7 +472,7 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
             if (create) {
                 const int32_t srcStd = intAt(units, u.row, QStringLiteral("MaStdEntw"));
                 unit->SetStdEntw(entwMap.value(srcStd, -1));
-                insertRecord(*unitTable, *unit);
+                QlInsertRecord(*unitTable, *unit);
                 unitStdEntw[p] = unit->StdEntw();
                 ++written.Units;
             }
@@ -515,7 +488,7 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
                 if (nomId < 0) {
                     // A reference value of another plan of this unit, or of
                     // a unit joined twice, may already be there.
-                    nomId = known->value(msKey(n.date), -1);
+                    nomId = known->value(QlMsKey(n.date), -1);
                 }
                 // A reference value made just now has no tests yet.
                 bool madeNow = false;
@@ -525,9 +498,9 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
                     nom.SetID(newId("ntnid"));
                     nom.SetParentID(unitId);
                     nom.SetDate(n.date);
-                    insertRecord(*nomTable, nom);
+                    QlInsertRecord(*nomTable, nom);
                     nomId = nom.ID();
-                    known->insert(msKey(n.date), nomId);
+                    known->insert(QlMsKey(n.date), nomId);
                     madeNow = true;
                     ++written.Noms;
                 }
@@ -538,15 +511,15 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
                 for (int drow : dailyRows.rowsOf(n.srcId)) {
                     TVKDaily daily;
                     readDaily(daily, dailies, drow, format);
-                    if (dailyDates.contains(msKey(daily.Date())))
+                    if (dailyDates.contains(QlMsKey(daily.Date())))
                         continue;
                     daily.SetID(newId("ntdid"));
                     daily.SetParentID(nomId);
                     // A processor that did not travel with the export (one
                     // deleted at the source) becomes the unit's standard one.
                     daily.SetEntwMasch(entwMap.value(intAt(dailies, drow, QStringLiteral("MdFkMeID")), stdEntw));
-                    insertRecord(*dailyTable, daily);
-                    dailyDates.insert(msKey(daily.Date()), daily.ID());
+                    QlInsertRecord(*dailyTable, daily);
+                    dailyDates.insert(QlMsKey(daily.Date()), daily.ID());
                     ++written.Dailies;
                 }
                 if (OnProgress)
@@ -555,12 +528,12 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
                 for (int wrow : weeklyRows.rowsOf(n.srcId)) {
                     TVKWeekly weekly;
                     readWeekly(weekly, weeklies, wrow, format);
-                    if (weeklyDates.contains(msKey(weekly.Date())))
+                    if (weeklyDates.contains(QlMsKey(weekly.Date())))
                         continue;
                     weekly.SetID(newId("ntwid"));
                     weekly.SetParentID(nomId);
-                    insertRecord(*weeklyTable, weekly);
-                    weeklyDates.insert(msKey(weekly.Date()), weekly.ID());
+                    QlInsertRecord(*weeklyTable, weekly);
+                    weeklyDates.insert(QlMsKey(weekly.Date()), weekly.ID());
                     ++written.Weeklies;
                 }
             }
