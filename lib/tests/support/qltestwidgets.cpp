@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qltestwidgets.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 bool SaveScreenshot(const QImage &image, const QString &name)
@@ -19,4 +21,17 @@ bool SaveScreenshot(QWidget *widget, const QString &name)
     if (qEnvironmentVariableIsEmpty("QL_SCREENSHOT_DIR"))
         return true;
     return SaveScreenshot(widget->grab().toImage(), name);
+}
+
+void AnswerNextModal(QTimer &timer, std::function<void(QWidget *)> &action)
+{
+    QObject::connect(&timer, &QTimer::timeout, [&action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && action) {
+            auto run = std::move(action);
+            action = nullptr;
+            run(modal);
+        }
+    });
+    timer.start(10);
 }

@@ -38,6 +38,8 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "qltestfakehost.h"
+#include "qltestwidgets.h"
 #include "testutil_film.h"
 
 // The film module's main window inside a host-like MDI main window: opened
@@ -45,26 +47,6 @@
 // its menus as the host merges them, and the host's exchange messages.
 
 namespace {
-
-struct SentMessage
-{
-    intptr_t code;
-    intptr_t param;
-};
-QList<SentMessage> sentMessages;
-QWidget *hostMainForm = nullptr;
-
-extern "C" int32_t FakeModManSendMessage(int32_t, int32_t target, intptr_t code, intptr_t param,
-                                         intptr_t *result)
-{
-    sentMessages.append({code, param});
-    if (target != 0)
-        return MOD_SEND_NO_TARGET;
-    *result = code == HM_GET_MAIN_FORM ? reinterpret_cast<intptr_t>(hostMainForm)
-            : code == HM_GET_LANGUAGE ? 1
-                                      : 0;
-    return MOD_SEND_NO_TARGET;
-}
 
 void exec(const QString &sql)
 {
@@ -89,14 +71,6 @@ TQlMessageEvent densoEvent(const QString &head)
     TDenso::CalcCheckSum(frame);
     frame.chop(2);
     return TQlMessageEvent(WM_DENSO, 0, 0, TDenso::ToWire(frame));
-}
-
-bool sent(intptr_t code, intptr_t param)
-{
-    for (const SentMessage &m : sentMessages)
-        if (m.code == code && m.param == param)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -183,16 +157,8 @@ private slots:
         QVERIFY(UseTemporaryHome(m_home));
         msgQueue = SenderToken(FVModuleID);
         SetMainWindowFactory(&FVOpenKorveltForm);
-        QlHostApp::ModManSendMessage = &FakeModManSendMessage;
-        connect(&m_modalTimer, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal->isVisible() && m_onModal) {
-                auto action = std::move(m_onModal);
-                m_onModal = nullptr;
-                action(modal);
-            }
-        });
-        m_modalTimer.start(10);
+        QlHostApp::ModManSendMessage = &FakeHostSendMessage;
+        AnswerNextModal(m_modalTimer, m_onModal);
     }
 
     void init()
@@ -204,7 +170,7 @@ private slots:
         delete LC;
         LC = new TLangCache(FVModuleID, QStringLiteral("QuilDB"));
         LC->SetLanguage(1);
-        sentMessages.clear();
+        ResetFakeHost();
         m_host = std::make_unique<QMainWindow>();
         m_area = new QMdiArea;
         m_host->setCentralWidget(m_area);

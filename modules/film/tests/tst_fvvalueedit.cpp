@@ -33,6 +33,8 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "qltestfakehost.h"
+#include "qltestwidgets.h"
 #include "testutil_film.h"
 
 // The boxes of the film window's value pages, typed into as a user would,
@@ -45,16 +47,6 @@
 // and 2002 "Probe B" (the second with a note).
 
 namespace {
-
-QWidget *hostMainForm = nullptr;
-
-extern "C" int32_t FakeModManSendMessage(int32_t, int32_t target, intptr_t code, intptr_t, intptr_t *result)
-{
-    if (target != 0)
-        return MOD_SEND_NO_TARGET;
-    *result = code == HM_GET_MAIN_FORM ? reinterpret_cast<intptr_t>(hostMainForm) : code == HM_GET_LANGUAGE ? 1 : 0;
-    return MOD_SEND_NO_TARGET;
-}
 
 void exec(const QString &sql)
 {
@@ -172,16 +164,8 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         msgQueue = SenderToken(FVModuleID);
         SetMainWindowFactory(&FVOpenKorveltForm);
-        QlHostApp::ModManSendMessage = &FakeModManSendMessage;
-        connect(&m_modalTimer, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal->isVisible() && m_onModal) {
-                auto action = std::move(m_onModal);
-                m_onModal = nullptr;
-                action(modal);
-            }
-        });
-        m_modalTimer.start(10);
+        QlHostApp::ModManSendMessage = &FakeHostSendMessage;
+        AnswerNextModal(m_modalTimer, m_onModal);
     }
 
     void init()

@@ -30,6 +30,8 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "qltestfakehost.h"
+#include "qltestwidgets.h"
 #include "testutil_phantom.h"
 #include "varmeltglobals.h"
 #include "vkcurve.h"
@@ -53,40 +55,6 @@
 // and floating panels.
 
 namespace {
-
-struct SentMessage
-{
-    intptr_t code;
-    intptr_t param;
-};
-QList<SentMessage> sentMessages;
-QStringList shownMessages;
-QWidget *hostMainForm = nullptr;
-
-extern "C" int32_t FakeModManSendMessage(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
-{
-    sentMessages.append({code, param});
-    if (target != 0)
-        return MOD_SEND_NO_TARGET;
-    *result = code == HM_GET_MAIN_FORM ? reinterpret_cast<intptr_t>(hostMainForm)
-            : code == HM_GET_LANGUAGE ? 1
-                                      : 0;
-    return MOD_SEND_NO_TARGET;
-}
-
-extern "C" int32_t FakeMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
-{
-    shownMessages.append(QString::fromUtf8(msg));
-    return 1;
-}
-
-bool sent(intptr_t code, intptr_t param)
-{
-    for (const SentMessage &m : std::as_const(sentMessages))
-        if (m.code == code && m.param == param)
-            return true;
-    return false;
-}
 
 double day(int y, int m, int d, int h = 0)
 {
@@ -161,19 +129,11 @@ private slots:
         QVERIFY(UseTemporaryHome(m_home));
         msgQueue = SenderToken(VKModuleID);
         SetMainWindowFactory(&VKOpenMainForm);
-        QlHostApp::ModManSendMessage = &FakeModManSendMessage;
-        QlHostApp::MdMessageDlgEx = &FakeMessageDlg;
+        QlHostApp::ModManSendMessage = &FakeHostSendMessage;
+        QlHostApp::MdMessageDlgEx = &FakeHostMessageDlg;
         LC = new TLangCache(VKModuleID, QStringLiteral("QuilDB"));
         LC->SetLanguage(1);
-        connect(&m_modalTimer, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal->isVisible() && m_onModal) {
-                auto action = std::move(m_onModal);
-                m_onModal = nullptr;
-                action(modal);
-            }
-        });
-        m_modalTimer.start(10);
+        AnswerNextModal(m_modalTimer, m_onModal);
     }
 
     void init()
@@ -186,8 +146,7 @@ private slots:
         exec(QStringLiteral("insert into maconf (mname, mintval) values ('actfeat', 0)"));
         if (QByteArray(QTest::currentTestFunction()) != "emptyDatabaseGetsOneGroup")
             seed();
-        sentMessages.clear();
-        shownMessages.clear();
+        ResetFakeHost();
         m_host = std::make_unique<QMainWindow>();
         m_area = new QMdiArea;
         m_host->setCentralWidget(m_area);
@@ -256,7 +215,7 @@ private slots:
         QMdiSubWindow *other = m_area->addSubWindow(new QWidget);
         connect(m_area, &QMdiArea::subWindowActivated, this, [other](QMdiSubWindow *active) {
             if (active == other)
-                sentMessages.append({HM_SET_EXCHANGE_MENUS, 1});
+                sentMessages.append({0, 0, HM_SET_EXCHANGE_MENUS, 1});
         });
         other->show();
         m_host->activateWindow();

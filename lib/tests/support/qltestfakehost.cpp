@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qltestfakehost.h"
+
+#include "qlmodulemsg.h"
+
+QList<SentMessage> sentMessages;
+QStringList shownMessages;
+QWidget *hostMainForm = nullptr;
+std::function<intptr_t(intptr_t, intptr_t)> hostAnswer;
+std::function<void()> hostOnSend;
+
+namespace {
+
+intptr_t defaultAnswer(intptr_t code, intptr_t)
+{
+    return code == HM_GET_LANGUAGE ? 1 : 0;
+}
+
+}
+
+bool sent(intptr_t code, intptr_t param)
+{
+    for (const SentMessage &m : std::as_const(sentMessages))
+        if (m.code == code && m.param == param)
+            return true;
+    return false;
+}
+
+void ResetFakeHost()
+{
+    sentMessages.clear();
+    shownMessages.clear();
+    hostMainForm = nullptr;
+    hostAnswer = defaultAnswer;
+    hostOnSend = nullptr;
+}
+
+extern "C" int32_t FakeHostSendMessage(int32_t token, int32_t target, intptr_t code, intptr_t param,
+                                       intptr_t *result)
+{
+    sentMessages.append({token, target, code, param});
+    if (hostOnSend)
+        hostOnSend();
+    if (target != 0)
+        return MOD_SEND_NO_TARGET;
+    if (code == HM_GET_MAIN_FORM)
+        *result = reinterpret_cast<intptr_t>(hostMainForm);
+    else
+        *result = hostAnswer ? hostAnswer(code, param) : defaultAnswer(code, param);
+    return MOD_SEND_NO_TARGET;
+}
+
+extern "C" int32_t FakeHostMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
+{
+    shownMessages.append(QString::fromUtf8(msg));
+    return 1;
+}

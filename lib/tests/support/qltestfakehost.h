@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_QLTESTFAKEHOST_H
+#define QL_QLTESTFAKEHOST_H
+
+#include <QList>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+// The host as a module's code meets it when a test runs that code in its own
+// process: point QlHostApp::ModManSendMessage at FakeHostSendMessage and
+// QlHostApp::MdMessageDlgEx at FakeHostMessageDlg. What the module sends and
+// shows is noted below.
+
+struct SentMessage
+{
+    int32_t token;
+    int32_t target;
+    intptr_t code;
+    intptr_t param;
+};
+
+extern QList<SentMessage> sentMessages;
+extern QStringList shownMessages;
+// The host's main window, the answer to HM_GET_MAIN_FORM.
+extern QWidget *hostMainForm;
+// The host's answer to every other request: by default language 1 to
+// HM_GET_LANGUAGE and 0 to the rest.
+extern std::function<intptr_t(intptr_t code, intptr_t param)> hostAnswer;
+// Runs as each message goes out, before it is answered (to note what the
+// tables held at that moment, say).
+extern std::function<void()> hostOnSend;
+
+// Whether a message of code and param went out.
+bool sent(intptr_t code, intptr_t param);
+// No messages, no main window, the default answers.
+void ResetFakeHost();
+
+// Messages to a module (target other than 0) reach nobody; the host itself
+// answers as above.
+extern "C" int32_t FakeHostSendMessage(int32_t token, int32_t target, intptr_t code, intptr_t param,
+                                       intptr_t *result);
+// Notes the text and answers "OK".
+extern "C" int32_t FakeHostMessageDlg(const char *msg, uint8_t type, uint16_t buttons, int32_t help);
+
+#endif
