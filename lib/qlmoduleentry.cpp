@@ -23,6 +23,33 @@ bool QlModuleStart(int32_t moduleId, void *hostInstance, int32_t senderToken, vo
     return true;
 }
 
+int32_t QlModuleInit(TQlModuleContext &context, void *hostInstance, int32_t senderToken,
+                     const void *addressInModule)
+{
+    if (!QlModuleStart(context.ModuleID, hostInstance, senderToken, context.AppHModule, context.MsgQueue,
+                       context.LC)) {
+        context.ReportFailure(QStringLiteral("ModModuleInit"), QStringLiteral("the host's routines could not be bound"),
+                              false);
+        return -1;
+    }
+    if (context.AnnouncesReady)
+        context.SendToHost(HM_MODULE_READY, 0);
+    QlReadModuleVersion(addressInModule, context.Major, context.Minor, context.Patch, context.Release);
+    return 0;
+}
+
+int32_t QlDispatchModuleFunction(const TQlModuleContext &context, int32_t funcNo, void (*openMainWindow)(),
+                                 void (*purge)())
+{
+    if (!context.Started())
+        return 0;
+    if (funcNo == MF_OPEN_MAIN_WINDOW && openMainWindow)
+        openMainWindow();
+    else if (funcNo == MF_PURGE_DELETED && purge)
+        purge();
+    return 0;
+}
+
 void QlStartLangCache(TLangCache *&lc, int32_t moduleId, int32_t language)
 {
     QlFreeLangCache(lc);

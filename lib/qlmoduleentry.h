@@ -12,9 +12,10 @@ class TLangCache;
 // The module side of the entry-point protocol that every module speaks the
 // same way: binding to the host at its start, the language cache, its own
 // file version, requests to the host, the answers to the common messages and
-// the failure report. Each module keeps its own globals (LC, msgQueue, Major
-// ...) with hidden visibility, so these routines take them by reference
-// instead of owning them. Everything runs on the user-interface thread.
+// the failure report. Each module keeps what it knows about itself in its own
+// TQlModuleContext with hidden visibility (two modules loaded at once must not
+// share one), so these routines take it, or parts of it, by reference.
+// Everything runs on the user-interface thread.
 
 #define QL_MODULEENTRY_API __attribute__((visibility("default")))
 
@@ -67,6 +68,70 @@ QL_MODULEENTRY_API void QlBringForward(QWidget *window);
 // warning output only.
 QL_MODULEENTRY_API void QlReportModuleFailure(const QString &moduleName, const QString &entryPoint,
                                               const QString &message, bool showToUser);
+
+// ---------------------------------------------------------------------------
+// What a module knows about itself and its binding to the host. Each module
+// owns one (with hidden visibility) and fills in the first five members; the
+// module's start fills in the rest.
+struct TQlModuleContext
+{
+    int32_t ModuleID = 0;
+    int32_t ModuleMode = 0;
+    // The name the host lists (ModModuleName), zero-terminated.
+    const char *ModuleNameText = "";
+    // The name the failure reports start with ("Korvelt, ModModuleInit: ...").
+    const char *ReportName = "";
+    // Whether the module tells the host HM_MODULE_READY once it has started.
+    bool AnnouncesReady = false;
+
+    // The host's instance handle and the module's sender token.
+    void *AppHModule = nullptr;
+    int32_t MsgQueue = 0;
+    // The module's texts; null until the module starts and after it is freed.
+    TLangCache *LC = nullptr;
+    // The module's own file version; 0 until the module has read it.
+    int32_t Major = 0;
+    int32_t Minor = 0;
+    int32_t Patch = 0;
+    int32_t Release = 0;
+    // Institution name and address lines for the printouts.
+    QString InstName;
+    QString InstAddr1;
+    QString InstAddr2;
+    QString InstAddr3;
+    // The film-processing module is loaded: only then do the mammography
+    // modules send requests to it.
+    bool FVLoaded = false;
+
+    bool Started() const { return LC != nullptr; }
+    // The answer of ModModuleVersion.
+    int32_t Version() const { return QlModuleVersionNumber(Major, Minor); }
+    intptr_t SendToHost(intptr_t code, intptr_t param, intptr_t fallback = 0) const
+    {
+        return QlSendToHost(MsgQueue, code, param, fallback);
+    }
+    QWidget *HostMainForm() const { return QlHostMainForm(MsgQueue); }
+    void ReportFailure(const QString &entryPoint, const QString &message, bool showToUser) const
+    {
+        QlReportModuleFailure(QString::fromLatin1(ReportName), entryPoint, message, showToUser);
+    }
+};
+
+// ModModuleInit's common part: binds the host's routines, keeps the sender
+// token, loads the texts of the host's current language, announces the module
+// when it does so and reads its file version (addressInModule: the address of
+// one of the module's own functions). 0 on success; -1, reported and with the
+// module left unstarted, when the host's routines cannot be bound. A failure
+// to read the texts is thrown.
+QL_MODULEENTRY_API int32_t QlModuleInit(TQlModuleContext &context, void *hostInstance, int32_t senderToken,
+                                        const void *addressInModule);
+
+// The function dispatcher both record modules share: nothing before the
+// module has started; MF_OPEN_MAIN_WINDOW runs openMainWindow and
+// MF_PURGE_DELETED runs purge (either may be null); any other number does
+// nothing. Always 0.
+QL_MODULEENTRY_API int32_t QlDispatchModuleFunction(const TQlModuleContext &context, int32_t funcNo,
+                                                    void (*openMainWindow)(), void (*purge)());
 
 #undef QL_MODULEENTRY_API
 

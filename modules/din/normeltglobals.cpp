@@ -5,18 +5,18 @@
 
 namespace Norv {
 
-TLangCache *LC = nullptr;
-int32_t msgQueue = 0;
-void *AppHModule = nullptr;
-QString InstName;
-QString InstAddr1;
-QString InstAddr2;
-QString InstAddr3;
-bool FVLoaded = false;
-int32_t Major = 0;
-int32_t Minor = 0;
-int32_t Patch = 0;
-int32_t Release = 0;
+TLangCache *&LC = NormeltContext.LC;
+int32_t &msgQueue = NormeltContext.MsgQueue;
+void *&AppHModule = NormeltContext.AppHModule;
+QString &InstName = NormeltContext.InstName;
+QString &InstAddr1 = NormeltContext.InstAddr1;
+QString &InstAddr2 = NormeltContext.InstAddr2;
+QString &InstAddr3 = NormeltContext.InstAddr3;
+bool &FVLoaded = NormeltContext.FVLoaded;
+int32_t &Major = NormeltContext.Major;
+int32_t &Minor = NormeltContext.Minor;
+int32_t &Patch = NormeltContext.Patch;
+int32_t &Release = NormeltContext.Release;
 QPointer<QWidget> NorvMainForm;
 
 void SetRepairState()

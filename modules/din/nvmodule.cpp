@@ -14,6 +14,12 @@ namespace Norv {
 
 const char ModuleNameText[] = "Normiva";
 
+TQlModuleContext NormeltContext{.ModuleID = ModuleID,
+                                .ModuleMode = ModuleMode,
+                                .ModuleNameText = ModuleNameText,
+                                .ReportName = "Normelt",
+                                .AnnouncesReady = true};
+
 namespace {
 
 // The widget that carries the module window (its MDI frame when it has one).
@@ -34,7 +40,7 @@ void openMainWindow()
     // Asked each time a window is made: the window offers the film-processing
     // links only while that module is loaded.
     FVLoaded = SendToHost(HM_QUERY_MODULE_LOADED, 1) == 1;
-    NorvMainForm = CreateMainForm(QlHostMainForm(msgQueue));
+    NorvMainForm = CreateMainForm(NormeltContext.HostMainForm());
     QlBringForward(NorvMainForm);
 }
 
@@ -59,14 +65,7 @@ void ReadInstitution()
 
 int32_t ModuleInit(void *hostInstance, int32_t senderToken)
 {
-    if (!QlModuleStart(ModuleID, hostInstance, senderToken, AppHModule, msgQueue, LC)) {
-        ReportFailure(QStringLiteral("ModModuleInit"), QStringLiteral("the host's routines could not be bound"),
-                      false);
-        return -1;
-    }
-    SendToHost(HM_MODULE_READY, 0);
-    QlReadModuleVersion(reinterpret_cast<const void *>(&ModuleInit), Major, Minor, Patch, Release);
-    return 0;
+    return QlModuleInit(NormeltContext, hostInstance, senderToken, reinterpret_cast<const void *>(&ModuleInit));
 }
 
 int32_t ModuleFree()
@@ -84,29 +83,12 @@ int32_t ModuleFree()
 
 bool ModuleStarted()
 {
-    return LC != nullptr;
-}
-
-int32_t ModuleVersion()
-{
-    return QlModuleVersionNumber(Major, Minor);
-}
-
-int32_t ModulePatchversion()
-{
-    return Patch;
-}
-
-int32_t ModuleReleaseLevel()
-{
-    return Release;
+    return NormeltContext.Started();
 }
 
 int32_t FunctionDispatcher(int32_t funcNo)
 {
-    if (funcNo == 0 && ModuleStarted())
-        openMainWindow();
-    return 0;
+    return QlDispatchModuleFunction(NormeltContext, funcNo, &openMainWindow, nullptr);
 }
 
 intptr_t ReceiveMsg(intptr_t code, intptr_t param)
@@ -134,12 +116,12 @@ intptr_t ReceiveMsg(intptr_t code, intptr_t param)
 
 void ReportFailure(const QString &entryPoint, const QString &message, bool showToUser)
 {
-    QlReportModuleFailure(QStringLiteral("Normelt"), entryPoint, message, showToUser);
+    NormeltContext.ReportFailure(entryPoint, message, showToUser);
 }
 
 intptr_t SendToHost(intptr_t code, intptr_t param, intptr_t fallback)
 {
-    return QlSendToHost(msgQueue, code, param, fallback);
+    return NormeltContext.SendToHost(code, param, fallback);
 }
 
 } // namespace Norv

@@ -11,7 +11,8 @@ class QWidget;
 // The DIN mammography module as the host sees it: its start and end, its
 // function dispatcher and the module messages it answers. The extern "C"
 // entry points (normelt.cpp) call these and catch whatever they throw;
-// everything runs on the user-interface thread.
+// everything runs on the user-interface thread. The module's version and
+// constants are answered from its context (NormeltContext, normeltglobals.h).
 namespace Norv {
 
 // "Normiva", zero-terminated, owned by the module.
@@ -27,10 +28,6 @@ int32_t ModuleInit(void *hostInstance, int32_t senderToken);
 // host unloads next) and frees LC; 0.
 int32_t ModuleFree();
 bool ModuleStarted();
-
-int32_t ModuleVersion();
-int32_t ModulePatchversion();
-int32_t ModuleReleaseLevel();
 
 // Function 0 opens or brings forward the main window (asking the host
 // whether the film-processing module is loaded each time a window is made);

@@ -19,6 +19,12 @@
 
 const char FVModuleNameText[] = "Filmverarbeitung";
 
+TQlModuleContext KorveltContext{.ModuleID = FVModuleID,
+                                .ModuleMode = FVModuleMode,
+                                .ModuleNameText = FVModuleNameText,
+                                .ReportName = "Korvelt",
+                                .AnnouncesReady = false};
+
 TFVMainWindow *KorveltForm = nullptr;
 
 namespace {
@@ -50,13 +56,7 @@ void SetMainWindowFactory(TFVMainWindowFactory factory)
 
 int32_t FVModuleInit(void *hostInstance, int32_t senderToken)
 {
-    if (!QlModuleStart(FVModuleID, hostInstance, senderToken, AppHModule, msgQueue, LC)) {
-        FVReportFailure(QStringLiteral("ModModuleInit"),
-                        QStringLiteral("the host's routines could not be bound"), false);
-        return -1;
-    }
-    QlReadModuleVersion(reinterpret_cast<const void *>(&FVModuleInit), Major, Minor, Patch, Release);
-    return 0;
+    return QlModuleInit(KorveltContext, hostInstance, senderToken, reinterpret_cast<const void *>(&FVModuleInit));
 }
 
 int32_t FVModuleFree()
@@ -68,39 +68,12 @@ int32_t FVModuleFree()
 
 bool FVModuleStarted()
 {
-    return LC != nullptr;
-}
-
-int32_t FVModuleVersion()
-{
-    return QlModuleVersionNumber(Major, Minor);
-}
-
-int32_t FVModulePatchversion()
-{
-    return Patch;
-}
-
-int32_t FVModuleReleaseLevel()
-{
-    return Release;
+    return KorveltContext.Started();
 }
 
 int32_t FVFunctionDispatcher(int32_t funcNo)
 {
-    if (!FVModuleStarted())
-        return 0;
-    switch (funcNo) {
-    case MF_OPEN_MAIN_WINDOW:
-        openMainWindow();
-        break;
-    case MF_PURGE_DELETED:
-        PurgeDeletedRecords();
-        break;
-    default:
-        break;
-    }
-    return 0;
+    return QlDispatchModuleFunction(KorveltContext, funcNo, &openMainWindow, &PurgeDeletedRecords);
 }
 
 intptr_t FVMessageFailureAnswer(intptr_t code)
@@ -163,7 +136,7 @@ intptr_t FVReceiveMsg(intptr_t code, intptr_t param)
 
 void FVReportFailure(const QString &entryPoint, const QString &message, bool showToUser)
 {
-    QlReportModuleFailure(QStringLiteral("Korvelt"), entryPoint, message, showToUser);
+    KorveltContext.ReportFailure(entryPoint, message, showToUser);
 }
 
 // ---------------------------------------------------------------------------
@@ -171,12 +144,12 @@ void FVReportFailure(const QString &entryPoint, const QString &message, bool sho
 
 intptr_t FVSendToHost(intptr_t code, intptr_t param, intptr_t fallback)
 {
-    return QlSendToHost(msgQueue, code, param, fallback);
+    return KorveltContext.SendToHost(code, param, fallback);
 }
 
 QWidget *FVHostMainForm()
 {
-    return QlHostMainForm(msgQueue);
+    return KorveltContext.HostMainForm();
 }
 
 // ---------------------------------------------------------------------------

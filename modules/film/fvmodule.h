@@ -15,7 +15,8 @@ class QWidget;
 // function dispatcher, and the module messages it answers for the host and
 // the mammography modules. The extern "C" entry points (korvelt.cpp) call
 // these and catch whatever they throw; everything runs on the user-interface
-// thread.
+// thread. The module's version and constants are answered from its context
+// (KorveltContext, korveltglobals.h).
 
 constexpr int32_t FVModuleID = 1;
 constexpr int32_t FVModuleMode = 2;
@@ -71,12 +72,6 @@ int32_t FVModuleInit(void *hostInstance, int32_t senderToken);
 int32_t FVModuleFree();
 // True between a successful FVModuleInit and FVModuleFree.
 bool FVModuleStarted();
-
-// Major shl 16 + minor, the patch and the release number of the module's
-// own file version; 0 until FVModuleInit has read it.
-int32_t FVModuleVersion();
-int32_t FVModulePatchversion();
-int32_t FVModuleReleaseLevel();
 
 // Function 0 opens or brings forward the main window, 1 purges the records
 // marked as deleted; any other number does nothing. Always 0; nothing

@@ -4,17 +4,17 @@
 #include "fvconfig.h"
 
 int KontFixSteps = 0;
-QString InstName;
-QString InstAddr1;
-QString InstAddr2;
-QString InstAddr3;
-TLangCache *LC = nullptr;
-void *AppHModule = nullptr;
-int32_t msgQueue = 0;
-int Major = 0;
-int Minor = 0;
-int Patch = 0;
-int Release = 0;
+QString &InstName = KorveltContext.InstName;
+QString &InstAddr1 = KorveltContext.InstAddr1;
+QString &InstAddr2 = KorveltContext.InstAddr2;
+QString &InstAddr3 = KorveltContext.InstAddr3;
+TLangCache *&LC = KorveltContext.LC;
+void *&AppHModule = KorveltContext.AppHModule;
+int32_t &msgQueue = KorveltContext.MsgQueue;
+int32_t &Major = KorveltContext.Major;
+int32_t &Minor = KorveltContext.Minor;
+int32_t &Patch = KorveltContext.Patch;
+int32_t &Release = KorveltContext.Release;
 
 void LoadConfigGlobals(const QString &databaseName)
 {

@@ -2,11 +2,11 @@
 #ifndef QL_KORVELTGLOBALS_H
 #define QL_KORVELTGLOBALS_H
 
+#include "qlmoduleentry.h"
+
 #include <QString>
 
 #include <cstdint>
-
-class TLangCache;
 
 // Module-wide values of the film-processing module. The module's start
 // (ModModuleInit and the main window) sets them; everything else reads them.
@@ -14,21 +14,24 @@ class TLangCache;
 // Method of the contrast index (feature 9): 2 = step difference, below 2 =
 // single density step. Configuration key "KontFixSteps".
 extern int KontFixSteps;
+// What the module knows about itself and its binding to the host (fvmodule.cpp).
+extern TQlModuleContext KorveltContext;
+// The context's members under the names the module's code reads them by.
 // Institution name and address lines for the printouts.
-extern QString InstName;
-extern QString InstAddr1;
-extern QString InstAddr2;
-extern QString InstAddr3;
+extern QString &InstName;
+extern QString &InstAddr1;
+extern QString &InstAddr2;
+extern QString &InstAddr3;
 // The module's language cache (module 1); null until the module starts.
-extern TLangCache *LC;
+extern TLangCache *&LC;
 // The host's instance handle and the module's sender token.
-extern void *AppHModule;
-extern int32_t msgQueue;
+extern void *&AppHModule;
+extern int32_t &msgQueue;
 // The module's file version.
-extern int Major;
-extern int Minor;
-extern int Patch;
-extern int Release;
+extern int32_t &Major;
+extern int32_t &Minor;
+extern int32_t &Patch;
+extern int32_t &Release;
 
 // Reads KontFixSteps (plain) and the institution values (library cipher)
 // from table "config" of the database. A value that is missing or not a

@@ -2,39 +2,43 @@
 #ifndef QL_VARMELTGLOBALS_H
 #define QL_VARMELTGLOBALS_H
 
+#include "qlmoduleentry.h"
+
 #include <QString>
 
 #include <cstdint>
 
-class TLangCache;
 class TVKMainWindow;
 
 // Module-wide values of the phantom module. The module's start and its main
 // window set them; everything else reads them.
 
+// What the module knows about itself and its binding to the host (vkmodule.cpp).
+extern TQlModuleContext VarmeltContext;
+// The context's members under the names the module's code reads them by.
 // The module's language cache (module 3); null until the module starts.
-extern TLangCache *LC;
+extern TLangCache *&LC;
 // The module's sender token for host messages, and the host's instance handle.
-extern int32_t msgQueue;
-extern void *AppHModule;
+extern int32_t &msgQueue;
+extern void *&AppHModule;
 // Institution name and address lines for the printouts.
-extern QString InstName;
-extern QString InstAddr1;
-extern QString InstAddr2;
-extern QString InstAddr3;
-// Contrast method selected by the main window.
-extern int32_t KontFixSteps;
+extern QString &InstName;
+extern QString &InstAddr1;
+extern QString &InstAddr2;
+extern QString &InstAddr3;
 // The film-processing module (id 1) is loaded: only then are requests sent
 // to it and processor links changed.
-extern bool FVLoaded;
+extern bool &FVLoaded;
+// The module's file version.
+extern int32_t &Major;
+extern int32_t &Minor;
+extern int32_t &Patch;
+extern int32_t &Release;
+// Contrast method selected by the main window.
+extern int32_t KontFixSteps;
 // The module's one main window, null while none is open. The window sets it
 // when it is created and back to null when it is destroyed.
 extern TVKMainWindow *VKMainForm;
-// The module's file version.
-extern int32_t Major;
-extern int32_t Minor;
-extern int32_t Patch;
-extern int32_t Release;
 
 // The contrast method the feature calculation reads. It is a value of its
 // own, apart from the main window's KontFixSteps, and starts at 2.

@@ -12,6 +12,12 @@
 
 const char VKModuleNameText[] = "Mammographie Varenkel";
 
+TQlModuleContext VarmeltContext{.ModuleID = VKModuleID,
+                                .ModuleMode = VKModuleMode,
+                                .ModuleNameText = VKModuleNameText,
+                                .ReportName = "Varmelt",
+                                .AnnouncesReady = true};
+
 namespace {
 
 TVKMainWindowFactory mainWindowFactory;
@@ -52,14 +58,7 @@ void SetImportRunner(TVKImportRunner runner)
 
 int32_t VKModuleInit(void *hostInstance, int32_t senderToken)
 {
-    if (!QlModuleStart(VKModuleID, hostInstance, senderToken, AppHModule, msgQueue, LC)) {
-        VKReportFailure(QStringLiteral("ModModuleInit"), QStringLiteral("the host's routines could not be bound"),
-                        false);
-        return -1;
-    }
-    VKSendToHost(HM_MODULE_READY, 0);
-    QlReadModuleVersion(reinterpret_cast<const void *>(&VKModuleInit), Major, Minor, Patch, Release);
-    return 0;
+    return QlModuleInit(VarmeltContext, hostInstance, senderToken, reinterpret_cast<const void *>(&VKModuleInit));
 }
 
 int32_t VKModuleFree()
@@ -70,39 +69,12 @@ int32_t VKModuleFree()
 
 bool VKModuleStarted()
 {
-    return LC != nullptr;
-}
-
-int32_t VKModuleVersion()
-{
-    return QlModuleVersionNumber(Major, Minor);
-}
-
-int32_t VKModulePatchversion()
-{
-    return Patch;
-}
-
-int32_t VKModuleReleaseLevel()
-{
-    return Release;
+    return VarmeltContext.Started();
 }
 
 int32_t VKFunctionDispatcher(int32_t funcNo)
 {
-    if (!VKModuleStarted())
-        return 0;
-    switch (funcNo) {
-    case MF_OPEN_MAIN_WINDOW:
-        openMainWindow();
-        break;
-    case MF_PURGE_DELETED:
-        PurgeDeletedRecords();
-        break;
-    default:
-        break;
-    }
-    return 0;
+    return QlDispatchModuleFunction(VarmeltContext, funcNo, &openMainWindow, &PurgeDeletedRecords);
 }
 
 intptr_t VKMessageFailureAnswer(intptr_t code)
@@ -138,7 +110,7 @@ intptr_t VKReceiveMsg(intptr_t code, intptr_t param)
 
 void VKReportFailure(const QString &entryPoint, const QString &message, bool showToUser)
 {
-    QlReportModuleFailure(QStringLiteral("Varmelt"), entryPoint, message, showToUser);
+    VarmeltContext.ReportFailure(entryPoint, message, showToUser);
 }
 
 // ---------------------------------------------------------------------------
@@ -146,12 +118,12 @@ void VKReportFailure(const QString &entryPoint, const QString &message, bool sho
 
 intptr_t VKSendToHost(intptr_t code, intptr_t param, intptr_t fallback)
 {
-    return QlSendToHost(msgQueue, code, param, fallback);
+    return VarmeltContext.SendToHost(code, param, fallback);
 }
 
 QWidget *VKHostMainForm()
 {
-    return QlHostMainForm(msgQueue);
+    return VarmeltContext.HostMainForm();
 }
 
 // ---------------------------------------------------------------------------

@@ -14,7 +14,8 @@ class QWidget;
 // The phantom mammography module as the host sees it: its start and end, its
 // function dispatcher and the module messages it answers. The extern "C"
 // entry points (varmelt.cpp) call these and catch whatever they throw;
-// everything runs on the user-interface thread.
+// everything runs on the user-interface thread. The module's version and
+// constants are answered from its context (VarmeltContext, varmeltglobals.h).
 
 constexpr int32_t VKModuleID = 3;
 constexpr int32_t VKModuleMode = 2;
@@ -66,12 +67,6 @@ int32_t VKModuleInit(void *hostInstance, int32_t senderToken);
 int32_t VKModuleFree();
 // True between a successful VKModuleInit and VKModuleFree.
 bool VKModuleStarted();
-
-// Major shl 16 + minor, the patch and the release number of the module's own
-// file version; 0 until VKModuleInit has read it.
-int32_t VKModuleVersion();
-int32_t VKModulePatchversion();
-int32_t VKModuleReleaseLevel();
 
 // Function 0 opens or brings forward the main window, 1 purges the records
 // marked as deleted; any other number does nothing. Always 0; nothing happens

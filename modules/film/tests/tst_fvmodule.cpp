@@ -32,6 +32,7 @@
 #include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
+#include "qltestfakehost.h"
 #include "testutil_film.h"
 
 // The module's entry points, its message handler with the message records,
@@ -40,17 +41,7 @@
 
 namespace {
 
-struct SentMessage
-{
-    int32_t token;
-    int32_t target;
-    intptr_t code;
-    intptr_t param;
-};
-
-QList<SentMessage> sentMessages;
 intptr_t hostLanguage = 1;
-QWidget *hostMainForm = nullptr;
 // Row counts of the film tables at the moment each message was sent.
 QList<int> actRowsAtSend;
 
@@ -62,30 +53,6 @@ int rowCount(const QString &table)
     return q.field(0).asInteger();
 }
 
-} // namespace
-
-extern "C" int32_t FakeModManSendMessage(int32_t token, int32_t target, intptr_t code, intptr_t param,
-                                         intptr_t *result)
-{
-    sentMessages.append({token, target, code, param});
-    actRowsAtSend.append(rowCount(QStringLiteral("fvact")));
-    if (target != 0)
-        return MOD_SEND_NO_TARGET;
-    switch (code) {
-    case HM_GET_LANGUAGE:
-        *result = hostLanguage;
-        break;
-    case HM_GET_MAIN_FORM:
-        *result = reinterpret_cast<intptr_t>(hostMainForm);
-        break;
-    default:
-        *result = 0;
-        break;
-    }
-    return MOD_SEND_NO_TARGET;
-}
-
-namespace {
 
 // The module's main window as the entry points see it.
 class FakeMainWindow : public TFVMainWindow
@@ -307,12 +274,13 @@ private slots:
         CloseLangTables();
         QlDatabase::setDatabaseFile(m_home.filePath(QStringLiteral("quil3-%1.sqlite").arg(++m_dbNumber)));
         seedFixture();
-        sentMessages.clear();
+        ResetFakeHost();
         actRowsAtSend.clear();
         hostLanguage = 1;
-        hostMainForm = nullptr;
+        hostAnswer = [](intptr_t code, intptr_t) -> intptr_t { return code == HM_GET_LANGUAGE ? hostLanguage : 0; };
+        hostOnSend = [] { actRowsAtSend.append(rowCount(QStringLiteral("fvact"))); };
         if (QByteArray(QTest::currentTestFunction()) != "initFailsWithoutHostExports") {
-            QlHostApp::ModManSendMessage = &FakeModManSendMessage;
+            QlHostApp::ModManSendMessage = &FakeHostSendMessage;
             if (!LC) {
                 LC = new TLangCache(FVModuleID, QStringLiteral("QuilDB"));
                 LC->SetLanguage(1);
@@ -346,7 +314,7 @@ private slots:
         QCOMPARE(FVModuleInit(dlopen(nullptr, RTLD_NOW), SenderToken(FVModuleID)), -1);
         QVERIFY(!FVModuleStarted());
         QVERIFY(!LC);
-        QCOMPARE(FVModuleVersion(), 0);
+        QCOMPARE(KorveltContext.Version(), 0);
         QCOMPARE(FVFunctionDispatcher(MF_OPEN_MAIN_WINDOW), 0);
         QCOMPARE(FVFunctionDispatcher(MF_PURGE_DELETED), 0);
         TAddActDataRec rec = actRec(100, day(2024, 5, 5, 8));

@@ -9,6 +9,7 @@
 #include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
+#include "qltestfakehost.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -25,40 +26,9 @@
 
 namespace {
 
-struct SentMessage
-{
-    int32_t token;
-    int32_t target;
-    intptr_t code;
-    intptr_t param;
-    int dailyRows;   // rows of mad when the message went out
-};
-
-QList<SentMessage> sentMessages;
+// Rows of mad when each message went out.
+QList<int> dailyRowsAtSend;
 intptr_t filmModuleLoaded = 1;
-QWidget *hostMainForm = nullptr;
-
-} // namespace
-
-extern "C" int32_t FakeModManSendMessage(int32_t token, int32_t target, intptr_t code, intptr_t param,
-                                         intptr_t *result)
-{
-    sentMessages.append({token, target, code, param, Scalar("select count(*) from mad").toInt()});
-    switch (code) {
-    case HM_QUERY_MODULE_LOADED:
-        *result = param == 1 ? filmModuleLoaded : 0;
-        break;
-    case HM_GET_MAIN_FORM:
-        *result = reinterpret_cast<intptr_t>(hostMainForm);
-        break;
-    default:
-        *result = 0;
-        break;
-    }
-    return MOD_SEND_NO_TARGET;
-}
-
-namespace {
 
 class FakeMainWindow : public TVKMainWindow
 {
@@ -111,12 +81,16 @@ private slots:
     {
         for (const char *table : {"mag", "maanl", "maem", "man", "mad", "maw"})
             exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
-        sentMessages.clear();
+        ResetFakeHost();
+        dailyRowsAtSend.clear();
         filmModuleLoaded = 1;
-        hostMainForm = nullptr;
+        hostAnswer = [](intptr_t code, intptr_t param) -> intptr_t {
+            return code == HM_QUERY_MODULE_LOADED && param == 1 ? filmModuleLoaded : 0;
+        };
+        hostOnSend = [] { dailyRowsAtSend.append(Scalar("select count(*) from mad").toInt()); };
         FVLoaded = false;
         if (QByteArray(QTest::currentTestFunction()) != "initFailsWithoutHostExports") {
-            QlHostApp::ModManSendMessage = &FakeModManSendMessage;
+            QlHostApp::ModManSendMessage = &FakeHostSendMessage;
             if (!LC) {
                 LC = new TLangCache(VKModuleID, QStringLiteral("QuilDB"));
                 LC->SetLanguage(1);
@@ -147,7 +121,7 @@ private slots:
         QVERIFY(!LC);
         QCOMPARE(VKModuleInit(dlopen(nullptr, RTLD_NOW), SenderToken(VKModuleID)), -1);
         QVERIFY(!VKModuleStarted());
-        QCOMPARE(VKModuleVersion(), 0);
+        QCOMPARE(VarmeltContext.Version(), 0);
         exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Weg', 1)"));
         QCOMPARE(VKFunctionDispatcher(MF_PURGE_DELETED), 0);
         QCOMPARE(Scalar("select count(*) from mag").toInt(), 1);
@@ -382,8 +356,8 @@ private slots:
         QCOMPARE(codesSent(), (QList<intptr_t>{HM_PROGRESS_START, HM_PROGRESS_END}));
         QCOMPARE(sentMessages[0].param, intptr_t(100));
         QCOMPARE(sentMessages[1].param, intptr_t(0));
-        QCOMPARE(sentMessages[0].dailyRows, 6);
-        QCOMPARE(sentMessages[1].dailyRows, 1);
+        QCOMPARE(dailyRowsAtSend.value(0), 6);
+        QCOMPARE(dailyRowsAtSend.value(1), 1);
 
         QCOMPARE(ids("select MgID from mag order by 1"), QList<int>{1});
         // A branch whose parent row is missing cannot be reached and goes.
