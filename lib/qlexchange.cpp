@@ -14,9 +14,13 @@
 #include "qltdatetime.h"
 
 #include <QCollator>
+#include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QLockFile>
 #include <QRegularExpression>
@@ -897,6 +901,34 @@ void QlExtractContainer(const QString &path, const QString &dir, const TQlProgre
             offset += qint64(chunk.Size) + (chunk.Type == QlExport::ChunkInfo ? 0 : qint64(chunk.Extra));
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Clashes and the wizards' first page
+
+TQlClashAnswer QlClashAnswerOf(const QDialog &dialog, const QAbstractButton *renameButton)
+{
+    TQlClashAnswer answer;
+    if (dialog.result() == QDialog::Accepted)
+        answer.action = renameButton->isChecked() ? TQlClashAnswer::Rename : TQlClashAnswer::Insert;
+    return answer;
+}
+
+QString QlShortDate(double day)
+{
+    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+}
+
+void QlShowContainerInfo(QLabel *rangeLabel, QListWidget *names, bool known, double fromDate, double toDate,
+                         const QStringList &nameList)
+{
+    names->clear();
+    if (!known) {
+        rangeLabel->setText(QStringLiteral("---"));
+        return;
+    }
+    rangeLabel->setText(QlShortDate(fromDate) + QStringLiteral(" - ") + QlShortDate(toDate));
+    names->addItems(nameList);
 }
 
 // ---------------------------------------------------------------------------

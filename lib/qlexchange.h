@@ -18,6 +18,10 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
+class QDialog;
+class QLabel;
+class QListWidget;
 class QTimer;
 
 // What the modules' export and import wizards share: work folders, the
@@ -233,6 +237,44 @@ QL_EXPORTED TQlContainerHead QlReadContainerHead(const QString &path);
 // unsafe name of a file chunk or an archive entry, otherwise as QlUnzip for
 // the archive, and QlException for a file failure.
 QL_EXPORTED void QlExtractContainer(const QString &path, const QString &dir, const TQlProgress &progress = {});
+
+// ---- Clashes
+
+// What the user decided about an imported unit, configuration or reference
+// value that exists already.
+struct TQlClashAnswer
+{
+    enum Action {
+        Skip,     // skip it and everything below it
+        Insert,   // add the imported data to the existing one
+        Rename,   // create a new one with Name (or Date)
+    };
+    Action action = Skip;
+    QString Name;      // Rename of a named row
+    double Date = 0;   // Rename of a reference value
+};
+
+// Asked for a row whose name exists in the target: taken tells whether a
+// name is in use there (live, or created by this import).
+using TQlNameClash =
+    std::function<TQlClashAnswer(const QString &name, const std::function<bool(const QString &)> &taken)>;
+// Asked for a reference value whose date exists below the target row
+// ownerName: taken tells whether a date is in use there.
+using TQlDateClash = std::function<TQlClashAnswer(const QString &ownerName, double date,
+                                                  const std::function<bool(double)> &taken)>;
+
+// A clash dialog's answer without its new name or date: Skip unless the
+// dialog was accepted, then Rename when renameButton is checked, else Insert.
+QL_EXPORTED TQlClashAnswer QlClashAnswerOf(const QDialog &dialog, const QAbstractButton *renameButton);
+
+// ---- The wizards' first page
+
+// A day as the wizards show it: the locale's short date.
+QL_EXPORTED QString QlShortDate(double day);
+// Shows a container's date range in rangeLabel ("---" when known is false)
+// and its names in names (cleared first).
+QL_EXPORTED void QlShowContainerInfo(QLabel *rangeLabel, QListWidget *names, bool known, double fromDate,
+                                     double toDate, const QStringList &nameList);
 
 // ---- Merging into the live tables
 

@@ -186,26 +186,13 @@ struct TFVImportOptions
 
 // What the user decided about a configuration or reference value that
 // exists already.
-struct TFVClashAnswer
-{
-    enum Action {
-        Skip,     // skip it and everything below it
-        Insert,   // add the imported data to the existing one
-        Rename,   // create a new one with Name (or Date)
-    };
-    Action action = Skip;
-    QString Name;
-    double Date = 0;
-};
-
+using TFVClashAnswer = TQlClashAnswer;
 // name: the configuration's name; taken tells whether a name is in use in
 // the target group (live, or created by this import).
-using TFVCombClash = std::function<TFVClashAnswer(const QString &name,
-                                                  const std::function<bool(const QString &)> &taken)>;
-// date: the reference value's date; taken tells whether a date is in use
+using TFVCombClash = TQlNameClash;
+// ownerName: the configuration's name; taken tells whether a date is in use
 // in the target configuration.
-using TFVNomClash = std::function<TFVClashAnswer(const QString &combName, double date,
-                                                 const std::function<bool(double)> &taken)>;
+using TFVNomClash = TQlDateClash;
 
 struct TFVImportStats
 {

@@ -113,11 +113,9 @@ void TFVCombImportRenameDialog::OKButtonClick()
 
 TFVClashAnswer TFVCombImportRenameDialog::Answer() const
 {
-    TFVClashAnswer answer;
-    if (result() != QDialog::Accepted)
-        return answer;
-    answer.action = RadioButton2->isChecked() ? TFVClashAnswer::Rename : TFVClashAnswer::Insert;
-    answer.Name = Edit1->text().trimmed();
+    TFVClashAnswer answer = QlClashAnswerOf(*this, RadioButton2);
+    if (answer.action != TFVClashAnswer::Skip)
+        answer.Name = Edit1->text().trimmed();
     return answer;
 }
 
@@ -181,11 +179,9 @@ void TFVNomImportRenameDialog::OKButtonClick()
 
 TFVClashAnswer TFVNomImportRenameDialog::Answer() const
 {
-    TFVClashAnswer answer;
-    if (result() != QDialog::Accepted)
-        return answer;
-    answer.action = RadioButton2->isChecked() ? TFVClashAnswer::Rename : TFVClashAnswer::Insert;
-    answer.Date = QlTDateTime::fromDateTime(Edit1->dateTime());
+    TFVClashAnswer answer = QlClashAnswerOf(*this, RadioButton2);
+    if (answer.action != TFVClashAnswer::Skip)
+        answer.Date = QlTDateTime::fromDateTime(Edit1->dateTime());
     return answer;
 }
 
@@ -460,13 +456,8 @@ void TFVImportDialog::ReadFileHeader()
 
 void TFVImportDialog::FillHeaderInfo()
 {
-    ListBox1->clear();
-    if (m_info.FileKind == fkNone) {
-        DateRangeLabel->setText(QStringLiteral("---"));
-        return;
-    }
-    DateRangeLabel->setText(shortDate(m_info.FromDate) + QStringLiteral(" - ") + shortDate(m_info.ToDate));
-    ListBox1->addItems(m_info.CombNames);
+    QlShowContainerInfo(DateRangeLabel, ListBox1, m_info.FileKind != fkNone, m_info.FromDate, m_info.ToDate,
+                        m_info.CombNames);
 }
 
 void TFVImportDialog::updateNext()

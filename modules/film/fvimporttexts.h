@@ -95,7 +95,7 @@ inline QString damaged()
 
 inline QString shortDate(double day)
 {
-    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+    return QlShortDate(day);
 }
 
 } // namespace FVImportTexts

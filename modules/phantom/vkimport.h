@@ -80,18 +80,9 @@ struct TVKImportOptions
     bool TakeNoms = false;
 };
 
-struct TVKClashAnswer
-{
-    enum Action { Skip, Insert, Rename };
-    Action action = Skip;
-    QString Name;      // Rename of a unit
-    double Date = 0;   // Rename of a reference value
-};
-
-using TVKUnitClash =
-    std::function<TVKClashAnswer(const QString &name, const std::function<bool(const QString &)> &taken)>;
-using TVKNomClash = std::function<TVKClashAnswer(const QString &unitName, double date,
-                                                 const std::function<bool(double)> &taken)>;
+using TVKClashAnswer = TQlClashAnswer;
+using TVKUnitClash = TQlNameClash;
+using TVKNomClash = TQlDateClash;
 
 struct TVKImportStats
 {

@@ -103,11 +103,9 @@ void TVKMammoImportRenameDialog::SetName(const QString &name)
 
 TVKClashAnswer TVKMammoImportRenameDialog::Answer() const
 {
-    TVKClashAnswer answer;
-    if (result() != QDialog::Accepted)
-        return answer;
-    answer.action = RadioButton2->isChecked() ? TVKClashAnswer::Rename : TVKClashAnswer::Insert;
-    answer.Name = Edit1->text().trimmed();
+    TVKClashAnswer answer = QlClashAnswerOf(*this, RadioButton2);
+    if (answer.action != TVKClashAnswer::Skip)
+        answer.Name = Edit1->text().trimmed();
     return answer;
 }
 
@@ -158,11 +156,9 @@ void TVKNomImportRenameDialog::SetDate(double date)
 
 TVKClashAnswer TVKNomImportRenameDialog::Answer() const
 {
-    TVKClashAnswer answer;
-    if (result() != QDialog::Accepted)
-        return answer;
-    answer.action = RadioButton2->isChecked() ? TVKClashAnswer::Rename : TVKClashAnswer::Insert;
-    answer.Date = QlTDateTime::fromDateTime(Edit1->dateTime());
+    TVKClashAnswer answer = QlClashAnswerOf(*this, RadioButton2);
+    if (answer.action != TVKClashAnswer::Skip)
+        answer.Date = QlTDateTime::fromDateTime(Edit1->dateTime());
     return answer;
 }
 
@@ -382,13 +378,8 @@ void TVKImportDialog::ReadFileHeader()
 
 void TVKImportDialog::FillHeaderInfo()
 {
-    ListBox1->clear();
-    if (m_info.FileKind == fkNone) {
-        DateRangeLabel->setText(QStringLiteral("---"));
-        return;
-    }
-    DateRangeLabel->setText(shortDate(m_info.FromDate) + QStringLiteral(" - ") + shortDate(m_info.ToDate));
-    ListBox1->addItems(m_info.UnitNames);
+    QlShowContainerInfo(DateRangeLabel, ListBox1, m_info.FileKind != fkNone, m_info.FromDate, m_info.ToDate,
+                        m_info.UnitNames);
 }
 
 void TVKImportDialog::RadioButtonClick()

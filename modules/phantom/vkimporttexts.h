@@ -81,7 +81,7 @@ inline QString errorText(const std::exception &e)
 
 inline QString shortDate(double day)
 {
-    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+    return QlShortDate(day);
 }
 
 } // namespace VKImportTexts
