@@ -2,25 +2,15 @@
 #ifndef QL_FVDIALOGSETTINGS_H
 #define QL_FVDIALOGSETTINGS_H
 
-#include "qldialogsettings.h"
+#include "qlmoduledialogsettings.h"
 
-// Values of dialog controls kept in the user's settings under
-// "\Software\Tarnvik\Quillane30\FV\Settings\<section>", one value name per
-// control. Sections of the module: "NavDiag", "ConfNavDiag", "OptPrnCurve",
-// "OptPrnFull", "OptPrnMonth", "OptPrnChart", "OptPrnSingle", "OptPrnTable",
-// "OptPrnNom".
-class TDialogSettings : public TQlDialogSettings
-{
-public:
-    // Opens the section's key, creating it when missing.
-    explicit TDialogSettings(const QString &section) : TQlDialogSettings(KeyPath(section)) {}
+// The film module's dialog settings, under "...\Quillane30\FV\Settings\".
+// Sections: "NavDiag", "ConfNavDiag", "OptPrnCurve", "OptPrnFull",
+// "OptPrnMonth", "OptPrnChart", "OptPrnSingle", "OptPrnTable", "OptPrnNom".
+inline constexpr char FVSettingsKey[] = "FV";
+using TDialogSettings = TQlModuleDialogSettings<FVSettingsKey>;
 
-    static QString KeyPath(const QString &section);
-};
-
-// Reads or writes the saved controls of a dialog (see QlReadDialogSettings)
-// in the section's key.
-void ReadDialogSettings(QWidget *control, const QString &section);
-void WriteDialogSettings(QWidget *control, const QString &section);
+inline constexpr auto ReadDialogSettings = &TDialogSettings::Read;
+inline constexpr auto WriteDialogSettings = &TDialogSettings::Write;
 
 #endif
