@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -34,4 +36,15 @@ void AnswerNextModal(QTimer &timer, std::function<void(QWidget *)> &action)
         }
     });
     timer.start(10);
+}
+
+QPushButton *ShowAndPressNext(QWidget &dialog, int presses)
+{
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        return nullptr;
+    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
+    for (int i = 0; next && i < presses; ++i)
+        next->click();
+    return next;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QImage;
+class QPushButton;
 class QTimer;
 class QWidget;
 
@@ -19,5 +20,10 @@ bool SaveScreenshot(const QImage &image, const QString &name);
 // shown and action is set, action is taken out (cleared) and run on it once.
 // The next modal window waits for a new action.
 void AnswerNextModal(QTimer &timer, std::function<void(QWidget *)> &action);
+
+// Shows a wizard dialog, waits until it is on screen and presses its next
+// button ("Button1") presses times; the button, or null when the dialog did
+// not appear or has no such button.
+QPushButton *ShowAndPressNext(QWidget &dialog, int presses);
 
 #endif

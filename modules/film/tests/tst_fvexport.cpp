@@ -520,11 +520,8 @@ void TestFVExport::wizardReportsFailedCopy()
 {
     TFVExportDialog dialog;
     dialog.SetSource(m_group, m_combC);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
-    next->click();
-    next->click();
+    auto *next = ShowAndPressNext(dialog, 2);
+    QVERIFY(next);
     dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("/nonexistent-folder/x/export.ql3"));
     next->click();
     // Said so, and back on the target page with the export kept.
@@ -640,12 +637,8 @@ void TestFVExport::failedMail()
     TFVExportDialog dialog;
     dialog.SetSource(m_group, m_combC);
     dialog.SetMailExport(true);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
-    next->click();
-    next->click();
-    next->click();
+    auto *next = ShowAndPressNext(dialog, 3);
+    QVERIFY(next);
     QTRY_VERIFY_WITH_TIMEOUT(!g_messages.isEmpty(), 20000);
     QCOMPARE(g_messages.size(), 1);
     QVERIFY2(g_messages.first().contains(request), qPrintable(g_messages.first()));
@@ -665,12 +658,8 @@ void TestFVExport::mailSwitchedOff()
     TFVExportDialog dialog;
     dialog.SetSource(m_group, m_combC);
     dialog.SetMailExport(true);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
-    next->click();
-    next->click();
-    next->click();
+    auto *next = ShowAndPressNext(dialog, 3);
+    QVERIFY(next);
     QCOMPARE(g_messages.size(), 1);
     QVERIFY2(g_messages.first().contains(QStringLiteral("nicht eingerichtet")), qPrintable(g_messages.first()));
     QCOMPARE(dialog.PageIndex(), 2);

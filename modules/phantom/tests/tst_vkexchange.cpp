@@ -363,12 +363,8 @@ void TestVKExchange::mailNotSent()
     }
     TVKExportDialog dialog;
     dialog.SetMailExport(true);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
-    next->click();
-    next->click();
-    next->click();
+    auto *next = ShowAndPressNext(dialog, 3);
+    QVERIFY(next);
     QCOMPARE(dialog.PageIndex(), 4);
     auto *errorLabel = dialog.findChild<QLabel *>(QStringLiteral("ErrorLabel"));
     if (error.isEmpty()) {
@@ -641,10 +637,8 @@ void TestVKExchange::damagedContainerChangesNothing()
     dialog.SetPresetFile(path);
     dialog.SetClashHandlers([](const QString &, const std::function<bool(const QString &)> &) { return TVKClashAnswer{}; },
                             {});
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
-    next->click();
+    auto *next = ShowAndPressNext(dialog, 1);
+    QVERIFY(next);
     // It stays on the first page with the damage told; nothing goes further.
     QCOMPARE(dialog.PageIndex(), 0);
     QVERIFY2(dialog.ErrorText().startsWith(message), qPrintable(dialog.ErrorText()));
