@@ -16,15 +16,18 @@
 #include <QCollator>
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QLineEdit>
 #include <QLocale>
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QPointer>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -912,6 +915,73 @@ TQlClashAnswer QlClashAnswerOf(const QDialog &dialog, const QAbstractButton *ren
     if (dialog.result() == QDialog::Accepted)
         answer.action = renameButton->isChecked() ? TQlClashAnswer::Rename : TQlClashAnswer::Insert;
     return answer;
+}
+
+namespace {
+
+template <typename Edit> void makeClashControls(QDialog *dialog, QRadioButton *&insert, QRadioButton *&rename, Edit *&edit)
+{
+    insert = new QRadioButton(dialog);
+    insert->setObjectName(QStringLiteral("RadioButton1"));
+    insert->setChecked(true);
+    rename = new QRadioButton(dialog);
+    rename->setObjectName(QStringLiteral("RadioButton2"));
+    edit = new Edit(dialog);
+    edit->setObjectName(QStringLiteral("Edit1"));
+    edit->setEnabled(false);
+    QObject::connect(rename, &QRadioButton::toggled, edit, &QWidget::setEnabled);
+}
+
+} // namespace
+
+TQlNameClashDialog::TQlNameClashDialog(QWidget *parent) : QDialog(parent)
+{
+    makeClashControls(this, RadioButton1, RadioButton2, Edit1);
+}
+
+void TQlNameClashDialog::SetName(const QString &name)
+{
+    Edit1->setText(name);
+}
+
+TQlClashAnswer TQlNameClashDialog::Answer() const
+{
+    TQlClashAnswer answer = QlClashAnswerOf(*this, RadioButton2);
+    if (answer.action != TQlClashAnswer::Skip)
+        answer.Name = Edit1->text().trimmed();
+    return answer;
+}
+
+bool TQlNameClashDialog::Refused() const
+{
+    if (!RadioButton2->isChecked())
+        return false;
+    const QString name = Edit1->text().trimmed();
+    return name.isEmpty() || (m_taken && m_taken(name));
+}
+
+TQlDateClashDialog::TQlDateClashDialog(QWidget *parent) : QDialog(parent)
+{
+    makeClashControls(this, RadioButton1, RadioButton2, Edit1);
+    Edit1->setCalendarPopup(true);
+}
+
+void TQlDateClashDialog::SetDate(double date)
+{
+    Edit1->setDateTime(QlTDateTime::toDateTime(date));
+}
+
+TQlClashAnswer TQlDateClashDialog::Answer() const
+{
+    TQlClashAnswer answer = QlClashAnswerOf(*this, RadioButton2);
+    if (answer.action != TQlClashAnswer::Skip)
+        answer.Date = QlTDateTime::fromDateTime(Edit1->dateTime());
+    return answer;
+}
+
+bool TQlDateClashDialog::Refused() const
+{
+    return RadioButton2->isChecked() && m_taken && m_taken(QlTDateTime::fromDateTime(Edit1->dateTime()));
 }
 
 QString QlShortDate(double day)

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QVariant>
+#include <QDialog>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -19,7 +20,9 @@
 #include <memory>
 
 class QAbstractButton;
-class QDialog;
+class QDateTimeEdit;
+class QLineEdit;
+class QRadioButton;
 class QLabel;
 class QListWidget;
 class QTimer;
@@ -266,6 +269,51 @@ using TQlDateClash = std::function<TQlClashAnswer(const QString &ownerName, doub
 // A clash dialog's answer without its new name or date: Skip unless the
 // dialog was accepted, then Rename when renameButton is checked, else Insert.
 QL_EXPORTED TQlClashAnswer QlClashAnswerOf(const QDialog &dialog, const QAbstractButton *renameButton);
+
+// The controls of the dialogs that ask about a clash: RadioButton1 inserts
+// into the existing row (checked at first), RadioButton2 renames, Edit1
+// takes the new name or date and is enabled only for renaming. A module
+// gives them its texts and layout and lets its OK button accept unless
+// Refused().
+class QL_EXPORTED TQlNameClashDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TQlNameClashDialog(QWidget *parent = nullptr);
+    void SetName(const QString &name);
+    void SetTakenCheck(std::function<bool(const QString &)> taken) { m_taken = std::move(taken); }
+    TQlClashAnswer Answer() const;
+    // Renaming to an empty name or one in use.
+    bool Refused() const;
+
+    QRadioButton *RadioButton1 = nullptr;
+    QRadioButton *RadioButton2 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+
+private:
+    std::function<bool(const QString &)> m_taken;
+};
+
+class QL_EXPORTED TQlDateClashDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TQlDateClashDialog(QWidget *parent = nullptr);
+    void SetDate(double date);
+    void SetTakenCheck(std::function<bool(double)> taken) { m_taken = std::move(taken); }
+    TQlClashAnswer Answer() const;
+    // Renaming to a date in use.
+    bool Refused() const;
+
+    QRadioButton *RadioButton1 = nullptr;
+    QRadioButton *RadioButton2 = nullptr;
+    QDateTimeEdit *Edit1 = nullptr;
+
+private:
+    std::function<bool(double)> m_taken;
+};
 
 // ---- The wizards' first page
 

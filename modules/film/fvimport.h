@@ -234,45 +234,23 @@ private:
 // ---- Dialogs
 
 // A configuration of the imported name exists in the target group.
-class TFVCombImportRenameDialog : public QDialog
+class TFVCombImportRenameDialog : public TQlNameClashDialog
 {
     Q_OBJECT
 
 public:
     explicit TFVCombImportRenameDialog(QWidget *parent = nullptr);
-    void SetName(const QString &name);
-    void SetTakenCheck(std::function<bool(const QString &)> taken) { m_taken = std::move(taken); }
-    TFVClashAnswer Answer() const;
     void OKButtonClick();
-    void RadioButtonClick();
-
-    QRadioButton *RadioButton1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-
-private:
-    std::function<bool(const QString &)> m_taken;
 };
 
 // A reference value of the imported date exists in the target configuration.
-class TFVNomImportRenameDialog : public QDialog
+class TFVNomImportRenameDialog : public TQlDateClashDialog
 {
     Q_OBJECT
 
 public:
     explicit TFVNomImportRenameDialog(QWidget *parent = nullptr);
-    void SetDate(double date);
-    void SetTakenCheck(std::function<bool(double)> taken) { m_taken = std::move(taken); }
-    TFVClashAnswer Answer() const;
     void OKButtonClick();
-    void RadioButtonClick();
-
-    QRadioButton *RadioButton1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
-    QDateTimeEdit *Edit1 = nullptr;
-
-private:
-    std::function<bool(double)> m_taken;
 };
 
 class TFVImportDialog : public QDialog

@@ -49,21 +49,29 @@ template <typename Button> Button *taggedButton(Button *button, const char *name
     return button;
 }
 
+// OK and Cancel at the right of the last row.
+void addButtonRow(QGridLayout *layout, QPushButton *ok, QPushButton *cancel)
+{
+    auto *buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons, 3, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
+}
+
 } // namespace
 
-TFVCombImportRenameDialog::TFVCombImportRenameDialog(QWidget *parent) : QDialog(parent)
+TFVCombImportRenameDialog::TFVCombImportRenameDialog(QWidget *parent) : TQlNameClashDialog(parent)
 {
     setObjectName(QStringLiteral("FVCombImportRenameDialog"));
     setProperty("tag", int(TxtCombDialog));
     setWindowTitle(QStringLiteral("Konfiguration existiert bereits"));
     auto *layout = new QGridLayout(this);
-    RadioButton1 = taggedButton(new QRadioButton(QStringLiteral("Daten in existierende Konfiguration einfügen"), this),
-                                "RadioButton1", TxtCombInsert);
-    RadioButton2 = taggedButton(new QRadioButton(QStringLiteral("Konfiguration umbenennen"), this), "RadioButton2",
-                                TxtCombRename);
-    RadioButton1->setChecked(true);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    RadioButton1->setText(QStringLiteral("Daten in existierende Konfiguration einfügen"));
+    RadioButton1->setProperty("tag", int(TxtCombInsert));
+    RadioButton2->setText(QStringLiteral("Konfiguration umbenennen"));
+    RadioButton2->setProperty("tag", int(TxtCombRename));
     auto *ok = taggedButton(new QPushButton(QStringLiteral("OK"), this), "OKButton", TxtOk);
     ok->setDefault(true);
     auto *cancel = taggedButton(new QPushButton(QStringLiteral("Abbruch"), this), "CancelButton", TxtCancel);
@@ -71,68 +79,36 @@ TFVCombImportRenameDialog::TFVCombImportRenameDialog(QWidget *parent) : QDialog(
     layout->addWidget(RadioButton2, 1, 0, 1, 2);
     layout->addWidget(tagged(new QLabel(QStringLiteral("neuer Name:"), this), TxtNewName), 2, 0);
     layout->addWidget(Edit1, 2, 1);
-    auto *buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons, 3, 0, 1, 2);
-    layout->setColumnStretch(1, 1);
+    addButtonRow(layout, ok, cancel);
     connect(ok, &QPushButton::clicked, this, &TFVCombImportRenameDialog::OKButtonClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(RadioButton1, &QRadioButton::toggled, this, &TFVCombImportRenameDialog::RadioButtonClick);
-    RadioButtonClick();
     if (LC)
         LC->TranslateControls(this);
     resize(420, sizeHint().height());
 }
 
-void TFVCombImportRenameDialog::SetName(const QString &name)
-{
-    Edit1->setText(name);
-}
-
-void TFVCombImportRenameDialog::RadioButtonClick()
-{
-    Edit1->setEnabled(RadioButton2->isChecked());
-}
-
 void TFVCombImportRenameDialog::OKButtonClick()
 {
-    if (RadioButton2->isChecked()) {
-        const QString name = Edit1->text().trimmed();
-        if (name.isEmpty() || (m_taken && m_taken(name))) {
-            MdMessageDlg(FVText(TxtCombExists, QStringLiteral("Eine Konfiguration mit diesem Namen existiert bereits.")),
-                         mtError, mbSet(mbOK), 0);
-            Edit1->setFocus();
-            Edit1->selectAll();
-            return;
-        }
+    if (Refused()) {
+        MdMessageDlg(FVText(TxtCombExists, QStringLiteral("Eine Konfiguration mit diesem Namen existiert bereits.")),
+                     mtError, mbSet(mbOK), 0);
+        Edit1->setFocus();
+        Edit1->selectAll();
+        return;
     }
     accept();
 }
 
-TFVClashAnswer TFVCombImportRenameDialog::Answer() const
-{
-    TFVClashAnswer answer = QlClashAnswerOf(*this, RadioButton2);
-    if (answer.action != TFVClashAnswer::Skip)
-        answer.Name = Edit1->text().trimmed();
-    return answer;
-}
-
-TFVNomImportRenameDialog::TFVNomImportRenameDialog(QWidget *parent) : QDialog(parent)
+TFVNomImportRenameDialog::TFVNomImportRenameDialog(QWidget *parent) : TQlDateClashDialog(parent)
 {
     setObjectName(QStringLiteral("FVNomImportRenameDialog"));
     setProperty("tag", int(TxtNomDialog));
     setWindowTitle(QStringLiteral("Bezugswert existiert bereits"));
     auto *layout = new QGridLayout(this);
-    RadioButton1 = taggedButton(new QRadioButton(QStringLiteral("Daten in existierenden Bezugswert einfügen"), this),
-                                "RadioButton1", TxtNomInsert);
-    RadioButton2 =
-        taggedButton(new QRadioButton(QStringLiteral("Bezugswert umbenennen"), this), "RadioButton2", TxtNomRename);
-    RadioButton1->setChecked(true);
-    Edit1 = new QDateTimeEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setCalendarPopup(true);
+    RadioButton1->setText(QStringLiteral("Daten in existierenden Bezugswert einfügen"));
+    RadioButton1->setProperty("tag", int(TxtNomInsert));
+    RadioButton2->setText(QStringLiteral("Bezugswert umbenennen"));
+    RadioButton2->setProperty("tag", int(TxtNomRename));
     Edit1->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     auto *ok = taggedButton(new QPushButton(QStringLiteral("OK"), this), "OKButton", TxtOk);
     ok->setDefault(true);
@@ -141,48 +117,23 @@ TFVNomImportRenameDialog::TFVNomImportRenameDialog(QWidget *parent) : QDialog(pa
     layout->addWidget(RadioButton2, 1, 0, 1, 2);
     layout->addWidget(tagged(new QLabel(QStringLiteral("neuer Datum:"), this), TxtNewDate), 2, 0);
     layout->addWidget(Edit1, 2, 1);
-    auto *buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons, 3, 0, 1, 2);
-    layout->setColumnStretch(1, 1);
+    addButtonRow(layout, ok, cancel);
     connect(ok, &QPushButton::clicked, this, &TFVNomImportRenameDialog::OKButtonClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(RadioButton1, &QRadioButton::toggled, this, &TFVNomImportRenameDialog::RadioButtonClick);
-    RadioButtonClick();
     if (LC)
         LC->TranslateControls(this);
     resize(420, sizeHint().height());
 }
 
-void TFVNomImportRenameDialog::SetDate(double date)
-{
-    Edit1->setDateTime(QlTDateTime::toDateTime(date));
-}
-
-void TFVNomImportRenameDialog::RadioButtonClick()
-{
-    Edit1->setEnabled(RadioButton2->isChecked());
-}
-
 void TFVNomImportRenameDialog::OKButtonClick()
 {
-    if (RadioButton2->isChecked() && m_taken && m_taken(QlTDateTime::fromDateTime(Edit1->dateTime()))) {
+    if (Refused()) {
         MdMessageDlg(FVText(TxtNomExists, QStringLiteral("Ein Bezugswert mit diesem Datum existiert bereits.")),
                      mtError, mbSet(mbOK), 0);
         Edit1->setFocus();
         return;
     }
     accept();
-}
-
-TFVClashAnswer TFVNomImportRenameDialog::Answer() const
-{
-    TFVClashAnswer answer = QlClashAnswerOf(*this, RadioButton2);
-    if (answer.action != TFVClashAnswer::Skip)
-        answer.Date = QlTDateTime::fromDateTime(Edit1->dateTime());
-    return answer;
 }
 
 // ---------------------------------------------------------------------------

@@ -118,44 +118,26 @@ private:
 
 // ---- Dialogs
 
-class TVKMammoImportRenameDialog : public QDialog
+class TVKMammoImportRenameDialog : public TQlNameClashDialog
 {
     Q_OBJECT
 
 public:
     explicit TVKMammoImportRenameDialog(QWidget *parent = nullptr);
-    void SetName(const QString &name);
-    void SetTakenCheck(std::function<bool(const QString &)> taken) { m_taken = std::move(taken); }
-    TVKClashAnswer Answer() const;
     void OKButtonClick();
 
-    QRadioButton *RadioButton1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
-    QLineEdit *Edit1 = nullptr;
     QLabel *ErrorLabel = nullptr;
-
-private:
-    std::function<bool(const QString &)> m_taken;
 };
 
-class TVKNomImportRenameDialog : public QDialog
+class TVKNomImportRenameDialog : public TQlDateClashDialog
 {
     Q_OBJECT
 
 public:
     explicit TVKNomImportRenameDialog(QWidget *parent = nullptr);
-    void SetDate(double date);
-    void SetTakenCheck(std::function<bool(double)> taken) { m_taken = std::move(taken); }
-    TVKClashAnswer Answer() const;
     void OKButtonClick();
 
-    QRadioButton *RadioButton1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
-    QDateTimeEdit *Edit1 = nullptr;
     QLabel *ErrorLabel = nullptr;
-
-private:
-    std::function<bool(double)> m_taken;
 };
 
 // The import wizard. Pages: 0 file, 1 unpacking, 2 options, 3 import.

@@ -72,19 +72,13 @@ QLabel *errorLabel(QDialog *dialog)
 
 } // namespace
 
-TVKMammoImportRenameDialog::TVKMammoImportRenameDialog(QWidget *parent) : QDialog(parent)
+TVKMammoImportRenameDialog::TVKMammoImportRenameDialog(QWidget *parent) : TQlNameClashDialog(parent)
 {
     setObjectName(QStringLiteral("TVKMammoImportRenameDialog"));
     setWindowTitle(VKXText(TxtUnitExistsCaption, QStringLiteral("Mammoanlage existiert bereits")));
     auto *layout = new QVBoxLayout(this);
-    RadioButton1 = new QRadioButton(VKXText(TxtUnitInsert, QStringLiteral("Daten in existierende Mammoanlage einfügen")), this);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setChecked(true);
-    RadioButton2 = new QRadioButton(VKXText(TxtUnitRename, QStringLiteral("Mammoanlage umbenennen")), this);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setEnabled(false);
+    RadioButton1->setText(VKXText(TxtUnitInsert, QStringLiteral("Daten in existierende Mammoanlage einfügen")));
+    RadioButton2->setText(VKXText(TxtUnitRename, QStringLiteral("Mammoanlage umbenennen")));
     layout->addWidget(RadioButton1);
     layout->addWidget(RadioButton2);
     layout->addWidget(new QLabel(VKXText(TxtNewName, QStringLiteral("neuer Name:")), this));
@@ -93,51 +87,27 @@ TVKMammoImportRenameDialog::TVKMammoImportRenameDialog(QWidget *parent) : QDialo
     layout->addWidget(ErrorLabel);
     QPushButton *ok = addOkCancel(this, layout);
     connect(ok, &QPushButton::clicked, this, &TVKMammoImportRenameDialog::OKButtonClick);
-    connect(RadioButton2, &QRadioButton::toggled, Edit1, &QLineEdit::setEnabled);
-}
-
-void TVKMammoImportRenameDialog::SetName(const QString &name)
-{
-    Edit1->setText(name);
-}
-
-TVKClashAnswer TVKMammoImportRenameDialog::Answer() const
-{
-    TVKClashAnswer answer = QlClashAnswerOf(*this, RadioButton2);
-    if (answer.action != TVKClashAnswer::Skip)
-        answer.Name = Edit1->text().trimmed();
-    return answer;
 }
 
 void TVKMammoImportRenameDialog::OKButtonClick()
 {
-    if (RadioButton2->isChecked()) {
-        const QString name = Edit1->text().trimmed();
-        if (name.isEmpty() || (m_taken && m_taken(name))) {
-            ErrorLabel->setText(VKXText(TxtUnitExists, QStringLiteral("Es existiert bereits eine Mammoanlage mit diesem Namen.")));
-            ErrorLabel->show();
-            Edit1->setFocus();
-            Edit1->selectAll();
-            return;
-        }
+    if (Refused()) {
+        ErrorLabel->setText(VKXText(TxtUnitExists, QStringLiteral("Es existiert bereits eine Mammoanlage mit diesem Namen.")));
+        ErrorLabel->show();
+        Edit1->setFocus();
+        Edit1->selectAll();
+        return;
     }
     accept();
 }
 
-TVKNomImportRenameDialog::TVKNomImportRenameDialog(QWidget *parent) : QDialog(parent)
+TVKNomImportRenameDialog::TVKNomImportRenameDialog(QWidget *parent) : TQlDateClashDialog(parent)
 {
     setObjectName(QStringLiteral("TVKNomImportRenameDialog"));
     setWindowTitle(VKXText(TxtNomExistsCaption, QStringLiteral("Bezugswert existiert bereits")));
     auto *layout = new QVBoxLayout(this);
-    RadioButton1 = new QRadioButton(VKXText(TxtNomInsert, QStringLiteral("Daten in existierenden Bezugswert einfügen")), this);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setChecked(true);
-    RadioButton2 = new QRadioButton(VKXText(TxtNomRename, QStringLiteral("Bezugswert umbenennen")), this);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    Edit1 = new QDateTimeEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setCalendarPopup(true);
-    Edit1->setEnabled(false);
+    RadioButton1->setText(VKXText(TxtNomInsert, QStringLiteral("Daten in existierenden Bezugswert einfügen")));
+    RadioButton2->setText(VKXText(TxtNomRename, QStringLiteral("Bezugswert umbenennen")));
     layout->addWidget(RadioButton1);
     layout->addWidget(RadioButton2);
     layout->addWidget(new QLabel(VKXText(TxtNewDate, QStringLiteral("neuer Datum:")), this));
@@ -146,25 +116,11 @@ TVKNomImportRenameDialog::TVKNomImportRenameDialog(QWidget *parent) : QDialog(pa
     layout->addWidget(ErrorLabel);
     QPushButton *ok = addOkCancel(this, layout);
     connect(ok, &QPushButton::clicked, this, &TVKNomImportRenameDialog::OKButtonClick);
-    connect(RadioButton2, &QRadioButton::toggled, Edit1, &QDateTimeEdit::setEnabled);
-}
-
-void TVKNomImportRenameDialog::SetDate(double date)
-{
-    Edit1->setDateTime(QlTDateTime::toDateTime(date));
-}
-
-TVKClashAnswer TVKNomImportRenameDialog::Answer() const
-{
-    TVKClashAnswer answer = QlClashAnswerOf(*this, RadioButton2);
-    if (answer.action != TVKClashAnswer::Skip)
-        answer.Date = QlTDateTime::fromDateTime(Edit1->dateTime());
-    return answer;
 }
 
 void TVKNomImportRenameDialog::OKButtonClick()
 {
-    if (RadioButton2->isChecked() && m_taken && m_taken(QlTDateTime::fromDateTime(Edit1->dateTime()))) {
+    if (Refused()) {
         ErrorLabel->setText(VKXText(TxtNomExists, QStringLiteral("Es existiert bereits ein Bezugswert mit diesem Datum.")));
         ErrorLabel->show();
         Edit1->setFocus();
