@@ -4,6 +4,7 @@
 #include "paradoxerror.h"
 #include "paradoxtable.h"
 #include "paradoxwriter.h"
+#include "qlconfigstore.h"
 #include "qlcp1252.h"
 #include "qldatabase.h"
 #include "qldatarecord.h"
@@ -1137,6 +1138,16 @@ QString TQlWorkTable::MissingColumn(const QStringList &columns) const
 
 // ---------------------------------------------------------------------------
 // Mail
+
+TQlMailSettings QlReadMailSettings(TQlConfigStore &config)
+{
+    TQlMailSettings settings;
+    settings.Enabled = config.GetIntValue(QStringLiteral("SMTP")) != 0;
+    settings.Host = config.GetMailValue(QStringLiteral("SMTPHost"));
+    settings.MailFrom = config.GetMailValue(QStringLiteral("SMTPMailFrom"));
+    settings.RcptTo = config.GetMailValue(QStringLiteral("SMTPRcptTo"));
+    return settings;
+}
 
 struct TQlSmtpMailer::Session
 {

@@ -383,6 +383,11 @@ struct TQlMailSettings
     QString RcptTo;
 };
 
+class TQlConfigStore;
+// The mail settings as the options dialog stores them in a module's
+// configuration table. Throws QlDatabaseError.
+QL_EXPORTED TQlMailSettings QlReadMailSettings(TQlConfigStore &config);
+
 // Sends one mail with one attachment through SMTP (libcurl, driven by a
 // timer on the object's thread, so the window stays responsive). No
 // authentication; subject and body "Quillane 3.0 Data"; the attachment

@@ -295,13 +295,7 @@ qint64 FVBuildContainer(const QString &dir, const QStringList &combNames, double
 TFVMailSettings FVReadMailSettings(const QString &databaseName)
 {
     TConfig config(databaseName);
-    TFVMailSettings settings;
-    bool ok = false;
-    settings.Enabled = config.GetStrValue(QStringLiteral("SMTP")).trimmed().toInt(&ok) != 0 && ok;
-    settings.Host = config.GetMailValue(QStringLiteral("SMTPHost"));
-    settings.MailFrom = config.GetMailValue(QStringLiteral("SMTPMailFrom"));
-    settings.RcptTo = config.GetMailValue(QStringLiteral("SMTPRcptTo"));
-    return settings;
+    return QlReadMailSettings(config);
 }
 
 // ---------------------------------------------------------------------------

@@ -236,12 +236,7 @@ qint64 VKBuildContainer(const QString &dir, const QStringList &unitNames, double
 TQlMailSettings VKReadMailSettings(const QString &databaseName)
 {
     TConfig config(databaseName);
-    TQlMailSettings settings;
-    settings.Enabled = config.GetIntValue(QStringLiteral("SMTP")) != 0;
-    settings.Host = config.GetMailValue(QStringLiteral("SMTPHost"));
-    settings.MailFrom = config.GetMailValue(QStringLiteral("SMTPMailFrom"));
-    settings.RcptTo = config.GetMailValue(QStringLiteral("SMTPRcptTo"));
-    return settings;
+    return QlReadMailSettings(config);
 }
 
 // ---------------------------------------------------------------------------
