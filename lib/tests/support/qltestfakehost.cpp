@@ -3,6 +3,9 @@
 
 #include "qlmodulemsg.h"
 
+#include <QMainWindow>
+#include <QMdiArea>
+
 QList<SentMessage> sentMessages;
 QStringList shownMessages;
 QWidget *hostMainForm = nullptr;
@@ -33,6 +36,17 @@ void ResetFakeHost()
     hostMainForm = nullptr;
     hostAnswer = defaultAnswer;
     hostOnSend = nullptr;
+}
+
+QMdiArea *ShowFakeHostWindow(std::unique_ptr<QMainWindow> &window, const QSize &size)
+{
+    window = std::make_unique<QMainWindow>();
+    auto *area = new QMdiArea;
+    window->setCentralWidget(area);
+    window->resize(size);
+    window->show();
+    hostMainForm = window.get();
+    return area;
 }
 
 extern "C" int32_t FakeHostSendMessage(int32_t token, int32_t target, intptr_t code, intptr_t param,

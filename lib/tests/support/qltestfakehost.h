@@ -6,8 +6,13 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
+#include <QSize>
 
+#include <functional>
+#include <memory>
+
+class QMainWindow;
+class QMdiArea;
 class QWidget;
 
 // The host as a module's code meets it when a test runs that code in its own
@@ -38,6 +43,10 @@ extern std::function<void()> hostOnSend;
 bool sent(intptr_t code, intptr_t param);
 // No messages, no main window, the default answers.
 void ResetFakeHost();
+
+// A new host main window of size with an MDI area in its middle, shown and
+// made hostMainForm; its MDI area.
+QMdiArea *ShowFakeHostWindow(std::unique_ptr<QMainWindow> &window, const QSize &size);
 
 // Messages to a module (target other than 0) reach nobody; the host itself
 // answers as above.

@@ -171,12 +171,7 @@ private slots:
         LC = new TLangCache(FVModuleID, QStringLiteral("QuilDB"));
         LC->SetLanguage(1);
         ResetFakeHost();
-        m_host = std::make_unique<QMainWindow>();
-        m_area = new QMdiArea;
-        m_host->setCentralWidget(m_area);
-        m_host->resize(1000, 700);
-        m_host->show();
-        hostMainForm = m_host.get();
+        m_area = ShowFakeHostWindow(m_host, QSize(1000, 700));
         m_onModal = nullptr;
     }
 

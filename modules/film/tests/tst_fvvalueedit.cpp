@@ -176,12 +176,7 @@ private slots:
         delete LC;
         LC = new TLangCache(FVModuleID, QStringLiteral("QuilDB"));
         LC->SetLanguage(1);
-        m_host = std::make_unique<QMainWindow>();
-        auto *area = new QMdiArea;
-        m_host->setCentralWidget(area);
-        m_host->resize(1100, 800);
-        m_host->show();
-        hostMainForm = m_host.get();
+        ShowFakeHostWindow(m_host, QSize(1100, 800));
         m_onModal = nullptr;
     }
 

@@ -147,12 +147,7 @@ private slots:
         if (QByteArray(QTest::currentTestFunction()) != "emptyDatabaseGetsOneGroup")
             seed();
         ResetFakeHost();
-        m_host = std::make_unique<QMainWindow>();
-        m_area = new QMdiArea;
-        m_host->setCentralWidget(m_area);
-        m_host->resize(1200, 800);
-        m_host->show();
-        hostMainForm = m_host.get();
+        m_area = ShowFakeHostWindow(m_host, QSize(1200, 800));
         m_onModal = nullptr;
     }
 
