@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "qldatabase.h"
+#include "qltestwidgets.h"
 
 #ifndef QL_TESTUTIL_WITHOUT_MODULE
 #include "fvfeatures.h"
@@ -98,9 +99,7 @@ void whenModal(const std::function<void(QWidget *)> &f)
 
 void shoot(QWidget *widget, const QString &name)
 {
-    const QByteArray dir = qgetenv("QL_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        QVERIFY(widget->grab().save(QString::fromLocal8Bit(dir) + u'/' + name + QStringLiteral(".png")));
+    QVERIFY(SaveScreenshot(widget, name));
 }
 
 #ifndef QL_TESTUTIL_WITHOUT_MODULE

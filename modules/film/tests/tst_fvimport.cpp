@@ -18,6 +18,7 @@
 #include "qlmodulemsg.h"
 #include "qlregistry.h"
 #include "qltdatetime.h"
+#include "qltestwidgets.h"
 #include "testutil_film.h"
 
 #include <QCheckBox>
@@ -348,13 +349,6 @@ private:
     bool m_active = false;
 };
 
-void screenshot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
 } // namespace
 
 class TestFVImport : public QObject
@@ -535,7 +529,7 @@ void TestFVImport::roundTripIntoSecondDatabase()
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("ListBox1"));
     QCOMPARE(list->count(), 3);
     QCOMPARE(list->item(0)->text(), QStringLiteral("Ärztehaus Mammo"));
-    screenshot(&dialog, QStringLiteral("import-0-file"));
+    SaveScreenshot(&dialog, QStringLiteral("import-0-file"));
 
     auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
     QVERIFY(next->isEnabled());
@@ -544,19 +538,19 @@ void TestFVImport::roundTripIntoSecondDatabase()
     QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join('\n')));
     const QString temp = dialog.TempDir();
     QVERIFY(QFileInfo(temp).fileName().startsWith(QStringLiteral("QL3")));
-    screenshot(&dialog, QStringLiteral("import-1-prepared"));
+    SaveScreenshot(&dialog, QStringLiteral("import-1-prepared"));
     next->click();   // options
     QCOMPARE(dialog.PageIndex(), 2);
     dialog.findChild<QRadioButton *>(QStringLiteral("QLRadioButton1"))->setChecked(true);
     dialog.findChild<QLineEdit *>(QStringLiteral("QLEdit1"))->setText(QStringLiteral("Labor"));
-    screenshot(&dialog, QStringLiteral("import-2-options"));
+    SaveScreenshot(&dialog, QStringLiteral("import-2-options"));
     const QStringList before = dumpTables();
     next->click();   // import
     QCOMPARE(dialog.PageIndex(), 3);
     QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join('\n')));
     QCOMPARE(next->text(), QStringLiteral("Fertig"));
     QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("Button2"))->isVisible());
-    screenshot(&dialog, QStringLiteral("import-3-done"));
+    SaveScreenshot(&dialog, QStringLiteral("import-3-done"));
     QCOMPARE(dialog.Stats().Combs, 3);
     QCOMPARE(dialog.Stats().Noms, 3);
     QCOMPARE(dialog.Stats().Acts, 5);
@@ -944,7 +938,7 @@ void TestFVImport::wizardFromRegistryAndRenameDialogs()
             QWidget *w = QApplication::activeModalWidget();
             if (auto *combDialog = qobject_cast<TFVCombImportRenameDialog *>(w)) {
                 ++dialogs;
-                screenshot(combDialog, QStringLiteral("import-rename-comb"));
+                SaveScreenshot(combDialog, QStringLiteral("import-rename-comb"));
                 combDialog->RadioButton2->setChecked(true);
                 // A name in use is refused first, a new one taken.
                 combDialog->Edit1->setText(QStringLiteral("b thorax"));

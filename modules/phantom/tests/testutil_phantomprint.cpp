@@ -2,6 +2,7 @@
 #include "testutil_phantomprint.h"
 
 #include "qltdatetime.h"
+#include "qltestwidgets.h"
 #include "testutil_phantom.h"
 
 #include <QDir>
@@ -119,7 +120,5 @@ void SetActFeat(int value)
 
 void SaveSample(const QImage &image, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        QVERIFY(image.save(QDir(dir).filePath(name + QStringLiteral(".png"))));
+    QVERIFY(SaveScreenshot(image, name));
 }
