@@ -50,6 +50,26 @@ int32_t QlDispatchModuleFunction(const TQlModuleContext &context, int32_t funcNo
     return 0;
 }
 
+bool QlAnswerCommonMessage(TQlModuleContext &context, intptr_t code, intptr_t param, int32_t oldest,
+                           int32_t newest, intptr_t (*failureAnswer)(intptr_t), void (*translate)(), intptr_t &answer)
+{
+    if (code == MM_CHECK_FILE_VERSION) {
+        answer = QlCheckFileVersion(param, oldest, newest);
+        return true;
+    }
+    if (!context.Started()) {
+        answer = failureAnswer ? failureAnswer(code) : 0;
+        return true;
+    }
+    if (code != MM_LANGUAGE_CHANGED)
+        return false;
+    QlChangeLanguage(context.MsgQueue, *context.LC, int32_t(param));
+    if (translate)
+        translate();
+    answer = 0;
+    return true;
+}
+
 void QlStartLangCache(TLangCache *&lc, int32_t moduleId, int32_t language)
 {
     QlFreeLangCache(lc);

@@ -117,6 +117,37 @@ struct TQlModuleContext
     }
 };
 
+// The context's members under the short names a module's code reads them by:
+// QL_DECLARE_MODULE_CONTEXT_NAMES() in the module's globals header and
+// QL_DEFINE_MODULE_CONTEXT_NAMES(context) in its source, in one namespace.
+// LC is the module's language cache, msgQueue its sender token, AppHModule
+// the host's instance handle, Major .. Release its file version.
+#define QL_DECLARE_MODULE_CONTEXT_NAMES()                                                                      \
+    extern TLangCache *&LC;                                                                                    \
+    extern int32_t &msgQueue;                                                                                  \
+    extern void *&AppHModule;                                                                                  \
+    extern QString &InstName;                                                                                  \
+    extern QString &InstAddr1;                                                                                 \
+    extern QString &InstAddr2;                                                                                 \
+    extern QString &InstAddr3;                                                                                 \
+    extern int32_t &Major;                                                                                     \
+    extern int32_t &Minor;                                                                                     \
+    extern int32_t &Patch;                                                                                     \
+    extern int32_t &Release
+
+#define QL_DEFINE_MODULE_CONTEXT_NAMES(context)                                                                \
+    TLangCache *&LC = (context).LC;                                                                            \
+    int32_t &msgQueue = (context).MsgQueue;                                                                    \
+    void *&AppHModule = (context).AppHModule;                                                                  \
+    QString &InstName = (context).InstName;                                                                    \
+    QString &InstAddr1 = (context).InstAddr1;                                                                  \
+    QString &InstAddr2 = (context).InstAddr2;                                                                  \
+    QString &InstAddr3 = (context).InstAddr3;                                                                  \
+    int32_t &Major = (context).Major;                                                                          \
+    int32_t &Minor = (context).Minor;                                                                          \
+    int32_t &Patch = (context).Patch;                                                                          \
+    int32_t &Release = (context).Release
+
 // ModModuleInit's common part: binds the host's routines, keeps the sender
 // token, loads the texts of the host's current language, announces the module
 // when it does so and reads its file version (addressInModule: the address of
@@ -132,6 +163,16 @@ QL_MODULEENTRY_API int32_t QlModuleInit(TQlModuleContext &context, void *hostIns
 // nothing. Always 0.
 QL_MODULEENTRY_API int32_t QlDispatchModuleFunction(const TQlModuleContext &context, int32_t funcNo,
                                                     void (*openMainWindow)(), void (*purge)());
+
+// The part of a module message every module answers alike; true when code
+// was answered (into answer). MM_CHECK_FILE_VERSION compares the format with
+// oldest..newest, also before the module has started; before the start any
+// other message answers failureAnswer(code); MM_LANGUAGE_CHANGED reloads the
+// texts (QlChangeLanguage), then runs translate (null: nothing) and answers 0.
+// False for any other message to a started module.
+QL_MODULEENTRY_API bool QlAnswerCommonMessage(TQlModuleContext &context, intptr_t code, intptr_t param,
+                                              int32_t oldest, int32_t newest, intptr_t (*failureAnswer)(intptr_t),
+                                              void (*translate)(), intptr_t &answer);
 
 #undef QL_MODULEENTRY_API
 

@@ -175,6 +175,65 @@ private slots:
         QCOMPARE(lc, nullptr);
     }
 
+    void dispatchRunsTheNumberedFunctionOnlyOnceStarted_data()
+    {
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<int>("funcNo");
+        QTest::addColumn<QString>("ran");
+        QTest::newRow("open") << true << int(MF_OPEN_MAIN_WINDOW) << QStringLiteral("open");
+        QTest::newRow("purge") << true << int(MF_PURGE_DELETED) << QStringLiteral("purge");
+        QTest::newRow("unknown number") << true << 7 << QString();
+        QTest::newRow("open before the start") << false << int(MF_OPEN_MAIN_WINDOW) << QString();
+    }
+
+    void dispatchRunsTheNumberedFunctionOnlyOnceStarted()
+    {
+        QFETCH(bool, started);
+        QFETCH(int, funcNo);
+        QFETCH(QString, ran);
+        static QString called;
+        called.clear();
+        TQlModuleContext context;
+        // Only whether the cache exists is looked at here.
+        int stand = 0;
+        context.LC = started ? reinterpret_cast<TLangCache *>(&stand) : nullptr;
+        QCOMPARE(QlDispatchModuleFunction(context, funcNo, [] { called = QStringLiteral("open"); },
+                                          [] { called = QStringLiteral("purge"); }),
+                 0);
+        QCOMPARE(called, ran);
+        // A module without a purge ignores the number.
+        called.clear();
+        QCOMPARE(QlDispatchModuleFunction(context, MF_PURGE_DELETED, nullptr, nullptr), 0);
+        QCOMPARE(called, QString());
+    }
+
+    void commonMessagesBeforeTheStart()
+    {
+        TQlModuleContext context;
+        intptr_t answer = 99;
+        const auto failure = [](intptr_t code) { return code == MM_IMPORT_FILE ? intptr_t(-1) : intptr_t(0); };
+        QVERIFY(QlAnswerCommonMessage(context, MM_CHECK_FILE_VERSION, 7, 3, 6, failure, nullptr, answer));
+        QCOMPARE(answer, intptr_t(1));
+        QVERIFY(QlAnswerCommonMessage(context, MM_IMPORT_FILE, 0, 3, 6, failure, nullptr, answer));
+        QCOMPARE(answer, intptr_t(-1));
+        answer = 99;
+        QVERIFY(QlAnswerCommonMessage(context, MM_LANGUAGE_CHANGED, 1, 3, 6, nullptr, nullptr, answer));
+        QCOMPARE(answer, intptr_t(0));
+        QVERIFY(sent.isEmpty());
+    }
+
+    void otherMessagesOfAStartedModuleAreLeftToIt()
+    {
+        TQlModuleContext context;
+        int stand = 0;
+        context.LC = reinterpret_cast<TLangCache *>(&stand);
+        intptr_t answer = 99;
+        QVERIFY(!QlAnswerCommonMessage(context, MM_IMPORT_FILE, 0, 3, 6, nullptr, nullptr, answer));
+        QCOMPARE(answer, intptr_t(99));
+        QVERIFY(QlAnswerCommonMessage(context, MM_CHECK_FILE_VERSION, 2, 3, 6, nullptr, nullptr, answer));
+        QCOMPARE(answer, intptr_t(-1));
+    }
+
     // ---- The main window
 
     void bringForwardInMdiArea()

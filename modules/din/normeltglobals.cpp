@@ -5,18 +5,8 @@
 
 namespace Norv {
 
-TLangCache *&LC = NormeltContext.LC;
-int32_t &msgQueue = NormeltContext.MsgQueue;
-void *&AppHModule = NormeltContext.AppHModule;
-QString &InstName = NormeltContext.InstName;
-QString &InstAddr1 = NormeltContext.InstAddr1;
-QString &InstAddr2 = NormeltContext.InstAddr2;
-QString &InstAddr3 = NormeltContext.InstAddr3;
+QL_DEFINE_MODULE_CONTEXT_NAMES(NormeltContext);
 bool &FVLoaded = NormeltContext.FVLoaded;
-int32_t &Major = NormeltContext.Major;
-int32_t &Minor = NormeltContext.Minor;
-int32_t &Patch = NormeltContext.Patch;
-int32_t &Release = NormeltContext.Release;
 QPointer<QWidget> NorvMainForm;
 
 void SetRepairState()

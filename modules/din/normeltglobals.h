@@ -21,25 +21,12 @@ constexpr int32_t ExportFormat = 5;
 
 // What the module knows about itself and its binding to the host (nvmodule.cpp).
 extern TQlModuleContext NormeltContext;
-// The context's members under the names the module's code reads them by.
-// The module's language cache (module 4); null until the module starts.
-extern TLangCache *&LC;
-// The module's sender token for host messages, and the host's instance handle.
-extern int32_t &msgQueue;
-extern void *&AppHModule;
-// Institution name and address lines for the printouts.
-extern QString &InstName;
-extern QString &InstAddr1;
-extern QString &InstAddr2;
-extern QString &InstAddr3;
+// The context's members under the names the module's code reads them by
+// (LC, msgQueue, AppHModule, InstName, InstAddr1..3, Major .. Release).
+QL_DECLARE_MODULE_CONTEXT_NAMES();
 // The film-processing module (id 1) is loaded: only then are requests sent
 // to it and processor links changed.
 extern bool &FVLoaded;
-// The module's file version.
-extern int32_t &Major;
-extern int32_t &Minor;
-extern int32_t &Patch;
-extern int32_t &Release;
 // The module's one main window, null while none is open (it clears itself
 // when the window is destroyed).
 extern QPointer<QWidget> NorvMainForm;

@@ -93,16 +93,16 @@ int32_t FunctionDispatcher(int32_t funcNo)
 
 intptr_t ReceiveMsg(intptr_t code, intptr_t param)
 {
+    // Before the start every message answers 0: there is no window then.
+    intptr_t answer = 0;
+    const auto translate = [] {
+        if (auto *form = qobject_cast<TNorvMainForm *>(NorvMainForm.data()))
+            form->Translate();
+    };
+    if (QlAnswerCommonMessage(NormeltContext, code, param, ExportFormat, ExportFormat, nullptr, translate, answer))
+        return answer;
+
     switch (code) {
-    case MM_CHECK_FILE_VERSION:
-        return QlCheckFileVersion(param, ExportFormat, ExportFormat);
-    case MM_LANGUAGE_CHANGED:
-        if (ModuleStarted()) {
-            QlChangeLanguage(msgQueue, *LC, int32_t(param));
-            if (auto *form = qobject_cast<TNorvMainForm *>(NorvMainForm.data()))
-                form->Translate();
-        }
-        return 0;
     case MM_INSTITUTE_CHANGED:
         if (NorvMainForm)
             ReadInstitution();

@@ -91,17 +91,16 @@ intptr_t FVMessageFailureAnswer(intptr_t code)
 
 intptr_t FVReceiveMsg(intptr_t code, intptr_t param)
 {
-    if (code == MM_CHECK_FILE_VERSION)
-        return CheckFileVersion(param);
-    if (!FVModuleStarted())
-        return FVMessageFailureAnswer(code);
-
-    switch (code) {
-    case MM_LANGUAGE_CHANGED:
-        QlChangeLanguage(msgQueue, *LC, int32_t(param));
+    intptr_t answer = 0;
+    const auto translate = [] {
         if (KorveltForm)
             KorveltForm->Translate();
-        return 0;
+    };
+    if (QlAnswerCommonMessage(KorveltContext, code, param, FVOldestReadableFormat, FVNewestReadableFormat,
+                              &FVMessageFailureAnswer, translate, answer))
+        return answer;
+
+    switch (code) {
     case MM_HOST_SIZED:
         if (KorveltForm)
             KorveltForm->HostAppWMSize(int32_t(param));

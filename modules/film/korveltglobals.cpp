@@ -4,17 +4,7 @@
 #include "fvconfig.h"
 
 int KontFixSteps = 0;
-QString &InstName = KorveltContext.InstName;
-QString &InstAddr1 = KorveltContext.InstAddr1;
-QString &InstAddr2 = KorveltContext.InstAddr2;
-QString &InstAddr3 = KorveltContext.InstAddr3;
-TLangCache *&LC = KorveltContext.LC;
-void *&AppHModule = KorveltContext.AppHModule;
-int32_t &msgQueue = KorveltContext.MsgQueue;
-int32_t &Major = KorveltContext.Major;
-int32_t &Minor = KorveltContext.Minor;
-int32_t &Patch = KorveltContext.Patch;
-int32_t &Release = KorveltContext.Release;
+QL_DEFINE_MODULE_CONTEXT_NAMES(KorveltContext);
 
 void LoadConfigGlobals(const QString &databaseName)
 {

@@ -16,22 +16,9 @@
 extern int KontFixSteps;
 // What the module knows about itself and its binding to the host (fvmodule.cpp).
 extern TQlModuleContext KorveltContext;
-// The context's members under the names the module's code reads them by.
-// Institution name and address lines for the printouts.
-extern QString &InstName;
-extern QString &InstAddr1;
-extern QString &InstAddr2;
-extern QString &InstAddr3;
-// The module's language cache (module 1); null until the module starts.
-extern TLangCache *&LC;
-// The host's instance handle and the module's sender token.
-extern void *&AppHModule;
-extern int32_t &msgQueue;
-// The module's file version.
-extern int32_t &Major;
-extern int32_t &Minor;
-extern int32_t &Patch;
-extern int32_t &Release;
+// The context's members under the names the module's code reads them by
+// (LC, msgQueue, AppHModule, InstName, InstAddr1..3, Major .. Release).
+QL_DECLARE_MODULE_CONTEXT_NAMES();
 
 // Reads KontFixSteps (plain) and the institution values (library cipher)
 // from table "config" of the database. A value that is missing or not a

@@ -84,17 +84,16 @@ intptr_t VKMessageFailureAnswer(intptr_t code)
 
 intptr_t VKReceiveMsg(intptr_t code, intptr_t param)
 {
-    if (code == MM_CHECK_FILE_VERSION)
-        return CheckFileVersion(param);
-    if (!VKModuleStarted())
-        return VKMessageFailureAnswer(code);
-
-    switch (code) {
-    case MM_LANGUAGE_CHANGED:
-        QlChangeLanguage(msgQueue, *LC, int32_t(param));
+    intptr_t answer = 0;
+    const auto translate = [] {
         if (VKMainForm)
             VKMainForm->Translate();
-        return 0;
+    };
+    if (QlAnswerCommonMessage(VarmeltContext, code, param, VKOldestReadableFormat, VKNewestReadableFormat,
+                              &VKMessageFailureAnswer, translate, answer))
+        return answer;
+
+    switch (code) {
     case MM_IMPORT_FILE:
         if (!param)
             return -1;
@@ -128,11 +127,6 @@ QWidget *VKHostMainForm()
 
 // ---------------------------------------------------------------------------
 // Messages
-
-int32_t CheckFileVersion(intptr_t format)
-{
-    return QlCheckFileVersion(format, VKOldestReadableFormat, VKNewestReadableFormat);
-}
 
 int32_t ImportFile(const TImportFileRec &in)
 {

@@ -22,7 +22,8 @@ constexpr int32_t VKModuleMode = 2;
 // "Mammographie Varenkel", zero-terminated, owned by the module.
 extern const char VKModuleNameText[];
 
-// The export formats this module reads.
+// The export formats this module reads (MM_CHECK_FILE_VERSION answers 1 for
+// a newer one, -1 for an older one).
 constexpr int32_t VKOldestReadableFormat = 3;
 constexpr int32_t VKNewestReadableFormat = 6;
 
@@ -91,10 +92,6 @@ void VKReportFailure(const QString &entryPoint, const QString &message, bool sho
 intptr_t VKSendToHost(intptr_t code, intptr_t param, intptr_t fallback = 0);
 // The host's main window (HM_GET_MAIN_FORM), null when there is none.
 QWidget *VKHostMainForm();
-
-// MM_CHECK_FILE_VERSION: 1 for a format newer than this module reads (above
-// 6), -1 for one older (below 3), 0 for 3 to 6.
-int32_t CheckFileVersion(intptr_t format);
 
 // MM_IMPORT_FILE: runs the import dialog on a copy of rec's file name. 0
 // when it imported the file, -1 when it was cancelled or failed (the host
