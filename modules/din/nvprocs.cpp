@@ -77,14 +77,4 @@ QString Get2SubText(const QString &t, const QString &a, const QString &b)
     return a + t + b;
 }
 
-void ReadDialogSettings(QWidget *root, const QString &name)
-{
-    QlReadDialogSettings(root, TDialogSettings::KeyPath(name));
-}
-
-void WriteDialogSettings(QWidget *root, const QString &name)
-{
-    QlWriteDialogSettings(root, TDialogSettings::KeyPath(name));
-}
-
 } // namespace Norv

@@ -2,6 +2,8 @@
 #ifndef QL_NVPROCS_H
 #define QL_NVPROCS_H
 
+#include "qlmoduledialogsettings.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -37,10 +39,12 @@ QString GetL2SubText(int32_t id, const QString &s1, const QString &s2);
 // a + t + b.
 QString Get2SubText(const QString &t, const QString &a, const QString &b);
 
-// Remembered control states of a dialog under the module's settings key
-// (section `name`).
-void ReadDialogSettings(QWidget *root, const QString &name);
-void WriteDialogSettings(QWidget *root, const QString &name);
+// Dialog settings under "\Software\Tarnvik\Quillane30\Norv\Settings\<section>":
+// remembered control states of a dialog, one section per dialog.
+inline constexpr char SettingsKey[] = "Norv";
+using TDialogSettings = TQlModuleDialogSettings<SettingsKey>;
+inline constexpr auto ReadDialogSettings = &TDialogSettings::Read;
+inline constexpr auto WriteDialogSettings = &TDialogSettings::Write;
 
 } // namespace Norv
 

@@ -937,13 +937,4 @@ void TNorvMonthly::WriteFields(QlDataSet &ds)
     setS(ds, "DmoBemerkung", m_bemerkung);
 }
 
-// ---------------------------------------------------------------------------
-
-TDialogSettings::TDialogSettings(const QString &section) : TQlDialogSettings(KeyPath(section)) {}
-
-QString TDialogSettings::KeyPath(const QString &section)
-{
-    return QStringLiteral("\\Software\\Tarnvik\\Quillane30\\Norv\\Settings\\") + section;
-}
-
 } // namespace Norv

@@ -586,14 +586,6 @@ struct TConf
     int32_t FS = 0;
 };
 
-// Dialog settings under "\Software\Tarnvik\Quillane30\Norv\Settings\<section>".
-class TDialogSettings : public TQlDialogSettings
-{
-public:
-    explicit TDialogSettings(const QString &section);
-    static QString KeyPath(const QString &section);
-};
-
 } // namespace Norv
 
 #endif
