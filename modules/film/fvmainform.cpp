@@ -77,7 +77,7 @@ TKorveltForm::TKorveltForm(QWidget *parent)
     // Both import and export apply while this window is active: what
     // another installation exported comes in through here.
     : TQlModuleMainForm(
-          3, true, LC, [](intptr_t code, intptr_t param) { FVSendToHost(code, param); },
+          3, true, LC, [](intptr_t code, intptr_t param) { KorveltContext.SendToHost(code, param); },
           [](const QString &where, const QString &message) {
               QApplication::restoreOverrideCursor();
               FVReportFailure(where, message, true);

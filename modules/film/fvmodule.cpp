@@ -39,7 +39,7 @@ void openMainWindow()
     }
     if (!mainWindowFactory)
         return;
-    TFVMainWindow *window = mainWindowFactory(FVHostMainForm());
+    TFVMainWindow *window = mainWindowFactory(KorveltContext.HostMainForm());
     if (window && !KorveltForm)
         KorveltForm = window;
 }
@@ -64,11 +64,6 @@ int32_t FVModuleFree()
     QlFreeLangCache(LC);
     CloseLangTables();
     return 0;
-}
-
-bool FVModuleStarted()
-{
-    return KorveltContext.Started();
 }
 
 int32_t FVFunctionDispatcher(int32_t funcNo)
@@ -139,19 +134,6 @@ void FVReportFailure(const QString &entryPoint, const QString &message, bool sho
 }
 
 // ---------------------------------------------------------------------------
-// Host requests
-
-intptr_t FVSendToHost(intptr_t code, intptr_t param, intptr_t fallback)
-{
-    return KorveltContext.SendToHost(code, param, fallback);
-}
-
-QWidget *FVHostMainForm()
-{
-    return KorveltContext.HostMainForm();
-}
-
-// ---------------------------------------------------------------------------
 // File versions and purge
 
 int32_t CheckFileVersion(intptr_t format)
@@ -176,14 +158,14 @@ void PurgeDeletedRecords()
 
     // The host takes no action on either; they bracket the work, and the
     // end goes out also when the purge fails (nothing was removed then).
-    FVSendToHost(HM_PROGRESS_START, 100);
+    KorveltContext.SendToHost(HM_PROGRESS_START, 100);
     try {
         QlPurgeDeletedRecords(QStringLiteral("Quil3"), levels);
     } catch (...) {
-        FVSendToHost(HM_PROGRESS_END, 0);
+        KorveltContext.SendToHost(HM_PROGRESS_END, 0);
         throw;
     }
-    FVSendToHost(HM_PROGRESS_END, 0);
+    KorveltContext.SendToHost(HM_PROGRESS_END, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -298,7 +280,7 @@ int32_t GetNomData(TFVNomDataRec &rec)
     if (!gotoComb(nav, combId))
         return -1;
 
-    QPointer<TFVNomSelectDialog> dialog = new TFVNomSelectDialog(FVHostMainForm());
+    QPointer<TFVNomSelectDialog> dialog = new TFVNomSelectDialog(KorveltContext.HostMainForm());
     dialog->SetStartNav(&nav);
     const int result = dialog->exec();
     if (!dialog)

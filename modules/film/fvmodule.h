@@ -16,7 +16,8 @@ class QWidget;
 // the mammography modules. The extern "C" entry points (korvelt.cpp) call
 // these and catch whatever they throw; everything runs on the user-interface
 // thread. The module's version and constants are answered from its context
-// (KorveltContext, korveltglobals.h).
+// (KorveltContext, korveltglobals.h), which also tells whether it has started
+// and carries its requests to the host.
 
 constexpr int32_t FVModuleID = 1;
 constexpr int32_t FVModuleMode = 2;
@@ -70,8 +71,6 @@ int32_t FVModuleInit(void *hostInstance, int32_t senderToken);
 // Frees LC and the module's open text table; 0. The module is unstarted
 // afterwards. An open main window stays: it belongs to the host's window.
 int32_t FVModuleFree();
-// True between a successful FVModuleInit and FVModuleFree.
-bool FVModuleStarted();
 
 // Function 0 opens or brings forward the main window, 1 purges the records
 // marked as deleted; any other number does nothing. Always 0; nothing
@@ -93,13 +92,6 @@ intptr_t FVMessageFailureAnswer(intptr_t code);
 // host's message dialogs. Without the host's routines it goes to the
 // program's warning output only.
 void FVReportFailure(const QString &entryPoint, const QString &message, bool showToUser);
-
-// ---------------------------------------------------------------------------
-// Requests to the host (receiver 0) with the module's sender token. The
-// answer, or `fallback` while the host's routines are not bound.
-intptr_t FVSendToHost(intptr_t code, intptr_t param, intptr_t fallback = 0);
-// The host's main window (HM_GET_MAIN_FORM), null when there is none.
-QWidget *FVHostMainForm();
 
 // ---------------------------------------------------------------------------
 // The module's work behind the messages and the dispatcher.

@@ -288,13 +288,13 @@ void TVKDailyWizard::Notebook1PageChanged(int index)
 
 void TVKDailyWizard::Button1Click()
 {
-    VKSendToHost(HM_DENSO_COMMAND, 0);
+    VarmeltContext.SendToHost(HM_DENSO_COMMAND, 0);
     // The instrument needs a second between the two requests; the window
     // stays responsive meanwhile and the request is dropped if it closed.
     QPointer<TVKDailyWizard> self(this);
     QTimer::singleShot(1000, this, [self] {
         if (self)
-            VKSendToHost(HM_DENSO_COMMAND, 1);
+            VarmeltContext.SendToHost(HM_DENSO_COMMAND, 1);
     });
 }
 

@@ -110,7 +110,7 @@ TVKMainForm::TVKMainForm(QWidget *parent)
     // Bit 1 import, bit 0 export: both, or the module's import would be out
     // of reach.
     : TQlModuleMainForm(
-          3, true, LC, [](intptr_t code, intptr_t param) { VKSendToHost(int32_t(code), param); },
+          3, true, LC, [](intptr_t code, intptr_t param) { VarmeltContext.SendToHost(int32_t(code), param); },
           VKFormParts::reportFailure,
           parent)
 {
@@ -141,7 +141,7 @@ TVKMainForm::TVKMainForm(QWidget *parent)
     layout->addWidget(m_pages[0], 1);
     buildMenus();
 
-    m_intake.HostSend = [](int32_t code, intptr_t param) { VKSendToHost(code, param); };
+    m_intake.HostSend = [](int32_t code, intptr_t param) { VarmeltContext.SendToHost(code, param); };
     m_intake.SingleDensity = [this](int hundredths) {
         auto *edit = qobject_cast<QLineEdit *>(focusWidget());
         if (!edit || !IsDensityEdit(edit))

@@ -33,8 +33,8 @@ void openMainWindow()
         return;
     // Asked each time a window is created: the window and its dialogs offer
     // the film-processing links only while that module is loaded.
-    FVLoaded = VKSendToHost(HM_QUERY_MODULE_LOADED, 1) == 1;
-    TVKMainWindow *window = mainWindowFactory(VKHostMainForm());
+    FVLoaded = VarmeltContext.SendToHost(HM_QUERY_MODULE_LOADED, 1) == 1;
+    TVKMainWindow *window = mainWindowFactory(VarmeltContext.HostMainForm());
     if (!window)
         return;
     VKMainForm = window;
@@ -65,11 +65,6 @@ int32_t VKModuleFree()
 {
     QlFreeLangCache(LC);
     return 0;
-}
-
-bool VKModuleStarted()
-{
-    return VarmeltContext.Started();
 }
 
 int32_t VKFunctionDispatcher(int32_t funcNo)
@@ -113,19 +108,6 @@ void VKReportFailure(const QString &entryPoint, const QString &message, bool sho
 }
 
 // ---------------------------------------------------------------------------
-// Host requests
-
-intptr_t VKSendToHost(intptr_t code, intptr_t param, intptr_t fallback)
-{
-    return VarmeltContext.SendToHost(code, param, fallback);
-}
-
-QWidget *VKHostMainForm()
-{
-    return VarmeltContext.HostMainForm();
-}
-
-// ---------------------------------------------------------------------------
 // Messages
 
 int32_t ImportFile(const TImportFileRec &in)
@@ -159,12 +141,12 @@ void PurgeDeletedRecords()
 
     // The host takes no action on either; they bracket the work, and the
     // end goes out also when the purge fails (nothing was removed then).
-    VKSendToHost(HM_PROGRESS_START, 100);
+    VarmeltContext.SendToHost(HM_PROGRESS_START, 100);
     try {
         QlPurgeDeletedRecords(QStringLiteral("Quil3"), levels);
     } catch (...) {
-        VKSendToHost(HM_PROGRESS_END, 0);
+        VarmeltContext.SendToHost(HM_PROGRESS_END, 0);
         throw;
     }
-    VKSendToHost(HM_PROGRESS_END, 0);
+    VarmeltContext.SendToHost(HM_PROGRESS_END, 0);
 }

@@ -15,7 +15,8 @@ class QWidget;
 // function dispatcher and the module messages it answers. The extern "C"
 // entry points (varmelt.cpp) call these and catch whatever they throw;
 // everything runs on the user-interface thread. The module's version and
-// constants are answered from its context (VarmeltContext, varmeltglobals.h).
+// constants are answered from its context (VarmeltContext, varmeltglobals.h),
+// which also tells whether it has started and carries its requests to the host.
 
 constexpr int32_t VKModuleID = 3;
 constexpr int32_t VKModuleMode = 2;
@@ -66,8 +67,6 @@ void SetImportRunner(TVKImportRunner runner);
 int32_t VKModuleInit(void *hostInstance, int32_t senderToken);
 // Frees LC; 0. An open main window stays: it belongs to the host's window.
 int32_t VKModuleFree();
-// True between a successful VKModuleInit and VKModuleFree.
-bool VKModuleStarted();
 
 // Function 0 opens or brings forward the main window, 1 purges the records
 // marked as deleted; any other number does nothing. Always 0; nothing happens
@@ -86,12 +85,6 @@ intptr_t VKMessageFailureAnswer(intptr_t code);
 // user's own actions (showToUser), shows it in an error box. Without the
 // host's routines it goes to the program's warning output only.
 void VKReportFailure(const QString &entryPoint, const QString &message, bool showToUser);
-
-// A request to the host (receiver 0) with the module's sender token: the
-// answer, or `fallback` while the host's routines are not bound.
-intptr_t VKSendToHost(intptr_t code, intptr_t param, intptr_t fallback = 0);
-// The host's main window (HM_GET_MAIN_FORM), null when there is none.
-QWidget *VKHostMainForm();
 
 // MM_IMPORT_FILE: runs the import dialog on a copy of rec's file name. 0
 // when it imported the file, -1 when it was cancelled or failed (the host

@@ -6,6 +6,7 @@
 #include "qldataset.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "varmeltglobals.h"
 #include "vkeditdialogs.h"
 #include "vkmodule.h"
 #include "vkprocs.h"
@@ -146,7 +147,7 @@ bool TVKWizardBase::IsDensityEdit(const QWidget *widget)
 
 void TVKWizardBase::WertvonScannereinlesen1Click()
 {
-    VKSendToHost(HM_DENSO_COMMAND, 2);
+    VarmeltContext.SendToHost(HM_DENSO_COMMAND, 2);
 }
 
 QVBoxLayout *TVKWizardBase::addPage(const char *name)

@@ -312,7 +312,7 @@ private slots:
         // fails, the module stays unstarted and still answers safely.
         QVERIFY(!LC);
         QCOMPARE(FVModuleInit(dlopen(nullptr, RTLD_NOW), SenderToken(FVModuleID)), -1);
-        QVERIFY(!FVModuleStarted());
+        QVERIFY(!KorveltContext.Started());
         QVERIFY(!LC);
         QCOMPARE(KorveltContext.Version(), 0);
         QCOMPARE(FVFunctionDispatcher(MF_OPEN_MAIN_WINDOW), 0);

@@ -120,7 +120,7 @@ private slots:
         // fails, the module stays unstarted and still answers safely.
         QVERIFY(!LC);
         QCOMPARE(VKModuleInit(dlopen(nullptr, RTLD_NOW), SenderToken(VKModuleID)), -1);
-        QVERIFY(!VKModuleStarted());
+        QVERIFY(!VarmeltContext.Started());
         QCOMPARE(VarmeltContext.Version(), 0);
         exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Weg', 1)"));
         QCOMPARE(VKFunctionDispatcher(MF_PURGE_DELETED), 0);
