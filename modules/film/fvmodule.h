@@ -3,6 +3,7 @@
 #define QL_FVMODULE_H
 
 #include "qlmodulemsg.h"
+#include "qlmodulewindow.h"
 
 #include <QString>
 
@@ -34,20 +35,13 @@ constexpr int32_t FVNewestReadableFormat = 4;
 // is built elsewhere; it implements this interface, sets KorveltForm to
 // itself when it is created and back to null when it is destroyed.
 
-class TFVMainWindow
+class TFVMainWindow : public TQlModuleWindow
 {
 public:
-    virtual ~TFVMainWindow() = default;
-    // The widget that is shown (an MDI child of the host's main window).
-    virtual QWidget *Window() = 0;
-    // Takes the texts of the current language.
-    virtual void Translate() = 0;
     // The host's main window was resized (0 restored, 1 minimised, 2 maximised).
     virtual void HostAppWMSize(int32_t sizeType) = 0;
     // Moves to a measurement that another module has just stored.
     virtual void GotoActRec(int32_t combId, int32_t actId) = 0;
-    // The institution's name or address changed in the host's options.
-    virtual void InstituteChanged() = 0;
 };
 
 // The one open main window, or null.

@@ -3,6 +3,7 @@
 #define QL_VKMODULE_H
 
 #include "qlmodulemsg.h"
+#include "qlmodulewindow.h"
 
 #include <QString>
 
@@ -32,16 +33,8 @@ constexpr int32_t VKNewestReadableFormat = 6;
 // The module's main window, as the entry points see it. The window itself is
 // built elsewhere; it implements this interface and keeps VKMainForm
 // (varmeltglobals.h) pointing at itself while it exists.
-class TVKMainWindow
+class TVKMainWindow : public TQlModuleWindow
 {
-public:
-    virtual ~TVKMainWindow() = default;
-    // The widget that is shown (an MDI child of the host's main window).
-    virtual QWidget *Window() = 0;
-    // Takes the texts of the current language.
-    virtual void Translate() = 0;
-    // Reads the institution's name and address again.
-    virtual void InstituteChanged() = 0;
 };
 
 // Creates the main window with the host's main window as its owner (null
