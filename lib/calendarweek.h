@@ -2,6 +2,8 @@
 #ifndef QL_CALENDARWEEK_H
 #define QL_CALENDARWEEK_H
 
+#include "qllib_export.h"
+
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
@@ -34,24 +36,24 @@ struct CalendarWeek
 
 // The week and week-based year of date. Throws QlException for an invalid date
 // or one outside the years 1..9999.
-__attribute__((visibility("default"))) CalendarWeek DateToWeek(const QDate &date);
+QL_LIB_EXPORT CalendarWeek DateToWeek(const QDate &date);
 
 // The Monday of week `week` of the week-based year `year`. Week numbers past the
 // last week of the year (or 0 and below) simply count on from week 1, so
 // WeekToDate(0, y) is the Monday of the last week of y - 1. Throws QlException
 // when year is outside 1..9999.
-__attribute__((visibility("default"))) QDate WeekToDate(int week, int year);
+QL_LIB_EXPORT QDate WeekToDate(int week, int year);
 
 // The day of the year, 1 for 1 January, 366 for 31 December of a leap year;
 // 0 for an invalid date.
-__attribute__((visibility("default"))) quint16 TagImJahr(const QDate &date);
+QL_LIB_EXPORT quint16 TagImJahr(const QDate &date);
 
 // Easter Sunday of year in the Gregorian calendar, valid for every year (not
 // only for a century range); an invalid QDate when year is outside 1..9999.
-__attribute__((visibility("default"))) QDate EasterSunday(int year);
+QL_LIB_EXPORT QDate EasterSunday(int year);
 
 // The holidays and special days of one year, as FeiertageBerechnen fills them.
-struct __attribute__((visibility("default"))) HolidayTable
+struct QL_LIB_EXPORT HolidayTable
 {
     // Highest code of a holiday; FeiertagName gives its name.
     static constexpr quint8 LastHoliday = 19;
@@ -75,14 +77,14 @@ struct __attribute__((visibility("default"))) HolidayTable
 // holiday wins over the special day, and among each kind the later one in
 // the computation wins (Ascension on 1 May shows as Ascension).
 // Throws QlException when year is 0 or above 9999.
-__attribute__((visibility("default"))) HolidayTable FeiertageBerechnen(quint16 year, int config = 0);
+QL_LIB_EXPORT HolidayTable FeiertageBerechnen(quint16 year, int config = 0);
 
 // The German name of a holiday or special-day code of HolidayTable
 // ("Neujahr" for 1, "Mariä Lichtmeß" for 255); empty for 0 and unused codes.
-__attribute__((visibility("default"))) QString FeiertagName(int code);
+QL_LIB_EXPORT QString FeiertagName(int code);
 
 // The German name of a weekday, 1 = Monday .. 7 = Sunday (QDate::dayOfWeek);
 // empty outside that range.
-__attribute__((visibility("default"))) QString WochentagName(int dayOfWeek);
+QL_LIB_EXPORT QString WochentagName(int dayOfWeek);
 
 #endif

@@ -2,6 +2,8 @@
 #ifndef QL_DATECHART_H
 #define QL_DATECHART_H
 
+#include "qllib_export.h"
+
 #include "qlcanvas.h"
 
 #include <QColor>
@@ -68,7 +70,7 @@ inline constexpr double QlChartStartMinValue = 2147483647.0;
 
 // A pen description: width in device units and one colour, kept with alpha
 // (the bitmap colour) and read without it for paper.
-class __attribute__((visibility("default"))) TChartLine
+class QL_LIB_EXPORT TChartLine
 {
 public:
     TChartLine() = default;
@@ -100,7 +102,7 @@ private:
 };
 
 // The values of one graph at one date. Min, Average and Max follow the values.
-class __attribute__((visibility("default"))) TChartSample
+class QL_LIB_EXPORT TChartSample
 {
 public:
     TChartSample(double date, double value);
@@ -131,7 +133,7 @@ private:
 
 // One graph: its samples in the order they were added, its extremes, its
 // title and its pen (black). Owns its samples.
-class __attribute__((visibility("default"))) TChartGraph
+class QL_LIB_EXPORT TChartGraph
 {
 public:
     TChartGraph() = default;
@@ -174,7 +176,7 @@ private:
     std::vector<std::unique_ptr<TChartSample>> m_samples;
 };
 
-class __attribute__((visibility("default"))) TDateChart
+class QL_LIB_EXPORT TDateChart
 {
 public:
     TDateChart();

@@ -2,6 +2,8 @@
 #ifndef QL_DENSO_H
 #define QL_DENSO_H
 
+#include "qllib_export.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -44,7 +46,7 @@ enum TCommand : uint8_t {
 // (the base density comes from a "K" reply, as dcDmin). The date of a "U"
 // reply has a place of its own behind them, so that it is an ordinary aligned
 // double; nothing reads a date through the steps.
-struct __attribute__((visibility("default"))) TResponse
+struct QL_LIB_EXPORT TResponse
 {
     TResponse() : Kind(dcError), Steps{}, Date(0) {}
 
@@ -61,7 +63,7 @@ static_assert(offsetof(TResponse, Value) == 4);
 static_assert(offsetof(TResponse, Steps) == 4);
 static_assert(sizeof(TResponse::Steps) == 44);
 
-class __attribute__((visibility("default"))) TDenso
+class QL_LIB_EXPORT TDenso
 {
 public:
     // ComPort 2, ScanType "10", not connected.

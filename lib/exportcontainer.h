@@ -2,6 +2,8 @@
 #ifndef QL_EXPORTCONTAINER_H
 #define QL_EXPORTCONTAINER_H
 
+#include "qllib_export.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -60,7 +62,7 @@ inline constexpr char ContainerFileName[] = "quilexp.ql3";
 
 }
 
-struct __attribute__((visibility("default"))) TExportHeader
+struct QL_LIB_EXPORT TExportHeader
 {
     quint32 Magic = 0;
     quint32 ModuleID = 0;
@@ -101,41 +103,41 @@ enum class TExportCheck {
 
 // Reading. Each answers false when the data are too short for what it reads
 // (or, for the info chunk, inconsistent); the output is then unspecified.
-__attribute__((visibility("default"))) bool ParseExportHeader(QByteArrayView data,
+QL_LIB_EXPORT bool ParseExportHeader(QByteArrayView data,
                                                               TExportHeader &header);
-__attribute__((visibility("default"))) bool ParseChunkHeader(QByteArrayView data, qsizetype offset,
+QL_LIB_EXPORT bool ParseChunkHeader(QByteArrayView data, qsizetype offset,
                                                              TExportChunkHeader &chunk);
 // payload: the info chunk's data (size bytes, behind its header). Names are
 // read as Windows-1252 after inverting their bytes back.
-__attribute__((visibility("default"))) bool ParseInfoChunk(QByteArrayView payload,
+QL_LIB_EXPORT bool ParseInfoChunk(QByteArrayView payload,
                                                            TExportInfo &info);
 
 // Walks header and chunks as a reader does: every chunk must carry the chunk
 // magic and a known type, fit into the data, and the last must end exactly
 // at its end; at least one file chunk must be there.
-__attribute__((visibility("default"))) TExportCheck CheckExportContainer(QByteArrayView data);
+QL_LIB_EXPORT TExportCheck CheckExportContainer(QByteArrayView data);
 
 // Reading from a file: sizes come from the file's own fields and are checked
 // against the bytes the file has left before anything is allocated.
 //
 // Reads size bytes from device's current position into payload; false (and
 // nothing read or allocated) when fewer bytes are left, or on a read error.
-__attribute__((visibility("default"))) bool ReadChunkPayload(QIODevice &device, quint32 size,
+QL_LIB_EXPORT bool ReadChunkPayload(QIODevice &device, quint32 size,
                                                              QByteArray &payload);
 // The same walk as CheckExportContainer over a whole file (from its start),
 // reading only chunk headers and info chunks; the position afterwards is
 // unspecified. A file that cannot be read is TooShort.
-__attribute__((visibility("default"))) TExportCheck CheckExportContainerFile(QIODevice &device);
+QL_LIB_EXPORT TExportCheck CheckExportContainerFile(QIODevice &device);
 
 // Writing: the pieces a writer appends one after the other.
-__attribute__((visibility("default"))) QByteArray BuildExportHeader(quint32 moduleId,
+QL_LIB_EXPORT QByteArray BuildExportHeader(quint32 moduleId,
                                                                     quint32 formatNumber);
 // The info chunk with its chunk header; names as Windows-1252.
-__attribute__((visibility("default"))) QByteArray BuildInfoChunk(const TExportInfo &info);
+QL_LIB_EXPORT QByteArray BuildInfoChunk(const TExportInfo &info);
 // A file chunk with its header carrying content under fileName (no folder).
-__attribute__((visibility("default"))) QByteArray BuildFileChunk(const QString &fileName,
+QL_LIB_EXPORT QByteArray BuildFileChunk(const QString &fileName,
                                                                  const QByteArray &content);
-__attribute__((visibility("default"))) QByteArray BuildChunkHeader(quint32 type, quint32 size,
+QL_LIB_EXPORT QByteArray BuildChunkHeader(quint32 type, quint32 size,
                                                                    quint32 extra);
 
 // The e-mail cipher, in place: the byte at file offset k is exclusive-or-ed
@@ -143,14 +145,14 @@ __attribute__((visibility("default"))) QByteArray BuildChunkHeader(quint32 type,
 // k mod 32 is 0 the byte stays as it is (so the phrase's last character is
 // never used). fileOffset is the offset of data[0] in the file, so a file can
 // be enciphered in pieces.
-__attribute__((visibility("default"))) void ApplyMailCipher(char *data, qsizetype size,
+QL_LIB_EXPORT void ApplyMailCipher(char *data, qsizetype size,
                                                             qint64 fileOffset = 0);
 // The whole of data enciphered (or deciphered: the cipher is its own inverse).
-__attribute__((visibility("default"))) QByteArray MailCipher(QByteArray data);
+QL_LIB_EXPORT QByteArray MailCipher(QByteArray data);
 // Enciphers source into target in blocks of MailCipherBlockSize, replacing
 // target. Throws QlException with the file's error when a file cannot be read
 // or written (a partial target is removed).
-__attribute__((visibility("default"))) void CryptExportFile(const QString &source,
+QL_LIB_EXPORT void CryptExportFile(const QString &source,
                                                             const QString &target);
 
 #endif

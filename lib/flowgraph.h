@@ -2,6 +2,8 @@
 #ifndef QL_FLOWGRAPH_H
 #define QL_FLOWGRAPH_H
 
+#include "qllib_export.h"
+
 #include <QColor>
 #include <QFlags>
 #include <QFont>
@@ -35,7 +37,7 @@ Q_DECLARE_FLAGS(TFlowGraphLimitSet, TFlowGraphLimit)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TFlowGraphLimitSet)
 
 // The values measured on one day. A sample always holds at least one value.
-class __attribute__((visibility("default"))) TFlowGraphSample
+class QL_LIB_EXPORT TFlowGraphSample
 {
 public:
     // One value; Min = Max = Average = value; visible.
@@ -69,7 +71,7 @@ private:
 };
 
 // The samples of one graph, owned by the list.
-class __attribute__((visibility("default"))) TFlowGraphSampleList
+class QL_LIB_EXPORT TFlowGraphSampleList
 {
 public:
     // Starting extremes: any real date or value widens them at once.
@@ -119,7 +121,7 @@ private:
 };
 
 // One graph: its samples and its colours.
-class __attribute__((visibility("default"))) TGraph
+class QL_LIB_EXPORT TGraph
 {
 public:
     TGraph();
@@ -142,7 +144,7 @@ private:
     TFlowGraphSampleList m_samples;
 };
 
-class __attribute__((visibility("default"))) TFlowGraph
+class QL_LIB_EXPORT TFlowGraph
 {
 public:
     // bitmap may be nullptr when the graph is only drawn through

@@ -2,6 +2,8 @@
 #ifndef QL_OVERVIEWGRID_H
 #define QL_OVERVIEWGRID_H
 
+#include "qllib_export.h"
+
 #include <QColor>
 #include <QImage>
 #include <QWidget>
@@ -15,15 +17,13 @@ class QFrame;
 class QlCanvas;
 class TDateChart;
 
-#define QL_GRID_EXPORT __attribute__((visibility("default")))
-
 // ---- The tolerance verdict of the overview grids of both mammography
 // modules. measured and target are hundredths; minus and plus are limits in
 // the quantity's own unit (x 100 to compare). A side whose limit is at or
 // below offAtOrBelow is switched off. -1: no verdict (measured or target
 // below 0); 0: inside (a value on a bound is inside); 1: outside.
 // The modules differ only in offAtOrBelow, which each passes explicitly.
-QL_GRID_EXPORT int QlTolOver(int measured, int target, double minus, double plus, double offAtOrBelow);
+QL_LIB_EXPORT int QlTolOver(int measured, int target, double minus, double plus, double offAtOrBelow);
 // The switch-off bound of ordinary tolerances: -1.0 and below is "not in use".
 inline constexpr double QlTolOffDefault = -1.0;
 
@@ -39,7 +39,7 @@ struct QlDaySlot
     double day = 0;
     friend bool operator==(const QlDaySlot &, const QlDaySlot &) = default;
 };
-QL_GRID_EXPORT std::vector<QlDaySlot> QlFillDayHoles(const std::vector<double> &dates);
+QL_LIB_EXPORT std::vector<QlDaySlot> QlFillDayHoles(const std::vector<double> &dates);
 
 // ---- Columns of a grid that intersect [left, right] of the window, with
 // the horizontal scroll position h; last may be below first (nothing).
@@ -48,16 +48,16 @@ struct QlGridColumns
     int first = 0;
     int last = -1;
 };
-QL_GRID_EXPORT QlGridColumns QlVisibleColumns(int left, int right, int h, int colWidth, int count);
+QL_LIB_EXPORT QlGridColumns QlVisibleColumns(int left, int right, int h, int colWidth, int count);
 
 // The horizontal position that brings column `column` into view, or -1 when
 // it is already in view away from the edges: the column is centred when it
 // lies at or left of the first visible column or at or right of the last.
-QL_GRID_EXPORT int QlScrollTarget(int column, int h, int colWidth, int clientWidth);
+QL_LIB_EXPORT int QlScrollTarget(int column, int h, int colWidth, int clientWidth);
 
 // A colour darker by 0.2 lightness in the hue-saturation-lightness model
 // (not below 0): the head of the current day.
-QL_GRID_EXPORT QColor QlDarkerByLightness(const QColor &color);
+QL_LIB_EXPORT QColor QlDarkerByLightness(const QColor &color);
 
 // How a grid window's painting copies part of a chart bitmap: the part
 // source of bitmap goes to the window point to (top-left).
@@ -69,7 +69,7 @@ using QlGridBlit = std::function<void(const QImage &bitmap, const QPoint &to, co
 // with the data, the titles vertically. Subclasses draw the three windows
 // and own the charts; this class owns the chart bitmaps' list and knows how
 // to cut a chart so that day i's sample falls in the middle of column i.
-class QL_GRID_EXPORT QlOverviewGrid : public QWidget
+class QL_LIB_EXPORT QlOverviewGrid : public QWidget
 {
     Q_OBJECT
 public:

@@ -2,6 +2,8 @@
 #ifndef QL_PRINTPREVIEW_H
 #define QL_PRINTPREVIEW_H
 
+#include "qllib_export.h"
+
 #include <QImage>
 #include <QScrollArea>
 #include <QSizeF>
@@ -23,7 +25,7 @@ class TPrintPreviewPage;
 // the preview is made and again whenever the set-up changes them, so that a
 // printout that turns its own page (a landscape table) or picks another
 // printer in its print dialog leaves the others as they are.
-class __attribute__((visibility("default"))) TSharedPrinter : public QObject
+class QL_LIB_EXPORT TSharedPrinter : public QObject
 {
     Q_OBJECT
 
@@ -61,7 +63,7 @@ private:
 // Page numbers count from 1. The paper is the printer's page (A4 portrait
 // until PrinterChanged reads another one); the borders are whole millimetres
 // from the paper's edges.
-class __attribute__((visibility("default"))) TPrintPreview : public QScrollArea
+class QL_LIB_EXPORT TPrintPreview : public QScrollArea
 {
     Q_OBJECT
 

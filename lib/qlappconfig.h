@@ -2,12 +2,14 @@
 #ifndef QL_QLAPPCONFIG_H
 #define QL_QLAPPCONFIG_H
 
+#include "qllib_export.h"
+
 #include <QtGlobal>
 
 #include <memory>
 
 // Four parts of a program file's version, in this field order.
-struct __attribute__((visibility("default"))) TQLConfigVersion
+struct QL_LIB_EXPORT TQLConfigVersion
 {
     quint16 Major = 0;     // part 0
     quint16 Build = 0;     // part 3
@@ -17,7 +19,7 @@ struct __attribute__((visibility("default"))) TQLConfigVersion
 
 // The version of the application file named (enciphered) by the value "ape"
 // under "\software\Tarnvik\Quillane30\cfg" of the user's settings.
-class __attribute__((visibility("default"))) TQLConfig
+class QL_LIB_EXPORT TQLConfig
 {
 public:
     TQLConfig();

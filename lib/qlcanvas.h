@@ -2,6 +2,8 @@
 #ifndef QL_QLCANVAS_H
 #define QL_QLCANVAS_H
 
+#include "qllib_export.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -19,10 +21,10 @@ class QPainter;
 // Colours stored or written as Windows colour values are 0x00BBGGRR (0x0000FF
 // is red); 32-bit bitmap colours are 0xAARRGGBB. Everything inside the program
 // is a QColor: convert at the point where such a constant enters.
-__attribute__((visibility("default"))) QColor QlColorFromBGR(quint32 value);
-__attribute__((visibility("default"))) QColor QlColorFromARGB(quint32 value);
+QL_LIB_EXPORT QColor QlColorFromBGR(quint32 value);
+QL_LIB_EXPORT QColor QlColorFromARGB(quint32 value);
 // The Windows colour value of color; its alpha is dropped.
-__attribute__((visibility("default"))) quint32 QlColorToBGR(const QColor &color);
+QL_LIB_EXPORT quint32 QlColorToBGR(const QColor &color);
 
 // One drawing surface for charts and printouts: a QPainter on a QImage, a
 // printer or a PDF writer (QlPainterCanvas), or a recorder for tests
@@ -33,7 +35,7 @@ __attribute__((visibility("default"))) quint32 QlColorToBGR(const QColor &color)
 // Every call carries its own pen, brush, font and colour, so that a recording
 // shows each drawn item completely and a caller never inherits a state that a
 // previous caller left behind.
-class __attribute__((visibility("default"))) QlCanvas
+class QL_LIB_EXPORT QlCanvas
 {
 public:
     virtual ~QlCanvas();
@@ -70,7 +72,7 @@ public:
 // Draws through a QPainter the caller owns and keeps active. The painter's
 // render hints are left as they are: without antialiasing, lines and fills at
 // whole coordinates hit exact pixels.
-class __attribute__((visibility("default"))) QlPainterCanvas : public QlCanvas
+class QL_LIB_EXPORT QlPainterCanvas : public QlCanvas
 {
 public:
     // size is the surface in the painter's coordinates; an empty size takes
@@ -97,7 +99,7 @@ private:
 };
 
 // One recorded call of a QlRecordingCanvas.
-struct __attribute__((visibility("default"))) QlCanvasOp
+struct QL_LIB_EXPORT QlCanvasOp
 {
     enum Kind { Line, Polyline, Rect, Ellipse, Fill, Text, Clip, ResetClip };
 
@@ -122,7 +124,7 @@ struct __attribute__((visibility("default"))) QlCanvasOp
 // chart or a page draws exactly. Text is measured with a fixed monospaced
 // model (every character charWidth wide, every line lineHeight high, whatever
 // the font), so that a test knows each text's extent without a font engine.
-class __attribute__((visibility("default"))) QlRecordingCanvas : public QlCanvas
+class QL_LIB_EXPORT QlRecordingCanvas : public QlCanvas
 {
 public:
     explicit QlRecordingCanvas(const QSize &size, int charWidth = 6, int lineHeight = 13);

@@ -2,6 +2,8 @@
 #ifndef QL_QLCIPHER_H
 #define QL_QLCIPHER_H
 
+#include "qllib_export.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -27,15 +29,15 @@
 
 // Never empty for any input; throws QlException only when the cipher library
 // itself fails.
-__attribute__((visibility("default"))) QString QLEncryptString(const QString &plain);
+QL_LIB_EXPORT QString QLEncryptString(const QString &plain);
 
 // The plain text, or the empty string for anything that was not enciphered
 // by QLEncryptString with this pass phrase (wrong shape, damaged Base64,
 // another key, plain text, fewer than three characters).
-__attribute__((visibility("default"))) QString QLDecryptString(const QString &cipher);
+QL_LIB_EXPORT QString QLDecryptString(const QString &cipher);
 // The same, telling a value that deciphers to the empty text (true) from one
 // that does not decipher at all (false, plain empty).
-__attribute__((visibility("default"))) bool QLTryDecryptString(const QString &cipher, QString &plain);
+QL_LIB_EXPORT bool QLTryDecryptString(const QString &cipher, QString &plain);
 
 namespace QlCipherDetail {
 
@@ -46,7 +48,7 @@ using RandomSource = std::function<quint32(quint32 bound)>;
 
 // Replaces the random source, so that a test can pin salt and padding; an
 // empty function restores the system's cryptographic source.
-__attribute__((visibility("default"))) void setRandomSource(RandomSource source);
+QL_LIB_EXPORT void setRandomSource(RandomSource source);
 
 }
 

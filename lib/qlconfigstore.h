@@ -2,13 +2,13 @@
 #ifndef QL_QLCONFIGSTORE_H
 #define QL_QLCONFIGSTORE_H
 
+#include "qllib_export.h"
+
 #include <QString>
 
 #include <memory>
 
 class QlTable;
-
-#define QL_CONFIGSTORE_API __attribute__((visibility("default")))
 
 // A module's access to the shared table "config" (Key, Value) of one
 // database ("Quil3" or "QuilDB"). A value is stored plain (Str/Int), with the
@@ -20,7 +20,7 @@ class QlTable;
 // read as "" or 0. A damaged value must not stop a window from opening; the
 // value is simply not there. Database failures of the setters are thrown
 // (QlDatabaseError).
-class QL_CONFIGSTORE_API TQlConfigStore
+class QL_LIB_EXPORT TQlConfigStore
 {
 public:
     // Opens the table at once; throws QlDatabaseError when it cannot.
@@ -65,8 +65,7 @@ private:
 
 // Marks the database for a check at the host's next start: "DBRepair" = 1
 // under "\Software\Tarnvik\Quillane30" of the user's settings.
-QL_CONFIGSTORE_API void QlSetRepairState();
+QL_LIB_EXPORT void QlSetRepairState();
 
-#undef QL_CONFIGSTORE_API
 
 #endif

@@ -2,6 +2,8 @@
 #ifndef QL_QLDATARECORD_H
 #define QL_QLDATARECORD_H
 
+#include "qllib_export.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,8 +14,6 @@
 #include <vector>
 
 class QlDataSet;
-
-#define QL_DATARECORD_API __attribute__((visibility("default")))
 
 // One row of a module table held in memory: the record base that every
 // module's record classes share. ReadFields fills the record from the current
@@ -28,7 +28,7 @@ class QlDataSet;
 //
 // A row that cannot be read leaves the record cleared (ID -1), sets
 // "DBRepair" = 1 in the user's settings and passes no exception on.
-class QL_DATARECORD_API TQlDataRecord
+class QL_LIB_EXPORT TQlDataRecord
 {
 public:
     using ChangeHandler = std::function<void(TQlDataRecord *sender)>;
@@ -144,7 +144,7 @@ protected:
 //
 // With an owner, Set tells the owner (InvalidateRecord); without one values
 // change silently. Assign, Clear and FromBytes never tell the owner.
-class QL_DATARECORD_API TQlValueRow
+class QL_LIB_EXPORT TQlValueRow
 {
 public:
     TQlValueRow(int size, int reach, TQlDataRecord *owner = nullptr);
@@ -187,6 +187,5 @@ private:
     TQlDataRecord *m_owner;
 };
 
-#undef QL_DATARECORD_API
 
 #endif

@@ -2,18 +2,18 @@
 #ifndef QL_QLDENSITYTEXT_H
 #define QL_QLDENSITYTEXT_H
 
-#include <QString>
+#include "qllib_export.h"
 
-#define QL_DENSITYTEXT_API __attribute__((visibility("default")))
+#include <QString>
 
 // Densities in hundredths and their display text, in the current locale.
 
 // A negative density: "*" + the locale's decimal separator + "**"; else the
 // value with two decimals and the locale's group separators, built from the
 // integer (no binary fraction can round it).
-QL_DENSITYTEXT_API QString QlDensToStr(int density);
+QL_LIB_EXPORT QString QlDensToStr(int density);
 // The value with two decimals, negative values included (differences).
-QL_DENSITYTEXT_API QString QlRelDensToStr(int density);
+QL_LIB_EXPORT QString QlRelDensToStr(int density);
 
 // How digits beyond the second decimal are treated.
 enum class TQlDensDigits { RoundHalfEven, Truncate };
@@ -22,13 +22,12 @@ enum class TQlDensDigits { RoundHalfEven, Truncate };
 // comma locale); -1 for a text that is not a number or holds no value.
 // Beyond the second decimal the digits are rounded half to even or cut off
 // toward zero ("1.239" is 124 or 123).
-QL_DENSITYTEXT_API int QlStrToDens(const QString &text, TQlDensDigits digits = TQlDensDigits::RoundHalfEven);
+QL_LIB_EXPORT int QlStrToDens(const QString &text, TQlDensDigits digits = TQlDensDigits::RoundHalfEven);
 
 // The text with its first "{1}" replaced by s1 (and then its first "{2}" by
 // s2); unchanged where it has none.
-QL_DENSITYTEXT_API QString QlSubText(const QString &text, const QString &s1);
-QL_DENSITYTEXT_API QString QlSub2Text(const QString &text, const QString &s1, const QString &s2);
+QL_LIB_EXPORT QString QlSubText(const QString &text, const QString &s1);
+QL_LIB_EXPORT QString QlSub2Text(const QString &text, const QString &s1, const QString &s2);
 
-#undef QL_DENSITYTEXT_API
 
 #endif

@@ -2,6 +2,8 @@
 #ifndef QL_QLDIALOGSETTINGS_H
 #define QL_QLDIALOGSETTINGS_H
 
+#include "qllib_export.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -17,7 +19,7 @@ class QlRegistry;
 // Values of dialog controls kept in the user's settings under a key of the
 // module's own ("\Software\Tarnvik\Quillane30\<module>\Settings\<section>"),
 // one value name per control. Each module names its key and its sections.
-class __attribute__((visibility("default"))) TQlDialogSettings
+class QL_LIB_EXPORT TQlDialogSettings
 {
 public:
     // Opens the key, creating it when missing.
@@ -47,7 +49,7 @@ private:
 // property "RegValueName", in the key keyPath. Reading defaults to the
 // control's present state (for a date-time edit: now). Other controls are
 // only walked through.
-__attribute__((visibility("default"))) void QlReadDialogSettings(QWidget *control, const QString &keyPath);
-__attribute__((visibility("default"))) void QlWriteDialogSettings(QWidget *control, const QString &keyPath);
+QL_LIB_EXPORT void QlReadDialogSettings(QWidget *control, const QString &keyPath);
+QL_LIB_EXPORT void QlWriteDialogSettings(QWidget *control, const QString &keyPath);
 
 #endif

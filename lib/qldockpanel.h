@@ -2,6 +2,8 @@
 #ifndef QL_QLDOCKPANEL_H
 #define QL_QLDOCKPANEL_H
 
+#include "qllib_export.h"
+
 #include <QWidget>
 
 // A panel that can be taken out of its window into a floating one: a thin
@@ -9,7 +11,7 @@
 // own title bar carries it) over the client area that holds the panel's
 // content. The alignment is the place the panel takes in its home control;
 // it is kept as a value so that a floating window can give it back.
-class __attribute__((visibility("default"))) QlDockPanel : public QWidget
+class QL_LIB_EXPORT QlDockPanel : public QWidget
 {
     // Windows look their panels up among their children by this type.
     Q_OBJECT

@@ -2,6 +2,8 @@
 #ifndef QL_ERRORSINK_H
 #define QL_ERRORSINK_H
 
+#include "qllib_export.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,9 +16,9 @@
 using QlErrorSink = std::function<void(const QString &text)>;
 
 // Installs `sink` (empty: none) and answers the one it replaces.
-__attribute__((visibility("default"))) QlErrorSink QlSetErrorSink(QlErrorSink sink);
+QL_LIB_EXPORT QlErrorSink QlSetErrorSink(QlErrorSink sink);
 
 // Hands `text` to the installed sink.
-__attribute__((visibility("default"))) void QlReportError(const QString &text);
+QL_LIB_EXPORT void QlReportError(const QString &text);
 
 #endif

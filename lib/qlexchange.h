@@ -2,6 +2,8 @@
 #ifndef QL_QLEXCHANGE_H
 #define QL_QLEXCHANGE_H
 
+#include "qllib_export.h"
+
 #include "exportcontainer.h"
 #include "qldataset.h"
 #include "qlexception.h"
@@ -36,8 +38,6 @@ class QTimer;
 // which never exchange data do not need them; a missing library is thrown
 // as QlException.
 
-#define QL_EXPORTED __attribute__((visibility("default")))
-
 // Progress of a long step: position of maximum.
 using TQlProgress = std::function<void(qint64 position, qint64 maximum)>;
 
@@ -48,38 +48,38 @@ using TQlProgress = std::function<void(qint64 position, qint64 maximum)>;
 // held locked until QlRemoveExchangeDir or the end of the process, so that
 // another instance can tell a folder in use from one left by a killed
 // process. Throws QlException.
-QL_EXPORTED QString QlMakeExchangeDir();
+QL_LIB_EXPORT QString QlMakeExchangeDir();
 // Removes the folder and everything in it, and releases its lock. A folder
 // that cannot be removed is handed to the host (HM_REGISTER_TEMP_DIR, sent
 // with senderToken), which removes it at its next start. Answers whether
 // the folder is gone.
-QL_EXPORTED bool QlRemoveExchangeDir(const QString &dir, int32_t senderToken);
+QL_LIB_EXPORT bool QlRemoveExchangeDir(const QString &dir, int32_t senderToken);
 // Removes the work folders that an import or export of a process which
 // ended without cleaning up left in the temporary folder: folders named
 // "QL3" and six letters or digits, owned by this user and no symbolic
 // link, whose lock no living process holds, or, without a lock, that were
 // last changed before startedAt. Their stale lock files go with them.
 // Answers how many folders were removed.
-QL_EXPORTED int QlRemoveStaleExchangeDirs(const QDateTime &startedAt);
+QL_LIB_EXPORT int QlRemoveStaleExchangeDirs(const QDateTime &startedAt);
 
 // ---- Small texts
 
 // A size as the wizards show it: above 1,048,576 bytes in MB, above 1,024 in
 // kB (two decimals, in the locale's notation), otherwise the bytes and " B".
-QL_EXPORTED QString QlFormatExportSize(qint64 bytes);
+QL_LIB_EXPORT QString QlFormatExportSize(qint64 bytes);
 // The name the mail client greets the server with: what follows the last
 // at-sign of the sender address, the whole value when it has none.
-QL_EXPORTED QString QlSmtpGreetingName(const QString &mailFrom);
+QL_LIB_EXPORT QString QlSmtpGreetingName(const QString &mailFrom);
 // A module's text with s1 in place of "{1}", or after a space when the text
 // (a translation, say) has no "{1}".
-QL_EXPORTED QString QlSubstitute(QString text, const QString &s1);
+QL_LIB_EXPORT QString QlSubstitute(QString text, const QString &s1);
 // text with QlArchiveLimits in place of "{1}" (MB unpacked) and "{2}"
 // (entries): the wizards' text for an archive they refuse.
-QL_EXPORTED QString QlWithArchiveLimits(QString text);
+QL_LIB_EXPORT QString QlWithArchiveLimits(QString text);
 // A file name from an archive or a container as it may be written into a
 // work folder: the bare name in lower case; empty when it is not a plain
 // file name (folders, "..", drive letters, control characters).
-QL_EXPORTED QString QlSafeFileName(const QString &name);
+QL_LIB_EXPORT QString QlSafeFileName(const QString &name);
 
 // ---- Choosing what is exported
 
@@ -92,20 +92,20 @@ struct TQlExportItem
 // The rows of a live table within range on its index "NavIdx", as id and
 // name, in the navigator's order: names by QlNameCollator. Throws
 // QlDatabaseError.
-QL_EXPORTED QVector<TQlExportItem> QlExportRangeList(const QString &databaseName, const QString &table,
+QL_LIB_EXPORT QVector<TQlExportItem> QlExportRangeList(const QString &databaseName, const QString &table,
                                                      const QVariantList &range, const QString &idColumn,
                                                      const QString &nameColumn);
 // The part of list from the first item whose id is id1 or id2 to the last
 // such item: the range is the same whichever of the two comes first. Empty
 // when neither id is in the list.
-QL_EXPORTED QVector<TQlExportItem> QlCutExportRange(const QVector<TQlExportItem> &list, int32_t id1, int32_t id2);
+QL_LIB_EXPORT QVector<TQlExportItem> QlCutExportRange(const QVector<TQlExportItem> &list, int32_t id1, int32_t id2);
 
 // ---- Export tables
 
 // One export table being collected from live rows: rows are gathered first,
 // so that text columns can get the width of their longest value, then the
 // table is written at once as a Paradox table (with its memo file).
-class QL_EXPORTED TQlExportTable
+class QL_LIB_EXPORT TQlExportTable
 {
 public:
     // What becomes of values longer than a Paradox column holds (255).
@@ -153,20 +153,20 @@ constexpr qint64 MaxRatio = 500;
 
 // Packs files (full paths) into zipFile under their bare names. progress:
 // bytes of the input files. Throws QlException with libzip's error.
-QL_EXPORTED void QlPackZip(const QString &zipFile, const QStringList &files, const TQlProgress &progress = {});
+QL_LIB_EXPORT void QlPackZip(const QString &zipFile, const QStringList &files, const TQlProgress &progress = {});
 // Unpacks every entry of zipFile into dir under its safe bare name, in
 // blocks, never trusting a declared size. Throws TQlArchiveTooLarge before
 // anything is written when the archive breaks QlArchiveLimits or its sizes
 // disagree with the file, and (after removing what it wrote) when an entry's
 // data disagree with its declared size; TQlDamagedExport for a damaged
 // archive, TQlUnsafeFileName (one of them) for an unsafe entry name.
-QL_EXPORTED void QlUnzip(const QString &zipFile, const QString &dir, const TQlProgress &progress = {});
+QL_LIB_EXPORT void QlUnzip(const QString &zipFile, const QString &dir, const TQlProgress &progress = {});
 
 // ---- Containers
 
 // A container or an archive that cannot be read as one. The message is a
 // technical detail; the wizards show their module's own text with it.
-class QL_EXPORTED TQlDamagedExport : public QlException
+class QL_LIB_EXPORT TQlDamagedExport : public QlException
 {
 public:
     using QlException::QlException;
@@ -174,7 +174,7 @@ public:
 
 // An entry of an archive or a container whose name is no plain file name;
 // Name() is the name as stored, so that a module can say which one.
-class QL_EXPORTED TQlUnsafeFileName : public TQlDamagedExport
+class QL_LIB_EXPORT TQlUnsafeFileName : public TQlDamagedExport
 {
 public:
     TQlUnsafeFileName(const QString &message, const QString &name) : TQlDamagedExport(message), m_name(name) {}
@@ -186,7 +186,7 @@ private:
 
 // A container whose chunks are not in place, not complete or hold no file;
 // the message is a technical detail.
-class QL_EXPORTED TQlDamagedContainer : public TQlDamagedExport
+class QL_LIB_EXPORT TQlDamagedContainer : public TQlDamagedExport
 {
 public:
     using TQlDamagedExport::TQlDamagedExport;
@@ -194,7 +194,7 @@ public:
 
 // An archive that breaks QlArchiveLimits, or whose declared sizes disagree
 // with its data; the message is a technical detail.
-class QL_EXPORTED TQlArchiveTooLarge : public TQlDamagedExport
+class QL_LIB_EXPORT TQlArchiveTooLarge : public TQlDamagedExport
 {
 public:
     using TQlDamagedExport::TQlDamagedExport;
@@ -204,7 +204,7 @@ public:
 // the info chunk of info, then "data.zip" packed from the files (bare names
 // in dir) as its file chunk. Answers the container's size. Throws
 // QlException.
-QL_EXPORTED qint64 QlWriteContainer(const QString &dir, quint32 moduleId, quint32 formatNumber,
+QL_LIB_EXPORT qint64 QlWriteContainer(const QString &dir, quint32 moduleId, quint32 formatNumber,
                                     const TExportInfo &info, const QStringList &files,
                                     const TQlProgress &zipProgress = {});
 
@@ -230,7 +230,7 @@ struct TQlContainerHead
     bool infoDamaged = false;
     TExportInfo info;
 };
-QL_EXPORTED TQlContainerHead QlReadContainerHead(const QString &path);
+QL_LIB_EXPORT TQlContainerHead QlReadContainerHead(const QString &path);
 
 // Unpacks a container into dir: the whole file is checked first (every
 // chunk in place and complete, at least one file chunk), then each file
@@ -239,7 +239,7 @@ QL_EXPORTED TQlContainerHead QlReadContainerHead(const QString &path);
 // TQlDamagedContainer for a damaged container, TQlUnsafeFileName for an
 // unsafe name of a file chunk or an archive entry, otherwise as QlUnzip for
 // the archive, and QlException for a file failure.
-QL_EXPORTED void QlExtractContainer(const QString &path, const QString &dir, const TQlProgress &progress = {});
+QL_LIB_EXPORT void QlExtractContainer(const QString &path, const QString &dir, const TQlProgress &progress = {});
 
 // ---- Clashes
 
@@ -268,14 +268,14 @@ using TQlDateClash = std::function<TQlClashAnswer(const QString &ownerName, doub
 
 // A clash dialog's answer without its new name or date: Skip unless the
 // dialog was accepted, then Rename when renameButton is checked, else Insert.
-QL_EXPORTED TQlClashAnswer QlClashAnswerOf(const QDialog &dialog, const QAbstractButton *renameButton);
+QL_LIB_EXPORT TQlClashAnswer QlClashAnswerOf(const QDialog &dialog, const QAbstractButton *renameButton);
 
 // The controls of the dialogs that ask about a clash: RadioButton1 inserts
 // into the existing row (checked at first), RadioButton2 renames, Edit1
 // takes the new name or date and is enabled only for renaming. A module
 // gives them its texts and layout and lets its OK button accept unless
 // Refused().
-class QL_EXPORTED TQlNameClashDialog : public QDialog
+class QL_LIB_EXPORT TQlNameClashDialog : public QDialog
 {
     Q_OBJECT
 
@@ -295,7 +295,7 @@ private:
     std::function<bool(const QString &)> m_taken;
 };
 
-class QL_EXPORTED TQlDateClashDialog : public QDialog
+class QL_LIB_EXPORT TQlDateClashDialog : public QDialog
 {
     Q_OBJECT
 
@@ -318,10 +318,10 @@ private:
 // ---- The wizards' first page
 
 // A day as the wizards show it: the locale's short date.
-QL_EXPORTED QString QlShortDate(double day);
+QL_LIB_EXPORT QString QlShortDate(double day);
 // Shows a container's date range in rangeLabel ("---" when known is false)
 // and its names in names (cleared first).
-QL_EXPORTED void QlShowContainerInfo(QLabel *rangeLabel, QListWidget *names, bool known, double fromDate,
+QL_LIB_EXPORT void QlShowContainerInfo(QLabel *rangeLabel, QListWidget *names, bool known, double fromDate,
                                      double toDate, const QStringList &nameList);
 
 // ---- Merging into the live tables
@@ -331,9 +331,9 @@ class TQlDataRecord;
 
 // A live table opened for appending only: its range holds no row, so
 // nothing is read. Throws QlDatabaseError.
-QL_EXPORTED std::unique_ptr<QlTable> QlAppendOnlyTable(const QString &databaseName, const QString &table);
+QL_LIB_EXPORT std::unique_ptr<QlTable> QlAppendOnlyTable(const QString &databaseName, const QString &table);
 // Appends record as a new row of table; a failed write leaves no row.
-QL_EXPORTED void QlInsertRecord(QlTable &table, TQlDataRecord &record);
+QL_LIB_EXPORT void QlInsertRecord(QlTable &table, TQlDataRecord &record);
 // A date as the import compares dates: to the millisecond, as they are
 // stored, whatever the last bits of their day numbers.
 inline qint64 QlMsKey(double day)
@@ -346,7 +346,7 @@ inline qint64 QlMsKey(double day)
 // The rows of a Paradox table read into memory and browsed like any data
 // set, so that the record classes read them as they read live rows. Dates
 // come as day numbers, memos as text, fixed binary columns as bytes.
-class QL_EXPORTED TQlWorkTable : public QlDataSet
+class QL_LIB_EXPORT TQlWorkTable : public QlDataSet
 {
 public:
     // An empty table with the given columns (all text).
@@ -386,13 +386,13 @@ struct TQlMailSettings
 class TQlConfigStore;
 // The mail settings as the options dialog stores them in a module's
 // configuration table. Throws QlDatabaseError.
-QL_EXPORTED TQlMailSettings QlReadMailSettings(TQlConfigStore &config);
+QL_LIB_EXPORT TQlMailSettings QlReadMailSettings(TQlConfigStore &config);
 
 // Sends one mail with one attachment through SMTP (libcurl, driven by a
 // timer on the object's thread, so the window stays responsive). No
 // authentication; subject and body "Quillane 3.0 Data"; the attachment
 // base64-encoded under its file name.
-class QL_EXPORTED TQlSmtpMailer : public QObject
+class QL_LIB_EXPORT TQlSmtpMailer : public QObject
 {
     Q_OBJECT
 

@@ -2,6 +2,8 @@
 #ifndef QL_QLHOSTAPP_H
 #define QL_QLHOSTAPP_H
 
+#include "qllib_export.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -14,7 +16,7 @@
 // host's own exports of the same names.
 namespace QlHostApp {
 
-#define QL_HOSTAPP_VAR extern __attribute__((visibility("default")))
+#define QL_HOSTAPP_VAR extern QL_LIB_EXPORT
 QL_HOSTAPP_VAR TModManSendMessageProc ModManSendMessage;
 QL_HOSTAPP_VAR TModManGetAppDBConnectionProc ModManGetAppDBConnection;
 QL_HOSTAPP_VAR TModManGetNewDBConnectionProc ModManGetNewDBConnection;
@@ -36,7 +38,7 @@ QL_HOSTAPP_VAR TMdShowMessagePosExProc MdShowMessagePosEx;
 
 // The names of the fifteen exports, in binding order.
 constexpr int HostAppProcCount = 15;
-__attribute__((visibility("default"))) extern const char *const HostAppProcNames[HostAppProcCount];
+QL_LIB_EXPORT extern const char *const HostAppProcNames[HostAppProcCount];
 
 // Binds the fifteen variables to the exports of hostModule, a dlopen handle of
 // the host program (a module gets it as the instance handle of ModModuleInit).
@@ -44,16 +46,16 @@ __attribute__((visibility("default"))) extern const char *const HostAppProcNames
 // number of names missing (a null handle counts as all fifteen), and the
 // variables keep the values they had, null when nothing was bound before. A
 // module whose binding failed fails its initialisation.
-__attribute__((visibility("default"))) int32_t ConnectHostApp(void *hostModule);
+QL_LIB_EXPORT int32_t ConnectHostApp(void *hostModule);
 
 // True when the variables are bound.
-__attribute__((visibility("default"))) bool IsHostAppConnected();
+QL_LIB_EXPORT bool IsHostAppConnected();
 
 // Sets every variable back to null (a module that stops using the host).
-__attribute__((visibility("default"))) void DisconnectHostApp();
+QL_LIB_EXPORT void DisconnectHostApp();
 
 // Passes a copy of msg as zero-terminated UTF-8 to DbgDebugMsg; nothing when
 // the variable is not bound.
-__attribute__((visibility("default"))) void DbgDebugMsgS(const QString &msg);
+QL_LIB_EXPORT void DbgDebugMsgS(const QString &msg);
 
 #endif

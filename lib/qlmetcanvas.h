@@ -2,6 +2,8 @@
 #ifndef QL_QLMETCANVAS_H
 #define QL_QLMETCANVAS_H
 
+#include "qllib_export.h"
+
 #include "qlcanvas.h"
 
 #include <QBrush>
@@ -25,7 +27,7 @@
 //
 // Like a printer's device context the canvas keeps a current pen, brush,
 // font, text colour and text alignment; every drawing call uses them.
-class __attribute__((visibility("default"))) QlMetCanvas
+class QL_LIB_EXPORT QlMetCanvas
 {
 public:
     // printableMm: the printable area in millimetres of the paper (its left

@@ -2,6 +2,8 @@
 #ifndef QL_QLMODULEENTRYPOINTS_H
 #define QL_QLMODULEENTRYPOINTS_H
 
+#include "qlmodule_export.h"
+
 #include "qlentryguard.h"
 #include "qlmoduleentry.h"
 #include "qlmodulemsg.h"
@@ -27,7 +29,7 @@ inline intptr_t QlNoFailureAnswer(intptr_t)
     return 0;
 }
 
-#define QL_MODULE_ENTRY_EXPORT extern "C" __attribute__((visibility("default")))
+#define QL_MODULE_ENTRY_EXPORT extern "C" QL_MODULE_EXPORT
 
 #define QL_DEFINE_MODULE_ENTRY_POINTS(context, report, init, freeModule, dispatcher, receive, failureAnswer)   \
     QL_MODULE_ENTRY_EXPORT int32_t ModModuleInit(void *hostInstance, int32_t senderToken, intptr_t)            \

@@ -2,6 +2,8 @@
 #ifndef QL_QLMODULELANGCACHE_H
 #define QL_QLMODULELANGCACHE_H
 
+#include "qllib_export.h"
+
 #include "rbtree.h"
 
 #include <QString>
@@ -53,7 +55,7 @@ class QWidget;
 
 // One text: its number, the text, and a run width the module caches do not
 // use (always 0). Ordered by number.
-class __attribute__((visibility("default"))) TBegriff : public TRBTreeData
+class QL_LIB_EXPORT TBegriff : public TRBTreeData
 {
 public:
     TBegriff(int32_t id = 0, const QString &text = {}, int32_t laufweite = 0)
@@ -65,7 +67,7 @@ public:
     int32_t Laufweite;
 };
 
-class __attribute__((visibility("default"))) TLangCache
+class QL_LIB_EXPORT TLangCache
 {
 public:
     // No text is loaded until SetLanguage.
@@ -117,7 +119,7 @@ private:
 namespace QlLangText {
 
 // The text shown for a number that has no text: "## <id> ##".
-__attribute__((visibility("default"))) QString missingText(int32_t id);
+QL_LIB_EXPORT QString missingText(int32_t id);
 
 // Decodes the escapes of a stored text. Texts of older databases write
 // characters outside their code page as a backslash and two hexadecimal
@@ -129,14 +131,14 @@ __attribute__((visibility("default"))) QString missingText(int32_t id);
 //    is not an escape: it is kept and copying goes on with the character
 //    after it, so "\ZZ" stays "\ZZ". (Reading such digits as numbers anyway
 //    would turn ordinary text into unrelated or invalid characters.)
-__attribute__((visibility("default"))) QString unescape(const QString &text);
+QL_LIB_EXPORT QString unescape(const QString &text);
 
 // The text number of a widget or action ("tag"; 0 when missing).
-__attribute__((visibility("default"))) int tagOf(const QObject *object);
+QL_LIB_EXPORT int tagOf(const QObject *object);
 // The text number of a menu item: its own "tag", else the tag of its sub-menu.
-__attribute__((visibility("default"))) int menuTagOf(const QAction *action);
+QL_LIB_EXPORT int menuTagOf(const QAction *action);
 // Entry `column` of the view's "columnTags"; 0 when missing.
-__attribute__((visibility("default"))) int columnTagOf(const QWidget *view, int column);
+QL_LIB_EXPORT int columnTagOf(const QWidget *view, int column);
 
 using TextLookup = std::function<QString(int32_t)>;
 
@@ -145,13 +147,13 @@ enum class ControlSet {
     Host,     // the host's cache: edits and panels keep theirs
 };
 
-__attribute__((visibility("default"))) void translateControls(QWidget *root, const TextLookup &text,
+QL_LIB_EXPORT void translateControls(QWidget *root, const TextLookup &text,
                                                               ControlSet set);
 // Sets the item's text when its number is not 0, then does the same for
 // every item of its sub-menu (whatever the item's own number).
-__attribute__((visibility("default"))) void translateMenuItem(QAction *item, const TextLookup &text);
+QL_LIB_EXPORT void translateMenuItem(QAction *item, const TextLookup &text);
 // translateMenuItem for every action of menu (a QMenuBar or QMenu).
-__attribute__((visibility("default"))) void translateMenu(QWidget *menu, const TextLookup &text);
+QL_LIB_EXPORT void translateMenu(QWidget *menu, const TextLookup &text);
 
 }
 

@@ -2,6 +2,8 @@
 #ifndef QL_QLMODULEMAINFORM_H
 #define QL_QLMODULEMAINFORM_H
 
+#include "qllib_export.h"
+
 #include "qlrecorddialogs.h"
 
 #include <QList>
@@ -17,8 +19,6 @@ class QTimer;
 class TLangCache;
 class TQlMessageEvent;
 
-#define QL_MODFORM_API __attribute__((visibility("default")))
-
 // What the main windows of the modules share: a child of the host's
 // multiple-document area that tells the host, while it is the active child,
 // which exchange menu items apply (a bit mask: bit 1 import, bit 0 export)
@@ -27,7 +27,7 @@ class TQlMessageEvent;
 // that is lifted again after a failed save; a close query that saves first;
 // the host's window messages routed to the module (HandleMessage), with
 // WM_FREEFLOATFORM kept here; and the floating windows of its dock panels.
-class QL_MODFORM_API TQlModuleMainForm : public QWidget
+class QL_LIB_EXPORT TQlModuleMainForm : public QWidget
 {
     Q_OBJECT
 
@@ -112,6 +112,5 @@ private:
     QList<QPointer<QlDockPanel>> m_dockPanels;
 };
 
-#undef QL_MODFORM_API
 
 #endif

@@ -2,6 +2,8 @@
 #ifndef QL_QLMODULEMSG_H
 #define QL_QLMODULEMSG_H
 
+#include "qllib_export.h"
+
 #include <QByteArray>
 #include <QEvent>
 #include <QString>
@@ -168,10 +170,10 @@ constexpr int ImportFileNameMax = 259;
 // Writes path (UTF-8) into rec.FileName: at most 259 bytes, never splitting a
 // character, zero-terminated, the rest of the field zeroed. Answers false when
 // the path was cut.
-__attribute__((visibility("default"))) bool SetImportFileName(TImportFileRec &rec,
+QL_LIB_EXPORT bool SetImportFileName(TImportFileRec &rec,
                                                               const QString &path);
 // The path in rec.FileName, read up to its zero and never past the field.
-__attribute__((visibility("default"))) QString ImportFileName(const TImportFileRec &rec);
+QL_LIB_EXPORT QString ImportFileName(const TImportFileRec &rec);
 
 // ---------------------------------------------------------------------------
 // Window messages between the host's main window and the module windows. They
@@ -193,7 +195,7 @@ enum : uint32_t {
 // One window message as a Qt event. A densitometer frame travels in data(),
 // owned by the event, so nobody frees a heap copy by hand. A receiver that
 // answers a sent message stores the answer with setResult().
-class __attribute__((visibility("default"))) TQlMessageEvent : public QEvent
+class QL_LIB_EXPORT TQlMessageEvent : public QEvent
 {
 public:
     TQlMessageEvent(uint32_t message, intptr_t wParam = 0, intptr_t lParam = 0,
@@ -219,12 +221,12 @@ private:
 };
 
 // Queues the message for receiver; the event loop delivers it later.
-__attribute__((visibility("default"))) void PostQlMessage(QObject *receiver, uint32_t message,
+QL_LIB_EXPORT void PostQlMessage(QObject *receiver, uint32_t message,
                                                           intptr_t wParam = 0, intptr_t lParam = 0,
                                                           const QByteArray &data = {});
 // Delivers the message at once and answers the receiver's result (0 when the
 // receiver does not set one, or when receiver is null).
-__attribute__((visibility("default"))) intptr_t SendQlMessage(QObject *receiver, uint32_t message,
+QL_LIB_EXPORT intptr_t SendQlMessage(QObject *receiver, uint32_t message,
                                                               intptr_t wParam = 0, intptr_t lParam = 0,
                                                               const QByteArray &data = {});
 

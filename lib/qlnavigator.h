@@ -2,6 +2,8 @@
 #ifndef QL_QLNAVIGATOR_H
 #define QL_QLNAVIGATOR_H
 
+#include "qllib_export.h"
+
 #include "qldatarecord.h"
 
 #include <QString>
@@ -14,13 +16,11 @@
 
 class QlTable;
 
-#define QL_NAVIGATOR_API __attribute__((visibility("default")))
-
 // What to do with pending changes before a navigator moves or closes.
 enum TQlSaveConfirm { qscSave, qscUndo, qscCancel };
 
 // One level of a module's record hierarchy, as the navigator drives it.
-struct QL_NAVIGATOR_API TQlNavLevel
+struct QL_LIB_EXPORT TQlNavLevel
 {
     QString table;           // "dig"
     QString idColumn;        // "DgID"
@@ -48,14 +48,14 @@ struct QL_NAVIGATOR_API TQlNavLevel
 
 // A level as most modules bind one: names start at the first row, dates at
 // the newest; counter empty: no new ids.
-QL_NAVIGATOR_API TQlNavLevel QlNavLevelOf(const char *table, const char *idColumn, const char *parentColumn,
+QL_LIB_EXPORT TQlNavLevel QlNavLevelOf(const char *table, const char *idColumn, const char *parentColumn,
                                           int parentLevel, const char *deletedColumn, const char *orderColumn,
                                           bool orderByName, const QString &counterColumn,
                                           std::function<std::unique_ptr<TQlDataRecord>()> factory);
 
 // One feature definition of a feature configuration: its name, its
 // calculation (the feature number) and the number of fixed steps it needs.
-struct QL_NAVIGATOR_API TQlConf
+struct QL_LIB_EXPORT TQlConf
 {
     TQlConf(const QString &name, int32_t id) : Name(name), ID(id) {}
     QString Name;
@@ -66,10 +66,10 @@ using TQlConfList = std::vector<std::unique_ptr<TQlConf>>;
 // The definitions of configuration confId in `table` (columns
 // CfNumFeatures, CfName<n>, CfID<n>, CfFS<n>), at most maxCount of them (-1:
 // all the row has columns for). An unknown configuration gives none.
-QL_NAVIGATOR_API TQlConfList QlReadConf(const QString &dbName, const QString &table, int32_t confId,
+QL_LIB_EXPORT TQlConfList QlReadConf(const QString &dbName, const QString &table, int32_t confId,
                                         int maxCount = -1);
 // The definition at index (0-based), null outside the list.
-QL_NAVIGATOR_API const TQlConf *QlConfAt(const TQlConfList &list, int index);
+QL_LIB_EXPORT const TQlConf *QlConfAt(const TQlConfList &list, int index);
 
 // The factory of a level whose records are of class Rec.
 template <class Rec>
@@ -89,9 +89,9 @@ struct TQlPeriod
     double from = 0;
     double until = 0;
 };
-QL_NAVIGATOR_API TQlPeriod QlDayPeriod(double date);
-QL_NAVIGATOR_API TQlPeriod QlWeekPeriod(double date);
-QL_NAVIGATOR_API TQlPeriod QlMonthPeriod(double date);
+QL_LIB_EXPORT TQlPeriod QlDayPeriod(double date);
+QL_LIB_EXPORT TQlPeriod QlWeekPeriod(double date);
+QL_LIB_EXPORT TQlPeriod QlMonthPeriod(double date);
 
 // The navigator every module's hierarchy walks with: one table (index
 // "NavIdx") and one current record per level, each level below the top
@@ -111,7 +111,7 @@ QL_NAVIGATOR_API TQlPeriod QlMonthPeriod(double date);
 //
 // A module subclasses it with its level table, its record classes and what
 // it keeps besides (processors, tolerances, feature definitions).
-class QL_NAVIGATOR_API TQlNavigator
+class QL_LIB_EXPORT TQlNavigator
 {
 public:
     using DataChangeHandler = std::function<void(TQlNavigator *sender, int level)>;
@@ -287,6 +287,5 @@ List QlReleaseRecords(TQlRecordList records)
     return list;
 }
 
-#undef QL_NAVIGATOR_API
 
 #endif

@@ -2,6 +2,8 @@
 #ifndef QL_QLNEWID_H
 #define QL_QLNEWID_H
 
+#include "qllib_export.h"
+
 #include <QHash>
 #include <QString>
 
@@ -20,7 +22,7 @@
 //
 // tableName is the table's name without the ".db" suffix, as the messages
 // name it.
-__attribute__((visibility("default"))) int32_t QlNewID(const QString &databaseName, const QString &tableName,
+QL_LIB_EXPORT int32_t QlNewID(const QString &databaseName, const QString &tableName,
                                                        const QString &column, int delayMs = 500,
                                                        int attempts = 5);
 
@@ -31,7 +33,7 @@ __attribute__((visibility("default"))) int32_t QlNewID(const QString &databaseNa
 // Throws QlDatabaseError, without retrying, when the counter is held by
 // another connection, missing or broken, when count is below 1, or when the
 // block would pass the largest key.
-__attribute__((visibility("default"))) int32_t QlNewIDBlock(const QString &databaseName, const QString &tableName,
+QL_LIB_EXPORT int32_t QlNewIDBlock(const QString &databaseName, const QString &tableName,
                                                             const QString &column, int32_t count);
 
 // Keys for a writer of many records inside one exclusive transaction (an
@@ -40,7 +42,7 @@ __attribute__((visibility("default"))) int32_t QlNewIDBlock(const QString &datab
 // and GiveBack returns the keys drawn but not handed out, so that the
 // counter ends where drawing key by key would have left it. Failures throw
 // QlDatabaseError (see QlNewIDBlock).
-class __attribute__((visibility("default"))) QlNewIDBlocks
+class QL_LIB_EXPORT QlNewIDBlocks
 {
 public:
     QlNewIDBlocks(const QString &databaseName, const QString &tableName);

@@ -2,6 +2,8 @@
 #ifndef QL_QLPRINTFRAME_H
 #define QL_QLPRINTFRAME_H
 
+#include "qllib_export.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -29,7 +31,7 @@ class TPrintPreview;
 
 // Text numbers and German defaults of the strip and the progress window.
 // A number of 0 leaves the control's default text alone.
-struct __attribute__((visibility("default"))) TQlPrintTexts
+struct QL_LIB_EXPORT TQlPrintTexts
 {
     int PrintTag = 0;
     int CloseTag = 0;
@@ -47,7 +49,7 @@ struct __attribute__((visibility("default"))) TQlPrintTexts
 // A spin control of two arrow buttons. A click asks OnChangingEx with the
 // position it would move to; the position changes only when the handler
 // allows it.
-class __attribute__((visibility("default"))) TQlUpDown : public QWidget
+class QL_LIB_EXPORT TQlUpDown : public QWidget
 {
     Q_OBJECT
 
@@ -78,7 +80,7 @@ private:
 // The strip of every print preview form (print, close, page selector, zoom)
 // over the preview PrintPreview1. The owning form connects the two buttons
 // and the preview's events.
-class __attribute__((visibility("default"))) TQlPrintFrame : public QWidget
+class QL_LIB_EXPORT TQlPrintFrame : public QWidget
 {
     Q_OBJECT
 
@@ -121,7 +123,7 @@ private:
 
 // The progress window of a print job: a bar (Gauge1, 0 to 100), five lines
 // of text and a cancel button.
-class __attribute__((visibility("default"))) TQlProgressDialog : public QDialog
+class QL_LIB_EXPORT TQlProgressDialog : public QDialog
 {
     Q_OBJECT
 
@@ -147,7 +149,7 @@ public:
 // The skeleton of a print preview form. A report derives from it and gives
 // its page count and its page routine; the caller creates the form, sets the
 // report's inputs, shows it modally and frees it.
-class __attribute__((visibility("default"))) TQlPrintForm : public QDialog
+class QL_LIB_EXPORT TQlPrintForm : public QDialog
 {
     Q_OBJECT
 
@@ -222,7 +224,7 @@ private:
 // a rectangle width millimetres wide with the canvas's present font: lines
 // broken at blanks, a word wider than the width on a line of its own,
 // explicit line breaks kept. Empty text takes no height.
-__attribute__((visibility("default"))) double QlMetTextRectHeight(const QlMetCanvas &canvas, double width,
+QL_LIB_EXPORT double QlMetTextRectHeight(const QlMetCanvas &canvas, double width,
                                                                   const QString &text);
 
 // Keeps the records of list from the first to the last of the two ids

@@ -2,6 +2,8 @@
 #ifndef QL_QLPROFILE_H
 #define QL_QLPROFILE_H
 
+#include "qllib_export.h"
+
 #include "qlexception.h"
 
 #include <QList>
@@ -25,7 +27,7 @@ class QWidget;
 // an id that was never handed out (or was removed from the table), "Profiling
 // ID not initialized" for a freed one.
 
-class __attribute__((visibility("default"))) EQLProfException : public QlException
+class QL_LIB_EXPORT EQLProfException : public QlException
 {
 public:
     using QlException::QlException;
@@ -34,7 +36,7 @@ public:
 // One row of the result lists. A detail row is one section: Count 1 and its
 // duration also as minimum and maximum. A summary row gathers every section
 // of one name: Duration is their total.
-struct __attribute__((visibility("default"))) TQLProfSection
+struct QL_LIB_EXPORT TQLProfSection
 {
     QString Name;
     QString Remark;
@@ -49,7 +51,7 @@ struct __attribute__((visibility("default"))) TQLProfSection
 
 // Where the profiler takes its time from. Cycles and TimeOfDay are called
 // from whichever thread records a section.
-class __attribute__((visibility("default"))) TQLProfClock
+class QL_LIB_EXPORT TQLProfClock
 {
 public:
     virtual ~TQLProfClock();
@@ -63,49 +65,49 @@ public:
 
 // The default clock: std::chrono::steady_clock in nanoseconds, whose rate is
 // known exactly and needs no calibration.
-__attribute__((visibility("default"))) std::shared_ptr<TQLProfClock> QLProfSteadyClock();
+QL_LIB_EXPORT std::shared_ptr<TQLProfClock> QLProfSteadyClock();
 
 // The processor's time-stamp counter, calibrated against steady_clock the
 // first time its rate is asked for. nullptr where the processor has none
 // that user code can read.
-__attribute__((visibility("default"))) std::shared_ptr<TQLProfClock> QLProfCycleClock();
+QL_LIB_EXPORT std::shared_ptr<TQLProfClock> QLProfCycleClock();
 
 // Replaces the clock of the profiler (nullptr: the steady clock). Durations
 // are computed with the clock in use when the lists are taken, so set it
 // before recording.
-__attribute__((visibility("default"))) void QLProfSetClock(std::shared_ptr<TQLProfClock> clock);
+QL_LIB_EXPORT void QLProfSetClock(std::shared_ptr<TQLProfClock> clock);
 
 // A new id with an empty section log; -1 when no log can be created.
-__attribute__((visibility("default"))) int QLProfInit();
-__attribute__((visibility("default"))) void QLProfStartSection(int id, const QString &name,
+QL_LIB_EXPORT int QLProfInit();
+QL_LIB_EXPORT void QLProfStartSection(int id, const QString &name,
                                                                const QString &remark = QString());
 // Closes the latest still open section of that name. A name with no open
 // section changes nothing.
-__attribute__((visibility("default"))) void QLProfEndSection(int id, const QString &name);
+QL_LIB_EXPORT void QLProfEndSection(int id, const QString &name);
 // One row per section, in the order they were started. A section that was
 // never closed has the duration 0.
-__attribute__((visibility("default"))) QList<TQLProfSection> QLProfGetDetailList(int id);
+QL_LIB_EXPORT QList<TQLProfSection> QLProfGetDetailList(int id);
 // One row per distinct name, sorted by name.
-__attribute__((visibility("default"))) QList<TQLProfSection> QLProfGetSummaryList(int id);
+QL_LIB_EXPORT QList<TQLProfSection> QLProfGetSummaryList(int id);
 // Drops the recorded sections; the id stays valid.
-__attribute__((visibility("default"))) void QLProfClear(int id);
+QL_LIB_EXPORT void QLProfClear(int id);
 // Drops the log and frees the id. Free ids at the end of the table are
 // removed, so their numbers are handed out again.
-__attribute__((visibility("default"))) void QLProfFree(int id);
+QL_LIB_EXPORT void QLProfFree(int id);
 // Number of entries in the id table, free ones in between included.
-__attribute__((visibility("default"))) int QLProfTableSize();
+QL_LIB_EXPORT int QLProfTableSize();
 // Frees every id: the state of a process that never profiled.
-__attribute__((visibility("default"))) void QLProfReset();
+QL_LIB_EXPORT void QLProfReset();
 
 // Opens a window (600 x 400, not modal) with the detail list and the summary
 // of id, captioned caption or "Profiling results". The window deletes itself
 // when closed. Needs a QApplication.
-__attribute__((visibility("default"))) QWidget *QLProfShowResult(int id,
+QL_LIB_EXPORT QWidget *QLProfShowResult(int id,
                                                                  const QString &caption = QString());
 
 // Clock calibration, for a counter of unknown rate (Cycles) measured against
 // one of known frequency (Counter).
-class __attribute__((visibility("default"))) TQLProfCounters
+class QL_LIB_EXPORT TQLProfCounters
 {
 public:
     virtual ~TQLProfCounters();
@@ -118,12 +120,12 @@ public:
 // Measures rounds of 1000 counter ticks (after waiting 50) until the last
 // three rates agree with their mean within 1 MHz, at least 3 and at most 20
 // rounds, and answers QLProfClockMHz over all of them; 0 without a counter.
-__attribute__((visibility("default"))) int QLProfCalibrateMHz(TQLProfCounters &counters);
+QL_LIB_EXPORT int QLProfCalibrateMHz(TQLProfCounters &counters);
 // The clock speed of cycles counted over microseconds, in whole MHz snapped
 // to a usual ending (QLProfSnapMHz); 0 for no time.
-__attribute__((visibility("default"))) int QLProfClockMHz(quint64 cycles, quint64 microseconds);
+QL_LIB_EXPORT int QLProfClockMHz(quint64 cycles, quint64 microseconds);
 // Moves mhz to the nearest of the endings 0, 20, 33, 50, 60, 66, 80, 90, 100
 // within its hundred (ties upwards): 1999 gives 2000, 1958 gives 1960.
-__attribute__((visibility("default"))) int QLProfSnapMHz(int mhz);
+QL_LIB_EXPORT int QLProfSnapMHz(int mhz);
 
 #endif

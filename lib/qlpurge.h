@@ -2,6 +2,8 @@
 #ifndef QL_QLPURGE_H
 #define QL_QLPURGE_H
 
+#include "qllib_export.h"
+
 #include <QList>
 #include <QString>
 
@@ -36,7 +38,7 @@ struct TQlPurgeLevel
 };
 
 // Answers the number of rows removed from the levels' own tables.
-__attribute__((visibility("default"))) int QlPurgeDeletedRecords(const QString &databaseName,
+QL_LIB_EXPORT int QlPurgeDeletedRecords(const QString &databaseName,
                                                                  const QList<TQlPurgeLevel> &levels);
 
 #endif

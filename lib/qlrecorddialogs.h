@@ -2,6 +2,8 @@
 #ifndef QL_QLRECORDDIALOGS_H
 #define QL_QLRECORDDIALOGS_H
 
+#include "qllib_export.h"
+
 #include "qldockpanel.h"
 
 #include <QDialog>
@@ -27,8 +29,6 @@ class QTime;
 class QTimeEdit;
 class QToolButton;
 class TLangCache;
-
-#define QL_RECDLG_API __attribute__((visibility("default")))
 
 // The small modal dialogs with which a module's main window names, dates,
 // annotates and deletes records, and the floating window of a dock panel.
@@ -84,32 +84,32 @@ struct TQlDialogTexts
 // The texts of the usual dialogs: a name dialog, the date dialog of the
 // mammography modules' daily (with processor) or weekly test, and a text
 // editor (OK 179, cancel 180).
-QL_RECDLG_API TQlDialogTexts QlNameDialogTexts(int label, int ok, int cancel, int captionNew, int captionChange,
+QL_LIB_EXPORT TQlDialogTexts QlNameDialogTexts(int label, int ok, int cancel, int captionNew, int captionChange,
                                                int helpContext, const char *captionNewDe,
                                                const char *captionChangeDe);
-QL_RECDLG_API TQlDialogTexts QlTestDateDialogTexts(bool daily);
+QL_LIB_EXPORT TQlDialogTexts QlTestDateDialogTexts(bool daily);
 // The date dialog of the mammography modules' reference values.
-QL_RECDLG_API TQlDialogTexts QlNomDateDialogTexts();
-QL_RECDLG_API TQlDialogTexts QlTextEditorTexts(int form, int deleteButton, int helpContext, const char *formDe,
+QL_LIB_EXPORT TQlDialogTexts QlNomDateDialogTexts();
+QL_LIB_EXPORT TQlDialogTexts QlTextEditorTexts(int form, int deleteButton, int helpContext, const char *formDe,
                                                const char *deleteDe);
 
 // The module's text of that number; germanDefault while no texts are loaded.
-QL_RECDLG_API QString QlDialogText(TLangCache *lang, int32_t id, const QString &germanDefault);
+QL_LIB_EXPORT QString QlDialogText(TLangCache *lang, int32_t id, const QString &germanDefault);
 // Translates a window's controls by their text numbers (nothing while no
 // texts are loaded).
-QL_RECDLG_API void QlTranslateDialog(TLangCache *lang, QWidget *root);
+QL_LIB_EXPORT void QlTranslateDialog(TLangCache *lang, QWidget *root);
 // Opens the program's help file for the language, or says clearly that it
 // cannot. The help file has no topic index, so the context only names the
 // form. A test or a host may put its own handler in place.
-QL_RECDLG_API void QlShowDialogHelp(TLangCache *lang, int helpContext);
+QL_LIB_EXPORT void QlShowDialogHelp(TLangCache *lang, int helpContext);
 // The same with the help file of that name ("app": app_1.chm, app_2.chm).
-QL_RECDLG_API void QlShowDialogHelp(TLangCache *lang, int helpContext, const QString &helpFile);
-QL_RECDLG_API void QlSetDialogHelpHandler(std::function<void(int helpContext)> handler);
+QL_LIB_EXPORT void QlShowDialogHelp(TLangCache *lang, int helpContext, const QString &helpFile);
+QL_LIB_EXPORT void QlSetDialogHelpHandler(std::function<void(int helpContext)> handler);
 // The whole day of date plus the time of day, as a day number.
-QL_RECDLG_API double QlDayAndTime(const QDate &date, const QTime &time);
+QL_LIB_EXPORT double QlDayAndTime(const QDate &date, const QTime &time);
 
 // Common ground: the texts, the language cache and the help button.
-class QL_RECDLG_API TQlRecordDialog : public QDialog
+class QL_LIB_EXPORT TQlRecordDialog : public QDialog
 {
     Q_OBJECT
 
@@ -136,7 +136,7 @@ protected:
 // Name dialogs: one edit "Edit1" holding the name. With requireName, OK is
 // enabled only while the name holds more than blanks (checked on every
 // change; a dialog opens with OK enabled).
-class QL_RECDLG_API TQlNameDialog : public TQlRecordDialog
+class QL_LIB_EXPORT TQlNameDialog : public TQlRecordDialog
 {
     Q_OBJECT
 
@@ -158,7 +158,7 @@ private:
 // picker ("DateTimePicker2"), with texts.processor the processor list
 // ("EMCombo"). With CreateMode set, showing sets today (and the current
 // time); otherwise the pickers keep what the caller set.
-class QL_RECDLG_API TQlDateDialog : public TQlRecordDialog
+class QL_LIB_EXPORT TQlDateDialog : public TQlRecordDialog
 {
     Q_OBJECT
 
@@ -196,7 +196,7 @@ private:
 
 // Lists the records of a level ("ListView1", several rows selectable); OK
 // ("Löschen") returns the selection. The caller sets the caption.
-class QL_RECDLG_API TQlDeleteDialog : public TQlRecordDialog
+class QL_LIB_EXPORT TQlDeleteDialog : public TQlRecordDialog
 {
     Q_OBJECT
 
@@ -219,7 +219,7 @@ private:
 // the text), Rejected (leave it) or QlResultNo (empty it; the button does
 // not empty the editor itself). With styleButtons the editor has hidden
 // bold, italic and underline buttons that follow the selection.
-class QL_RECDLG_API TQlTextEditDialog : public TQlRecordDialog
+class QL_LIB_EXPORT TQlTextEditDialog : public TQlRecordDialog
 {
     Q_OBJECT
 
@@ -255,9 +255,9 @@ private:
 // Where a window of the given geometry goes so that it and its frame lie on
 // the available area: moved in from the edges it passes, kept at the top
 // left when it is larger.
-QL_RECDLG_API QPoint QlPlaceOnScreen(const QRect &window, const QRect &available);
+QL_LIB_EXPORT QPoint QlPlaceOnScreen(const QRect &window, const QRect &available);
 
-class QL_RECDLG_API TQlFloatForm : public QWidget
+class QL_LIB_EXPORT TQlFloatForm : public QWidget
 {
     Q_OBJECT
 
@@ -288,6 +288,5 @@ private:
     TLangCache *m_lang;
 };
 
-#undef QL_RECDLG_API
 
 #endif

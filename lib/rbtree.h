@@ -2,6 +2,8 @@
 #ifndef QL_RBTREE_H
 #define QL_RBTREE_H
 
+#include "qllib_export.h"
+
 #include <cstdint>
 
 // A red-black search tree over items of a class derived from TRBTreeData. The
@@ -20,7 +22,7 @@
 // (by Remove, FreeAll or the tree's destructor); otherwise it stays the
 // caller's. An item that Add refuses stays the caller's in any case.
 
-class __attribute__((visibility("default"))) TRBTreeData
+class QL_LIB_EXPORT TRBTreeData
 {
 public:
     virtual ~TRBTreeData();
@@ -42,7 +44,7 @@ struct TRBTreeNode
     bool ownsData = false;
 };
 
-class __attribute__((visibility("default"))) TRBTree
+class QL_LIB_EXPORT TRBTree
 {
 public:
     explicit TRBTree(bool allowDuplicates);

@@ -2,6 +2,8 @@
 #ifndef QL_STOREDCIPHER_H
 #define QL_STOREDCIPHER_H
 
+#include "qllib_export.h"
+
 #include <QString>
 
 // The older cipher of stored values: databases before version 5 keep their
@@ -18,7 +20,7 @@
 
 // With len > 0 a text shorter than len bytes is padded with 0xFF to len + 1
 // bytes; EnCrypt("", 0) is "42AA".
-__attribute__((visibility("default"))) QString EnCrypt(const QString &s, int len);
+QL_LIB_EXPORT QString EnCrypt(const QString &s, int len);
 
 // True when s has an even length, at least 2 (4 with the "42" prefix) and
 // its check letters match; plain then holds the text without padding bytes.
@@ -26,6 +28,6 @@ __attribute__((visibility("default"))) QString EnCrypt(const QString &s, int len
 // check mismatch it is false and plain holds what was deciphered. A text
 // without the "42" prefix is read in the earliest form, whose characters are
 // offset from a space.
-__attribute__((visibility("default"))) bool DeCrypt(const QString &s, QString &plain);
+QL_LIB_EXPORT bool DeCrypt(const QString &s, QString &plain);
 
 #endif

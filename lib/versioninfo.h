@@ -2,6 +2,8 @@
 #ifndef QL_VERSIONINFO_H
 #define QL_VERSIONINFO_H
 
+#include "qllib_export.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -53,7 +55,7 @@ class TdfsVersionInfoResource;
 
 // A four-part version number (most significant part = parts 0 and 1, least
 // significant part = parts 2 and 3) with the text the file gives for it.
-class __attribute__((visibility("default"))) TVersionNumberInformation
+class QL_LIB_EXPORT TVersionNumberInformation
 {
 public:
     // Not valid until the owner has read the file's data.
@@ -83,7 +85,7 @@ private:
 
 // The fixed part of the owner's version data. Every accessor answers 0 (or
 // the empty set, vftUnknown) while the owner has no data.
-class __attribute__((visibility("default"))) TFixedFileVersionInfo
+class QL_LIB_EXPORT TFixedFileVersionInfo
 {
 public:
     explicit TFixedFileVersionInfo(const TdfsVersionInfoResource *owner);
@@ -112,7 +114,7 @@ private:
     const TdfsVersionInfoResource *m_owner;
 };
 
-class __attribute__((visibility("default"))) TdfsVersionInfoResource
+class QL_LIB_EXPORT TdfsVersionInfoResource
 {
 public:
     // Keys of GetVersionInfoString, by index 0..10.
@@ -190,12 +192,12 @@ private:
 // text of the first translation ("major.minor.release.build", build being
 // all that follows the third dot). Throws QlException when that text is not
 // of this form; the parts converted before the failure keep their values.
-__attribute__((visibility("default"))) void MdGetVersion(const QString &fileName, int &major,
+QL_LIB_EXPORT void MdGetVersion(const QString &fileName, int &major,
                                                          int &minor, int &release, int &build);
 
 // The file of the executable or shared object that holds the given address
 // (for a plug-in: the address of one of its own functions), so that code can
 // read the version of the file it was loaded from. Empty when unknown.
-__attribute__((visibility("default"))) QString QlModuleFileName(const void *addressInModule);
+QL_LIB_EXPORT QString QlModuleFileName(const void *addressInModule);
 
 #endif

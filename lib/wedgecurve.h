@@ -2,6 +2,8 @@
 #ifndef QL_WEDGECURVE_H
 #define QL_WEDGECURVE_H
 
+#include "qllib_export.h"
+
 #include "datechart.h"
 
 #include <QColor>
@@ -31,8 +33,6 @@ class QlDockPanel;
 // steps, labels, what the cross-hair reads, small matters of drawing) a
 // QlWedgeChartLook says so, and each module's frame fills one in.
 
-#define QLWC_EXPORT __attribute__((visibility("default")))
-
 // Margins of the plot inside the chart window, in pixels.
 inline constexpr int QlWedgePlotLeft = 25;
 inline constexpr int QlWedgePlotTop = 20;
@@ -42,7 +42,7 @@ inline constexpr int QlWedgePlotBottom = 25;   // from the bottom edge
 // One curve: step densities in hundredths (negative: no value) with colour,
 // options, legend and scale. A module's curve class owns its own step
 // container and answers StepCount and GetSteps.
-class QLWC_EXPORT QlWedgeCurve
+class QL_LIB_EXPORT QlWedgeCurve
 {
 public:
     enum Option {
@@ -117,8 +117,8 @@ inline constexpr TKurveOption koSpline = QlWedgeCurve::koSpline;
 
 // The top of the shared scale: the largest GetMaxDensity of all curves,
 // div 100, + 1 (3.0 up to 3.99, 4.0 up to 4.99 ...), set into every curve.
-QLWC_EXPORT double QlWedgeScaleTop(int maxDensity);
-QLWC_EXPORT void QlWedgeApplyScale(const QList<QlWedgeCurve *> &curves);
+QL_LIB_EXPORT double QlWedgeScaleTop(int maxDensity);
+QL_LIB_EXPORT void QlWedgeApplyScale(const QList<QlWedgeCurve *> &curves);
 
 // A value the cross-hair reads from its horizontal position: linear from
 // atFirst at the first step's line to atLast at the last step's.
@@ -165,7 +165,7 @@ struct QlWedgeChartLook
 };
 
 // What the cross-hair shows for a cursor on a chart window of a size.
-struct QLWC_EXPORT QlWedgeCrossReadout
+struct QL_LIB_EXPORT QlWedgeCrossReadout
 {
     QPoint pos;          // the cursor, limited to the plot
     TChartRect box;      // the read-out box
@@ -175,7 +175,7 @@ struct QLWC_EXPORT QlWedgeCrossReadout
 
 // Drawing of a curve frame, apart from any widget, so that tests can record
 // it. curves holds the main curve first, then the comparison curves.
-class QLWC_EXPORT QlWedgeChart
+class QL_LIB_EXPORT QlWedgeChart
 {
 public:
     QlWedgeChart(const QlWedgeChartLook &look, QList<const QlWedgeCurve *> curves, const QFont &font);
@@ -208,7 +208,7 @@ private:
 // colours of the comparison curves and the cross-hair tracking. A module's
 // frame derives from it, owns typed curves through SetMainCurveObject and
 // AddCurveObject, and answers Look().
-class QLWC_EXPORT QlWedgeCurveFrame : public QWidget
+class QL_LIB_EXPORT QlWedgeCurveFrame : public QWidget
 {
 
 public:
@@ -371,6 +371,5 @@ protected:
     }
 };
 
-#undef QLWC_EXPORT
 
 #endif

@@ -2,6 +2,8 @@
 #ifndef QL_WEDGEFEATURES_H
 #define QL_WEDGEFEATURES_H
 
+#include "qllib_export.h"
+
 #include <array>
 #include <cstdint>
 
@@ -62,12 +64,12 @@ using WedgeKeySteps = std::array<int16_t, WedgeKeyStepCount>;
 // the virtual step 22 when no step reaches the density and step 21 lies
 // farther from it than 0 does (an empty step 21); features 8 and 9 then
 // give -1.
-__attribute__((visibility("default"))) WedgeKeySteps WedgeCalcKeySteps(const WedgeDensities &densities);
+QL_LIB_EXPORT WedgeKeySteps WedgeCalcKeySteps(const WedgeDensities &densities);
 
 // Feature `feature` of the wedge in hundredths, -1 when it cannot be computed
 // (see above). keySteps normally comes from WedgeCalcKeySteps on the same
 // wedge; a reference record's stored array may stand in for it.
-__attribute__((visibility("default"))) int WedgeCalcFeature(int feature, const WedgeDensities &densities,
+QL_LIB_EXPORT int WedgeCalcFeature(int feature, const WedgeDensities &densities,
                                                             const WedgeKeySteps &keySteps);
 
 #endif

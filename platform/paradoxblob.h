@@ -2,6 +2,8 @@
 #ifndef QL_PARADOXBLOB_H
 #define QL_PARADOXBLOB_H
 
+#include "qlplatform_export.h"
+
 #include "paradoxfield.h"
 
 #include <QByteArray>
@@ -18,7 +20,7 @@
 // kept in the record is not stored in the memo file at all.
 
 // Reads values out of the bytes of a memo file.
-class __attribute__((visibility("default"))) QlPxBlobReader
+class QL_PLATFORM_EXPORT QlPxBlobReader
 {
 public:
     // Throws QlPxError (MemoCorrupt) when the bytes do not start with a
@@ -35,7 +37,7 @@ private:
 };
 
 // Builds the bytes of a new memo file.
-class __attribute__((visibility("default"))) QlPxBlobWriter
+class QL_PLATFORM_EXPORT QlPxBlobWriter
 {
 public:
     QlPxBlobWriter();
@@ -55,11 +57,11 @@ namespace QlPxBlobField {
 
 // Decodes a memo or blob field of a record. A value kept beyond the leader
 // needs the memo file: without one (nullptr) QlPxError (MemoCorrupt) is thrown.
-__attribute__((visibility("default"))) QVariant decode(const QlPxField &field, const char *data,
+QL_PLATFORM_EXPORT QVariant decode(const QlPxField &field, const char *data,
                                                        const QlPxBlobReader *blobs);
 // Encodes a memo (QString) or blob (QByteArray) value; null or empty writes a
 // blank field. A value longer than the leader goes into the memo file.
-__attribute__((visibility("default"))) void encode(const QlPxField &field, const QVariant &value,
+QL_PLATFORM_EXPORT void encode(const QlPxField &field, const QVariant &value,
                                                    char *data, QlPxBlobWriter &blobs);
 
 }

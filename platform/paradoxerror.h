@@ -2,13 +2,15 @@
 #ifndef QL_PARADOXERROR_H
 #define QL_PARADOXERROR_H
 
+#include "qlplatform_export.h"
+
 #include "qlexception.h"
 
 // A fault found in a Paradox table file. The code says what kind of fault it
 // is, with the numbers the table check uses to decide what can be repaired
 // (a damaged header can be borrowed from a backup, a damaged data area can be
 // rebuilt); paradoxutil.h gives the text of each code.
-class __attribute__((visibility("default"))) QlPxError : public QlException
+class QL_PLATFORM_EXPORT QlPxError : public QlException
 {
 public:
     enum Code {

@@ -2,6 +2,8 @@
 #ifndef QL_PARADOXFIELD_H
 #define QL_PARADOXFIELD_H
 
+#include "qlplatform_export.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -33,7 +35,7 @@ enum class QlPxFieldType : quint8 {
 // is the leader (the part of the value kept in the record) plus the 10 bytes
 // that point into the memo file. For BCD the descriptor holds the number of
 // decimals instead; the field always takes 17 bytes.
-struct __attribute__((visibility("default"))) QlPxField
+struct QL_PLATFORM_EXPORT QlPxField
 {
     QString name;
     QlPxFieldType type = QlPxFieldType::Alpha;
@@ -80,13 +82,13 @@ using QlPxRecord = QVector<QVariant>;
 namespace QlPxFieldTypes {
 
 // "A", "N", ... as Paradox names the types; "?" for an unknown code.
-__attribute__((visibility("default"))) QString letter(QlPxFieldType type);
+QL_PLATFORM_EXPORT QString letter(QlPxFieldType type);
 // Whether the code is a field type this layer knows.
-__attribute__((visibility("default"))) bool isKnown(int code);
+QL_PLATFORM_EXPORT bool isKnown(int code);
 // Memo, Blob, FmtMemo, Ole and Graphic: values that live in the memo file.
-__attribute__((visibility("default"))) bool isBlob(QlPxFieldType type);
+QL_PLATFORM_EXPORT bool isBlob(QlPxFieldType type);
 // The fixed record size of a type, 0 for the types whose size is chosen.
-__attribute__((visibility("default"))) int fixedSize(QlPxFieldType type);
+QL_PLATFORM_EXPORT int fixedSize(QlPxFieldType type);
 
 }
 
@@ -100,17 +102,17 @@ namespace QlPxCodec {
 // date, time or timestamp outside the years 1 to 9999 (or outside a day, for
 // a time) is damaged and reads as null, as does a timestamp that is no
 // finite number.
-__attribute__((visibility("default"))) QVariant decode(const QlPxField &field, const char *data);
+QL_PLATFORM_EXPORT QVariant decode(const QlPxField &field, const char *data);
 // Encodes a value of a fixed-size kind into field.recordBytes() bytes. A null
 // value writes zeros. Throws QlPxError (Unsupported) when the value does not
 // fit the field: a text longer than an alpha field, bytes longer than a bytes
 // field, a value of the wrong kind, a date outside the years 1 to 9999.
-__attribute__((visibility("default"))) void encode(const QlPxField &field, const QVariant &value,
+QL_PLATFORM_EXPORT void encode(const QlPxField &field, const QVariant &value,
                                                    char *data);
 
 // Paradox day numbers (1 = 1 January of year 1) and the program's day numbers.
-__attribute__((visibility("default"))) qint32 dayFromDate(const QDate &date);
-__attribute__((visibility("default"))) QDate dateFromDay(qint32 day);
+QL_PLATFORM_EXPORT qint32 dayFromDate(const QDate &date);
+QL_PLATFORM_EXPORT QDate dateFromDay(qint32 day);
 
 }
 

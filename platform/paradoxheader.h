@@ -2,6 +2,8 @@
 #ifndef QL_PARADOXHEADER_H
 #define QL_PARADOXHEADER_H
 
+#include "qlplatform_export.h"
+
 #include "qlexception.h"
 
 #include <QByteArray>
@@ -10,7 +12,7 @@
 #include <QVector>
 
 // Any fault of a table header found by T_PxHeader.
-class __attribute__((visibility("default"))) EInvalidHeader : public QlException
+class QL_PLATFORM_EXPORT EInvalidHeader : public QlException
 {
 public:
     EInvalidHeader() : QlException(QStringLiteral("invalid header")) {}
@@ -18,7 +20,7 @@ public:
 
 // A database directory that another program still holds (its lock file
 // cannot be removed).
-class __attribute__((visibility("default"))) EDatabaseInUse : public QlException
+class QL_PLATFORM_EXPORT EDatabaseInUse : public QlException
 {
 public:
     EDatabaseInUse();
@@ -30,7 +32,7 @@ public:
 // with the autoincrement value) can be changed and written back, and any
 // selection of parts can be written back in place, for instance onto a table
 // that a rebuild gave a header of its own.
-class __attribute__((visibility("default"))) T_PxHeader
+class QL_PLATFORM_EXPORT T_PxHeader
 {
 public:
     // Parts of the header, in file order, for Write.

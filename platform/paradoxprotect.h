@@ -2,6 +2,8 @@
 #ifndef QL_PARADOXPROTECT_H
 #define QL_PARADOXPROTECT_H
 
+#include "qlplatform_export.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,10 +23,10 @@
 // The 32-bit code of a password, as the header of a table protected with it
 // holds it. The text is taken in Windows-1252 and cut at 256 characters; an
 // empty password has the code 0, the code of an unprotected table.
-__attribute__((visibility("default"))) quint32 QlPxPasswordCode(const QString &password);
+QL_PLATFORM_EXPORT quint32 QlPxPasswordCode(const QString &password);
 
 // What the outside protection library did.
-class __attribute__((visibility("default"))) QlPxProtectionBackend
+class QL_PLATFORM_EXPORT QlPxProtectionBackend
 {
 public:
     virtual ~QlPxProtectionBackend();
@@ -38,24 +40,24 @@ namespace QlPxProtection {
 // nullptr stands for a library that cannot be loaded. The default loader
 // makes the built-in backend. Setting a loader releases a loaded backend.
 using Loader = std::function<std::unique_ptr<QlPxProtectionBackend>()>;
-__attribute__((visibility("default"))) void setLoader(Loader loader);
+QL_PLATFORM_EXPORT void setLoader(Loader loader);
 
 // Applies a protection key, or resets it when the key is empty. Loads the
 // backend on first use: QlException with text 2301 when that fails, with
 // text 2300 and the number when the backend answers one that is not 0.
-__attribute__((visibility("default"))) void applyKey(const QString &key);
-__attribute__((visibility("default"))) void resetKey();
+QL_PLATFORM_EXPORT void applyKey(const QString &key);
+QL_PLATFORM_EXPORT void resetKey();
 // The key last applied with success; empty when none is applied.
-__attribute__((visibility("default"))) QString currentKey();
-__attribute__((visibility("default"))) bool isLoaded();
+QL_PLATFORM_EXPORT QString currentKey();
+QL_PLATFORM_EXPORT bool isLoaded();
 // Frees the backend; the next use loads it again.
-__attribute__((visibility("default"))) void release();
+QL_PLATFORM_EXPORT void release();
 
 // Tries the keys in order: applies each non-empty one, compares the
 // password's code with the table's code, and resets the key it applied. The
 // index of the first key that matches; -1 when none does or the password is
 // empty. Throws what applyKey throws.
-__attribute__((visibility("default"))) int matchPassword(const QStringList &keys,
+QL_PLATFORM_EXPORT int matchPassword(const QStringList &keys,
                                                          const QString &password,
                                                          quint32 encryptionCode);
 

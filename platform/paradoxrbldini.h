@@ -2,6 +2,8 @@
 #ifndef QL_PARADOXRBLDINI_H
 #define QL_PARADOXRBLDINI_H
 
+#include "qlplatform_export.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -18,7 +20,7 @@
 // appears again continues the same list. Lines before the first section are
 // kept as they are, empty ones included; inside sections empty lines are
 // dropped. Section names and keys are compared without regard to case.
-class __attribute__((visibility("default"))) TUniqueIniFile
+class QL_PLATFORM_EXPORT TUniqueIniFile
 {
 public:
     // The full name, each directory resolved to its name on disk.
@@ -58,7 +60,7 @@ private:
 };
 
 // A handle on the shared object of one rule file.
-class __attribute__((visibility("default"))) TRbldIniFile
+class QL_PLATFORM_EXPORT TRbldIniFile
 {
 public:
     // No name means "WIN.INI". A name without a directory is taken from the

@@ -2,6 +2,8 @@
 #ifndef QL_PARADOXTABLE_H
 #define QL_PARADOXTABLE_H
 
+#include "qlplatform_export.h"
+
 #include "paradoxfield.h"
 
 #include <QByteArray>
@@ -15,7 +17,7 @@ class QlPxBlobReader;
 
 // What the header of a Paradox table (.DB) or index (.PX, .Xnn, .Ynn) file
 // says. Offsets are in paradoxlayout.h.
-struct __attribute__((visibility("default"))) QlPxHeaderInfo
+struct QL_PLATFORM_EXPORT QlPxHeaderInfo
 {
     int recordSize = 0;
     int headerSize = 0;
@@ -48,7 +50,7 @@ struct __attribute__((visibility("default"))) QlPxHeaderInfo
 };
 
 // The header of one data or index block.
-struct __attribute__((visibility("default"))) QlPxBlockInfo
+struct QL_PLATFORM_EXPORT QlPxBlockInfo
 {
     int number = 0;             // 1 = first block after the header
     qint64 offset = 0;          // in the file
@@ -63,7 +65,7 @@ struct __attribute__((visibility("default"))) QlPxBlockInfo
 // One entry of a primary index block: the key of the first record of a block
 // one level down, that block's number (a table block at level 1, an index
 // block above), and the number of records below it.
-struct __attribute__((visibility("default"))) QlPxIndexEntry
+struct QL_PLATFORM_EXPORT QlPxIndexEntry
 {
     QlPxRecord key;
     int block = 0;
@@ -77,7 +79,7 @@ struct __attribute__((visibility("default"))) QlPxIndexEntry
 // not seen. Nothing is ever written. Fields of the memo and blob kinds are
 // read from the memo file (.MB) beside the table when they need it; it is
 // looked for with any case of its extension.
-class __attribute__((visibility("default"))) QlPxTable
+class QL_PLATFORM_EXPORT QlPxTable
 {
 public:
     // Reads the file and checks its header. Throws QlPxError: FileIo when the

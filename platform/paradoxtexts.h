@@ -2,6 +2,8 @@
 #ifndef QL_PARADOXTEXTS_H
 #define QL_PARADOXTEXTS_H
 
+#include "qlplatform_export.h"
+
 #include <QString>
 
 // The fixed English texts of the table check and its Paradox services, by
@@ -11,7 +13,7 @@
 namespace QlPxTexts {
 
 // Empty for a number without text.
-__attribute__((visibility("default"))) QString text(int id);
+QL_PLATFORM_EXPORT QString text(int id);
 
 }
 

@@ -2,6 +2,8 @@
 #ifndef QL_PARADOXWRITER_H
 #define QL_PARADOXWRITER_H
 
+#include "qlplatform_export.h"
+
 #include "paradoxfield.h"
 
 #include <QByteArray>
@@ -13,7 +15,7 @@
 class QlPxTable;
 
 // The structure of a table to write.
-struct __attribute__((visibility("default"))) QlPxTableDef
+struct QL_PLATFORM_EXPORT QlPxTableDef
 {
     QVector<QlPxField> fields;
     // The first keyFieldCount fields form the primary key. A keyed table is
@@ -30,7 +32,7 @@ struct __attribute__((visibility("default"))) QlPxTableDef
 };
 
 // The bytes of a table's files.
-struct __attribute__((visibility("default"))) QlPxFileSet
+struct QL_PLATFORM_EXPORT QlPxFileSet
 {
     QByteArray table;   // .DB
     QByteArray blobs;   // .MB, empty when the table has no memo or blob field
@@ -46,7 +48,7 @@ struct __attribute__((visibility("default"))) QlPxFileSet
 // fields that are null get the next numbers after the highest one given; the
 // header keeps the highest number in use. Alpha keys are ordered by their
 // bytes.
-class __attribute__((visibility("default"))) QlPxWriter
+class QL_PLATFORM_EXPORT QlPxWriter
 {
 public:
     // Builds the files' bytes. Throws QlPxError: Unsupported for a structure
@@ -79,7 +81,7 @@ public:
 //
 // The files are written beside their targets and put in place by finish();
 // an object destroyed before that leaves the old files as they were.
-class __attribute__((visibility("default"))) QlPxStreamWriter
+class QL_PLATFORM_EXPORT QlPxStreamWriter
 {
 public:
     // Checks the structure and opens the table file. Throws QlPxError:

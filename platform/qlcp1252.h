@@ -2,6 +2,8 @@
 #ifndef QL_QLCP1252_H
 #define QL_QLCP1252_H
 
+#include "qlplatform_export.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,10 +13,10 @@ namespace QlCp1252 {
 
 // The five undefined bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1
 // control characters of the same number, so every byte string round-trips.
-__attribute__((visibility("default"))) QString toUnicode(const QByteArray &bytes);
+QL_PLATFORM_EXPORT QString toUnicode(const QByteArray &bytes);
 // Characters that Windows-1252 cannot hold become '?'.
-__attribute__((visibility("default"))) QByteArray fromUnicode(const QString &text);
-__attribute__((visibility("default"))) bool canEncode(const QString &text);
+QL_PLATFORM_EXPORT QByteArray fromUnicode(const QString &text);
+QL_PLATFORM_EXPORT bool canEncode(const QString &text);
 
 }
 

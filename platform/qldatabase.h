@@ -2,6 +2,8 @@
 #ifndef QL_QLDATABASE_H
 #define QL_QLDATABASE_H
 
+#include "qlplatform_export.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -24,7 +26,7 @@
 //                       one text per line, '#' lines are comments; a text longer
 //                       than 255 characters goes to llongtext with lislong = 1.
 // Later modules add their tables by adding files there.
-class __attribute__((visibility("default"))) QlDatabase
+class QL_PLATFORM_EXPORT QlDatabase
 {
 public:
     static const QString AliasName;     // "Quil3"

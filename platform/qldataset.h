@@ -2,6 +2,8 @@
 #ifndef QL_QLDATASET_H
 #define QL_QLDATASET_H
 
+#include "qlplatform_export.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -19,7 +21,7 @@ class QlStatement;
 
 // One column of the current row of a data set. A light handle: it refers to
 // the data set and is valid as long as the data set is open.
-class __attribute__((visibility("default"))) QlField
+class QL_PLATFORM_EXPORT QlField
 {
 public:
     QlField(QlDataSet *dataSet, int index) : m_dataSet(dataSet), m_index(index) {}
@@ -60,7 +62,7 @@ private:
 // A cursor over rows read from the database: the common part of tables and
 // queries. Rows are read when the data set opens; first/next/prior/last move
 // over them in order.
-class __attribute__((visibility("default"))) QlDataSet
+class QL_PLATFORM_EXPORT QlDataSet
 {
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -159,7 +161,7 @@ private:
 // A table opened by name. "config.db", "CONFIG.DB" and "config" name the same
 // table. Rows come in the order of the current index: the primary key, or a
 // named index created by the program's local SQL ("NavIdx").
-class __attribute__((visibility("default"))) QlTable : public QlDataSet
+class QL_PLATFORM_EXPORT QlTable : public QlDataSet
 {
 public:
     explicit QlTable(const QString &databaseName = QStringLiteral("Quil3"),
@@ -249,7 +251,7 @@ private:
 // A statement in the program's local SQL with ":name:" parameters (a
 // parameter may also end without the closing colon, ":name"). open() runs a
 // select and makes its rows browsable; execSql() runs any other statement.
-class __attribute__((visibility("default"))) QlQuery : public QlDataSet
+class QL_PLATFORM_EXPORT QlQuery : public QlDataSet
 {
 public:
     explicit QlQuery(const QString &databaseName = QStringLiteral("Quil3"));

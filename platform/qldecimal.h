@@ -2,6 +2,8 @@
 #ifndef QL_QLDECIMAL_H
 #define QL_QLDECIMAL_H
 
+#include "qlplatform_export.h"
+
 #include <QChar>
 #include <QString>
 
@@ -26,9 +28,9 @@ struct Hundredths
 // accepted. Leading and trailing blanks are ignored; a leading '-' or '+' is
 // accepted. Empty text, "*", "-.--" (with either separator) and "*.**" mean
 // "no value". Anything else that is not a number is an error.
-__attribute__((visibility("default"))) Hundredths parseHundredths(const QString &text, QChar decimalSeparator);
+QL_PLATFORM_EXPORT Hundredths parseHundredths(const QString &text, QChar decimalSeparator);
 // The same with the separator of the current QLocale.
-__attribute__((visibility("default"))) Hundredths parseHundredths(const QString &text);
+QL_PLATFORM_EXPORT Hundredths parseHundredths(const QString &text);
 
 }
 

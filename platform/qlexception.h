@@ -2,13 +2,15 @@
 #ifndef QL_QLEXCEPTION_H
 #define QL_QLEXCEPTION_H
 
+#include "qlplatform_export.h"
+
 #include <QString>
 #include <stdexcept>
 
 // The one exception type of the project. Every failure that is thrown derives
 // from it, so that the host can log and show it in one place. Exported so that
 // a catch in another shared object sees the same type.
-class __attribute__((visibility("default"))) QlException : public std::runtime_error
+class QL_PLATFORM_EXPORT QlException : public std::runtime_error
 {
 public:
     explicit QlException(const QString &message)
@@ -20,7 +22,7 @@ private:
 };
 
 // A failure of the database layer (open, statement, post, lock).
-class __attribute__((visibility("default"))) QlDatabaseError : public QlException
+class QL_PLATFORM_EXPORT QlDatabaseError : public QlException
 {
 public:
     using QlException::QlException;

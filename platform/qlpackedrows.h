@@ -2,6 +2,8 @@
 #ifndef QL_QLPACKEDROWS_H
 #define QL_QLPACKEDROWS_H
 
+#include "qlplatform_export.h"
+
 #include <QByteArray>
 #include <QVariant>
 #include <QVector>
@@ -11,7 +13,7 @@
 // its own bytes and one tag byte instead of a QVariant and, for text and
 // bytes, a block of its own. Values come back as they went in: same type,
 // null and empty kept apart.
-class __attribute__((visibility("default"))) QlPackedRows
+class QL_PLATFORM_EXPORT QlPackedRows
 {
 public:
     void append(const QVector<QVariant> &values);

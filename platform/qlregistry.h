@@ -2,6 +2,8 @@
 #ifndef QL_QLREGISTRY_H
 #define QL_QLREGISTRY_H
 
+#include "qlplatform_export.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -22,7 +24,7 @@ class QSettings;
 // "\.DEFAULT" is accepted and ignored. Key paths and value names are compared
 // without regard to case: an existing group or value is found whatever the
 // case of the name used to reach it.
-class __attribute__((visibility("default"))) QlRegistry
+class QL_PLATFORM_EXPORT QlRegistry
 {
 public:
     enum class Scope { User, Machine };

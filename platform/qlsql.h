@@ -2,6 +2,8 @@
 #ifndef QL_QLSQL_H
 #define QL_QLSQL_H
 
+#include "qlplatform_export.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -27,16 +29,16 @@ struct Translated
     QStringList paramNames;
 };
 
-__attribute__((visibility("default"))) Translated translate(const QString &localSql);
+QL_PLATFORM_EXPORT Translated translate(const QString &localSql);
 
 // The SQLite index name of a table's named index.
-__attribute__((visibility("default"))) QString indexName(const QString &table, const QString &name);
+QL_PLATFORM_EXPORT QString indexName(const QString &table, const QString &name);
 
 // A name as an SQLite identifier in double quotes.
-__attribute__((visibility("default"))) QString quoteIdentifier(const QString &name);
+QL_PLATFORM_EXPORT QString quoteIdentifier(const QString &name);
 
 // "config.db" -> "config"; other names unchanged.
-__attribute__((visibility("default"))) QString tableName(const QString &name);
+QL_PLATFORM_EXPORT QString tableName(const QString &name);
 
 }
 

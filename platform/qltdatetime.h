@@ -2,6 +2,8 @@
 #ifndef QL_QLTDATETIME_H
 #define QL_QLTDATETIME_H
 
+#include "qlplatform_export.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -15,15 +17,15 @@
 // give the stored value.
 namespace QlTDateTime {
 
-__attribute__((visibility("default"))) double fromDateTime(const QDateTime &dateTime);
-__attribute__((visibility("default"))) double fromDate(const QDate &date);
+QL_PLATFORM_EXPORT double fromDateTime(const QDateTime &dateTime);
+QL_PLATFORM_EXPORT double fromDate(const QDate &date);
 // An invalid QDateTime for a value that is not finite or out of range.
-__attribute__((visibility("default"))) QDateTime toDateTime(double dayNumber);
-__attribute__((visibility("default"))) QDate toDate(double dayNumber);
+QL_PLATFORM_EXPORT QDateTime toDateTime(double dayNumber);
+QL_PLATFORM_EXPORT QDate toDate(double dayNumber);
 // The clock date and the milliseconds since its midnight of a day number,
 // without making a QDateTime (which asks the local zone); false, leaving
 // both alone, for a value that is not finite or out of range.
-__attribute__((visibility("default"))) bool split(double dayNumber, QDate *date, int *msecs);
+QL_PLATFORM_EXPORT bool split(double dayNumber, QDate *date, int *msecs);
 
 }
 

@@ -2,6 +2,8 @@
 #ifndef QL_MAMMOGRIDS_H
 #define QL_MAMMOGRIDS_H
 
+#include "qlmammo_export.h"
+
 #include "mammotol.h"
 #include "overviewgrid.h"
 
@@ -17,13 +19,11 @@
 class QlCanvas;
 class TDateChart;
 
-#define QL_MAMMO_API __attribute__((visibility("default")))
-
 // Target and limit lines of an overview or sheet chart: the target, and
 // each side of tol that is in use (above -1) as a line: byType applies the
 // tolerance's type, else the stored plus and minus are added to and taken
 // from the target. Without tol only the target is set.
-QL_MAMMO_API void QlMammoLimitLines(TDateChart &chart, double target, const TQlTol *tol, bool byType);
+QL_MAMMO_EXPORT void QlMammoLimitLines(TDateChart &chart, double target, const TQlTol *tol, bool byType);
 
 // The features a unit's feature choice (0..3) shows in the month overview
 // of both modules: their positions (0: none), the text numbers of their
@@ -34,15 +34,15 @@ struct TQlMammoFeatureSet
     std::array<int, 3> captions;
     std::array<int, 3> chartTitles;
 };
-QL_MAMMO_API const TQlMammoFeatureSet *QlMammoFeatureSet(int actFeat);
+QL_MAMMO_EXPORT const TQlMammoFeatureSet *QlMammoFeatureSet(int actFeat);
 // The text numbers of the month overview's seven chart titles as made.
-QL_MAMMO_API int QlMammoDailyChartTitle(int k);
+QL_MAMMO_EXPORT int QlMammoDailyChartTitle(int k);
 
 // ---- What the month and the year overview share: column width, row
 // height and chart height, the charts (made and filled lazily, one bitmap
 // each), the column heads and the current day with the scroll that brings
 // it into view. Each slot (column) is a test or an empty day.
-class QL_MAMMO_API TQlMammoGrid : public QlOverviewGrid
+class QL_MAMMO_EXPORT TQlMammoGrid : public QlOverviewGrid
 {
     Q_OBJECT
 public:
@@ -120,7 +120,7 @@ private:
 //
 // A module says what the rows and charts hold (the pure virtuals); the
 // layout, the drawing, the scrolling and the hit test live here.
-class QL_MAMMO_API TQlMammoDailyGrid : public TQlMammoGrid
+class QL_MAMMO_EXPORT TQlMammoDailyGrid : public TQlMammoGrid
 {
     Q_OBJECT
 public:
@@ -189,7 +189,7 @@ private:
 // rows under a heading each, and date charts under a heading line each.
 // Built like the daily overview, without tolerance tints or mouse handling.
 // The module lays the sections and charts out and says what they hold.
-class QL_MAMMO_API TQlMammoWeeklyGrid : public TQlMammoGrid
+class QL_MAMMO_EXPORT TQlMammoWeeklyGrid : public TQlMammoGrid
 {
     Q_OBJECT
 public:
@@ -230,6 +230,5 @@ protected:
     void DataWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit) override;
 };
 
-#undef QL_MAMMO_API
 
 #endif

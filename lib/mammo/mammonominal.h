@@ -2,11 +2,11 @@
 #ifndef QL_MAMMONOMINAL_H
 #define QL_MAMMONOMINAL_H
 
+#include "qlmammo_export.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
-
-#define QL_MAMMO_API __attribute__((visibility("default")))
 
 // Taking over reference values from the film-processing module: the module
 // asks it with MM_GET_NOMINAL_DATA for the reference features of a
@@ -25,8 +25,7 @@ struct TQlNominalTakeOver
 
 // True when the user chose reference values there and they were taken over;
 // false, with nothing changed, otherwise.
-QL_MAMMO_API bool QlTakeOverNominal(const TQlNominalTakeOver &how, int32_t combId);
+QL_MAMMO_EXPORT bool QlTakeOverNominal(const TQlNominalTakeOver &how, int32_t combId);
 
-#undef QL_MAMMO_API
 
 #endif

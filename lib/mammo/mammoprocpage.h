@@ -2,6 +2,8 @@
 #ifndef QL_MAMMOPROCPAGE_H
 #define QL_MAMMOPROCPAGE_H
 
+#include "qlmammo_export.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -17,12 +19,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTimer;
 
-#define QL_MAMMO_API __attribute__((visibility("default")))
-
 // Stores a unit's new standard processor at once: the row `id` of table
 // (columns prefix + "ID", "Deleted", "Date", "Name" and unitColumn) of unit
 // unitId, dated today and named name.
-QL_MAMMO_API void QlStoreNewProcessor(const QString &dbName, const QString &table, const QString &prefix,
+QL_MAMMO_EXPORT void QlStoreNewProcessor(const QString &dbName, const QString &table, const QString &prefix,
                                       const QString &unitColumn, int32_t id, int32_t unitId, const QString &name);
 
 // The values of one film processor as its page shows them.
@@ -37,7 +37,7 @@ struct TQlProcessorFields
 
 // What a module gives the processor page: its current unit's processors,
 // addressed by their ids, and the module's own tables, texts and dialogs.
-class QL_MAMMO_API TQlProcessorSource
+class QL_MAMMO_EXPORT TQlProcessorSource
 {
 public:
     virtual ~TQlProcessorSource();
@@ -218,7 +218,7 @@ private:
 // soft-deleting them and the link to a film-processing configuration. The
 // page writes into the unit's processor records; the module's navigator
 // saves them with the unit.
-class QL_MAMMO_API TQlProcessorPage : public QWidget
+class QL_MAMMO_EXPORT TQlProcessorPage : public QWidget
 {
     Q_OBJECT
 public:
@@ -284,8 +284,7 @@ private:
 
 // The film kinds of the film-processing tables in the language given, in the
 // order of their ids: (name, id).
-QL_MAMMO_API QList<QPair<QString, int32_t>> QlReadFilmKinds(const QString &dbName, int language);
+QL_MAMMO_EXPORT QList<QPair<QString, int32_t>> QlReadFilmKinds(const QString &dbName, int language);
 
-#undef QL_MAMMO_API
 
 #endif

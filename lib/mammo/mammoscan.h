@@ -2,6 +2,8 @@
 #ifndef QL_MAMMOSCAN_H
 #define QL_MAMMOSCAN_H
 
+#include "qlmammo_export.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QList>
@@ -11,8 +13,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-
-#define QL_MAMMO_API __attribute__((visibility("default")))
 
 class QCheckBox;
 class QDateEdit;
@@ -31,7 +31,7 @@ struct TResponse;
 // What the new-scan dialog needs of a module's navigator: three levels
 // (unit, reference values, daily test) it can list and move on, and the
 // unit's processors. An adapter over the module's own navigator.
-class QL_MAMMO_API TQlScanNav
+class QL_MAMMO_EXPORT TQlScanNav
 {
 public:
     enum Level { slUnit = 1, slNom = 2, slDaily = 3 };
@@ -66,7 +66,7 @@ public:
 enum TQlScanTarget : uint8_t { stNone = 0, stNewDaily = 1, stOverwriteDaily = 2, stReference = 3 };
 
 // A drop-down list that asks to be filled just before it opens.
-class QL_MAMMO_API TQlDropDownList : public QComboBox
+class QL_MAMMO_EXPORT TQlDropDownList : public QComboBox
 {
 public:
     explicit TQlDropDownList(QWidget *parent = nullptr) : QComboBox(parent) {}
@@ -77,7 +77,7 @@ public:
 // The modal new-scan dialog. Controls carry the names and text numbers a
 // module translates them by; `text` gives a number's text (or the German
 // default). The caller sets the navigator (SetNav) before showing it.
-class QL_MAMMO_API TQlNewScanDialog : public QDialog
+class QL_MAMMO_EXPORT TQlNewScanDialog : public QDialog
 {
 public:
     using TTextFn = std::function<QString(int id, const QString &germanDefault)>;
@@ -147,14 +147,14 @@ struct TQlScanChoice
     bool TransferToFilm = false;
 };
 
-QL_MAMMO_API TQlScanChoice QlScanChoiceOf(const TQlNewScanDialog &dialog);
+QL_MAMMO_EXPORT TQlScanChoice QlScanChoiceOf(const TQlNewScanDialog &dialog);
 
 // The main window's densitometer intake: WM_DENSO frames go to an open test
 // wizard untouched, or are parsed here. A single density goes to the
 // focused density box, a base density waits for the next strip, and a strip
 // is assigned where the user chooses; after a confirmed dialog the host
 // resets the port. The module fills the hooks.
-class QL_MAMMO_API TQlMammoDensoIntake
+class QL_MAMMO_EXPORT TQlMammoDensoIntake
 {
 public:
     // The open test wizard, which takes every frame meanwhile.
@@ -184,6 +184,5 @@ private:
     bool m_inDialog = false;
 };
 
-#undef QL_MAMMO_API
 
 #endif

@@ -2,13 +2,13 @@
 #ifndef QL_MAMMOTOL_H
 #define QL_MAMMOTOL_H
 
+#include "qlmammo_export.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <utility>
 #include <vector>
-
-#define QL_MAMMO_API __attribute__((visibility("default")))
 
 // Tolerances of the mammography modules. This is the one place that decides
 // how a tolerance type applies to a target.
@@ -24,7 +24,7 @@ enum class TQlTolRule {
     PlainRelative,
 };
 
-struct QL_MAMMO_API TQlTol
+struct QL_MAMMO_EXPORT TQlTol
 {
     double Plus = 0.0;
     double Minus = 0.0;
@@ -41,28 +41,27 @@ struct QL_MAMMO_API TQlTol
 // -1 when either is negative (no value), 1 when it lies beyond a limit in
 // use, else 0. A limit is in use when its value is above -1, or always when
 // allInUse.
-QL_MAMMO_API int QlTolOverrun(const TQlTol &tol, int measured, int target, TQlTolRule rule,
+QL_MAMMO_EXPORT int QlTolOverrun(const TQlTol &tol, int measured, int target, TQlTolRule rule,
                               bool allInUse = false);
 
 // The stored type codes of a tolerance table (0 percent, 1 absolute, 2
 // relative) and back; an unknown code answers false and leaves typ alone.
-QL_MAMMO_API bool QlTolTypeFromCode(int code, TQlTolType &typ);
-QL_MAMMO_API int QlTolTypeCode(TQlTolType typ);
+QL_MAMMO_EXPORT bool QlTolTypeFromCode(int code, TQlTolType &typ);
+QL_MAMMO_EXPORT int QlTolTypeCode(TQlTolType typ);
 
 // The one row of a tolerance table: for each base name three integer
 // columns base + "T" (type code), base + "M" and base + "P" (minus and plus
 // x 100). Read: the first row of table; values / 100. Write: the first row,
 // round(value x 100), posted. Database failures are thrown.
 using TQlTolColumns = std::vector<std::pair<QString, TQlTol *>>;
-QL_MAMMO_API void QlReadTolRow(const QString &dbName, const QString &table, const TQlTolColumns &columns);
-QL_MAMMO_API void QlWriteTolRow(const QString &dbName, const QString &table, const TQlTolColumns &columns);
+QL_MAMMO_EXPORT void QlReadTolRow(const QString &dbName, const QString &table, const TQlTolColumns &columns);
+QL_MAMMO_EXPORT void QlWriteTolRow(const QString &dbName, const QString &table, const TQlTolColumns &columns);
 
 // The proposed exposure-correction step for a density difference dOD in
 // hundredths over a unit's correction table (ten entries, index 4 = step 0,
 // entries at or below -32000 unset): -32001 when the table gives none.
 constexpr int QlNoKorr = -32001;
-QL_MAMMO_API int QlKorrVorschlag(const int16_t relOD[10], int dOD);
+QL_MAMMO_EXPORT int QlKorrVorschlag(const int16_t relOD[10], int dOD);
 
-#undef QL_MAMMO_API
 
 #endif

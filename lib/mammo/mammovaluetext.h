@@ -2,27 +2,27 @@
 #ifndef QL_MAMMOVALUETEXT_H
 #define QL_MAMMOVALUETEXT_H
 
+#include "qlmammo_export.h"
+
 #include <QChar>
 #include <QString>
 
 class QLineEdit;
 class TQlDataRecord;
 
-#define QL_MAMMO_API __attribute__((visibility("default")))
-
 // How the mammography modules' value pages show numbers, and which keys
 // their edits take; all in the current locale.
 
 // A count: decimal digits, "*" below 0.
-QL_MAMMO_API QString QlCountText(int value);
+QL_MAMMO_EXPORT QString QlCountText(int value);
 // A measure with `decimals` decimals and group separators; below 0 "*",
 // the decimal separator and `decimals` times "*" ("*" alone for none).
-QL_MAMMO_API QString QlMeasureText(double value, int decimals);
+QL_MAMMO_EXPORT QString QlMeasureText(double value, int decimals);
 // A unit's correction range with two decimals; empty for the "no value"
 // mark (below -1073741823.5).
-QL_MAMMO_API QString QlUnitNumberText(double value);
+QL_MAMMO_EXPORT QString QlUnitNumberText(double value);
 // A correction offset in hundredths with its sign; empty below -30000.
-QL_MAMMO_API QString QlSignedDensText(int value);
+QL_MAMMO_EXPORT QString QlSignedDensText(int value);
 
 // The keys an edit takes; backspace (QChar(8)) and digits always.
 enum class TQlKeyKind {
@@ -32,11 +32,11 @@ enum class TQlKeyKind {
     Signed,        // "-"
     SignedFloat,   // one "-" and one decimal separator
 };
-QL_MAMMO_API bool QlKeyAccepted(TQlKeyKind kind, const QString &text, QChar key);
+QL_MAMMO_EXPORT bool QlKeyAccepted(TQlKeyKind kind, const QString &text, QChar key);
 
 // Keeps a record's setters quiet while its page is filled (the record's
 // no-update mode), also when a fill step throws.
-class QL_MAMMO_API TQlFillLock
+class QL_MAMMO_EXPORT TQlFillLock
 {
 public:
     explicit TQlFillLock(TQlDataRecord *record);
@@ -50,8 +50,7 @@ private:
 
 // Writes a text without letting the edit's change handler run: filling is
 // no edit.
-QL_MAMMO_API void QlPutText(QLineEdit *edit, const QString &text);
+QL_MAMMO_EXPORT void QlPutText(QLineEdit *edit, const QString &text);
 
-#undef QL_MAMMO_API
 
 #endif
