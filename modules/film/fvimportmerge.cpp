@@ -66,17 +66,10 @@ struct GroupAssign
     QVector<CombAssign> combs;
 };
 
-void readRecord(TFVComb &record, const TFVSourceComb &src, TFVRowFormat format)
-{
-    src.Table->GotoRow(src.Row);
-    record.NoIDRead();
-    if (format == TFVRowFormat::Gen20)
-        record.Read20Fields(*src.Table);
-    else
-        record.ReadFields(*src.Table);
-}
-
-void readRecord(TFVNom &record, const TFVSourceNom &src, TFVRowFormat format)
+// A configuration or reference value from its source row; measurements,
+// which also come in the third export format, have their own overload.
+template <class Record, class Source>
+void readRecord(Record &record, const Source &src, TFVRowFormat format)
 {
     src.Table->GotoRow(src.Row);
     record.NoIDRead();
