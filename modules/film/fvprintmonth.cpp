@@ -430,7 +430,7 @@ void TFVMonthPrintout::DrawCharts(QlMetCanvas &canvas, const TFVComb &comb)
         for (q.first(); !q.eof(); q.next()) {
             TFVAct act;
             act.ReadFields(q);
-            Row row{act.ParentID(), act.Date(), act.Temp(), act.Marks(), {}};
+            Row row{act.ParentID(), act.Date(), act.Temp(), act.Marks(), TFVSteps()};
             row.steps.Assign(act.Steps());
             rows.append(row);
         }
