@@ -235,30 +235,12 @@ void TNorvNav::WriteTols()
 
 void TNorvNav::GetConf(int32_t confId)
 {
-    m_conf.clear();
-    QlTable table(dbName(), QStringLiteral("dicconf"));
-    table.open();
-    if (!table.findKey({confId}))
-        return;
-    const int n = table.fieldByName(QStringLiteral("CfNumFeatures")).asInteger();
-    for (int i = 1; i <= n; ++i) {
-        const QString suffix = QString::number(i);
-        // A definition the row has no columns for ends the list instead of
-        // failing the window.
-        if (!table.hasField(QStringLiteral("CfID") + suffix))
-            break;
-        auto conf = std::make_unique<TConf>(table.fieldByName(QStringLiteral("CfName") + suffix).asString(),
-                                            table.fieldByName(QStringLiteral("CfID") + suffix).asInteger());
-        conf->FS = table.fieldByName(QStringLiteral("CfFS") + suffix).asInteger();
-        m_conf.push_back(std::move(conf));
-    }
+    m_conf = QlReadConf(dbName(), QStringLiteral("dicconf"), confId);
 }
 
 const TConf *TNorvNav::GetFeatureDef(int index) const
 {
-    if (index < 0 || index >= int(m_conf.size()))
-        return nullptr;
-    return m_conf[size_t(index)].get();
+    return QlConfAt(m_conf, index);
 }
 
 } // namespace Norv

@@ -104,7 +104,7 @@ private:
     void ReadActFeat();
 
     TNorvTols m_tols;
-    std::vector<std::unique_ptr<TConf>> m_conf;
+    TQlConfList m_conf;
 };
 
 } // namespace Norv

@@ -4,6 +4,7 @@
 
 #include "mammotol.h"
 #include "qlconfigstore.h"
+#include "qlnavigator.h"
 #include "qldatarecord.h"
 #include "qldialogsettings.h"
 
@@ -578,13 +579,7 @@ public:
 };
 
 // One feature of a feature configuration.
-struct TConf
-{
-    TConf(const QString &name, int32_t id) : Name(name), ID(id) {}
-    QString Name;
-    int32_t ID;
-    int32_t FS = 0;
-};
+using TConf = TQlConf;
 
 } // namespace Norv
 
