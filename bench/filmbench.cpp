@@ -45,6 +45,8 @@
 #include <cmath>
 #include <memory>
 
+using namespace Korv;
+
 using namespace QlBench;
 
 namespace {
@@ -54,7 +56,6 @@ const char *const GroupNames[] = {"Radiologie Nord", "Radiologie Süd", "Chirurg
 const char *const FilmTypes[] = {"HR-U", "Ortho CP-G", "Curix RP2", "T-MAT G", "MinR 2000"};
 const char *const Notes[] = {"Entwickler gewechselt", "Fixierer nachgefüllt", "Service: Walzen gereinigt",
                              "Temperatur kontrolliert", "neue Filmcharge"};
-
 
 bool workingDay(const QDate &date)
 {

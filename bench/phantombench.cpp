@@ -31,13 +31,14 @@
 #include <cmath>
 #include <memory>
 
+using namespace Varm;
+
 using namespace QlBench;
 
 namespace {
 
 const char *const Notes[] = {"Röhre getauscht", "Kassette gereinigt", "Service durchgeführt",
                              "Belichtungsautomatik nachjustiert", "neue Filmcharge"};
-
 
 template <typename Steps> void fillWedge(Steps &steps, int count, double shift, double gain, Random &random)
 {

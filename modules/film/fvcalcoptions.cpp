@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace Korv {
+
 namespace {
 
 // Text of a density edit that is no density ("{1}" = the text).
@@ -605,3 +607,5 @@ bool TFVCalcOptDialog::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace Korv

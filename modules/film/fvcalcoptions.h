@@ -23,6 +23,9 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+
+namespace Korv {
+
 class TConfig;
 
 // Module-wide settings of the feature calculation: the contrast-index method,
@@ -159,5 +162,7 @@ private:
     bool m_filled = false;
     NewFilmtypHook m_newFilmtypHook;
 };
+
+} // namespace Korv
 
 #endif

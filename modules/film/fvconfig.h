@@ -4,6 +4,8 @@
 
 #include "qlconfigstore.h"
 
+namespace Korv {
+
 // The film module's access to table "config" (Key, Value) of one database
 // ("Quil3" or "QuilDB"): the shared store, under the name the module's code
 // uses. Plain, older-cipher and library-cipher values; a missing row or a
@@ -13,5 +15,7 @@ class TConfig : public TQlConfigStore
 public:
     using TQlConfigStore::TQlConfigStore;
 };
+
+} // namespace Korv
 
 #endif

@@ -21,6 +21,8 @@
 
 #include <cmath>
 
+namespace Korv {
+
 namespace {
 
 // Round half to even, as every rounding of the plot does.
@@ -407,3 +409,5 @@ void TStufenKurveFrame::PaintCross(QlCanvas &canvas, const QSize &size, const QP
     Q_ASSERT(canvas.size() == size);
     Chart().PaintCross(canvas, cursor, palette().color(QPalette::ToolTipBase));
 }
+
+} // namespace Korv

@@ -22,6 +22,9 @@ class QPainter;
 class QRadioButton;
 class QlCanvas;
 class QlMetCanvas;
+
+namespace Korv {
+
 class TFVNav;
 
 // ---------------------------------------------------------------------------
@@ -188,5 +191,7 @@ protected:
 private:
     const TFVNav *m_sourceNav = nullptr;
 };
+
+} // namespace Korv
 
 #endif

@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace Korv {
+
 namespace {
 
 bool DefaultChoose(QWidget *owner, TFVNav &nav, TFVScanMode proposal, TFVScanChoice &choice)
@@ -188,3 +190,5 @@ void TFVDensoIntake::AssignStrip(const TResponse &response)
     }
     HostSend(HM_DENSO_RESET, 0);
 }
+
+} // namespace Korv

@@ -10,9 +10,12 @@
 #include <functional>
 
 class TDenso;
-class TFVNav;
 class TQlMessageEvent;
 class QWidget;
+
+namespace Korv {
+
+class TFVNav;
 
 // The densitometer intake of the film-processing window.
 //
@@ -108,5 +111,7 @@ private:
     TAssignedFn m_assigned;
     THostSendFn m_hostSend;
 };
+
+} // namespace Korv
 
 #endif

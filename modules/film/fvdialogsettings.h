@@ -4,6 +4,8 @@
 
 #include "qlmoduledialogsettings.h"
 
+namespace Korv {
+
 // The film module's dialog settings, under "...\Quillane30\FV\Settings\".
 // Sections: "NavDiag", "ConfNavDiag", "OptPrnCurve", "OptPrnFull",
 // "OptPrnMonth", "OptPrnChart", "OptPrnSingle", "OptPrnTable", "OptPrnNom".
@@ -12,5 +14,7 @@ using TDialogSettings = TQlModuleDialogSettings<FVSettingsKey>;
 
 inline constexpr auto ReadDialogSettings = &TDialogSettings::Read;
 inline constexpr auto WriteDialogSettings = &TDialogSettings::Write;
+
+} // namespace Korv
 
 #endif

@@ -33,6 +33,8 @@
 #include <cmath>
 #include <utility>
 
+namespace Korv {
+
 namespace {
 
 // A new record is written, then the level is read again so that the
@@ -563,3 +565,5 @@ int FVDeleteRecords(TFVNav &nav, TFVDataLevel level, const QList<int32_t> &ids)
         nav.Refresh(level);
     return int(ids.size());
 }
+
+} // namespace Korv

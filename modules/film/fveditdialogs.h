@@ -30,6 +30,9 @@ class QTextEdit;
 class QTime;
 class QTimeEdit;
 class QToolButton;
+
+namespace Korv {
+
 class TFVDropDownList;
 
 // The small modal dialogs through which the film module names, dates,
@@ -273,5 +276,7 @@ void FVRenameSingle(TFVNav &nav, const QString &name, double dateTime);
 void FVSetNote(TFVNav &nav, TFVDataLevel level, const QString &text);
 // Marks the records deleted and re-reads the level; answers how many.
 int FVDeleteRecords(TFVNav &nav, TFVDataLevel level, const QList<int32_t> &ids);
+
+} // namespace Korv
 
 #endif

@@ -47,6 +47,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace Korv {
+
 namespace {
 
 // Text numbers of the module's language table used here.
@@ -881,3 +883,5 @@ int FVExecExportDialog(QWidget *parent, bool mail, int32_t groupId, int32_t comb
     dialog.SetMailExport(mail);
     return dialog.exec();
 }
+
+} // namespace Korv

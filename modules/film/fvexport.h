@@ -23,6 +23,9 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTimer;
+
+namespace Korv {
+
 class TFVNav;
 
 // The film module's export: the chosen configurations of a group, with their
@@ -211,5 +214,7 @@ private:
 // Runs the wizard modally over parent: mail true for the e-mail export; the
 // group and configuration where the main window stands (-1: none).
 int FVExecExportDialog(QWidget *parent, bool mail, int32_t groupId, int32_t combId);
+
+} // namespace Korv
 
 #endif

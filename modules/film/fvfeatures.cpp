@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <optional>
 
+namespace Korv {
+
 namespace {
 
 // The first and the last step of the strip; index 22 stands for "beyond the
@@ -261,3 +263,5 @@ TFVTolState FVCheckFeature(int featId, const TFVFeatures &computed, const TFVNom
     return FVCheckTolerance(computed.GetFeatures(featId), nom.Target().GetFeatures(featId - 1),
                             nom.Plus().GetFeatures(featId - 1), nom.Minus().GetFeatures(featId - 1));
 }
+
+} // namespace Korv

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace Korv {
+
 class TFVNom;
 
 // The nine sensitometric features of a 21-step strip and their tolerance
@@ -113,5 +115,7 @@ inline bool FVOutOfTolerance(int value, int target, int plus, int minus)
 // value's target, plus and minus of that feature (index featId - 1).
 // NoCheck for a featId outside 1..9.
 TFVTolState FVCheckFeature(int featId, const TFVFeatures &computed, const TFVNom &nom);
+
+} // namespace Korv
 
 #endif

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace Korv {
+
 using namespace FVImportTexts;
 
 // ---------------------------------------------------------------------------
@@ -351,3 +353,4 @@ TFVImportSource FVLoadContainerSource(const QString &dir, int formatNumber, cons
     return source;
 }
 
+} // namespace Korv

@@ -27,6 +27,9 @@ class QRadioButton;
 class QComboBox;
 class QStackedWidget;
 struct TImportFileRec;
+
+namespace Korv {
+
 class TFVNav;
 
 // The film module's import: an export container of this module (any
@@ -350,5 +353,7 @@ int FVExecImportDialog(QWidget *parent, int32_t groupId);
 // cancelled or the import failed).
 int32_t FVCheckFileVersion(intptr_t formatNumber);
 int32_t FVImportMailedFile(const TImportFileRec *rec);
+
+} // namespace Korv
 
 #endif

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace Korv {
+
 namespace {
 
 constexpr int NameSize = 51;      // length byte and up to 50 characters
@@ -476,3 +478,5 @@ QString FVQuil2AliasPath()
         return {};
     return registry.readString(QStringLiteral("PATH")).trimmed();
 }
+
+} // namespace Korv

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace Korv {
+
 // Export files of the previous (2.x) generation, which may span several
 // disks, and the tables of an old 2.x installation (master data).
 //
@@ -85,5 +87,7 @@ TFVImportSource FVLoad2xMasterSource(const QString &folder);
 // "\Software\Tarnvik\Quillane30\Aliases\quillane" in the user's settings.
 // Empty when not known.
 QString FVQuil2AliasPath();
+
+} // namespace Korv
 
 #endif

@@ -29,6 +29,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+namespace Korv {
+
 using namespace FVImportTexts;
 
 // ---------------------------------------------------------------------------
@@ -687,3 +689,5 @@ int32_t FVImportMailedFile(const TImportFileRec *rec)
     dialog.exec();
     return dialog.Imported() ? 0 : -1;
 }
+
+} // namespace Korv

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace Korv {
+
 using namespace FVImportTexts;
 
 // ---------------------------------------------------------------------------
@@ -440,3 +442,4 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
     return stats;
 }
 
+} // namespace Korv

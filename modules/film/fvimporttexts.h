@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <exception>
 
+namespace Korv {
+
 // What the import's reading, merging and dialog share: text numbers and
 // small text and date helpers.
 namespace FVImportTexts {
@@ -99,5 +101,7 @@ inline QString shortDate(double day)
 }
 
 } // namespace FVImportTexts
+
+} // namespace Korv
 
 #endif

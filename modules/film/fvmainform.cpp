@@ -39,6 +39,8 @@
 
 #include <cmath>
 
+namespace Korv {
+
 namespace {
 
 TKorveltForm::TExportRunner exportRunner;
@@ -585,3 +587,5 @@ TFVMainWindow *FVOpenKorveltForm(QWidget *owner)
     form->OpenIn(TQlModuleMainForm::MdiAreaOf(owner), owner);
     return form;
 }
+
+} // namespace Korv

@@ -19,12 +19,14 @@
 class QAction;
 class QLabel;
 class QMdiArea;
-
 class QMenu;
 class QlDockPanel;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+
+namespace Korv {
+
 class TFVDropDownList;
 class TFVNav;
 class TFVDensoIntake;
@@ -184,5 +186,7 @@ private:
 // of owner's MDI area (owner itself, a main window's central widget, or an
 // MDI area among owner's children); a top-level window when there is none.
 TFVMainWindow *FVOpenKorveltForm(QWidget *owner);
+
+} // namespace Korv
 
 #endif

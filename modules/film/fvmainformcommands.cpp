@@ -37,6 +37,7 @@
 
 #include <cmath>
 
+namespace Korv {
 
 using namespace FVMainFormTexts;
 
@@ -410,3 +411,4 @@ void TKorveltForm::ReadGraphSettings()
     m_avgGraphs = true;
 }
 
+} // namespace Korv

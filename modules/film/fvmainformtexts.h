@@ -14,6 +14,8 @@
 
 #include <exception>
 
+namespace Korv {
+
 // What the main window's frame and its commands share: the navigator rows'
 // and record menus' texts and small helpers.
 namespace FVMainFormTexts {
@@ -91,5 +93,7 @@ void guarded(const char *what, F &&f)
 
 
 } // namespace FVMainFormTexts
+
+} // namespace Korv
 
 #endif

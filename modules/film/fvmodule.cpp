@@ -17,6 +17,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Korv {
+
 const char FVModuleNameText[] = "Filmverarbeitung";
 
 TQlModuleContext KorveltContext{.ModuleID = FVModuleID,
@@ -308,3 +310,5 @@ int32_t ImportFile(const TImportFileRec &in)
     // import must answer -1: the file is then kept for another try.
     return FVImportMailedFile(&rec);
 }
+
+} // namespace Korv

@@ -12,6 +12,8 @@
 
 class QWidget;
 
+namespace Korv {
+
 // The film-processing module as the host sees it: its start and end, its
 // function dispatcher, and the module messages it answers for the host and
 // the mammography modules. The extern "C" entry points (korvelt.cpp) call
@@ -134,5 +136,7 @@ int32_t CheckFileVersion(intptr_t format);
 // HM_PROGRESS_END to the host first. A database failure is thrown; what was
 // removed before it stays removed.
 void PurgeDeletedRecords();
+
+} // namespace Korv
 
 #endif

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 
+namespace Korv {
+
 namespace {
 
 // The configuration keys of the default tolerances of a new reference value,
@@ -225,3 +227,5 @@ const TConf *TFVNav::GetFeatureDef(int index) const
 {
     return QlConfAt(m_featureDefs, index);
 }
+
+} // namespace Korv

@@ -19,6 +19,8 @@
 
 class QlTable;
 
+namespace Korv {
+
 // What to do with pending changes before the navigator moves or closes.
 enum TSaveConfirm { scSave = qscSave, scUndo = qscUndo, scCancel = qscCancel };
 
@@ -150,5 +152,7 @@ private:
     AfterPostHandler m_afterPost;
     bool m_combActMode = false;
 };
+
+} // namespace Korv
 
 #endif

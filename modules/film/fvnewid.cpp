@@ -3,6 +3,8 @@
 
 #include "qlnewid.h"
 
+namespace Korv {
+
 QString FVCounterColumn(TFVDataLevel level)
 {
     switch (level) {
@@ -24,3 +26,5 @@ int32_t FVNewID(TFVDataLevel level, const QString &databaseName, int delayMs)
 {
     return QlNewID(databaseName, QStringLiteral("fvnum"), FVCounterColumn(level), delayMs);
 }
+
+} // namespace Korv

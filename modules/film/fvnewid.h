@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace Korv {
+
 // The next key of a data level from the counter table "fvnum" (one row, one
 // column per level: ntgid, ntcid, ntnid, ntaid, nteid). The stored value is
 // the new key; the value plus one is written back, both inside one exclusive
@@ -21,5 +23,7 @@ int32_t FVNewID(TFVDataLevel level, const QString &databaseName, int delayMs = 5
 
 // The counter column of a level ("ntgid" ...).
 QString FVCounterColumn(TFVDataLevel level);
+
+} // namespace Korv
 
 #endif

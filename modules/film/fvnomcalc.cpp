@@ -26,6 +26,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace Korv {
+
 // ---------------------------------------------------------------------------
 // Means
 
@@ -437,3 +439,5 @@ void TFVNomCalcDialog::Button3Click()
 {
     FVShowHelp(HelpContext);
 }
+
+} // namespace Korv

@@ -20,6 +20,8 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+namespace Korv {
+
 // Determination of a reference value's targets and fixed steps from chosen
 // measurements, and its documentation in table "fvnomdoc".
 //
@@ -190,5 +192,7 @@ private:
     int32_t m_nomId = -1;
     bool m_filled = false;
 };
+
+} // namespace Korv
 
 #endif

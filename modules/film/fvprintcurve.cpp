@@ -24,6 +24,8 @@
 
 #include <cmath>
 
+namespace Korv {
+
 namespace {
 
 int roundInt(double value)
@@ -487,3 +489,5 @@ void FVPrintCurves(QWidget *owner, TStufenKurveFrame *actFrame, TStufenKurveFram
     printout.Colour = dialog.CheckBox5->isChecked();
     form.exec();
 }
+
+} // namespace Korv

@@ -21,6 +21,9 @@ class QPushButton;
 class QRadioButton;
 class QlMetCanvas;
 class QlTable;
+
+namespace Korv {
+
 class TKurve;
 class TStufenKurveFrame;
 
@@ -153,5 +156,7 @@ private:
 // and comparison curves. Frames may be null (their choice prints nothing).
 void FVPrintCurves(QWidget *owner, TStufenKurveFrame *actFrame, TStufenKurveFrame *combFrame,
                    TStufenKurveFrame *singleFrame);
+
+} // namespace Korv
 
 #endif

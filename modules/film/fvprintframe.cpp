@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace Korv {
+
 TFVProgressDialog *FVProgressDialog = nullptr;
 
 TQlPrintTexts FVPrintTexts()
@@ -139,3 +141,5 @@ void FVPrintFooter(QlMetCanvas &canvas)
     canvas.MetText(xSize, ySize, GetText(QStringLiteral("copyright")));
     canvas.MetLine(0, ySize - 4, xSize, ySize - 4);
 }
+
+} // namespace Korv

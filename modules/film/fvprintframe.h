@@ -13,6 +13,8 @@
 class QToolButton;
 class QlMetCanvas;
 
+namespace Korv {
+
 // What every printout of the film module shares: the tool bar over the
 // preview (TFVPrintFrame), the small progress window while pages go to the
 // printer (TFVProgressDialog), and the preview form's skeleton (TFVPrintForm)
@@ -96,5 +98,7 @@ protected:
 // right, a rule 4 mm above the bottom across the page. Leaves the text
 // alignment right/bottom.
 void FVPrintFooter(QlMetCanvas &canvas);
+
+} // namespace Korv
 
 #endif

@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Korv {
+
 namespace {
 
 constexpr double L = 3.5;   // line height, mm
@@ -683,3 +685,5 @@ void FVPrintFull(QWidget *owner, const TFVNav *nav)
     dialog.ApplyTo(form.Printout());
     form.exec();
 }
+
+} // namespace Korv

@@ -19,6 +19,9 @@ class QDateEdit;
 class QGroupBox;
 class QPushButton;
 class QlMetCanvas;
+
+namespace Korv {
+
 class TFVDropDownList;
 class TFVNav;
 class TFVSteps;
@@ -197,5 +200,7 @@ private:
 // The complete-data printout as the main window starts it (after it saved
 // pending edits): the option dialog on a copy of nav, then the preview.
 void FVPrintFull(QWidget *owner, const TFVNav *nav);
+
+} // namespace Korv
 
 #endif

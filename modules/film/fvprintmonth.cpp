@@ -32,6 +32,8 @@
 #include <cmath>
 #include <map>
 
+namespace Korv {
+
 namespace {
 
 constexpr double LeftWidth = 55;
@@ -919,3 +921,5 @@ void FVExecPrintMonth(QWidget *owner, const TFVNav *nav)
                  dialog.Month->date(), dialog.MonthCount(), dialog.FeatureNo(0), dialog.FeatureNo(1),
                  dialog.FeatureNo(2), dialog.QLCheckBox1->isChecked(), dialog.CheckBox10->isChecked());
 }
+
+} // namespace Korv

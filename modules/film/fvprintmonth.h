@@ -22,6 +22,9 @@ class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QlMetCanvas;
+
+namespace Korv {
+
 class TFVComb;
 class TFVNom;
 
@@ -251,5 +254,7 @@ QDateEdit *FVSavedDatePicker(QWidget *parent, const char *name, const char *valu
 // edits): the option dialog on a copy of nav (null: a new navigator), then
 // the preview of the chosen configurations and months.
 void FVExecPrintMonth(QWidget *owner, const TFVNav *nav);
+
+} // namespace Korv
 
 #endif

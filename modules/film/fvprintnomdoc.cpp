@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+namespace Korv {
+
 namespace {
 
 const QString DbName = QStringLiteral("Quil3");
@@ -434,3 +436,5 @@ void FVPrintNomDoc(QWidget *owner, int32_t nomId)
     form.Printout().NomID = nomId;
     form.exec();
 }
+
+} // namespace Korv

@@ -15,6 +15,8 @@
 class QlMetCanvas;
 class QlTable;
 
+namespace Korv {
+
 // The one-page documentation of a reference-value determination (table
 // "fvnomdoc"): institution and processor, the measurements of the previous
 // and of the new film pack with speed index (feature 8) and contrast index
@@ -123,5 +125,7 @@ private:
 
 // Shows the printout of reference record nomId modally.
 void FVPrintNomDoc(QWidget *owner, int32_t nomId);
+
+} // namespace Korv
 
 #endif

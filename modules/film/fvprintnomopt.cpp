@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace Korv {
+
 TFVOptPrnNomDialog::TFVOptPrnNomDialog(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FVOptPrnNomDialog"));
@@ -163,3 +165,5 @@ bool FVPrintNomOptions(QWidget *owner, const TFVNav *nav, TFVNomPrintChoice &cho
     choice.NomID = dialog.NomList->CurrentID();
     return true;
 }
+
+} // namespace Korv

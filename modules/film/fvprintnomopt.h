@@ -12,6 +12,9 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
+
+namespace Korv {
+
 class TFVDropDownList;
 class TFVNav;
 
@@ -77,5 +80,7 @@ struct TFVNomPrintChoice
 // the reference-value document: the dialog on a copy of nav; true with the
 // chosen ids in choice when the user pressed "Drucken".
 bool FVPrintNomOptions(QWidget *owner, const TFVNav *nav, TFVNomPrintChoice &choice);
+
+} // namespace Korv
 
 #endif

@@ -25,6 +25,8 @@
 
 #include <cmath>
 
+namespace Korv {
+
 namespace {
 
 int roundInt(double value)
@@ -351,3 +353,5 @@ void FVPrintSingles(QWidget *owner, const TFVNav *nav)
     printout.LargeCurve = dialog.QLCheckBox1->isChecked();
     form.exec();
 }
+
+} // namespace Korv

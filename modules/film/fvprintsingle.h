@@ -18,6 +18,9 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QlMetCanvas;
+
+namespace Korv {
+
 class TFVDropDownList;
 class TFVSingle;
 class TFVSteps;
@@ -136,5 +139,7 @@ private:
 // saved pending edits): the option dialog on a copy of nav, then the
 // preview.
 void FVPrintSingles(QWidget *owner, const TFVNav *nav);
+
+} // namespace Korv
 
 #endif

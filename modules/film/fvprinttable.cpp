@@ -29,6 +29,8 @@
 
 #include <cmath>
 
+namespace Korv {
+
 namespace {
 
 constexpr double FirstColumnWidth = 66;
@@ -566,3 +568,5 @@ void FVPrintTable(QWidget *owner, const TFVNav *nav)
     printout.TableType = dialog.TableType();
     form.exec();
 }
+
+} // namespace Korv

@@ -24,6 +24,9 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QlMetCanvas;
+
+namespace Korv {
+
 class TFVDropDownList;
 
 // One printed row of the table printout: the configuration it belongs to
@@ -211,5 +214,7 @@ private:
 // The table printout as the main window starts it (after it saved pending
 // edits): the option dialog on a copy of nav, then the preview.
 void FVPrintTable(QWidget *owner, const TFVNav *nav);
+
+} // namespace Korv
 
 #endif

@@ -24,6 +24,8 @@
 
 #include <cmath>
 
+namespace Korv {
+
 namespace {
 
 int pixWidth(const QlMetCanvas &canvas, double mm)
@@ -442,3 +444,5 @@ void FVExecPrintTrend(QWidget *owner, const TFVNav *nav)
                  dialog.fromDatePicker->date(), dialog.toDatePicker->date(), features, dialog.ComboBox1->currentIndex() + 3,
                  dialog.QLCheckBox1->isChecked());
 }
+
+} // namespace Korv

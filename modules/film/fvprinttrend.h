@@ -10,12 +10,14 @@
 #include <memory>
 #include <vector>
 
-// The reference-value sets of one configuration that have measurements in
-// the printout's date range, in ascending id order.
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 
+namespace Korv {
+
+// The reference-value sets of one configuration that have measurements in
+// the printout's date range, in ascending id order.
 class TNomPerComb
 {
 public:
@@ -136,5 +138,7 @@ protected:
 // The trend-chart printout as the main window starts it (after it saved
 // pending edits): the option dialog on a copy of nav, then the preview.
 void FVExecPrintTrend(QWidget *owner, const TFVNav *nav);
+
+} // namespace Korv
 
 #endif

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace Korv {
+
 int LastKPointID = -1;
 
 namespace {
@@ -167,3 +169,5 @@ void Line(QPainter *painter, int x1, int y1, int x2, int y2)
     if (painter)
         painter->drawLine(x1, y1, x2, y2);
 }
+
+} // namespace Korv

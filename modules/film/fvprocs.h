@@ -10,6 +10,8 @@
 
 class QPainter;
 
+namespace Korv {
+
 // Services every part of the film-processing module leans on: the repair
 // flag, density and temperature texts, the key points of film types, the
 // module's texts and a few drawing helpers.
@@ -72,5 +74,7 @@ int TextHeight(QPainter *painter, const QString &s);
 // Draws s with its top left corner at (x, y).
 void TextOutS(QPainter *painter, int x, int y, const QString &s);
 void Line(QPainter *painter, int x1, int y1, int x2, int y2);
+
+} // namespace Korv
 
 #endif

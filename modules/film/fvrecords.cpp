@@ -10,6 +10,8 @@
 #include <cmath>
 #include <exception>
 
+namespace Korv {
+
 namespace {
 
 QString shortDate(double day)
@@ -624,3 +626,5 @@ void TFVSingle::SetActFeat(int32_t mask)
     CalcActFeatCount();
     InvalidateRecord();
 }
+
+} // namespace Korv

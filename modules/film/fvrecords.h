@@ -15,6 +15,8 @@
 
 class QlDataSet;
 
+namespace Korv {
+
 // The data levels of the film-processing module, in navigation order.
 enum TFVDataLevel { dlGroup, dlComb, dlNom, dlAct, dlSingle };
 
@@ -326,5 +328,7 @@ private:
 
 // One feature definition of a feature configuration (table fvconf).
 using TConf = TQlConf;
+
+} // namespace Korv
 
 #endif

@@ -24,6 +24,8 @@
 #include <QShowEvent>
 #include <QTimeEdit>
 
+namespace Korv {
+
 namespace {
 
 // Section of the module's dialog settings that keeps the scan dialog's
@@ -518,3 +520,5 @@ TFVScanMode FVRunScanDialog(QWidget *owner, TFVNav &nav, TFVScanMode proposal, c
     }
     return choice.Mode;
 }
+
+} // namespace Korv

@@ -18,9 +18,12 @@ class QLineEdit;
 class QRadioButton;
 class QTimeEdit;
 class QWidget;
+struct TResponse;
+
+namespace Korv {
+
 class TFVDropDownList;
 class TFVNav;
-struct TResponse;
 
 // Where a scanned sensitometer strip goes, and storing it there.
 //
@@ -175,5 +178,7 @@ private:
 // stored, smNone when the user cancelled or the destination was gone (the
 // user is told so).
 TFVScanMode FVRunScanDialog(QWidget *owner, TFVNav &nav, TFVScanMode proposal, const TFVScanStrip &strip);
+
+} // namespace Korv
 
 #endif

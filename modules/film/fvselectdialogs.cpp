@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace Korv {
+
 namespace {
 
 // Help topic of both dialogs.
@@ -321,3 +323,5 @@ void TFVNomSelectDialog::Prepare()
     ConfLabel->setText(Nav()->CombRec()->DisplayName());
     GroupLabel->setText(Nav()->GroupRec()->DisplayName());
 }
+
+} // namespace Korv

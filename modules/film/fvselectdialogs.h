@@ -14,6 +14,9 @@
 class QLabel;
 class QPushButton;
 class QToolButton;
+
+namespace Korv {
+
 class TFVNav;
 
 // A read-only drop-down that names the current record of one data level.
@@ -124,5 +127,7 @@ protected:
     void DataChange(TFVDataLevel level) override;
     void Prepare() override;
 };
+
+} // namespace Korv
 
 #endif

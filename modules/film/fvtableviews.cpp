@@ -31,6 +31,8 @@
 
 #include <algorithm>
 
+namespace Korv {
+
 namespace {
 
 constexpr int ValueColumnWidth = 35;
@@ -562,3 +564,5 @@ void TFVGeneralTable::SpeedButton1Click()
     const WaitCursor wait;
     QGuiApplication::clipboard()->setText(FVCopyRangeText(*m_model, top, left, bottom, right));
 }
+
+} // namespace Korv

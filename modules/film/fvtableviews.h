@@ -15,6 +15,9 @@ class QComboBox;
 class QLabel;
 class QTableView;
 class QToolButton;
+
+namespace Korv {
+
 class TFVDropDownList;
 class TFVNav;
 
@@ -149,5 +152,7 @@ private:
     TFVDropDownList *m_combList;
     QLabel *m_combLabel;
 };
+
+} // namespace Korv
 
 #endif

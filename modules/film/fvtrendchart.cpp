@@ -22,6 +22,8 @@
 
 #include <cmath>
 
+namespace Korv {
+
 namespace {
 
 const QString SettingsKey = QStringLiteral("\\Software\\Tarnvik\\Quillane30\\FV");
@@ -371,3 +373,5 @@ void TFVTrendChart::VScaleBarChange(int position)
     }
     m_window->update();
 }
+
+} // namespace Korv

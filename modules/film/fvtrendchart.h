@@ -11,6 +11,9 @@
 class QScrollBar;
 class QlCanvas;
 class TDateChart;
+
+namespace Korv {
+
 class TFVNav;
 class TFVTrendChartWindow;
 
@@ -73,5 +76,7 @@ private:
 // this draws that sample's mark (on the bitmap a filled square, on a printer
 // an ellipse), when the chart draws points. Call after Paint or Print.
 void FVMarkLoneSample(const TDateChart &chart, QlCanvas &canvas, bool printer);
+
+} // namespace Korv
 
 #endif

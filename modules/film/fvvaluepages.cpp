@@ -34,6 +34,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace Korv {
+
 namespace {
 
 // Row backgrounds: grey within tolerance, light red outside, alternating.
@@ -1228,3 +1230,5 @@ void TFVValuePages::SetSingleValues()
     m_filling = false;
     single->SetNoUpdate(false);
 }
+
+} // namespace Korv

@@ -22,6 +22,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+
+namespace Korv {
+
 class TFVNav;
 class TFVNom;
 class TFVSteps;
@@ -298,5 +301,7 @@ private:
     TTempEdit *m_singleTemp = nullptr;
     QComboBox *m_singleFK = nullptr;
 };
+
+} // namespace Korv
 
 #endif

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace Korv {
+
 void FVClearFixedSteps(TFVFixedSteps &steps)
 {
     steps.fill(-1);
@@ -75,3 +77,5 @@ void TFVDBFeatures::WriteFeatures(QlField field) const
 {
     field.setAsBytes(ToBytes());
 }
+
+} // namespace Korv

@@ -11,6 +11,9 @@
 #include <cstdint>
 
 class QlField;
+
+namespace Korv {
+
 class TFVDataRecord;
 
 // Densities and feature values are signed 16-bit hundredths (2.35 is 235);
@@ -111,5 +114,7 @@ public:
 using TFVFixedSteps = std::array<int16_t, 24>;
 constexpr int FVFixedStepsByteSize = 48;
 void FVClearFixedSteps(TFVFixedSteps &steps);
+
+} // namespace Korv
 
 #endif

@@ -6,6 +6,8 @@
 #include "korveltglobals.h"
 #include "qlmoduleentrypoints.h"
 
+using namespace Korv;
+
 namespace {
 
 int32_t startModule(void *hostInstance, int32_t senderToken)

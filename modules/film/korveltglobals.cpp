@@ -3,6 +3,8 @@
 
 #include "fvconfig.h"
 
+namespace Korv {
+
 int KontFixSteps = 0;
 QL_DEFINE_MODULE_CONTEXT_NAMES(KorveltContext);
 
@@ -16,3 +18,5 @@ void LoadConfigGlobals(const QString &databaseName)
     InstAddr2 = config.GetCr2StrValue(QStringLiteral("InstAddr2"));
     InstAddr3 = config.GetCr2StrValue(QStringLiteral("InstAddr3"));
 }
+
+} // namespace Korv

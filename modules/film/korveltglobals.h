@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace Korv {
+
 // Module-wide values of the film-processing module. The module's start
 // (ModModuleInit and the main window) sets them; everything else reads them.
 
@@ -25,5 +27,7 @@ QL_DECLARE_MODULE_CONTEXT_NAMES();
 // number reads as 0 or ""; throws QlDatabaseError when the table cannot be
 // opened.
 void LoadConfigGlobals(const QString &databaseName);
+
+} // namespace Korv
 
 #endif

@@ -7,6 +7,8 @@
 #include "vkmainform.h"
 #include "vkmodule.h"
 
+using namespace Varm;
+
 namespace {
 
 int32_t startModule(void *hostInstance, int32_t senderToken)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "varmeltglobals.h"
 
+namespace Varm {
+
 QL_DEFINE_MODULE_CONTEXT_NAMES(VarmeltContext);
 bool &FVLoaded = VarmeltContext.FVLoaded;
 int32_t KontFixSteps = 0;
@@ -9,3 +11,5 @@ TVKMainWindow *VKMainForm = nullptr;
 namespace VKDekl {
 int32_t KontFixSteps = 2;
 }
+
+} // namespace Varm

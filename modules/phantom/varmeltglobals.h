@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace Varm {
+
 class TVKMainWindow;
 
 // Module-wide values of the phantom module. The module's start and its main
@@ -32,5 +34,7 @@ extern TVKMainWindow *VKMainForm;
 namespace VKDekl {
 extern int32_t KontFixSteps;
 }
+
+} // namespace Varm
 
 #endif

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "vkcalc.h"
 
+namespace Varm {
+
 namespace {
 
 WedgeDensities densitiesOf(const TVKSteps &steps)
@@ -22,3 +24,5 @@ int CalcFeature(int feature, const TVKSteps &steps, const TVKKeySteps &keySteps,
 {
     return WedgeCalcFeature(feature, densitiesOf(steps), keySteps);
 }
+
+} // namespace Varm

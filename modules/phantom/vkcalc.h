@@ -5,6 +5,8 @@
 #include "vkvalues.h"
 #include "wedgefeatures.h"
 
+namespace Varm {
+
 // The phantom module's feature calculation of a 21-step wedge. The rules
 // live in the shared library (wedgefeatures.h), which the DIN module uses
 // too; feature numbers, values and the cases that give -1 are listed there.
@@ -22,5 +24,7 @@ void CalcFSteps(const TVKSteps &steps, TVKKeySteps &keySteps);
 // record's stored array). The last argument is kept for the callers, which
 // pass 0; the calculation does not read it.
 int CalcFeature(int feature, const TVKSteps &steps, const TVKKeySteps &keySteps, int reserved = 0);
+
+} // namespace Varm
 
 #endif

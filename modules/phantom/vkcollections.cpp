@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace Varm {
+
 namespace {
 
 // Tolerance numbers of table mat (see VKTolPrefix).
@@ -246,3 +248,5 @@ TVKWeekly *TVKNewWeeklyYear::GetWeeklyRec(int index) const
 {
     return index >= 0 && index < m_list.size() ? static_cast<TVKWeekly *>(m_list[index]) : nullptr;
 }
+
+} // namespace Varm

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace Varm {
+
 // Key to the "no proposal" answer of GetKorrVorschlag when an OD is missing.
 inline constexpr int VKNoKorrProposal = -32000;
 
@@ -90,5 +92,7 @@ private:
     TVKNav *m_nav = nullptr;
     TVKNom *m_nom = nullptr;
 };
+
+} // namespace Varm
 
 #endif

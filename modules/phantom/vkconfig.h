@@ -4,6 +4,8 @@
 
 #include "qlconfigstore.h"
 
+namespace Varm {
+
 // The phantom module's access to table "config" (Key, Value) of one database
 // ("Quil3" or "QuilDB"): the shared store, under the name the module's code
 // uses. The getters never throw; the setters throw database failures.
@@ -12,5 +14,7 @@ class TConfig : public TQlConfigStore
 public:
     using TQlConfigStore::TQlConfigStore;
 };
+
+} // namespace Varm
 
 #endif

@@ -3,6 +3,8 @@
 
 #include "vkprocs.h"
 
+namespace Varm {
+
 TVKStufenKurveFrame::TVKStufenKurveFrame(QWidget *parent)
     : QlMammoStepCurveFrame(parent, true)
 {
@@ -22,3 +24,5 @@ QlWedgeChartLook TVKStufenKurveFrame::Look() const
     look.xReadout = QlWedgeAxisReadout{GetLText(409), 0.0, 3.0};
     return look;
 }
+
+} // namespace Varm

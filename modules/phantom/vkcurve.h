@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace Varm {
+
 // One curve of the 21-step wedge: the 22 densities (index 0 the unexposed
 // base) over the steps.
 class TKurve : public QlMammoStepsCurve<TVKSteps, TVKSteps::Count>
@@ -28,5 +30,7 @@ public:
 protected:
     QlWedgeChartLook Look() const override;
 };
+
+} // namespace Varm
 
 #endif

@@ -3,6 +3,8 @@
 
 #include "vkprocs.h"
 
+namespace Varm {
+
 TVKAlukeilKurveFrame::TVKAlukeilKurveFrame(QWidget *parent)
     : QlMammoAlCurveFrame(parent, true)
 {
@@ -24,3 +26,5 @@ QlWedgeChartLook TVKAlukeilKurveFrame::Look() const
     look.xReadout = QlWedgeAxisReadout{GetLText(358), 3.0, 0.75};
     return look;
 }
+
+} // namespace Varm

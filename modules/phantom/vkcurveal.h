@@ -8,6 +8,8 @@
 
 #include <QString>
 
+namespace Varm {
+
 // One curve of the aluminium wedge: the ten densities over wedge steps 1 to
 // 10 (index 0 to 9).
 class TAlKurve : public QlMammoStepsCurve<TVKAlSteps, TVKAlSteps::Count>
@@ -28,5 +30,7 @@ public:
 protected:
     QlWedgeChartLook Look() const override;
 };
+
+} // namespace Varm
 
 #endif

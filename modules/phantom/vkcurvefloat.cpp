@@ -3,7 +3,11 @@
 
 #include "varmeltglobals.h"
 
+namespace Varm {
+
 TVKFloatForm::TVKFloatForm(QWidget *parent) : TQlFloatForm(LC, parent)
 {
     setObjectName(QStringLiteral("VKFloatForm"));
 }
+
+} // namespace Varm

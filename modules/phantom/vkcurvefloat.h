@@ -4,6 +4,8 @@
 
 #include "qlrecorddialogs.h"
 
+namespace Varm {
+
 // The stay-on-top window that holds a dock panel of the main window after
 // the user has dragged it out: the shared floating window, translated
 // through this module's texts. The main window fills the fields when it
@@ -16,5 +18,7 @@ class TVKFloatForm : public TQlFloatForm
 public:
     explicit TVKFloatForm(QWidget *parent = nullptr);
 };
+
+} // namespace Varm
 
 #endif

@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace Varm {
+
 namespace {
 
 const std::array<int, 5> FixedRowTitles = {260, 261, 262, 263, 513};
@@ -160,3 +162,5 @@ int TVKDailyOverviewFrame::CellCheck(int row, int index) const
     default: return -1;
     }
 }
+
+} // namespace Varm

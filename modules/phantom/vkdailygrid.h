@@ -4,6 +4,8 @@
 
 #include "mammogrids.h"
 
+namespace Varm {
+
 class TVKNewDailyMonth;
 
 // The month overview of daily tests of the phantom module: OD, mAs, Dmin,
@@ -48,5 +50,7 @@ private:
 
     TVKNewDailyMonth *m_data = nullptr;
 };
+
+} // namespace Varm
 
 #endif

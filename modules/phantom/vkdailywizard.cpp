@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace Varm {
+
 TVKDailyWizard::TVKDailyWizard(QWidget *owner)
     : TVKWizardBase(owner)
 {
@@ -398,3 +400,5 @@ int VKRunDailyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)
         links.SetDensoTarget(nullptr);
     return result;
 }
+
+} // namespace Varm

@@ -10,6 +10,9 @@ class QCheckBox;
 class QListWidget;
 class QPlainTextEdit;
 class QRadioButton;
+
+namespace Varm {
+
 class TVKEntw;
 
 // The daily constancy test of a unit, page by page: processor, 21-step
@@ -74,5 +77,7 @@ private:
 // (QDialog::Rejected when nothing ran); on mrWeekly the caller starts the
 // weekly test. Storing failures are thrown.
 int VKRunDailyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links);
+
+} // namespace Varm
 
 #endif

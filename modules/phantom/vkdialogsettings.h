@@ -4,6 +4,8 @@
 
 #include "qlmoduledialogsettings.h"
 
+namespace Varm {
+
 // The phantom module's dialog settings, under "...\Quillane30\VK\Settings\".
 // Sections: "OptPrnDaily", "OptPrnWeekly", "OptPrnNotes", "Export", "Import".
 inline constexpr char VKSettingsKey[] = "VK";
@@ -11,5 +13,7 @@ using TDialogSettings = TQlModuleDialogSettings<VKSettingsKey>;
 
 inline constexpr auto ReadDialogSettings = &TDialogSettings::Read;
 inline constexpr auto WriteDialogSettings = &TDialogSettings::Write;
+
+} // namespace Varm
 
 #endif

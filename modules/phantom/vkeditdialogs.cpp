@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace Varm {
+
 namespace {
 
 QString de(const char *text)
@@ -236,3 +238,5 @@ void TVKProgressDialog::showEvent(QShowEvent *event)
         VKTranslate(this);
     QDialog::showEvent(event);
 }
+
+} // namespace Varm

@@ -25,6 +25,8 @@ class QTime;
 class QTimeEdit;
 class QToolButton;
 
+namespace Varm {
+
 // The small modal dialogs with which the phantom module's main window names,
 // dates, annotates and deletes records: the shared record dialogs
 // (qlrecorddialogs.h) with the module's text numbers, German captions and
@@ -179,5 +181,7 @@ private:
     QLabel *m_lines[5];
     QPushButton *m_cancel;
 };
+
+} // namespace Varm
 
 #endif

@@ -33,6 +33,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace Varm {
+
 namespace {
 
 enum : int32_t {
@@ -668,3 +670,5 @@ void TVKExportDialog::Cleanup()
     QlRemoveExchangeDir(m_tempDir, msgQueue);
     m_tempDir.clear();
 }
+
+} // namespace Varm

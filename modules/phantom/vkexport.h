@@ -19,6 +19,9 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+
+namespace Varm {
+
 class TVKNav;
 
 // The phantom module's export: a range of units of one group, with their
@@ -148,5 +151,7 @@ private:
     qint64 m_exportSize = 0;
     bool m_shown = false;
 };
+
+} // namespace Varm
 
 #endif

@@ -38,6 +38,8 @@
 #include <climits>
 #include <cmath>
 
+namespace Varm {
+
 using namespace VKImportTexts;
 
 namespace {
@@ -545,3 +547,5 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
     });
     return stats;
 }
+
+} // namespace Varm

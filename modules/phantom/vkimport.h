@@ -22,6 +22,9 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+
+namespace Varm {
+
 class TVKNav;
 
 // The phantom module's import: an export container of this module (formats
@@ -218,5 +221,7 @@ private:
 // The module's import runner (SetImportRunner): the wizard on a file the
 // host hands over, modal over owner; true when it imported the file.
 bool VKRunImportDialog(QWidget *owner, const QString &path);
+
+} // namespace Varm
 
 #endif

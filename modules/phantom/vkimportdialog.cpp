@@ -38,6 +38,8 @@
 #include <climits>
 #include <cmath>
 
+namespace Varm {
+
 using namespace VKImportTexts;
 
 // ---------------------------------------------------------------------------
@@ -499,3 +501,5 @@ bool VKRunImportDialog(QWidget *owner, const QString &path)
     dialog.exec();
     return dialog.Imported();
 }
+
+} // namespace Varm

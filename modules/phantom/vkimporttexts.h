@@ -16,6 +16,8 @@
 
 #include <exception>
 
+namespace Varm {
+
 namespace VKImportTexts {
 
 enum : int32_t {
@@ -85,5 +87,7 @@ inline QString shortDate(double day)
 }
 
 } // namespace VKImportTexts
+
+} // namespace Varm
 
 #endif

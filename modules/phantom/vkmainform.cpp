@@ -54,6 +54,8 @@
 
 #include <cmath>
 
+namespace Varm {
+
 using namespace VKFormParts;
 
 namespace {
@@ -511,3 +513,5 @@ TVKMainWindow *VKOpenMainForm(QWidget *owner)
     form->OpenIn(TQlModuleMainForm::MdiAreaOf(owner), owner);
     return form;
 }
+
+} // namespace Varm

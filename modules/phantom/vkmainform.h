@@ -26,6 +26,9 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QlDockPanel;
+
+namespace Varm {
+
 class TVKAlukeilKurveFrame;
 class TVKStufenKurveFrame;
 class TVKDailyOverviewFrame;
@@ -250,5 +253,7 @@ private:
 // MDI area among owner's children); a top-level window when there is none.
 // Null, after telling the user, when the window cannot be built.
 TVKMainWindow *VKOpenMainForm(QWidget *owner);
+
+} // namespace Varm
 
 #endif

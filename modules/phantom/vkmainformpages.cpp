@@ -54,6 +54,8 @@
 
 #include <cmath>
 
+namespace Varm {
+
 using namespace VKFormParts;
 
 QlDockPanel *TVKMainForm::dockPanel(const char *name, QWidget *home)
@@ -427,3 +429,5 @@ void TVKMainForm::buildMenus()
     m_navPopup = new QMenu(this);
     m_navPopup->setObjectName(QStringLiteral("NavPopup"));
 }
+
+} // namespace Varm

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <exception>
 
+namespace Varm {
+
 namespace VKFormParts {
 
 
@@ -158,5 +160,7 @@ inline QTabWidget *pageControl(QWidget *parent, const char *name)
 }
 
 } // namespace VKFormParts
+
+} // namespace Varm
 
 #endif

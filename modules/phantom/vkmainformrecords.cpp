@@ -54,6 +54,8 @@
 
 #include <cmath>
 
+namespace Varm {
+
 using namespace VKFormParts;
 
 // ---------------------------------------------------------------------------
@@ -509,3 +511,5 @@ void TVKMainForm::PrintNotesClick()
         VKPrintNotes(this, m_nav.get());
     });
 }
+
+} // namespace Varm

@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+namespace Varm {
+
 const char VKModuleNameText[] = "Mammographie Varenkel";
 
 TQlModuleContext VarmeltContext{.ModuleID = VKModuleID,
@@ -150,3 +152,5 @@ void PurgeDeletedRecords()
     }
     VarmeltContext.SendToHost(HM_PROGRESS_END, 0);
 }
+
+} // namespace Varm

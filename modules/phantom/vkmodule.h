@@ -12,6 +12,8 @@
 
 class QWidget;
 
+namespace Varm {
+
 // The phantom mammography module as the host sees it: its start and end, its
 // function dispatcher and the module messages it answers. The extern "C"
 // entry points (varmelt.cpp) call these and catch whatever they throw;
@@ -92,5 +94,7 @@ int32_t ImportFile(const TImportFileRec &rec);
 // HM_PROGRESS_END to the host first. A database failure is thrown; what was
 // removed before it stays removed.
 void PurgeDeletedRecords();
+
+} // namespace Varm
 
 #endif

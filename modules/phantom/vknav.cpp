@@ -9,6 +9,8 @@
 #include <cmath>
 #include <exception>
 
+namespace Varm {
+
 namespace {
 
 std::vector<TQlNavLevel> levels()
@@ -302,3 +304,5 @@ QStringList TVKNav::RangePlan(int level) const
         return {};
     return Table(level).queryPlan();
 }
+
+} // namespace Varm

@@ -22,6 +22,8 @@
 
 class QlTable;
 
+namespace Varm {
+
 // The data levels of the module. The first five have a table; dlYear is a
 // view level of the windows and dlEntw (film processor) only a counter.
 enum TVKDataLevel { dlGroup, dlMammo, dlNom, dlDaily, dlWeekly, dlYear, dlEntw };
@@ -175,5 +177,7 @@ private:
     // The processor id drawn together with the last unit id.
     int32_t m_pendingEntwId = -1;
 };
+
+} // namespace Varm
 
 #endif

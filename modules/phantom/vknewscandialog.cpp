@@ -7,6 +7,8 @@
 #include "vkrecords.h"
 #include "vktestrecords.h"
 
+namespace Varm {
+
 class TVKNewScanDialog::Adapter : public TQlScanNav
 {
 public:
@@ -75,3 +77,5 @@ void TVKNewScanDialog::showEvent(QShowEvent *event)
     }
     TQlNewScanDialog::showEvent(event);
 }
+
+} // namespace Varm

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace Varm {
+
 class TVKNav;
 
 // The mammography library's scan dialog over the phantom navigator: the
@@ -30,5 +32,7 @@ private:
     std::unique_ptr<TVKNav> m_dlgNav;
     std::unique_ptr<Adapter> m_adapter;
 };
+
+} // namespace Varm
 
 #endif

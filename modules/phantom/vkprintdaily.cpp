@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Varm {
+
 namespace {
 
 // Tolerance numbers of the sheet (see VKTolPrefix).
@@ -543,3 +545,5 @@ void VKPrintDaily(QWidget *owner, TVKNav *nav)
     p.ColouredCharts = dialog.QLCheckBox2->isChecked();
     form.exec();
 }
+
+} // namespace Varm

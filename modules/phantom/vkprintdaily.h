@@ -17,6 +17,8 @@
 class QlMetCanvas;
 class TDateChart;
 
+namespace Varm {
+
 // The charts of the monthly sheet, in this order.
 enum TVKDailyChart { dcOD, dcmAs, dcDmin, dcD21, dcFeat1, dcFeat2, dcFeat3, dcChartCount };
 
@@ -127,5 +129,7 @@ private:
 // The main window's print command: the options dialog on nav, then the
 // sheet's preview. Both are modal; nothing happens on "Abbruch".
 void VKPrintDaily(QWidget *owner, TVKNav *nav);
+
+} // namespace Varm
 
 #endif

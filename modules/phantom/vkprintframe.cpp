@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+namespace Varm {
+
 TQlPrintTexts VKPrintTexts()
 {
     TQlPrintTexts texts;
@@ -307,3 +309,5 @@ TVKOptPrnNotesDialog::TVKOptPrnNotesDialog(QWidget *owner)
     setWindowTitle(QStringLiteral("Ausdruck - Notizen"));
     resize(474, 202);
 }
+
+} // namespace Varm

@@ -16,6 +16,11 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QGridLayout;
+class QVBoxLayout;
+
+namespace Varm {
+
 class TVKNav;
 
 // The phantom module's text numbers of the preview strip: "Schließen" 452,
@@ -169,5 +174,7 @@ public:
 
 // The first day of the month of date.
 QDate VKFirstOfMonth(const QDate &date);
+
+} // namespace Varm
 
 #endif

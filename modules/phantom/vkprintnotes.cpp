@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+namespace Varm {
+
 namespace {
 
 constexpr double OneMs = 1.0 / 86400000.0;
@@ -270,3 +272,5 @@ void VKPrintNotes(QWidget *owner, TVKNav *nav)
     p.ToDate = dialog.toDatePicker->date();
     form.exec();
 }
+
+} // namespace Varm

@@ -13,6 +13,8 @@
 
 class QlMetCanvas;
 
+namespace Varm {
+
 // One printed note: its heading line, its text and the page it is printed
 // on (-1 until the pages are counted).
 class TPrnNote
@@ -101,5 +103,7 @@ private:
 
 // The main window's notes command: options dialog, then preview.
 void VKPrintNotes(QWidget *owner, TVKNav *nav);
+
+} // namespace Varm
 
 #endif

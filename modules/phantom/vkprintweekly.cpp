@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Varm {
+
 namespace {
 
 constexpr int TolODRef = 1;
@@ -415,3 +417,5 @@ void VKPrintWeekly(QWidget *owner, TVKNav *nav)
     p.ColouredCharts = dialog.QLCheckBox2 && dialog.QLCheckBox2->isChecked();
     form.exec();
 }
+
+} // namespace Varm

@@ -17,6 +17,8 @@
 class QlMetCanvas;
 class TDateChart;
 
+namespace Varm {
+
 // One printed page of the weekly sheet: up to 20 weekly tests of one
 // reference record (ID), the LfdNr-th such page of that record.
 class TPageEntry
@@ -111,5 +113,7 @@ private:
 
 // The main window's weekly print command: options dialog, then preview.
 void VKPrintWeekly(QWidget *owner, TVKNav *nav);
+
+} // namespace Varm
 
 #endif

@@ -13,6 +13,8 @@
 #include "vkrecords.h"
 #include "vktestrecords.h"
 
+namespace Varm {
+
 namespace {
 
 constexpr int32_t filmModuleId = 1;
@@ -114,3 +116,5 @@ TVKProcessorPage::TVKProcessorPage(TVKNav *nav, QWidget *parent)
 }
 
 TVKProcessorPage::~TVKProcessorPage() = default;
+
+} // namespace Varm

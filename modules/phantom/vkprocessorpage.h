@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace Varm {
+
 class TVKNav;
 
 // Sends a module message to the film-processing module (id 1) through the
@@ -45,5 +47,7 @@ signals:
     // added): the unit's other processor combo boxes should be filled again.
     void ProcessorNamesChanged();
 };
+
+} // namespace Varm
 
 #endif

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <exception>
 
+namespace Varm {
+
 namespace {
 
 QString decimalSeparator()
@@ -142,3 +144,5 @@ bool FindDailyOfDay(int32_t referenceId, TVKDaily &daily, double date)
     daily.ReadFields(query);
     return !query.isEmpty() && daily.ParentID() == referenceId && std::trunc(daily.Date()) == day;
 }
+
+} // namespace Varm

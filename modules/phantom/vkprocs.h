@@ -10,6 +10,9 @@
 #include <cstdint>
 
 class QPainter;
+
+namespace Varm {
+
 class TVKDaily;
 
 // Marks the database for a check at the host's next start: "DBRepair" = 1
@@ -64,5 +67,7 @@ bool FindDailyOfDay(int32_t referenceId, TVKDaily &daily, double date);
 // One feature definition of a feature configuration: its name, its feature
 // number and the number of fixed steps it needs.
 using TConf = TQlConf;
+
+} // namespace Varm
 
 #endif

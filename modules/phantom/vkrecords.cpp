@@ -12,6 +12,8 @@
 #include <cmath>
 #include <typeinfo>
 
+namespace Varm {
+
 namespace {
 
 const QString Quil3 = QStringLiteral("Quil3");
@@ -564,3 +566,5 @@ void TVKMammo::UndoEntw()
     for (const auto &entw : m_emList)
         entw->UndoChanges();
 }
+
+} // namespace Varm

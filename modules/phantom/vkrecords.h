@@ -17,6 +17,8 @@
 
 class QlDataSet;
 
+namespace Varm {
+
 // A value of a floating-point column without a value, and of an empty cell
 // of a unit's correction table.
 constexpr double VKNoFloat = -2147483647.0;
@@ -276,5 +278,7 @@ private:
     KorrArray m_korrRelOD{};
     std::vector<std::unique_ptr<TVKEntw>> m_emList;
 };
+
+} // namespace Varm
 
 #endif

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Varm {
+
 void TVKDailyMonth::Clear()
 {
     m_currentMonth = 0.0;
@@ -67,3 +69,5 @@ int TVKWeeklyYear::GetCurrentYear() const
 {
     return QlTDateTime::toDate(m_date[0]).year();
 }
+
+} // namespace Varm

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace Varm {
+
 class TVKMammo;
 class TVKNom;
 
@@ -152,5 +154,7 @@ private:
     std::array<int32_t, Slots> m_od20Var{}, m_od45Var{}, m_od65Var{};
     std::array<int32_t, Slots> m_bildkontrast{};
 };
+
+} // namespace Varm
 
 #endif

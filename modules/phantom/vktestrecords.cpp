@@ -13,6 +13,8 @@
 #include <cmath>
 #include <exception>
 
+namespace Varm {
+
 namespace {
 
 QString shortDate(double day)
@@ -447,3 +449,5 @@ int32_t TVKWeekly::GetOD65Var()
 {
     return Deviation(2, m_od65);
 }
+
+} // namespace Varm

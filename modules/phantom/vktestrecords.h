@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace Varm {
+
 // The records below the unit: reference values (man), daily tests (mad) and
 // weekly tests (maw). Optical densities are hundredths, -1 = none; mAs are
 // doubles in memory (-1.0 = none) and hundredths in the tables. Every read
@@ -262,5 +264,7 @@ private:
     std::array<int32_t, 3> m_cache{};
     std::array<bool, 3> m_cacheValid{};
 };
+
+} // namespace Varm
 
 #endif

@@ -17,6 +17,8 @@
 #include "vkeditdialogs.h"
 #include "vknav.h"
 
+namespace Varm {
+
 namespace {
 
 QString de(const char *text)
@@ -315,3 +317,5 @@ bool VKChooseDisplayedFeature(QWidget *parent, int current, int &chosen)
     chosen = dialog.ActFeat();
     return true;
 }
+
+} // namespace Varm

@@ -15,6 +15,9 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace Varm {
+
 class TVKNav;
 
 // The kind combo boxes list "Prozentual", "Absolut", "Relativ" - not the
@@ -95,5 +98,7 @@ bool VKEditTolerances(QWidget *parent, TVKNav &nav);
 // Shows the options dialog on `current`; on OK answers true with the chosen
 // feature pair in `chosen` (the caller stores it).
 bool VKChooseDisplayedFeature(QWidget *parent, int current, int &chosen);
+
+} // namespace Varm
 
 #endif

@@ -23,6 +23,8 @@
 
 #include <cmath>
 
+namespace Varm {
+
 namespace {
 
 using TNoUpdate = TQlFillLock;
@@ -946,3 +948,5 @@ void TVKValuePages::MS10EditChange()
     if (m_onCurves)
         m_onCurves();
 }
+
+} // namespace Varm

@@ -14,6 +14,9 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
+
+namespace Varm {
+
 class TVKNav;
 class TVKSteps;
 
@@ -128,5 +131,7 @@ private:
     QComboBox *m_emDaily = nullptr, *m_mkCombo1 = nullptr;
     QList<QComboBox *> m_unitCombos;
 };
+
+} // namespace Varm
 
 #endif

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace Varm {
+
 namespace {
 
 QByteArray columnBytes(const QlField &field)
@@ -231,3 +233,5 @@ void VKSetLimitLines(TDateChart &chart, double target, const TVKTol *tol, bool b
     }
     chart.SetLimits(sides);
 }
+
+} // namespace Varm

@@ -17,6 +17,8 @@ class QlDataSet;
 class QlField;
 class TDateChart;
 
+namespace Varm {
+
 // Densities and feature values are signed 16-bit hundredths (1.23 is 123);
 // -1 means "no value". A stored container is a BLOB of its values in index
 // order, little-endian, without header.
@@ -195,5 +197,7 @@ inline int16_t VKCheckedInt16(int value) { return QlCheckedInt16(value); }
 // limits. A side whose limit is empty (-1 or below) gets no line: it is no
 // limit, and drawn it would cross the target.
 void VKSetLimitLines(TDateChart &chart, double target, const TVKTol *tol, bool byType);
+
+} // namespace Varm
 
 #endif

@@ -7,6 +7,8 @@
 
 #include <QLocale>
 
+namespace Varm {
+
 namespace {
 
 // Tolerance numbers of table mat (see VKTolPrefix).
@@ -159,3 +161,5 @@ QString TVKWeeklyOverviewFrame::CellText(int section, int row, int index) const
     default: return {};
     }
 }
+
+} // namespace Varm

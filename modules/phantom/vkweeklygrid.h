@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace Varm {
+
 class TVKNewWeeklyYear;
 
 // The year overview of weekly tests of the phantom module: line pairs,
@@ -62,5 +64,7 @@ private:
     TVKNewWeeklyYear *m_data = nullptr;
     std::array<int, SectionCount> m_sectionTop{};
 };
+
+} // namespace Varm
 
 #endif

@@ -29,6 +29,8 @@
 
 #include <cmath>
 
+namespace Varm {
+
 TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
     : TVKWizardBase(owner)
 {
@@ -275,3 +277,5 @@ int VKRunWeeklyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)
         links.SetDensoTarget(nullptr);
     return result;
 }
+
+} // namespace Varm

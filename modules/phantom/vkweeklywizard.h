@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace Varm {
+
 // The weekly constancy test with the test phantom, page by page: resolution
 // of the contrast chips, low-contrast visibility and useful beam field, the
 // 10-step aluminium wedge, and the compensation of object densities. It
@@ -51,5 +53,7 @@ private:
 // else the wizard runs modally and "Speichern" stores it. Answers the modal
 // result (QDialog::Rejected when nothing ran). Storing failures are thrown.
 int VKRunWeeklyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links);
+
+} // namespace Varm
 
 #endif

@@ -22,6 +22,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+namespace Varm {
+
 namespace {
 
 QString decimalSep()
@@ -257,3 +259,5 @@ void TVKWizardBase::FillFocusedDensity(int32_t value, const QList<QWidget *> &sk
     if (w)
         w->setFocus(Qt::TabFocusReason);
 }
+
+} // namespace Varm

@@ -15,8 +15,11 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
-class TVKNav;
 struct TResponse;
+
+namespace Varm {
+
+class TVKNav;
 
 // What the main window lends a test wizard while it runs: where densitometer
 // frames go (the wizard, then null again), what to refresh once a test was
@@ -93,5 +96,7 @@ protected:
 private:
     bool m_translated = false;
 };
+
+} // namespace Varm
 
 #endif

@@ -15,6 +15,9 @@
 #include "korveltglobals.h"
 #include "qldataset.h"
 #include "qlmodulelangcache.h"
+
+using namespace Korv;
+
 #endif
 
 const int ReferenceSteps[22] = {18,  19,  20,  22,  25,  30,  38,  50,  68,  92,  122,

@@ -18,9 +18,12 @@
 #include "qltestsupport.h"
 
 class QWidget;
+class TLangCache;
+
+namespace Korv {
 class TFVDataRecord;
 class TFVNom;
-class TLangCache;
+}
 
 // The temporary home, repair flag and SQL helpers come from the shared test
 // support (qltestsupport.h); what follows is the film module's own.
@@ -85,7 +88,7 @@ void LoadGermanTexts(std::unique_ptr<TLangCache> &lc);
 void UnloadTexts(std::unique_ptr<TLangCache> &lc);
 
 // Writes record as a new row of table.
-void store(TFVDataRecord &record, const QString &table);
+void store(Korv::TFVDataRecord &record, const QString &table);
 // A group of configurations.
 void storeGroup(int id, const QString &name);
 
@@ -98,6 +101,6 @@ void StoreStandardFilm();
 // The fixed steps of ReferenceSteps and its nine features as the targets of a
 // reference set, each with the tolerances plus and minus (in hundredths; -1
 // for none).
-void SetReferenceTargets(TFVNom &nom, int plus, int minus);
+void SetReferenceTargets(Korv::TFVNom &nom, int plus, int minus);
 
 #endif

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+using namespace Korv;
+
 // The calculation options: film types with their key points and names
 // (tables fvfilm and fvfilmd), the contrast-index method and the default
 // tolerances (table config), in the store and through the dialog. The

@@ -10,6 +10,8 @@
 #include "storedcipher.h"
 #include "testutil_film.h"
 
+using namespace Korv;
+
 // The module's TConfig over table "config": plain values, the stored-value
 // cipher and the library cipher, each written, stored and read back.
 class TestFVConfig : public QObject

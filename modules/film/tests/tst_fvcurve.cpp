@@ -26,6 +26,8 @@
 #include "qltdatetime.h"
 #include "testutil_film.h"
 
+using namespace Korv;
+
 using Steps = QList<int>;   // index, value pairs flattened: i0, v0, i1, v1, ...
 
 namespace {

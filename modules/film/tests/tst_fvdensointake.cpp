@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using namespace Korv;
+
 // Densitometer frames reaching the film window. Fixture:
 //   group 1, configuration 10 "Film A" (film kind 1),
 //   reference values 100 of 10 with measurement 1000 (2 Mar 2024 #1).

@@ -12,6 +12,8 @@
 #include "qlregistry.h"
 #include "testutil_film.h"
 
+using namespace Korv;
+
 // Dialog controls kept under the module's "Settings" key: only controls
 // that ask for it, under their value names, nested ones included.
 class TestFVDialogSettings : public QObject

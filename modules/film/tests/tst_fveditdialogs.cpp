@@ -34,6 +34,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Korv;
+
 // The editing dialogs, the record commands that store their results, and
 // the general table. Fixture:
 //   groups   1 "Alpha", 2 "Beta" (no configurations)

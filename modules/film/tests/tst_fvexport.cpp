@@ -39,6 +39,8 @@
 
 #include <memory>
 
+using namespace Korv;
+
 namespace {
 
 // ---- What the module shows and asks of the host.

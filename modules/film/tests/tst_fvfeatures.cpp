@@ -13,6 +13,8 @@
 #include <initializer_list>
 #include <utility>
 
+using namespace Korv;
+
 // The nine features of 21-step strips worked out by hand from the rules:
 // a reference strip, strips with missing steps, flat strips, strips that
 // never reach the speed point, ties of the half-to-even rounding; the fixed

@@ -39,6 +39,8 @@
 
 #include <cmath>
 
+using namespace Korv;
+
 namespace {
 
 QStringList g_messages;

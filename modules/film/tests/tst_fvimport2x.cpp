@@ -31,6 +31,8 @@
 
 #include <cstring>
 
+using namespace Korv;
+
 namespace {
 
 QStringList g_messages;

@@ -42,6 +42,8 @@
 #include "qltestwidgets.h"
 #include "testutil_film.h"
 
+using namespace Korv;
+
 // The film module's main window inside a host-like MDI main window: opened
 // through the dispatcher, navigated, records made through its commands,
 // its menus as the host merges them, and the host's exchange messages.

@@ -35,6 +35,8 @@
 #include "qltestfakehost.h"
 #include "testutil_film.h"
 
+using namespace Korv;
+
 // The module's entry points, its message handler with the message records,
 // the purge and the two selection dialogs, driven directly. A stand-in for
 // the host's ModManSendMessage records what the module asks of the host.
@@ -52,7 +54,6 @@ int rowCount(const QString &table)
     q.open();
     return q.field(0).asInteger();
 }
-
 
 // The module's main window as the entry points see it.
 class FakeMainWindow : public TFVMainWindow

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+using namespace Korv;
+
 Q_DECLARE_METATYPE(TSaveConfirm)
 
 // The navigator over a small fixture:

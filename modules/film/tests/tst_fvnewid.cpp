@@ -9,6 +9,8 @@
 #include "qldataset.h"
 #include "testutil_film.h"
 
+using namespace Korv;
+
 // New keys from the counter table "fvnum" of a fresh database.
 class TestFVNewID : public QObject
 {

@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Korv;
+
 // The determination of reference values from chosen measurements.
 //
 // The strips are shifts of reference strip A (base plus fog 0.20, see

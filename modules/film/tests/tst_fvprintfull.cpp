@@ -30,6 +30,8 @@
 #include "qltdatetime.h"
 #include "testutil_film.h"
 
+using namespace Korv;
+
 namespace {
 
 double day(int y, int m, int d, int h = 12)

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+using namespace Korv;
+
 // The documentation page of a reference-value determination. Fixture:
 //   configuration 10 (location "Raum 4" / "Keller", machine "M-100", 90 s)
 //   previous reference values 100 (1 Jan 2024, emulsion "E-1", targets

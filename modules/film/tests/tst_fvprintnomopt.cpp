@@ -22,6 +22,8 @@
 #include "qltdatetime.h"
 #include "testutil_film.h"
 
+using namespace Korv;
+
 namespace {
 
 void addComb(int id, int group, const QString &name)

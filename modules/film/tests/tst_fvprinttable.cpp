@@ -37,6 +37,8 @@
 #include "qltdatetime.h"
 #include "testutil_film.h"
 
+using namespace Korv;
+
 namespace {
 
 // Group "Nord" (3) with 45 configurations K01 .. K45 (ids 101 .. 145);

@@ -10,6 +10,8 @@
 #include "qlmodulelangcache.h"
 #include "testutil_film.h"
 
+using namespace Korv;
+
 // Density and temperature texts in both number formats, typed densities,
 // the module's texts by number and by key name, the key points of film
 // types and the repair flag.

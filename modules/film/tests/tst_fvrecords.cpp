@@ -10,6 +10,8 @@
 #include "qltdatetime.h"
 #include "testutil_film.h"
 
+using namespace Korv;
+
 // The record classes against the film tables of a fresh database: every
 // column written and read back, the stored bytes of the binary columns,
 // null memos and expiry dates, the split date of single measurements, and a

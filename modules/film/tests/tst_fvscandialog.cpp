@@ -25,6 +25,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Korv;
+
 Q_DECLARE_METATYPE(TFVScanMode)
 
 // Assigning a scanned or typed strip to its destination, and the dialog that

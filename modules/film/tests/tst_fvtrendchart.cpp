@@ -17,6 +17,8 @@
 #include "qltdatetime.h"
 #include "testutil_film.h"
 
+using namespace Korv;
+
 // The trend chart on a fixture: reference value 100 of configuration 11 with
 // three measurements of strip A (base plus fog 0.20) shifted by 0.00 and
 // 0.04 on 2 January (one day) and by 0.02 on 5 January, plus a deleted one.

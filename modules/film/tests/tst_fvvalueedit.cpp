@@ -37,6 +37,8 @@
 #include "qltestwidgets.h"
 #include "testutil_film.h"
 
+using namespace Korv;
+
 // The boxes of the film window's value pages, typed into as a user would,
 // saved, and read back from the tables; and the single-measurement row of
 // the navigator.

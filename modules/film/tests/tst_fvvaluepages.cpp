@@ -21,6 +21,8 @@
 
 #include <memory>
 
+using namespace Korv;
+
 // The value pages on a small fixture: configuration 11 (film type 1 with the
 // standard key points), reference value 100 and one measurement of strip A
 // (base plus fog 0.20), whose features with fixed steps (5, 9) are

@@ -7,6 +7,8 @@
 #include "fvvalues.h"
 #include "qlexception.h"
 
+using namespace Korv;
+
 // The value containers: hundredths with -1 for "no value", their index
 // bounds, the rounding of densities given as numbers, the byte layout of the
 // stored columns, and the owner record's change mark.

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QTest>
 
+using namespace Varm;
+
 namespace {
 
 QString quoted(const QString &text)

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace Varm;
+
 namespace {
 
 // A daily wedge as a test stores it. Hand values: base plus fog 0.18; speed

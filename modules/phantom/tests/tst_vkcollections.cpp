@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+using namespace Varm;
+
 using namespace gridfixture;
 
 class TestVKCollections : public QObject

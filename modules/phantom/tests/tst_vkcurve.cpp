@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+using namespace Varm;
+
 namespace {
 
 TVKSteps stepsOf(std::initializer_list<std::pair<int, int>> values)

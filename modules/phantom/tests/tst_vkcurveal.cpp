@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Varm;
+
 namespace {
 
 const QColor Red = QlColorFromBGR(0x0000FF);

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+using namespace Varm;
+
 namespace {
 
 // Stands in for the main window: records the messages it is sent.

@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+using namespace Varm;
+
 using namespace gridfixture;
 
 class TestVKDailyGrid : public QObject

@@ -30,6 +30,8 @@
 #include "vkrecords.h"
 #include "vktestrecords.h"
 
+using namespace Varm;
+
 // The daily test wizard: its pages and buttons, the densitometer frames it
 // takes on each page, its key rules, what it stores and what it hands to the
 // film-processing module.

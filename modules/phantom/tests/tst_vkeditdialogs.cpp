@@ -22,6 +22,8 @@
 #include "varmeltglobals.h"
 #include "vkeditdialogs.h"
 
+using namespace Varm;
+
 // The phantom module's small dialogs as the main window drives them: their
 // captions by mode and language, the pickers they preset, the results of
 // their buttons, and the progress window's cancel.

@@ -29,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Varm;
+
 namespace {
 
 double day(int y, int m, int d, int h = 0, int min = 0)

@@ -4,6 +4,8 @@
 #include "datechart.h"
 #include "vkvalues.h"
 
+using namespace Varm;
+
 // The target and limit lines of the grids' and reports' charts: an empty
 // limit (-1) draws no line, where it used to cross the target.
 class TestVKLimitLines : public QObject

@@ -49,6 +49,8 @@
 #include "vkvaluepages.h"
 #include "vkweeklygrid.h"
 
+using namespace Varm;
+
 // The phantom module's main window inside a host-like MDI main window: opened
 // through the dispatcher, its layout, navigation, the record commands of the
 // level menus, saving without asking, the host messages it sends and answers,

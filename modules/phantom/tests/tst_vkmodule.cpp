@@ -20,6 +20,8 @@
 #include <dlfcn.h>
 #include <limits>
 
+using namespace Varm;
+
 // The module's entry points, messages, dispatcher and purge, driven
 // directly. A stand-in for the host's ModManSendMessage records what the
 // module asks of the host.

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+using namespace Varm;
+
 Q_DECLARE_METATYPE(TVKDataLevel)
 Q_DECLARE_METATYPE(TVKSaveConfirm)
 Q_DECLARE_METATYPE(TVKTolType)

@@ -9,6 +9,8 @@
 #include "vkprocs.h"
 #include "vkvaluepages.h"
 
+using namespace Varm;
+
 // A database as the program creates it on its first start: the module is
 // installed, its feature configuration gives the pages their features, the
 // tolerances have values, and its texts exist in German and English.

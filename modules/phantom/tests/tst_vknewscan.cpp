@@ -30,6 +30,8 @@
 #include "vkrecords.h"
 #include "vktestrecords.h"
 
+using namespace Varm;
+
 // The main window reading densitometer frames: single densities, base
 // densities and whole strips, which the new-scan dialog assigns to a new
 // or an existing daily test or to the unit's reference curve. The frames

@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+using namespace Varm;
+
 namespace {
 
 QDateTime at(int d, int h = 9, int m = 0, int month = 3)

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Varm;
+
 namespace {
 
 QDateTime at(int month, int d)

@@ -19,6 +19,8 @@
 
 #include <cmath>
 
+using namespace Varm;
+
 namespace {
 
 QList<double> sampleXs(TDateChart &chart)

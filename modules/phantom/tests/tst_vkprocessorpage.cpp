@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Varm;
+
 // The processor page of a unit and its links to the film-processing module,
 // which the test plays by answering the host's message procedure.
 namespace {

@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QTest>
 
+using namespace Varm;
+
 class TestVKProcs : public QObject
 {
     Q_OBJECT

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+using namespace Varm;
+
 class TestVKRecords : public QObject
 {
     Q_OBJECT

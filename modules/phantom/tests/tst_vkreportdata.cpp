@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+using namespace Varm;
+
 class TestVKReportData : public QObject
 {
     Q_OBJECT

@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QTest>
 
+using namespace Varm;
+
 class TestVKTestRecords : public QObject
 {
     Q_OBJECT

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Varm;
+
 // The tolerance and display-option dialogs: how limits are shown and read
 // back, that "Speed" follows the "LE" row, and that OK and Cancel of the
 // tolerance command do or do not reach table mat.

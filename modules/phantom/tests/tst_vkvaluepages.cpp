@@ -17,6 +17,8 @@
 #include "vkrecords.h"
 #include "vkvaluepages.h"
 
+using namespace Varm;
+
 // The value pages of the phantom main window over a navigator: what the
 // pages show for a record, what typing writes back and what the key filters
 // let through.

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+using namespace Varm;
+
 class TestVKValues : public QObject
 {
     Q_OBJECT

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QTest>
 
+using namespace Varm;
+
 using namespace gridfixture;
 
 class TestVKWeeklyGrid : public QObject

@@ -25,6 +25,8 @@
 #include "vktestrecords.h"
 #include "vkweeklywizard.h"
 
+using namespace Varm;
+
 // The weekly test wizard: its pages, taking over today's aluminium wedge,
 // single densitometer readings, what it stores, and the refusal without
 // today's daily test.
