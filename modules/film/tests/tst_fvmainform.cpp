@@ -453,14 +453,14 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("options");
         QTest::addColumn<QString>("preview");
-        QTest::newRow("curves") << "Kurvenvergleich1" << "TOptPrnCurveDialog" << "TFVPrintCurveForm";
-        QTest::newRow("single") << "Einzelmessung1" << "TFVOptPrnSingleDialog" << "TFVPrintSingleForm";
-        QTest::newRow("table") << "Tabelle1" << "TFVOptPrnTableDialog" << "TFVPrintTabForm";
-        QTest::newRow("trend") << "Verlaufsgrafik1" << "TFVOptPrnChartDialog" << "TFVPrintChartForm";
-        QTest::newRow("complete") << "VollstndigeDaten1" << "TFVOptPrnDataDialog" << "TFVPrintFullForm";
-        QTest::newRow("month") << "Monatsausdruck1" << "TFVOptPrnMonthDialog" << "TFVPrintMonthForm";
-        QTest::newRow("reference document") << "BerrechnungderBezugswerte1" << "TFVOptPrnNomDialog"
-                                            << "TFVPrintNomDocForm";
+        QTest::newRow("curves") << "Kurvenvergleich1" << "Korv::TOptPrnCurveDialog" << "Korv::TFVPrintCurveForm";
+        QTest::newRow("single") << "Einzelmessung1" << "Korv::TFVOptPrnSingleDialog" << "Korv::TFVPrintSingleForm";
+        QTest::newRow("table") << "Tabelle1" << "Korv::TFVOptPrnTableDialog" << "Korv::TFVPrintTabForm";
+        QTest::newRow("trend") << "Verlaufsgrafik1" << "Korv::TFVOptPrnChartDialog" << "Korv::TFVPrintChartForm";
+        QTest::newRow("complete") << "VollstndigeDaten1" << "Korv::TFVOptPrnDataDialog" << "Korv::TFVPrintFullForm";
+        QTest::newRow("month") << "Monatsausdruck1" << "Korv::TFVOptPrnMonthDialog" << "Korv::TFVPrintMonthForm";
+        QTest::newRow("reference document") << "BerrechnungderBezugswerte1" << "Korv::TFVOptPrnNomDialog"
+                                            << "Korv::TFVPrintNomDocForm";
     }
 
     void printCommandsReachTheirPreview()

@@ -13,8 +13,6 @@
 #include "qltestpluginhost.h"
 #include "testutil_film.h"
 
-using namespace Korv;
-
 // The built plug-in Korvelt.so as the host meets it: loaded and started by
 // the host's module manager, asked through the host's message routing, its
 // dispatcher called, and freed. This test plays the host, so it links the

@@ -9,8 +9,6 @@
 #include <QImage>
 #include <QTest>
 
-using namespace Varm;
-
 namespace {
 
 QString quoted(const QString &text)

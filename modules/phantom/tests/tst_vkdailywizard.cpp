@@ -439,7 +439,7 @@ private slots:
             },
             &targets, &stored);
         QCOMPARE(result, weekly ? TVKDailyWizard::mrWeekly : int(QDialog::Accepted));
-        QCOMPARE(targets, QStringList({QStringLiteral("TVKDailyWizard"), QStringLiteral("null")}));
+        QCOMPARE(targets, QStringList({QStringLiteral("Varm::TVKDailyWizard"), QStringLiteral("null")}));
         QCOMPARE(stored, QList<int>{dlDaily});
 
         TVKNav check(QStringLiteral("QuilDB"));

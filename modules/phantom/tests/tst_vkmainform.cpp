@@ -522,9 +522,9 @@ private slots:
     {
         QTest::addColumn<int>("textTag");
         QTest::addColumn<QString>("dialogClass");
-        QTest::newRow("daily form") << 113 << "TVKOptPrnDailyDialog";
-        QTest::newRow("weekly form") << 114 << "TVKOptPrnWeeklyDialog";
-        QTest::newRow("notes") << 484 << "TVKOptPrnNotesDialog";
+        QTest::newRow("daily form") << 113 << "Varm::TVKOptPrnDailyDialog";
+        QTest::newRow("weekly form") << 114 << "Varm::TVKOptPrnWeeklyDialog";
+        QTest::newRow("notes") << 484 << "Varm::TVKOptPrnNotesDialog";
     }
 
     void printCommandsSaveFirst()

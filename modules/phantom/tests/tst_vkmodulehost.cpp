@@ -8,8 +8,6 @@
 #include "qltestpluginhost.h"
 #include "testutil_phantom.h"
 
-using namespace Varm;
-
 // The built plug-in Varmelt.so as the host meets it: loaded and started by
 // the host's module manager, asked through the host's message routing, its
 // dispatcher called, and freed. This test plays the host, so it links the
