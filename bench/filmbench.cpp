@@ -57,6 +57,7 @@ const char *const FilmTypes[] = {"HR-U", "Ortho CP-G", "Curix RP2", "T-MAT G", "
 const char *const Notes[] = {"Entwickler gewechselt", "Fixierer nachgefüllt", "Service: Walzen gereinigt",
                              "Temperatur kontrolliert", "neue Filmcharge"};
 
+
 bool workingDay(const QDate &date)
 {
     return date.dayOfWeek() <= 5;

@@ -40,6 +40,7 @@ namespace {
 const char *const Notes[] = {"Röhre getauscht", "Kassette gereinigt", "Service durchgeführt",
                              "Belichtungsautomatik nachjustiert", "neue Filmcharge"};
 
+
 template <typename Steps> void fillWedge(Steps &steps, int count, double shift, double gain, Random &random)
 {
     for (int step = 0; step < count; ++step) {

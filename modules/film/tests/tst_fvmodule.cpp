@@ -55,6 +55,7 @@ int rowCount(const QString &table)
     return q.field(0).asInteger();
 }
 
+
 // The module's main window as the entry points see it.
 class FakeMainWindow : public TFVMainWindow
 {
