@@ -42,6 +42,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -75,13 +76,28 @@ struct ZipProgressState
 {
     const TQlProgress *progress;
     qint64 total;
+    // What the progress threw: libzip is C and cannot be unwound through, so
+    // the exception waits here, libzip is told to stop, and it is thrown
+    // again once zip_close has returned.
+    std::exception_ptr failure;
 };
 
 void zipProgress(zip_t *, double fraction, void *state)
 {
-    const auto *s = static_cast<const ZipProgressState *>(state);
-    if (s && s->progress && *s->progress)
+    auto *s = static_cast<ZipProgressState *>(state);
+    if (!s || s->failure || !s->progress || !*s->progress)
+        return;
+    try {
         (*s->progress)(qint64(fraction * double(s->total)), s->total);
+    } catch (...) {
+        s->failure = std::current_exception();
+    }
+}
+
+int zipCancelled(zip_t *, void *state)
+{
+    const auto *s = static_cast<const ZipProgressState *>(state);
+    return s && s->failure ? 1 : 0;
 }
 
 void writeAll(QFileDevice &file, const QByteArray &bytes)
@@ -635,12 +651,20 @@ void QlPackZip(const QString &zipFile, const QStringList &files, const TQlProgre
     if (progress) {
         progress(0, total);
         zip_register_progress_callback_with_state(archive, 0.01, zipProgress, nullptr, &state);
+        zip_register_cancel_callback_with_state(archive, zipCancelled, nullptr, &state);
     }
     if (zip_close(archive) < 0) {
         const QString text = QString::fromLocal8Bit(zip_strerror(archive));
         zip_discard(archive);
         QFile::remove(zipFile);
+        if (state.failure)
+            std::rethrow_exception(state.failure);
         throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(zipFile, text));
+    }
+    if (state.failure) {
+        // Thrown on the last step, after libzip had nothing left to cancel.
+        QFile::remove(zipFile);
+        std::rethrow_exception(state.failure);
     }
     if (progress)
         progress(total, total);
