@@ -5,6 +5,7 @@
 #include "fvexport.h"
 #include "fvrecords.h"
 #include "qldataset.h"
+#include "qlimport.h"
 
 #include <QDialog>
 #include <QString>
@@ -60,19 +61,9 @@ public:
 
 enum TFVFileKind { fkNone = 0, fk2x = 2, fkContainer = 3 };
 
-struct TFVImportFileInfo
-{
-    int FileKind = fkNone;
-    // Container: its format number. 2.x file: 0 "QL20", 1 "QL21".
-    int FileVersion = 0;
-    double FromDate = 0;
-    double ToDate = 0;
-    QStringList CombNames;
-    // What the user is told about the file: the message (empty when
-    // nothing) and whether it is an error or a notice.
-    QString Message;
-    bool MessageIsError = false;
-};
+// FormatNumber: a container's format number; a 2.x file's version (0
+// "QL20", 1 "QL21"). Names: the configurations.
+using TFVImportFileInfo = TQlImportFileInfo;
 
 // Classifies and checks a file (the first disk of a 2.x set, or a
 // container) and reads its date range and configuration names.
@@ -164,7 +155,7 @@ TFVImportSource FVLoadContainerSource(const QString &dir, int formatNumber, cons
 
 // ---- Merging
 
-struct TFVImportOptions
+struct TFVImportOptions : TQlImportOptions
 {
     enum Target {
         NewGroup,        // one new group named NewGroupName
@@ -172,12 +163,9 @@ struct TFVImportOptions
         GroupsByName,    // each source group into the live group of its name
     };
     Target Mode = NewGroup;
-    QString NewGroupName;
-    int32_t GroupID = -1;
-    // An existing configuration (reference value) of the same name (date)
-    // takes the data without asking.
+    // An existing configuration of the same name takes the data without
+    // asking (TakeNoms: the same for a reference value of the same date).
     bool MergeCombs = false;
-    bool TakeNoms = false;
     // GroupsByName: a live group of the same name takes the data; otherwise
     // such a group is skipped with everything in it. A group without a
     // namesake is created.
@@ -194,17 +182,14 @@ using TFVCombClash = TQlNameClash;
 // in the target configuration.
 using TFVNomClash = TQlDateClash;
 
-struct TFVImportStats
+struct TFVImportStats : TQlImportStats
 {
-    int Groups = 0;   // created
     int Combs = 0;    // created
-    int Noms = 0;     // created
     int Acts = 0;     // created
     int Docs = 0;     // documentation rows written
-    int Skipped = 0;  // groups, configurations and reference values left out
 };
 
-class TFVImportMerger
+class TFVImportMerger : public TQlImportMerger
 {
 public:
     explicit TFVImportMerger(const QString &databaseName);
@@ -226,9 +211,6 @@ public:
     // when their measurement was imported too. Throws on any failure; the
     // database is then as it was.
     TFVImportStats Run(const TFVImportSource &source, const TFVImportOptions &options);
-
-private:
-    QString m_databaseName;
 };
 
 // ---- Dialogs
@@ -275,7 +257,7 @@ public:
 
     int PageIndex() const;
     int FileKind() const { return m_info.FileKind; }
-    int FileVersion() const { return m_info.FileVersion; }
+    int FileVersion() const { return m_info.FormatNumber; }
     // True once the tables were imported, however the wizard is closed then.
     bool Imported() const { return m_imported; }
     QString TempDir() const { return m_tempDir; }

@@ -408,7 +408,7 @@ void TFVImportDialog::ReadFileHeader()
 void TFVImportDialog::FillHeaderInfo()
 {
     QlShowContainerInfo(DateRangeLabel, ListBox1, m_info.FileKind != fkNone, m_info.FromDate, m_info.ToDate,
-                        m_info.CombNames);
+                        m_info.Names);
 }
 
 void TFVImportDialog::updateNext()
@@ -461,7 +461,7 @@ void TFVImportDialog::Button5Click()
     Notebook1->setCurrentIndex(2);
     m_info = TFVImportFileInfo();
     m_info.FileKind = fk2x;
-    m_info.FileVersion = 3;
+    m_info.FormatNumber = 3;
     Button1->setEnabled(true);
 
     const QString path = FVQuil2AliasPath();
@@ -563,7 +563,7 @@ bool TFVImportDialog::ExtractExpFile()
         if (m_info.FileKind == fkContainer) {
             FVExtractContainer(file, m_tempDir, bar(ProgressBar1));
             m_source = std::make_unique<TFVImportSource>(
-                FVLoadContainerSource(m_tempDir, m_info.FileVersion, bar(ProgressBar2)));
+                FVLoadContainerSource(m_tempDir, m_info.FormatNumber, bar(ProgressBar2)));
         } else if (m_info.FileKind == fk2x) {
             TFV2xHeader header;
             const auto ask = [](const QString &text) {
@@ -580,8 +580,8 @@ bool TFVImportDialog::ExtractExpFile()
     } catch (const std::exception &e) {
         m_source.reset();
         m_info.FileKind = fkNone;
-        m_info.FileVersion = 0;
-        m_info.CombNames.clear();
+        m_info.FormatNumber = 0;
+        m_info.Names.clear();
         FillHeaderInfo();
         MdMessageDlg(errorText(e), mtError, mbSet(mbOK), 0);
         return false;

@@ -153,13 +153,7 @@ TVKImportFileInfo VKReadFileHeader(const QString &path)
         info.Message = damagedText();
         return info;
     }
-    info.FileKind = fkContainer;
-    info.FormatNumber = int(head.header.FormatNumber);
-    if (head.hasInfo) {
-        info.FromDate = head.info.FromDate;
-        info.ToDate = head.info.ToDate;
-        info.UnitNames = head.info.Names;
-    }
+    info.TakeContainer(head, fkContainer);
     return info;
 }
 
@@ -212,7 +206,12 @@ TVKImportSource VKLoadImportSource(const QString &dir, int formatNumber, const T
 // ---------------------------------------------------------------------------
 // Merging
 
-TVKImportMerger::TVKImportMerger(const QString &databaseName) : m_databaseName(databaseName) {}
+// A rename the handler answers with a name or date in use leaves the record
+// out: the rename dialogs never accept one.
+TVKImportMerger::TVKImportMerger(const QString &databaseName)
+    : TQlImportMerger(databaseName, TQlRefusedRename::Skip)
+{
+}
 
 namespace {
 
@@ -286,7 +285,7 @@ const QString WeeklyDatesSql = QStringLiteral("select MwID, MwDate from maw wher
 
 TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImportOptions &options)
 {
-    const QString db = m_databaseName;
+    const QString db = DatabaseName();
     TVKImportStats stats;
     TQlWorkTable &units = *source.Units;
     TQlWorkTable &entws = *source.Entws;
@@ -297,14 +296,8 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
 
     if (options.NewGroup && options.NewGroupName.trimmed().isEmpty())
         throw QlException(VKXText(TxtNoGroupName, QStringLiteral("Bitte einen Gruppennamen angeben.")));
-    if (!options.NewGroup) {
-        QlQuery q(db);
-        q.setSql(QStringLiteral("select MgID from mag where MgDeleted=0 and MgID=:g:"));
-        q.setParam(0, options.GroupID);
-        q.open();
-        if (q.isEmpty())
-            throw QlException(QStringLiteral("The target group %1 does not exist.").arg(options.GroupID));
-    }
+    if (!options.NewGroup)
+        RequireTargetGroup(QStringLiteral("select MgID from mag where MgDeleted=0 and MgID=:g:"), options.GroupID);
 
     const RowsByKey nomRows(noms, QStringLiteral("MnFkmaID"));
     const RowsByKey entwRows(entws, QStringLiteral("MeFkmaid"));
@@ -324,16 +317,11 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
         if (planned.contains(u.name)) {
             u.sameAs = planned.value(u.name);
         } else if (live.contains(u.name)) {
-            TVKClashAnswer answer;
-            if (!options.NewGroup && options.MergeUnits)
-                answer.action = TVKClashAnswer::Insert;
-            else if (OnUnitClash)
-                answer = OnUnitClash(u.name, taken);
+            const TVKClashAnswer answer = SettleName(!options.NewGroup && options.MergeUnits, OnUnitClash, u.name, taken);
             if (answer.action == TVKClashAnswer::Insert) {
                 u.targetId = live.value(u.name);
-            } else if (answer.action == TVKClashAnswer::Rename && !answer.Name.trimmed().isEmpty()
-                       && !taken(answer.Name.trimmed())) {
-                u.name = answer.Name.trimmed();
+            } else if (answer.action == TVKClashAnswer::Rename) {
+                u.name = answer.Name;
             } else {
                 ++stats.Skipped;
                 continue;
@@ -354,14 +342,11 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
             const qint64 key = QlMsKey(n.date);
             if (liveNoms.contains(key)) {
                 auto dateTaken = [&](double d) { return liveNoms.contains(QlMsKey(d)) || plannedDates.contains(QlMsKey(d)); };
-                TVKClashAnswer answer;
-                if (!options.NewGroup && options.TakeNoms)
-                    answer.action = TVKClashAnswer::Insert;
-                else if (OnNomClash)
-                    answer = OnNomClash(u.name, n.date, dateTaken);
+                const TVKClashAnswer answer =
+                    SettleDate(!options.NewGroup && options.TakeNoms, OnNomClash, u.name, n.date, dateTaken);
                 if (answer.action == TVKClashAnswer::Insert) {
                     n.targetId = liveNoms.value(key);
-                } else if (answer.action == TVKClashAnswer::Rename && !dateTaken(answer.Date)) {
+                } else if (answer.action == TVKClashAnswer::Rename) {
                     n.date = answer.Date;
                 } else {
                     ++stats.Skipped;
@@ -393,7 +378,7 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
     }
     auto newId = [&](const char *column) { return keys.Next(QString::fromLatin1(column)); };
     const qint64 maximum = 10 * qint64(plan.size());
-    QlDatabase::runExclusive(db, [&] {
+    WriteAll(keys, [&] {
         TVKImportStats written = stats;
         auto groupTable = QlAppendOnlyTable(db, QStringLiteral("mag"));
         auto unitTable = QlAppendOnlyTable(db, QStringLiteral("maanl"));
@@ -540,7 +525,6 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
             if (OnProgress)
                 OnProgress(u.name, QString(), 10 * qint64(p + 1), maximum);
         }
-        keys.GiveBack();
         stats = written;
     });
     return stats;

@@ -2,7 +2,7 @@
 #ifndef QL_VKIMPORT_H
 #define QL_VKIMPORT_H
 
-#include "qlexchange.h"
+#include "qlimport.h"
 
 #include <QDialog>
 #include <QString>
@@ -35,16 +35,9 @@ class TVKNav;
 
 enum TVKFileKind { fkNone = 0, fkContainer = 3 };
 
-struct TVKImportFileInfo
-{
-    int FileKind = fkNone;
-    int FormatNumber = 0;
-    double FromDate = 0;
-    double ToDate = 0;
-    QStringList UnitNames;
-    // Why the file cannot be imported; empty when it can.
-    QString Message;
-};
+// Names: the units. Message: why the file cannot be imported; empty when it
+// can.
+using TVKImportFileInfo = TQlImportFileInfo;
 
 // Checks a file as the wizard does before anything is unpacked.
 TVKImportFileInfo VKReadFileHeader(const QString &path);
@@ -68,35 +61,29 @@ TVKImportSource VKLoadImportSource(const QString &dir, int formatNumber, const T
 
 // ---- Merging
 
-struct TVKImportOptions
+struct TVKImportOptions : TQlImportOptions
 {
     bool NewGroup = true;
-    QString NewGroupName;
-    int32_t GroupID = -1;      // the existing group
     // Into an existing group only: a unit of the same name takes the data
-    // without asking; a reference value of the same date is used without
-    // asking (its values are kept).
+    // without asking; with TakeNoms a reference value of the same date is
+    // used without asking (its values are kept).
     bool MergeUnits = false;
-    bool TakeNoms = false;
 };
 
 using TVKClashAnswer = TQlClashAnswer;
 using TVKUnitClash = TQlNameClash;
 using TVKNomClash = TQlDateClash;
 
-struct TVKImportStats
+struct TVKImportStats : TQlImportStats
 {
     int32_t GroupID = -1;   // the target group
-    int Groups = 0;         // created
     int Units = 0;
     int Entws = 0;
-    int Noms = 0;
     int Dailies = 0;
     int Weeklies = 0;
-    int Skipped = 0;        // units and reference values left out
 };
 
-class TVKImportMerger
+class TVKImportMerger : public TQlImportMerger
 {
 public:
     explicit TVKImportMerger(const QString &databaseName);
@@ -111,9 +98,6 @@ public:
 
     // Throws on any failure; the database is then as it was.
     TVKImportStats Run(const TVKImportSource &source, const TVKImportOptions &options);
-
-private:
-    QString m_databaseName;
 };
 
 // ---- Dialogs

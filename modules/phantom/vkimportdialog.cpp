@@ -335,7 +335,7 @@ void TVKImportDialog::ReadFileHeader()
 void TVKImportDialog::FillHeaderInfo()
 {
     QlShowContainerInfo(DateRangeLabel, ListBox1, m_info.FileKind != fkNone, m_info.FromDate, m_info.ToDate,
-                        m_info.UnitNames);
+                        m_info.Names);
 }
 
 void TVKImportDialog::RadioButtonClick()

@@ -416,7 +416,7 @@ TFVImportSource TestFVImport::load(const QString &containerFile, QTemporaryDir &
 {
     const TFVImportFileInfo info = FVReadFileHeader(containerFile);
     FVExtractContainer(containerFile, work.path());
-    return FVLoadContainerSource(work.path(), info.FileVersion);
+    return FVLoadContainerSource(work.path(), info.FormatNumber);
 }
 
 void TestFVImport::initTestCase()
