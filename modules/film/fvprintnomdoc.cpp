@@ -404,16 +404,11 @@ TFVPrintNomDocForm::TFVPrintNomDocForm(QWidget *owner)
     setObjectName(QStringLiteral("FVPrintNomDocForm"));
     setWindowTitle(FVLText(1860, QStringLiteral("Druckvorschau - Berechnung der Bezugswerte")));
     setProperty("tag", 1860);
-    TPrintPreview *preview = FVPrintFrame1->PrintPreview1;
-    m_orientation = preview->Printer().pageLayout().orientation();
-    preview->Printer().setPageOrientation(QPageLayout::Landscape);
-    preview->PrinterChanged(false);
+    SetReportOrientation(QPageLayout::Landscape);
+    FVPrintFrame1->PrintPreview1->PrinterChanged(false);
 }
 
-TFVPrintNomDocForm::~TFVPrintNomDocForm()
-{
-    FVPrintFrame1->PrintPreview1->Printer().setPageOrientation(m_orientation);
-}
+TFVPrintNomDocForm::~TFVPrintNomDocForm() = default;
 
 int TFVPrintNomDocForm::CalcPageCount()
 {

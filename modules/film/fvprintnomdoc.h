@@ -118,7 +118,6 @@ public:
 
 private:
     std::unique_ptr<TFVNomDocPrintout> m_printout;
-    QPageLayout::Orientation m_orientation;
 };
 
 // Shows the printout of reference record nomId modally.

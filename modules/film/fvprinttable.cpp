@@ -330,11 +330,7 @@ TFVPrintTabForm::TFVPrintTabForm(QWidget *owner)
     setProperty("tag", 582);
 }
 
-TFVPrintTabForm::~TFVPrintTabForm()
-{
-    if (m_savedOrientation >= 0)
-        FVPrintFrame1->PrintPreview1->Printer().setPageOrientation(QPageLayout::Orientation(m_savedOrientation));
-}
+TFVPrintTabForm::~TFVPrintTabForm() = default;
 
 void TFVPrintTabForm::Prepare()
 {
@@ -342,10 +338,8 @@ void TFVPrintTabForm::Prepare()
         return;
     m_prepared = true;
     m_printout->RowsPerPage = TFVTablePrintout::RowsPerPageOf(m_printout->TableType);
-    QPrinter &printer = FVPrintFrame1->PrintPreview1->Printer();
-    m_savedOrientation = int(printer.pageLayout().orientation());
-    printer.setPageOrientation(TFVTablePrintout::IsLandscape(m_printout->TableType) ? QPageLayout::Landscape
-                                                                                    : QPageLayout::Portrait);
+    SetReportOrientation(TFVTablePrintout::IsLandscape(m_printout->TableType) ? QPageLayout::Landscape
+                                                                              : QPageLayout::Portrait);
     m_printout->GenerateCList();
     FVPrintFrame1->PrintPreview1->PrinterChanged(false);
 }

@@ -140,7 +140,6 @@ public:
 private:
     std::unique_ptr<TFVTablePrintout> m_printout;
     bool m_prepared = false;
-    int m_savedOrientation = -1;
 };
 
 // "Druckvorschau - Tabelle" option dialog: the group, the first and last

@@ -201,22 +201,13 @@ void TVKNotesPrintout::PrintPage(QlMetCanvas &canvas, int pageNo)
 // ---------------------------------------------------------------------------
 // TVKPrintNotesForm
 
-TVKPrintNotesForm::TVKPrintNotesForm(QWidget *owner)
-    : TVKPrintForm(owner), m_printout(std::make_unique<TVKNotesPrintout>())
+TVKPrintNotesForm::TVKPrintNotesForm(QWidget *owner) : TVKReportForm(QPageLayout::Portrait, owner)
 {
     setObjectName(QStringLiteral("VKPrintNotesForm"));
     setProperty("tag", 478);
     setWindowTitle(QStringLiteral("Druckvorschau - Notizen"));
     resize(834, 564);
-    QPrinter &printer = Preview()->Printer();
-    m_savedOrientation = int(printer.pageLayout().orientation());
-    printer.setPageOrientation(QPageLayout::Portrait);
     Preview()->PrinterChanged(false);
-}
-
-TVKPrintNotesForm::~TVKPrintNotesForm()
-{
-    Preview()->Printer().setPageOrientation(QPageLayout::Orientation(m_savedOrientation));
 }
 
 void TVKPrintNotesForm::Prepare()
@@ -246,13 +237,6 @@ int TVKPrintNotesForm::CalcPageCount()
     const QRectF printable(preview->LeftBorder(), preview->TopBorder(), preview->GetXSize(), preview->GetYSize());
     QlMetCanvas canvas(measure, DotsPerMm, DotsPerMm, printable);
     return m_printout->CalcPageCount(canvas);
-}
-
-void TVKPrintNotesForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
-{
-    if (printing)
-        PageProgress(pageNo, Preview()->PageCount());
-    m_printout->PrintPage(canvas, pageNo);
 }
 
 void VKPrintNotes(QWidget *owner, TVKNav *nav)
