@@ -91,9 +91,19 @@ void TQlExchangeWizard::SetButtonTexts(const TQlWizardTexts &texts)
     for (const auto &b : buttons) {
         if (b.id != 0)
             b.button->setProperty("tag", int(b.id));
-        const QString german = QString::fromUtf8(b.german);
-        b.button->setText(texts.Text && b.id != 0 ? texts.Text(b.id, german) : german);
+        b.button->setText(WizardText(b.id, QString::fromUtf8(b.german)));
     }
+}
+
+QString TQlExchangeWizard::WizardText(int32_t id, const QString &germanDefault) const
+{
+    return m_texts.Text && id != 0 ? m_texts.Text(id, germanDefault) : germanDefault;
+}
+
+void TQlExchangeWizard::ReadSettings()
+{
+    if (!m_settingsKey.isEmpty())
+        QlReadDialogSettings(this, m_settingsKey);
 }
 
 void TQlExchangeWizard::SetSettingsKey(const QString &keyPath)
@@ -130,8 +140,7 @@ void TQlExchangeWizard::SetPage(int page)
 void TQlExchangeWizard::ReturnToPage(int page)
 {
     SetPage(page);
-    const QString german = QString::fromUtf8(NextGerman);
-    Button1->setText(m_texts.Text && m_texts.Next != 0 ? m_texts.Text(m_texts.Next, german) : german);
+    Button1->setText(WizardText(m_texts.Next, QString::fromUtf8(NextGerman)));
     Button1->setEnabled(true);
     Button2->show();
 }

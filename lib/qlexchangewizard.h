@@ -104,6 +104,11 @@ protected:
     void SetSettingsKey(const QString &keyPath);
     // Runs FormShow now unless it ran already.
     void PrepareForm();
+    // Reads the dialog's saved controls from the settings key.
+    void ReadSettings();
+    // The module's text id (through TQlWizardTexts::Text), or germanDefault
+    // where there is no text function or id is 0.
+    QString WizardText(int32_t id, const QString &germanDefault) const;
 
     // Shows page; Back shows where PreviousPage(page) is a page.
     void SetPage(int page);
