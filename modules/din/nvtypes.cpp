@@ -151,149 +151,18 @@ void TNorvGroup::WriteFields(QlDataSet &ds)
 // ---------------------------------------------------------------------------
 // Processor
 
-void TNorvEntw::ClearFields()
-{
-    m_name.clear();
-    m_filmType.clear();
-    m_densitometer.clear();
-    m_fixer.clear();
-    m_manufacturer.clear();
-    m_regDev.clear();
-    m_devTime.clear();
-    m_machine.clear();
-    m_developer.clear();
-    m_sensitometer.clear();
-    m_regFix.clear();
-    m_location.clear();
-    m_date = 1.0;
-    m_filmKind = -1;
-    m_actFeat = 0;
-    m_fvConfId = -1;
-}
+namespace {
 
-void TNorvEntw::ReadColumns(QlDataSet &ds, bool withConf)
-{
-    ReadKeys(ds, QStringLiteral("DeID"), QStringLiteral("DeFkDaid"));
-    m_name = S(ds, "DeName");
-    ReadNote(ds, QStringLiteral("DeNote"));
-    m_date = D(ds, "DeDate");
-    m_filmKind = I(ds, "DeFilmkind");
-    m_filmType = S(ds, "DeFilmType");
-    m_manufacturer = S(ds, "DeManufacturer");
-    m_developer = S(ds, "DeDeveloper");
-    m_fixer = S(ds, "DeFixer");
-    m_machine = S(ds, "DeMachine");
-    m_location = S(ds, "DeLocation");
-    m_devTime = S(ds, "DeDevTime");
-    m_regDev = S(ds, "DeRegDev");
-    m_regFix = S(ds, "DeRegFix");
-    m_densitometer = S(ds, "DeDensitometer");
-    m_sensitometer = S(ds, "DeSensitometer");
-    const QlField conf = ds.fieldByName(QStringLiteral("DeFVConfID"));
-    if (!withConf || conf.isNull()) {
-        m_fvConfId = -1;
-        m_fvConfName = QStringLiteral("-");
-    } else {
-        m_fvConfId = conf.asInteger();
-        m_fvConfName = GetCombName(m_fvConfId);
-    }
-}
+const QlMammoProcessorBinding entwBinding{
+    QStringLiteral("diem"), QStringLiteral("De"), QStringLiteral("DeFkDaid"), QlExportLink::Empty,
+    /*storeGoneRowAgain=*/false, /*clearWithoutRow=*/false, &GetCombName, [] { return FVLoaded; }};
 
-void TNorvEntw::ReadFields(QlDataSet &ds)
-{
-    ReadWith(ds, [&] { ReadColumns(ds, true); });
-}
+} // namespace
 
-void TNorvEntw::ReadExpFields(QlDataSet &ds)
+TNorvEntw::TNorvEntw() : QlMammoProcessor(entwBinding)
 {
-    ReadWith(ds, [&] { ReadColumns(ds, false); });
-}
-
-void TNorvEntw::WriteFields(QlDataSet &ds)
-{
-    TNorvDataRecord::WriteFields(ds);
-    if (!IsEditing(ds))
-        return;
-    WriteKeys(ds, QStringLiteral("DeDeleted"), QStringLiteral("DeID"), QStringLiteral("DeFkDaid"));
-    setS(ds, "DeName", m_name);
-    setD(ds, "DeDate", m_date);
-    setI(ds, "DeFilmkind", m_filmKind);
-    setS(ds, "DeFilmType", m_filmType);
-    setS(ds, "DeManufacturer", m_manufacturer);
-    setS(ds, "DeDeveloper", m_developer);
-    setS(ds, "DeFixer", m_fixer);
-    setS(ds, "DeMachine", m_machine);
-    setS(ds, "DeLocation", m_location);
-    setS(ds, "DeDevTime", m_devTime);
-    setS(ds, "DeRegDev", m_regDev);
-    setS(ds, "DeRegFix", m_regFix);
-    setS(ds, "DeDensitometer", m_densitometer);
-    setS(ds, "DeSensitometer", m_sensitometer);
-    if (m_fvConfId == -1)
-        ds.fieldByName(QStringLiteral("DeFVConfID")).clear();
-    else
-        setI(ds, "DeFVConfID", m_fvConfId);
-    WriteNote(ds, QStringLiteral("DeNote"));
-}
-
-bool TNorvEntw::SaveChanges(const QString &dbName)
-{
-    if (!m_isNew && !m_hasChanged)
-        return true;
-    QlTable table(dbName, QStringLiteral("diem"));
-    table.open();
-    const bool found = table.findKey({m_id});
-    if (m_isNew && !found) {
-        table.insert();
-    } else if (found) {
-        table.edit();
-    } else {
-        // The row is gone (another navigator deleted it for good): writing
-        // into whatever row the cursor stands on would overwrite another
-        // processor.
-        return false;
-    }
-    WriteFields(table);
-    try {
-        table.post();
-    } catch (...) {
-        table.cancel();
-        throw;
-    }
-    return true;
-}
-
-void TNorvEntw::UndoChanges(const QString &dbName)
-{
-    if (!m_isNew && !m_hasChanged)
-        return;
-    QlTable table(dbName, QStringLiteral("diem"));
-    table.open();
-    // A processor without a row has nothing to go back to; reading the
-    // cursor's row would turn it into another processor.
-    if (table.findKey({m_id}))
-        ReadFields(table);
-}
-
-void TNorvEntw::SetActFeat(int32_t v)
-{
-    m_actFeat = v;
-    CalcActFeatCount();
-    InvalidateRecord();
-}
-
-void TNorvEntw::CalcActFeatCount()
-{
-    m_actFeatCount = std::popcount(uint32_t(m_actFeat));
-}
-
-void TNorvEntw::SetFVConfID(int32_t v)
-{
-    if (!FVLoaded)
-        return;
-    m_fvConfId = v;
-    m_fvConfName = GetCombName(v);
-    InvalidateRecord();
+    ClearRecord();
+    m_isNew = m_hasChanged = false;
 }
 
 QString GetCombName(int32_t combId)
@@ -352,8 +221,6 @@ void TNorvMammo::ClearFields()
     m_korrRelOD.fill(NoKorr);
     m_korrAnlage[4] = 0;
     m_korrRelOD[4] = 0;
-    // The current processor belonged to the list just emptied.
-    m_currentEM = nullptr;
 }
 
 void TNorvMammo::ReadFailed(const std::exception &e)
@@ -492,43 +359,11 @@ void TNorvMammo::Assign(const TNorvDataRecord &source)
 
 void TNorvMammo::ReadEMList()
 {
-    ClearEMList();
     QlQuery query(m_dbName);
     query.setSql(QStringLiteral("select * from diem where dedeleted=0 and defkdaid=:daid: order by dename"));
     query.setParam(QStringLiteral("daid"), m_id);
     query.open();
-    for (query.first(); !query.eof(); query.next()) {
-        auto em = std::make_unique<TNorvEntw>();
-        em->ReadFields(query);
-        m_emList.push_back(std::move(em));
-    }
-}
-
-void TNorvMammo::ClearEMList()
-{
-    m_currentEM = nullptr;
-    m_emList.clear();
-}
-
-int32_t TNorvMammo::FindEMByName(const QString &name) const
-{
-    for (const auto &em : m_emList)
-        if (em->Name() == name)
-            return em->ID();
-    return -1;
-}
-
-QString TNorvMammo::GetEMName(int32_t id) const
-{
-    for (const auto &em : m_emList)
-        if (em->ID() == id)
-            return em->Name();
-    return {};
-}
-
-bool TNorvMammo::EntwHasChanged() const
-{
-    return std::any_of(m_emList.begin(), m_emList.end(), [](const auto &em) { return em->HasChanged(); });
+    ReadEMRows(query);
 }
 
 void TNorvMammo::SaveEntw()

@@ -2,6 +2,7 @@
 #ifndef QL_NVTYPES_H
 #define QL_NVTYPES_H
 
+#include "mammoprocessor.h"
 #include "mammotol.h"
 #include "qlconfigstore.h"
 #include "qlnavigator.h"
@@ -133,78 +134,21 @@ private:
     QString m_name;
 };
 
-// A film processor of a unit (table diem).
-class TNorvEntw : public TNorvDataRecord
+// A film processor of a unit (table diem). A row of the export table has
+// the same columns, but the combination is not taken (the link is emptied).
+// A changed processor whose row is gone is not written; one without a row
+// keeps its values on undo.
+class TNorvEntw : public QlMammoProcessor<TNorvDataRecord>
 {
 public:
-    TNorvEntw() { ClearRecord(); m_isNew = m_hasChanged = false; }
-    void ReadFields(QlDataSet &dataSet) override;
-    // The export table's rows: the same columns, the combination not taken.
-    void ReadExpFields(QlDataSet &dataSet);
-    void WriteFields(QlDataSet &dataSet) override;
-    QString DisplayName() const override { return m_name; }
+    TNorvEntw();
 
     // Writes a new or changed processor into its own row of diem on
     // `dbName`. A changed processor whose row is gone is not written (no
     // other row is touched); false then.
-    bool SaveChanges(const QString &dbName);
+    bool SaveChanges(const QString &dbName) { return SaveRow(dbName); }
     // Reads the stored row back; a processor without a row keeps its values.
-    void UndoChanges(const QString &dbName);
-
-    QString Name() const { return m_name; }
-    int32_t FilmKind() const { return m_filmKind; }
-    int32_t ActFeat() const { return m_actFeat; }
-    int32_t ActFeatCount() const { return m_actFeatCount; }
-    QString FilmType() const { return m_filmType; }
-    QString Densitometer() const { return m_densitometer; }
-    QString Fixer() const { return m_fixer; }
-    QString Manufacturer() const { return m_manufacturer; }
-    QString RegDev() const { return m_regDev; }
-    QString DevTime() const { return m_devTime; }
-    QString Machine() const { return m_machine; }
-    QString Developer() const { return m_developer; }
-    QString Sensitometer() const { return m_sensitometer; }
-    QString RegFix() const { return m_regFix; }
-    QString location() const { return m_location; }
-    double Date() const { return m_date; }
-    int32_t FVConfID() const { return m_fvConfId; }
-    QString FVConfName() const { return m_fvConfName; }
-
-    void SetName(const QString &v) { Store(m_name, v); }
-    void SetFilmKind(int32_t v) { Store(m_filmKind, v); }
-    void SetActFeat(int32_t v);
-    void CalcActFeatCount();
-    void SetFilmType(const QString &v) { Store(m_filmType, v); }
-    void SetDensitometer(const QString &v) { Store(m_densitometer, v); }
-    void SetFixer(const QString &v) { Store(m_fixer, v); }
-    void SetManufacturer(const QString &v) { Store(m_manufacturer, v); }
-    void SetRegDev(const QString &v) { Store(m_regDev, v); }
-    void SetDevTime(const QString &v) { Store(m_devTime, v); }
-    void SetMachine(const QString &v) { Store(m_machine, v); }
-    void SetDeveloper(const QString &v) { Store(m_developer, v); }
-    void SetSensitometer(const QString &v) { Store(m_sensitometer, v); }
-    void SetRegFix(const QString &v) { Store(m_regFix, v); }
-    void Setlocation(const QString &v) { Store(m_location, v); }
-    void SetDate(double v) { Store(m_date, v); }
-    // Only while the film-processing module is loaded; the name follows.
-    void SetFVConfID(int32_t v);
-
-protected:
-    bool KeepFlagsOnEmptyRead() const override { return true; }
-    void ClearFields() override;
-
-private:
-    void ReadColumns(QlDataSet &dataSet, bool withConf);
-
-    QString m_name;
-    int32_t m_filmKind = -1;
-    int32_t m_actFeat = 0;
-    QString m_filmType, m_densitometer, m_fixer, m_manufacturer, m_regDev, m_devTime, m_machine, m_developer,
-        m_sensitometer, m_regFix, m_location;
-    double m_date = 1.0;
-    int32_t m_actFeatCount = 0;
-    int32_t m_fvConfId = -1;
-    QString m_fvConfName;
+    void UndoChanges(const QString &dbName) { UndoRow(dbName); }
 };
 
 // The display name of a film-processing combination: "<group> - <name>"
@@ -212,7 +156,7 @@ private:
 QString GetCombName(int32_t combId);
 
 // A mammography unit (table dianl) with its processors.
-class TNorvMammo : public TNorvDataRecord
+class TNorvMammo : public TNorvDataRecord, public QlMammoProcessorList<TNorvEntw>
 {
 public:
     TNorvMammo();
@@ -226,11 +170,6 @@ public:
     void SetDBName(const QString &name) { m_dbName = name; }
 
     void ReadEMList();
-    void ClearEMList();
-    const std::vector<std::unique_ptr<TNorvEntw>> &EMList() const { return m_emList; }
-    int32_t FindEMByName(const QString &name) const;
-    QString GetEMName(int32_t id) const;
-    bool EntwHasChanged() const;
     void SaveEntw();
     void UndoEntw();
 
@@ -270,7 +209,6 @@ public:
     QString ASysFolie() const { return m_aSysFolie; }
     QString ASysKassette() const { return m_aSysKassette; }
     QString ASysFilm() const { return m_aSysFilm; }
-    TNorvEntw *CurrentEM() const { return m_currentEM; }
     int32_t ODRef() const { return m_odRef; }
     QString Messfeldpos() const { return m_messfeldpos; }
     QString Densitometer() const { return m_densitometer; }
@@ -298,7 +236,6 @@ public:
     void SetASysFolie(const QString &v) { Store(m_aSysFolie, v); }
     void SetASysKassette(const QString &v) { Store(m_aSysKassette, v); }
     void SetASysFilm(const QString &v) { Store(m_aSysFilm, v); }
-    void SetCurrentEM(TNorvEntw *p) { m_currentEM = p; }
     void SetODRef(int32_t v) { Store(m_odRef, v); }
     void SetMessfeldpos(const QString &v) { Store(m_messfeldpos, v); }
     void SetDensitometer(const QString &v) { Store(m_densitometer, v); }
@@ -324,13 +261,11 @@ private:
     TNorvDBSteps m_ref21{this};
     TNorvDBAlSteps m_ref4{this};
     QString m_aSysFolie, m_aSysKassette, m_aSysFilm;
-    TNorvEntw *m_currentEM = nullptr;
     std::array<int16_t, 10> m_korrAnlage{};
     std::array<int16_t, 10> m_korrRelOD{};
     TNorvAlSteps m_calcRefSteps;
     int32_t m_odRef = -1;
     QString m_messfeldpos, m_densitometer, m_filter, m_dosimeter, m_anodentarget;
-    std::vector<std::unique_ptr<TNorvEntw>> m_emList;
 };
 
 // The reference values of a unit (table din).

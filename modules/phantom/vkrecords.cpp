@@ -88,157 +88,24 @@ void TVKGroup::WriteFields(QlDataSet &dataSet)
 
 // ---- TVKEntw
 
-void TVKEntw::ClearFields()
-{
-    m_name.clear();
-    m_filmType.clear();
-    m_densitometer.clear();
-    m_fixer.clear();
-    m_manufacturer.clear();
-    m_regDev.clear();
-    m_devTime.clear();
-    m_machine.clear();
-    m_developer.clear();
-    m_sensitometer.clear();
-    m_regFix.clear();
-    m_location.clear();
-    m_filmKind = -1;
-    m_actFeat = 0;
-    m_actFeatCount = 0;
-    m_date = 1.0;
-    m_fvConfId = -1;
-    m_fvConfName.clear();
-}
+namespace {
 
-void TVKEntw::ReadSetUp(QlDataSet &dataSet, bool withLink)
-{
-    ReadWith(dataSet, [&] {
-        ReadKeys(dataSet, QStringLiteral("MeID"), QStringLiteral("MeFkmaid"));
-        m_name = dataSet.fieldByName(QStringLiteral("MeName")).asString();
-        ReadNote(dataSet, QStringLiteral("MeNote"));
-        m_date = dataSet.fieldByName(QStringLiteral("MeDate")).asTDateTime();
-        m_filmKind = dataSet.fieldByName(QStringLiteral("MeFilmkind")).asInteger();
-        auto text = [&](const char *column) { return dataSet.fieldByName(QString::fromLatin1(column)).asString(); };
-        m_filmType = text("MeFilmType");
-        m_manufacturer = text("MeManufacturer");
-        m_developer = text("MeDeveloper");
-        m_fixer = text("MeFixer");
-        m_machine = text("MeMachine");
-        m_location = text("MeLocation");
-        m_devTime = text("MeDevTime");
-        m_regDev = text("MeRegDev");
-        m_regFix = text("MeRegFix");
-        m_densitometer = text("MeDensitometer");
-        m_sensitometer = text("MeSensitometer");
-        if (withLink) {
-            const QlField link = dataSet.fieldByName(QStringLiteral("MeFVConfID"));
-            if (link.isNull()) {
-                m_fvConfId = -1;
-                m_fvConfName = QStringLiteral("-");
-            } else {
-                m_fvConfId = link.asInteger();
-                m_fvConfName = GetFVConfName(m_fvConfId);
-            }
-        }
-        m_actFeatCount = VKBitCount(m_actFeat);
-    });
-}
+const QlMammoProcessorBinding entwBinding{
+    QStringLiteral("maem.db"), QStringLiteral("Me"), QStringLiteral("MeFkmaid"), QlExportLink::Keep,
+    /*storeGoneRowAgain=*/true, /*clearWithoutRow=*/true, &GetFVConfName, [] { return FVLoaded; }};
 
-void TVKEntw::ReadFields(QlDataSet &dataSet)
-{
-    ReadSetUp(dataSet, true);
-}
+} // namespace
 
-void TVKEntw::ReadExpFields(QlDataSet &dataSet)
-{
-    ReadSetUp(dataSet, false);
-}
-
-void TVKEntw::WriteFields(QlDataSet &dataSet)
-{
-    TVKDataRecord::WriteFields(dataSet);
-    if (!IsEditing(dataSet))
-        return;
-    auto field = [&](const char *column) { return dataSet.fieldByName(QString::fromLatin1(column)); };
-    field("MeDeleted").setAsInteger(0);
-    field("MeID").setAsInteger(m_id);
-    field("MeFkmaid").setAsInteger(m_parentId);
-    field("MeName").setAsString(m_name);
-    field("MeDate").setAsTDateTime(m_date);
-    field("MeFilmkind").setAsInteger(m_filmKind);
-    field("MeFilmType").setAsString(m_filmType);
-    field("MeManufacturer").setAsString(m_manufacturer);
-    field("MeDeveloper").setAsString(m_developer);
-    field("MeFixer").setAsString(m_fixer);
-    field("MeMachine").setAsString(m_machine);
-    field("MeLocation").setAsString(m_location);
-    field("MeDevTime").setAsString(m_devTime);
-    field("MeRegDev").setAsString(m_regDev);
-    field("MeRegFix").setAsString(m_regFix);
-    field("MeDensitometer").setAsString(m_densitometer);
-    field("MeSensitometer").setAsString(m_sensitometer);
-    if (m_fvConfId == -1)
-        field("MeFVConfID").clear();
-    else
-        field("MeFVConfID").setAsInteger(m_fvConfId);
-    WriteNote(dataSet, QStringLiteral("MeNote"));
-}
-
-void TVKEntw::SetActFeat(int32_t value)
-{
-    m_actFeat = value;
-    m_actFeatCount = VKBitCount(value);
-    InvalidateRecord();
-}
-
-void TVKEntw::SetFVConfID(int32_t value)
-{
-    if (!FVLoaded)
-        return;
-    m_fvConfId = value;
-    m_fvConfName = GetFVConfName(value);
-    InvalidateRecord();
-}
+TVKEntw::TVKEntw() : QlMammoProcessor(entwBinding) {}
 
 void TVKEntw::SaveChanges()
 {
-    if (!m_isNew && !m_hasChanged)
-        return;
-    QlTable table(Quil3, QStringLiteral("maem.db"));
-    table.open();
-    // A changed processor whose row has gone is inserted again rather than
-    // written over whichever row happens to be current.
-    if (!m_isNew && table.findKey({m_id})) {
-        table.edit();
-    } else {
-        table.insert();
-        table.fieldByName(QStringLiteral("MeID")).setAsInteger(m_id);
-    }
-    WriteFields(table);
-    try {
-        table.post();
-    } catch (...) {
-        table.cancel();
-        m_hasChanged = true;
-        throw;
-    }
-    table.close();
+    SaveRow(Quil3);
 }
 
 void TVKEntw::UndoChanges()
 {
-    if (!m_isNew && !m_hasChanged)
-        return;
-    QlTable table(Quil3, QStringLiteral("maem.db"));
-    table.open();
-    if (table.findKey({m_id})) {
-        ReadFields(table);
-    } else {
-        // Reading the current row instead would give this record another
-        // processor's values under its own key.
-        ClearRecord();
-    }
-    table.close();
+    UndoRow(Quil3);
 }
 
 // ---- TVKMammo
@@ -499,58 +366,11 @@ int TVKMammo::GetKorrVorschlag(int odDiff) const
 
 void TVKMammo::ReadEMList()
 {
-    ClearEMList();
     QlQuery query(Quil3);
     query.setSql(QStringLiteral("select * from maem where medeleted=0 and mefkmaid=:maid: order by MeName"));
     query.setParam(0, m_id);
     query.open();
-    for (query.first(); !query.eof(); query.next()) {
-        auto entw = std::make_unique<TVKEntw>();
-        entw->ReadFields(query);
-        m_emList.push_back(std::move(entw));
-    }
-}
-
-void TVKMammo::ClearEMList()
-{
-    m_currentEM = nullptr;
-    m_emList.clear();
-}
-
-TVKEntw *TVKMammo::GetStdEM() const
-{
-    for (const auto &entw : m_emList) {
-        if (entw->ID() == m_stdEntw)
-            return entw.get();
-    }
-    return nullptr;
-}
-
-int32_t TVKMammo::FindEMByName(const QString &name) const
-{
-    for (const auto &entw : m_emList) {
-        if (entw->Name() == name)
-            return entw->ID();
-    }
-    return -1;
-}
-
-QString TVKMammo::GetEMName(int32_t id) const
-{
-    for (const auto &entw : m_emList) {
-        if (entw->ID() == id)
-            return entw->Name();
-    }
-    return {};
-}
-
-bool TVKMammo::EntwHasChanged() const
-{
-    for (const auto &entw : m_emList) {
-        if (entw->HasChanged())
-            return true;
-    }
-    return false;
+    ReadEMRows(query);
 }
 
 void TVKMammo::SaveEntw()
