@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -240,4 +241,21 @@ std::function<void(qint64, qint64)> TQlExchangeWizard::ProgressTo(QProgressBar *
         if (m_cancelRequested)
             throw TQlWizardCancelled();
     };
+}
+
+QLabel *TQlExchangeWizard::TaggedCaption(QWidget *parent, int32_t tag, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setProperty("tag", tag);
+    return label;
+}
+
+QLabel *TQlExchangeWizard::PageTitle(QWidget *parent, int32_t tag, const QString &text)
+{
+    QLabel *label = TaggedCaption(parent, tag, text);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    label->setFont(font);
+    return label;
 }

@@ -297,23 +297,6 @@ TFVMailSettings FVReadMailSettings(const QString &databaseName)
 
 namespace {
 
-QLabel *captionLabel(QWidget *parent, int32_t tag, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setProperty("tag", tag);
-    return label;
-}
-
-QLabel *pageTitle(QWidget *parent, int32_t tag, const QString &text)
-{
-    QLabel *label = captionLabel(parent, tag, text);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
-    label->setFont(font);
-    return label;
-}
-
 QLabel *namedLabel(QLabel *label, const char *name)
 {
     label->setObjectName(QLatin1String(name));
@@ -351,7 +334,7 @@ void TFVExportDialog::buildForm()
     auto *range = new QWidget(Notebook1);
     range->setObjectName(QStringLiteral("Bereich"));
     auto *rangeLayout = new QGridLayout(range);
-    rangeLayout->addWidget(pageTitle(range, TxtPageRange, QStringLiteral("Bereich")), 0, 0, 1, 2);
+    rangeLayout->addWidget(PageTitle(range, TxtPageRange, QStringLiteral("Bereich")), 0, 0, 1, 2);
     FirstList = new QComboBox(range);
     FirstList->setObjectName(QStringLiteral("Comb1List"));
     LastList = new QComboBox(range);
@@ -360,15 +343,15 @@ void TFVExportDialog::buildForm()
         picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
         picker->setDateTime(QDateTime::currentDateTime());
     }
-    rangeLayout->addWidget(captionLabel(range, TxtGroup, QStringLiteral("Gruppe:")), 1, 0);
+    rangeLayout->addWidget(TaggedCaption(range, TxtGroup, QStringLiteral("Gruppe:")), 1, 0);
     rangeLayout->addWidget(GroupList, 1, 1);
-    rangeLayout->addWidget(captionLabel(range, TxtFromComb, QStringLiteral("von Konfiguration:")), 2, 0);
+    rangeLayout->addWidget(TaggedCaption(range, TxtFromComb, QStringLiteral("von Konfiguration:")), 2, 0);
     rangeLayout->addWidget(FirstList, 2, 1);
-    rangeLayout->addWidget(captionLabel(range, TxtToComb, QStringLiteral("bis Konfiguration:")), 3, 0);
+    rangeLayout->addWidget(TaggedCaption(range, TxtToComb, QStringLiteral("bis Konfiguration:")), 3, 0);
     rangeLayout->addWidget(LastList, 3, 1);
-    rangeLayout->addWidget(captionLabel(range, TxtFromDate, QStringLiteral("von Datum:")), 4, 0);
+    rangeLayout->addWidget(TaggedCaption(range, TxtFromDate, QStringLiteral("von Datum:")), 4, 0);
     rangeLayout->addWidget(fromDatePicker, 4, 1);
-    rangeLayout->addWidget(captionLabel(range, TxtToDate, QStringLiteral("bis Datum:")), 5, 0);
+    rangeLayout->addWidget(TaggedCaption(range, TxtToDate, QStringLiteral("bis Datum:")), 5, 0);
     rangeLayout->addWidget(toDatePicker, 5, 1);
     rangeLayout->setColumnStretch(1, 1);
     rangeLayout->setRowStretch(6, 1);
@@ -378,12 +361,12 @@ void TFVExportDialog::buildForm()
     auto *compile = new QWidget(Notebook1);
     compile->setObjectName(QStringLiteral("Zusammenstellung"));
     auto *compileLayout = new QGridLayout(compile);
-    compileLayout->addWidget(pageTitle(compile, TxtPageCompile, QStringLiteral("Zusammenstellung")), 0, 0, 1, 2);
+    compileLayout->addWidget(PageTitle(compile, TxtPageCompile, QStringLiteral("Zusammenstellung")), 0, 0, 1, 2);
     StatusLabel = namedLabel(new QLabel(compile), "Label10");
     compileLayout->addWidget(StatusLabel, 1, 0, 1, 2);
     compileLayout->addWidget(ProgressBar1, 2, 0, 1, 2);
     compileLayout->addWidget(
-        captionLabel(compile, TxtNeedDisk, QStringLiteral("Erforderlicher Platz auf dem Datenträger:")), 3, 0);
+        TaggedCaption(compile, TxtNeedDisk, QStringLiteral("Erforderlicher Platz auf dem Datenträger:")), 3, 0);
     compileLayout->addWidget(SizeLabel, 3, 1);
     compileLayout->setColumnStretch(1, 1);
     compileLayout->setRowStretch(4, 1);
@@ -393,15 +376,15 @@ void TFVExportDialog::buildForm()
     auto *target = new QWidget(Notebook1);
     target->setObjectName(QStringLiteral("Ziel"));
     auto *targetLayout = new QGridLayout(target);
-    targetLayout->addWidget(pageTitle(target, TxtPageTarget, QStringLiteral("Ziel wählen")), 0, 0, 1, 3);
+    targetLayout->addWidget(PageTitle(target, TxtPageTarget, QStringLiteral("Ziel wählen")), 0, 0, 1, 3);
     Edit1->setReadOnly(true);
     NeedSpaceLabel->setText(QStringLiteral("0 kB"));
     targetLayout->addWidget(QLRadioButton1, 1, 0, 1, 3);
-    targetLayout->addWidget(captionLabel(target, TxtTargetFile, QStringLiteral("Zieldatei:")), 2, 0);
+    targetLayout->addWidget(TaggedCaption(target, TxtTargetFile, QStringLiteral("Zieldatei:")), 2, 0);
     targetLayout->addWidget(Edit1, 2, 1);
     targetLayout->addWidget(Button4, 2, 2);
     targetLayout->addWidget(QLRadioButton2, 3, 0, 1, 3);
-    targetLayout->addWidget(captionLabel(target, TxtNeedSpace, QStringLiteral("Benötigter Speicher:")), 4, 0);
+    targetLayout->addWidget(TaggedCaption(target, TxtNeedSpace, QStringLiteral("Benötigter Speicher:")), 4, 0);
     targetLayout->addWidget(NeedSpaceLabel, 4, 1, 1, 2);
     targetLayout->setColumnStretch(1, 1);
     targetLayout->setRowStretch(5, 1);
@@ -411,9 +394,9 @@ void TFVExportDialog::buildForm()
     auto *end = new QWidget(Notebook1);
     end->setObjectName(QStringLiteral("Ende"));
     auto *endLayout = new QVBoxLayout(end);
-    endLayout->addWidget(pageTitle(end, TxtPageEnd, QStringLiteral("Ende")));
-    endLayout->addWidget(namedLabel(captionLabel(end, TxtCopying, QStringLiteral("Die Datei wird kopiert...")), "Label7"));
-    CopiedLabel = namedLabel(captionLabel(end, TxtCopied, QStringLiteral("Kopieren ist beendet.")), "Label9");
+    endLayout->addWidget(PageTitle(end, TxtPageEnd, QStringLiteral("Ende")));
+    endLayout->addWidget(namedLabel(TaggedCaption(end, TxtCopying, QStringLiteral("Die Datei wird kopiert...")), "Label7"));
+    CopiedLabel = namedLabel(TaggedCaption(end, TxtCopied, QStringLiteral("Kopieren ist beendet.")), "Label9");
     CopiedLabel->hide();
     endLayout->addWidget(CopiedLabel);
     endLayout->addStretch(1);
@@ -423,12 +406,12 @@ void TFVExportDialog::buildForm()
     auto *mailing = new QWidget(Notebook1);
     mailing->setObjectName(QStringLiteral("Mailing"));
     auto *mailLayout = new QGridLayout(mailing);
-    mailLayout->addWidget(pageTitle(mailing, TxtPageMail, QStringLiteral("Mailing")), 0, 0, 1, 2);
+    mailLayout->addWidget(PageTitle(mailing, TxtPageMail, QStringLiteral("Mailing")), 0, 0, 1, 2);
     const int32_t stepTags[4] = {TxtMailConnect, TxtMailPrepare, TxtMailSend, TxtMailSent};
     const char *const stepTexts[4] = {"Verbindung zum Mailserver herstellen:", "Vorbereiten der Mail:",
                                       "Senden der Mail:", "Mail wurde gesendet:"};
     for (int i = 0; i < 4; ++i) {
-        MailCaptions[i] = captionLabel(mailing, stepTags[i], QString::fromUtf8(stepTexts[i]));
+        MailCaptions[i] = TaggedCaption(mailing, stepTags[i], QString::fromUtf8(stepTexts[i]));
         MailCaptions[i]->setObjectName(QStringLiteral("Label%1").arg(11 + i));
         MailCells[i] = new QLabel(QStringLiteral("."), mailing);
         MailCells[i]->setObjectName(QStringLiteral("Label%1").arg(15 + i));
