@@ -97,4 +97,10 @@ protected:
 // alignment right/bottom.
 void FVPrintFooter(QlMetCanvas &canvas);
 
+// Page texts of the printouts by key. Some texts carry their own colon: a
+// label ends in exactly one, a caption (followed by ": " and a value, or a
+// column head) in none.
+QString FVPrintLabel(const char *key);
+QString FVPrintCaption(const char *key);
+
 #endif

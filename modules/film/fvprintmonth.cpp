@@ -55,16 +55,6 @@ QString shortDate(double day)
     return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
 }
 
-// A label key's text with the colon the sheet puts after every label; texts
-// that carry their colon already keep just that one.
-QString labelText(const char *key)
-{
-    QString text = GetText(QString::fromLatin1(key));
-    if (!text.endsWith(QLatin1Char(':')))
-        text += QLatin1Char(':');
-    return text;
-}
-
 int pixWidth(const QlMetCanvas &canvas, double mm)
 {
     return std::max(1, int(std::lround(canvas.yToPix(mm))));
@@ -296,7 +286,7 @@ void TFVMonthPrintout::DrawFrame(QlMetCanvas &canvas, bool chartSheet)
     };
     for (const Row &row : rows) {
         canvas.SetFont(row.label ? m_label : m_normal);
-        canvas.MetText(2, row.y, labelText(row.key));
+        canvas.MetText(2, row.y, FVPrintLabel(row.key));
         if (row.unit) {
             canvas.SetFont(m_normal);
             canvas.MetText(UnitX, row.y, QString::fromUtf8(row.unit));
@@ -310,7 +300,7 @@ void TFVMonthPrintout::DrawLeftValues(QlMetCanvas &canvas, const TFVComb &comb)
     canvas.SetFont(m_normal);
     canvas.MetClip(0, 0, 54, SheetBottom);
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
-    canvas.MetText(canvas.MetTextWidth(labelText("institut") + QStringLiteral("  ")) + 2, 47, InstName);
+    canvas.MetText(canvas.MetTextWidth(FVPrintLabel("institut") + QStringLiteral("  ")) + 2, 47, InstName);
     canvas.MetText(13, 55, InstAddr1);
     canvas.MetText(13, 59, InstAddr2);
     canvas.MetText(13, 63, InstAddr3);
