@@ -6,6 +6,7 @@
 #include "fvrecords.h"
 #include "qldataset.h"
 #include "qlimport.h"
+#include "qlimportwizard.h"
 
 #include <QDialog>
 #include <QString>
@@ -222,7 +223,9 @@ class TFVCombImportRenameDialog : public TQlNameClashDialog
 
 public:
     explicit TFVCombImportRenameDialog(QWidget *parent = nullptr);
-    void OKButtonClick();
+
+protected:
+    void ShowRefusal() override;
 };
 
 // A reference value of the imported date exists in the target configuration.
@@ -232,10 +235,12 @@ class TFVNomImportRenameDialog : public TQlDateClashDialog
 
 public:
     explicit TFVNomImportRenameDialog(QWidget *parent = nullptr);
-    void OKButtonClick();
+
+protected:
+    void ShowRefusal() override;
 };
 
-class TFVImportDialog : public QDialog
+class TFVImportDialog : public TQlImportWizard
 {
     Q_OBJECT
 
@@ -243,84 +248,45 @@ public:
     explicit TFVImportDialog(QWidget *parent = nullptr);
     ~TFVImportDialog() override;
 
-    // The group where the main window stands (-1: the first group).
-    void SetSourceGroup(int32_t groupId) { m_sourceGroup = groupId; }
     // The same from the main window's navigator (may be null).
     void SetSourceNav(const TFVNav *nav);
-    // A file received by mail: fixed, no browsing, no 2.x master data.
-    void SetPresetFile(const QString &file) { m_presetFile = file; }
 
-    void Button1Click();   // Next
-    void Button4Click();   // Browse
     void Button5Click();   // 2.x master data
-    void QLRadioButton1Click();
+    void RadioButtonClick() override;
 
-    int PageIndex() const;
     int FileKind() const { return m_info.FileKind; }
     int FileVersion() const { return m_info.FormatNumber; }
-    // True once the tables were imported, however the wizard is closed then.
-    bool Imported() const { return m_imported; }
-    QString TempDir() const { return m_tempDir; }
     const TFVImportStats &Stats() const { return m_stats; }
     // Master-data mode: the old installation's folder.
     void SetQuil2Path(const QString &path) { m_quil2Path = path; }
-    // Clash handlers; the rename dialogs unless replaced.
-    void SetClashHandlers(TFVCombClash comb, TFVNomClash nom);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
+    TQlImportFileInfo ReadFileInfo(const QString &path) const override;
+    void ShowFileMessage() override;
+    bool Unpack(const QString &file, const QString &dir) override;
+    void UnpackFailed(const QString &text) override;
+    bool OptionsAccepted() override;
+    bool ImportTables() override;
+    QString FinishText() const override;
+    void ImportFailed() override;
+    std::unique_ptr<TQlNameClashDialog> NewNameClashDialog() override;
+    std::unique_ptr<TQlDateClashDialog> NewDateClashDialog() override;
 
 private:
     void buildForm();
-    void FormShow();
-    void ReadFileHeader();
-    void FillHeaderInfo();
-    bool ExtractExpFile();
-    bool ImportTables();
     void GetQuil2Path();
-    void CleanUp();
-    void processMessages(int times);
-    void updateNext();
-    TFVClashAnswer askComb(const QString &name, const std::function<bool(const QString &)> &taken);
-    TFVClashAnswer askNom(const QString &combName, double date, const std::function<bool(double)> &taken);
 
-    QStackedWidget *Notebook1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QPushButton *Button4 = nullptr;
     QPushButton *Button5 = nullptr;
-    QLabel *DateRangeLabel = nullptr;
-    QListWidget *ListBox1 = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QProgressBar *ProgressBar2 = nullptr;
-    QRadioButton *QLRadioButton1 = nullptr;
-    QRadioButton *QLRadioButton2 = nullptr;
-    QLineEdit *QLEdit1 = nullptr;
-    QComboBox *GroupList = nullptr;
-    QLabel *GroupListLabel = nullptr;
     QLabel *GroupCaption = nullptr;
     QLabel *GroupLabel = nullptr;
-    QCheckBox *QLCheckBox1 = nullptr;
-    QCheckBox *QLCheckBox2 = nullptr;
     QLabel *CombLabel = nullptr;
-    QLabel *NomLabel = nullptr;
-    QProgressBar *ProgressBar3 = nullptr;
     QLabel *ResultLabel = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button3 = nullptr;
 
-    TFVImportFileInfo m_info;
     std::unique_ptr<TFVImportSource> m_source;
     TFVImportStats m_stats;
-    TFVCombClash m_combClash;
-    TFVNomClash m_nomClash;
-    QString m_tempDir;
-    QString m_presetFile;
     QString m_quil2Path;
-    int32_t m_sourceGroup = -1;
     bool m_masterMode = false;
-    bool m_shown = false;
-    bool m_imported = false;
 };
 
 // Runs the import wizard over parent; the main window's current group.

@@ -3,6 +3,7 @@
 #define QL_VKIMPORT_H
 
 #include "qlimport.h"
+#include "qlimportwizard.h"
 
 #include <QDialog>
 #include <QString>
@@ -102,15 +103,18 @@ public:
 
 // ---- Dialogs
 
+// The rename dialogs tell a refused name or date in their ErrorLabel.
 class TVKMammoImportRenameDialog : public TQlNameClashDialog
 {
     Q_OBJECT
 
 public:
     explicit TVKMammoImportRenameDialog(QWidget *parent = nullptr);
-    void OKButtonClick();
 
     QLabel *ErrorLabel = nullptr;
+
+protected:
+    void ShowRefusal() override;
 };
 
 class TVKNomImportRenameDialog : public TQlDateClashDialog
@@ -119,13 +123,15 @@ class TVKNomImportRenameDialog : public TQlDateClashDialog
 
 public:
     explicit TVKNomImportRenameDialog(QWidget *parent = nullptr);
-    void OKButtonClick();
 
     QLabel *ErrorLabel = nullptr;
+
+protected:
+    void ShowRefusal() override;
 };
 
 // The import wizard. Pages: 0 file, 1 unpacking, 2 options, 3 import.
-class TVKImportDialog : public QDialog
+class TVKImportDialog : public TQlImportWizard
 {
     Q_OBJECT
 
@@ -135,68 +141,30 @@ public:
 
     // The main window's navigator (may be null): its group is offered.
     void SetSourceNav(const TVKNav *nav);
-    // A file received by mail: fixed, no browsing.
-    void SetPresetFile(const QString &file) { m_presetFile = file; }
-    // Replaces the rename dialogs (tests answer clashes themselves).
-    void SetClashHandlers(TVKUnitClash unit, TVKNomClash nom);
 
-    void Button1Click();   // Next
-    void Button4Click();   // Browse
-    void RadioButtonClick();
-
-    int PageIndex() const;
-    const TVKImportFileInfo &FileInfo() const { return m_info; }
-    QString TempDir() const { return m_tempDir; }
     const TVKImportStats &Stats() const { return m_stats; }
     QString ErrorText() const;
-    // True once the tables were imported, however the wizard is closed then.
-    bool Imported() const { return m_closing; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    TQlImportFileInfo ReadFileInfo(const QString &path) const override;
+    void ShowFileMessage() override;
+    bool Unpack(const QString &file, const QString &dir) override;
+    void UnpackFailed(const QString &text) override;
+    bool OptionsAccepted() override;
+    bool ImportTables() override;
+    QString FinishText() const override;
+    std::unique_ptr<TQlNameClashDialog> NewNameClashDialog() override;
+    std::unique_ptr<TQlDateClashDialog> NewDateClashDialog() override;
+    void PageEntered(int page, int from) override;
 
 private:
     void buildForm();
-    void FormShow();
-    void ReadFileHeader();
-    void FillHeaderInfo();
-    bool ExtractExpFile();
-    bool ImportTables();
-    void CleanUp();
-    void processMessages(int times);
 
-    QStackedWidget *Notebook1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QPushButton *Button4 = nullptr;
-    QLabel *DateRangeLabel = nullptr;
-    QListWidget *ListBox1 = nullptr;
     QLabel *MessageLabel = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QProgressBar *ProgressBar2 = nullptr;
-    QRadioButton *QLRadioButton1 = nullptr;
-    QRadioButton *QLRadioButton2 = nullptr;
-    QLineEdit *QLEdit1 = nullptr;
-    QComboBox *GroupList = nullptr;
-    QLabel *GroupListLabel = nullptr;
-    QCheckBox *QLCheckBox1 = nullptr;
-    QCheckBox *QLCheckBox2 = nullptr;
     QLabel *MammoLabel = nullptr;
-    QLabel *NomLabel = nullptr;
-    QProgressBar *ProgressBar3 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button3 = nullptr;
 
-    TVKImportFileInfo m_info;
     std::unique_ptr<TVKImportSource> m_source;
     TVKImportStats m_stats;
-    TVKUnitClash m_unitClash;
-    TVKNomClash m_nomClash;
-    QString m_tempDir;
-    QString m_presetFile;
-    int32_t m_sourceGroup = -1;
-    bool m_shown = false;
-    bool m_closing = false;
 };
 
 // The module's import runner (SetImportRunner): the wizard on a file the
