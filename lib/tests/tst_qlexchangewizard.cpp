@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlexchangewizard.h"
+#include "qltestwidgets.h"
 
 #include "qlexchange.h"
 
@@ -61,16 +62,6 @@ protected:
     }
 };
 
-QPushButton *ShowAndPress(TestWizard &wizard, int presses)
-{
-    wizard.show();
-    if (!QTest::qWaitForWindowExposed(&wizard))
-        return nullptr;
-    for (int i = 0; i < presses; ++i)
-        wizard.next()->click();
-    return wizard.next();
-}
-
 } // namespace
 
 class TestQlExchangeWizard : public QObject
@@ -130,7 +121,7 @@ void TestQlExchangeWizard::refusedPageIsKept()
 {
     TestWizard wizard;
     wizard.MayLeave = false;
-    QPushButton *next = ShowAndPress(wizard, 2);
+    QPushButton *next = ShowAndPressNext(wizard, 2);
     QVERIFY(next);
     QCOMPARE(wizard.PageIndex(), 2);
     next->click();
@@ -153,7 +144,7 @@ void TestQlExchangeWizard::workResult()
     QFETCH(bool, succeeds);
     TestWizard wizard;
     wizard.WorkSucceeds = succeeds;
-    QPushButton *next = ShowAndPress(wizard, 1);
+    QPushButton *next = ShowAndPressNext(wizard, 1);
     QVERIFY(next);
     // A failed work leaves Next to the subclass: here it stays disabled, and
     // Back leads out.
@@ -170,7 +161,7 @@ void TestQlExchangeWizard::cancelDuringWorkStopsIt()
 {
     TestWizard wizard;
     wizard.CancelAtStep = 4;
-    QPushButton *next = ShowAndPress(wizard, 1);
+    QPushButton *next = ShowAndPressNext(wizard, 1);
     QVERIFY(next);
     // The step in which Cancel was pressed was the last one: the wizard is
     // closed as rejected only after the work has unwound.

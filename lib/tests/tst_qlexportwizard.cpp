@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlexportwizard.h"
+#include "qltestwidgets.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -79,16 +80,6 @@ protected:
     void Failed(TQlExportFailure failure, const QString &detail) override { Failures.append({failure, detail}); }
 };
 
-QPushButton *showAndPress(TestExport &wizard, int presses)
-{
-    wizard.show();
-    if (!QTest::qWaitForWindowExposed(&wizard))
-        return nullptr;
-    for (int i = 0; i < presses; ++i)
-        wizard.next()->click();
-    return wizard.next();
-}
-
 } // namespace
 
 class TestQlExportWizard : public QObject
@@ -143,7 +134,7 @@ void TestQlExportWizard::cancelDuringCompile()
 {
     TestExport wizard;
     wizard.CancelAtItem = 1;
-    QVERIFY(showAndPress(wizard, 0));
+    QVERIFY(ShowAndPressNext(wizard, 0));
     wizard.lastList()->setCurrentIndex(0);
     wizard.next()->click();
     // Stopped at the step after Cancel, closed, nothing told, nothing left.
@@ -160,7 +151,7 @@ void TestQlExportWizard::failedCopyKeepsExport()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/export.ql3"));
     TestExport wizard;
-    QPushButton *next = showAndPress(wizard, 2);
+    QPushButton *next = ShowAndPressNext(wizard, 2);
     QVERIFY(next);
     wizard.target()->setText(path);
     next->click();
@@ -177,7 +168,7 @@ void TestQlExportWizard::mailSwitchedOff()
 {
     TestExport wizard;
     wizard.SetMailExport(true);
-    QVERIFY(showAndPress(wizard, 3));
+    QVERIFY(ShowAndPressNext(wizard, 3));
     QCOMPARE(wizard.PageIndex(), int(TQlExportWizard::PageMail));
     QCOMPARE(wizard.Failures.size(), 1);
     QCOMPARE(wizard.Failures.first().first, TQlExportFailure::MailOff);
