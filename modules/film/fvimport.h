@@ -18,16 +18,8 @@
 #include <memory>
 #include <vector>
 
-class QCheckBox;
-class QDateTimeEdit;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QProgressBar;
 class QPushButton;
-class QRadioButton;
-class QComboBox;
-class QStackedWidget;
 struct TImportFileRec;
 class TFVNav;
 

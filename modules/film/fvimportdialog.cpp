@@ -271,7 +271,7 @@ void TFVImportDialog::FormShow()
     try {
         FillGroupList(FVGroupList(QlDatabase::AliasName));
     } catch (const std::exception &e) {
-        MdMessageDlg(errorText(e), mtError, mbSet(mbOK), 0);
+        MdMessageDlg(QlDescribeException(e), mtError, mbSet(mbOK), 0);
     }
     TQlImportWizard::FormShow();
     if (!PresetFile().isEmpty())
@@ -428,7 +428,7 @@ bool TFVImportDialog::ImportTables()
         return true;
     } catch (const std::exception &e) {
         MdMessageDlg(sub(TxtImportFailed, QStringLiteral("Der Import ist fehlgeschlagen; es wurden keine Daten verändert: {1}"),
-                         errorText(e)),
+                         QlDescribeException(e)),
                      mtError, mbSet(mbOK), 0);
         return false;
     }

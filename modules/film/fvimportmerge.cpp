@@ -361,7 +361,7 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
                     }
                     nomTargets.insert(na.src->SourceID, n->id);
                     if (OnProgress)
-                        OnProgress(g->name, c->name, shortDate(n->date), position, maximum);
+                        OnProgress(g->name, c->name, QlShortDate(n->date), position, maximum);
                     for (const TFVSourceAct &sa : na.src->Acts) {
                         TFVAct record;
                         readRecord(record, sa, format);

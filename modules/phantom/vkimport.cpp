@@ -490,7 +490,7 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
                     ++written.Noms;
                 }
                 if (OnProgress)
-                    OnProgress(u.name, shortDate(n.date), 10 * qint64(p) + 2, maximum);
+                    OnProgress(u.name, QlShortDate(n.date), 10 * qint64(p) + 2, maximum);
 
                 QHash<qint64, int32_t> dailyDates = madeNow ? QHash<qint64, int32_t>() : liveDates(db, DailyDatesSql, nomId);
                 for (int drow : dailyRows.rowsOf(n.srcId)) {
@@ -508,7 +508,7 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
                     ++written.Dailies;
                 }
                 if (OnProgress)
-                    OnProgress(u.name, shortDate(n.date), 10 * qint64(p) + 5, maximum);
+                    OnProgress(u.name, QlShortDate(n.date), 10 * qint64(p) + 5, maximum);
                 QHash<qint64, int32_t> weeklyDates = madeNow ? QHash<qint64, int32_t>() : liveDates(db, WeeklyDatesSql, nomId);
                 for (int wrow : weeklyRows.rowsOf(n.srcId)) {
                     TVKWeekly weekly;

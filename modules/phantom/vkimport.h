@@ -13,16 +13,7 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QDateTimeEdit;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QStackedWidget;
 class TVKNav;
 
 // The phantom module's import: an export container of this module (formats

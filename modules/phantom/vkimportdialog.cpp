@@ -293,7 +293,7 @@ bool TVKImportDialog::ImportTables()
         ProgressBar3->setValue(ProgressBar3->maximum());
         return true;
     } catch (const std::exception &e) {
-        NomLabel->setText(withSub(TxtImportFailed, QStringLiteral("Der Import ist fehlgeschlagen: {1}"), errorText(e)));
+        NomLabel->setText(withSub(TxtImportFailed, QStringLiteral("Der Import ist fehlgeschlagen: {1}"), QlDescribeException(e)));
         MessageLabel->setText(NomLabel->text());
         return false;
     }
