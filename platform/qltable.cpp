@@ -9,6 +9,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <algorithm>
 
@@ -496,8 +497,8 @@ void QlTable::post()
     checkActive();
     if (m_state != State::Edit && m_state != State::Insert)
         return;
-    const QSqlDatabase db = QlDatabase::connection(m_databaseName);
-    QVector<int> changed;
+    QVector<int> &changed = m_postColumns;
+    changed.clear();
     for (int i = 0; i < m_modified.size(); ++i)
         if (m_modified.at(i))
             changed.append(i);
@@ -513,7 +514,7 @@ void QlTable::post()
         m_returning = QStringLiteral(" RETURNING ") + returned.join(QStringLiteral(", "));
     }
     const QString &returning = m_returning;
-    Row stored;
+    Row &stored = m_posted;
     auto takeRow = [&](QSqlQuery &query) {
         rowId = query.value(0).toLongLong();
         stored.rowId = rowId;
@@ -533,7 +534,7 @@ void QlTable::post()
         for (int i : std::as_const(changed))
             assignments.append(QlSql::quoteIdentifier(m_columns.at(i)) + QStringLiteral(" = ?"));
         // RETURNING: a changed INTEGER PRIMARY KEY is the rowid itself.
-        QSqlQuery query = prepare(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+        QSqlQuery query = prepare(QlDatabase::connection(m_databaseName), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                           .arg(QlSql::quoteIdentifier(m_tableName), assignments.join(QStringLiteral(", ")))
                                       + returning);
         for (int i : std::as_const(changed))
@@ -555,6 +556,11 @@ void QlTable::post()
         // Rows appended one after another set the same columns: the
         // statement is prepared once and bound again. It belongs to the
         // connection it was prepared on.
+        // The same columns on the same thread as the last post: the
+        // statement is still prepared on this thread's connection (closing
+        // a connection finalizes its statements).
+        const Qt::HANDLE thread = QThread::currentThreadId();
+        const bool ready = m_insert && m_insert->isPrepared() && m_insertThread == thread && changed == m_insertColumns;
         if (!m_insert || changed != m_insertColumns) {
             QString sql;
             if (changed.isEmpty()) {
@@ -588,9 +594,13 @@ void QlTable::post()
             m_insertColumns = changed;
         }
         QlStatement &statement = *m_insert;
-        statement.prepare(db, m_insertSql);
+        if (!ready) {
+            statement.prepare(QlDatabase::connection(m_databaseName), m_insertSql);
+            m_insertThread = thread;
+        }
         statement.bind(m_buffer.values, changed);
-        stored.values.resize(m_columns.size());
+        stored.rowId = -1;
+        stored.values.fill(QVariant(), m_columns.size());
         bool found = false;
         if (m_insertReturns) {
             found = statement.step();
