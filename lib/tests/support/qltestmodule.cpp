@@ -4,7 +4,6 @@
 #include "qldatabase.h"
 #include "qlhostapp.h"
 #include "qlmodulemsg.h"
-#include "qltestsupport.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -115,21 +114,4 @@ void QlCheckReopenedAndDeactivated(QMdiArea *area, QWidget *form, const std::fun
     area->setActiveSubWindow(area->subWindowList().last());
     QVERIFY(sent(HM_SHOW_DENSO_BUTTONS, 0));
     QVERIFY(sent(HM_SET_EXCHANGE_MENUS, 0));
-}
-
-void QlCheckFirstOpenMakesOneGroup(const QString &table, const QString &nameColumn,
-                                   const QString &deletedColumn, const std::function<QString()> &openGroup,
-                                   const std::function<TQlModuleWindow *()> &window)
-{
-    const QString count = QStringLiteral("select count(*) from ") + table;
-    QCOMPARE(QlScalar(count).toInt(), 0);
-    const QString shown = openGroup();
-    QVERIFY(!shown.isNull());
-    QCOMPARE(QlScalar(QStringLiteral("select %1 from %2 where %3=0").arg(nameColumn, table, deletedColumn)).toString(),
-             QStringLiteral("Quillane"));
-    QCOMPARE(shown, QStringLiteral("Quillane"));
-    window()->Window()->close();
-    QTRY_VERIFY(!window());
-    QVERIFY(!openGroup().isNull());
-    QCOMPARE(QlScalar(count).toInt(), 1);
 }

@@ -6,6 +6,7 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulewindow.h"
 #include "qltestfakehost.h"
+#include "qltestsupport.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -109,11 +110,25 @@ void QlCheckReopenedAndDeactivated(QMdiArea *area, QWidget *form, const std::fun
 
 // On an empty database the first opening of the module's window makes one
 // group "Quillane" (rows of table with nameColumn, marked in deletedColumn),
-// which the navigator shows; closing and opening again makes no second one.
-// openGroup opens the window and answers the group its navigator shows
-// (null when no window opened); window answers the open window or null.
+// which the window's navigator shows; closing and opening again makes no
+// second one. open opens the window and answers it (null when none opened);
+// window answers the open window or null.
+template<typename Open>
 void QlCheckFirstOpenMakesOneGroup(const QString &table, const QString &nameColumn,
-                                   const QString &deletedColumn, const std::function<QString()> &openGroup,
-                                   const std::function<TQlModuleWindow *()> &window);
+                                   const QString &deletedColumn, Open open,
+                                   const std::function<TQlModuleWindow *()> &window)
+{
+    const QString count = QStringLiteral("select count(*) from ") + table;
+    QCOMPARE(QlScalar(count).toInt(), 0);
+    auto *form = open();
+    QVERIFY(form);
+    QCOMPARE(QlScalar(QStringLiteral("select %1 from %2 where %3=0").arg(nameColumn, table, deletedColumn)).toString(),
+             QStringLiteral("Quillane"));
+    QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Quillane"));
+    window()->Window()->close();
+    QTRY_VERIFY(!window());
+    QVERIFY(open());
+    QCOMPARE(QlScalar(count).toInt(), 1);
+}
 
 #endif

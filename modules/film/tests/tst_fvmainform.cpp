@@ -203,11 +203,7 @@ private slots:
     {
         QlCheckFirstOpenMakesOneGroup(
             QStringLiteral("fvgroup"), QStringLiteral("GrpName"), QStringLiteral("GrpDeleted"),
-            [this] {
-                TKorveltForm *form = open();
-                return form ? form->Nav()->GroupRec()->Name() : QString();
-            },
-            [] { return KorveltForm; });
+            [this] { return open(); }, [] { return KorveltForm; });
     }
 
     void navigationButtonsMoveNavigator()

@@ -211,11 +211,7 @@ private slots:
     {
         QlCheckFirstOpenMakesOneGroup(
             QStringLiteral("mag"), QStringLiteral("MgName"), QStringLiteral("MgDeleted"),
-            [this] {
-                TVKMainForm *form = open();
-                return form ? form->Nav()->GroupRec()->Name() : QString();
-            },
-            [] { return VKMainForm; });
+            [this] { return open(); }, [] { return VKMainForm; });
     }
 
     void layoutHasItsPagesAndFixedGroup()
