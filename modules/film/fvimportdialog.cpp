@@ -36,12 +36,6 @@ using namespace FVImportTexts;
 
 namespace {
 
-QLabel *tagged(QLabel *label, int32_t tag)
-{
-    label->setProperty("tag", tag);
-    return label;
-}
-
 template <typename Button> Button *taggedButton(Button *button, const char *name, int32_t tag)
 {
     button->setObjectName(QLatin1String(name));
@@ -49,15 +43,52 @@ template <typename Button> Button *taggedButton(Button *button, const char *name
     return button;
 }
 
-// OK and Cancel at the right of the last row.
-void addButtonRow(QGridLayout *layout, QPushButton *ok, QPushButton *cancel)
+// A rename dialog's German texts with their numbers, by which it is
+// translated.
+struct TRenameTexts
 {
+    int32_t TitleTag;
+    const char *Title;
+    int32_t InsertTag;
+    const char *Insert;
+    int32_t RenameTag;
+    const char *Rename;
+    int32_t EditTag;
+    const char *Edit;
+};
+
+// Both rename dialogs: the two choices, the new name or date, and OK and
+// Cancel at the right of the last row; translated. Answers the OK button.
+QPushButton *layOutRenameDialog(QDialog *dialog, QRadioButton *radio1, QRadioButton *radio2, QWidget *edit,
+                                const TRenameTexts &texts)
+{
+    dialog->setProperty("tag", int(texts.TitleTag));
+    dialog->setWindowTitle(QString::fromUtf8(texts.Title));
+    radio1->setText(QString::fromUtf8(texts.Insert));
+    radio1->setProperty("tag", int(texts.InsertTag));
+    radio2->setText(QString::fromUtf8(texts.Rename));
+    radio2->setProperty("tag", int(texts.RenameTag));
+    auto *ok = taggedButton(new QPushButton(QStringLiteral("OK"), dialog), "OKButton", TxtOk);
+    ok->setDefault(true);
+    auto *cancel = taggedButton(new QPushButton(QStringLiteral("Abbruch"), dialog), "CancelButton", TxtCancel);
+    auto *layout = new QGridLayout(dialog);
+    layout->addWidget(radio1, 0, 0, 1, 2);
+    layout->addWidget(radio2, 1, 0, 1, 2);
+    auto *caption = new QLabel(QString::fromUtf8(texts.Edit), dialog);
+    caption->setProperty("tag", int(texts.EditTag));
+    layout->addWidget(caption, 2, 0);
+    layout->addWidget(edit, 2, 1);
     auto *buttons = new QHBoxLayout();
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons, 3, 0, 1, 2);
     layout->setColumnStretch(1, 1);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    if (LC)
+        LC->TranslateControls(dialog);
+    dialog->resize(420, dialog->sizeHint().height());
+    return ok;
 }
 
 } // namespace
@@ -65,26 +96,11 @@ void addButtonRow(QGridLayout *layout, QPushButton *ok, QPushButton *cancel)
 TFVCombImportRenameDialog::TFVCombImportRenameDialog(QWidget *parent) : TQlNameClashDialog(parent)
 {
     setObjectName(QStringLiteral("FVCombImportRenameDialog"));
-    setProperty("tag", int(TxtCombDialog));
-    setWindowTitle(QStringLiteral("Konfiguration existiert bereits"));
-    auto *layout = new QGridLayout(this);
-    RadioButton1->setText(QStringLiteral("Daten in existierende Konfiguration einfügen"));
-    RadioButton1->setProperty("tag", int(TxtCombInsert));
-    RadioButton2->setText(QStringLiteral("Konfiguration umbenennen"));
-    RadioButton2->setProperty("tag", int(TxtCombRename));
-    auto *ok = taggedButton(new QPushButton(QStringLiteral("OK"), this), "OKButton", TxtOk);
-    ok->setDefault(true);
-    auto *cancel = taggedButton(new QPushButton(QStringLiteral("Abbruch"), this), "CancelButton", TxtCancel);
-    layout->addWidget(RadioButton1, 0, 0, 1, 2);
-    layout->addWidget(RadioButton2, 1, 0, 1, 2);
-    layout->addWidget(tagged(new QLabel(QStringLiteral("neuer Name:"), this), TxtNewName), 2, 0);
-    layout->addWidget(Edit1, 2, 1);
-    addButtonRow(layout, ok, cancel);
+    QPushButton *ok = layOutRenameDialog(
+        this, RadioButton1, RadioButton2, Edit1,
+        {TxtCombDialog, "Konfiguration existiert bereits", TxtCombInsert, "Daten in existierende Konfiguration einfügen",
+         TxtCombRename, "Konfiguration umbenennen", TxtNewName, "neuer Name:"});
     connect(ok, &QPushButton::clicked, this, &TQlNameClashDialog::OKButtonClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    if (LC)
-        LC->TranslateControls(this);
-    resize(420, sizeHint().height());
 }
 
 void TFVCombImportRenameDialog::ShowRefusal()
@@ -96,27 +112,12 @@ void TFVCombImportRenameDialog::ShowRefusal()
 TFVNomImportRenameDialog::TFVNomImportRenameDialog(QWidget *parent) : TQlDateClashDialog(parent)
 {
     setObjectName(QStringLiteral("FVNomImportRenameDialog"));
-    setProperty("tag", int(TxtNomDialog));
-    setWindowTitle(QStringLiteral("Bezugswert existiert bereits"));
-    auto *layout = new QGridLayout(this);
-    RadioButton1->setText(QStringLiteral("Daten in existierenden Bezugswert einfügen"));
-    RadioButton1->setProperty("tag", int(TxtNomInsert));
-    RadioButton2->setText(QStringLiteral("Bezugswert umbenennen"));
-    RadioButton2->setProperty("tag", int(TxtNomRename));
     Edit1->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    auto *ok = taggedButton(new QPushButton(QStringLiteral("OK"), this), "OKButton", TxtOk);
-    ok->setDefault(true);
-    auto *cancel = taggedButton(new QPushButton(QStringLiteral("Abbruch"), this), "CancelButton", TxtCancel);
-    layout->addWidget(RadioButton1, 0, 0, 1, 2);
-    layout->addWidget(RadioButton2, 1, 0, 1, 2);
-    layout->addWidget(tagged(new QLabel(QStringLiteral("neuer Datum:"), this), TxtNewDate), 2, 0);
-    layout->addWidget(Edit1, 2, 1);
-    addButtonRow(layout, ok, cancel);
+    QPushButton *ok = layOutRenameDialog(
+        this, RadioButton1, RadioButton2, Edit1,
+        {TxtNomDialog, "Bezugswert existiert bereits", TxtNomInsert, "Daten in existierenden Bezugswert einfügen",
+         TxtNomRename, "Bezugswert umbenennen", TxtNewDate, "neuer Datum:"});
     connect(ok, &QPushButton::clicked, this, &TQlDateClashDialog::OKButtonClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    if (LC)
-        LC->TranslateControls(this);
-    resize(420, sizeHint().height());
 }
 
 void TFVNomImportRenameDialog::ShowRefusal()
@@ -127,27 +128,6 @@ void TFVNomImportRenameDialog::ShowRefusal()
 
 // ---------------------------------------------------------------------------
 // The wizard
-
-namespace {
-
-QLabel *captionLabel(QWidget *parent, int32_t tag, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setProperty("tag", tag);
-    return label;
-}
-
-QLabel *pageTitle(QWidget *parent, int32_t tag, const QString &text)
-{
-    QLabel *label = captionLabel(parent, tag, text);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
-    label->setFont(font);
-    return label;
-}
-
-} // namespace
 
 TFVImportDialog::TFVImportDialog(QWidget *parent) : TQlImportWizard(parent, msgQueue)
 {
@@ -173,18 +153,18 @@ void TFVImportDialog::buildForm()
     QWidget *filePage = Page(PageFile);
     filePage->setObjectName(QStringLiteral("Dateiauswahl"));
     auto *fileLayout = new QGridLayout(filePage);
-    fileLayout->addWidget(pageTitle(filePage, TxtPageFile, QStringLiteral("Dateiauswahl")), 0, 0, 1, 3);
+    fileLayout->addWidget(PageTitle(filePage, TxtPageFile, QStringLiteral("Dateiauswahl")), 0, 0, 1, 3);
     Button4->setText(QStringLiteral("&Durchsuchen"));
     Button4->setProperty("tag", int(TxtBrowse));
     Button5 = new QPushButton(QStringLiteral("Quillane 2.x Stammdaten importieren"), filePage);
     Button5->setObjectName(QStringLiteral("Button5"));
     Button5->setProperty("tag", int(TxtMasterData));
-    fileLayout->addWidget(captionLabel(filePage, TxtFile, QStringLiteral("Datei:")), 1, 0);
+    fileLayout->addWidget(TaggedCaption(filePage, TxtFile, QStringLiteral("Datei:")), 1, 0);
     fileLayout->addWidget(Edit1, 1, 1);
     fileLayout->addWidget(Button4, 1, 2);
-    fileLayout->addWidget(captionLabel(filePage, TxtDateRange, QStringLiteral("Datumsbereich:")), 2, 0);
+    fileLayout->addWidget(TaggedCaption(filePage, TxtDateRange, QStringLiteral("Datumsbereich:")), 2, 0);
     fileLayout->addWidget(DateRangeLabel, 2, 1, 1, 2);
-    fileLayout->addWidget(captionLabel(filePage, TxtCombs, QStringLiteral("Enthaltene Konfigurationen:")), 3, 0, 1, 3);
+    fileLayout->addWidget(TaggedCaption(filePage, TxtCombs, QStringLiteral("Enthaltene Konfigurationen:")), 3, 0, 1, 3);
     fileLayout->addWidget(ListBox1, 4, 0, 1, 3);
     fileLayout->addWidget(Button5, 5, 0, 1, 3, Qt::AlignLeft);
     fileLayout->setColumnStretch(1, 1);
@@ -194,11 +174,11 @@ void TFVImportDialog::buildForm()
     QWidget *preparePage = Page(PagePrepare);
     preparePage->setObjectName(QStringLiteral("Vorbereitung"));
     auto *prepareLayout = new QVBoxLayout(preparePage);
-    prepareLayout->addWidget(pageTitle(preparePage, TxtPagePrepare, QStringLiteral("Vorbereitung")));
+    prepareLayout->addWidget(PageTitle(preparePage, TxtPagePrepare, QStringLiteral("Vorbereitung")));
     ProgressBar2->setRange(0, 17);
-    prepareLayout->addWidget(captionLabel(preparePage, TxtUnpacking, QStringLiteral("Daten werden entpackt:")));
+    prepareLayout->addWidget(TaggedCaption(preparePage, TxtUnpacking, QStringLiteral("Daten werden entpackt:")));
     prepareLayout->addWidget(ProgressBar1);
-    prepareLayout->addWidget(captionLabel(preparePage, TxtPreparing, QStringLiteral("Daten vorbereiten:")));
+    prepareLayout->addWidget(TaggedCaption(preparePage, TxtPreparing, QStringLiteral("Daten vorbereiten:")));
     prepareLayout->addWidget(ProgressBar2);
     prepareLayout->addStretch(1);
 
@@ -206,14 +186,14 @@ void TFVImportDialog::buildForm()
     QWidget *optionsPage = Page(PageOptions);
     optionsPage->setObjectName(QStringLiteral("Importoptionen"));
     auto *optionsLayout = new QGridLayout(optionsPage);
-    optionsLayout->addWidget(pageTitle(optionsPage, TxtPageOptions, QStringLiteral("Importoptionen")), 0, 0, 1, 3);
+    optionsLayout->addWidget(PageTitle(optionsPage, TxtPageOptions, QStringLiteral("Importoptionen")), 0, 0, 1, 3);
     QLRadioButton1->setText(QStringLiteral("in neue Gruppe importieren:"));
     QLRadioButton1->setProperty("tag", int(TxtNewGroup));
     QLRadioButton2->setText(QStringLiteral("in bestehende Gruppe importieren:"));
     QLRadioButton2->setProperty("tag", int(TxtExistingGroup));
     GroupListLabel->setText(QStringLiteral("Gruppe:"));
     GroupListLabel->setProperty("tag", int(TxtGroup));
-    GroupCaption = captionLabel(optionsPage, TxtGroup, QStringLiteral("Gruppe:"));
+    GroupCaption = TaggedCaption(optionsPage, TxtGroup, QStringLiteral("Gruppe:"));
     GroupLabel = new QLabel(optionsPage);
     GroupLabel->setObjectName(QStringLiteral("GroupLabel"));
     GroupCaption->hide();
@@ -239,15 +219,15 @@ void TFVImportDialog::buildForm()
     QWidget *importPage = Page(PageImport);
     importPage->setObjectName(QStringLiteral("Import"));
     auto *importLayout = new QGridLayout(importPage);
-    importLayout->addWidget(pageTitle(importPage, TxtPageImport, QStringLiteral("Import")), 0, 0, 1, 2);
+    importLayout->addWidget(PageTitle(importPage, TxtPageImport, QStringLiteral("Import")), 0, 0, 1, 2);
     CombLabel = new QLabel(importPage);
     CombLabel->setObjectName(QStringLiteral("CombLabel"));
     ResultLabel = new QLabel(importPage);
     ResultLabel->setObjectName(QStringLiteral("ResultLabel"));
     ResultLabel->setWordWrap(true);
-    importLayout->addWidget(captionLabel(importPage, TxtComb, QStringLiteral("Konfiguration:")), 1, 0);
+    importLayout->addWidget(TaggedCaption(importPage, TxtComb, QStringLiteral("Konfiguration:")), 1, 0);
     importLayout->addWidget(CombLabel, 1, 1);
-    importLayout->addWidget(captionLabel(importPage, TxtNom, QStringLiteral("Bezugswert:")), 2, 0);
+    importLayout->addWidget(TaggedCaption(importPage, TxtNom, QStringLiteral("Bezugswert:")), 2, 0);
     importLayout->addWidget(NomLabel, 2, 1);
     importLayout->addWidget(ProgressBar3, 3, 0, 1, 2);
     importLayout->addWidget(ResultLabel, 4, 0, 1, 2);
