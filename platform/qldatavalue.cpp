@@ -110,6 +110,9 @@ QString numberText(double value)
 // program's integer access to float columns always did.
 qint64 toInteger(const QVariant &value)
 {
+    // What the database answers for an integer column, read in place.
+    if (value.typeId() == QMetaType::LongLong && !value.isNull())
+        return *static_cast<const qlonglong *>(value.constData());
     if (isNullValue(value))
         return 0;
     if (isIntegral(value))
@@ -138,6 +141,8 @@ qint64 toInteger(const QVariant &value)
 
 double toFloat(const QVariant &value)
 {
+    if (value.typeId() == QMetaType::Double && !value.isNull())
+        return *static_cast<const double *>(value.constData());
     if (isNullValue(value))
         return 0.0;
     if (value.typeId() == QMetaType::QString) {
@@ -161,6 +166,8 @@ QString toText(const QVariant &value)
 
 double toDayNumber(const QVariant &value)
 {
+    if (value.typeId() == QMetaType::Double && !value.isNull())
+        return *static_cast<const double *>(value.constData());
     if (isNullValue(value))
         return 0.0;
     if (value.typeId() == QMetaType::QString) {

@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -572,9 +573,13 @@ void QlTable::insert()
 {
     checkActive();
     checkBrowseMode();
-    // The buffer's storage is kept from row to row (appends come in runs).
+    // The buffer's storage is kept from row to row (appends come in runs);
+    // only the values the last row set need emptying.
     m_buffer.rowId = -1;
-    m_buffer.values.fill(QVariant(), m_columns.size());
+    m_buffer.values.resize(m_columns.size());
+    for (QVariant &value : m_buffer.values)
+        if (value.isValid())
+            value = QVariant();
     m_modified.fill(false, m_columns.size());
     m_state = State::Insert;
 }
@@ -598,8 +603,8 @@ void QlTable::post()
     checkActive();
     if (m_state != State::Edit && m_state != State::Insert)
         return;
-    const QSqlDatabase db = QlDatabase::connection(m_databaseName);
-    QVector<int> changed;
+    QVector<int> &changed = m_postColumns;
+    changed.clear();
     for (int i = 0; i < m_modified.size(); ++i)
         if (m_modified.at(i))
             changed.append(i);
@@ -615,7 +620,7 @@ void QlTable::post()
         m_returning = QStringLiteral(" RETURNING ") + returned.join(QStringLiteral(", "));
     }
     const QString &returning = m_returning;
-    Row stored;
+    Row &stored = m_posted;
     auto takeRow = [&](QSqlQuery &query) {
         rowId = query.value(0).toLongLong();
         stored.rowId = rowId;
@@ -635,7 +640,7 @@ void QlTable::post()
         for (int i : std::as_const(changed))
             assignments.append(QlSql::quoteIdentifier(m_columns.at(i)) + QStringLiteral(" = ?"));
         // RETURNING: a changed INTEGER PRIMARY KEY is the rowid itself.
-        QSqlQuery query = prepare(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+        QSqlQuery query = prepare(QlDatabase::connection(m_databaseName), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                           .arg(QlSql::quoteIdentifier(m_tableName), assignments.join(QStringLiteral(", ")))
                                       + returning);
         for (int i : std::as_const(changed))
@@ -657,6 +662,11 @@ void QlTable::post()
         // Rows appended one after another set the same columns: the
         // statement is prepared once and bound again. It belongs to the
         // connection it was prepared on.
+        // The same columns on the same thread as the last post: the
+        // statement is still prepared on this thread's connection (closing
+        // a connection finalizes its statements).
+        const Qt::HANDLE thread = QThread::currentThreadId();
+        const bool ready = m_insert && m_insert->isPrepared() && m_insertThread == thread && changed == m_insertColumns;
         if (!m_insert || changed != m_insertColumns) {
             QString sql;
             if (changed.isEmpty()) {
@@ -690,8 +700,14 @@ void QlTable::post()
             m_insertColumns = changed;
         }
         QlStatement &statement = *m_insert;
-        statement.prepare(db, m_insertSql);
+        if (!ready) {
+            statement.prepare(QlDatabase::connection(m_databaseName), m_insertSql);
+            m_insertThread = thread;
+        }
         statement.bind(m_buffer.values, changed);
+        // Only the index columns of an appended row are looked at (where
+        // it belongs); they are set below.
+        stored.rowId = -1;
         stored.values.resize(m_columns.size());
         bool found = false;
         if (m_insertReturns) {
