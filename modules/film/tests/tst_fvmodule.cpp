@@ -29,7 +29,6 @@
 #include "qldatabase.h"
 #include "qldataset.h"
 #include "qlexception.h"
-#include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
 #include "qltestmodule.h"

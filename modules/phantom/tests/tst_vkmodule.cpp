@@ -6,7 +6,6 @@
 #include "qldatabase.h"
 #include "qlhostapi.h"
 #include "qlexception.h"
-#include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
 #include "qltestmodule.h"
@@ -18,7 +17,6 @@
 
 #include <cstring>
 #include <dlfcn.h>
-#include <limits>
 
 // The module's entry points, messages, dispatcher and purge, driven
 // directly. A stand-in for the host's ModManSendMessage records what the
