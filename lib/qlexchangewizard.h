@@ -77,6 +77,12 @@ public:
     // otherwise the wizard closes at once.
     void reject() override;
 
+    // A caption carrying its text number in the "tag" property, for a module
+    // that translates its controls by tag; and a page's title, a caption in
+    // a larger bold font.
+    static QLabel *TaggedCaption(QWidget *parent, int32_t tag, const QString &text);
+    static QLabel *PageTitle(QWidget *parent, int32_t tag, const QString &text);
+
 protected:
     // ---- Hooks
 
@@ -131,11 +137,6 @@ protected:
     // permille, as byte counts may exceed what a bar holds), lets the dialog
     // paint, and throws TQlWizardCancelled once Cancel was pressed.
     std::function<void(qint64, qint64)> ProgressTo(QProgressBar *bar);
-    // A caption carrying its text number in the "tag" property, for a module
-    // that translates its controls by tag; and a page's title, a caption in
-    // a larger bold font.
-    static QLabel *TaggedCaption(QWidget *parent, int32_t tag, const QString &text);
-    static QLabel *PageTitle(QWidget *parent, int32_t tag, const QString &text);
     // Processes pending events times times. User input reaches the dialog
     // only while a work runs that Cancel may stop; otherwise it waits.
     void ProcessMessages(int times);
