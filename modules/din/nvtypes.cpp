@@ -184,7 +184,7 @@ QString GetCombName(int32_t combId)
 // ---------------------------------------------------------------------------
 // Unit
 
-TNorvMammo::TNorvMammo()
+TNorvMammo::TNorvMammo() : QlMammoUnitSetUp(this, QStringLiteral("Da"))
 {
     ClearRecord();
     m_isNew = m_hasChanged = false;
@@ -195,17 +195,7 @@ TNorvMammo::~TNorvMammo() = default;
 void TNorvMammo::ClearFields()
 {
     ClearEMList();
-    m_name.clear();
-    m_betreiber.clear();
-    m_belKorr.clear();
-    m_hersteller.clear();
-    m_sn.clear();
-    m_kv.clear();
-    m_modell.clear();
-    m_pruefkoerper.clear();
-    m_aSysFolie.clear();
-    m_aSysKassette.clear();
-    m_aSysFilm.clear();
+    ClearUnitSetUp();
     m_messfeldpos.clear();
     m_densitometer.clear();
     m_filter.clear();
@@ -213,10 +203,7 @@ void TNorvMammo::ClearFields()
     m_anodentarget.clear();
     m_ref21.Clear();
     m_ref4.Clear();
-    m_stdEntw = -1;
-    m_aufnahmeSys = m_taeglich = m_aec = 0;
-    m_korrVon = m_korrBis = NoFloat;
-    m_korrODVon = m_korrODBis = m_odRef = -1;
+    m_odRef = -1;
     m_korrAnlage.fill(NoKorr);
     m_korrRelOD.fill(NoKorr);
     m_korrAnlage[4] = 0;
@@ -234,34 +221,17 @@ void TNorvMammo::ReadFields(QlDataSet &ds)
     bool full = false;
     ReadWith(ds, [&] {
         ReadKeys(ds, QStringLiteral("DaID"), QStringLiteral("DaFkdgID"));
-        m_name = S(ds, "DaName");
+        ReadUnitName(ds);
         ReadNote(ds, QStringLiteral("DaNote"));
         if (m_displayOnly)
             return;
         full = true;
         m_ref21.Clear();
         m_ref4.Clear();
-        m_stdEntw = I(ds, "DaStdEntw");
-        m_aufnahmeSys = I(ds, "DaAufnahmeSys");
-        m_taeglich = I(ds, "DaTaeglich");
-        m_aec = I(ds, "DaAEC");
-        m_betreiber = S(ds, "DaBetreiber");
-        m_belKorr = S(ds, "DaBelKorr");
-        m_hersteller = S(ds, "DaHersteller");
-        m_sn = S(ds, "DaSN");
-        m_kv = S(ds, "DaKV");
-        m_modell = S(ds, "DaModell");
-        m_pruefkoerper = S(ds, "DaPruefkoerper");
-        m_korrVon = ds.fieldByName(QStringLiteral("DaKorrVon")).asFloat();
-        m_korrBis = ds.fieldByName(QStringLiteral("DaKorrBis")).asFloat();
-        m_korrODVon = I(ds, "DaKorrODVon");
-        m_korrODBis = I(ds, "DaKorrODBis");
+        ReadUnitSetUp(ds);
         m_odRef = I(ds, "DaODRef");
         readContainer([&] { m_ref21.ReadSteps(B(ds, "DaRef21")); });
         readContainer([&] { m_ref4.ReadSteps(B(ds, "DaRef4")); });
-        m_aSysFolie = S(ds, "DaASysFolie");
-        m_aSysKassette = S(ds, "DaASysKassette");
-        m_aSysFilm = S(ds, "DaASysFilm");
         m_messfeldpos = S(ds, "DaMessfeldpos");
         m_densitometer = S(ds, "DaDensitometer");
         m_filter = S(ds, "DaFilter");
@@ -280,32 +250,14 @@ void TNorvMammo::WriteFields(QlDataSet &ds)
     if (!IsEditing(ds))
         return;
     WriteKeys(ds, QStringLiteral("DaDeleted"), QStringLiteral("DaID"), QStringLiteral("DaFkdgID"));
-    setS(ds, "DaName", m_name);
-    setI(ds, "DaStdEntw", m_stdEntw);
-    setI(ds, "DaAufnahmeSys", m_aufnahmeSys);
-    setI(ds, "DaTaeglich", m_taeglich);
-    setI(ds, "DaAEC", m_aec);
-    setS(ds, "DaBetreiber", m_betreiber);
-    setS(ds, "DaBelKorr", m_belKorr);
-    setS(ds, "DaHersteller", m_hersteller);
-    setS(ds, "DaSN", m_sn);
-    setS(ds, "DaKV", m_kv);
-    setS(ds, "DaModell", m_modell);
-    setS(ds, "DaPruefkoerper", m_pruefkoerper);
+    WriteUnitSetUp(ds);
     setB(ds, "DaRef21", m_ref21.WriteSteps());
     setB(ds, "DaRef4", m_ref4.WriteSteps());
-    setS(ds, "DaASysFolie", m_aSysFolie);
-    setS(ds, "DaASysKassette", m_aSysKassette);
-    setS(ds, "DaASysFilm", m_aSysFilm);
     setS(ds, "DaMessfeldpos", m_messfeldpos);
     setS(ds, "DaDensitometer", m_densitometer);
     setS(ds, "DaFilter", m_filter);
     setS(ds, "DaDosimeter", m_dosimeter);
     setS(ds, "DaAnodentarget", m_anodentarget);
-    ds.fieldByName(QStringLiteral("DaKorrVon")).setAsFloat(m_korrVon);
-    ds.fieldByName(QStringLiteral("DaKorrBis")).setAsFloat(m_korrBis);
-    setI(ds, "DaKorrODVon", m_korrODVon);
-    setI(ds, "DaKorrODBis", m_korrODBis);
     setI(ds, "DaODRef", m_odRef);
     WriteNote(ds, QStringLiteral("DaNote"));
     m_korrRelOD[4] = 0;
@@ -324,29 +276,11 @@ void TNorvMammo::Assign(const TNorvDataRecord &source)
     m_id = s->m_id;
     m_parentId = s->m_parentId;
     m_note = s->m_note;
-    m_name = s->m_name;
-    m_stdEntw = s->m_stdEntw;
-    m_aufnahmeSys = s->m_aufnahmeSys;
-    m_taeglich = s->m_taeglich;
-    m_aec = s->m_aec;
-    m_betreiber = s->m_betreiber;
-    m_belKorr = s->m_belKorr;
-    m_hersteller = s->m_hersteller;
-    m_sn = s->m_sn;
-    m_kv = s->m_kv;
-    m_modell = s->m_modell;
-    m_pruefkoerper = s->m_pruefkoerper;
+    AssignUnitSetUp(*s);
     m_tols.Assign(s->m_tols);
     m_actFeat = s->m_actFeat;
-    m_korrBis = s->m_korrBis;
-    m_korrVon = s->m_korrVon;
-    m_korrODVon = s->m_korrODVon;
-    m_korrODBis = s->m_korrODBis;
     m_ref21.Assign(s->m_ref21);
     m_ref4.Assign(s->m_ref4);
-    m_aSysFolie = s->m_aSysFolie;
-    m_aSysKassette = s->m_aSysKassette;
-    m_aSysFilm = s->m_aSysFilm;
     m_korrAnlage = s->m_korrAnlage;
     m_korrRelOD = s->m_korrRelOD;
     m_odRef = s->m_odRef;

@@ -3,6 +3,7 @@
 #define QL_NVTYPES_H
 
 #include "mammoprocessor.h"
+#include "mammounit.h"
 #include "mammotol.h"
 #include "qlconfigstore.h"
 #include "qlnavigator.h"
@@ -156,14 +157,14 @@ public:
 QString GetCombName(int32_t combId);
 
 // A mammography unit (table dianl) with its processors.
-class TNorvMammo : public TNorvDataRecord, public QlMammoProcessorList<TNorvEntw>
+class TNorvMammo : public TNorvDataRecord, public QlMammoUnitSetUp, public QlMammoProcessorList<TNorvEntw>
 {
 public:
     TNorvMammo();
     ~TNorvMammo() override;
     void ReadFields(QlDataSet &dataSet) override;
     void WriteFields(QlDataSet &dataSet) override;
-    QString DisplayName() const override { return m_name; }
+    QString DisplayName() const override { return Name(); }
     void Assign(const TNorvDataRecord &source) override;
 
     // The database its processors are read from and written to.
@@ -184,31 +185,12 @@ public:
     std::array<int16_t, 10> &KorrAnlage() { return m_korrAnlage; }
     const std::array<int16_t, 10> &KorrRelOD() const { return m_korrRelOD; }
 
-    QString Name() const { return m_name; }
-    int32_t StdEntw() const { return m_stdEntw; }
-    int32_t AufnahmeSys() const { return m_aufnahmeSys; }
-    int32_t Taeglich() const { return m_taeglich; }
-    int32_t AEC() const { return m_aec; }
-    QString Betreiber() const { return m_betreiber; }
-    QString BelKorr() const { return m_belKorr; }
-    QString Hersteller() const { return m_hersteller; }
-    QString SN() const { return m_sn; }
-    QString KV() const { return m_kv; }
-    QString Modell() const { return m_modell; }
-    QString Pruefkoerper() const { return m_pruefkoerper; }
     TNorvTols &Tols() { return m_tols; }
     int32_t ActFeat() const { return m_actFeat; }
-    double KorrBis() const { return m_korrBis; }
-    double KorrVon() const { return m_korrVon; }
-    int32_t KorrODVon() const { return m_korrODVon; }
-    int32_t KorrODBis() const { return m_korrODBis; }
     TNorvDBSteps &Ref21() { return m_ref21; }
     const TNorvDBSteps &Ref21() const { return m_ref21; }
     TNorvDBAlSteps &Ref4() { return m_ref4; }
     const TNorvDBAlSteps &Ref4() const { return m_ref4; }
-    QString ASysFolie() const { return m_aSysFolie; }
-    QString ASysKassette() const { return m_aSysKassette; }
-    QString ASysFilm() const { return m_aSysFilm; }
     int32_t ODRef() const { return m_odRef; }
     QString Messfeldpos() const { return m_messfeldpos; }
     QString Densitometer() const { return m_densitometer; }
@@ -216,26 +198,7 @@ public:
     QString Dosimeter() const { return m_dosimeter; }
     QString Anodentarget() const { return m_anodentarget; }
 
-    void SetName(const QString &v) { Store(m_name, v); }
-    void SetStdEntw(int32_t v) { Store(m_stdEntw, v); }
-    void SetAufnahmeSys(int32_t v) { Store(m_aufnahmeSys, v); }
-    void SetTaeglich(int32_t v) { Store(m_taeglich, v); }
-    void SetAEC(int32_t v) { Store(m_aec, v); }
-    void SetBetreiber(const QString &v) { Store(m_betreiber, v); }
-    void SetBelKorr(const QString &v) { Store(m_belKorr, v); }
-    void SetHersteller(const QString &v) { Store(m_hersteller, v); }
-    void SetSN(const QString &v) { Store(m_sn, v); }
-    void SetKV(const QString &v) { Store(m_kv, v); }
-    void SetModell(const QString &v) { Store(m_modell, v); }
-    void SetPruefkoerper(const QString &v) { Store(m_pruefkoerper, v); }
     void SetActFeat(int32_t v) { m_actFeat = v; }
-    void SetKorrBis(double v) { Store(m_korrBis, v); }
-    void SetKorrVon(double v) { Store(m_korrVon, v); }
-    void SetKorrODVon(int32_t v) { Store(m_korrODVon, v); }
-    void SetKorrODBis(int32_t v) { Store(m_korrODBis, v); }
-    void SetASysFolie(const QString &v) { Store(m_aSysFolie, v); }
-    void SetASysKassette(const QString &v) { Store(m_aSysKassette, v); }
-    void SetASysFilm(const QString &v) { Store(m_aSysFilm, v); }
     void SetODRef(int32_t v) { Store(m_odRef, v); }
     void SetMessfeldpos(const QString &v) { Store(m_messfeldpos, v); }
     void SetDensitometer(const QString &v) { Store(m_densitometer, v); }
@@ -250,17 +213,10 @@ protected:
 
 private:
     QString m_dbName = QStringLiteral("Quil3");
-    QString m_name;
-    int32_t m_stdEntw = -1;
-    int32_t m_aufnahmeSys = 0, m_taeglich = 0, m_aec = 0;
-    QString m_betreiber, m_belKorr, m_hersteller, m_sn, m_kv, m_modell, m_pruefkoerper;
     TNorvTols m_tols;
     int32_t m_actFeat = 0;
-    double m_korrBis = NoFloat, m_korrVon = NoFloat;
-    int32_t m_korrODVon = -1, m_korrODBis = -1;
     TNorvDBSteps m_ref21{this};
     TNorvDBAlSteps m_ref4{this};
-    QString m_aSysFolie, m_aSysKassette, m_aSysFilm;
     std::array<int16_t, 10> m_korrAnlage{};
     std::array<int16_t, 10> m_korrRelOD{};
     TNorvAlSteps m_calcRefSteps;

@@ -3,6 +3,7 @@
 #define QL_VKRECORDS_H
 
 #include "mammoprocessor.h"
+#include "mammounit.h"
 #include "qldatarecord.h"
 #include "vkvalues.h"
 
@@ -95,7 +96,7 @@ public:
 
 // A mammography unit (table maanl) with its processors, reference wedge
 // curves, tolerances and correction table.
-class TVKMammo : public TVKDataRecord, public QlMammoProcessorList<TVKEntw>
+class TVKMammo : public TVKDataRecord, public QlMammoUnitSetUp, public QlMammoProcessorList<TVKEntw>
 {
 public:
     static constexpr int KorrCount = 10;   // correction steps -4..+5
@@ -109,33 +110,14 @@ public:
     // the two correction ranges.
     void read_expv4_Fields(QlDataSet &dataSet) override;
     void WriteFields(QlDataSet &dataSet) override;
-    QString DisplayName() const override { return m_name; }
+    QString DisplayName() const override { return Name(); }
     // Keys, note, values, tolerances, feature set, wedge references and the
     // correction table; not the processors and not the flags.
     void Assign(const TQlDataRecord &other) override;
 
-    const QString &Name() const { return m_name; }
-    int32_t StdEntw() const { return m_stdEntw; }
-    int32_t AufnahmeSys() const { return m_aufnahmeSys; }
-    int32_t Taeglich() const { return m_taeglich; }
-    int32_t AEC() const { return m_aec; }
-    const QString &Betreiber() const { return m_betreiber; }
-    const QString &BelKorr() const { return m_belKorr; }
-    const QString &Hersteller() const { return m_hersteller; }
-    const QString &SN() const { return m_sn; }
-    const QString &KV() const { return m_kv; }
-    const QString &Modell() const { return m_modell; }
-    const QString &Pruefkoerper() const { return m_pruefkoerper; }
-    const QString &ASysFolie() const { return m_aSysFolie; }
-    const QString &ASysKassette() const { return m_aSysKassette; }
-    const QString &ASysFilm() const { return m_aSysFilm; }
     TVKTols &Tols() { return m_tols; }
     const TVKTols &Tols() const { return m_tols; }
     int32_t ActFeat() const { return m_actFeat; }
-    double KorrBis() const { return m_korrBis; }
-    double KorrVon() const { return m_korrVon; }
-    int32_t KorrODVon() const { return m_korrODVon; }
-    int32_t KorrODBis() const { return m_korrODBis; }
     TVKDBSteps &Ref21() { return m_ref21; }
     const TVKDBSteps &Ref21() const { return m_ref21; }
     TVKDBAlSteps &Ref10() { return m_ref10; }
@@ -143,25 +125,6 @@ public:
     const KorrArray &KorrAnlage() const { return m_korrAnlage; }
     const KorrArray &KorrRelOD() const { return m_korrRelOD; }
 
-    void SetName(const QString &value) { Store(m_name, value); }
-    void SetStdEntw(int32_t value) { Store(m_stdEntw, value); }
-    void SetAufnahmeSys(int32_t value) { Store(m_aufnahmeSys, value); }
-    void SetTaeglich(int32_t value) { Store(m_taeglich, value); }
-    void SetAEC(int32_t value) { Store(m_aec, value); }
-    void SetBetreiber(const QString &value) { Store(m_betreiber, value); }
-    void SetBelKorr(const QString &value) { Store(m_belKorr, value); }
-    void SetHersteller(const QString &value) { Store(m_hersteller, value); }
-    void SetSN(const QString &value) { Store(m_sn, value); }
-    void SetKV(const QString &value) { Store(m_kv, value); }
-    void SetModell(const QString &value) { Store(m_modell, value); }
-    void SetPruefkoerper(const QString &value) { Store(m_pruefkoerper, value); }
-    void SetASysFolie(const QString &value) { Store(m_aSysFolie, value); }
-    void SetASysKassette(const QString &value) { Store(m_aSysKassette, value); }
-    void SetASysFilm(const QString &value) { Store(m_aSysFilm, value); }
-    void SetKorrBis(double value) { Store(m_korrBis, value); }
-    void SetKorrVon(double value) { Store(m_korrVon, value); }
-    void SetKorrODVon(int32_t value) { Store(m_korrODVon, value); }
-    void SetKorrODBis(int32_t value) { Store(m_korrODBis, value); }
     // Without signalling a change.
     void SetActFeat(int32_t value) { m_actFeat = value; }
 
@@ -180,7 +143,7 @@ public:
 
     // Processors of the unit (live rows of maem, by name).
     void ReadEMList();
-    TVKEntw *GetStdEM() const { return FindEM(m_stdEntw); }
+    TVKEntw *GetStdEM() const { return FindEM(StdEntw()); }
     void SaveEntw();
     void UndoEntw();
 
@@ -196,19 +159,8 @@ private:
     void ReadColumns(QlDataSet &dataSet);
     static void ReadKorr(QlDataSet &dataSet, const QString &column, KorrArray &values);
 
-    QString m_name;
-    int32_t m_stdEntw = -1;
-    int32_t m_aufnahmeSys = 0;
-    int32_t m_taeglich = 0;
-    int32_t m_aec = 0;
-    QString m_betreiber, m_belKorr, m_hersteller, m_sn, m_kv, m_modell, m_pruefkoerper;
-    QString m_aSysFolie, m_aSysKassette, m_aSysFilm;
     TVKTols m_tols;
     int32_t m_actFeat = 0;
-    double m_korrBis = VKNoFloat;
-    double m_korrVon = VKNoFloat;
-    int32_t m_korrODVon = -1;
-    int32_t m_korrODBis = -1;
     TVKDBSteps m_ref21{this};
     TVKDBAlSteps m_ref10{this};
     KorrArray m_korrAnlage{};
