@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QToolButton>
 
 #include <exception>
 
@@ -223,4 +224,30 @@ void TQlModuleMainForm::closeEvent(QCloseEvent *event)
         FormDeactivate();
     setAttribute(Qt::WA_DeleteOnClose);
     event->accept();
+}
+
+void QlMakeNavButtons(QWidget *parent, const QString &prefix, std::array<QToolButton *, 4> &move, QToolButton *&menu,
+                      QToolButton *&note, const std::function<void(int)> &onMove, const std::function<void()> &onMenu,
+                      const std::function<void()> &onNote)
+{
+    static const char *const names[4] = {"First", "Prior", "Next", "Last"};
+    static const char *const arrows[4] = {"|<", "<", ">", ">|"};
+    for (int b = 0; b < 4; ++b) {
+        auto *button = new QToolButton(parent);
+        button->setObjectName(prefix + QStringLiteral("Btn") + QString::fromLatin1(names[b]));
+        button->setText(QString::fromLatin1(arrows[b]));
+        // Held down, Prior and Next repeat as the timed buttons did.
+        button->setAutoRepeat(b == 1 || b == 2);
+        QObject::connect(button, &QToolButton::clicked, button, [onMove, b] { onMove(b); });
+        move[size_t(b)] = button;
+    }
+    menu = new QToolButton(parent);
+    menu->setObjectName(prefix + QStringLiteral("BtnMenu"));
+    menu->setText(QStringLiteral("…"));
+    QObject::connect(menu, &QToolButton::clicked, menu, [onMenu] { onMenu(); });
+    note = new QToolButton(parent);
+    note->setObjectName(prefix + QStringLiteral("BtnNote"));
+    note->setText(QStringLiteral("N"));
+    note->setVisible(false);
+    QObject::connect(note, &QToolButton::clicked, note, [onNote] { onNote(); });
 }

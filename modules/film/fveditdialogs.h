@@ -17,19 +17,8 @@
 #include <cstdint>
 
 class QCheckBox;
-class QDate;
-class QDateEdit;
 class QGroupBox;
 class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTextCharFormat;
-class QTextEdit;
-class QTime;
-class QTimeEdit;
-class QToolButton;
 class TFVDropDownList;
 
 // The small modal dialogs through which the film module names, dates,

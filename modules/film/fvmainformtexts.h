@@ -23,8 +23,6 @@ inline const char *const LevelPrefix[5] = {"Grp", "Comb", "Nom", "Act", "Single"
 inline const char *const ListName[5] = {"GroupList", "CombList", "NomList", "ActList", "SingleList"};
 inline const int LabelTag[5] = {3, 4, 5, 6, 7};
 inline const char *const LabelText[5] = {"Gruppe", "Konfiguration", "Bezugswert", "Meßwert", "Einzelmessung"};
-inline const char *const MoveName[4] = {"First", "Prior", "Next", "Last"};
-inline const char *const MoveArrow[4] = {"|<", "<", ">", ">|"};
 
 // Record-menu texts per level: new, delete, rename, note; and the level
 // whose current record each of them needs (-1: always available).

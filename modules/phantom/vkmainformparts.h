@@ -29,8 +29,6 @@ inline const char *const LevelPrefix[5] = {"Grp", "Mammo", "Nom", "Daily", "Week
 inline const char *const ListName[5] = {"GroupList", "MammoList", "NomList", "DailyList", "WeeklyList"};
 inline const char *const LabelText[5] = {"Gruppe", "Mammoanlage", "Bezugswerte", "Tägliche Prüfungen",
                                   "Wöchentliche Prüfungen"};
-inline const char *const MoveName[4] = {"First", "Prior", "Next", "Last"};
-inline const char *const MoveArrow[4] = {"|<", "<", ">", ">|"};
 
 // One entry of a level menu: its text, what it does, and the level whose
 // current record must be valid for it (-1: always). A null text is a
