@@ -45,8 +45,22 @@ using namespace VKImportTexts;
 
 namespace {
 
-QPushButton *addOkCancel(QDialog *dialog, QVBoxLayout *layout)
+// Both rename dialogs, top to bottom: the two choices, the new name or date,
+// the line telling a refused one (hidden at first), and OK and Cancel.
+// Answers the OK button; errorLabel gets the line.
+QPushButton *layOutRenameDialog(QDialog *dialog, QRadioButton *radio1, QRadioButton *radio2, QWidget *edit,
+                                const QString &editCaption, QLabel *&errorLabel)
 {
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(radio1);
+    layout->addWidget(radio2);
+    layout->addWidget(new QLabel(editCaption, dialog));
+    layout->addWidget(edit);
+    errorLabel = new QLabel(dialog);
+    errorLabel->setObjectName(QStringLiteral("ErrorLabel"));
+    errorLabel->setStyleSheet(QStringLiteral("color: red"));
+    errorLabel->hide();
+    layout->addWidget(errorLabel);
     auto *row = new QHBoxLayout;
     auto *ok = new QPushButton(QStringLiteral("Ok"), dialog);
     ok->setObjectName(QStringLiteral("OKButton"));
@@ -61,31 +75,16 @@ QPushButton *addOkCancel(QDialog *dialog, QVBoxLayout *layout)
     return ok;
 }
 
-QLabel *errorLabel(QDialog *dialog)
-{
-    auto *label = new QLabel(dialog);
-    label->setObjectName(QStringLiteral("ErrorLabel"));
-    label->setStyleSheet(QStringLiteral("color: red"));
-    label->hide();
-    return label;
-}
-
 } // namespace
 
 TVKMammoImportRenameDialog::TVKMammoImportRenameDialog(QWidget *parent) : TQlNameClashDialog(parent)
 {
     setObjectName(QStringLiteral("TVKMammoImportRenameDialog"));
     setWindowTitle(VKXText(TxtUnitExistsCaption, QStringLiteral("Mammoanlage existiert bereits")));
-    auto *layout = new QVBoxLayout(this);
     RadioButton1->setText(VKXText(TxtUnitInsert, QStringLiteral("Daten in existierende Mammoanlage einfügen")));
     RadioButton2->setText(VKXText(TxtUnitRename, QStringLiteral("Mammoanlage umbenennen")));
-    layout->addWidget(RadioButton1);
-    layout->addWidget(RadioButton2);
-    layout->addWidget(new QLabel(VKXText(TxtNewName, QStringLiteral("neuer Name:")), this));
-    layout->addWidget(Edit1);
-    ErrorLabel = errorLabel(this);
-    layout->addWidget(ErrorLabel);
-    QPushButton *ok = addOkCancel(this, layout);
+    QPushButton *ok = layOutRenameDialog(this, RadioButton1, RadioButton2, Edit1,
+                                         VKXText(TxtNewName, QStringLiteral("neuer Name:")), ErrorLabel);
     connect(ok, &QPushButton::clicked, this, &TQlNameClashDialog::OKButtonClick);
 }
 
@@ -99,16 +98,10 @@ TVKNomImportRenameDialog::TVKNomImportRenameDialog(QWidget *parent) : TQlDateCla
 {
     setObjectName(QStringLiteral("TVKNomImportRenameDialog"));
     setWindowTitle(VKXText(TxtNomExistsCaption, QStringLiteral("Bezugswert existiert bereits")));
-    auto *layout = new QVBoxLayout(this);
     RadioButton1->setText(VKXText(TxtNomInsert, QStringLiteral("Daten in existierenden Bezugswert einfügen")));
     RadioButton2->setText(VKXText(TxtNomRename, QStringLiteral("Bezugswert umbenennen")));
-    layout->addWidget(RadioButton1);
-    layout->addWidget(RadioButton2);
-    layout->addWidget(new QLabel(VKXText(TxtNewDate, QStringLiteral("neuer Datum:")), this));
-    layout->addWidget(Edit1);
-    ErrorLabel = errorLabel(this);
-    layout->addWidget(ErrorLabel);
-    QPushButton *ok = addOkCancel(this, layout);
+    QPushButton *ok = layOutRenameDialog(this, RadioButton1, RadioButton2, Edit1,
+                                         VKXText(TxtNewDate, QStringLiteral("neuer Datum:")), ErrorLabel);
     connect(ok, &QPushButton::clicked, this, &TQlDateClashDialog::OKButtonClick);
 }
 
