@@ -93,11 +93,12 @@ protected:
     // order.
     virtual QVector<TQlExportItem> GroupItems() = 0;
     virtual QVector<TQlExportItem> RangeItems(int32_t groupId) = 0;
-    // Writes the module's export tables of items into dir and packs them
-    // into the container dir/"quilexp.ql3" (names: the items' names);
-    // answers its size. Failures are thrown.
+    // Writes the module's export tables of items into dir. Failures are
+    // thrown.
     virtual void WriteTables(const QString &dir, const QVector<TQlExportItem> &items, double fromDate,
                              double toDate, const TQlProgress &progress) = 0;
+    // Packs the tables of dir into the container dir/"quilexp.ql3" (names:
+    // the items' names) and answers its size. Failures are thrown.
     virtual qint64 BuildContainer(const QString &dir, const QStringList &names, double fromDate, double toDate,
                                   const TQlProgress &progress) = 0;
     // The mail settings of the module's configuration.
