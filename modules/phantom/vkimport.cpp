@@ -6,37 +6,14 @@
 #include "qldataset.h"
 #include "qlexception.h"
 #include "qlnewid.h"
-#include "qltdatetime.h"
-#include "varmeltglobals.h"
-#include "vkdialogsettings.h"
 #include "vkexport.h"
-#include "vknav.h"
 #include "vkrecords.h"
 #include "vktestrecords.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QDateTimeEdit>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHash>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QLocale>
-#include <QMessageBox>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStackedWidget>
-#include <QVBoxLayout>
-
-#include <climits>
-#include <cmath>
+#include <QSet>
 
 using namespace VKImportTexts;
 

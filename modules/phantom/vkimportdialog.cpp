@@ -2,41 +2,25 @@
 #include "vkimport.h"
 #include "vkimporttexts.h"
 
-#include "qldatabase.h"
 #include "qldataset.h"
 #include "qlexception.h"
-#include "qlnewid.h"
-#include "qltdatetime.h"
 #include "varmeltglobals.h"
 #include "vkdialogsettings.h"
-#include "vkexport.h"
 #include "vknav.h"
-#include "vkrecords.h"
-#include "vktestrecords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTimeEdit>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <climits>
-#include <cmath>
 
 using namespace VKImportTexts;
 
