@@ -6,6 +6,7 @@
 #include "qlexception.h"
 #include "qlimport.h"
 #include "qlnewid.h"
+#include "qltestsupport.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -43,35 +44,18 @@ class TestQlImport : public QObject
 private:
     QTemporaryDir m_home;
 
-    static void exec(const QString &sql) { QlDatabase::execSql(QStringLiteral("QuilDB"), sql); }
-    static QVariant scalar(const QString &sql)
-    {
-        QlQuery query(QStringLiteral("QuilDB"));
-        query.setSql(sql);
-        query.open();
-        return query.isEmpty() ? QVariant() : query.field(0).value();
-    }
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath("config")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath("data")));
-        qputenv("QL_DATA_DIR", QL_SOURCE_DATA_DIR);
-        QlDatabase::setDatabaseFile(m_home.filePath("test.sqlite"));
-    }
+    void initTestCase() { QVERIFY(QlUseTemporaryHome(m_home)); }
 
     void cleanupTestCase() { QlDatabase::closeAll(); }
 
     void init()
     {
-        exec(QStringLiteral("drop table if exists xgroup"));
-        exec(QStringLiteral("drop table if exists xnum"));
-        exec(QStringLiteral("create table xgroup (GID integer, GName text, GDeleted integer)"));
-        exec(QStringLiteral("insert into xgroup values (7, 'Labor', 0), (8, 'Alt', 1)"));
-        exec(QStringLiteral("create table xnum (ntgid integer)"));
-        exec(QStringLiteral("insert into xnum values (100)"));
+        for (const char *sql : {"drop table if exists xgroup", "drop table if exists xnum",
+                                "create table xgroup (GID integer, GName text, GDeleted integer)",
+                                "insert into xgroup values (7, 'Labor', 0), (8, 'Alt', 1)",
+                                "create table xnum (ntgid integer)", "insert into xnum values (100)"})
+            QVERIFY2(QlExecSql(QLatin1String(sql)), sql);
     }
 
     // The handler answers in turn; past the list it repeats the last answer.
@@ -204,7 +188,7 @@ private slots:
         keys.Reserve(QStringLiteral("ntgid"), 5);
         auto write = [&] {
             const int32_t id = keys.Next(QStringLiteral("ntgid"));
-            exec(QStringLiteral("insert into xgroup values (%1, 'Neu', 0)").arg(id));
+            QlDatabase::execSql(QStringLiteral("QuilDB"), QStringLiteral("insert into xgroup values (%1, 'Neu', 0)").arg(id));
             if (fail)
                 throw QlException(QStringLiteral("disk full"));
         };
@@ -214,8 +198,8 @@ private slots:
             merger.WriteAll(keys, write);
         // One key was handed out: the counter ends after it, and the unused
         // ones go back; a failure leaves counter and rows as they were.
-        QCOMPARE(scalar(QStringLiteral("select ntgid from xnum")).toInt(), fail ? 100 : 101);
-        QCOMPARE(scalar(QStringLiteral("select count(*) from xgroup where GName='Neu'")).toInt(), fail ? 0 : 1);
+        QCOMPARE(QlScalar(QStringLiteral("select ntgid from xnum")).toInt(), fail ? 100 : 101);
+        QCOMPARE(QlScalar(QStringLiteral("select count(*) from xgroup where GName='Neu'")).toInt(), fail ? 0 : 1);
     }
 
     void fileInfoFromContainer_data()
