@@ -85,19 +85,25 @@ QWidget *TQlModuleMainForm::Frame()
     return m_subWindow ? m_subWindow.data() : this;
 }
 
-bool TQlModuleMainForm::Guarded(const QString &where, const std::function<void()> &work)
+bool QlGuarded(const QString &where, const std::function<void()> &work,
+               const TQlModuleMainForm::FailureReporter &report)
 {
     try {
         work();
         return true;
     } catch (const QlException &e) {
-        if (m_report)
-            m_report(where, e.message());
+        if (report)
+            report(where, e.message());
     } catch (const std::exception &e) {
-        if (m_report)
-            m_report(where, QString::fromLocal8Bit(e.what()));
+        if (report)
+            report(where, QString::fromLocal8Bit(e.what()));
     }
     return false;
+}
+
+bool TQlModuleMainForm::Guarded(const QString &where, const std::function<void()> &work)
+{
+    return QlGuarded(where, work, m_report);
 }
 
 bool TQlModuleMainForm::SaveGuarded(const QString &where)

@@ -115,6 +115,11 @@ private:
     QList<QPointer<QlDockPanel>> m_dockPanels;
 };
 
+// Runs work; what it throws (the project's exceptions or any standard one)
+// goes to report with where and does not pass on. False after a failure.
+QL_LIB_EXPORT bool QlGuarded(const QString &where, const std::function<void()> &work,
+                             const TQlModuleMainForm::FailureReporter &report);
+
 // One row of a module window's navigator: the level's caption, its list of
 // records, the four move buttons (first, prior, next, last), the button of
 // the record menu and the note button.

@@ -78,11 +78,7 @@ TKorveltForm::TKorveltForm(QWidget *parent)
     // another installation exported comes in through here.
     : TQlModuleMainForm(
           3, true, LC, [](intptr_t code, intptr_t param) { KorveltContext.SendToHost(code, param); },
-          [](const QString &where, const QString &message) {
-              QApplication::restoreOverrideCursor();
-              FVReportFailure(where, message, true);
-          },
-          parent)
+          FVMainFormTexts::reportFailure, parent)
 {
     setObjectName(QStringLiteral("KorveltForm"));
     setProperty("tag", 1);

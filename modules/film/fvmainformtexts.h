@@ -6,6 +6,7 @@
 #include "fvprocs.h"
 #include "fvrecords.h"
 #include "qlexception.h"
+#include "qlmodulemainform.h"
 #include "qltdatetime.h"
 
 #include <QApplication>
@@ -71,20 +72,19 @@ inline double today()
     return QlTDateTime::fromDate(QDate::currentDate());
 }
 
+// A failed handler: the wait cursor it set goes before its message.
+inline void reportFailure(const QString &where, const QString &message)
+{
+    QApplication::restoreOverrideCursor();
+    FVReportFailure(where, message, true);
+}
+
 // Handlers run from the event loop: a failure reaches the user as a message
 // and stops the command, it never leaves through Qt.
 template <typename F>
 void guarded(const char *what, F &&f)
 {
-    try {
-        f();
-    } catch (const QlException &e) {
-        QApplication::restoreOverrideCursor();
-        FVReportFailure(QString::fromLatin1(what), e.message(), true);
-    } catch (const std::exception &e) {
-        QApplication::restoreOverrideCursor();
-        FVReportFailure(QString::fromLatin1(what), QString::fromLocal8Bit(e.what()), true);
-    }
+    QlGuarded(QString::fromLatin1(what), f, reportFailure);
 }
 
 

@@ -7,6 +7,7 @@
 // include it.
 
 #include "qlexception.h"
+#include "qlmodulemainform.h"
 #include "qlmoduleprocs.h"
 #include "varmeltglobals.h"
 #include "vkeditdialogs.h"
@@ -128,13 +129,7 @@ inline void reportFailure(const QString &where, const QString &message)
 template <typename F>
 inline void guarded(const char *what, F &&f)
 {
-    try {
-        f();
-    } catch (const QlException &e) {
-        reportFailure(QString::fromLatin1(what), e.message());
-    } catch (const std::exception &e) {
-        reportFailure(QString::fromLatin1(what), QString::fromLocal8Bit(e.what()));
-    }
+    QlGuarded(QString::fromLatin1(what), f, reportFailure);
 }
 
 inline QWidget *page(QTabWidget *tabs, const char *name, int tag, const char *german)
