@@ -15,21 +15,13 @@ QlProcessorSetUp::Columns QlProcessorSetUp::Columns::Prefixed(const QString &pre
 }
 
 QlProcessorSetUp::QlProcessorSetUp(TQlDataRecord *owner, double emptyDate)
-    : m_owner(owner), m_emptyDate(emptyDate), m_date(emptyDate)
+    : QlRecordPart(owner), m_emptyDate(emptyDate), m_date(emptyDate)
 {
 }
-
-QlProcessorSetUp::~QlProcessorSetUp() = default;
 
 int32_t QlProcessorSetUp::ActFeatCount() const
 {
     return std::popcount(uint32_t(m_actFeat));
-}
-
-void QlProcessorSetUp::Changed()
-{
-    if (m_owner)
-        m_owner->InvalidateRecord();
 }
 
 void QlProcessorSetUp::AssignProcessor(const QlProcessorSetUp &source)

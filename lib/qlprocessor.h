@@ -3,6 +3,7 @@
 #define QL_QLPROCESSOR_H
 
 #include "qllib_export.h"
+#include "qlrecordpart.h"
 
 #include <QString>
 
@@ -10,7 +11,6 @@
 #include <tuple>
 
 class QlDataSet;
-class TQlDataRecord;
 
 // The set-up of a film processor as every module describes it: name, film
 // kind, feature selection, the eleven texts (film type, densitometer, fixer,
@@ -23,7 +23,7 @@ class TQlDataRecord;
 //
 // Each module binds the fields to its own columns (Columns); keys, note and
 // whatever else a table holds stay with the record class.
-class QL_LIB_EXPORT QlProcessorSetUp
+class QL_LIB_EXPORT QlProcessorSetUp : public QlRecordPart
 {
 public:
     // The column of each field in one table.
@@ -39,9 +39,6 @@ public:
 
     // emptyDate: the date a cleared record holds.
     QlProcessorSetUp(TQlDataRecord *owner, double emptyDate);
-    virtual ~QlProcessorSetUp();
-    QlProcessorSetUp(const QlProcessorSetUp &) = delete;
-    QlProcessorSetUp &operator=(const QlProcessorSetUp &) = delete;
 
     const QString &Name() const { return m_name; }
     int32_t FilmKind() const { return m_filmKind; }
@@ -62,21 +59,21 @@ public:
     const QString &Location() const { return m_location; }
     double Date() const { return m_date; }
 
-    void SetName(const QString &value) { StoreSetUp(m_name, value); }
-    void SetFilmKind(int32_t value) { StoreSetUp(m_filmKind, value); }
-    void SetActFeat(int32_t value) { StoreSetUp(m_actFeat, value); }
-    void SetFilmType(const QString &value) { StoreSetUp(m_filmType, value); }
-    void SetDensitometer(const QString &value) { StoreSetUp(m_densitometer, value); }
-    void SetFixer(const QString &value) { StoreSetUp(m_fixer, value); }
-    void SetManufacturer(const QString &value) { StoreSetUp(m_manufacturer, value); }
-    void SetRegDev(const QString &value) { StoreSetUp(m_regDev, value); }
-    void SetDevTime(const QString &value) { StoreSetUp(m_devTime, value); }
-    void SetMachine(const QString &value) { StoreSetUp(m_machine, value); }
-    void SetDeveloper(const QString &value) { StoreSetUp(m_developer, value); }
-    void SetSensitometer(const QString &value) { StoreSetUp(m_sensitometer, value); }
-    void SetRegFix(const QString &value) { StoreSetUp(m_regFix, value); }
-    void Setlocation(const QString &value) { StoreSetUp(m_location, value); }
-    void SetDate(double value) { StoreSetUp(m_date, value); }
+    void SetName(const QString &value) { StorePart(m_name, value); }
+    void SetFilmKind(int32_t value) { StorePart(m_filmKind, value); }
+    void SetActFeat(int32_t value) { StorePart(m_actFeat, value); }
+    void SetFilmType(const QString &value) { StorePart(m_filmType, value); }
+    void SetDensitometer(const QString &value) { StorePart(m_densitometer, value); }
+    void SetFixer(const QString &value) { StorePart(m_fixer, value); }
+    void SetManufacturer(const QString &value) { StorePart(m_manufacturer, value); }
+    void SetRegDev(const QString &value) { StorePart(m_regDev, value); }
+    void SetDevTime(const QString &value) { StorePart(m_devTime, value); }
+    void SetMachine(const QString &value) { StorePart(m_machine, value); }
+    void SetDeveloper(const QString &value) { StorePart(m_developer, value); }
+    void SetSensitometer(const QString &value) { StorePart(m_sensitometer, value); }
+    void SetRegFix(const QString &value) { StorePart(m_regFix, value); }
+    void Setlocation(const QString &value) { StorePart(m_location, value); }
+    void SetDate(double value) { StorePart(m_date, value); }
 
     // Copies every field of source without telling the owner.
     void AssignProcessor(const QlProcessorSetUp &source);
@@ -95,16 +92,8 @@ public:
 protected:
     // The owner's raw access for readers that set a field without a change.
     int32_t &ActFeatField() { return m_actFeat; }
-    // Tells the owner of a change (InvalidateRecord).
-    void Changed();
 
 private:
-    template <class T>
-    void StoreSetUp(T &field, const T &value)
-    {
-        field = value;
-        Changed();
-    }
     // Every field in one order, for copying and comparing.
     auto Tied()
     {
@@ -117,7 +106,6 @@ private:
                         m_regDev, m_devTime, m_machine, m_developer, m_sensitometer, m_regFix, m_location, m_date);
     }
 
-    TQlDataRecord *m_owner;
     double m_emptyDate;
     QString m_name;
     int32_t m_filmKind = -1;

@@ -4,16 +4,9 @@
 #include "qldatarecord.h"
 #include "qldataset.h"
 
-QlMammoUnitSetUp::QlMammoUnitSetUp(TQlDataRecord *owner, QString prefix) : m_owner(owner), m_prefix(std::move(prefix))
+QlMammoUnitSetUp::QlMammoUnitSetUp(TQlDataRecord *owner, QString prefix)
+    : QlRecordPart(owner), m_prefix(std::move(prefix))
 {
-}
-
-QlMammoUnitSetUp::~QlMammoUnitSetUp() = default;
-
-void QlMammoUnitSetUp::Changed()
-{
-    if (m_owner)
-        m_owner->InvalidateRecord();
 }
 
 void QlMammoUnitSetUp::ReadUnitName(QlDataSet &dataSet)

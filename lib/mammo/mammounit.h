@@ -3,6 +3,7 @@
 #define QL_MAMMOUNIT_H
 
 #include "qlmammo_export.h"
+#include "qlrecordpart.h"
 
 #include <QString>
 
@@ -10,7 +11,6 @@
 #include <tuple>
 
 class QlDataSet;
-class TQlDataRecord;
 
 // The set-up of a mammography unit as both mammography modules keep it: name,
 // standard processor, recording system, daily test, AEC, operator, exposure
@@ -22,16 +22,13 @@ class TQlDataRecord;
 // The columns are prefix + the field's name ("Ma" gives MaName, MaStdEntw,
 // MaKorrODVon ...); tolerances, reference wedges, correction tables and
 // processors stay with the module's unit record.
-class QL_MAMMO_EXPORT QlMammoUnitSetUp
+class QL_MAMMO_EXPORT QlMammoUnitSetUp : public QlRecordPart
 {
 public:
     // A correction range without a value.
     static constexpr double NoRange = -2147483647.0;
 
     QlMammoUnitSetUp(TQlDataRecord *owner, QString prefix);
-    virtual ~QlMammoUnitSetUp();
-    QlMammoUnitSetUp(const QlMammoUnitSetUp &) = delete;
-    QlMammoUnitSetUp &operator=(const QlMammoUnitSetUp &) = delete;
 
     const QString &Name() const { return m_name; }
     int32_t StdEntw() const { return m_stdEntw; }
@@ -53,25 +50,25 @@ public:
     int32_t KorrODVon() const { return m_korrODVon; }
     int32_t KorrODBis() const { return m_korrODBis; }
 
-    void SetName(const QString &value) { StoreUnit(m_name, value); }
-    void SetStdEntw(int32_t value) { StoreUnit(m_stdEntw, value); }
-    void SetAufnahmeSys(int32_t value) { StoreUnit(m_aufnahmeSys, value); }
-    void SetTaeglich(int32_t value) { StoreUnit(m_taeglich, value); }
-    void SetAEC(int32_t value) { StoreUnit(m_aec, value); }
-    void SetBetreiber(const QString &value) { StoreUnit(m_betreiber, value); }
-    void SetBelKorr(const QString &value) { StoreUnit(m_belKorr, value); }
-    void SetHersteller(const QString &value) { StoreUnit(m_hersteller, value); }
-    void SetSN(const QString &value) { StoreUnit(m_sn, value); }
-    void SetKV(const QString &value) { StoreUnit(m_kv, value); }
-    void SetModell(const QString &value) { StoreUnit(m_modell, value); }
-    void SetPruefkoerper(const QString &value) { StoreUnit(m_pruefkoerper, value); }
-    void SetASysFolie(const QString &value) { StoreUnit(m_aSysFolie, value); }
-    void SetASysKassette(const QString &value) { StoreUnit(m_aSysKassette, value); }
-    void SetASysFilm(const QString &value) { StoreUnit(m_aSysFilm, value); }
-    void SetKorrVon(double value) { StoreUnit(m_korrVon, value); }
-    void SetKorrBis(double value) { StoreUnit(m_korrBis, value); }
-    void SetKorrODVon(int32_t value) { StoreUnit(m_korrODVon, value); }
-    void SetKorrODBis(int32_t value) { StoreUnit(m_korrODBis, value); }
+    void SetName(const QString &value) { StorePart(m_name, value); }
+    void SetStdEntw(int32_t value) { StorePart(m_stdEntw, value); }
+    void SetAufnahmeSys(int32_t value) { StorePart(m_aufnahmeSys, value); }
+    void SetTaeglich(int32_t value) { StorePart(m_taeglich, value); }
+    void SetAEC(int32_t value) { StorePart(m_aec, value); }
+    void SetBetreiber(const QString &value) { StorePart(m_betreiber, value); }
+    void SetBelKorr(const QString &value) { StorePart(m_belKorr, value); }
+    void SetHersteller(const QString &value) { StorePart(m_hersteller, value); }
+    void SetSN(const QString &value) { StorePart(m_sn, value); }
+    void SetKV(const QString &value) { StorePart(m_kv, value); }
+    void SetModell(const QString &value) { StorePart(m_modell, value); }
+    void SetPruefkoerper(const QString &value) { StorePart(m_pruefkoerper, value); }
+    void SetASysFolie(const QString &value) { StorePart(m_aSysFolie, value); }
+    void SetASysKassette(const QString &value) { StorePart(m_aSysKassette, value); }
+    void SetASysFilm(const QString &value) { StorePart(m_aSysFilm, value); }
+    void SetKorrVon(double value) { StorePart(m_korrVon, value); }
+    void SetKorrBis(double value) { StorePart(m_korrBis, value); }
+    void SetKorrODVon(int32_t value) { StorePart(m_korrODVon, value); }
+    void SetKorrODBis(int32_t value) { StorePart(m_korrODBis, value); }
 
 protected:
     // The name alone (what a display-only read takes), and every other
@@ -86,13 +83,6 @@ protected:
     QString UnitColumn(const char *name) const { return m_prefix + QLatin1String(name); }
 
 private:
-    template <class T>
-    void StoreUnit(T &field, const T &value)
-    {
-        field = value;
-        Changed();
-    }
-    void Changed();
     auto Tied()
     {
         return std::tie(m_name, m_stdEntw, m_aufnahmeSys, m_taeglich, m_aec, m_betreiber, m_belKorr, m_hersteller,
@@ -101,7 +91,6 @@ private:
     }
     auto Tied() const { return const_cast<QlMammoUnitSetUp *>(this)->Tied(); }
 
-    TQlDataRecord *m_owner;
     QString m_prefix;
     QString m_name;
     int32_t m_stdEntw = -1;
