@@ -663,7 +663,7 @@ void TFVMonthPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
 // ---------------------------------------------------------------------------
 
 TFVPrintMonthForm::TFVPrintMonthForm(QWidget *owner)
-    : TFVPrintForm(owner), m_printout(std::make_unique<TFVMonthPrintout>())
+    : TFVReportForm(owner)
 {
     setWindowTitle(QStringLiteral("Druckvorschau - Monatsformblatt"));
     setProperty("tag", 1771);
@@ -682,14 +682,6 @@ int TFVPrintMonthForm::CalcPageCount()
         m_printout->BuildCombList();
     }
     return m_printout->PageCount();
-}
-
-void TFVPrintMonthForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
-{
-    const int count = FVPrintFrame1->PrintPreview1->PageCount();
-    if (printing)
-        PageProgress(pageNo, count);
-    m_printout->PrintPage(canvas, pageNo, count);
 }
 
 void FVPrintMonth(QWidget *owner, int32_t groupId, int32_t comb1Id, int32_t comb2Id, const QDate &month, int months,

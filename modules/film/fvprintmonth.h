@@ -166,7 +166,7 @@ private:
 };
 
 // "Druckvorschau - Monatsformblatt", landscape.
-class TFVPrintMonthForm : public TFVPrintForm
+class TFVPrintMonthForm : public TFVReportForm<TFVMonthPrintout>
 {
     Q_OBJECT
 
@@ -174,13 +174,9 @@ public:
     explicit TFVPrintMonthForm(QWidget *owner = nullptr);
     ~TFVPrintMonthForm() override;
 
-    TFVMonthPrintout &Printout() { return *m_printout; }
-
     int CalcPageCount() override;
-    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
 
 private:
-    std::unique_ptr<TFVMonthPrintout> m_printout;
     bool m_listBuilt = false;
 };
 

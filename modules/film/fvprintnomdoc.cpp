@@ -382,7 +382,7 @@ void TFVNomDocPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount
 // ---------------------------------------------------------------------------
 
 TFVPrintNomDocForm::TFVPrintNomDocForm(QWidget *owner)
-    : TFVPrintForm(owner), m_printout(std::make_unique<TFVNomDocPrintout>())
+    : TFVReportForm(owner)
 {
     setObjectName(QStringLiteral("FVPrintNomDocForm"));
     setWindowTitle(FVLText(1860, QStringLiteral("Druckvorschau - Berechnung der Bezugswerte")));
@@ -396,14 +396,6 @@ TFVPrintNomDocForm::~TFVPrintNomDocForm() = default;
 int TFVPrintNomDocForm::CalcPageCount()
 {
     return m_printout->CalcPageCount();
-}
-
-void TFVPrintNomDocForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
-{
-    const int pageCount = FVPrintFrame1->PrintPreview1->PageCount();
-    if (printing)
-        PageProgress(pageNo, pageCount);
-    m_printout->PrintPage(canvas, pageNo, pageCount);
 }
 
 void FVPrintNomDoc(QWidget *owner, int32_t nomId)

@@ -198,7 +198,7 @@ void TFVSinglePrintout::PrintCurve(QlMetCanvas &canvas, const TFVSteps &steps, d
 // TFVPrintSingleForm
 
 TFVPrintSingleForm::TFVPrintSingleForm(QWidget *owner)
-    : TFVPrintForm(owner), m_printout(std::make_unique<TFVSinglePrintout>())
+    : TFVReportForm(owner)
 {
     setObjectName(QStringLiteral("FVPrintSingleForm"));
     setWindowTitle(QStringLiteral("Druckvorschau - Einzelmessung"));
@@ -217,12 +217,6 @@ void TFVPrintSingleForm::Prepare()
 int TFVPrintSingleForm::CalcPageCount()
 {
     return m_printout->PageCount();
-}
-
-void TFVPrintSingleForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
-{
-    Q_UNUSED(printing);
-    m_printout->PrintPage(canvas, pageNo, FVPrintFrame1->PrintPreview1->PageCount());
 }
 
 // ---------------------------------------------------------------------------

@@ -307,7 +307,7 @@ void TFVTablePrintout::PrintRow(QlMetCanvas &canvas, double &y)
 // TFVPrintTabForm
 
 TFVPrintTabForm::TFVPrintTabForm(QWidget *owner)
-    : TFVPrintForm(owner), m_printout(std::make_unique<TFVTablePrintout>())
+    : TFVReportForm(owner)
 {
     setObjectName(QStringLiteral("FVPrintTabForm"));
     setWindowTitle(QStringLiteral("Druckvorschau - Tabelle"));
@@ -331,12 +331,6 @@ void TFVPrintTabForm::Prepare()
 int TFVPrintTabForm::CalcPageCount()
 {
     return m_printout->CalcPageCount();
-}
-
-void TFVPrintTabForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
-{
-    Q_UNUSED(printing);
-    m_printout->PrintPage(canvas, pageNo, FVPrintFrame1->PrintPreview1->PageCount());
 }
 
 // ---------------------------------------------------------------------------

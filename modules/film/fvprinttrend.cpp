@@ -324,7 +324,7 @@ void TFVTrendPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
 // ---------------------------------------------------------------------------
 
 TFVPrintChartForm::TFVPrintChartForm(QWidget *owner)
-    : TFVPrintForm(owner), m_printout(std::make_unique<TFVTrendPrintout>())
+    : TFVReportForm(owner)
 {
     setWindowTitle(QStringLiteral("Druckvorschau - Verlaufsgrafik"));
     setProperty("tag", 1772);
@@ -339,14 +339,6 @@ int TFVPrintChartForm::CalcPageCount()
         m_printout->GenerateLists();
     }
     return m_printout->PageCount();
-}
-
-void TFVPrintChartForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
-{
-    const int count = FVPrintFrame1->PrintPreview1->PageCount();
-    if (printing)
-        PageProgress(pageNo, count);
-    m_printout->PrintPage(canvas, pageNo, count);
 }
 
 void FVPrintTrend(QWidget *owner, int32_t groupId, int32_t comb1Id, int32_t comb2Id, const QDate &fromDate,

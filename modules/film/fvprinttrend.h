@@ -87,7 +87,7 @@ private:
 };
 
 // "Druckvorschau - Verlaufsgrafik".
-class TFVPrintChartForm : public TFVPrintForm
+class TFVPrintChartForm : public TFVReportForm<TFVTrendPrintout>
 {
     Q_OBJECT
 
@@ -95,13 +95,9 @@ public:
     explicit TFVPrintChartForm(QWidget *owner = nullptr);
     ~TFVPrintChartForm() override;
 
-    TFVTrendPrintout &Printout() { return *m_printout; }
-
     int CalcPageCount() override;
-    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
 
 private:
-    std::unique_ptr<TFVTrendPrintout> m_printout;
     bool m_listBuilt = false;
 };
 
