@@ -154,17 +154,19 @@ int TFVFullPrintout::CalcPageCount()
                 if (noms.locate({QStringLiteral("NID")}, {nid}))
                     nom->ReadFields(noms);
                 TFullPageEntry entry(m_p, nom);
-                entry.SetDisplayTitle(FVPrintCaption("target") + QStringLiteral(": ") + nom->DisplayName() + QStringLiteral(" (")
-                                      + FVPrintCaption("comb") + QStringLiteral(": ") + comb->DisplayName() + QStringLiteral(")"));
+                entry.SetDisplayTitle(FVPrintCaption("target") + QStringLiteral(": ") + nom->DisplayName()
+                                      + QStringLiteral(" (") + FVPrintCaption("comb") + QStringLiteral(": ")
+                                      + comb->DisplayName() + QStringLiteral(")"));
                 entry.SetParentComb(comb);
                 Place(entry, false);
             }
             auto act = std::make_shared<TFVAct>();
             act->ReadFields(acts);
             TFullPageEntry entry(m_p, act);
-            entry.SetDisplayTitle(FVPrintCaption("messwert") + QStringLiteral(": ") + act->DisplayName() + QStringLiteral(" (")
-                                  + FVPrintCaption("target") + QStringLiteral(": ") + nom->DisplayName() + QStringLiteral(", ")
-                                  + FVPrintCaption("comb") + QStringLiteral(": ") + comb->DisplayName() + QStringLiteral(")"));
+            entry.SetDisplayTitle(FVPrintCaption("messwert") + QStringLiteral(": ") + act->DisplayName()
+                                  + QStringLiteral(" (") + FVPrintCaption("target") + QStringLiteral(": ")
+                                  + nom->DisplayName() + QStringLiteral(", ") + FVPrintCaption("comb")
+                                  + QStringLiteral(": ") + comb->DisplayName() + QStringLiteral(")"));
             entry.SetParentComb(comb);
             entry.SetParentNom(nom);
             Place(entry, false);
@@ -199,8 +201,9 @@ void TFVFullPrintout::PrintPage(QlMetCanvas &canvas, int pageNo)
     canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + FVPrintCaption("date") + QStringLiteral(": ")
                              + QLocale().toString(Today, QLocale::ShortFormat) + QStringLiteral(" )"));
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
-    canvas.MetText(xSize, 0, FVPrintCaption("page") + QStringLiteral(" ") + QString::number(pageNo) + QStringLiteral("/")
-                                 + QString::number(m_pageCount));
+    canvas.MetText(xSize, 0,
+                   FVPrintCaption("page") + QStringLiteral(" ") + QString::number(pageNo) + QStringLiteral("/")
+                       + QString::number(m_pageCount));
     canvas.MetLine(0, 4, xSize, 4);
     FVPrintFooter(canvas);
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
@@ -282,7 +285,8 @@ double TFVFullPrintout::PrintCombBlock(QlMetCanvas &canvas, const TFVComb &comb,
     if (NomValues) {
         PrintStepTable(canvas, comb.Compar(), y);
         canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
-        canvas.MetText(0, y + 37, FVPrintCaption("temp") + QStringLiteral(": ") + TempToStr(comb.Temp()) + QStringLiteral(" °C"));
+        canvas.MetText(0, y + 37,
+                       FVPrintCaption("temp") + QStringLiteral(": ") + TempToStr(comb.Temp()) + QStringLiteral(" °C"));
         TFVFixedSteps fixed;
         CalcFSteps(comb.Compar(), fixed);
         TFVFeatures features;
@@ -347,7 +351,8 @@ double TFVFullPrintout::PrintNomBlock(QlMetCanvas &canvas, const TFullPageEntry 
     PrintTitle(canvas, entry.DisplayTitle(), y);
     y = roundMm(y + 2 * L);
     canvas.MetText(0, y, FVPrintCaption("emulsion") + QStringLiteral(": ") + nom.Emulsion());
-    canvas.MetText(50, y, FVPrintCaption("temp") + QStringLiteral(": ") + TempToStr(nom.Temp()) + QStringLiteral(" °C"));
+    canvas.MetText(50, y,
+                   FVPrintCaption("temp") + QStringLiteral(": ") + TempToStr(nom.Temp()) + QStringLiteral(" °C"));
     canvas.MetText(100, y, FVPrintCaption("expire") + QStringLiteral(": ")
                                + (nom.HasExpire() ? shortDate(nom.Expire()) : QStringLiteral("---")));
     y = roundMm(y + 2 * L);
@@ -392,7 +397,8 @@ double TFVFullPrintout::PrintActBlock(QlMetCanvas &canvas, const TFullPageEntry 
     y = roundMm(y + 2 * L);
     const double top = y;
     PrintStepTable(canvas, act.Steps(), y);
-    canvas.MetText(0, y + 37, FVPrintCaption("temp") + QStringLiteral(": ") + TempToStr(act.Temp()) + QStringLiteral(" °C"));
+    canvas.MetText(0, y + 37,
+                   FVPrintCaption("temp") + QStringLiteral(": ") + TempToStr(act.Temp()) + QStringLiteral(" °C"));
 
     TFVNom emptyNom;
     const TFVNom &nom = entry.ParentNom() ? *entry.ParentNom() : emptyNom;

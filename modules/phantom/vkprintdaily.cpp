@@ -484,18 +484,14 @@ int TVKPrintDailyForm::CalcPageCount()
 
 void VKPrintDaily(QWidget *owner, TVKNav *nav)
 {
-    TVKOptPrnDailyDialog dialog(owner);
-    dialog.SourceNav = nav;
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    TVKPrintDailyForm form(owner);
-    TVKDailyPrintout &p = form.Printout();
-    p.GroupID = dialog.GroupList->ID();
-    p.Mammo1ID = dialog.Mammo1List->ID();
-    p.Mammo2ID = dialog.Mammo2List->ID();
-    p.Month = dialog.Month->date();
-    p.ArtefactPage = dialog.QLCheckBox1->isChecked();
-    p.ChartPages = dialog.QLCheckBox3->isChecked();
-    p.ColouredCharts = dialog.QLCheckBox2->isChecked();
-    form.exec();
+    const auto fill = [](const TVKOptPrnDailyDialog &dialog, TVKDailyPrintout &p) {
+        p.GroupID = dialog.GroupList->ID();
+        p.Mammo1ID = dialog.Mammo1List->ID();
+        p.Mammo2ID = dialog.Mammo2List->ID();
+        p.Month = dialog.Month->date();
+        p.ArtefactPage = dialog.QLCheckBox1->isChecked();
+        p.ChartPages = dialog.QLCheckBox3->isChecked();
+        p.ColouredCharts = dialog.QLCheckBox2->isChecked();
+    };
+    VKRunPrint<TVKOptPrnDailyDialog, TVKPrintDailyForm>(owner, nav, fill);
 }

@@ -68,8 +68,8 @@ void VKPrintChart(TDateChart &chart, QlMetCanvas &canvas, const TVKChartPlace &p
     const QRectF dev = canvas.ToDevice(0, place.top, place.right, place.bottom);
     chart.SetBounds({int(std::lround(dev.left())), int(std::lround(dev.top())), int(std::lround(dev.right())),
                      int(std::lround(dev.bottom()))});
-    chart.SetBorder({int(std::lround(canvas.xToPix(place.leftBorder))), int(std::lround(canvas.yToPix(place.topBorder))),
-                     0, 0});
+    chart.SetBorder(
+        {int(std::lround(canvas.xToPix(place.leftBorder))), int(std::lround(canvas.yToPix(place.topBorder))), 0, 0});
     chart.SetXStep(canvas.xToPix(place.xStep));
     chart.SetXStartValue(0);
     chart.SetDataPointSize(std::max(1, int(std::lround(canvas.yToPix(0.45)))));

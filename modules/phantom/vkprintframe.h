@@ -77,6 +77,22 @@ protected:
     std::unique_ptr<P> m_printout;
 };
 
+// A print command of the main window: the options dialog Dialog on nav,
+// then, after "Drucken", the sheet's preview Form with its printout filled
+// from the dialog by fill(dialog, printout). Both modal; nothing happens on
+// "Abbruch".
+template <class Dialog, class Form, class Fill>
+void VKRunPrint(QWidget *owner, TVKNav *nav, Fill fill)
+{
+    Dialog dialog(owner);
+    dialog.SourceNav = nav;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Form form(owner);
+    fill(dialog, form.Printout());
+    form.exec();
+}
+
 // Where a chart of a sheet goes, in millimetres of the canvas: from the left
 // edge to right and from top to bottom, the first day's column centred on
 // leftBorder, a day's column xStep wide, topBorder left free above it.

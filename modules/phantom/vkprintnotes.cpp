@@ -241,16 +241,12 @@ int TVKPrintNotesForm::CalcPageCount()
 
 void VKPrintNotes(QWidget *owner, TVKNav *nav)
 {
-    TVKOptPrnNotesDialog dialog(owner);
-    dialog.SourceNav = nav;
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    TVKPrintNotesForm form(owner);
-    TVKNotesPrintout &p = form.Printout();
-    p.GroupID = dialog.GroupList->ID();
-    p.FromMammoID = dialog.Mammo1List->ID();
-    p.ToMammoID = dialog.Mammo2List->ID();
-    p.FromDate = dialog.fromDatePicker->date();
-    p.ToDate = dialog.toDatePicker->date();
-    form.exec();
+    const auto fill = [](const TVKOptPrnNotesDialog &dialog, TVKNotesPrintout &p) {
+        p.GroupID = dialog.GroupList->ID();
+        p.FromMammoID = dialog.Mammo1List->ID();
+        p.ToMammoID = dialog.Mammo2List->ID();
+        p.FromDate = dialog.fromDatePicker->date();
+        p.ToDate = dialog.toDatePicker->date();
+    };
+    VKRunPrint<TVKOptPrnNotesDialog, TVKPrintNotesForm>(owner, nav, fill);
 }

@@ -360,17 +360,13 @@ int TVKPrintWeeklyForm::CalcPageCount()
 
 void VKPrintWeekly(QWidget *owner, TVKNav *nav)
 {
-    TVKOptPrnWeeklyDialog dialog(owner);
-    dialog.SourceNav = nav;
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    TVKPrintWeeklyForm form(owner);
-    TVKWeeklyPrintout &p = form.Printout();
-    p.GroupID = dialog.GroupList->ID();
-    p.Mammo1ID = dialog.Mammo1List->ID();
-    p.Mammo2ID = dialog.Mammo2List->ID();
-    p.FromDate = dialog.fromDatePicker->date();
-    p.ToDate = dialog.toDatePicker->date();
-    p.ColouredCharts = dialog.QLCheckBox2 && dialog.QLCheckBox2->isChecked();
-    form.exec();
+    const auto fill = [](const TVKOptPrnWeeklyDialog &dialog, TVKWeeklyPrintout &p) {
+        p.GroupID = dialog.GroupList->ID();
+        p.Mammo1ID = dialog.Mammo1List->ID();
+        p.Mammo2ID = dialog.Mammo2List->ID();
+        p.FromDate = dialog.fromDatePicker->date();
+        p.ToDate = dialog.toDatePicker->date();
+        p.ColouredCharts = dialog.QLCheckBox2 && dialog.QLCheckBox2->isChecked();
+    };
+    VKRunPrint<TVKOptPrnWeeklyDialog, TVKPrintWeeklyForm>(owner, nav, fill);
 }
