@@ -149,29 +149,41 @@ void FVSetChartLimits(TDateChart &chart, const TFVNom &nom, int featNo)
 
 // ---------------------------------------------------------------------------
 
-TFVMonthPrintout::TFVMonthPrintout(const QString &dbName)
-    : m_dbName(dbName), m_nav(dbName)
+TFVCombRangePrintout::TFVCombRangePrintout(const QString &dbName) : m_dbName(dbName), m_nav(dbName)
 {
 }
 
-TFVMonthPrintout::~TFVMonthPrintout()
+TFVCombRangePrintout::~TFVCombRangePrintout()
 {
     TFVNav::FreeRangeList(m_combs);
 }
 
-void TFVMonthPrintout::BuildCombList()
+void TFVCombRangePrintout::ReadCombRange()
 {
     TFVNav::FreeRangeList(m_combs);
     m_combs = FVCombRange(m_nav, GroupID, Comb1ID, Comb2ID);
     m_hasList = true;
 }
 
-QList<int32_t> TFVMonthPrintout::CombIDs() const
+QList<int32_t> TFVCombRangePrintout::CombIDs() const
 {
     QList<int32_t> ids;
     for (const TFVDataRecord *r : m_combs)
         ids.append(r->ID());
     return ids;
+}
+
+// ---------------------------------------------------------------------------
+
+TFVMonthPrintout::TFVMonthPrintout(const QString &dbName) : TFVCombRangePrintout(dbName)
+{
+}
+
+TFVMonthPrintout::~TFVMonthPrintout() = default;
+
+void TFVMonthPrintout::BuildCombList()
+{
+    ReadCombRange();
 }
 
 int TFVMonthPrintout::MeasurementCount(int32_t combId, int month) const

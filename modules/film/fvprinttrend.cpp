@@ -58,24 +58,18 @@ TFVNom *TNomPerComb::Item(int index) const
 
 // ---------------------------------------------------------------------------
 
-TFVTrendPrintout::TFVTrendPrintout(const QString &dbName)
-    : m_dbName(dbName), m_nav(dbName)
+TFVTrendPrintout::TFVTrendPrintout(const QString &dbName) : TFVCombRangePrintout(dbName)
 {
 }
 
-TFVTrendPrintout::~TFVTrendPrintout()
-{
-    TFVNav::FreeRangeList(m_combs);
-}
+TFVTrendPrintout::~TFVTrendPrintout() = default;
 
 void TFVTrendPrintout::GenerateLists()
 {
-    TFVNav::FreeRangeList(m_combs);
     m_noms.clear();
     m_pages.clear();
     m_filledPage = -1;
-    m_combs = FVCombRange(m_nav, GroupID, Comb1ID, Comb2ID);
-    m_hasList = true;
+    ReadCombRange();
 
     int selected = 0;
     for (bool f : Features)
@@ -111,14 +105,6 @@ void TFVTrendPrintout::GenerateLists()
         }
         m_noms.push_back(std::move(noms));
     }
-}
-
-QList<int32_t> TFVTrendPrintout::CombIDs() const
-{
-    QList<int32_t> ids;
-    for (const TFVDataRecord *r : m_combs)
-        ids.append(r->ID());
-    return ids;
 }
 
 const TNomPerComb *TFVTrendPrintout::NomsOf(int comb) const
