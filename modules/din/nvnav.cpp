@@ -71,7 +71,7 @@ std::vector<TQlNavLevel> levels(const QString &dbName)
 
 } // namespace
 
-TNorvNav::TNorvNav(const QString &dbName) : TQlNavigator(dbName, levels(dbName), QStringLiteral("dinum"))
+TNorvNav::TNorvNav(const QString &dbName) : QlMammoNavigator(dbName, levels(dbName), QStringLiteral("dinum"))
 {
     ReadActFeat();
     ReadTols();
@@ -106,25 +106,10 @@ void TNorvNav::ReadActFeat()
         MammoRec()->SetActFeat(query.fieldByName(QStringLiteral("dintval")).asInteger());
 }
 
-bool TNorvNav::HasChanged() const
-{
-    return TQlNavigator::HasChanged() || MammoRec()->EntwHasChanged();
-}
-
-void TNorvNav::SaveExtra()
-{
-    MammoRec()->SaveEntw();
-}
-
-void TNorvNav::UndoExtra()
-{
-    MammoRec()->UndoEntw();
-}
-
 int32_t TNorvNav::NewID(int level)
 {
     if (level == dlEntw)
-        return NewIDOfColumn(QStringLiteral("nteid"));
+        return NewEntwID();
     return TQlNavigator::NewID(level);
 }
 

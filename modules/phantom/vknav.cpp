@@ -34,7 +34,7 @@ std::vector<TQlNavLevel> levels()
 
 // ---------------------------------------------------------------- creation
 
-TVKNav::TVKNav(const QString &dbName) : TQlNavigator(dbName, levels(), QStringLiteral("manum"))
+TVKNav::TVKNav(const QString &dbName) : QlMammoNavigator(dbName, levels(), QStringLiteral("manum"))
 {
     SetRefreshFollowsOnlyOnChange(true);
     ReadActFeat();
@@ -134,29 +134,12 @@ void TVKNav::SetOnSaveConfirmation(SaveConfirmationHandler handler)
         [this, handler = std::move(handler)](TQlNavigator *) { return TQlSaveConfirm(handler(this)); });
 }
 
-// ---------------------------------------------------------------- saving
-
-bool TVKNav::HasChanged() const
-{
-    return TQlNavigator::HasChanged() || MammoRec()->EntwHasChanged();
-}
-
-void TVKNav::SaveExtra()
-{
-    MammoRec()->SaveEntw();
-}
-
-void TVKNav::UndoExtra()
-{
-    MammoRec()->UndoEntw();
-}
-
 // ---------------------------------------------------------------- new ids and records
 
 int32_t TVKNav::NewID(int level)
 {
     if (level == dlEntw)
-        return NewIDOfColumn(QStringLiteral("nteid"));
+        return NewEntwID();
     if (level != dlMammo)
         return TQlNavigator::NewID(level);
     // Without a processor id the new unit would name a processor row that
