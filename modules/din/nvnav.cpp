@@ -97,13 +97,7 @@ TNorvNav::~TNorvNav()
 
 void TNorvNav::ReadActFeat()
 {
-    MammoRec()->SetActFeat(0);
-    QlQuery query(dbName());
-    query.setSql(QStringLiteral("select * from diconf where dname=:name:"));
-    query.setParam(QStringLiteral("name"), QStringLiteral("actfeat"));
-    query.open();
-    if (!query.isEmpty())
-        MammoRec()->SetActFeat(query.fieldByName(QStringLiteral("dintval")).asInteger());
+    ReadActFeatFrom("diconf", "dname", "dintval");
 }
 
 int32_t TNorvNav::NewID(int level)

@@ -67,14 +67,7 @@ TVKNav::~TVKNav()
 
 void TVKNav::ReadActFeat()
 {
-    MammoRec()->SetActFeat(0);
-    QlQuery query(dbName());
-    query.setSql(QStringLiteral("select * from maconf where mname=:name:"));
-    query.setParam(0, QStringLiteral("actfeat"));
-    query.open();
-    if (!query.isEmpty())
-        MammoRec()->SetActFeat(query.fieldByName(QStringLiteral("mintval")).asInteger());
-    query.close();
+    ReadActFeatFrom("maconf", "mname", "mintval");
 }
 
 void TVKNav::StoreActFeat(const QString &dbName, int32_t value)
