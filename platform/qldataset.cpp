@@ -287,7 +287,8 @@ int QlDataSet::findColumn(Name name) const
     // the first column of its name in any case, so a name equal to it (in
     // any case) is answered as the look-up would.
     const int guess = m_lastLookup >= 0 ? m_nextLookup.at(m_lastLookup) : m_firstLookup;
-    if (guess >= 0 && (m_columns.at(guess) == name || m_columns.at(guess).compare(name, Qt::CaseInsensitive) == 0)) {
+    if (guess >= 0 && m_columns.at(guess).size() == name.size()
+        && (m_columns.at(guess) == name || m_columns.at(guess).compare(name, Qt::CaseInsensitive) == 0)) {
         m_lastLookup = guess;
         return guess;
     }
@@ -300,7 +301,9 @@ int QlDataSet::findColumn(Name name) const
             if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
                 index = i;
     }
-    if (index >= 0) {
+    // A column asked for twice in a row (by two readers of the same row,
+    // one after the other) keeps what follows it.
+    if (index >= 0 && index != m_lastLookup) {
         if (m_lastLookup >= 0)
             m_nextLookup[m_lastLookup] = index;
         else
