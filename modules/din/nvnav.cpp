@@ -125,68 +125,27 @@ bool TNorvNav::NewRecord(int level, bool withStdEntw)
     return true;
 }
 
-bool TNorvNav::NewDated(TNorvDataLevel level, double date, int32_t entwId)
-{
-    const int parentLevel = LevelDef(level).parentLevel;
-    const int32_t parent = Record(parentLevel)->ID();
-    if (parent == -1)
-        return false;
-    TQlPeriod period;
-    switch (level) {
-    case dlWeekly:
-        period = QlWeekPeriod(date);
-        break;
-    case dlMonthly:
-        period = QlMonthPeriod(date);
-        break;
-    default:
-        period = QlDayPeriod(date);
-        break;
-    }
-    if (CountInPeriod(level, parent, LevelDef(level).orderColumn, period) != 0)
-        return false;
-    if (!NewRecord(level))
-        return false;
-    switch (level) {
-    case dlNom:
-        NomRec()->SetDate(date);
-        break;
-    case dlDaily:
-        DailyRec()->SetDate(date);
-        DailyRec()->SetEntwMasch(entwId);
-        break;
-    case dlWeekly:
-        WeeklyRec()->SetDate(date);
-        break;
-    case dlMonthly:
-        MonthlyRec()->SetDate(date);
-        break;
-    default:
-        break;
-    }
-    Record(level)->SetParentID(parent);
-    SaveData(false);
-    return true;
-}
-
 bool TNorvNav::NewNom(double date)
 {
-    return NewDated(dlNom, date, -1);
+    return AddInPeriod(dlNom, QlDayPeriod(date), [&] { NomRec()->SetDate(date); });
 }
 
 bool TNorvNav::NewDaily(double date, int32_t entwId)
 {
-    return NewDated(dlDaily, date, entwId);
+    return AddInPeriod(dlDaily, QlDayPeriod(date), [&] {
+        DailyRec()->SetDate(date);
+        DailyRec()->SetEntwMasch(entwId);
+    });
 }
 
 bool TNorvNav::NewWeekly(double date)
 {
-    return NewDated(dlWeekly, date, -1);
+    return AddInPeriod(dlWeekly, QlWeekPeriod(date), [&] { WeeklyRec()->SetDate(date); });
 }
 
 bool TNorvNav::NewMonthly(double date)
 {
-    return NewDated(dlMonthly, date, -1);
+    return AddInPeriod(dlMonthly, QlMonthPeriod(date), [&] { MonthlyRec()->SetDate(date); });
 }
 
 TQlRecordList TNorvNav::GetCurRangeList(int level, bool editable) const

@@ -94,7 +94,6 @@ public:
     int32_t NumFeatures() const { return int32_t(m_conf.size()); }
 
 private:
-    bool NewDated(TNorvDataLevel level, double date, int32_t entwId);
     void ReadActFeat();
 
     TNorvTols m_tols;

@@ -158,45 +158,23 @@ bool TVKNav::NewRecord(int level, bool createEntw)
     return true;
 }
 
-bool TVKNav::AddDated(TVKDataLevel level, double date, int32_t entwId, const TQlPeriod &period)
-{
-    const int32_t parent = Record(LevelDef(level).parentLevel)->ID();
-    if (parent == -1 || !std::isfinite(date))
-        return false;
-    if (CountInPeriod(level, parent, LevelDef(level).orderColumn, period) != 0)
-        return false;
-    if (!NewRecord(level))
-        return false;
-    switch (level) {
-    case dlNom:
-        NomRec()->SetDate(date);
-        break;
-    case dlDaily:
-        DailyRec()->SetDate(date);
-        DailyRec()->SetEntwMasch(entwId);
-        break;
-    default:
-        WeeklyRec()->SetDate(date);
-        break;
-    }
-    Record(level)->SetParentID(parent);
-    SaveData(false);
-    return true;
-}
-
 bool TVKNav::NewNom(double date)
 {
-    return std::isfinite(date) && AddDated(dlNom, date, -1, QlDayPeriod(date));
+    return std::isfinite(date) && AddInPeriod(dlNom, QlDayPeriod(date), [&] { NomRec()->SetDate(date); });
 }
 
 bool TVKNav::NewDaily(double date, int32_t entwId)
 {
-    return std::isfinite(date) && AddDated(dlDaily, date, entwId, QlDayPeriod(date));
+    return std::isfinite(date) && AddInPeriod(dlDaily, QlDayPeriod(date), [&] {
+        DailyRec()->SetDate(date);
+        DailyRec()->SetEntwMasch(entwId);
+    });
 }
 
 bool TVKNav::NewWeekly(double date)
 {
-    return std::isfinite(date) && AddDated(dlWeekly, date, -1, QlWeekPeriod(std::floor(date)));
+    return std::isfinite(date)
+           && AddInPeriod(dlWeekly, QlWeekPeriod(std::floor(date)), [&] { WeeklyRec()->SetDate(date); });
 }
 
 // ---------------------------------------------------------------- lists

@@ -161,8 +161,6 @@ public:
     QStringList RangePlan(int level) const;
 
 private:
-    bool AddDated(TVKDataLevel level, double date, int32_t entwId, const TQlPeriod &period);
-
     TVKTols m_tols;
     TQlConfList m_featureDefs;
     // The processor id drawn together with the last unit id.
