@@ -4,6 +4,7 @@
 
 #include "qlmammo_export.h"
 #include "qldatarecord.h"
+#include "qldataset.h"
 #include "qlprocessor.h"
 
 #include <QString>

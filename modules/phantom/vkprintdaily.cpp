@@ -463,7 +463,7 @@ void TVKDailyPrintout::DrawChart(QlMetCanvas &canvas, int index, double top, dou
 {
     TDateChart &chart = *m_charts[size_t(index)];
     chart.SetDrawXDescription(false);
-    VKPrintChart(chart, canvas, {canvas.XSize() - 25, top, bottom, 25 - m_d / 2, 0, m_d}, ColouredCharts);
+    VKPrintChart(chart, canvas, {double(canvas.XSize() - 25), top, bottom, 25 - m_d / 2, 0, m_d}, ColouredCharts);
 }
 
 // ---------------------------------------------------------------------------

@@ -338,7 +338,7 @@ void TVKWeeklyPrintout::DrawPage(QlMetCanvas &canvas, const TVKMammo &unit)
 void TVKWeeklyPrintout::DrawChart(QlMetCanvas &canvas, int index, double top, double bottom, double k, double c,
                                   double topBorder)
 {
-    VKPrintChart(*m_charts[size_t(index)], canvas, {canvas.XSize(), top, bottom, k - c / 2, topBorder, c},
+    VKPrintChart(*m_charts[size_t(index)], canvas, {double(canvas.XSize()), top, bottom, k - c / 2, topBorder, c},
                  ColouredCharts);
 }
 
