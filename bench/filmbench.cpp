@@ -9,9 +9,10 @@
 //       pack; a few notes, a few deleted rows, some single measurements.
 //       --use makes FILE the program's database in the user's settings, so
 //       that the program shows the generated years.
-//   ql_filmbench run --db FILE [--runs 3]
+//   ql_filmbench run --db FILE [--runs 3] [--steps navigator,printouts,exchange]
 //       times the module's steps on a copy of FILE and SQLite's own work for
-//       the same rows, one tab-separated line per step (see benchcommon.h).
+//       the same rows, one tab-separated line per step (see benchcommon.h);
+//       --steps: only those groups.
 
 #include "benchcommon.h"
 
@@ -32,15 +33,12 @@
 #include "qlregistry.h"
 #include "qltdatetime.h"
 
-#include <QApplication>
 #include <QPixmap>
 #include <QSqlQuery>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlRecord>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
@@ -76,23 +74,16 @@ void fillStrip(TFVSteps &steps, double speedShift, double contrast, double fog, 
     }
 }
 
-void setupHome(const QTemporaryDir &home)
-{
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-}
-
 int generate(const QStringList &args)
 {
-    const QString out = argValue(args, QStringLiteral("--out"), QString());
-    const int years = argValue(args, QStringLiteral("--years"), QStringLiteral("10")).toInt();
-    const int groups = argValue(args, QStringLiteral("--groups"), QStringLiteral("2")).toInt();
-    const int configs = argValue(args, QStringLiteral("--configs"), QStringLiteral("10")).toInt();
-    Random random(argValue(args, QStringLiteral("--seed"), QStringLiteral("1")).toUInt());
-    if (out.isEmpty() || years < 1 || groups < 1 || configs < 1) {
-        std::fprintf(stderr, "usage: ql_filmbench generate --out FILE [--years N] [--groups N] [--configs N]\n");
+    GenerateArgs a;
+    if (!generateArgs(args, "ql_filmbench", "configs", 1, a))
         return 2;
-    }
+    const QString &out = a.out;
+    const int years = a.years;
+    const int groups = a.groups;
+    const int configs = a.count;
+    Random random(a.seed);
     QFile::remove(out);
     QFile::remove(out + QStringLiteral("-wal"));
     QFile::remove(out + QStringLiteral("-shm"));
@@ -226,22 +217,11 @@ int generate(const QStringList &args)
             fillStrip(single.Steps(), random.real(-1, 1), 1.0, 0.18, random);
             insertRecord(*singleTable, single);
         }
-        QlQuery query(QStringLiteral("Quil3"));
-        for (int32_t id : std::as_const(deleteActs)) {
-            query.setSql(QStringLiteral("update fvact set adeleted=1 where aid=:id:"));
-            query.setParam(0, id);
-            query.execSql();
-        }
-        query.setSql(QStringLiteral("update fvnum set ntgid=:g:, ntcid=:c:, ntnid=:n:, ntaid=:a:, nteid=:e:"));
-        query.setParam(QStringLiteral("g"), nextId[dlGroup]);
-        query.setParam(QStringLiteral("c"), nextId[dlComb]);
-        query.setParam(QStringLiteral("n"), nextId[dlNom]);
-        query.setParam(QStringLiteral("a"), nextId[dlAct]);
-        query.setParam(QStringLiteral("e"), nextId[dlSingle]);
-        query.execSql();
+        storeDeletedAndCounters(QStringLiteral("update fvact set adeleted=1 where aid=:id:"), deleteActs,
+                                QStringLiteral("update fvnum set ntgid=:g:, ntcid=:c:, ntnid=:n:, ntaid=:a:, nteid=:e:"),
+                                {nextId[dlGroup], nextId[dlComb], nextId[dlNom], nextId[dlAct], nextId[dlSingle]});
     });
-    QlDatabase::execSql(QStringLiteral("Quil3"), QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    QlDatabase::closeAll();
+    finishGenerated();
     std::fprintf(stderr, "film: %d groups, %d configurations, %d reference values, %d measurements\n", groups,
                  groups * configs, noms, acts);
     return 0;
@@ -257,31 +237,16 @@ QVector<TFVExportItem> allCombs()
     return combs;
 }
 
-void useFile(const QString &file)
-{
-    QlDatabase::closeAll();
-    QlDatabase::setDatabaseFile(file);
-    QlDatabase::connection(QStringLiteral("Quil3"));
-}
+// How SQLite reads the measurements of a reference value and the reference
+// values of a configuration.
+const QString ActRange = QStringLiteral("SELECT * FROM fvact WHERE ADeleted = 0 AND AFkNID = ? ORDER BY ADate, ANumber");
+const QString NomRange = QStringLiteral("SELECT * FROM fvnom WHERE NDeleted = 0 AND NFkCID = ? ORDER BY NDate");
 
-int run(const QStringList &args)
+// Opening the navigator (every level read and placed) and stepping
+// through configurations and reference values: 100 steps each, per step; at
+// the end of a level the walk goes back to its first row.
+void benchNavigator(int runs, const RawDb &raw, std::unique_ptr<TFVNav> &nav)
 {
-    const QString source = argValue(args, QStringLiteral("--db"), QString());
-    const int runs = argValue(args, QStringLiteral("--runs"), QStringLiteral("3")).toInt();
-    QTemporaryDir work;
-    setupHome(work);
-    const QString dbFile = work.filePath(QStringLiteral("film.sqlite"));
-    if (!QFile::copy(source, dbFile)) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
-        return 2;
-    }
-    useFile(dbFile);
-    RawDb raw(dbFile);
-    const QString actRange = QStringLiteral("SELECT * FROM fvact WHERE ADeleted = 0 AND AFkNID = ? ORDER BY ADate, ANumber");
-    const QString nomRange = QStringLiteral("SELECT * FROM fvnom WHERE NDeleted = 0 AND NFkCID = ? ORDER BY NDate");
-
-    // ---- Opening the navigator: every level read and placed.
-    std::unique_ptr<TFVNav> nav;
     const Measure open = measure(runs, [&] { nav.reset(); }, [&] { nav = std::make_unique<TFVNav>(QStringLiteral("Quil3")); });
     const int32_t firstComb = nav->CombID();
     const int32_t firstNom = nav->NomID();
@@ -289,206 +254,175 @@ int run(const QStringList &args)
         raw.readAll(QStringLiteral("SELECT * FROM fvgroup WHERE GrpDeleted = 0 ORDER BY GrpName COLLATE NOCASE"));
         raw.readAll(QStringLiteral("SELECT * FROM fvcomb WHERE CDeleted = 0 AND CFkGroup = ? ORDER BY CName COLLATE NOCASE"),
                     {nav->GroupID()});
-        raw.readAll(nomRange, {firstComb});
-        raw.readAll(actRange, {firstNom});
+        raw.readAll(NomRange, {firstComb});
+        raw.readAll(ActRange, {firstNom});
         raw.readAll(QStringLiteral("SELECT * FROM fvezm WHERE EmDeleted = 0 ORDER BY EmName COLLATE NOCASE, EmDate, EmTime"));
     });
     report(QStringLiteral("film: open the navigator"), open, openRaw);
 
-    // ---- Steps: 100 each, per step. At the end of a level the walk goes
-    // back to its first row.
-    auto stepLevel = [&](TFVDataLevel level) {
-        for (int i = 0; i < 100; ++i) {
-            const int32_t before = nav->Record(level)->ID();
-            nav->Next(level);
-            if (nav->Record(level)->ID() == before)
-                nav->First(level);
-        }
-    };
     QVector<int32_t> combIds;
     for (const TFVExportItem &item : FVCombList(QStringLiteral("Quil3"), nav->GroupID()))
         combIds.append(item.ID);
-    const Measure comb = measure(runs, [&] { nav->First(dlComb); }, [&] { stepLevel(dlComb); }, 100);
+    const Measure comb = measure(runs, [&] { nav->First(dlComb); }, [&] { walkForward(*nav, dlComb); }, 100);
     const Measure combRaw = measure(runs, {}, [&] {
         for (int i = 0; i < 100; ++i) {
             const int32_t cid = combIds.at(i % combIds.size());
-            QSqlQuery newest(raw.db());
-            newest.prepare(QStringLiteral("SELECT NID FROM fvnom WHERE NDeleted = 0 AND NFkCID = ? ORDER BY NDate DESC LIMIT 1"));
-            newest.addBindValue(cid);
-            newest.exec();
-            const int nid = newest.next() ? newest.value(0).toInt() : -1;
-            raw.readAll(nomRange, {cid});
-            raw.readAll(actRange, {nid});
+            const int32_t nid = raw.ids(QStringLiteral("SELECT NID FROM fvnom WHERE NDeleted = 0 AND NFkCID = ? "
+                                                       "ORDER BY NDate DESC LIMIT 1"), {cid}).value(0, -1);
+            raw.readAll(NomRange, {cid});
+            raw.readAll(ActRange, {nid});
         }
     }, 100);
     report(QStringLiteral("film: next configuration (per step)"), comb, combRaw);
 
     nav->First(dlComb);
-    QVector<int32_t> nomIds;
-    {
-        QSqlQuery q(raw.db());
-        q.exec(QStringLiteral("SELECT NID FROM fvnom WHERE NDeleted = 0 AND NFkCID = %1 ORDER BY NDate").arg(nav->CombID()));
-        while (q.next())
-            nomIds.append(q.value(0).toInt());
-    }
-    const Measure nom = measure(runs, [&] { nav->First(dlNom); }, [&] { stepLevel(dlNom); }, 100);
+    const QVector<int32_t> nomIds = raw.ids(QStringLiteral("SELECT NID FROM fvnom WHERE NDeleted = 0 AND NFkCID = ? ORDER BY NDate"),
+                                            {nav->CombID()});
+    const Measure nom = measure(runs, [&] { nav->First(dlNom); }, [&] { walkForward(*nav, dlNom); }, 100);
     const Measure nomRaw = measure(runs, {}, [&] {
         for (int i = 0; i < 100; ++i)
-            raw.readAll(actRange, {nomIds.at(i % nomIds.size())});
+            raw.readAll(ActRange, {nomIds.at(i % nomIds.size())});
     }, 100);
     report(QStringLiteral("film: next reference value (per step)"), nom, nomRaw);
+}
 
-    // ---- The trend chart of one reference value and the printouts of the
-    // first configuration over all its years, to PDF: the data part (reading
-    // and laying out pages) timed apart from the drawing.
+// The trend chart of one reference value and the printouts of the first
+// configuration over all its years, to PDF: the data part (reading and
+// laying out pages) timed apart from the drawing.
+void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &workDir)
+{
+    nav->First(dlNom);
+    const int32_t groupId = nav->GroupID();
+    const int32_t combId = nav->CombID();
+    const int32_t nomId = nav->NomID();
+    TFVTrendChart trend;
+    trend.resize(1200, 800);
+    trend.ReadGraphSettings();
+    const Measure chartData = measure(runs, {}, [&] { trend.FillChartGraphs(*nav); });
+    report(QStringLiteral("film: trend chart of one reference value (data)"), chartData,
+           measure(runs, {}, [&] { raw.readAll(ActRange, {nomId}); }));
+    const Measure chartDraw = measure(runs, {}, [&] {
+        if (trend.grab().isNull())
+            throw QlException(QStringLiteral("The trend chart was not drawn."));
+    });
+    report(QStringLiteral("film: trend chart of one reference value (drawing)"), chartDraw, Measure{});
+
+    double first = 0;
+    double last = 0;
     {
-        nav->First(dlNom);
-        const int32_t groupId = nav->GroupID();
-        const int32_t combId = nav->CombID();
-        const int32_t nomId = nav->NomID();
-        TFVTrendChart trend;
-        trend.resize(1200, 800);
-        trend.ReadGraphSettings();
-        const Measure chartData = measure(runs, {}, [&] { trend.FillChartGraphs(*nav); });
-        report(QStringLiteral("film: trend chart of one reference value (data)"), chartData,
-               measure(runs, {}, [&] { raw.readAll(actRange, {nomId}); }));
-        const Measure chartDraw = measure(runs, {}, [&] {
-            if (trend.grab().isNull())
-                throw QlException(QStringLiteral("The trend chart was not drawn."));
-        });
-        report(QStringLiteral("film: trend chart of one reference value (drawing)"), chartDraw, Measure{});
-
-        double first = 0;
-        double last = 0;
-        {
-            QSqlQuery range(raw.db());
-            range.prepare(QStringLiteral("SELECT min(ADate), max(ADate) FROM fvact WHERE ADeleted = 0 AND AFkCID = ?"));
-            range.addBindValue(combId);
-            if (range.exec() && range.next()) {
-                first = range.value(0).toDouble();
-                last = range.value(1).toDouble();
-            }
+        QSqlQuery range(raw.db());
+        range.prepare(QStringLiteral("SELECT min(ADate), max(ADate) FROM fvact WHERE ADeleted = 0 AND AFkCID = ?"));
+        range.addBindValue(combId);
+        if (range.exec() && range.next()) {
+            first = range.value(0).toDouble();
+            last = range.value(1).toDouble();
         }
-        const QDate firstDay = QlTDateTime::toDate(first);
-        const QDate lastDay = QlTDateTime::toDate(last);
-        const QDate monthStart = QDate(lastDay.year(), lastDay.month(), 1).addMonths(-11);
-        // What SQLite needs to read the printouts' measurements.
-        auto rawRange = [&](double from, double to) {
-            return measure(runs, {}, [&] {
-                raw.readAll(QStringLiteral("SELECT * FROM fvnom WHERE NDeleted = 0 AND NFkCID = ? ORDER BY NDate"), {combId});
-                raw.readAll(QStringLiteral("SELECT * FROM fvact WHERE ADeleted = 0 AND AFkCID = ? AND ADate >= ? AND ADate < ? "
-                                           "ORDER BY ADate, ANumber"),
-                            {combId, from, to + 1});
-            });
-        };
-        const QString pdfDir = work.filePath(QStringLiteral("pdf"));
-        QDir().mkpath(pdfDir);
-        auto toPdf = [&](TFVPrintForm &form, const QString &name) {
-            const QString file = QDir(pdfDir).filePath(name);
-            QFile::remove(file);
-            form.FVPrintFrame1->PrintPreview1->SaveToPdf(file);
-            if (QFileInfo(file).size() <= 0)
-                throw QlException(QStringLiteral("%1 was not written.").arg(name));
-        };
-
-        auto setTrend = [&](TFVTrendPrintout &p) {
-            p.GroupID = groupId;
-            p.Comb1ID = combId;
-            p.Comb2ID = combId;
-            p.FromDate = firstDay;
-            p.ToDate = lastDay;
-            for (int f = 0; f < 3; ++f)
-                p.Features[f] = true;
-        };
-        const Measure trendData = measure(runs, {}, [&] {
-            TFVTrendPrintout p(QlDatabase::DatabaseName);
-            setTrend(p);
-            p.GenerateLists();
-            p.PageCount();
-        });
-        report(QStringLiteral("film: trend printout, all years (data)"), trendData, rawRange(first, last));
-        std::unique_ptr<TFVPrintChartForm> trendForm;
-        const Measure trendDraw = measure(runs, [&] {
-            trendForm = std::make_unique<TFVPrintChartForm>();
-            setTrend(trendForm->Printout());
-            trendForm->FormShow();
-        }, [&] { toPdf(*trendForm, QStringLiteral("trend.pdf")); });
-        report(QStringLiteral("film: trend printout, all years (drawing, PDF of %1 pages)")
-                   .arg(trendForm->FVPrintFrame1->PrintPreview1->PageCount()),
-               trendDraw, Measure{});
-        trendForm.reset();
-
-        auto setTable = [&](TFVTablePrintout &p) {
-            p.GroupID = groupId;
-            p.Comb1ID = combId;
-            p.Comb2ID = combId;
-            p.FromDate = first;
-            p.ToDate = last;
-            p.TableType = 6;   // every measurement with its reference value
-        };
-        std::unique_ptr<TFVPrintTabForm> tableForm;
-        const Measure tableData = measure(runs, [&] { tableForm.reset(); }, [&] {
-            tableForm = std::make_unique<TFVPrintTabForm>();
-            setTable(tableForm->Printout());
-            tableForm->Prepare();
-            tableForm->FormShow();
-        });
-        report(QStringLiteral("film: table printout, all years (data)"), tableData, rawRange(first, last));
-        const Measure tableDraw = measure(runs, {}, [&] { toPdf(*tableForm, QStringLiteral("table.pdf")); });
-        report(QStringLiteral("film: table printout, all years (drawing, PDF of %1 pages)")
-                   .arg(tableForm->FVPrintFrame1->PrintPreview1->PageCount()),
-               tableDraw, Measure{});
-        tableForm.reset();
-
-        auto setMonth = [&](TFVMonthPrintout &p) {
-            p.GroupID = groupId;
-            p.Comb1ID = combId;
-            p.Comb2ID = combId;
-            p.StartMonth = monthStart;
-            p.Months = 12;
-        };
-        std::unique_ptr<TFVPrintMonthForm> monthForm;
-        const Measure monthData = measure(runs, [&] { monthForm.reset(); }, [&] {
-            monthForm = std::make_unique<TFVPrintMonthForm>();
-            setMonth(monthForm->Printout());
-            monthForm->FormShow();
-        });
-        report(QStringLiteral("film: monthly form, 12 months (data)"), monthData,
-               rawRange(QlTDateTime::fromDateTime(QDateTime(monthStart, QTime(0, 0))), last));
-        const Measure monthDraw = measure(runs, {}, [&] { toPdf(*monthForm, QStringLiteral("month.pdf")); });
-        report(QStringLiteral("film: monthly form, 12 months (drawing, PDF of %1 pages)")
-                   .arg(monthForm->FVPrintFrame1->PrintPreview1->PageCount()),
-               monthDraw, Measure{});
-        monthForm.reset();
-        nav->First(dlComb);
     }
-
-    // Measurements: walked back from the newest, within the reference
-    // value of the configuration that has the most measurements.
-    int32_t biggest = -1;
-    {
-        QSqlQuery q(raw.db());
-        q.exec(QStringLiteral("SELECT AFkNID FROM fvact WHERE ADeleted = 0 AND AFkCID = %1 GROUP BY AFkNID "
-                              "ORDER BY count(*) DESC LIMIT 1").arg(nav->CombID()));
-        if (q.next())
-            biggest = q.value(0).toInt();
-    }
-    nav->GotoID(dlNom, biggest);
-    auto stepBack = [&] {
-        for (int i = 0; i < 100; ++i) {
-            const int32_t before = nav->ActID();
-            nav->Prior(dlAct);
-            if (nav->ActID() == before)
-                nav->Last(dlAct);
-        }
+    const QDate firstDay = QlTDateTime::toDate(first);
+    const QDate lastDay = QlTDateTime::toDate(last);
+    const QDate monthStart = QDate(lastDay.year(), lastDay.month(), 1).addMonths(-11);
+    // What SQLite needs to read the printouts' measurements.
+    auto rawRange = [&](double from, double to) {
+        return measure(runs, {}, [&] {
+            raw.readAll(QStringLiteral("SELECT * FROM fvnom WHERE NDeleted = 0 AND NFkCID = ? ORDER BY NDate"), {combId});
+            raw.readAll(QStringLiteral("SELECT * FROM fvact WHERE ADeleted = 0 AND AFkCID = ? AND ADate >= ? AND ADate < ? "
+                                       "ORDER BY ADate, ANumber"),
+                        {combId, from, to + 1});
+        });
     };
-    QVector<int32_t> actIds;
-    {
-        QSqlQuery q(raw.db());
-        q.exec(QStringLiteral("SELECT AID FROM fvact WHERE ADeleted = 0 AND AFkNID = %1 ORDER BY ADate, ANumber").arg(nav->NomID()));
-        while (q.next())
-            actIds.append(q.value(0).toInt());
-    }
+    const QString pdfDir = QDir(workDir).filePath(QStringLiteral("pdf"));
+    QDir().mkpath(pdfDir);
+    auto toPdf = [&](TFVPrintForm &form, const QString &name) {
+        const QString file = QDir(pdfDir).filePath(name);
+        QFile::remove(file);
+        form.FVPrintFrame1->PrintPreview1->SaveToPdf(file);
+        if (QFileInfo(file).size() <= 0)
+            throw QlException(QStringLiteral("%1 was not written.").arg(name));
+    };
+
+    auto setTrend = [&](TFVTrendPrintout &p) {
+        p.GroupID = groupId;
+        p.Comb1ID = combId;
+        p.Comb2ID = combId;
+        p.FromDate = firstDay;
+        p.ToDate = lastDay;
+        for (int f = 0; f < 3; ++f)
+            p.Features[f] = true;
+    };
+    const Measure trendData = measure(runs, {}, [&] {
+        TFVTrendPrintout p(QlDatabase::DatabaseName);
+        setTrend(p);
+        p.GenerateLists();
+        p.PageCount();
+    });
+    report(QStringLiteral("film: trend printout, all years (data)"), trendData, rawRange(first, last));
+    std::unique_ptr<TFVPrintChartForm> trendForm;
+    const Measure trendDraw = measure(runs, [&] {
+        trendForm = std::make_unique<TFVPrintChartForm>();
+        setTrend(trendForm->Printout());
+        trendForm->FormShow();
+    }, [&] { toPdf(*trendForm, QStringLiteral("trend.pdf")); });
+    report(QStringLiteral("film: trend printout, all years (drawing, PDF of %1 pages)")
+               .arg(trendForm->FVPrintFrame1->PrintPreview1->PageCount()),
+           trendDraw, Measure{});
+    trendForm.reset();
+
+    auto setTable = [&](TFVTablePrintout &p) {
+        p.GroupID = groupId;
+        p.Comb1ID = combId;
+        p.Comb2ID = combId;
+        p.FromDate = first;
+        p.ToDate = last;
+        p.TableType = 6;   // every measurement with its reference value
+    };
+    std::unique_ptr<TFVPrintTabForm> tableForm;
+    const Measure tableData = measure(runs, [&] { tableForm.reset(); }, [&] {
+        tableForm = std::make_unique<TFVPrintTabForm>();
+        setTable(tableForm->Printout());
+        tableForm->Prepare();
+        tableForm->FormShow();
+    });
+    report(QStringLiteral("film: table printout, all years (data)"), tableData, rawRange(first, last));
+    const Measure tableDraw = measure(runs, {}, [&] { toPdf(*tableForm, QStringLiteral("table.pdf")); });
+    report(QStringLiteral("film: table printout, all years (drawing, PDF of %1 pages)")
+               .arg(tableForm->FVPrintFrame1->PrintPreview1->PageCount()),
+           tableDraw, Measure{});
+    tableForm.reset();
+
+    auto setMonth = [&](TFVMonthPrintout &p) {
+        p.GroupID = groupId;
+        p.Comb1ID = combId;
+        p.Comb2ID = combId;
+        p.StartMonth = monthStart;
+        p.Months = 12;
+    };
+    std::unique_ptr<TFVPrintMonthForm> monthForm;
+    const Measure monthData = measure(runs, [&] { monthForm.reset(); }, [&] {
+        monthForm = std::make_unique<TFVPrintMonthForm>();
+        setMonth(monthForm->Printout());
+        monthForm->FormShow();
+    });
+    report(QStringLiteral("film: monthly form, 12 months (data)"), monthData,
+           rawRange(QlTDateTime::fromDateTime(QDateTime(monthStart, QTime(0, 0))), last));
+    const Measure monthDraw = measure(runs, {}, [&] { toPdf(*monthForm, QStringLiteral("month.pdf")); });
+    report(QStringLiteral("film: monthly form, 12 months (drawing, PDF of %1 pages)")
+               .arg(monthForm->FVPrintFrame1->PrintPreview1->PageCount()),
+           monthDraw, Measure{});
+    monthForm.reset();
+    nav->First(dlComb);
+}
+
+// Measurements: walked back from the newest, within the reference value of
+// the configuration that has the most measurements; then the same in
+// measurement mode, over all measurements of the configuration.
+void benchMeasurements(int runs, const RawDb &raw, TFVNav *nav)
+{
+    const int32_t biggest = raw.ids(QStringLiteral("SELECT AFkNID FROM fvact WHERE ADeleted = 0 AND AFkCID = ? GROUP BY AFkNID "
+                                                   "ORDER BY count(*) DESC LIMIT 1"), {nav->CombID()}).value(0, -1);
+    nav->GotoID(dlNom, biggest);
+    auto stepBack = [&] { walkBack(*nav, dlAct); };
+    const QVector<int32_t> actIds = raw.ids(QStringLiteral("SELECT AID FROM fvact WHERE ADeleted = 0 AND AFkNID = ? "
+                                                           "ORDER BY ADate, ANumber"), {nav->NomID()});
     const Measure act = measure(runs, [&] { nav->Last(dlAct); }, stepBack, 100);
     auto rawActs = [&](const QVector<int32_t> &ids) {
         return measure(runs, {}, [&] {
@@ -505,20 +439,17 @@ int run(const QStringList &args)
                     {nav->CombID()});
     });
     report(QStringLiteral("film: measurement mode on"), mode, modeRaw);
-    QVector<int32_t> combActs;
-    {
-        QSqlQuery q(raw.db());
-        q.exec(QStringLiteral("SELECT AID FROM fvact WHERE ADeleted = 0 AND AFkCID = %1 ORDER BY ADate, AFkNID").arg(nav->CombID()));
-        while (q.next())
-            combActs.append(q.value(0).toInt());
-    }
+    const QVector<int32_t> combActs = raw.ids(QStringLiteral("SELECT AID FROM fvact WHERE ADeleted = 0 AND AFkCID = ? "
+                                                             "ORDER BY ADate, AFkNID"), {nav->CombID()});
     const Measure modeAct = measure(runs, [&] { nav->Last(dlAct); }, stepBack, 100);
     report(QStringLiteral("film: previous measurement, measurement mode (per step, %1 rows)").arg(combActs.size()),
            modeAct, rawActs(combActs));
     nav->SetCombActMode(false);
-    nav.reset();
+}
 
-    // ---- Export of every configuration, ten years.
+// Export of every configuration, ten years, and its import.
+void benchFilmExchange(int runs, const RawDb &raw, const RunCopy &copy)
+{
     const QVector<TFVExportItem> combs = allCombs();
     QStringList combNames;
     for (const TFVExportItem &item : combs)
@@ -542,7 +473,7 @@ int run(const QStringList &args)
     steps.readHeader = [&](const QString &container) { info = FVReadFileHeader(container); };
     steps.loadContainer = [&](const QString &container, const QString &dir) {
         FVExtractContainer(container, dir);
-        loaded = std::make_unique<TFVImportSource>(FVLoadContainerSource(dir, info.FileVersion));
+        loaded = std::make_unique<TFVImportSource>(FVLoadContainerSource(dir, info.FormatNumber));
     };
     steps.runImport = [&] {
         TFVImportMerger merger(QStringLiteral("Quil3"));
@@ -552,8 +483,28 @@ int run(const QStringList &args)
         merger.Run(*loaded, options);
     };
     steps.dropLoaded = [&] { loaded.reset(); };
-    steps.useFile = [](const QString &file) { useFile(file); };
-    QlBench::benchExchange(runs, raw, work.path(), dbFile, steps);
+    benchExchange(runs, raw, copy.dir(), copy.dbFile(), steps);
+}
+
+
+int run(const QStringList &args)
+{
+    const RunCopy copy(args, QStringLiteral("film.sqlite"));
+    const int runs = copy.runs();
+    RawDb raw(copy.dbFile());
+    const bool navigator = stepsWanted(args, "navigator");
+    std::unique_ptr<TFVNav> nav;
+    if (navigator)
+        benchNavigator(runs, raw, nav);
+    else
+        nav = std::make_unique<TFVNav>(QStringLiteral("Quil3"));
+    if (stepsWanted(args, "printouts"))
+        benchPrintouts(runs, raw, nav.get(), copy.dir());
+    if (navigator)
+        benchMeasurements(runs, raw, nav.get());
+    nav.reset();
+    if (stepsWanted(args, "exchange"))
+        benchFilmExchange(runs, raw, copy);
     return 0;
 }
 
@@ -577,26 +528,17 @@ void useAsProgramDatabase(const QString &file, const QByteArray &configHome, con
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    // The user's own settings, before the bench puts its own in their place.
     const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-    QTemporaryDir home;
-    setupHome(home);
-    try {
-        if (args.value(1) == u"generate") {
-            const int result = generate(args);
-            if (result == 0 && args.contains(QStringLiteral("--use")))
-                useAsProgramDatabase(argValue(args, QStringLiteral("--out"), QString()), configHome, dataHome);
-            return result;
-        }
-        if (args.value(1) == u"run")
-            return run(args);
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    std::fprintf(stderr, "usage: ql_filmbench generate|run ...\n");
-    return 2;
+    QlBench::Commands commands;
+    commands.usage = "ql_filmbench generate|run ...";
+    commands.generate = [&](const QStringList &args) {
+        const int result = generate(args);
+        if (result == 0 && args.contains(QStringLiteral("--use")))
+            useAsProgramDatabase(argValue(args, QStringLiteral("--out"), QString()), configHome, dataHome);
+        return result;
+    };
+    commands.run = run;
+    return benchMain(argc, argv, commands);
 }

@@ -7,9 +7,9 @@
 //       per film pack (every two to four months), a daily test each working
 //       day and a weekly test each Monday, with drifting step and aluminium
 //       wedges, a few notes and a few deleted tests.
-//   ql_phantombench run --db FILE [--runs 3]
+//   ql_phantombench run --db FILE [--runs 3] [--steps navigator,exchange]
 //       times the module's steps on a copy of FILE against SQLite's own work
-//       for the same rows (see benchcommon.h).
+//       for the same rows (see benchcommon.h); --steps: only those groups.
 
 #include "benchcommon.h"
 
@@ -22,11 +22,9 @@
 #include "vkrecords.h"
 #include "vktestrecords.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
@@ -52,16 +50,14 @@ template <typename Steps> void fillWedge(Steps &steps, int count, double shift, 
 
 int generate(const QStringList &args)
 {
-    const QString out = argValue(args, QStringLiteral("--out"), QString());
-    const int years = argValue(args, QStringLiteral("--years"), QStringLiteral("10")).toInt();
-    const int groups = argValue(args, QStringLiteral("--groups"), QStringLiteral("2")).toInt();
-    const int units = argValue(args, QStringLiteral("--units"), QStringLiteral("10")).toInt();
-    Random random(argValue(args, QStringLiteral("--seed"), QStringLiteral("2")).toUInt());
-    if (out.isEmpty() || years < 1 || groups < 1 || units < 1) {
-        std::fprintf(stderr, "usage: ql_phantombench generate --out FILE [--years N] [--groups N] [--units N]\n");
+    GenerateArgs a;
+    if (!generateArgs(args, "ql_phantombench", "units", 2, a))
         return 2;
-    }
-    QlDatabase::setDatabaseFile(out);
+    const int groups = a.groups;
+    const int units = a.count;
+    Random random(a.seed);
+    QlDatabase::setDatabaseFile(a.out);
+    const int years = a.years;
 
     const QDate last(2026, 6, 30);
     const QDate first = last.addYears(-years).addDays(1);
@@ -183,23 +179,11 @@ int generate(const QStringList &args)
                 }
             }
         }
-        QlQuery query(QStringLiteral("Quil3"));
-        for (int32_t id : std::as_const(deleteDailies)) {
-            query.setSql(QStringLiteral("update mad set mddeleted=1 where mdid=:id:"));
-            query.setParam(0, id);
-            query.execSql();
-        }
-        query.setSql(QStringLiteral("update manum set ntgid=:g:, ntmid=:m:, ntnid=:n:, ntdid=:d:, ntwid=:w:, nteid=:e:"));
-        query.setParam(QStringLiteral("g"), nextId[Group]);
-        query.setParam(QStringLiteral("m"), nextId[Unit]);
-        query.setParam(QStringLiteral("n"), nextId[Nom]);
-        query.setParam(QStringLiteral("d"), nextId[Daily]);
-        query.setParam(QStringLiteral("w"), nextId[Weekly]);
-        query.setParam(QStringLiteral("e"), nextId[Entw]);
-        query.execSql();
+        storeDeletedAndCounters(QStringLiteral("update mad set mddeleted=1 where mdid=:id:"), deleteDailies,
+                                QStringLiteral("update manum set ntgid=:g:, ntmid=:m:, ntnid=:n:, ntdid=:d:, ntwid=:w:, nteid=:e:"),
+                                QVector<int32_t>(std::begin(nextId), std::end(nextId)));
     });
-    QlDatabase::execSql(QStringLiteral("Quil3"), QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    QlDatabase::closeAll();
+    finishGenerated();
     std::fprintf(stderr, "phantom: %d groups, %d units, %d reference values, %d daily and %d weekly tests\n",
                  groups, groups * units, noms, dailies, weeklies);
     return 0;
@@ -207,41 +191,16 @@ int generate(const QStringList &args)
 
 // ---------------------------------------------------------------- run
 
-void useFile(const QString &file)
-{
-    QlDatabase::closeAll();
-    QlDatabase::setDatabaseFile(file);
-    QlDatabase::connection(QStringLiteral("Quil3"));
-}
+// How SQLite reads the tests of a reference value and the reference values
+// of a unit.
+const QString DailyRange = QStringLiteral("SELECT * FROM mad WHERE MdDeleted = 0 AND MdFkMnID = ? ORDER BY MdDate");
+const QString WeeklyRange = QStringLiteral("SELECT * FROM maw WHERE MwDeleted = 0 AND MwFkMnID = ? ORDER BY MwDate");
+const QString NomRange = QStringLiteral("SELECT * FROM man WHERE MnDeleted = 0 AND MnFkmaID = ? ORDER BY MnDate");
 
-QVector<int32_t> idsOf(const RawDb &raw, const QString &sql)
+// Opening the navigator (every level read and placed) and stepping through
+// units, reference values and daily tests: 100 steps each, per step.
+void benchNavigator(int runs, const RawDb &raw)
 {
-    QVector<int32_t> ids;
-    QSqlQuery query(raw.db());
-    query.exec(sql);
-    while (query.next())
-        ids.append(query.value(0).toInt());
-    return ids;
-}
-
-int run(const QStringList &args)
-{
-    const QString source = argValue(args, QStringLiteral("--db"), QString());
-    const int runs = argValue(args, QStringLiteral("--runs"), QStringLiteral("3")).toInt();
-    QTemporaryDir work;
-    qputenv("XDG_CONFIG_HOME", work.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", work.filePath(QStringLiteral("data")).toUtf8());
-    const QString dbFile = work.filePath(QStringLiteral("phantom.sqlite"));
-    if (!QFile::copy(source, dbFile)) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
-        return 2;
-    }
-    useFile(dbFile);
-    RawDb raw(dbFile);
-    const QString dailyRange = QStringLiteral("SELECT * FROM mad WHERE MdDeleted = 0 AND MdFkMnID = ? ORDER BY MdDate");
-    const QString weeklyRange = QStringLiteral("SELECT * FROM maw WHERE MwDeleted = 0 AND MwFkMnID = ? ORDER BY MwDate");
-    const QString nomRange = QStringLiteral("SELECT * FROM man WHERE MnDeleted = 0 AND MnFkmaID = ? ORDER BY MnDate");
-
     std::unique_ptr<TVKNav> nav;
     const Measure open = measure(runs, [&] { nav.reset(); }, [&] { nav = std::make_unique<TVKNav>(QStringLiteral("Quil3")); });
     const Measure openRaw = measure(runs, {}, [&] {
@@ -250,74 +209,61 @@ int run(const QStringList &args)
                     {nav->GroupRec()->ID()});
         raw.readAll(QStringLiteral("SELECT * FROM maem WHERE MeDeleted = 0 AND MeFkmaid = ? ORDER BY MeName COLLATE NOCASE"),
                     {nav->MammoRec()->ID()});
-        raw.readAll(nomRange, {nav->MammoRec()->ID()});
-        raw.readAll(dailyRange, {nav->NomRec()->ID()});
-        raw.readAll(weeklyRange, {nav->NomRec()->ID()});
+        raw.readAll(NomRange, {nav->MammoRec()->ID()});
+        raw.readAll(DailyRange, {nav->NomRec()->ID()});
+        raw.readAll(WeeklyRange, {nav->NomRec()->ID()});
     });
     report(QStringLiteral("phantom: open the navigator"), open, openRaw);
 
-    auto stepLevel = [&](TVKDataLevel level) {
-        for (int i = 0; i < 100; ++i) {
-            const int32_t before = nav->Record(level)->ID();
-            nav->Next(level);
-            if (nav->Record(level)->ID() == before)
-                nav->First(level);
-        }
-    };
-    const QVector<int32_t> units = idsOf(raw, QStringLiteral("SELECT MaID FROM maanl WHERE MaDeleted = 0 AND MaFkmgID = %1")
-                                                  .arg(nav->GroupRec()->ID()));
-    const Measure unit = measure(runs, [&] { nav->First(dlMammo); }, [&] { stepLevel(dlMammo); }, 100);
+    const QVector<int32_t> units = raw.ids(QStringLiteral("SELECT MaID FROM maanl WHERE MaDeleted = 0 AND MaFkmgID = ?"),
+                                           {nav->GroupRec()->ID()});
+    const Measure unit = measure(runs, [&] { nav->First(dlMammo); }, [&] { walkForward(*nav, dlMammo); }, 100);
     const Measure unitRaw = measure(runs, {}, [&] {
         for (int i = 0; i < 100; ++i) {
             const int32_t ma = units.at(i % units.size());
-            const QVector<int32_t> noms = idsOf(raw, QStringLiteral("SELECT MnID FROM man WHERE MnDeleted = 0 AND MnFkmaID = %1 "
-                                                                    "ORDER BY MnDate DESC LIMIT 1").arg(ma));
+            const QVector<int32_t> noms = raw.ids(QStringLiteral("SELECT MnID FROM man WHERE MnDeleted = 0 AND MnFkmaID = ? "
+                                                                 "ORDER BY MnDate DESC LIMIT 1"), {ma});
             raw.readAll(QStringLiteral("SELECT * FROM maem WHERE MeDeleted = 0 AND MeFkmaid = ? ORDER BY MeName COLLATE NOCASE"), {ma});
-            raw.readAll(nomRange, {ma});
-            raw.readAll(dailyRange, {noms.value(0, -1)});
-            raw.readAll(weeklyRange, {noms.value(0, -1)});
+            raw.readAll(NomRange, {ma});
+            raw.readAll(DailyRange, {noms.value(0, -1)});
+            raw.readAll(WeeklyRange, {noms.value(0, -1)});
         }
     }, 100);
     report(QStringLiteral("phantom: next unit (per step)"), unit, unitRaw);
 
     nav->First(dlMammo);
-    const QVector<int32_t> noms = idsOf(raw, QStringLiteral("SELECT MnID FROM man WHERE MnDeleted = 0 AND MnFkmaID = %1")
-                                                 .arg(nav->MammoRec()->ID()));
-    const Measure nom = measure(runs, [&] { nav->First(dlNom); }, [&] { stepLevel(dlNom); }, 100);
+    const QVector<int32_t> noms = raw.ids(QStringLiteral("SELECT MnID FROM man WHERE MnDeleted = 0 AND MnFkmaID = ?"),
+                                          {nav->MammoRec()->ID()});
+    const Measure nom = measure(runs, [&] { nav->First(dlNom); }, [&] { walkForward(*nav, dlNom); }, 100);
     const Measure nomRaw = measure(runs, {}, [&] {
         for (int i = 0; i < 100; ++i) {
-            raw.readAll(dailyRange, {noms.at(i % noms.size())});
-            raw.readAll(weeklyRange, {noms.at(i % noms.size())});
+            raw.readAll(DailyRange, {noms.at(i % noms.size())});
+            raw.readAll(WeeklyRange, {noms.at(i % noms.size())});
         }
     }, 100);
     report(QStringLiteral("phantom: next reference value (per step)"), nom, nomRaw);
 
     // Daily tests: walked back from the newest, within the unit's
     // reference value with the most tests.
-    const QVector<int32_t> biggest = idsOf(raw, QStringLiteral("SELECT MdFkMnID FROM mad, man WHERE MdDeleted = 0 AND MdFkMnID = MnID "
-                                                               "AND MnFkmaID = %1 GROUP BY MdFkMnID ORDER BY count(*) DESC LIMIT 1")
-                                                    .arg(nav->MammoRec()->ID()));
+    const QVector<int32_t> biggest = raw.ids(QStringLiteral("SELECT MdFkMnID FROM mad, man WHERE MdDeleted = 0 AND MdFkMnID = MnID "
+                                                            "AND MnFkmaID = ? GROUP BY MdFkMnID ORDER BY count(*) DESC LIMIT 1"),
+                                             {nav->MammoRec()->ID()});
     nav->GotoID(dlNom, biggest.value(0, -1));
-    const QVector<int32_t> dailies = idsOf(raw, QStringLiteral("SELECT MdID FROM mad WHERE MdDeleted = 0 AND MdFkMnID = %1")
-                                                    .arg(nav->NomRec()->ID()));
-    const Measure daily = measure(runs, [&] { nav->Last(dlDaily); }, [&] {
-        for (int i = 0; i < 100; ++i) {
-            const int32_t before = nav->DailyRec()->ID();
-            nav->Prior(dlDaily);
-            if (nav->DailyRec()->ID() == before)
-                nav->Last(dlDaily);
-        }
-    }, 100);
+    const QVector<int32_t> dailies = raw.ids(QStringLiteral("SELECT MdID FROM mad WHERE MdDeleted = 0 AND MdFkMnID = ?"),
+                                             {nav->NomRec()->ID()});
+    const Measure daily = measure(runs, [&] { nav->Last(dlDaily); }, [&] { walkBack(*nav, dlDaily); }, 100);
     const Measure dailyRaw = measure(runs, {}, [&] {
         for (int i = 0; i < 100; ++i)
             raw.readAll(QStringLiteral("SELECT * FROM mad WHERE MdID = ?"), {dailies.at(i % dailies.size())});
     }, 100);
     report(QStringLiteral("phantom: previous daily test (per step, %1 rows)").arg(dailies.size()), daily, dailyRaw);
-    nav.reset();
+}
 
-    // ---- Export of every unit, ten years.
+// Export of every unit, ten years, and its import.
+void benchPhantomExchange(int runs, const RawDb &raw, const RunCopy &copy)
+{
     QVector<TVKExportItem> all;
-    for (int32_t group : idsOf(raw, QStringLiteral("SELECT MgID FROM mag WHERE MgDeleted = 0")))
+    for (int32_t group : raw.ids(QStringLiteral("SELECT MgID FROM mag WHERE MgDeleted = 0")))
         all += VKUnitList(QStringLiteral("Quil3"), group);
     QStringList names;
     for (const TVKExportItem &item : all)
@@ -356,8 +302,18 @@ int run(const QStringList &args)
         merger.Run(*loaded, options);
     };
     steps.dropLoaded = [&] { loaded.reset(); };
-    steps.useFile = [](const QString &file) { useFile(file); };
-    QlBench::benchExchange(runs, raw, work.path(), dbFile, steps);
+    benchExchange(runs, raw, copy.dir(), copy.dbFile(), steps);
+}
+
+
+int run(const QStringList &args)
+{
+    const RunCopy copy(args, QStringLiteral("phantom.sqlite"));
+    RawDb raw(copy.dbFile());
+    if (stepsWanted(args, "navigator"))
+        benchNavigator(copy.runs(), raw);
+    if (stepsWanted(args, "exchange"))
+        benchPhantomExchange(copy.runs(), raw, copy);
     return 0;
 }
 
@@ -365,21 +321,5 @@ int run(const QStringList &args)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    try {
-        if (args.value(1) == u"generate")
-            return generate(args);
-        if (args.value(1) == u"run")
-            return run(args);
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    std::fprintf(stderr, "usage: ql_phantombench generate|run ...\n");
-    return 2;
+    return benchMain(argc, argv, {"ql_phantombench generate|run ...", generate, run});
 }

@@ -6,7 +6,6 @@
 #include "globals.h"
 #include "hostdialogs.h"
 #include "logging.h"
-#include "mdmessagedlg.h"
 #include "qldatabase.h"
 
 #include <QApplication>
@@ -50,12 +49,9 @@ qint64 trailingNumber(const QString &text)
 
 } // namespace
 
-TDBRebuildDialog::TDBRebuildDialog(QWidget *parent) : QDialog(parent)
+TDBRebuildDialog::TDBRebuildDialog(QWidget *parent)
+    : TMaintenanceDialog(QStringLiteral("DBRebuildDialog"), QStringLiteral("Quillane - Database check"), parent)
 {
-    setObjectName(QStringLiteral("DBRebuildDialog"));
-    setWindowTitle(QStringLiteral("Quillane - Database check"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
 
     auto *layout = new QVBoxLayout(this);
     Label1 = new QLabel(
@@ -107,9 +103,6 @@ TDBRebuildDialog::TDBRebuildDialog(QWidget *parent) : QDialog(parent)
     connect(Button1, &QPushButton::clicked, this, &TDBRebuildDialog::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_message = [](const QString &text, TMsgDlgType type, uint16_t buttons) {
-        return MessageDlg(text, type, buttons, 0);
-    };
     m_run = [](const TRbldCallbacks &callbacks) {
         TTableCheck::Instance().Run(QlDatabase::AliasName, true, rmRebuildErrors, true, callbacks);
     };
@@ -152,26 +145,6 @@ QStringList TDBRebuildDialog::reportLines() const
     return lines;
 }
 
-int TDBRebuildDialog::message(const QString &text, TMsgDlgType type, uint16_t buttons)
-{
-    const bool busy = m_busy;
-    setBusy(false);
-    const int answer = m_message ? m_message(text, type, buttons) : int(mrOk);
-    setBusy(busy);
-    return answer;
-}
-
-void TDBRebuildDialog::setBusy(bool busy)
-{
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
-
 int TDBRebuildDialog::TableProgressValue(const TRbldTableProgress &report)
 {
     qint64 value = report.percent;
@@ -212,10 +185,8 @@ TRbldCallbacks TDBRebuildDialog::callbacks()
     callbacks.databaseProgress = [this](const TRbldProgress &report) { return DatabaseProgress(report); };
     callbacks.tableProgress = [this](const TRbldTableProgress &report) { return TableProgress(report); };
     callbacks.askPassword = [this](const QString &table, const QStringList &keys, quint32 code) {
-        const bool busy = m_busy;
-        setBusy(false);
-        const TPxPasswordAnswer answer = AskMasterPassword(this, table, keys, code);
-        setBusy(busy);
+        const TPxPasswordAnswer answer =
+            withoutBusy([&] { return AskMasterPassword(this, table, keys, code); });
         TRbldPasswordAnswer result;
         result.result = answer.result == TPxPasswordAnswer::Accepted  ? TRbldPasswordAnswer::Accepted
                         : answer.result == TPxPasswordAnswer::Aborted ? TRbldPasswordAnswer::Aborted
@@ -228,11 +199,7 @@ TRbldCallbacks TDBRebuildDialog::callbacks()
         return message(question, mtConfirmation, mbSet(mbYes) | mbSet(mbNo)) == mrYes;
     };
     callbacks.askBackupDirectory = [this](const QString &) {
-        const bool busy = m_busy;
-        setBusy(false);
-        const QString directory = QFileDialog::getExistingDirectory(this);
-        setBusy(busy);
-        return directory;
+        return withoutBusy([this] { return QFileDialog::getExistingDirectory(this); });
     };
     callbacks.showMessage = [this](const QString &text) { message(text, mtCustom, mbSet(mbOK)); };
     return callbacks;

@@ -2,10 +2,9 @@
 #ifndef QL_DBREBUILDDIALOG_H
 #define QL_DBREBUILDDIALOG_H
 
-#include "qlhostapi.h"
+#include "maintenancedialog.h"
 #include "tablecheck.h"
 
-#include <QDialog>
 #include <QStringList>
 
 #include <cstdint>
@@ -23,7 +22,7 @@ class QPushButton;
 // check there, with the master-password prompt for protected tables. Its texts are fixed bilingual texts: it runs
 // when the database or its language texts may be unusable, at start-up even
 // before the texts are loaded.
-class TDBRebuildDialog : public QDialog
+class TDBRebuildDialog : public TMaintenanceDialog
 {
     Q_OBJECT
 
@@ -53,12 +52,9 @@ public:
     // The engine's messages, one line each: "table: text".
     QStringList reportLines() const;
 
-    // What the dialog asks outside itself, and the engine run. Defaults: the
-    // host's message boxes and the program's engine over alias "Quil3". A
-    // test replaces them.
-    using MessageFunction = std::function<int(const QString &text, TMsgDlgType type, uint16_t buttons)>;
+    // The engine run. Default: the program's engine over alias "Quil3". A
+    // test replaces it.
     using RunFunction = std::function<void(const TRbldCallbacks &callbacks)>;
-    void setMessageFunction(MessageFunction function) { m_message = std::move(function); }
     void setRunFunction(RunFunction function) { m_run = std::move(function); }
     // Checks the Paradox tables of `directory` instead of the live database
     // (replaces the run function). The live database's lock is no concern
@@ -70,8 +66,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    int message(const QString &text, TMsgDlgType type, uint16_t buttons);
-    void setBusy(bool busy);
     TRbldCallbacks callbacks();
 
     QLabel *Label1 = nullptr;
@@ -84,11 +78,9 @@ private:
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
 
-    MessageFunction m_message;
     RunFunction m_run;
     QString m_paradoxDirectory;
     bool m_checkNotCompleted = true;
-    bool m_busy = false;
 };
 
 // Runs the check dialog modally: true when the check was completed.

@@ -5,7 +5,6 @@
 #include "dbrebuilddialog.h"
 #include "hostdialogs.h"
 #include "logging.h"
-#include "mdmessagedlg.h"
 #include "paradoxerror.h"
 #include "qldatabase.h"
 #include "qldataset.h"
@@ -72,13 +71,9 @@ const QString kCompleteFailedText = QStringLiteral(
 
 } // namespace
 
-TDBUpgradeDialog::TDBUpgradeDialog(QWidget *parent) : QDialog(parent)
+TDBUpgradeDialog::TDBUpgradeDialog(QWidget *parent)
+    : TMaintenanceDialog(QStringLiteral("DBUpgradeDialog"), QStringLiteral("DB Upgrade"), parent)
 {
-    setObjectName(QStringLiteral("DBUpgradeDialog"));
-    setWindowTitle(QStringLiteral("DB Upgrade"));
-    // A dialog frame with the system menu only.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
 
     auto *layout = new QVBoxLayout(this);
     Label1 = new QLabel(
@@ -115,9 +110,6 @@ TDBUpgradeDialog::TDBUpgradeDialog(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(Button1, &QPushButton::clicked, this, &TDBUpgradeDialog::Button1Click);
 
-    m_message = [](const QString &text, TMsgDlgType type, uint16_t buttons) {
-        return MessageDlg(text, type, buttons, 0);
-    };
     m_backupFile = [](QWidget *owner) {
         QFileDialog dialog(owner, QStringLiteral("Datenbank Sicherung / Database backup"));
         dialog.setObjectName(QStringLiteral("SaveDialog1"));
@@ -149,27 +141,6 @@ QStringList TDBUpgradeDialog::progressLines() const
 {
     const QString text = Memo1->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(u'\n');
-}
-
-int TDBUpgradeDialog::message(const QString &text, TMsgDlgType type, uint16_t buttons)
-{
-    // The hourglass is taken away while a box waits for an answer.
-    const bool busy = m_busy;
-    setBusy(false);
-    const int answer = m_message ? m_message(text, type, buttons) : int(mrOk);
-    setBusy(busy);
-    return answer;
-}
-
-void TDBUpgradeDialog::setBusy(bool busy)
-{
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
 }
 
 void TDBUpgradeDialog::addLine(const QString &line)

@@ -3,9 +3,8 @@
 #define QL_DBUPGRADEDIALOG_H
 
 #include "dbupgrade.h"
-#include "qlhostapi.h"
+#include "maintenancedialog.h"
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +28,7 @@ class QPushButton;
 // archives the folder, the check (the Paradox check, with its password
 // prompt) mends the copy, the copy's tables become the new store, and the
 // steps bring that store to the current version.
-class TDBUpgradeDialog : public QDialog
+class TDBUpgradeDialog : public TMaintenanceDialog
 {
     Q_OBJECT
 
@@ -47,15 +46,13 @@ public:
     // The lines of the hidden progress memo.
     QStringList progressLines() const;
 
-    // What the dialog asks outside itself. Defaults: the host's message
-    // boxes, a save-file dialog, and the database check dialog run modally.
-    // A test replaces them to answer without windows.
-    using MessageFunction = std::function<int(const QString &text, TMsgDlgType type, uint16_t buttons)>;
+    // What the dialog asks outside itself besides messages. Defaults: a
+    // save-file dialog, and the database check dialog run modally. A test
+    // replaces them to answer without windows.
     // The chosen archive; empty when the user cancelled.
     using BackupFileFunction = std::function<QString(QWidget *owner)>;
     // True when the check ran to its end.
     using CheckFunction = std::function<bool(QWidget *owner)>;
-    void setMessageFunction(MessageFunction function) { m_message = std::move(function); }
     void setBackupFileFunction(BackupFileFunction function) { m_backupFile = std::move(function); }
     void setCheckFunction(CheckFunction function) { m_check = std::move(function); }
 
@@ -72,9 +69,7 @@ public:
     void setTakenOverFunction(TakenOverFunction function) { m_takenOver = std::move(function); }
 
 private:
-    int message(const QString &text, TMsgDlgType type, uint16_t buttons);
     void addLine(const QString &line);
-    void setBusy(bool busy);
     bool prepareTakeOver(const QString &workDirectory);
     bool takeOver(const QString &workDirectory);
 
@@ -85,7 +80,6 @@ private:
     QPushButton *Button1 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
 
-    MessageFunction m_message;
     BackupFileFunction m_backupFile;
     CheckFunction m_check;
     ParadoxCheckFunction m_paradoxCheck;
@@ -94,7 +88,6 @@ private:
     QString m_databaseFile;
     int m_currentVersion = 0;
     bool m_upgraded = false;
-    bool m_busy = false;
 };
 
 #endif

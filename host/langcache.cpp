@@ -2,10 +2,7 @@
 #include "langcache.h"
 
 #include "qldatabase.h"
-#include "qldataset.h"
-#include "qlexception.h"
 #include "qlmodulelangcache.h"
-#include "rbtree.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -14,27 +11,22 @@
 #include <exception>
 #include <memory>
 
-// The host's texts are module 0 of table "lang". How widgets, actions, menus
-// and list-view columns carry their numbers, and what each number sets, is
-// written down in qlmodulelangcache.h; the host differs only in leaving edits
-// and panels alone. The text items are the library's TBegriff: the host needs nothing else of a text, and one class of
-// that name in the process keeps its type information unambiguous.
+// The host's texts are module 0 of table "lang", read by the same cache the
+// modules use. How widgets, actions, menus and list-view columns carry their
+// numbers, and what each number sets, is written down in
+// qlmodulelangcache.h; the host differs only in leaving edits and panels
+// alone.
 
 namespace {
 
 constexpr int HostModuleId = 0;
 
-std::unique_ptr<TRBTree> &texts()
+// Null before the first load and after FreeLanguage: every number is then
+// missing.
+std::unique_ptr<TLangCache> &texts()
 {
-    static std::unique_ptr<TRBTree> tree;
-    return tree;
-}
-
-// The search key, reused for every look-up.
-TBegriff &probe()
-{
-    static TBegriff key(0, QString(), 0);
-    return key;
+    static std::unique_ptr<TLangCache> cache;
+    return cache;
 }
 
 const QlLangText::TextLookup &lookup()
@@ -47,28 +39,14 @@ const QlLangText::TextLookup &lookup()
 
 int LoadLanguage(int languageId)
 {
-    texts() = std::make_unique<TRBTree>(false);
+    // The database name is looked up at each load: the host may have
+    // switched databases since the last one.
+    texts() = std::make_unique<TLangCache>(HostModuleId, QlDatabase::DatabaseName);
     try {
-        QlQuery query(QlDatabase::DatabaseName);
-        query.setSql(QStringLiteral("select * from Lang where LLang=%1 and lfkmodid=%2")
-                         .arg(languageId)
-                         .arg(HostModuleId));
-        query.open();
-        QlField id = query.fieldByName(QStringLiteral("LID"));
-        QlField isLong = query.fieldByName(QStringLiteral("Lislong"));
-        QlField longText = query.fieldByName(QStringLiteral("LlongText"));
-        QlField shortText = query.fieldByName(QStringLiteral("LText"));
-        for (query.first(); !query.eof(); query.next()) {
-            const QString stored = isLong.asInteger() == 1 ? longText.asString() : shortText.asString();
-            auto *item = new TBegriff(id.asInteger(), UnescapeText(stored), 0);
-            // A number that is already loaded keeps its first text.
-            if (!texts()->Add(item, true))
-                delete item;
-        }
-        query.close();
-    } catch (const QlException &) {
-        return 1;
+        // Of two rows with the same number the first is kept.
+        texts()->SetLanguage(languageId);
     } catch (const std::exception &) {
+        // The texts read before the failure stay.
         return 1;
     }
     return 0;
@@ -81,13 +59,8 @@ void FreeLanguage()
 
 QString GetText(int id)
 {
-    // Before the first load, and between FreeLanguage and the next load,
-    // every number counts as missing.
-    if (TRBTree *tree = texts().get()) {
-        probe().ID = id;
-        if (const auto *item = static_cast<const TBegriff *>(tree->Find(&probe())))
-            return item->Text;
-    }
+    if (TLangCache *cache = texts().get())
+        return cache->GetText(id);
     return QlLangText::missingText(id);
 }
 

@@ -42,6 +42,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -75,13 +76,28 @@ struct ZipProgressState
 {
     const TQlProgress *progress;
     qint64 total;
+    // What the progress threw: libzip is C and cannot be unwound through, so
+    // the exception waits here, libzip is told to stop, and it is thrown
+    // again once zip_close has returned.
+    std::exception_ptr failure;
 };
 
 void zipProgress(zip_t *, double fraction, void *state)
 {
-    const auto *s = static_cast<const ZipProgressState *>(state);
-    if (s && s->progress && *s->progress)
+    auto *s = static_cast<ZipProgressState *>(state);
+    if (!s || s->failure || !s->progress || !*s->progress)
+        return;
+    try {
         (*s->progress)(qint64(fraction * double(s->total)), s->total);
+    } catch (...) {
+        s->failure = std::current_exception();
+    }
+}
+
+int zipCancelled(zip_t *, void *state)
+{
+    const auto *s = static_cast<const ZipProgressState *>(state);
+    return s && s->failure ? 1 : 0;
 }
 
 void writeAll(QFileDevice &file, const QByteArray &bytes)
@@ -385,7 +401,9 @@ struct TQlExportTable::Data
         if (!spool.seek(spool.size()) || spool.write(pending) != pending.size())
             throw QlException(QStringLiteral("Cannot write the temporary file \"%1\": %2")
                                   .arg(spool.fileName(), spool.errorString()));
-        pending.clear();
+        // Emptied, not freed: the buffer is filled again at once, and
+        // growing it anew each time costs more than the rows themselves.
+        pending.resize(0);
     }
 };
 
@@ -394,6 +412,7 @@ TQlExportTable::TQlExportTable(const QString &databaseName, const QStringList &t
     : d(std::make_unique<Data>())
 {
     d->longValues = longValues;
+    d->pending.reserve(SpoolFlushBytes + SpoolFlushBytes / 4);
     for (const QString &table : tables) {
         QSqlQuery query(QlDatabase::connection(databaseName));
         if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QlSql::quoteIdentifier(table))))
@@ -471,11 +490,14 @@ void TQlExportTable::Append(QlDataSet &dataSet)
                 d->pending.append(char(SpoolNull));
                 break;
             }
-            c.longest = std::max(c.longest, QlCp1252::fromUnicode(text).size());
-            const qint64 n = text.size();
+            // Spooled as it is written: the longest value is counted in
+            // these bytes anyway.
+            const QByteArray bytes = QlCp1252::fromUnicode(text);
+            c.longest = std::max(c.longest, bytes.size());
+            const qint64 n = bytes.size();
             d->pending.append(char(SpoolText));
             d->put(&n, sizeof n);
-            d->put(text.constData(), n * qsizetype(sizeof(QChar)));
+            d->pending.append(bytes);
             break;
         }
         }
@@ -538,65 +560,64 @@ void TQlExportTable::Write(const QString &fileName) const
             throw QlException(QStringLiteral("Cannot read the temporary file \"%1\": %2")
                                   .arg(spool.fileName(), spool.errorString()));
         // Read in large pieces: values are a few bytes each, and a read of
-        // the device per value costs more than the encoding.
+        // the device per value costs more than the encoding. Answers where
+        // the next n bytes lie, valid until the next call.
         QByteArray chunk;
         qsizetype at = 0;
-        auto read = [&](void *to, qint64 n) {
+        auto take = [&](qint64 n) -> const char * {
             if (chunk.size() - at < n) {
                 chunk.remove(0, at);
                 at = 0;
                 const qint64 want = std::max<qint64>(n - chunk.size(), SpoolFlushBytes);
-                const QByteArray more = spool.read(want);
-                chunk.append(more);
+                // Read into the chunk itself, whose storage stays from read to read.
+                const qsizetype kept = chunk.size();
+                chunk.resize(kept + want);
+                const qint64 got = spool.read(chunk.data() + kept, want);
+                chunk.resize(kept + std::max<qint64>(got, 0));
                 if (chunk.size() < n)
                     throw QlException(QStringLiteral("Cannot read the temporary file \"%1\": %2")
                                           .arg(spool.fileName(), spool.errorString()));
             }
-            std::memcpy(to, chunk.constData() + at, size_t(n));
+            const char *bytes = chunk.constData() + at;
             at += n;
+            return bytes;
         };
-        QlPxRecord record(d->columns.size());
+        auto read = [&](void *to, qint64 n) { std::memcpy(to, take(n), size_t(n)); };
+        // Values go into the record as they lie in the spool, without a
+        // QVariant each.
+        const int columns = int(d->columns.size());
         for (int r = 0; r < d->rows; ++r) {
-            for (QVariant &value : record) {
+            writer.beginRecord();
+            for (int column = 0; column < columns; ++column) {
                 quint8 tag = 0;
                 read(&tag, 1);
                 switch (tag) {
                 case SpoolNull:
-                    value = QVariant();
                     break;
                 case SpoolInt: {
                     qint32 v = 0;
                     read(&v, sizeof v);
-                    value = QVariant(int(v));
+                    writer.setInteger(column, v);
                     break;
                 }
                 case SpoolDouble: {
                     double v = 0;
                     read(&v, sizeof v);
-                    value = QVariant(v);
+                    writer.setNumber(column, v);
                     break;
                 }
-                case SpoolBytes: {
-                    qint64 n = 0;
-                    read(&n, sizeof n);
-                    QByteArray bytes(n, Qt::Uninitialized);
-                    read(bytes.data(), n);
-                    value = QVariant(bytes);
-                    break;
-                }
+                case SpoolBytes:
                 case SpoolText: {
                     qint64 n = 0;
                     read(&n, sizeof n);
-                    QString text(n, Qt::Uninitialized);
-                    read(text.data(), n * qint64(sizeof(QChar)));
-                    value = QVariant(text);
+                    writer.setBytes(column, take(n), n);
                     break;
                 }
                 default:
                     throw QlException(QStringLiteral("The temporary file \"%1\" is damaged.").arg(spool.fileName()));
                 }
             }
-            writer.append(record);
+            writer.endRecord();
         }
     }
     writer.finish();
@@ -635,12 +656,20 @@ void QlPackZip(const QString &zipFile, const QStringList &files, const TQlProgre
     if (progress) {
         progress(0, total);
         zip_register_progress_callback_with_state(archive, 0.01, zipProgress, nullptr, &state);
+        zip_register_cancel_callback_with_state(archive, zipCancelled, nullptr, &state);
     }
     if (zip_close(archive) < 0) {
         const QString text = QString::fromLocal8Bit(zip_strerror(archive));
         zip_discard(archive);
         QFile::remove(zipFile);
+        if (state.failure)
+            std::rethrow_exception(state.failure);
         throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(zipFile, text));
+    }
+    if (state.failure) {
+        // Thrown on the last step, after libzip had nothing left to cancel.
+        QFile::remove(zipFile);
+        std::rethrow_exception(state.failure);
     }
     if (progress)
         progress(total, total);
@@ -1068,7 +1097,7 @@ void TQlWorkTable::ReadFile(const QString &fileName)
         values.reserve(columns.size());
         for (int block : px.blockChain()) {
             for (const QByteArray &raw : px.rawRecords(block)) {
-                const QlPxRecord record = px.decodeRecord(raw);
+                const QlPxRecord record = px.decodeRecordWithDayNumbers(raw);
                 values.clear();
                 for (int i = 0; i < columns.size(); ++i)
                     values.append(storageValue(record.value(i)));

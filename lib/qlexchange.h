@@ -286,10 +286,17 @@ public:
     TQlClashAnswer Answer() const;
     // Renaming to an empty name or one in use.
     bool Refused() const;
+    // OK: accepts unless Refused(); then ShowRefusal says why and the name
+    // gets the focus, selected.
+    void OKButtonClick();
 
     QRadioButton *RadioButton1 = nullptr;
     QRadioButton *RadioButton2 = nullptr;
     QLineEdit *Edit1 = nullptr;
+
+protected:
+    // How the module tells that the new name is refused.
+    virtual void ShowRefusal() {}
 
 private:
     std::function<bool(const QString &)> m_taken;
@@ -306,10 +313,17 @@ public:
     TQlClashAnswer Answer() const;
     // Renaming to a date in use.
     bool Refused() const;
+    // OK: accepts unless Refused(); then ShowRefusal says why and the date
+    // gets the focus.
+    void OKButtonClick();
 
     QRadioButton *RadioButton1 = nullptr;
     QRadioButton *RadioButton2 = nullptr;
     QDateTimeEdit *Edit1 = nullptr;
+
+protected:
+    // How the module tells that the new date is refused.
+    virtual void ShowRefusal() {}
 
 private:
     std::function<bool(double)> m_taken;

@@ -95,10 +95,10 @@ struct TQlModuleContext
     int32_t Patch = 0;
     int32_t Release = 0;
     // Institution name and address lines for the printouts.
-    QString InstName;
-    QString InstAddr1;
-    QString InstAddr2;
-    QString InstAddr3;
+    QString InstName{};
+    QString InstAddr1{};
+    QString InstAddr2{};
+    QString InstAddr3{};
     // The film-processing module is loaded: only then do the mammography
     // modules send requests to it.
     bool FVLoaded = false;

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QToolButton>
 
 #include <exception>
 
@@ -84,19 +85,25 @@ QWidget *TQlModuleMainForm::Frame()
     return m_subWindow ? m_subWindow.data() : this;
 }
 
-bool TQlModuleMainForm::Guarded(const QString &where, const std::function<void()> &work)
+bool QlGuarded(const QString &where, const std::function<void()> &work,
+               const TQlModuleMainForm::FailureReporter &report)
 {
     try {
         work();
         return true;
     } catch (const QlException &e) {
-        if (m_report)
-            m_report(where, e.message());
+        if (report)
+            report(where, e.message());
     } catch (const std::exception &e) {
-        if (m_report)
-            m_report(where, QString::fromLocal8Bit(e.what()));
+        if (report)
+            report(where, QString::fromLocal8Bit(e.what()));
     }
     return false;
+}
+
+bool TQlModuleMainForm::Guarded(const QString &where, const std::function<void()> &work)
+{
+    return QlGuarded(where, work, m_report);
 }
 
 bool TQlModuleMainForm::SaveGuarded(const QString &where)
@@ -223,4 +230,30 @@ void TQlModuleMainForm::closeEvent(QCloseEvent *event)
         FormDeactivate();
     setAttribute(Qt::WA_DeleteOnClose);
     event->accept();
+}
+
+void QlMakeNavButtons(QWidget *parent, const QString &prefix, std::array<QToolButton *, 4> &move, QToolButton *&menu,
+                      QToolButton *&note, const std::function<void(int)> &onMove, const std::function<void()> &onMenu,
+                      const std::function<void()> &onNote)
+{
+    static const char *const names[4] = {"First", "Prior", "Next", "Last"};
+    static const char *const arrows[4] = {"|<", "<", ">", ">|"};
+    for (int b = 0; b < 4; ++b) {
+        auto *button = new QToolButton(parent);
+        button->setObjectName(prefix + QStringLiteral("Btn") + QString::fromLatin1(names[b]));
+        button->setText(QString::fromLatin1(arrows[b]));
+        // Held down, Prior and Next repeat as the timed buttons did.
+        button->setAutoRepeat(b == 1 || b == 2);
+        QObject::connect(button, &QToolButton::clicked, button, [onMove, b] { onMove(b); });
+        move[size_t(b)] = button;
+    }
+    menu = new QToolButton(parent);
+    menu->setObjectName(prefix + QStringLiteral("BtnMenu"));
+    menu->setText(QStringLiteral("…"));
+    QObject::connect(menu, &QToolButton::clicked, menu, [onMenu] { onMenu(); });
+    note = new QToolButton(parent);
+    note->setObjectName(prefix + QStringLiteral("BtnNote"));
+    note->setText(QStringLiteral("N"));
+    note->setVisible(false);
+    QObject::connect(note, &QToolButton::clicked, note, [onNote] { onNote(); });
 }

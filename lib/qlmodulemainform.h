@@ -11,11 +11,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
+class QLabel;
 class QMdiArea;
 class QTimer;
+class QToolButton;
 class TLangCache;
 class TQlMessageEvent;
 
@@ -112,5 +115,30 @@ private:
     QList<QPointer<QlDockPanel>> m_dockPanels;
 };
 
+// Runs work; what it throws (the project's exceptions or any standard one)
+// goes to report with where and does not pass on. False after a failure.
+QL_LIB_EXPORT bool QlGuarded(const QString &where, const std::function<void()> &work,
+                             const TQlModuleMainForm::FailureReporter &report);
+
+// One row of a module window's navigator: the level's caption, its list of
+// records, the four move buttons (first, prior, next, last), the button of
+// the record menu and the note button.
+template <class List>
+struct TQlNavRow
+{
+    QLabel *label = nullptr;
+    List *list = nullptr;
+    std::array<QToolButton *, 4> move{};
+    QToolButton *menu = nullptr;
+    QToolButton *note = nullptr;
+};
+
+// Makes the buttons of a navigator row in parent, named prefix + "BtnFirst",
+// "BtnPrior", "BtnNext", "BtnLast", "BtnMenu" and "BtnNote"; Prior and Next
+// repeat while held down, the note button starts hidden. onMove gets the
+// button's index (0..3). The caller places them.
+QL_LIB_EXPORT void QlMakeNavButtons(QWidget *parent, const QString &prefix, std::array<QToolButton *, 4> &move,
+                                    QToolButton *&menu, QToolButton *&note, const std::function<void(int)> &onMove,
+                                    const std::function<void()> &onMenu, const std::function<void()> &onNote);
 
 #endif

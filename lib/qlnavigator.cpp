@@ -557,6 +557,23 @@ int TQlNavigator::CountInPeriod(int level, int32_t parent, const QString &dateCo
     return count;
 }
 
+bool TQlNavigator::AddInPeriod(int level, const TQlPeriod &period, const std::function<void()> &fill)
+{
+    if (level < 0 || level >= LevelCount())
+        return false;
+    const TQlNavLevel &def = LevelDef(level);
+    const TQlDataRecord *above = Record(def.parentLevel);
+    const int32_t parent = above ? above->ID() : -1;
+    if (parent == -1 || CountInPeriod(level, parent, def.orderColumn, period) != 0)
+        return false;
+    if (!NewRecord(level))
+        return false;
+    fill();
+    Record(level)->SetParentID(parent);
+    SaveData(false);
+    return true;
+}
+
 void TQlNavigator::DeleteRecord(int level, int32_t id)
 {
     if (level < 0 || level >= LevelCount())

@@ -203,6 +203,11 @@ protected:
     // (a unit's processors), settled before the levels.
     virtual void SaveExtra() {}
     virtual void UndoExtra() {}
+    // Adds and saves a record of the level under the current record above,
+    // unless there is none or it already has a live row whose date (the
+    // level's order column) lies in period; fill sets the new record's own
+    // fields. False, with nothing added, then or when no id can be had.
+    bool AddInPeriod(int level, const TQlPeriod &period, const std::function<void()> &fill);
     // Refresh lets the levels below follow only when the level's record
     // changed (its id), so that they keep their places otherwise.
     void SetRefreshFollowsOnlyOnChange(bool value) { m_refreshFollowsOnlyOnChange = value; }

@@ -347,6 +347,16 @@ TQlPrintForm::~TQlPrintForm()
     // back into a report that is already gone.
     m_frame->PrintPreview1->OnCalcPageCount = nullptr;
     m_frame->PrintPreview1->OnPrintPage = nullptr;
+    if (m_savedOrientation >= 0)
+        Preview()->Printer().setPageOrientation(QPageLayout::Orientation(m_savedOrientation));
+}
+
+void TQlPrintForm::SetReportOrientation(QPageLayout::Orientation orientation)
+{
+    QPrinter &printer = Preview()->Printer();
+    if (m_savedOrientation < 0)
+        m_savedOrientation = int(printer.pageLayout().orientation());
+    printer.setPageOrientation(orientation);
 }
 
 TPrintPreview *TQlPrintForm::Preview() const

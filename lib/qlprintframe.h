@@ -5,6 +5,7 @@
 #include "qllib_export.h"
 
 #include <QDialog>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -183,6 +184,10 @@ public:
     void PageProgress(int pageNo, int pageCount);
     // The progress window of the running job; null at other times.
     TQlProgressDialog *Progress() const { return m_progress; }
+    // Turns the printer's pages for this report. The printer is shared by
+    // every report, so the form gives it back the orientation it had before
+    // the first turn when it closes.
+    void SetReportOrientation(QPageLayout::Orientation orientation);
 
     // The borders "PrnLeft", "PrnRight", "PrnTop", "PrnBottom" of
     // "\Software\Tarnvik\Quillane30\Global" (the user's settings, created
@@ -218,6 +223,7 @@ private:
     TQlProgressDialog *m_progress = nullptr;
     bool m_shown = false;
     bool m_prepareFailed = false;
+    int m_savedOrientation = -1;
 };
 
 // The height in millimetres that QlMetCanvas::MetTextRect takes for text in

@@ -181,6 +181,30 @@ TQlDialogTexts QlTextEditorTexts(int form, int deleteButton, int helpContext, co
     return t;
 }
 
+TQlDialogTexts QlMammoDialogTexts(TQlMammoDialog kind)
+{
+    switch (kind) {
+    case TQlMammoDialog::GroupName:
+        return QlNameDialogTexts(150, 151, 152, 361, 362, 20022, "Neue Gruppe", "Gruppe umbenennen");
+    case TQlMammoDialog::MammoName:
+        return QlNameDialogTexts(153, 154, 155, 363, 364, 20023, "Neue Mammoanlage", "Mammoanlage umbenennen");
+    case TQlMammoDialog::EntwName:
+        return QlNameDialogTexts(153, 154, 155, 418, 418, 20021, "Entwicklungsmaschine", "Entwicklungsmaschine");
+    case TQlMammoDialog::Note:
+        return QlTextEditorTexts(178, 181, 20027, "Notiz", "Notiz löschen");
+    case TQlMammoDialog::Artefact:
+        return QlTextEditorTexts(430, 431, 10035, "Beschreibung der Artefakte", "Beschreibung löschen");
+    case TQlMammoDialog::Delete:
+        break;
+    }
+    TQlDialogTexts t;
+    t.helpContext = 20020;
+    t.ok = 148;
+    t.cancel = 149;
+    t.okDe = "Löschen";
+    return t;
+}
+
 double QlDayAndTime(const QDate &date, const QTime &time)
 {
     return QlTDateTime::fromDateTime(QDateTime(date, time));

@@ -93,6 +93,12 @@ QL_LIB_EXPORT TQlDialogTexts QlNomDateDialogTexts();
 QL_LIB_EXPORT TQlDialogTexts QlTextEditorTexts(int form, int deleteButton, int helpContext, const char *formDe,
                                                const char *deleteDe);
 
+// The mammography modules' dialogs whose texts are the same in both: the
+// name dialogs of group, unit and processor, the note and artefact editors
+// and the delete dialog (OK "Löschen").
+enum class TQlMammoDialog { GroupName, MammoName, EntwName, Note, Artefact, Delete };
+QL_LIB_EXPORT TQlDialogTexts QlMammoDialogTexts(TQlMammoDialog kind);
+
 // The module's text of that number; germanDefault while no texts are loaded.
 QL_LIB_EXPORT QString QlDialogText(TLangCache *lang, int32_t id, const QString &germanDefault);
 // Translates a window's controls by their text numbers (nothing while no

@@ -84,13 +84,16 @@ struct Position
 };
 
 // The position of density t between the first step that reaches it and the
-// step below; nothing when no step reaches t or the two densities are equal.
-std::optional<Position> positionOf(const WedgeDensities &densities, int t)
+// step below; nothing when no step reaches t or the two densities are equal,
+// and with NoValue when either of them is empty.
+std::optional<Position> positionOf(const WedgeDensities &densities, int t, WedgeEmptyStep emptyStep)
 {
     const int k = firstReaching(densities, t);
     if (k == BeyondWedge)
         return std::nullopt;
     const int64_t below = S(densities, k - 1);
+    if (emptyStep == WedgeEmptyStep::NoValue && (below < 0 || S(densities, k) < 0))
+        return std::nullopt;
     const int64_t d = S(densities, k) - below;
     if (d == 0)
         return std::nullopt;
@@ -112,9 +115,9 @@ bool twoStepsAbove(const WedgeDensities &densities, int offset, int limit)
 
 // Feature 3: the log exposure at base plus fog + 1.00, times 100:
 // 100 x 0.15 x (21 - x) = 15 (21 d - n) / d.
-std::optional<int64_t> speed(const WedgeDensities &densities)
+std::optional<int64_t> speed(const WedgeDensities &densities, WedgeEmptyStep emptyStep = WedgeEmptyStep::AsDensity)
 {
-    const std::optional<Position> x = positionOf(densities, S(densities, BaseStep) + SpeedLevel);
+    const std::optional<Position> x = positionOf(densities, S(densities, BaseStep) + SpeedLevel, emptyStep);
     if (!x)
         return std::nullopt;
     return roundHalfEven(15 * (21 * x->denominator - x->numerator), x->denominator);
@@ -123,11 +126,12 @@ std::optional<int64_t> speed(const WedgeDensities &densities)
 // The gradient between base plus fog + lower and + upper (hundredths):
 // 100 x (upper - lower) / 100 / (0.15 (xu - xl)) = 20 (upper - lower) / (3 (xu - xl)),
 // with xu - xl = (nu dl - nl du) / (dl du).
-std::optional<int64_t> gradient(const WedgeDensities &densities, int lower, int upper)
+std::optional<int64_t> gradient(const WedgeDensities &densities, int lower, int upper,
+                                WedgeEmptyStep emptyStep = WedgeEmptyStep::AsDensity)
 {
     const int base = S(densities, BaseStep);
-    const std::optional<Position> xl = positionOf(densities, base + lower);
-    const std::optional<Position> xu = positionOf(densities, base + upper);
+    const std::optional<Position> xl = positionOf(densities, base + lower, emptyStep);
+    const std::optional<Position> xu = positionOf(densities, base + upper, emptyStep);
     if (!xl || !xu)
         return std::nullopt;
     const int64_t span = xu->numerator * xl->denominator - xl->numerator * xu->denominator;
@@ -204,4 +208,27 @@ int WedgeCalcFeature(int feature, const WedgeDensities &densities, const WedgeKe
     default:
         return -1;
     }
+}
+
+int WedgeNearestStep(const WedgeDensities &densities, int density)
+{
+    return nearestStep(densities, density);
+}
+
+bool WedgeTwoStepsAbove(const WedgeDensities &densities, int offset, int limit)
+{
+    return twoStepsAbove(densities, offset, limit);
+}
+
+std::optional<int64_t> WedgeSpeed(const WedgeDensities &densities, WedgeEmptyStep emptyStep)
+{
+    return speed(densities, emptyStep);
+}
+
+std::optional<int64_t> WedgeGradient(const WedgeDensities &densities, int lower, int upper,
+                                     WedgeEmptyStep emptyStep)
+{
+    if (lower < 0 || upper < 0)
+        return std::nullopt;
+    return gradient(densities, lower, upper, emptyStep);
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // Sensitometric features of a 21-step wedge, shared by the phantom and the
 // DIN mammography modules, whose calculations are the same rule for rule.
@@ -71,5 +72,27 @@ QL_LIB_EXPORT WedgeKeySteps WedgeCalcKeySteps(const WedgeDensities &densities);
 // wedge; a reference record's stored array may stand in for it.
 QL_LIB_EXPORT int WedgeCalcFeature(int feature, const WedgeDensities &densities,
                                                             const WedgeKeySteps &keySteps);
+
+// The building blocks of the features, for a module whose feature numbers
+// and conditions are its own (the film strips), on the same arithmetic.
+
+// How an empty step (-1) next to a level counts: as the density -0.01 (the
+// mammography wedges), or as no value, so that nothing is computed from it
+// (the film strips).
+enum class WedgeEmptyStep { AsDensity, NoValue };
+
+// The step nearest to density (hundredths), the lower one on a tie; 22 as
+// described for the key steps.
+QL_LIB_EXPORT int WedgeNearestStep(const WedgeDensities &densities, int density);
+// At least two of steps 1..21 whose density less offset exceeds limit.
+QL_LIB_EXPORT bool WedgeTwoStepsAbove(const WedgeDensities &densities, int offset, int limit);
+// The log exposure at base plus fog + 1.00, times 100 and rounded; nothing
+// when no step reaches the level or it cannot be placed.
+QL_LIB_EXPORT std::optional<int64_t> WedgeSpeed(const WedgeDensities &densities, WedgeEmptyStep emptyStep);
+// The gradient between base plus fog + lower and + upper (hundredths, a
+// negative level is none), times 100 and rounded; nothing as above or when
+// both levels sit at one position.
+QL_LIB_EXPORT std::optional<int64_t> WedgeGradient(const WedgeDensities &densities, int lower, int upper,
+                                                   WedgeEmptyStep emptyStep);
 
 #endif

@@ -157,19 +157,23 @@ QVariant decode(const QlPxField &field, const char *data, const QlPxBlobReader *
 
 void encode(const QlPxField &field, const QVariant &value, char *data, QlPxBlobWriter &blobs)
 {
-    const int leader = field.size - 10;
     std::memset(data, 0, size_t(field.size));
     if (!value.isValid() || value.isNull())
         return;
-    QByteArray bytes;
     if (field.type == QlPxFieldType::Memo) {
-        bytes = QlCp1252::fromUnicode(value.toString());
+        encodeBytes(field, QlCp1252::fromUnicode(value.toString()), data, blobs);
     } else if (value.metaType().id() == QMetaType::QByteArray) {
-        bytes = value.toByteArray();
+        encodeBytes(field, value.toByteArray(), data, blobs);
     } else {
         throw QlPxError(QlPxError::Unsupported,
                         QStringLiteral("Field \"%1\": the value is not a byte array").arg(field.name));
     }
+}
+
+void encodeBytes(const QlPxField &field, const QByteArray &bytes, char *data, QlPxBlobWriter &blobs)
+{
+    const int leader = field.size - 10;
+    std::memset(data, 0, size_t(field.size));
     if (bytes.isEmpty())
         return;
     // The leader always holds the start of the value; the whole value goes to

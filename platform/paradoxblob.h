@@ -63,6 +63,9 @@ QL_PLATFORM_EXPORT QVariant decode(const QlPxField &field, const char *data,
 // blank field. A value longer than the leader goes into the memo file.
 QL_PLATFORM_EXPORT void encode(const QlPxField &field, const QVariant &value,
                                                    char *data, QlPxBlobWriter &blobs);
+// The same for the bytes of a value: Windows-1252 text for a memo.
+QL_PLATFORM_EXPORT void encodeBytes(const QlPxField &field, const QByteArray &bytes, char *data,
+                                    QlPxBlobWriter &blobs);
 
 }
 

@@ -180,6 +180,27 @@ QDateTime toDateTime(const QlPxField &field, const QVariant &value)
     return dt;
 }
 
+// The date and the milliseconds since its midnight of a stored timestamp;
+// false for a damaged one. Milliseconds since the start of day 0, checked as
+// a double first: a value beyond the years 1 to 9999 (or beyond any integer)
+// is no value, not a number to round and split into days.
+bool timestampParts(const char *data, QDate *date, int *msecs)
+{
+    const double value = readDouble(data);
+    if (!std::isfinite(value) || value < double(FirstDay * MsPerDay) || value >= double((LastDay + 1) * MsPerDay))
+        return false;
+    const qint64 ms = qint64(std::llround(value));
+    const qint64 day = ms / MsPerDay;
+    if (day > LastDay)
+        return false;
+    const QDate d = QDate::fromJulianDay(day + JulianDayZero);
+    if (!d.isValid())
+        return false;
+    *date = d;
+    *msecs = int(ms - day * MsPerDay);
+    return true;
+}
+
 // The clock time as stored: local time, or UTC where the local zone skips it.
 QDateTime clockTime(const QDate &date, const QTime &time)
 {
@@ -375,21 +396,11 @@ QVariant decode(const QlPxField &field, const char *data)
         return QTime::fromMSecsSinceStartOfDay(int(ms));
     }
     case QlPxFieldType::Timestamp: {
-        // Milliseconds since the start of day 0. Checked as a double first:
-        // a value beyond the years 1 to 9999 (or beyond any integer) is no
-        // value, not a number to round and split into days.
-        const double value = readDouble(data);
-        if (!std::isfinite(value) || value < double(FirstDay * MsPerDay)
-            || value >= double((LastDay + 1) * MsPerDay))
+        QDate date;
+        int ms = 0;
+        if (!timestampParts(data, &date, &ms))
             return {};
-        const qint64 ms = qint64(std::llround(value));
-        const qint64 day = ms / MsPerDay;
-        if (day > LastDay)
-            return {};
-        const QDate date = dateFromDay(qint32(day));
-        if (!date.isValid())
-            return {};
-        return clockTime(date, QTime::fromMSecsSinceStartOfDay(int(ms - day * MsPerDay)));
+        return clockTime(date, QTime::fromMSecsSinceStartOfDay(ms));
     }
     case QlPxFieldType::Bytes:
     case QlPxFieldType::Bcd:
@@ -398,6 +409,95 @@ QVariant decode(const QlPxField &field, const char *data)
         // The blob kinds need the memo file; their readers decode them.
         return QByteArray(data, n);
     }
+}
+
+QVariant decodeWithDayNumbers(const QlPxField &field, const char *data)
+{
+    const int n = field.recordBytes();
+    switch (field.type) {
+    case QlPxFieldType::Date: {
+        const QVariant date = decode(field, data);
+        return date.isValid() ? QVariant(QlTDateTime::fromDate(date.toDate())) : QVariant();
+    }
+    case QlPxFieldType::Time: {
+        const QVariant time = decode(field, data);
+        return time.isValid() ? QVariant(double(time.toTime().msecsSinceStartOfDay()) / double(MsPerDay)) : QVariant();
+    }
+    case QlPxFieldType::Timestamp: {
+        QDate date;
+        int ms = 0;
+        if (allZero(data, n) || !timestampParts(data, &date, &ms))
+            return {};
+        // As QlTDateTime::fromDateTime counts the clock time.
+        const qint64 days = QlTDateTime::fromDate(date);
+        const double fraction = double(ms) / double(MsPerDay);
+        return days < 0 ? double(days) - fraction : double(days) + fraction;
+    }
+    default:
+        return decode(field, data);
+    }
+}
+
+void encodeInteger(const QlPxField &field, qint64 v, char *data)
+{
+    const int n = field.recordBytes();
+    switch (field.type) {
+    case QlPxFieldType::Short:
+    case QlPxFieldType::Long:
+    case QlPxFieldType::AutoInc: {
+        // The smallest value of each width is the blank value: it would read
+        // back as null.
+        const qint64 limit = field.type == QlPxFieldType::Short ? 32767 : 2147483647;
+        if (v < -limit || v > limit)
+            unsupported(field, QStringLiteral("%1 is outside -%2 to %2").arg(v).arg(limit));
+        std::memset(data, 0, size_t(n));
+        writeInt(data, n, v);
+        return;
+    }
+    default:
+        encode(field, QVariant(qlonglong(v)), data);
+    }
+}
+
+void encodeNumber(const QlPxField &field, double value, char *data)
+{
+    switch (field.type) {
+    case QlPxFieldType::Number:
+    case QlPxFieldType::Currency:
+        if (!std::isfinite(value))
+            unsupported(field, QStringLiteral("\"%1\" is not a finite number").arg(value));
+        writeDouble(data, value);
+        return;
+    case QlPxFieldType::Timestamp: {
+        // A day number gives its clock date and time directly; going through
+        // a local QDateTime would ask the time zone for every value.
+        QDate day;
+        int msecs = 0;
+        if (!QlTDateTime::split(value, &day, &msecs))
+            unsupported(field, QStringLiteral("the date is outside the years 1 to 9999"));
+        writeDouble(data, double(qint64(dayFromDate(day)) * MsPerDay + msecs));
+        return;
+    }
+    default:
+        encode(field, QVariant(value), data);
+    }
+}
+
+void encodeBytes(const QlPxField &field, const char *bytes, qsizetype size, char *data)
+{
+    const int n = field.recordBytes();
+    if (field.type != QlPxFieldType::Alpha && field.type != QlPxFieldType::Bytes)
+        unsupported(field, QStringLiteral("values of type %1 are not written from bytes")
+                               .arg(QlPxFieldTypes::letter(field.type)));
+    if (size > n) {
+        if (field.type == QlPxFieldType::Alpha)
+            unsupported(field, QStringLiteral("the text \"%1\" is longer than %2 characters")
+                                   .arg(QlCp1252::toUnicode(QByteArray(bytes, size))).arg(n));
+        unsupported(field, QStringLiteral("%1 bytes do not fit into %2").arg(size).arg(n));
+    }
+    std::memset(data, 0, size_t(n));
+    if (size > 0)
+        std::memcpy(data, bytes, size_t(size));
 }
 
 void encode(const QlPxField &field, const QVariant &value, char *data)
@@ -417,16 +517,9 @@ void encode(const QlPxField &field, const QVariant &value, char *data)
     }
     case QlPxFieldType::Short:
     case QlPxFieldType::Long:
-    case QlPxFieldType::AutoInc: {
-        const qint64 v = toInteger(field, value);
-        // The smallest value of each width is the blank value: it would read
-        // back as null.
-        const qint64 limit = field.type == QlPxFieldType::Short ? 32767 : 2147483647;
-        if (v < -limit || v > limit)
-            unsupported(field, QStringLiteral("%1 is outside -%2 to %2").arg(v).arg(limit));
-        writeInt(data, n, v);
+    case QlPxFieldType::AutoInc:
+        encodeInteger(field, toInteger(field, value), data);
         return;
-    }
     case QlPxFieldType::Number:
     case QlPxFieldType::Currency:
         writeDouble(data, toDouble(field, value));
@@ -441,8 +534,6 @@ void encode(const QlPxField &field, const QVariant &value, char *data)
         writeInt(data, 4, toTime(field, value).msecsSinceStartOfDay());
         return;
     case QlPxFieldType::Timestamp: {
-        // A day number gives its clock date and time directly; going through
-        // a local QDateTime would ask the time zone for every value.
         QDate day;
         int msecs = 0;
         if (isDayNumber(value) && QlTDateTime::split(value.toDouble(), &day, &msecs)) {
@@ -459,9 +550,7 @@ void encode(const QlPxField &field, const QVariant &value, char *data)
         if (value.metaType().id() != QMetaType::QByteArray)
             unsupported(field, QStringLiteral("the value is not a byte array"));
         const QByteArray bytes = value.toByteArray();
-        if (bytes.size() > n)
-            unsupported(field, QStringLiteral("%1 bytes do not fit into %2").arg(bytes.size()).arg(n));
-        std::memcpy(data, bytes.constData(), size_t(bytes.size()));
+        encodeBytes(field, bytes.constData(), bytes.size(), data);
         return;
     }
     default:

@@ -103,12 +103,26 @@ namespace QlPxCodec {
 // a time) is damaged and reads as null, as does a timestamp that is no
 // finite number.
 QL_PLATFORM_EXPORT QVariant decode(const QlPxField &field, const char *data);
+// The same with dates, times and timestamps as day numbers (double), the
+// clock values as stored: what QlTDateTime makes of what decode answers,
+// without asking the local zone about each value.
+QL_PLATFORM_EXPORT QVariant decodeWithDayNumbers(const QlPxField &field, const char *data);
 // Encodes a value of a fixed-size kind into field.recordBytes() bytes. A null
 // value writes zeros. Throws QlPxError (Unsupported) when the value does not
 // fit the field: a text longer than an alpha field, bytes longer than a bytes
 // field, a value of the wrong kind, a date outside the years 1 to 9999.
 QL_PLATFORM_EXPORT void encode(const QlPxField &field, const QVariant &value,
                                                    char *data);
+
+// The same for values held as they are written, without a QVariant each;
+// the bytes and the refusals are those of encode for the same value.
+// encodeInteger: a whole number (Short, Long, AutoInc; other kinds as
+// encode takes a 64-bit integer). encodeNumber: a double (Number, Currency;
+// a day number for Timestamp; other kinds as encode takes a double).
+// encodeBytes: Windows-1252 text for Alpha, bytes for Bytes.
+QL_PLATFORM_EXPORT void encodeInteger(const QlPxField &field, qint64 value, char *data);
+QL_PLATFORM_EXPORT void encodeNumber(const QlPxField &field, double value, char *data);
+QL_PLATFORM_EXPORT void encodeBytes(const QlPxField &field, const char *bytes, qsizetype size, char *data);
 
 // Paradox day numbers (1 = 1 January of year 1) and the program's day numbers.
 QL_PLATFORM_EXPORT qint32 dayFromDate(const QDate &date);

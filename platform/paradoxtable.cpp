@@ -334,19 +334,34 @@ QString QlPxTable::blobFileName() const
     return QFileInfo::exists(name) ? name : QString();
 }
 
-QlPxRecord QlPxTable::decodeRecord(const QByteArray &raw) const
+namespace {
+
+QlPxRecord decodeFields(const QVector<QlPxField> &fields, const QByteArray &raw, const QlPxBlobReader *blobs,
+                        QVariant (*decodeFixed)(const QlPxField &, const char *))
 {
     QlPxRecord record;
-    record.reserve(m_fields.size());
+    record.reserve(fields.size());
     const char *data = raw.constData();
-    for (const QlPxField &field : m_fields) {
+    for (const QlPxField &field : fields) {
         if (QlPxFieldTypes::isBlob(field.type))
-            record << QlPxBlobField::decode(field, data, blobs());
+            record << QlPxBlobField::decode(field, data, blobs);
         else
-            record << QlPxCodec::decode(field, data);
+            record << decodeFixed(field, data);
         data += field.recordBytes();
     }
     return record;
+}
+
+} // namespace
+
+QlPxRecord QlPxTable::decodeRecord(const QByteArray &raw) const
+{
+    return decodeFields(m_fields, raw, blobs(), QlPxCodec::decode);
+}
+
+QlPxRecord QlPxTable::decodeRecordWithDayNumbers(const QByteArray &raw) const
+{
+    return decodeFields(m_fields, raw, blobs(), QlPxCodec::decodeWithDayNumbers);
 }
 
 QVector<QlPxRecord> QlPxTable::readAll() const

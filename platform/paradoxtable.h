@@ -123,6 +123,9 @@ public:
 
     // Decodes one raw record (memo fields from the memo file).
     QlPxRecord decodeRecord(const QByteArray &raw) const;
+    // The same with dates, times and timestamps as day numbers
+    // (QlPxCodec::decodeWithDayNumbers).
+    QlPxRecord decodeRecordWithDayNumbers(const QByteArray &raw) const;
     // Every record along the block chain. Throws QlPxError: FileCorrupt when
     // the file is cut short, a block is damaged or the count differs from
     // the header's; MemoCorrupt when a memo value cannot be read; Protected

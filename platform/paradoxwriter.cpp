@@ -489,6 +489,12 @@ struct QlPxStreamWriter::Data
     // The block being filled and how many records it holds.
     QByteArray block;
     int inBlock = 0;
+    QVector<int> offsets;            // of each field within a record
+    QVector<int> autoIncFields;
+    // The record being filled value by value, and which of the
+    // autoincrement fields it was given.
+    char *open = nullptr;
+    QVector<bool> autoIncSet;
     QlPxBlobWriter blobWriter;
     std::unique_ptr<QSaveFile> table;
     bool failed = false;
@@ -527,7 +533,11 @@ QlPxStreamWriter::QlPxStreamWriter(const QString &fileName, const QlPxTableDef &
         unsupported(QStringLiteral("A keyed table is sorted before it is written; it cannot be written "
                                    "record by record."));
     d->fields = checkedFields(d->def);
-    for (const QlPxField &f : std::as_const(d->fields)) {
+    for (int i = 0; i < d->fields.size(); ++i) {
+        const QlPxField &f = d->fields.at(i);
+        d->offsets.append(d->recordSize);
+        if (f.type == QlPxFieldType::AutoInc)
+            d->autoIncFields.append(i);
         d->recordSize += f.recordBytes();
         d->hasBlobs = d->hasBlobs || QlPxFieldTypes::isBlob(f.type);
     }
@@ -554,7 +564,7 @@ QlPxStreamWriter::~QlPxStreamWriter()
 
 void QlPxStreamWriter::append(const QlPxRecord &record)
 {
-    if (d->failed || d->finished)
+    if (d->failed || d->finished || d->open)
         throw QlPxError(QlPxError::Unsupported, QStringLiteral("The table \"%1\" is no longer being written.")
                                                     .arg(d->fileName));
     if (record.size() != d->fields.size()) {
@@ -591,9 +601,114 @@ void QlPxStreamWriter::append(const QlPxRecord &record)
     ++d->records;
 }
 
+void QlPxStreamWriter::beginRecord()
+{
+    if (d->failed || d->finished || d->open)
+        throw QlPxError(QlPxError::Unsupported, QStringLiteral("The table \"%1\" is no longer being written.")
+                                                    .arg(d->fileName));
+    try {
+        if (d->inBlock == d->perBlock)
+            d->flushBlock(false);
+        // Block numbers are 16-bit.
+        if (d->inBlock == 0 && d->blocksWritten >= 0xFFFF)
+            unsupported(QStringLiteral("%1 records of %2 bytes need more blocks than a table can have; "
+                                       "choose larger blocks.").arg(d->records + 1).arg(d->recordSize));
+    } catch (...) {
+        d->failed = true;
+        throw;
+    }
+    // The block is blank where no record was put yet.
+    d->open = d->block.data() + BlockHeaderSize + d->inBlock * d->recordSize;
+    d->autoIncSet.fill(false, d->autoIncFields.size());
+}
+
+namespace {
+
+// The field of the record being filled, checked.
+template <typename Fn>
+void fillField(bool &failed, char *open, const QVector<QlPxField> &fields, int field, const QString &fileName, Fn fn)
+{
+    if (!open || failed)
+        throw QlPxError(QlPxError::Unsupported, QStringLiteral("No record of \"%1\" is being filled.").arg(fileName));
+    try {
+        if (field < 0 || field >= fields.size())
+            unsupported(QStringLiteral("Field index %1 of %2 fields.").arg(field).arg(fields.size()));
+        fn(fields.at(field));
+    } catch (...) {
+        failed = true;
+        throw;
+    }
+}
+
+} // namespace
+
+void QlPxStreamWriter::setInteger(int field, qint64 value)
+{
+    fillField(d->failed, d->open, d->fields, field, d->fileName, [&](const QlPxField &f) {
+        if (f.type == QlPxFieldType::AutoInc) {
+            d->autoInc = qMax<qint64>(d->autoInc, value);
+            if (d->autoInc > 0x7FFFFFFF)
+                unsupported(QStringLiteral("The autoincrement numbers run past the largest integer."));
+            d->autoIncSet[d->autoIncFields.indexOf(field)] = true;
+        }
+        if (QlPxFieldTypes::isBlob(f.type))
+            QlPxBlobField::encode(f, QVariant(qlonglong(value)), d->open + d->offsets.at(field), d->blobWriter);
+        else
+            QlPxCodec::encodeInteger(f, value, d->open + d->offsets.at(field));
+    });
+}
+
+void QlPxStreamWriter::setNumber(int field, double value)
+{
+    fillField(d->failed, d->open, d->fields, field, d->fileName, [&](const QlPxField &f) {
+        if (f.type == QlPxFieldType::AutoInc) {
+            setInteger(field, qint64(value));
+            return;
+        }
+        if (QlPxFieldTypes::isBlob(f.type))
+            QlPxBlobField::encode(f, QVariant(value), d->open + d->offsets.at(field), d->blobWriter);
+        else
+            QlPxCodec::encodeNumber(f, value, d->open + d->offsets.at(field));
+    });
+}
+
+void QlPxStreamWriter::setBytes(int field, const char *bytes, qsizetype size)
+{
+    fillField(d->failed, d->open, d->fields, field, d->fileName, [&](const QlPxField &f) {
+        char *at = d->open + d->offsets.at(field);
+        if (QlPxFieldTypes::isBlob(f.type)) {
+            if (f.type != QlPxFieldType::Memo && f.type != QlPxFieldType::Blob)
+                unsupported(QStringLiteral("Field \"%1\": values of type %2 are not written here.")
+                                .arg(f.name, QlPxFieldTypes::letter(f.type)));
+            // Only read while it is stored.
+            QlPxBlobField::encodeBytes(f, QByteArray::fromRawData(bytes, size), at, d->blobWriter);
+        } else {
+            QlPxCodec::encodeBytes(f, bytes, size, at);
+        }
+    });
+}
+
+void QlPxStreamWriter::endRecord()
+{
+    if (!d->open || d->failed)
+        throw QlPxError(QlPxError::Unsupported, QStringLiteral("No record of \"%1\" is being filled.").arg(d->fileName));
+    for (int k = 0; k < d->autoIncFields.size(); ++k) {
+        if (!d->autoIncSet.at(k)) {
+            d->failed = true;
+            // Missing numbers would continue after the highest of all
+            // records, which is not known yet.
+            unsupported(QStringLiteral("Record %1 has no autoincrement number in field \"%2\".")
+                            .arg(d->records + 1).arg(d->fields.at(d->autoIncFields.at(k)).name));
+        }
+    }
+    d->open = nullptr;
+    ++d->inBlock;
+    ++d->records;
+}
+
 void QlPxStreamWriter::finish()
 {
-    if (d->failed || d->finished)
+    if (d->failed || d->finished || d->open)
         throw QlPxError(QlPxError::Unsupported, QStringLiteral("The table \"%1\" is no longer being written.")
                                                     .arg(d->fileName));
     if (d->inBlock > 0)

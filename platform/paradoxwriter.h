@@ -99,6 +99,19 @@ public:
     // it can have; FileIo when a block cannot be written. After a throw the
     // table cannot be finished.
     void append(const QlPxRecord &record);
+    // The same value by value, for values held as they are written (no
+    // QVariant each): beginRecord() starts a record whose values are all
+    // null, the setters encode one field each as append() would the same
+    // value, endRecord() adds the record. Throws as append(); the setters
+    // throw QlPxError (Unsupported) for a field index out of range.
+    //   setInteger   a whole number (Short, Long, AutoInc)
+    //   setNumber    a double (Number, Currency), a day number (Timestamp)
+    //   setBytes     Windows-1252 text (Alpha, Memo) or bytes (Bytes, Blob)
+    void beginRecord();
+    void setInteger(int field, qint64 value);
+    void setNumber(int field, double value);
+    void setBytes(int field, const char *bytes, qsizetype size);
+    void endRecord();
     // Writes the last block, the header and the memo file, puts the files in
     // place and removes what an older table under the name left that no
     // longer fits. Throws QlPxError (FileIo).

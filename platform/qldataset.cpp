@@ -250,6 +250,17 @@ bool QlDataSet::bof() const
 
 int QlDataSet::columnIndex(const QString &name) const
 {
+    return findColumn(name);
+}
+
+int QlDataSet::columnIndex(QLatin1StringView name) const
+{
+    return findColumn(name);
+}
+
+template <typename Name>
+int QlDataSet::findColumn(Name name) const
+{
     // Callers mostly name a column as the table spells it: a hash answers
     // that; any other spelling is looked for case-insensitively.
     if (m_hashedColumns.constData() != m_columns.constData() || m_hashedColumns.size() != m_columns.size()) {
@@ -268,17 +279,49 @@ int QlDataSet::columnIndex(const QString &name) const
             if (!ambiguous.contains(m_columns.at(i).toLower()))
                 m_columnHash.insert(m_columns.at(i), i);
         m_hashedColumns = m_columns;
+        m_nextLookup.fill(-1, m_columns.size());
+        m_firstLookup = -1;
+        m_lastLookup = -1;
     }
-    const auto it = m_columnHash.constFind(name);
-    if (it != m_columnHash.constEnd())
-        return it.value();
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    // Only indexes that a look-up answered are remembered: such an index is
+    // the first column of its name in any case, so a name equal to it (in
+    // any case) is answered as the look-up would.
+    const int guess = m_lastLookup >= 0 ? m_nextLookup.at(m_lastLookup) : m_firstLookup;
+    if (guess >= 0 && m_columns.at(guess).size() == name.size()
+        && (m_columns.at(guess) == name || m_columns.at(guess).compare(name, Qt::CaseInsensitive) == 0)) {
+        m_lastLookup = guess;
+        return guess;
+    }
+    int index = -1;
+    const auto it = m_columnHash.constFind(QString(name));
+    if (it != m_columnHash.constEnd()) {
+        index = it.value();
+    } else {
+        for (int i = 0; i < m_columns.size() && index < 0; ++i)
+            if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+                index = i;
+    }
+    // A column asked for twice in a row (by two readers of the same row,
+    // one after the other) keeps what follows it.
+    if (index >= 0 && index != m_lastLookup) {
+        if (m_lastLookup >= 0)
+            m_nextLookup[m_lastLookup] = index;
+        else
+            m_firstLookup = index;
+        m_lastLookup = index;
+    }
+    return index;
 }
 
 QlField QlDataSet::fieldByName(const QString &name)
+{
+    const int index = columnIndex(name);
+    if (index < 0)
+        throw QlDatabaseError(QStringLiteral("Field \"%1\" not found.").arg(name));
+    return QlField(this, index);
+}
+
+QlField QlDataSet::fieldByName(QLatin1StringView name)
 {
     const int index = columnIndex(name);
     if (index < 0)

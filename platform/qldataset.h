@@ -96,6 +96,9 @@ public:
     bool hasField(const QString &name) const { return columnIndex(name) >= 0; }
     // Throws QlDatabaseError when the data set has no such column.
     QlField fieldByName(const QString &name);
+    // The same for a name given as Latin-1 bytes, without making a QString
+    // of it when the column is the one read after the last one again.
+    QlField fieldByName(QLatin1StringView name);
     QlField field(int index) { return QlField(this, index); }
 
     // Moves to the first row whose columns equal the values (in row order);
@@ -111,6 +114,7 @@ protected:
     };
 
     int columnIndex(const QString &name) const;   // case-insensitive, -1 when missing
+    int columnIndex(QLatin1StringView name) const;
     virtual void setFieldValue(int index, const QVariant &value);
     // Called before the cursor moves or the rows are read again: a table
     // posts a pending edit or insert there, as moving away from a changed
@@ -149,10 +153,18 @@ protected:
     Row m_buffer;                  // the row being edited or inserted
 
 private:
+    template <typename Name>
+    int findColumn(Name name) const;
     // Column names to their index, for exact-case look-ups; rebuilt when
     // m_columns is another list than the one it was built from.
     mutable QStringList m_hashedColumns;
     mutable QHash<QString, int> m_columnHash;
+    // A record reads and writes its columns in the same order row after
+    // row: the column asked for after each one last time is tried first,
+    // before the name is hashed. -1: none yet.
+    mutable QVector<int> m_nextLookup;
+    mutable int m_firstLookup = -1;
+    mutable int m_lastLookup = -1;
     int m_keyColumn = -1;          // the column m_keyRows maps, -1 for none
     bool m_keyMapUsable = false;   // every value of that column is a whole number or null
     QHash<qint64, int> m_keyRows;  // key -> first row holding it
@@ -244,6 +256,11 @@ private:
     std::unique_ptr<QlStatement> m_insert;
     QString m_insertSql;
     QVector<int> m_insertColumns;
+    // The thread whose connection m_insert was prepared on: appends in a
+    // run reuse it without asking for the connection each time.
+    Qt::HANDLE m_insertThread = nullptr;
+    QVector<int> m_postColumns;      // the columns set, kept from post to post
+    Row m_posted;                    // the row as a post stored it, kept likewise
     bool m_insertReturns = false;    // it answers the key and index columns (RETURNING)
     QString m_returning;             // " RETURNING rowid, <every column>"
 };

@@ -24,16 +24,18 @@ QString errorText(const QSqlError &error)
 
 bool isNullValue(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
+    // Looked at in place: a copy costs more than the question. A text or
+    // bytes value made null holds a null one.
+    const QMetaType type = value.metaType();
+    if (!type.isValid())
         return true;
-    // Looked at in place: a copy costs more than the question.
-    switch (value.typeId()) {
+    switch (type.id()) {
     case QMetaType::QString:
         return static_cast<const QString *>(value.constData())->isNull();
     case QMetaType::QByteArray:
         return static_cast<const QByteArray *>(value.constData())->isNull();
     default:
-        return false;
+        return value.isNull();
     }
 }
 
@@ -66,6 +68,10 @@ bool isFloating(const QVariant &value)
 // dates as day numbers, booleans and all integers as 64-bit integers.
 QVariant toStorage(const QVariant &value)
 {
+    // The kinds the setters store go through as they are.
+    const int type = value.typeId();
+    if (type == QMetaType::LongLong || type == QMetaType::Double)
+        return value;
     if (isNullValue(value))
         return QVariant();
     switch (value.typeId()) {
@@ -104,6 +110,9 @@ QString numberText(double value)
 // program's integer access to float columns always did.
 qint64 toInteger(const QVariant &value)
 {
+    // What the database answers for an integer column, read in place.
+    if (value.typeId() == QMetaType::LongLong && !value.isNull())
+        return *static_cast<const qlonglong *>(value.constData());
     if (isNullValue(value))
         return 0;
     if (isIntegral(value))
@@ -132,6 +141,8 @@ qint64 toInteger(const QVariant &value)
 
 double toFloat(const QVariant &value)
 {
+    if (value.typeId() == QMetaType::Double && !value.isNull())
+        return *static_cast<const double *>(value.constData());
     if (isNullValue(value))
         return 0.0;
     if (value.typeId() == QMetaType::QString) {
@@ -155,6 +166,8 @@ QString toText(const QVariant &value)
 
 double toDayNumber(const QVariant &value)
 {
+    if (value.typeId() == QMetaType::Double && !value.isNull())
+        return *static_cast<const double *>(value.constData());
     if (isNullValue(value))
         return 0.0;
     if (value.typeId() == QMetaType::QString) {

@@ -146,6 +146,30 @@ void QlStatement::bindValue(int position, const QVariant &value, bool lasting)
     // Text and bytes that stay put until the run ends are not copied.
     const sqlite3_destructor_type keep = lasting ? SQLITE_STATIC : SQLITE_TRANSIENT;
     int rc = SQLITE_OK;
+    // The kinds the data sets store, told apart with one look at the type.
+    switch (value.metaType().id()) {
+    case QMetaType::UnknownType:
+        rc = sqlite3_bind_null(m_statement, position);
+        break;
+    case QMetaType::LongLong:
+        rc = value.isNull() ? sqlite3_bind_null(m_statement, position)
+                            : sqlite3_bind_int64(m_statement, position, *static_cast<const qlonglong *>(value.constData()));
+        break;
+    case QMetaType::Double:
+        rc = value.isNull() ? sqlite3_bind_null(m_statement, position)
+                            : sqlite3_bind_double(m_statement, position, *static_cast<const double *>(value.constData()));
+        break;
+    default:
+        bindOther(position, value, keep);
+        return;
+    }
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void QlStatement::bindOther(int position, const QVariant &value, sqlite3_destructor_type keep)
+{
+    int rc = SQLITE_OK;
     if (isNullForBinding(value)) {
         rc = sqlite3_bind_null(m_statement, position);
     } else {

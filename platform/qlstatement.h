@@ -66,6 +66,7 @@ public:
 
 private:
     void bindValue(int position, const QVariant &value, bool lasting);   // 1-based
+    void bindOther(int position, const QVariant &value, void (*keep)(void *));
     [[noreturn]] void fail(int code);
 
     sqlite3 *m_db = nullptr;

@@ -7,10 +7,14 @@
 #include "qlsql.h"
 #include "qlstatement.h"
 
+#include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <algorithm>
+#include <memory>
 
 using namespace QlDataValue;
 
@@ -75,16 +79,29 @@ QStringList QlTable::primaryKey() const
     return m_primaryKey;
 }
 
-void QlTable::readStructure()
-{
-    const QSqlDatabase db = QlDatabase::connection(m_databaseName);
+namespace {
 
+// What the schema says of a table and one of its indexes.
+struct TableStructure
+{
+    QStringList columns;
+    QStringList types;
+    QStringList primaryKey;
+    QStringList indexColumns;
+    QStringList collations;
+    QStringList orderBy;
+    QVector<bool> descending;
+    bool orderByRowId = false;   // no index of its own: the rowid's order
+};
+
+TableStructure readTableStructure(const QSqlDatabase &db, const QString &tableName, const QString &indexName)
+{
     QStringList columns;
     QStringList types;
     QMap<int, QString> keyParts;
     {
         QSqlQuery query = prepare(db, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"));
-        query.addBindValue(m_tableName);
+        query.addBindValue(tableName);
         execPrepared(query);
         while (query.next()) {
             columns.append(query.value(0).toString());
@@ -95,7 +112,7 @@ void QlTable::readStructure()
         }
     }
     if (columns.isEmpty())
-        throw QlDatabaseError(QStringLiteral("Table \"%1\" does not exist.").arg(m_tableName));
+        throw QlDatabaseError(QStringLiteral("Table \"%1\" does not exist.").arg(tableName));
 
     // The indexes of the table: the one named by the program, and the one
     // SQLite made for a composite or non-integer primary key.
@@ -103,27 +120,27 @@ void QlTable::readStructure()
     QString primaryIndex;
     {
         QSqlQuery query = prepare(db, QStringLiteral("SELECT name, origin FROM pragma_index_list(?)"));
-        query.addBindValue(m_tableName);
+        query.addBindValue(tableName);
         execPrepared(query);
-        const QString full = QlSql::indexName(m_tableName, m_indexName);
+        const QString full = QlSql::indexName(tableName, indexName);
         QString plain;
         while (query.next()) {
             const QString name = query.value(0).toString();
             if (query.value(1).toString() == u"pk")
                 primaryIndex = name;
-            if (!m_indexName.isEmpty()) {
+            if (!indexName.isEmpty()) {
                 if (name.compare(full, Qt::CaseInsensitive) == 0)
                     wanted = name;
-                else if (name.compare(m_indexName, Qt::CaseInsensitive) == 0)
+                else if (name.compare(indexName, Qt::CaseInsensitive) == 0)
                     plain = name;
             }
         }
         if (wanted.isEmpty())
             wanted = plain;
     }
-    if (!m_indexName.isEmpty() && wanted.isEmpty())
-        throw QlDatabaseError(QStringLiteral("Index \"%1\" of table \"%2\" not found.").arg(m_indexName, m_tableName));
-    if (m_indexName.isEmpty())
+    if (!indexName.isEmpty() && wanted.isEmpty())
+        throw QlDatabaseError(QStringLiteral("Index \"%1\" of table \"%2\" not found.").arg(indexName, tableName));
+    if (indexName.isEmpty())
         wanted = primaryIndex;
 
     QStringList indexColumns;
@@ -155,20 +172,102 @@ void QlTable::readStructure()
             orderBy.append(QlSql::quoteIdentifier(name));
         }
     }
+    TableStructure structure;
+    structure.columns = columns;
+    structure.types = types;
+    // Without an index of its own the order is that of the rowid: an
+    // INTEGER PRIMARY KEY is the rowid itself.
+    structure.orderByRowId = wanted.isEmpty();
+    structure.primaryKey = keyParts.values();
+    structure.indexColumns = indexColumns;
+    structure.collations = collations;
+    structure.orderBy = orderBy;
+    structure.descending = descending;
+    return structure;
+}
+
+// Per thread, as the connections are: the structures read on the thread's
+// connection, and the selects that read a table's rows, kept prepared. A
+// navigator opens the same tables again and again; asking the schema and
+// preparing the selects each time cost more than reading the rows.
+struct ConnectionCache
+{
+    const void *handle = nullptr;
+    QlStatement schemaVersion;
+    qint64 version = -1;
+    QHash<QString, TableStructure> structures;   // "table\nindex", lower case
+    // A kept select prepares itself anew on another connection.
+    QHash<QString, std::shared_ptr<QlStatement>> selects;
+};
+
+ConnectionCache &threadCache()
+{
+    thread_local ConnectionCache cache;
+    return cache;
+}
+
+// The structure of a table and index as db's schema has it now. What was
+// kept is dropped when the connection is another one or was closed
+// meanwhile (the close finalizes the statements prepared on it), or when
+// the schema changed (by any connection: its version counts every change).
+const TableStructure &structureOf(const QSqlDatabase &db, const QString &tableName, const QString &indexName)
+{
+    ConnectionCache &cache = threadCache();
+    const QVariant driverHandle = db.driver() ? db.driver()->handle() : QVariant();
+    const void *handle = driverHandle.isValid() ? *static_cast<void *const *>(driverHandle.data()) : nullptr;
+    if (handle != cache.handle || !cache.schemaVersion.isPrepared()) {
+        cache.structures.clear();
+        cache.version = -1;
+        cache.handle = handle;
+    }
+    cache.schemaVersion.prepare(db, QStringLiteral("PRAGMA schema_version"));
+    const qint64 version = cache.schemaVersion.step() ? cache.schemaVersion.int64(0) : -1;
+    cache.schemaVersion.reset();
+    if (version != cache.version) {
+        cache.structures.clear();
+        cache.version = version;
+    }
+    const QString key = tableName.toLower() + QLatin1Char('\n') + indexName.toLower();
+    auto it = cache.structures.constFind(key);
+    if (it == cache.structures.constEnd())
+        it = cache.structures.insert(key, readTableStructure(db, tableName, indexName));
+    return it.value();
+}
+
+// The kept select of this SQL text; a bound on how many are kept, so that
+// tables opened once do not pile up.
+std::shared_ptr<QlStatement> keptSelect(const QString &sql)
+{
+    QHash<QString, std::shared_ptr<QlStatement>> &selects = threadCache().selects;
+    auto it = selects.find(sql);
+    if (it == selects.end()) {
+        if (selects.size() >= 64)
+            selects.clear();
+        it = selects.insert(sql, std::make_shared<QlStatement>());
+    }
+    return it.value();
+}
+
+} // namespace
+
+void QlTable::readStructure()
+{
+    const TableStructure &structure = structureOf(QlDatabase::connection(m_databaseName), m_tableName, m_indexName);
+    const QStringList &columns = structure.columns;
+    const QStringList &indexColumns = structure.indexColumns;
+    const QStringList &collations = structure.collations;
 
     m_columns = columns;
-    m_declaredTypes = types;
+    m_declaredTypes = structure.types;
     m_returning.clear();
     m_insert.reset();   // its columns may have changed
     m_insertColumns.clear();
-    // Without an index of its own the order is that of the rowid: an
-    // INTEGER PRIMARY KEY is the rowid itself.
-    m_orderByRowId = wanted.isEmpty();
-    m_primaryKey = keyParts.values();
+    m_orderByRowId = structure.orderByRowId;
+    m_primaryKey = structure.primaryKey;
     m_indexColumns = indexColumns;
     m_indexCollations = collations;
-    m_orderBy = orderBy;
-    m_orderDescending = descending;
+    m_orderBy = structure.orderBy;
+    m_orderDescending = structure.descending;
     m_orderColumns.clear();
     m_orderComparable = true;
     for (int i = 0; i < indexColumns.size(); ++i) {
@@ -307,24 +406,28 @@ void QlTable::readRows()
 {
     QVariantList binds;
     const QString sql = selectStatement(binds);
-
-    QSqlQuery query = prepare(QlDatabase::connection(m_databaseName), sql);
-    for (const QVariant &value : std::as_const(binds))
-        query.addBindValue(value);
-    execPrepared(query);
+    // Held here, so that it outlives a clearing of the cache; the run
+    // below is its only one until it ends.
+    const std::shared_ptr<QlStatement> statement = keptSelect(sql);
+    statement->prepare(QlDatabase::connection(m_databaseName), sql);
+    statement->bind(binds);
     QVector<Row> rows;
     const int count = int(m_columns.size());
-    while (query.next()) {
-        Row row;
-        row.rowId = query.value(0).toLongLong();
-        row.values.resize(count);
-        for (int i = 0; i < count; ++i)
-            row.values[i] = readValue(query, i + 1);
-        rows.append(row);
+    try {
+        while (statement->step()) {
+            Row row;
+            row.rowId = statement->int64(0);
+            row.values.resize(count);
+            for (int i = 0; i < count; ++i)
+                row.values[i] = statement->value(i + 1);
+            rows.append(std::move(row));
+        }
+    } catch (...) {
+        statement->reset();
+        throw;
     }
-    if (query.lastError().isValid())
-        throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(query.lastError()), sql));
-    m_rows = rows;
+    statement->reset();
+    m_rows = std::move(rows);
     rowsChanged();
 }
 
@@ -470,9 +573,13 @@ void QlTable::insert()
 {
     checkActive();
     checkBrowseMode();
-    // The buffer's storage is kept from row to row (appends come in runs).
+    // The buffer's storage is kept from row to row (appends come in runs);
+    // only the values the last row set need emptying.
     m_buffer.rowId = -1;
-    m_buffer.values.fill(QVariant(), m_columns.size());
+    m_buffer.values.resize(m_columns.size());
+    for (QVariant &value : m_buffer.values)
+        if (value.isValid())
+            value = QVariant();
     m_modified.fill(false, m_columns.size());
     m_state = State::Insert;
 }
@@ -496,8 +603,8 @@ void QlTable::post()
     checkActive();
     if (m_state != State::Edit && m_state != State::Insert)
         return;
-    const QSqlDatabase db = QlDatabase::connection(m_databaseName);
-    QVector<int> changed;
+    QVector<int> &changed = m_postColumns;
+    changed.clear();
     for (int i = 0; i < m_modified.size(); ++i)
         if (m_modified.at(i))
             changed.append(i);
@@ -513,7 +620,7 @@ void QlTable::post()
         m_returning = QStringLiteral(" RETURNING ") + returned.join(QStringLiteral(", "));
     }
     const QString &returning = m_returning;
-    Row stored;
+    Row &stored = m_posted;
     auto takeRow = [&](QSqlQuery &query) {
         rowId = query.value(0).toLongLong();
         stored.rowId = rowId;
@@ -533,7 +640,7 @@ void QlTable::post()
         for (int i : std::as_const(changed))
             assignments.append(QlSql::quoteIdentifier(m_columns.at(i)) + QStringLiteral(" = ?"));
         // RETURNING: a changed INTEGER PRIMARY KEY is the rowid itself.
-        QSqlQuery query = prepare(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+        QSqlQuery query = prepare(QlDatabase::connection(m_databaseName), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                           .arg(QlSql::quoteIdentifier(m_tableName), assignments.join(QStringLiteral(", ")))
                                       + returning);
         for (int i : std::as_const(changed))
@@ -555,6 +662,11 @@ void QlTable::post()
         // Rows appended one after another set the same columns: the
         // statement is prepared once and bound again. It belongs to the
         // connection it was prepared on.
+        // The same columns on the same thread as the last post: the
+        // statement is still prepared on this thread's connection (closing
+        // a connection finalizes its statements).
+        const Qt::HANDLE thread = QThread::currentThreadId();
+        const bool ready = m_insert && m_insert->isPrepared() && m_insertThread == thread && changed == m_insertColumns;
         if (!m_insert || changed != m_insertColumns) {
             QString sql;
             if (changed.isEmpty()) {
@@ -588,8 +700,14 @@ void QlTable::post()
             m_insertColumns = changed;
         }
         QlStatement &statement = *m_insert;
-        statement.prepare(db, m_insertSql);
+        if (!ready) {
+            statement.prepare(QlDatabase::connection(m_databaseName), m_insertSql);
+            m_insertThread = thread;
+        }
         statement.bind(m_buffer.values, changed);
+        // Only the index columns of an appended row are looked at (where
+        // it belongs); they are set below.
+        stored.rowId = -1;
         stored.values.resize(m_columns.size());
         bool found = false;
         if (m_insertReturns) {

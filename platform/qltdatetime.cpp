@@ -81,8 +81,10 @@ QDateTime toDateTime(double dayNumber)
 
 QDate toDate(double dayNumber)
 {
-    const QDateTime dateTime = toDateTime(dayNumber);
-    return dateTime.isValid() ? dateTime.date() : QDate();
+    // The clock date, whatever the local zone makes of its time.
+    QDate date;
+    int ms = 0;
+    return split(dayNumber, &date, &ms) ? date : QDate();
 }
 
 } // namespace QlTDateTime

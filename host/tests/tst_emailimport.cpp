@@ -37,6 +37,7 @@
 #include "qlexception.h"
 #include "qlmodulemsg.h"
 #include "qlregistry.h"
+#include "qltestsupport.h"
 #include "storedcipher.h"
 
 // ---------------------------------------------------------------------------
@@ -541,19 +542,6 @@ QList<bool> checks(QTreeWidget *view)
     return out;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(data), data.size());
-}
-
 constexpr int Timeout = 15000;
 
 }
@@ -716,13 +704,13 @@ void TestEmailImport::storeKeepsEarlierFiles()
 {
     const QString dir = incoming();
     const QByteArray earlier = container(3, 6, {"Mammo 1"});
-    writeFile(dir + QStringLiteral("qlexp_1.ql3"), earlier);
-    writeFile(dir + QStringLiteral("qlexp_1_2.ql3"), container(3, 6, {"Mammo 2"}));
+    QlWriteFile(dir + QStringLiteral("qlexp_1.ql3"), earlier);
+    QlWriteFile(dir + QStringLiteral("qlexp_1_2.ql3"), container(3, 6, {"Mammo 2"}));
 
     const QString path = StoreMailExport(dir, 1, filmContainer());
     QCOMPARE(path, dir + QStringLiteral("qlexp_1_3.ql3"));
-    QCOMPARE(readFile(path), filmContainer());
-    QCOMPARE(readFile(dir + QStringLiteral("qlexp_1.ql3")), earlier);
+    QCOMPARE(QlReadFile(path), filmContainer());
+    QCOMPARE(QlReadFile(dir + QStringLiteral("qlexp_1.ql3")), earlier);
     // The same attachment again (its mail could not be deleted last time).
     QCOMPARE(StoreMailExport(dir, 4, filmContainer()), path);
     QCOMPARE(QDir(dir).entryList(QDir::Files).size(), 3);
@@ -738,8 +726,8 @@ void TestEmailImport::fetchStoresOursAndKeepsTheRest()
 {
     const QByteArray phantomEarlier = container(3, 6, {"Mammo Raum 2"});
     const QByteArray din = container(4, 5, {"DIN"});
-    writeFile(incoming() + QStringLiteral("qlexp_1.ql3"), phantomEarlier);
-    writeFile(incoming() + QStringLiteral("qlexp_9.ql3"), din);
+    QlWriteFile(incoming() + QStringLiteral("qlexp_1.ql3"), phantomEarlier);
+    QlWriteFile(incoming() + QStringLiteral("qlexp_9.ql3"), din);
     m_server.addMail(validMail());
     m_server.addMail(plainMail());
     m_server.addMail(damagedMail());
@@ -785,8 +773,8 @@ void TestEmailImport::fetchStoresOursAndKeepsTheRest()
     // The earlier file keeps its name and bytes; the new one gets another.
     QCOMPARE(QDir(incoming()).entryList(QDir::Files, QDir::Name),
              (QStringList{"qlexp_1.ql3", "qlexp_1_2.ql3", "qlexp_9.ql3"}));
-    QCOMPARE(readFile(incoming() + QStringLiteral("qlexp_1.ql3")), phantomEarlier);
-    QCOMPARE(readFile(incoming() + QStringLiteral("qlexp_1_2.ql3")), filmContainer());
+    QCOMPARE(QlReadFile(incoming() + QStringLiteral("qlexp_1.ql3")), phantomEarlier);
+    QCOMPARE(QlReadFile(incoming() + QStringLiteral("qlexp_1_2.ql3")), filmContainer());
 
     QTest::mouseClick(next, Qt::LeftButton);
     QCOMPARE(notebook->currentWidget()->objectName(), QStringLiteral("ImportMailData"));
@@ -813,7 +801,7 @@ void TestEmailImport::fetchStoresOursAndKeepsTheRest()
     QCOMPARE(g_calls.at(1).path, incoming() + QStringLiteral("qlexp_1_2.ql3"));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(QDir(incoming()).entryList(QDir::Files), QStringList{"qlexp_9.ql3"});
-    QCOMPARE(readFile(incoming() + QStringLiteral("qlexp_9.ql3")), din);
+    QCOMPARE(QlReadFile(incoming() + QStringLiteral("qlexp_9.ql3")), din);
 }
 
 void TestEmailImport::uncheckedMailStaysOnServer()
@@ -1058,14 +1046,14 @@ void TestEmailImport::listAndHandOver()
     QFETCH(QStringList, types);
     const QStringList all{"a_film.ql3", "b_phantom.ql3", "c_din.ql3", "d_short.ql3",
                           "e_badchunk.ql3", "f_notes.txt"};
-    writeFile(incoming() + all[0], filmContainer());
-    writeFile(incoming() + all[1], container(3, 6, {"Mammo"}));
-    writeFile(incoming() + all[2], container(4, 5, {"DIN"}));
-    writeFile(incoming() + all[3], QByteArray(20, 'x'));
+    QlWriteFile(incoming() + all[0], filmContainer());
+    QlWriteFile(incoming() + all[1], container(3, 6, {"Mammo"}));
+    QlWriteFile(incoming() + all[2], container(4, 5, {"DIN"}));
+    QlWriteFile(incoming() + all[3], QByteArray(20, 'x'));
     QByteArray badChunk = filmContainer();
     badChunk[36] = 0;
-    writeFile(incoming() + all[4], badChunk);
-    writeFile(incoming() + all[5], filmContainer());
+    QlWriteFile(incoming() + all[4], badChunk);
+    QlWriteFile(incoming() + all[5], filmContainer());
     loadModules(modules);
 
     ModalCloser closer;
@@ -1103,8 +1091,8 @@ void TestEmailImport::listAndHandOver()
 void TestEmailImport::newerFormatListedUnchecked()
 {
     g_highestFormat = 4;
-    writeFile(incoming() + QStringLiteral("qlexp_1.ql3"), filmContainer());
-    writeFile(incoming() + QStringLiteral("qlexp_2.ql3"), container(1, 5, {"Neu"}));
+    QlWriteFile(incoming() + QStringLiteral("qlexp_1.ql3"), filmContainer());
+    QlWriteFile(incoming() + QStringLiteral("qlexp_2.ql3"), container(1, 5, {"Neu"}));
     loadModules({1});
     ModalCloser closer;
     TEmailImportDialog dialog;
@@ -1133,8 +1121,8 @@ void TestEmailImport::notImportedFileStays()
 {
     const QString cancelled = QStringLiteral("qlexp_1.ql3");
     const QString imported = QStringLiteral("qlexp_2.ql3");
-    writeFile(incoming() + cancelled, filmContainer());
-    writeFile(incoming() + imported, container(3, 6, {"Mammo"}));
+    QlWriteFile(incoming() + cancelled, filmContainer());
+    QlWriteFile(incoming() + imported, container(3, 6, {"Mammo"}));
     g_importAnswers.insert(cancelled, -1);
     loadModules({1, 3});
     ModalCloser closer;

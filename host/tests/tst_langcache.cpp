@@ -20,21 +20,9 @@
 #include "langcache.h"
 #include "qldatabase.h"
 #include "qldataset.h"
+#include "qltestsupport.h"
 
 namespace {
-
-void addText(int module, int lang, int id, const QString &text)
-{
-    QlTable table(QlDatabase::DatabaseName, QStringLiteral("lang"));
-    table.open();
-    table.insert();
-    table.fieldByName(QStringLiteral("lfkmodid")).setAsInteger(module);
-    table.fieldByName(QStringLiteral("llang")).setAsInteger(lang);
-    table.fieldByName(QStringLiteral("lid")).setAsInteger(id);
-    table.fieldByName(QStringLiteral("ltext")).setAsString(text);
-    table.fieldByName(QStringLiteral("lislong")).setAsInteger(0);
-    table.post();
-}
 
 // Host texts of this test, numbered far from the shipped ones.
 constexpr int Umlauts = 90001;
@@ -60,24 +48,21 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
-        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
-        QlDatabase::setDatabaseFile(m_dir.filePath(QStringLiteral("host.sqlite")));
+        QVERIFY(QlUseTemporaryHome(m_dir));
 
-        addText(0, 1, Umlauts, QStringLiteral("Gr\\FC\\DFe"));
-        addText(0, 1, Trailing, QStringLiteral("Ende\\"));
-        addText(0, 1, Title, QStringLiteral("Titel"));
-        addText(0, 1, Caption, QStringLiteral("Beschriftung"));
-        addText(0, 1, Menu, QStringLiteral("&Menü"));
-        addText(0, 1, Item, QStringLiteral("Eintrag"));
-        addText(0, 1, SubItem, QStringLiteral("Untereintrag"));
-        addText(0, 1, Column, QStringLiteral("Spalte"));
-        addText(0, 1, Page, QStringLiteral("Seite"));
-        addText(0, 1, Negative, QStringLiteral("Negativ"));
-        addText(0, 2, Title, QStringLiteral("Title"));
+        QlAddLangText(0, 1, Umlauts, QStringLiteral("Gr\\FC\\DFe"));
+        QlAddLangText(0, 1, Trailing, QStringLiteral("Ende\\"));
+        QlAddLangText(0, 1, Title, QStringLiteral("Titel"));
+        QlAddLangText(0, 1, Caption, QStringLiteral("Beschriftung"));
+        QlAddLangText(0, 1, Menu, QStringLiteral("&Menü"));
+        QlAddLangText(0, 1, Item, QStringLiteral("Eintrag"));
+        QlAddLangText(0, 1, SubItem, QStringLiteral("Untereintrag"));
+        QlAddLangText(0, 1, Column, QStringLiteral("Spalte"));
+        QlAddLangText(0, 1, Page, QStringLiteral("Seite"));
+        QlAddLangText(0, 1, Negative, QStringLiteral("Negativ"));
+        QlAddLangText(0, 2, Title, QStringLiteral("Title"));
         // The same number of another module must not reach the host.
-        addText(3, 1, Caption + 100, QStringLiteral("Modultext"));
+        QlAddLangText(3, 1, Caption + 100, QStringLiteral("Modultext"));
     }
 
     void cleanup() { FreeLanguage(); }
@@ -133,13 +118,14 @@ private slots:
 
     void unreadableTableFails()
     {
+        const QString home = QlDatabase::databaseFile();
         QTemporaryDir other;
         QVERIFY(other.isValid());
         QlDatabase::setDatabaseFile(other.filePath(QStringLiteral("broken.sqlite")));
         QlDatabase::execSql(QlDatabase::DatabaseName, QStringLiteral("drop table lang"));
         QVERIFY(LoadLanguage(1) != 0);
         QCOMPARE(GetText(68), QStringLiteral("## 68 ##"));
-        QlDatabase::setDatabaseFile(m_dir.filePath(QStringLiteral("host.sqlite")));
+        QlDatabase::setDatabaseFile(home);
         QCOMPARE(LoadLanguage(1), 0);
         QCOMPARE(GetText(Title), QStringLiteral("Titel"));
     }

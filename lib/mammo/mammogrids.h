@@ -230,5 +230,25 @@ protected:
     void DataWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit) override;
 };
 
+// ---- A module's month or year grid (Grid) bound to the collection D it
+// shows, which it does not own. SetData shows another one, or none, at once.
+template <class Grid, class D>
+class TQlMammoGridOf : public Grid
+{
+public:
+    using Grid::Grid;
+
+    void SetData(D *data)
+    {
+        m_data = data;
+        this->RecalcBounds();
+    }
+    D *Data() const { return m_data; }
+
+protected:
+    bool HasData() const override { return m_data; }
+
+    D *m_data = nullptr;
+};
 
 #endif

@@ -19,6 +19,7 @@
 
 #include "qldatabase.h"
 #include "qldataset.h"
+#include "qltestsupport.h"
 #include "qlexception.h"
 #include "qlmodulelangcache.h"
 
@@ -27,23 +28,6 @@ namespace {
 constexpr int TestModule = 7;
 constexpr int OtherModule = 8;
 constexpr int UiModule = 9;
-
-void addText(int module, int lang, int id, const QString &text, const QString &longText = {},
-             int isLong = 0)
-{
-    QlTable table(QlDatabase::DatabaseName, QStringLiteral("lang"));
-    table.open();
-    table.insert();
-    table.fieldByName(QStringLiteral("lfkmodid")).setAsInteger(module);
-    table.fieldByName(QStringLiteral("llang")).setAsInteger(lang);
-    table.fieldByName(QStringLiteral("lid")).setAsInteger(id);
-    table.fieldByName(QStringLiteral("ltext")).setAsString(text);
-    if (!longText.isNull())
-        table.fieldByName(QStringLiteral("llongtext")).setAsMemo(longText);
-    table.fieldByName(QStringLiteral("lislong")).setAsInteger(isLong);
-    table.post();
-    table.close();
-}
 
 }
 
@@ -58,19 +42,16 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
-        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
-        QlDatabase::setDatabaseFile(m_dir.filePath(QStringLiteral("lang.sqlite")));
+        QVERIFY(QlUseTemporaryHome(m_dir));
 
         m_longText = QString(300, u'x') + QStringLiteral("\\41");
-        addText(TestModule, 1, 1, QStringLiteral("Eins"));
-        addText(TestModule, 1, 2, QStringLiteral("Gr\\FC\\DFe"));
-        addText(TestModule, 1, 3, QStringLiteral("kurz"), m_longText, 1);
-        addText(TestModule, 1, 5, QStringLiteral("kurz fünf"), QStringLiteral("lang fünf"), 0);
-        addText(TestModule, 2, 1, QStringLiteral("One"));
-        addText(OtherModule, 1, 1, QStringLiteral("Acht eins"));
-        addText(OtherModule, 1, 4, QStringLiteral("nur Modul acht"));
+        QlAddLangText(TestModule, 1, 1, QStringLiteral("Eins"));
+        QlAddLangText(TestModule, 1, 2, QStringLiteral("Gr\\FC\\DFe"));
+        QlAddLangText(TestModule, 1, 3, QStringLiteral("kurz"), m_longText, 1);
+        QlAddLangText(TestModule, 1, 5, QStringLiteral("kurz fünf"), QStringLiteral("lang fünf"), 0);
+        QlAddLangText(TestModule, 2, 1, QStringLiteral("One"));
+        QlAddLangText(OtherModule, 1, 1, QStringLiteral("Acht eins"));
+        QlAddLangText(OtherModule, 1, 4, QStringLiteral("nur Modul acht"));
 
         // Texts of the window translated below.
         const QList<QPair<int, QString>> ui = {
@@ -86,7 +67,7 @@ private slots:
             {18, QStringLiteral("Auf Seite")},
         };
         for (const auto &[id, text] : ui)
-            addText(UiModule, 1, id, text);
+            QlAddLangText(UiModule, 1, id, text);
     }
 
     void cleanupTestCase() { QlDatabase::setDatabaseFile(QString()); }

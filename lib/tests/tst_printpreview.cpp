@@ -14,6 +14,7 @@
 #include "qlcanvas.h"
 #include "qlexception.h"
 #include "qlmetcanvas.h"
+#include "qltestsupport.h"
 
 namespace {
 
@@ -32,38 +33,6 @@ QRect inkBounds(const QImage &image)
             if (qGray(image.pixel(x, y)) < 160)
                 box |= QRect(x, y, 1, 1);
     return box;
-}
-
-// Pages of a PDF file, counted two ways: the page tree's /Count and the page
-// objects themselves.
-struct PdfPages
-{
-    int count = -1;
-    int objects = 0;
-};
-
-PdfPages pdfPages(const QString &path)
-{
-    QFile file(path);
-    PdfPages out;
-    if (!file.open(QIODevice::ReadOnly))
-        return out;
-    const QByteArray data = file.readAll();
-    const QString text = QString::fromLatin1(data);
-    const QRegularExpression pagesObject(QStringLiteral("/Type\\s*/Pages\\b[^>]*?/Count\\s+(\\d+)"));
-    const QRegularExpression countFirst(QStringLiteral("/Count\\s+(\\d+)[^>]*?/Type\\s*/Pages\\b"));
-    QRegularExpressionMatch m = pagesObject.match(text);
-    if (!m.hasMatch())
-        m = countFirst.match(text);
-    if (m.hasMatch())
-        out.count = m.captured(1).toInt();
-    const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)\\b"));
-    auto it = page.globalMatch(text);
-    while (it.hasNext()) {
-        it.next();
-        ++out.objects;
-    }
-    return out;
 }
 
 }
@@ -311,7 +280,7 @@ void TestPrintPreview::pageEventsPerOutput()
     printer.setOutputFileName(m_dir.filePath(QStringLiteral("range.pdf")));
     m_preview->PrintPages(2, 2);
     QCOMPARE(m_calls, (QList<PageCall>{{2, true}}));
-    QCOMPARE(pdfPages(m_dir.filePath(QStringLiteral("range.pdf"))).objects, 1);
+    QCOMPARE(QlCountPdfPages(m_dir.filePath(QStringLiteral("range.pdf"))).objects, 1);
 
     m_calls.clear();
     m_preview->Print();
@@ -377,7 +346,7 @@ void TestPrintPreview::pdfHasEveryPage()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.size() > 500);
     QVERIFY(file.read(5) == "%PDF-");
-    const PdfPages counted = pdfPages(path);
+    const QlPdfPages counted = QlCountPdfPages(path);
     QCOMPARE(counted.count, expected);
     QCOMPARE(counted.objects, expected);
 }

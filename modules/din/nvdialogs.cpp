@@ -6,24 +6,19 @@
 namespace Norv {
 
 TNorvGroupNameDialog::TNorvGroupNameDialog(QWidget *parent)
-    : TQlNameDialog(QlNameDialogTexts(150, 151, 152, 361, 362, 20022, "Neue Gruppe", "Gruppe umbenennen"), false, LC,
-                    parent)
+    : TQlNameDialog(QlMammoDialogTexts(TQlMammoDialog::GroupName), false, LC, parent)
 {
     setObjectName(QStringLiteral("NorvGroupNameDialog"));
 }
 
 TNorvMammoNameDialog::TNorvMammoNameDialog(QWidget *parent)
-    : TQlNameDialog(
-          QlNameDialogTexts(153, 154, 155, 363, 364, 20023, "Neue Mammoanlage", "Mammoanlage umbenennen"), false, LC,
-          parent)
+    : TQlNameDialog(QlMammoDialogTexts(TQlMammoDialog::MammoName), false, LC, parent)
 {
     setObjectName(QStringLiteral("NorvMammoNameDialog"));
 }
 
 TNorvEntwNameDialog::TNorvEntwNameDialog(QWidget *parent)
-    : TQlNameDialog(
-          QlNameDialogTexts(153, 154, 155, 418, 418, 20021, "Entwicklungsmaschine", "Entwicklungsmaschine"), true, LC,
-          parent)
+    : TQlNameDialog(QlMammoDialogTexts(TQlMammoDialog::EntwName), true, LC, parent)
 {
     setObjectName(QStringLiteral("NorvEntwNameDialog"));
 }
@@ -53,14 +48,13 @@ TNorvMonthlyDateDialog::TNorvMonthlyDateDialog(QWidget *parent)
 }
 
 TNorvNoteEditDialog::TNorvNoteEditDialog(QWidget *parent)
-    : TQlTextEditDialog(QlTextEditorTexts(178, 181, 20027, "Notiz", "Notiz löschen"), true, LC, parent)
+    : TQlTextEditDialog(QlMammoDialogTexts(TQlMammoDialog::Note), true, LC, parent)
 {
     setObjectName(QStringLiteral("NorvNoteEditDialog"));
 }
 
 TNorvArtefaktEditDialog::TNorvArtefaktEditDialog(QWidget *parent)
-    : TQlTextEditDialog(
-          QlTextEditorTexts(430, 431, 10035, "Beschreibung der Artefakte", "Beschreibung löschen"), false, LC, parent)
+    : TQlTextEditDialog(QlMammoDialogTexts(TQlMammoDialog::Artefact), false, LC, parent)
 {
     setObjectName(QStringLiteral("NorvArtefaktEditDialog"));
 }
@@ -68,10 +62,9 @@ TNorvArtefaktEditDialog::TNorvArtefaktEditDialog(QWidget *parent)
 TNorvDeleteDialog::TNorvDeleteDialog(QWidget *parent)
     : TQlDeleteDialog(
           [] {
-              TQlDialogTexts t;
-              t.helpContext = 20020;
-              t.ok = 148;
-              t.cancel = 149;
+              TQlDialogTexts t = QlMammoDialogTexts(TQlMammoDialog::Delete);
+              // Until the module's texts are loaded the button reads "Ok".
+              t.okDe = "Ok";
               return t;
           }(),
           LC, parent)

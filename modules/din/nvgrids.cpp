@@ -24,18 +24,12 @@ bool valid(const TQlDataRecord *rec)
 
 } // namespace
 
-TNorvDailyOverviewFrame::TNorvDailyOverviewFrame(QWidget *parent) : TQlMammoDailyGrid(3, parent)
+TNorvDailyOverviewFrame::TNorvDailyOverviewFrame(QWidget *parent) : TQlMammoGridOf(3, parent)
 {
     RecalcBounds();
 }
 
 TNorvDailyOverviewFrame::~TNorvDailyOverviewFrame() = default;
-
-void TNorvDailyOverviewFrame::SetData(TNorvNewDailyMonth *data)
-{
-    m_data = data;
-    RecalcBounds();
-}
 
 int TNorvDailyOverviewFrame::featureSet() const
 {
@@ -218,18 +212,12 @@ const std::array<const char *, 5> ChartHeadings = {
 
 } // namespace
 
-TNorvWeeklyOverviewFrame::TNorvWeeklyOverviewFrame(QWidget *parent) : TQlMammoWeeklyGrid(100, parent)
+TNorvWeeklyOverviewFrame::TNorvWeeklyOverviewFrame(QWidget *parent) : TQlMammoGridOf(100, parent)
 {
     RecalcBounds();
 }
 
 TNorvWeeklyOverviewFrame::~TNorvWeeklyOverviewFrame() = default;
-
-void TNorvWeeklyOverviewFrame::SetData(TNorvNewWeeklyYear *data)
-{
-    m_data = data;
-    RecalcBounds();
-}
 
 int TNorvWeeklyOverviewFrame::Layout()
 {

@@ -16,16 +16,13 @@ class TNorvNewWeeklyYear;
 // the aluminium wedge, Dmin, Dmax and two or three features of the unit's
 // feature choice, tinted by tolerance; the exposure correction; one date
 // chart per quantity (see TQlMammoDailyGrid).
-class TNorvDailyOverviewFrame : public TQlMammoDailyGrid
+class TNorvDailyOverviewFrame : public TQlMammoGridOf<TQlMammoDailyGrid, TNorvNewDailyMonth>
 {
     Q_OBJECT
 public:
     explicit TNorvDailyOverviewFrame(QWidget *parent = nullptr);
     ~TNorvDailyOverviewFrame() override;
 
-    // Not owned; the main window's month view.
-    void SetData(TNorvNewDailyMonth *data);
-    TNorvNewDailyMonth *Data() const { return m_data; }
 
     QString CellText(int row, int index) const override;
     int CellCheck(int row, int index) const override;
@@ -34,7 +31,6 @@ public:
     int RowFeature(int row) const;
 
 protected:
-    bool HasData() const override { return m_data; }
     int SlotCount() const override;
     double SlotDate(int index) const override;
     int ComputeRowCount() const override;
@@ -52,12 +48,11 @@ private:
     // The unit's feature choice (0..3), -1 without a unit or outside.
     int featureSet() const;
 
-    TNorvNewDailyMonth *m_data = nullptr;
 };
 
 // The year grid of weekly tests: four titled sections of values and five
 // titled date charts of the optical densities (see TQlMammoWeeklyGrid).
-class TNorvWeeklyOverviewFrame : public TQlMammoWeeklyGrid
+class TNorvWeeklyOverviewFrame : public TQlMammoGridOf<TQlMammoWeeklyGrid, TNorvNewWeeklyYear>
 {
     Q_OBJECT
 public:
@@ -67,8 +62,6 @@ public:
     explicit TNorvWeeklyOverviewFrame(QWidget *parent = nullptr);
     ~TNorvWeeklyOverviewFrame() override;
 
-    void SetData(TNorvNewWeeklyYear *data);   // not owned
-    TNorvNewWeeklyYear *Data() const { return m_data; }
 
     QString CellText(int section, int row, int index) const override;
     int Sections() const override { return SectionCount; }
@@ -79,7 +72,6 @@ public:
     int ChartTop(int k) const override { return ChartCaptionTop(k) + RowHeight(); }
 
 protected:
-    bool HasData() const override { return m_data; }
     int SlotCount() const override;
     double SlotDate(int index) const override;
     int SlotWeek(int index) const override;
@@ -92,7 +84,6 @@ protected:
     std::optional<double> ChartSample(int k, int index) const override;
 
 private:
-    TNorvNewWeeklyYear *m_data = nullptr;
     // S0..S6: the four sections, the charts, and two marks of the scroll
     // range below them.
     std::array<int, 7> m_sectTop{};

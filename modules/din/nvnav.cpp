@@ -71,7 +71,7 @@ std::vector<TQlNavLevel> levels(const QString &dbName)
 
 } // namespace
 
-TNorvNav::TNorvNav(const QString &dbName) : TQlNavigator(dbName, levels(dbName), QStringLiteral("dinum"))
+TNorvNav::TNorvNav(const QString &dbName) : QlMammoNavigator(dbName, levels(dbName), QStringLiteral("dinum"))
 {
     ReadActFeat();
     ReadTols();
@@ -97,34 +97,13 @@ TNorvNav::~TNorvNav()
 
 void TNorvNav::ReadActFeat()
 {
-    MammoRec()->SetActFeat(0);
-    QlQuery query(dbName());
-    query.setSql(QStringLiteral("select * from diconf where dname=:name:"));
-    query.setParam(QStringLiteral("name"), QStringLiteral("actfeat"));
-    query.open();
-    if (!query.isEmpty())
-        MammoRec()->SetActFeat(query.fieldByName(QStringLiteral("dintval")).asInteger());
-}
-
-bool TNorvNav::HasChanged() const
-{
-    return TQlNavigator::HasChanged() || MammoRec()->EntwHasChanged();
-}
-
-void TNorvNav::SaveExtra()
-{
-    MammoRec()->SaveEntw();
-}
-
-void TNorvNav::UndoExtra()
-{
-    MammoRec()->UndoEntw();
+    ReadActFeatFrom("diconf", "dname", "dintval");
 }
 
 int32_t TNorvNav::NewID(int level)
 {
     if (level == dlEntw)
-        return NewIDOfColumn(QStringLiteral("nteid"));
+        return NewEntwID();
     return TQlNavigator::NewID(level);
 }
 
@@ -146,68 +125,27 @@ bool TNorvNav::NewRecord(int level, bool withStdEntw)
     return true;
 }
 
-bool TNorvNav::NewDated(TNorvDataLevel level, double date, int32_t entwId)
-{
-    const int parentLevel = LevelDef(level).parentLevel;
-    const int32_t parent = Record(parentLevel)->ID();
-    if (parent == -1)
-        return false;
-    TQlPeriod period;
-    switch (level) {
-    case dlWeekly:
-        period = QlWeekPeriod(date);
-        break;
-    case dlMonthly:
-        period = QlMonthPeriod(date);
-        break;
-    default:
-        period = QlDayPeriod(date);
-        break;
-    }
-    if (CountInPeriod(level, parent, LevelDef(level).orderColumn, period) != 0)
-        return false;
-    if (!NewRecord(level))
-        return false;
-    switch (level) {
-    case dlNom:
-        NomRec()->SetDate(date);
-        break;
-    case dlDaily:
-        DailyRec()->SetDate(date);
-        DailyRec()->SetEntwMasch(entwId);
-        break;
-    case dlWeekly:
-        WeeklyRec()->SetDate(date);
-        break;
-    case dlMonthly:
-        MonthlyRec()->SetDate(date);
-        break;
-    default:
-        break;
-    }
-    Record(level)->SetParentID(parent);
-    SaveData(false);
-    return true;
-}
-
 bool TNorvNav::NewNom(double date)
 {
-    return NewDated(dlNom, date, -1);
+    return AddInPeriod(dlNom, QlDayPeriod(date), [&] { NomRec()->SetDate(date); });
 }
 
 bool TNorvNav::NewDaily(double date, int32_t entwId)
 {
-    return NewDated(dlDaily, date, entwId);
+    return AddInPeriod(dlDaily, QlDayPeriod(date), [&] {
+        DailyRec()->SetDate(date);
+        DailyRec()->SetEntwMasch(entwId);
+    });
 }
 
 bool TNorvNav::NewWeekly(double date)
 {
-    return NewDated(dlWeekly, date, -1);
+    return AddInPeriod(dlWeekly, QlWeekPeriod(date), [&] { WeeklyRec()->SetDate(date); });
 }
 
 bool TNorvNav::NewMonthly(double date)
 {
-    return NewDated(dlMonthly, date, -1);
+    return AddInPeriod(dlMonthly, QlMonthPeriod(date), [&] { MonthlyRec()->SetDate(date); });
 }
 
 TQlRecordList TNorvNav::GetCurRangeList(int level, bool editable) const

@@ -4,6 +4,7 @@
 
 #include "nvtypes.h"
 #include "qlexception.h"
+#include "mammonav.h"
 #include "qlnavigator.h"
 
 #include <cstdint>
@@ -35,7 +36,7 @@ private:
 // The DIN module's navigator: the shared navigator over dig > dianl > din >
 // did, diw and dimo, with ids from dinum, plus the unit's processors, the
 // tolerances (dit) and the feature configuration (dicconf, diconf).
-class TNorvNav : public TQlNavigator
+class TNorvNav : public QlMammoNavigator<TNorvMammo, dlMammo>
 {
 public:
     // Opens the levels on the database ("Quil3" or "QuilDB"), reads the
@@ -60,9 +61,6 @@ public:
     TNorvMonthly *MonthlyRec() const { return static_cast<TNorvMonthly *>(Record(dlMonthly)); }
 
     TNorvTols &Tols() { return m_tols; }
-
-    // The unit's processors count as changes too.
-    bool HasChanged() const override;
 
     // dlEntw draws from the processor counter "nteid".
     int32_t NewID(int level) override;
@@ -95,12 +93,7 @@ public:
     const TConf *GetFeatureDef(int index) const;
     int32_t NumFeatures() const { return int32_t(m_conf.size()); }
 
-protected:
-    void SaveExtra() override;
-    void UndoExtra() override;
-
 private:
-    bool NewDated(TNorvDataLevel level, double date, int32_t entwId);
     void ReadActFeat();
 
     TNorvTols m_tols;

@@ -151,149 +151,18 @@ void TNorvGroup::WriteFields(QlDataSet &ds)
 // ---------------------------------------------------------------------------
 // Processor
 
-void TNorvEntw::ClearFields()
-{
-    m_name.clear();
-    m_filmType.clear();
-    m_densitometer.clear();
-    m_fixer.clear();
-    m_manufacturer.clear();
-    m_regDev.clear();
-    m_devTime.clear();
-    m_machine.clear();
-    m_developer.clear();
-    m_sensitometer.clear();
-    m_regFix.clear();
-    m_location.clear();
-    m_date = 1.0;
-    m_filmKind = -1;
-    m_actFeat = 0;
-    m_fvConfId = -1;
-}
+namespace {
 
-void TNorvEntw::ReadColumns(QlDataSet &ds, bool withConf)
-{
-    ReadKeys(ds, QStringLiteral("DeID"), QStringLiteral("DeFkDaid"));
-    m_name = S(ds, "DeName");
-    ReadNote(ds, QStringLiteral("DeNote"));
-    m_date = D(ds, "DeDate");
-    m_filmKind = I(ds, "DeFilmkind");
-    m_filmType = S(ds, "DeFilmType");
-    m_manufacturer = S(ds, "DeManufacturer");
-    m_developer = S(ds, "DeDeveloper");
-    m_fixer = S(ds, "DeFixer");
-    m_machine = S(ds, "DeMachine");
-    m_location = S(ds, "DeLocation");
-    m_devTime = S(ds, "DeDevTime");
-    m_regDev = S(ds, "DeRegDev");
-    m_regFix = S(ds, "DeRegFix");
-    m_densitometer = S(ds, "DeDensitometer");
-    m_sensitometer = S(ds, "DeSensitometer");
-    const QlField conf = ds.fieldByName(QStringLiteral("DeFVConfID"));
-    if (!withConf || conf.isNull()) {
-        m_fvConfId = -1;
-        m_fvConfName = QStringLiteral("-");
-    } else {
-        m_fvConfId = conf.asInteger();
-        m_fvConfName = GetCombName(m_fvConfId);
-    }
-}
+const QlMammoProcessorBinding entwBinding{
+    QStringLiteral("diem"), QStringLiteral("De"), QStringLiteral("DeFkDaid"), QlExportLink::Empty,
+    /*storeGoneRowAgain=*/false, /*clearWithoutRow=*/false, &GetCombName, [] { return FVLoaded; }};
 
-void TNorvEntw::ReadFields(QlDataSet &ds)
-{
-    ReadWith(ds, [&] { ReadColumns(ds, true); });
-}
+} // namespace
 
-void TNorvEntw::ReadExpFields(QlDataSet &ds)
+TNorvEntw::TNorvEntw() : QlMammoProcessor(entwBinding)
 {
-    ReadWith(ds, [&] { ReadColumns(ds, false); });
-}
-
-void TNorvEntw::WriteFields(QlDataSet &ds)
-{
-    TNorvDataRecord::WriteFields(ds);
-    if (!IsEditing(ds))
-        return;
-    WriteKeys(ds, QStringLiteral("DeDeleted"), QStringLiteral("DeID"), QStringLiteral("DeFkDaid"));
-    setS(ds, "DeName", m_name);
-    setD(ds, "DeDate", m_date);
-    setI(ds, "DeFilmkind", m_filmKind);
-    setS(ds, "DeFilmType", m_filmType);
-    setS(ds, "DeManufacturer", m_manufacturer);
-    setS(ds, "DeDeveloper", m_developer);
-    setS(ds, "DeFixer", m_fixer);
-    setS(ds, "DeMachine", m_machine);
-    setS(ds, "DeLocation", m_location);
-    setS(ds, "DeDevTime", m_devTime);
-    setS(ds, "DeRegDev", m_regDev);
-    setS(ds, "DeRegFix", m_regFix);
-    setS(ds, "DeDensitometer", m_densitometer);
-    setS(ds, "DeSensitometer", m_sensitometer);
-    if (m_fvConfId == -1)
-        ds.fieldByName(QStringLiteral("DeFVConfID")).clear();
-    else
-        setI(ds, "DeFVConfID", m_fvConfId);
-    WriteNote(ds, QStringLiteral("DeNote"));
-}
-
-bool TNorvEntw::SaveChanges(const QString &dbName)
-{
-    if (!m_isNew && !m_hasChanged)
-        return true;
-    QlTable table(dbName, QStringLiteral("diem"));
-    table.open();
-    const bool found = table.findKey({m_id});
-    if (m_isNew && !found) {
-        table.insert();
-    } else if (found) {
-        table.edit();
-    } else {
-        // The row is gone (another navigator deleted it for good): writing
-        // into whatever row the cursor stands on would overwrite another
-        // processor.
-        return false;
-    }
-    WriteFields(table);
-    try {
-        table.post();
-    } catch (...) {
-        table.cancel();
-        throw;
-    }
-    return true;
-}
-
-void TNorvEntw::UndoChanges(const QString &dbName)
-{
-    if (!m_isNew && !m_hasChanged)
-        return;
-    QlTable table(dbName, QStringLiteral("diem"));
-    table.open();
-    // A processor without a row has nothing to go back to; reading the
-    // cursor's row would turn it into another processor.
-    if (table.findKey({m_id}))
-        ReadFields(table);
-}
-
-void TNorvEntw::SetActFeat(int32_t v)
-{
-    m_actFeat = v;
-    CalcActFeatCount();
-    InvalidateRecord();
-}
-
-void TNorvEntw::CalcActFeatCount()
-{
-    m_actFeatCount = std::popcount(uint32_t(m_actFeat));
-}
-
-void TNorvEntw::SetFVConfID(int32_t v)
-{
-    if (!FVLoaded)
-        return;
-    m_fvConfId = v;
-    m_fvConfName = GetCombName(v);
-    InvalidateRecord();
+    ClearRecord();
+    m_isNew = m_hasChanged = false;
 }
 
 QString GetCombName(int32_t combId)
@@ -315,7 +184,7 @@ QString GetCombName(int32_t combId)
 // ---------------------------------------------------------------------------
 // Unit
 
-TNorvMammo::TNorvMammo()
+TNorvMammo::TNorvMammo() : QlMammoUnitSetUp(this, QStringLiteral("Da"))
 {
     ClearRecord();
     m_isNew = m_hasChanged = false;
@@ -326,17 +195,7 @@ TNorvMammo::~TNorvMammo() = default;
 void TNorvMammo::ClearFields()
 {
     ClearEMList();
-    m_name.clear();
-    m_betreiber.clear();
-    m_belKorr.clear();
-    m_hersteller.clear();
-    m_sn.clear();
-    m_kv.clear();
-    m_modell.clear();
-    m_pruefkoerper.clear();
-    m_aSysFolie.clear();
-    m_aSysKassette.clear();
-    m_aSysFilm.clear();
+    ClearUnitSetUp();
     m_messfeldpos.clear();
     m_densitometer.clear();
     m_filter.clear();
@@ -344,16 +203,11 @@ void TNorvMammo::ClearFields()
     m_anodentarget.clear();
     m_ref21.Clear();
     m_ref4.Clear();
-    m_stdEntw = -1;
-    m_aufnahmeSys = m_taeglich = m_aec = 0;
-    m_korrVon = m_korrBis = NoFloat;
-    m_korrODVon = m_korrODBis = m_odRef = -1;
+    m_odRef = -1;
     m_korrAnlage.fill(NoKorr);
     m_korrRelOD.fill(NoKorr);
     m_korrAnlage[4] = 0;
     m_korrRelOD[4] = 0;
-    // The current processor belonged to the list just emptied.
-    m_currentEM = nullptr;
 }
 
 void TNorvMammo::ReadFailed(const std::exception &e)
@@ -367,34 +221,17 @@ void TNorvMammo::ReadFields(QlDataSet &ds)
     bool full = false;
     ReadWith(ds, [&] {
         ReadKeys(ds, QStringLiteral("DaID"), QStringLiteral("DaFkdgID"));
-        m_name = S(ds, "DaName");
+        ReadUnitName(ds);
         ReadNote(ds, QStringLiteral("DaNote"));
         if (m_displayOnly)
             return;
         full = true;
         m_ref21.Clear();
         m_ref4.Clear();
-        m_stdEntw = I(ds, "DaStdEntw");
-        m_aufnahmeSys = I(ds, "DaAufnahmeSys");
-        m_taeglich = I(ds, "DaTaeglich");
-        m_aec = I(ds, "DaAEC");
-        m_betreiber = S(ds, "DaBetreiber");
-        m_belKorr = S(ds, "DaBelKorr");
-        m_hersteller = S(ds, "DaHersteller");
-        m_sn = S(ds, "DaSN");
-        m_kv = S(ds, "DaKV");
-        m_modell = S(ds, "DaModell");
-        m_pruefkoerper = S(ds, "DaPruefkoerper");
-        m_korrVon = ds.fieldByName(QStringLiteral("DaKorrVon")).asFloat();
-        m_korrBis = ds.fieldByName(QStringLiteral("DaKorrBis")).asFloat();
-        m_korrODVon = I(ds, "DaKorrODVon");
-        m_korrODBis = I(ds, "DaKorrODBis");
+        ReadUnitSetUp(ds);
         m_odRef = I(ds, "DaODRef");
         readContainer([&] { m_ref21.ReadSteps(B(ds, "DaRef21")); });
         readContainer([&] { m_ref4.ReadSteps(B(ds, "DaRef4")); });
-        m_aSysFolie = S(ds, "DaASysFolie");
-        m_aSysKassette = S(ds, "DaASysKassette");
-        m_aSysFilm = S(ds, "DaASysFilm");
         m_messfeldpos = S(ds, "DaMessfeldpos");
         m_densitometer = S(ds, "DaDensitometer");
         m_filter = S(ds, "DaFilter");
@@ -413,32 +250,14 @@ void TNorvMammo::WriteFields(QlDataSet &ds)
     if (!IsEditing(ds))
         return;
     WriteKeys(ds, QStringLiteral("DaDeleted"), QStringLiteral("DaID"), QStringLiteral("DaFkdgID"));
-    setS(ds, "DaName", m_name);
-    setI(ds, "DaStdEntw", m_stdEntw);
-    setI(ds, "DaAufnahmeSys", m_aufnahmeSys);
-    setI(ds, "DaTaeglich", m_taeglich);
-    setI(ds, "DaAEC", m_aec);
-    setS(ds, "DaBetreiber", m_betreiber);
-    setS(ds, "DaBelKorr", m_belKorr);
-    setS(ds, "DaHersteller", m_hersteller);
-    setS(ds, "DaSN", m_sn);
-    setS(ds, "DaKV", m_kv);
-    setS(ds, "DaModell", m_modell);
-    setS(ds, "DaPruefkoerper", m_pruefkoerper);
+    WriteUnitSetUp(ds);
     setB(ds, "DaRef21", m_ref21.WriteSteps());
     setB(ds, "DaRef4", m_ref4.WriteSteps());
-    setS(ds, "DaASysFolie", m_aSysFolie);
-    setS(ds, "DaASysKassette", m_aSysKassette);
-    setS(ds, "DaASysFilm", m_aSysFilm);
     setS(ds, "DaMessfeldpos", m_messfeldpos);
     setS(ds, "DaDensitometer", m_densitometer);
     setS(ds, "DaFilter", m_filter);
     setS(ds, "DaDosimeter", m_dosimeter);
     setS(ds, "DaAnodentarget", m_anodentarget);
-    ds.fieldByName(QStringLiteral("DaKorrVon")).setAsFloat(m_korrVon);
-    ds.fieldByName(QStringLiteral("DaKorrBis")).setAsFloat(m_korrBis);
-    setI(ds, "DaKorrODVon", m_korrODVon);
-    setI(ds, "DaKorrODBis", m_korrODBis);
     setI(ds, "DaODRef", m_odRef);
     WriteNote(ds, QStringLiteral("DaNote"));
     m_korrRelOD[4] = 0;
@@ -457,29 +276,11 @@ void TNorvMammo::Assign(const TNorvDataRecord &source)
     m_id = s->m_id;
     m_parentId = s->m_parentId;
     m_note = s->m_note;
-    m_name = s->m_name;
-    m_stdEntw = s->m_stdEntw;
-    m_aufnahmeSys = s->m_aufnahmeSys;
-    m_taeglich = s->m_taeglich;
-    m_aec = s->m_aec;
-    m_betreiber = s->m_betreiber;
-    m_belKorr = s->m_belKorr;
-    m_hersteller = s->m_hersteller;
-    m_sn = s->m_sn;
-    m_kv = s->m_kv;
-    m_modell = s->m_modell;
-    m_pruefkoerper = s->m_pruefkoerper;
+    AssignUnitSetUp(*s);
     m_tols.Assign(s->m_tols);
     m_actFeat = s->m_actFeat;
-    m_korrBis = s->m_korrBis;
-    m_korrVon = s->m_korrVon;
-    m_korrODVon = s->m_korrODVon;
-    m_korrODBis = s->m_korrODBis;
     m_ref21.Assign(s->m_ref21);
     m_ref4.Assign(s->m_ref4);
-    m_aSysFolie = s->m_aSysFolie;
-    m_aSysKassette = s->m_aSysKassette;
-    m_aSysFilm = s->m_aSysFilm;
     m_korrAnlage = s->m_korrAnlage;
     m_korrRelOD = s->m_korrRelOD;
     m_odRef = s->m_odRef;
@@ -492,43 +293,11 @@ void TNorvMammo::Assign(const TNorvDataRecord &source)
 
 void TNorvMammo::ReadEMList()
 {
-    ClearEMList();
     QlQuery query(m_dbName);
     query.setSql(QStringLiteral("select * from diem where dedeleted=0 and defkdaid=:daid: order by dename"));
     query.setParam(QStringLiteral("daid"), m_id);
     query.open();
-    for (query.first(); !query.eof(); query.next()) {
-        auto em = std::make_unique<TNorvEntw>();
-        em->ReadFields(query);
-        m_emList.push_back(std::move(em));
-    }
-}
-
-void TNorvMammo::ClearEMList()
-{
-    m_currentEM = nullptr;
-    m_emList.clear();
-}
-
-int32_t TNorvMammo::FindEMByName(const QString &name) const
-{
-    for (const auto &em : m_emList)
-        if (em->Name() == name)
-            return em->ID();
-    return -1;
-}
-
-QString TNorvMammo::GetEMName(int32_t id) const
-{
-    for (const auto &em : m_emList)
-        if (em->ID() == id)
-            return em->Name();
-    return {};
-}
-
-bool TNorvMammo::EntwHasChanged() const
-{
-    return std::any_of(m_emList.begin(), m_emList.end(), [](const auto &em) { return em->HasChanged(); });
+    ReadEMRows(query);
 }
 
 void TNorvMammo::SaveEntw()

@@ -2,6 +2,8 @@
 #ifndef QL_NVTYPES_H
 #define QL_NVTYPES_H
 
+#include "mammoprocessor.h"
+#include "mammounit.h"
 #include "mammotol.h"
 #include "qlconfigstore.h"
 #include "qlnavigator.h"
@@ -133,78 +135,21 @@ private:
     QString m_name;
 };
 
-// A film processor of a unit (table diem).
-class TNorvEntw : public TNorvDataRecord
+// A film processor of a unit (table diem). A row of the export table has
+// the same columns, but the combination is not taken (the link is emptied).
+// A changed processor whose row is gone is not written; one without a row
+// keeps its values on undo.
+class TNorvEntw : public QlMammoProcessor<TNorvDataRecord>
 {
 public:
-    TNorvEntw() { ClearRecord(); m_isNew = m_hasChanged = false; }
-    void ReadFields(QlDataSet &dataSet) override;
-    // The export table's rows: the same columns, the combination not taken.
-    void ReadExpFields(QlDataSet &dataSet);
-    void WriteFields(QlDataSet &dataSet) override;
-    QString DisplayName() const override { return m_name; }
+    TNorvEntw();
 
     // Writes a new or changed processor into its own row of diem on
     // `dbName`. A changed processor whose row is gone is not written (no
     // other row is touched); false then.
-    bool SaveChanges(const QString &dbName);
+    bool SaveChanges(const QString &dbName) { return SaveRow(dbName); }
     // Reads the stored row back; a processor without a row keeps its values.
-    void UndoChanges(const QString &dbName);
-
-    QString Name() const { return m_name; }
-    int32_t FilmKind() const { return m_filmKind; }
-    int32_t ActFeat() const { return m_actFeat; }
-    int32_t ActFeatCount() const { return m_actFeatCount; }
-    QString FilmType() const { return m_filmType; }
-    QString Densitometer() const { return m_densitometer; }
-    QString Fixer() const { return m_fixer; }
-    QString Manufacturer() const { return m_manufacturer; }
-    QString RegDev() const { return m_regDev; }
-    QString DevTime() const { return m_devTime; }
-    QString Machine() const { return m_machine; }
-    QString Developer() const { return m_developer; }
-    QString Sensitometer() const { return m_sensitometer; }
-    QString RegFix() const { return m_regFix; }
-    QString location() const { return m_location; }
-    double Date() const { return m_date; }
-    int32_t FVConfID() const { return m_fvConfId; }
-    QString FVConfName() const { return m_fvConfName; }
-
-    void SetName(const QString &v) { Store(m_name, v); }
-    void SetFilmKind(int32_t v) { Store(m_filmKind, v); }
-    void SetActFeat(int32_t v);
-    void CalcActFeatCount();
-    void SetFilmType(const QString &v) { Store(m_filmType, v); }
-    void SetDensitometer(const QString &v) { Store(m_densitometer, v); }
-    void SetFixer(const QString &v) { Store(m_fixer, v); }
-    void SetManufacturer(const QString &v) { Store(m_manufacturer, v); }
-    void SetRegDev(const QString &v) { Store(m_regDev, v); }
-    void SetDevTime(const QString &v) { Store(m_devTime, v); }
-    void SetMachine(const QString &v) { Store(m_machine, v); }
-    void SetDeveloper(const QString &v) { Store(m_developer, v); }
-    void SetSensitometer(const QString &v) { Store(m_sensitometer, v); }
-    void SetRegFix(const QString &v) { Store(m_regFix, v); }
-    void Setlocation(const QString &v) { Store(m_location, v); }
-    void SetDate(double v) { Store(m_date, v); }
-    // Only while the film-processing module is loaded; the name follows.
-    void SetFVConfID(int32_t v);
-
-protected:
-    bool KeepFlagsOnEmptyRead() const override { return true; }
-    void ClearFields() override;
-
-private:
-    void ReadColumns(QlDataSet &dataSet, bool withConf);
-
-    QString m_name;
-    int32_t m_filmKind = -1;
-    int32_t m_actFeat = 0;
-    QString m_filmType, m_densitometer, m_fixer, m_manufacturer, m_regDev, m_devTime, m_machine, m_developer,
-        m_sensitometer, m_regFix, m_location;
-    double m_date = 1.0;
-    int32_t m_actFeatCount = 0;
-    int32_t m_fvConfId = -1;
-    QString m_fvConfName;
+    void UndoChanges(const QString &dbName) { UndoRow(dbName); }
 };
 
 // The display name of a film-processing combination: "<group> - <name>"
@@ -212,25 +157,20 @@ private:
 QString GetCombName(int32_t combId);
 
 // A mammography unit (table dianl) with its processors.
-class TNorvMammo : public TNorvDataRecord
+class TNorvMammo : public TNorvDataRecord, public QlMammoUnitSetUp, public QlMammoProcessorList<TNorvEntw>
 {
 public:
     TNorvMammo();
     ~TNorvMammo() override;
     void ReadFields(QlDataSet &dataSet) override;
     void WriteFields(QlDataSet &dataSet) override;
-    QString DisplayName() const override { return m_name; }
+    QString DisplayName() const override { return Name(); }
     void Assign(const TNorvDataRecord &source) override;
 
     // The database its processors are read from and written to.
     void SetDBName(const QString &name) { m_dbName = name; }
 
     void ReadEMList();
-    void ClearEMList();
-    const std::vector<std::unique_ptr<TNorvEntw>> &EMList() const { return m_emList; }
-    int32_t FindEMByName(const QString &name) const;
-    QString GetEMName(int32_t id) const;
-    bool EntwHasChanged() const;
     void SaveEntw();
     void UndoEntw();
 
@@ -245,32 +185,12 @@ public:
     std::array<int16_t, 10> &KorrAnlage() { return m_korrAnlage; }
     const std::array<int16_t, 10> &KorrRelOD() const { return m_korrRelOD; }
 
-    QString Name() const { return m_name; }
-    int32_t StdEntw() const { return m_stdEntw; }
-    int32_t AufnahmeSys() const { return m_aufnahmeSys; }
-    int32_t Taeglich() const { return m_taeglich; }
-    int32_t AEC() const { return m_aec; }
-    QString Betreiber() const { return m_betreiber; }
-    QString BelKorr() const { return m_belKorr; }
-    QString Hersteller() const { return m_hersteller; }
-    QString SN() const { return m_sn; }
-    QString KV() const { return m_kv; }
-    QString Modell() const { return m_modell; }
-    QString Pruefkoerper() const { return m_pruefkoerper; }
     TNorvTols &Tols() { return m_tols; }
     int32_t ActFeat() const { return m_actFeat; }
-    double KorrBis() const { return m_korrBis; }
-    double KorrVon() const { return m_korrVon; }
-    int32_t KorrODVon() const { return m_korrODVon; }
-    int32_t KorrODBis() const { return m_korrODBis; }
     TNorvDBSteps &Ref21() { return m_ref21; }
     const TNorvDBSteps &Ref21() const { return m_ref21; }
     TNorvDBAlSteps &Ref4() { return m_ref4; }
     const TNorvDBAlSteps &Ref4() const { return m_ref4; }
-    QString ASysFolie() const { return m_aSysFolie; }
-    QString ASysKassette() const { return m_aSysKassette; }
-    QString ASysFilm() const { return m_aSysFilm; }
-    TNorvEntw *CurrentEM() const { return m_currentEM; }
     int32_t ODRef() const { return m_odRef; }
     QString Messfeldpos() const { return m_messfeldpos; }
     QString Densitometer() const { return m_densitometer; }
@@ -278,27 +198,7 @@ public:
     QString Dosimeter() const { return m_dosimeter; }
     QString Anodentarget() const { return m_anodentarget; }
 
-    void SetName(const QString &v) { Store(m_name, v); }
-    void SetStdEntw(int32_t v) { Store(m_stdEntw, v); }
-    void SetAufnahmeSys(int32_t v) { Store(m_aufnahmeSys, v); }
-    void SetTaeglich(int32_t v) { Store(m_taeglich, v); }
-    void SetAEC(int32_t v) { Store(m_aec, v); }
-    void SetBetreiber(const QString &v) { Store(m_betreiber, v); }
-    void SetBelKorr(const QString &v) { Store(m_belKorr, v); }
-    void SetHersteller(const QString &v) { Store(m_hersteller, v); }
-    void SetSN(const QString &v) { Store(m_sn, v); }
-    void SetKV(const QString &v) { Store(m_kv, v); }
-    void SetModell(const QString &v) { Store(m_modell, v); }
-    void SetPruefkoerper(const QString &v) { Store(m_pruefkoerper, v); }
     void SetActFeat(int32_t v) { m_actFeat = v; }
-    void SetKorrBis(double v) { Store(m_korrBis, v); }
-    void SetKorrVon(double v) { Store(m_korrVon, v); }
-    void SetKorrODVon(int32_t v) { Store(m_korrODVon, v); }
-    void SetKorrODBis(int32_t v) { Store(m_korrODBis, v); }
-    void SetASysFolie(const QString &v) { Store(m_aSysFolie, v); }
-    void SetASysKassette(const QString &v) { Store(m_aSysKassette, v); }
-    void SetASysFilm(const QString &v) { Store(m_aSysFilm, v); }
-    void SetCurrentEM(TNorvEntw *p) { m_currentEM = p; }
     void SetODRef(int32_t v) { Store(m_odRef, v); }
     void SetMessfeldpos(const QString &v) { Store(m_messfeldpos, v); }
     void SetDensitometer(const QString &v) { Store(m_densitometer, v); }
@@ -313,24 +213,15 @@ protected:
 
 private:
     QString m_dbName = QStringLiteral("Quil3");
-    QString m_name;
-    int32_t m_stdEntw = -1;
-    int32_t m_aufnahmeSys = 0, m_taeglich = 0, m_aec = 0;
-    QString m_betreiber, m_belKorr, m_hersteller, m_sn, m_kv, m_modell, m_pruefkoerper;
     TNorvTols m_tols;
     int32_t m_actFeat = 0;
-    double m_korrBis = NoFloat, m_korrVon = NoFloat;
-    int32_t m_korrODVon = -1, m_korrODBis = -1;
     TNorvDBSteps m_ref21{this};
     TNorvDBAlSteps m_ref4{this};
-    QString m_aSysFolie, m_aSysKassette, m_aSysFilm;
-    TNorvEntw *m_currentEM = nullptr;
     std::array<int16_t, 10> m_korrAnlage{};
     std::array<int16_t, 10> m_korrRelOD{};
     TNorvAlSteps m_calcRefSteps;
     int32_t m_odRef = -1;
     QString m_messfeldpos, m_densitometer, m_filter, m_dosimeter, m_anodentarget;
-    std::vector<std::unique_ptr<TNorvEntw>> m_emList;
 };
 
 // The reference values of a unit (table din).

@@ -138,26 +138,43 @@ double FVDayAndTime(const QDate &date, const QTime &time)
 
 // ---------------------------------------------------------------------------
 
-void FVFillDropDown(TFVDropDownList *list, const TFVNav &nav, TFVDataLevel level, int32_t currentId)
+TFVHourglass::TFVHourglass() : m_gui(qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        TFVRecordList records = nav.GetCurRangeList(level);
-        const QSignalBlocker blocker(list);
-        list->clear();
-        int current = -1;
-        for (const TFVDataRecord *record : std::as_const(records)) {
-            if (record->ID() == currentId)
-                current = list->count();
-            list->addItem(record->DisplayName(), record->ID());
-        }
-        TFVNav::FreeRangeList(records);
-        list->setCurrentIndex(current);
-    } catch (...) {
+    if (m_gui)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TFVHourglass::~TFVHourglass()
+{
+    if (m_gui)
         QApplication::restoreOverrideCursor();
-        throw;
+}
+
+void FVFillDropDown(TFVDropDownList *list, const TFVNav &nav, TFVDataLevel level, int32_t currentId,
+                    TFVMissingEntry missing)
+{
+    TFVHourglass hourglass;
+    const QString shownText = list->currentText();
+    const int32_t shownId = list->CurrentID();
+    TFVRecordList records = nav.GetCurRangeList(level);
+    const QSignalBlocker blocker(list);
+    list->clear();
+    for (const TFVDataRecord *record : std::as_const(records))
+        list->addItem(record->DisplayName(), record->ID());
+    TFVNav::FreeRangeList(records);
+    int current = list->findData(currentId);
+    if (current < 0 && missing == TFVMissingEntry::First && list->count() > 0)
+        current = 0;
+    if (current < 0 && missing == TFVMissingEntry::Kept && (shownId >= 0 || !shownText.isEmpty())) {
+        list->insertItem(0, shownText, shownId);
+        current = 0;
     }
-    QApplication::restoreOverrideCursor();
+    list->setCurrentIndex(current);
+}
+
+void FVFillRangeList(TFVDropDownList *list, const TFVNav &nav, TFVDataLevel level, TFVMissingEntry missing)
+{
+    FVFillDropDown(list, nav, level, list->CurrentID(), missing);
 }
 
 // ---------------------------------------------------------------------------

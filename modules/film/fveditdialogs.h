@@ -17,19 +17,8 @@
 #include <cstdint>
 
 class QCheckBox;
-class QDate;
-class QDateEdit;
 class QGroupBox;
 class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTextCharFormat;
-class QTextEdit;
-class QTime;
-class QTimeEdit;
-class QToolButton;
 
 namespace Korv {
 
@@ -102,10 +91,31 @@ QTimeEdit *FVTimePicker(QWidget *parent, const char *name);
 // The whole day of date plus the time of day, as a day number.
 double FVDayAndTime(const QDate &date, const QTime &time);
 
+// The hourglass cursor for the guard's life; nothing without a widget
+// application (a console test has no cursor).
+class TFVHourglass
+{
+public:
+    TFVHourglass();
+    ~TFVHourglass();
+    TFVHourglass(const TFVHourglass &) = delete;
+    TFVHourglass &operator=(const TFVHourglass &) = delete;
+
+private:
+    bool m_gui;
+};
+
+// What a list filled by FVFillDropDown shows when the range lacks the record
+// to select: nothing, its first entry, or the entry it showed before (kept
+// in front of the range until the user picks another).
+enum class TFVMissingEntry { None, First, Kept };
 // Fills a drop-down list (fvselectdialogs.h) with the records of the
 // navigator's current range of the level, under the hourglass cursor: caption
 // the display name, data the ID; the entry of currentId is selected.
-void FVFillDropDown(TFVDropDownList *list, const TFVNav &nav, TFVDataLevel level, int32_t currentId);
+void FVFillDropDown(TFVDropDownList *list, const TFVNav &nav, TFVDataLevel level, int32_t currentId,
+                    TFVMissingEntry missing = TFVMissingEntry::None);
+// The same in a print option dialog: the entry the list shows stays selected.
+void FVFillRangeList(TFVDropDownList *list, const TFVNav &nav, TFVDataLevel level, TFVMissingEntry missing);
 
 // ---------------------------------------------------------------------------
 // Name and date dialogs. Each has an OK button (default, Return), a cancel

@@ -3,8 +3,8 @@
 #define QL_FVEXPORT_H
 
 #include "qlexchange.h"
+#include "qlexportwizard.h"
 
-#include <QDialog>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -13,16 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-
-class QComboBox;
-class QDateTimeEdit;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QStackedWidget;
-class QTimer;
 
 namespace Korv {
 
@@ -124,7 +114,9 @@ using TFVSmtpMailer = TQlSmtpMailer;
 
 // ---- The wizard
 
-class TFVExportDialog : public QDialog
+// The export wizard (pages and their controls as the module lays them out;
+// the steps are the library's export wizard).
+class TFVExportDialog : public TQlExportWizard
 {
     Q_OBJECT
 
@@ -134,81 +126,24 @@ public:
 
     // Where the main window's navigator stands; without it the wizard starts
     // at the first group and configuration.
-    void SetSource(int32_t groupId, int32_t combId);
+    using TQlExportWizard::SetSource;
     // The same from the main window's navigator (may be null).
     void SetSourceNav(const TFVNav *nav);
-    // Checks "als EMail verschicken" (true) or "in Datei schreiben".
-    void SetMailExport(bool mail);
-
-    // The wizard's buttons.
-    void Button1Click();   // Next
-    void Button3Click();   // Back
-    void Button4Click();   // Browse
-
-    int PageIndex() const;
-    QString TempDir() const { return m_tempDir; }
-    qint64 ExportSize() const { return m_exportSize; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
+    QVector<TQlExportItem> GroupItems() override;
+    QVector<TQlExportItem> RangeItems(int32_t groupId) override;
+    void WriteTables(const QString &dir, const QVector<TQlExportItem> &items, double fromDate, double toDate,
+                     const TQlProgress &progress) override;
+    qint64 BuildContainer(const QString &dir, const QStringList &names, double fromDate, double toDate,
+                          const TQlProgress &progress) override;
+    TQlMailSettings MailSettings() override;
+    // Told in a message; a failed step leads back to the page before it.
+    void Failed(TQlExportFailure failure, const QString &detail) override;
 
 private:
     void buildForm();
-    void FormShow();
-    void fillGroupList();
-    void fillCombLists();
-    void GroupListChange();
-    void Comb1ListChange();
-    void Comb2ListChange();
-    bool GenerateExportData();
-    bool CopyExpFile();
-    void MailExpFile();
-    void onMailStep(int step);
-    void onMailFinished(bool ok, const QString &error);
-    void backToTarget();
-    void SetLabelOK(QLabel *label);
-    void Cleanup();
-    void processMessages(int times);
-    void setPage(int page);
-
-    QStackedWidget *Notebook1 = nullptr;
-    QComboBox *GroupList = nullptr;
-    QComboBox *Comb1List = nullptr;
-    QComboBox *Comb2List = nullptr;
-    QDateTimeEdit *fromDatePicker = nullptr;
-    QDateTimeEdit *toDatePicker = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QLabel *SizeLabel = nullptr;
-    QLabel *Label10 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QPushButton *Button4 = nullptr;
-    QLabel *NeedSpaceLabel = nullptr;
-    QRadioButton *QLRadioButton1 = nullptr;
-    QRadioButton *QLRadioButton2 = nullptr;
-    QLabel *Label7 = nullptr;
-    QLabel *Label9 = nullptr;
-    QLabel *Label11 = nullptr;
-    QLabel *Label12 = nullptr;
-    QLabel *Label13 = nullptr;
-    QLabel *Label14 = nullptr;
-    QLabel *Label15 = nullptr;
-    QLabel *Label16 = nullptr;
-    QLabel *Label17 = nullptr;
-    QLabel *Label18 = nullptr;
-    QLabel *m_mailError = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button3 = nullptr;
-    TFVSmtpMailer *Smtp = nullptr;
-
-    int32_t m_sourceGroup = -1;
-    int32_t m_sourceComb = -1;
-    QString m_tempDir;
-    QString FromName;
-    QString ToName;
-    qint64 m_exportSize = 0;
-    QVector<TFVExportItem> CombList;
-    bool m_shown = false;
 };
 
 // Runs the wizard modally over parent: mail true for the e-mail export; the

@@ -4,6 +4,7 @@
 #include "fvprocs.h"
 #include "fvrecords.h"
 #include "korveltglobals.h"
+#include "wedgefeatures.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,25 +26,6 @@ int S(const TFVSteps &steps, int i)
     return steps.GetSteps(i);
 }
 
-// Round(num / den), half to even, exactly. den must not be 0.
-int64_t roundHalfEven(int64_t num, int64_t den)
-{
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    int64_t q = num / den;
-    int64_t r = num % den;
-    if (r < 0) {   // floor division
-        --q;
-        r += den;
-    }
-    const int64_t twice = 2 * r;
-    if (twice > den || (twice == den && (q & 1) != 0))
-        ++q;
-    return q;
-}
-
 // A result as a feature value, -1 when it does not fit the 16-bit store.
 int asFeature(std::optional<int64_t> value)
 {
@@ -52,87 +34,17 @@ int asFeature(std::optional<int64_t> value)
     return int(*value);
 }
 
-// The first step from 1 upwards whose density reaches t (hundredths);
-// BeyondStrip when none does.
-int firstStep(const TFVSteps &steps, int t)
+// The strip as the shared wedge arithmetic reads it. A missing density there
+// gives no value rather than the density -0.01 (WedgeEmptyStep::NoValue).
+WedgeDensities densitiesOf(const TFVSteps &steps)
 {
-    for (int i = FirstStep; i <= LastStep; ++i)
-        if (S(steps, i) >= t)
-            return i;
-    return BeyondStrip;
+    WedgeDensities densities;
+    for (int i = 0; i < WedgeStepCount; ++i)
+        densities[size_t(i)] = int16_t(S(steps, i));
+    return densities;
 }
 
-// The step nearest to t; a tie goes to the lower step.
-int nearestStep(const TFVSteps &steps, int t)
-{
-    const int i = firstStep(steps, t);
-    return std::abs(S(steps, i) - t) >= std::abs(S(steps, i - 1) - t) ? i - 1 : i;
-}
-
-// The fractional step position of density t as the exact fraction
-// numerator / denominator (denominator > 0); nothing when the strip cannot
-// give it (see the header).
-struct Position
-{
-    int64_t numerator;
-    int64_t denominator;
-};
-
-std::optional<Position> positionOf(const TFVSteps &steps, int t)
-{
-    const int i = firstStep(steps, t);
-    if (i == BeyondStrip)
-        return std::nullopt;
-    const int below = S(steps, i - 1);
-    const int at = S(steps, i);
-    if (below < 0 || at < 0)
-        return std::nullopt;
-    const int64_t d = int64_t(at) - below;
-    if (d == 0)
-        return std::nullopt;
-    // x = (i - 1) + (t - below) / d
-    return Position{int64_t(i - 1) * d + (int64_t(t) - below), d};
-}
-
-// At least two steps whose stored value minus offset exceeds limit.
-bool twoStepsAbove(const TFVSteps &steps, int offset, int limit)
-{
-    int count = 0;
-    for (int i = FirstStep; i <= LastStep; ++i)
-        if (S(steps, i) - offset > limit && ++count >= 2)
-            return true;
-    return false;
-}
-
-// Feature 3: Round(LogE(x) x 100) at base plus fog + 1.00.
-std::optional<int64_t> speed(const TFVSteps &steps)
-{
-    const std::optional<Position> x = positionOf(steps, S(steps, 0) + 100);
-    if (!x)
-        return std::nullopt;
-    // LogE(x) x 100 = (21 - x) x 15 = 15 (21 d - n) / d
-    return roundHalfEven(15 * (21 * x->denominator - x->numerator), x->denominator);
-}
-
-// Features 4, 6, 7: the gradient between the densities base plus fog +
-// upper and + lower, (D2 - D1) / (LogE(x1) - LogE(x2)) x 100.
-std::optional<int64_t> gradient(const TFVSteps &steps, int upper, int lower)
-{
-    if (upper < 0 || lower < 0)
-        return std::nullopt;
-    const int d0 = S(steps, 0);
-    const std::optional<Position> x1 = positionOf(steps, d0 + upper);
-    const std::optional<Position> x2 = positionOf(steps, d0 + lower);
-    if (!x1 || !x2)
-        return std::nullopt;
-    // LogE(x1) - LogE(x2) = 0.15 (x2 - x1), D2 - D1 = (lower - upper) / 100:
-    // result = 20 (lower - upper) / (3 (x2 - x1)), with
-    // x2 - x1 = (n2 d1 - n1 d2) / (d1 d2).
-    const int64_t span = x2->numerator * x1->denominator - x1->numerator * x2->denominator;
-    if (span == 0)
-        return std::nullopt;
-    return roundHalfEven(20 * int64_t(lower - upper) * x1->denominator * x2->denominator, 3 * span);
-}
+constexpr WedgeEmptyStep EmptyStep = WedgeEmptyStep::NoValue;
 
 bool usesKeyPoints(int featId)
 {
@@ -157,12 +69,13 @@ void CalcFSteps(const TFVSteps &steps, TFVFixedSteps &fSteps)
     const int d0 = S(steps, 0);
     if (d0 < 0)
         return;
-    int speedStep = nearestStep(steps, d0 + 100);
+    const WedgeDensities densities = densitiesOf(steps);
+    int speedStep = WedgeNearestStep(densities, d0 + 100);
     // A step of 1.36 or more has left the straight part of the curve.
     if (S(steps, speedStep) >= 136)
         --speedStep;
     fSteps[FVSpeedStepIndex] = int16_t(speedStep);
-    fSteps[FVContrastStepIndex] = int16_t(nearestStep(steps, d0 + 240));
+    fSteps[FVContrastStepIndex] = int16_t(WedgeNearestStep(densities, d0 + 240));
     fSteps[FVSpeedStepCopyIndex] = fSteps[FVSpeedStepIndex];
 }
 
@@ -171,32 +84,33 @@ int CalcFeatureWith(int featId, const TFVSteps &steps, const TFVFixedSteps &fSte
 {
     const int d0 = S(steps, 0);
     const bool hasBase = d0 >= 0;
+    const WedgeDensities densities = densitiesOf(steps);
     switch (featId) {
     case 1:
         return d0;
     case 2:
         return S(steps, LastStep);
     case 3:
-        if (!hasBase || !twoStepsAbove(steps, 100, d0))
+        if (!hasBase || !WedgeTwoStepsAbove(densities, 100, d0))
             return -1;
-        return asFeature(speed(steps));
+        return asFeature(WedgeSpeed(densities, EmptyStep));
     case 4:
     case 6:
-        if (!hasBase || !twoStepsAbove(steps, 200, d0))
+        if (!hasBase || !WedgeTwoStepsAbove(densities, 200, d0))
             return -1;
-        return asFeature(gradient(steps, kPoints[FVKPointLKUpper], kPoints[FVKPointLKLower]));
+        return asFeature(WedgeGradient(densities, kPoints[FVKPointLKLower], kPoints[FVKPointLKUpper], EmptyStep));
     case 5: {
-        if (!hasBase || !twoStepsAbove(steps, 100, d0))
+        if (!hasBase || !WedgeTwoStepsAbove(densities, 100, d0))
             return -1;
-        const std::optional<int64_t> le = speed(steps);
+        const std::optional<int64_t> le = WedgeSpeed(densities, EmptyStep);
         if (!le)
             return -1;
         return asFeature(315 - *le);
     }
     case 7:
-        if (!hasBase || !twoStepsAbove(steps, 1, kPoints[FVKPointToeUpper]))
+        if (!hasBase || !WedgeTwoStepsAbove(densities, 1, kPoints[FVKPointToeUpper]))
             return -1;
-        return asFeature(gradient(steps, kPoints[FVKPointToeUpper], kPoints[FVKPointToeLower]));
+        return asFeature(WedgeGradient(densities, kPoints[FVKPointToeLower], kPoints[FVKPointToeUpper], EmptyStep));
     case 8: {
         const int s = fSteps[FVSpeedStepIndex];
         return s > 0 && s < BeyondStrip ? S(steps, s) : -1;

@@ -73,8 +73,8 @@ TFVImportFileInfo FVReadFileHeader(const QString &path)
     TFVImportFileInfo info;
     auto fail = [&](int32_t id, const QString &german, bool error) {
         info.FileKind = fkNone;
-        info.FileVersion = 0;
-        info.CombNames.clear();
+        info.FormatNumber = 0;
+        info.Names.clear();
         info.Message = FVText(id, german);
         info.MessageIsError = error;
         return info;
@@ -94,20 +94,16 @@ TFVImportFileInfo FVReadFileHeader(const QString &path)
         const THeaderFault fault = headerFault(head);
         if (fault.id != 0)
             return fail(fault.id, fault.german, fault.id != TxtTooNew);
-        info.FileKind = fkContainer;
-        info.FileVersion = int(head.header.FormatNumber);
         if (head.status == TQlContainerHead::BadChunk) {
             // The kind stays: unpacking will say what is wrong.
+            info.FileKind = fkContainer;
+            info.FormatNumber = int(head.header.FormatNumber);
             info.Message = FVText(TxtNoChunk, QStringLiteral("Die Datei enthält keine Bereichsangaben."));
             return info;
         }
         if (head.infoDamaged)
             return fail(TxtBadChunk, QStringLiteral("Die Exportdatei ist beschädigt."), true);
-        if (head.hasInfo) {
-            info.FromDate = head.info.FromDate;
-            info.ToDate = head.info.ToDate;
-            info.CombNames = head.info.Names;
-        }
+        info.TakeContainer(head, fkContainer);
         return info;
     }
     }
@@ -128,10 +124,10 @@ TFVImportFileInfo FVReadFileHeader(const QString &path)
         QStringList names;
         FVRead2xHeader(path, header, names);
         info.FileKind = fk2x;
-        info.FileVersion = header.Version;
+        info.FormatNumber = header.Version;
         info.FromDate = header.FromDate;
         info.ToDate = header.ToDate;
-        info.CombNames = names;
+        info.Names = names;
     } catch (const std::exception &) {
         return fail(TxtNoExportFile, QStringLiteral("Die Datei ist keine Quillane-Exportdatei."), true);
     }

@@ -5,6 +5,8 @@
 #include "fvexport.h"
 #include "fvrecords.h"
 #include "qldataset.h"
+#include "qlimport.h"
+#include "qlimportwizard.h"
 
 #include <QDialog>
 #include <QString>
@@ -16,16 +18,8 @@
 #include <memory>
 #include <vector>
 
-class QCheckBox;
-class QDateTimeEdit;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QProgressBar;
 class QPushButton;
-class QRadioButton;
-class QComboBox;
-class QStackedWidget;
 struct TImportFileRec;
 
 namespace Korv {
@@ -63,19 +57,9 @@ public:
 
 enum TFVFileKind { fkNone = 0, fk2x = 2, fkContainer = 3 };
 
-struct TFVImportFileInfo
-{
-    int FileKind = fkNone;
-    // Container: its format number. 2.x file: 0 "QL20", 1 "QL21".
-    int FileVersion = 0;
-    double FromDate = 0;
-    double ToDate = 0;
-    QStringList CombNames;
-    // What the user is told about the file: the message (empty when
-    // nothing) and whether it is an error or a notice.
-    QString Message;
-    bool MessageIsError = false;
-};
+// FormatNumber: a container's format number; a 2.x file's version (0
+// "QL20", 1 "QL21"). Names: the configurations.
+using TFVImportFileInfo = TQlImportFileInfo;
 
 // Classifies and checks a file (the first disk of a 2.x set, or a
 // container) and reads its date range and configuration names.
@@ -167,7 +151,7 @@ TFVImportSource FVLoadContainerSource(const QString &dir, int formatNumber, cons
 
 // ---- Merging
 
-struct TFVImportOptions
+struct TFVImportOptions : TQlImportOptions
 {
     enum Target {
         NewGroup,        // one new group named NewGroupName
@@ -175,12 +159,9 @@ struct TFVImportOptions
         GroupsByName,    // each source group into the live group of its name
     };
     Target Mode = NewGroup;
-    QString NewGroupName;
-    int32_t GroupID = -1;
-    // An existing configuration (reference value) of the same name (date)
-    // takes the data without asking.
+    // An existing configuration of the same name takes the data without
+    // asking (TakeNoms: the same for a reference value of the same date).
     bool MergeCombs = false;
-    bool TakeNoms = false;
     // GroupsByName: a live group of the same name takes the data; otherwise
     // such a group is skipped with everything in it. A group without a
     // namesake is created.
@@ -197,17 +178,14 @@ using TFVCombClash = TQlNameClash;
 // in the target configuration.
 using TFVNomClash = TQlDateClash;
 
-struct TFVImportStats
+struct TFVImportStats : TQlImportStats
 {
-    int Groups = 0;   // created
     int Combs = 0;    // created
-    int Noms = 0;     // created
     int Acts = 0;     // created
     int Docs = 0;     // documentation rows written
-    int Skipped = 0;  // groups, configurations and reference values left out
 };
 
-class TFVImportMerger
+class TFVImportMerger : public TQlImportMerger
 {
 public:
     explicit TFVImportMerger(const QString &databaseName);
@@ -229,9 +207,6 @@ public:
     // when their measurement was imported too. Throws on any failure; the
     // database is then as it was.
     TFVImportStats Run(const TFVImportSource &source, const TFVImportOptions &options);
-
-private:
-    QString m_databaseName;
 };
 
 // ---- Dialogs
@@ -243,7 +218,9 @@ class TFVCombImportRenameDialog : public TQlNameClashDialog
 
 public:
     explicit TFVCombImportRenameDialog(QWidget *parent = nullptr);
-    void OKButtonClick();
+
+protected:
+    void ShowRefusal() override;
 };
 
 // A reference value of the imported date exists in the target configuration.
@@ -253,10 +230,12 @@ class TFVNomImportRenameDialog : public TQlDateClashDialog
 
 public:
     explicit TFVNomImportRenameDialog(QWidget *parent = nullptr);
-    void OKButtonClick();
+
+protected:
+    void ShowRefusal() override;
 };
 
-class TFVImportDialog : public QDialog
+class TFVImportDialog : public TQlImportWizard
 {
     Q_OBJECT
 
@@ -264,84 +243,45 @@ public:
     explicit TFVImportDialog(QWidget *parent = nullptr);
     ~TFVImportDialog() override;
 
-    // The group where the main window stands (-1: the first group).
-    void SetSourceGroup(int32_t groupId) { m_sourceGroup = groupId; }
     // The same from the main window's navigator (may be null).
     void SetSourceNav(const TFVNav *nav);
-    // A file received by mail: fixed, no browsing, no 2.x master data.
-    void SetPresetFile(const QString &file) { m_presetFile = file; }
 
-    void Button1Click();   // Next
-    void Button4Click();   // Browse
     void Button5Click();   // 2.x master data
-    void QLRadioButton1Click();
+    void RadioButtonClick() override;
 
-    int PageIndex() const;
     int FileKind() const { return m_info.FileKind; }
-    int FileVersion() const { return m_info.FileVersion; }
-    // True once the tables were imported, however the wizard is closed then.
-    bool Imported() const { return m_imported; }
-    QString TempDir() const { return m_tempDir; }
+    int FileVersion() const { return m_info.FormatNumber; }
     const TFVImportStats &Stats() const { return m_stats; }
     // Master-data mode: the old installation's folder.
     void SetQuil2Path(const QString &path) { m_quil2Path = path; }
-    // Clash handlers; the rename dialogs unless replaced.
-    void SetClashHandlers(TFVCombClash comb, TFVNomClash nom);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
+    TQlImportFileInfo ReadFileInfo(const QString &path) const override;
+    void ShowFileMessage() override;
+    bool Unpack(const QString &file, const QString &dir) override;
+    void UnpackFailed(const QString &text) override;
+    bool OptionsAccepted() override;
+    bool ImportTables() override;
+    QString FinishText() const override;
+    void ImportFailed() override;
+    std::unique_ptr<TQlNameClashDialog> NewNameClashDialog() override;
+    std::unique_ptr<TQlDateClashDialog> NewDateClashDialog() override;
 
 private:
     void buildForm();
-    void FormShow();
-    void ReadFileHeader();
-    void FillHeaderInfo();
-    bool ExtractExpFile();
-    bool ImportTables();
     void GetQuil2Path();
-    void CleanUp();
-    void processMessages(int times);
-    void updateNext();
-    TFVClashAnswer askComb(const QString &name, const std::function<bool(const QString &)> &taken);
-    TFVClashAnswer askNom(const QString &combName, double date, const std::function<bool(double)> &taken);
 
-    QStackedWidget *Notebook1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QPushButton *Button4 = nullptr;
     QPushButton *Button5 = nullptr;
-    QLabel *DateRangeLabel = nullptr;
-    QListWidget *ListBox1 = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QProgressBar *ProgressBar2 = nullptr;
-    QRadioButton *QLRadioButton1 = nullptr;
-    QRadioButton *QLRadioButton2 = nullptr;
-    QLineEdit *QLEdit1 = nullptr;
-    QComboBox *GroupList = nullptr;
-    QLabel *GroupListLabel = nullptr;
     QLabel *GroupCaption = nullptr;
     QLabel *GroupLabel = nullptr;
-    QCheckBox *QLCheckBox1 = nullptr;
-    QCheckBox *QLCheckBox2 = nullptr;
     QLabel *CombLabel = nullptr;
-    QLabel *NomLabel = nullptr;
-    QProgressBar *ProgressBar3 = nullptr;
     QLabel *ResultLabel = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button3 = nullptr;
 
-    TFVImportFileInfo m_info;
     std::unique_ptr<TFVImportSource> m_source;
     TFVImportStats m_stats;
-    TFVCombClash m_combClash;
-    TFVNomClash m_nomClash;
-    QString m_tempDir;
-    QString m_presetFile;
     QString m_quil2Path;
-    int32_t m_sourceGroup = -1;
     bool m_masterMode = false;
-    bool m_shown = false;
-    bool m_imported = false;
 };
 
 // Runs the import wizard over parent; the main window's current group.

@@ -38,12 +38,6 @@ using namespace FVImportTexts;
 
 namespace {
 
-QLabel *tagged(QLabel *label, int32_t tag)
-{
-    label->setProperty("tag", tag);
-    return label;
-}
-
 template <typename Button> Button *taggedButton(Button *button, const char *name, int32_t tag)
 {
     button->setObjectName(QLatin1String(name));
@@ -51,15 +45,52 @@ template <typename Button> Button *taggedButton(Button *button, const char *name
     return button;
 }
 
-// OK and Cancel at the right of the last row.
-void addButtonRow(QGridLayout *layout, QPushButton *ok, QPushButton *cancel)
+// A rename dialog's German texts with their numbers, by which it is
+// translated.
+struct TRenameTexts
 {
+    int32_t TitleTag;
+    const char *Title;
+    int32_t InsertTag;
+    const char *Insert;
+    int32_t RenameTag;
+    const char *Rename;
+    int32_t EditTag;
+    const char *Edit;
+};
+
+// Both rename dialogs: the two choices, the new name or date, and OK and
+// Cancel at the right of the last row; translated. Answers the OK button.
+QPushButton *layOutRenameDialog(QDialog *dialog, QRadioButton *radio1, QRadioButton *radio2, QWidget *edit,
+                                const TRenameTexts &texts)
+{
+    dialog->setProperty("tag", int(texts.TitleTag));
+    dialog->setWindowTitle(QString::fromUtf8(texts.Title));
+    radio1->setText(QString::fromUtf8(texts.Insert));
+    radio1->setProperty("tag", int(texts.InsertTag));
+    radio2->setText(QString::fromUtf8(texts.Rename));
+    radio2->setProperty("tag", int(texts.RenameTag));
+    auto *ok = taggedButton(new QPushButton(QStringLiteral("OK"), dialog), "OKButton", TxtOk);
+    ok->setDefault(true);
+    auto *cancel = taggedButton(new QPushButton(QStringLiteral("Abbruch"), dialog), "CancelButton", TxtCancel);
+    auto *layout = new QGridLayout(dialog);
+    layout->addWidget(radio1, 0, 0, 1, 2);
+    layout->addWidget(radio2, 1, 0, 1, 2);
+    auto *caption = new QLabel(QString::fromUtf8(texts.Edit), dialog);
+    caption->setProperty("tag", int(texts.EditTag));
+    layout->addWidget(caption, 2, 0);
+    layout->addWidget(edit, 2, 1);
     auto *buttons = new QHBoxLayout();
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons, 3, 0, 1, 2);
     layout->setColumnStretch(1, 1);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    if (LC)
+        LC->TranslateControls(dialog);
+    dialog->resize(420, dialog->sizeHint().height());
+    return ok;
 }
 
 } // namespace
@@ -67,122 +98,51 @@ void addButtonRow(QGridLayout *layout, QPushButton *ok, QPushButton *cancel)
 TFVCombImportRenameDialog::TFVCombImportRenameDialog(QWidget *parent) : TQlNameClashDialog(parent)
 {
     setObjectName(QStringLiteral("FVCombImportRenameDialog"));
-    setProperty("tag", int(TxtCombDialog));
-    setWindowTitle(QStringLiteral("Konfiguration existiert bereits"));
-    auto *layout = new QGridLayout(this);
-    RadioButton1->setText(QStringLiteral("Daten in existierende Konfiguration einfügen"));
-    RadioButton1->setProperty("tag", int(TxtCombInsert));
-    RadioButton2->setText(QStringLiteral("Konfiguration umbenennen"));
-    RadioButton2->setProperty("tag", int(TxtCombRename));
-    auto *ok = taggedButton(new QPushButton(QStringLiteral("OK"), this), "OKButton", TxtOk);
-    ok->setDefault(true);
-    auto *cancel = taggedButton(new QPushButton(QStringLiteral("Abbruch"), this), "CancelButton", TxtCancel);
-    layout->addWidget(RadioButton1, 0, 0, 1, 2);
-    layout->addWidget(RadioButton2, 1, 0, 1, 2);
-    layout->addWidget(tagged(new QLabel(QStringLiteral("neuer Name:"), this), TxtNewName), 2, 0);
-    layout->addWidget(Edit1, 2, 1);
-    addButtonRow(layout, ok, cancel);
-    connect(ok, &QPushButton::clicked, this, &TFVCombImportRenameDialog::OKButtonClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    if (LC)
-        LC->TranslateControls(this);
-    resize(420, sizeHint().height());
+    QPushButton *ok = layOutRenameDialog(
+        this, RadioButton1, RadioButton2, Edit1,
+        {TxtCombDialog, "Konfiguration existiert bereits", TxtCombInsert, "Daten in existierende Konfiguration einfügen",
+         TxtCombRename, "Konfiguration umbenennen", TxtNewName, "neuer Name:"});
+    connect(ok, &QPushButton::clicked, this, &TQlNameClashDialog::OKButtonClick);
 }
 
-void TFVCombImportRenameDialog::OKButtonClick()
+void TFVCombImportRenameDialog::ShowRefusal()
 {
-    if (Refused()) {
-        MdMessageDlg(FVText(TxtCombExists, QStringLiteral("Eine Konfiguration mit diesem Namen existiert bereits.")),
-                     mtError, mbSet(mbOK), 0);
-        Edit1->setFocus();
-        Edit1->selectAll();
-        return;
-    }
-    accept();
+    MdMessageDlg(FVText(TxtCombExists, QStringLiteral("Eine Konfiguration mit diesem Namen existiert bereits.")), mtError,
+                 mbSet(mbOK), 0);
 }
 
 TFVNomImportRenameDialog::TFVNomImportRenameDialog(QWidget *parent) : TQlDateClashDialog(parent)
 {
     setObjectName(QStringLiteral("FVNomImportRenameDialog"));
-    setProperty("tag", int(TxtNomDialog));
-    setWindowTitle(QStringLiteral("Bezugswert existiert bereits"));
-    auto *layout = new QGridLayout(this);
-    RadioButton1->setText(QStringLiteral("Daten in existierenden Bezugswert einfügen"));
-    RadioButton1->setProperty("tag", int(TxtNomInsert));
-    RadioButton2->setText(QStringLiteral("Bezugswert umbenennen"));
-    RadioButton2->setProperty("tag", int(TxtNomRename));
     Edit1->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    auto *ok = taggedButton(new QPushButton(QStringLiteral("OK"), this), "OKButton", TxtOk);
-    ok->setDefault(true);
-    auto *cancel = taggedButton(new QPushButton(QStringLiteral("Abbruch"), this), "CancelButton", TxtCancel);
-    layout->addWidget(RadioButton1, 0, 0, 1, 2);
-    layout->addWidget(RadioButton2, 1, 0, 1, 2);
-    layout->addWidget(tagged(new QLabel(QStringLiteral("neuer Datum:"), this), TxtNewDate), 2, 0);
-    layout->addWidget(Edit1, 2, 1);
-    addButtonRow(layout, ok, cancel);
-    connect(ok, &QPushButton::clicked, this, &TFVNomImportRenameDialog::OKButtonClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    if (LC)
-        LC->TranslateControls(this);
-    resize(420, sizeHint().height());
+    QPushButton *ok = layOutRenameDialog(
+        this, RadioButton1, RadioButton2, Edit1,
+        {TxtNomDialog, "Bezugswert existiert bereits", TxtNomInsert, "Daten in existierenden Bezugswert einfügen",
+         TxtNomRename, "Bezugswert umbenennen", TxtNewDate, "neuer Datum:"});
+    connect(ok, &QPushButton::clicked, this, &TQlDateClashDialog::OKButtonClick);
 }
 
-void TFVNomImportRenameDialog::OKButtonClick()
+void TFVNomImportRenameDialog::ShowRefusal()
 {
-    if (Refused()) {
-        MdMessageDlg(FVText(TxtNomExists, QStringLiteral("Ein Bezugswert mit diesem Datum existiert bereits.")),
-                     mtError, mbSet(mbOK), 0);
-        Edit1->setFocus();
-        return;
-    }
-    accept();
+    MdMessageDlg(FVText(TxtNomExists, QStringLiteral("Ein Bezugswert mit diesem Datum existiert bereits.")), mtError,
+                 mbSet(mbOK), 0);
 }
 
 // ---------------------------------------------------------------------------
 // The wizard
 
-namespace {
-
-QLabel *captionLabel(QWidget *parent, int32_t tag, const QString &text)
+TFVImportDialog::TFVImportDialog(QWidget *parent) : TQlImportWizard(parent, msgQueue)
 {
-    auto *label = new QLabel(text, parent);
-    label->setProperty("tag", tag);
-    return label;
-}
-
-QLabel *pageTitle(QWidget *parent, int32_t tag, const QString &text)
-{
-    QLabel *label = captionLabel(parent, tag, text);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
-    label->setFont(font);
-    return label;
-}
-
-void keepInRegistry(QWidget *control)
-{
-    control->setProperty("SaveToRegistry", true);
-    control->setProperty("RegValueName", control->objectName());
-}
-
-} // namespace
-
-TFVImportDialog::TFVImportDialog(QWidget *parent) : QDialog(parent)
-{
+    SetSettingsKey(TDialogSettings::KeyPath(DialogSection));
+    SetFileFilters({QStringLiteral("Quillane 3.0 (*.ql3)"), QStringLiteral("Quillane 2.0 (*.ql2)")});
+    SetButtonTexts({&FVText, TxtNext, TxtBack, TxtCancel});
+    // Next waits for a file that can be read; a file's problems are told
+    // in a message box as soon as it is chosen.
+    SetNextWaitsForFile(true);
     buildForm();
-    m_combClash = [this](const QString &name, const std::function<bool(const QString &)> &taken) {
-        return askComb(name, taken);
-    };
-    m_nomClash = [this](const QString &combName, double date, const std::function<bool(double)> &taken) {
-        return askNom(combName, date, taken);
-    };
 }
 
-TFVImportDialog::~TFVImportDialog()
-{
-    CleanUp();
-}
+TFVImportDialog::~TFVImportDialog() = default;
 
 void TFVImportDialog::buildForm()
 {
@@ -190,94 +150,60 @@ void TFVImportDialog::buildForm()
     setProperty("tag", int(TxtTitle));
     setWindowTitle(QStringLiteral("Daten importieren"));
     setModal(true);
-    auto *main = new QVBoxLayout(this);
-    Notebook1 = new QStackedWidget(this);
-    Notebook1->setObjectName(QStringLiteral("Notebook1"));
-    main->addWidget(Notebook1, 1);
 
     // Page 0: file.
-    auto *filePage = new QWidget(Notebook1);
+    QWidget *filePage = Page(PageFile);
     filePage->setObjectName(QStringLiteral("Dateiauswahl"));
     auto *fileLayout = new QGridLayout(filePage);
-    fileLayout->addWidget(pageTitle(filePage, TxtPageFile, QStringLiteral("Dateiauswahl")), 0, 0, 1, 3);
-    Edit1 = new QLineEdit(filePage);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setReadOnly(true);
-    keepInRegistry(Edit1);
-    Button4 = new QPushButton(QStringLiteral("&Durchsuchen"), filePage);
-    Button4->setObjectName(QStringLiteral("Button4"));
+    fileLayout->addWidget(PageTitle(filePage, TxtPageFile, QStringLiteral("Dateiauswahl")), 0, 0, 1, 3);
+    Button4->setText(QStringLiteral("&Durchsuchen"));
     Button4->setProperty("tag", int(TxtBrowse));
-    DateRangeLabel = new QLabel(QStringLiteral("---"), filePage);
-    DateRangeLabel->setObjectName(QStringLiteral("DateRangeLabel"));
-    ListBox1 = new QListWidget(filePage);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
     Button5 = new QPushButton(QStringLiteral("Quillane 2.x Stammdaten importieren"), filePage);
     Button5->setObjectName(QStringLiteral("Button5"));
     Button5->setProperty("tag", int(TxtMasterData));
-    fileLayout->addWidget(captionLabel(filePage, TxtFile, QStringLiteral("Datei:")), 1, 0);
+    fileLayout->addWidget(TaggedCaption(filePage, TxtFile, QStringLiteral("Datei:")), 1, 0);
     fileLayout->addWidget(Edit1, 1, 1);
     fileLayout->addWidget(Button4, 1, 2);
-    fileLayout->addWidget(captionLabel(filePage, TxtDateRange, QStringLiteral("Datumsbereich:")), 2, 0);
+    fileLayout->addWidget(TaggedCaption(filePage, TxtDateRange, QStringLiteral("Datumsbereich:")), 2, 0);
     fileLayout->addWidget(DateRangeLabel, 2, 1, 1, 2);
-    fileLayout->addWidget(captionLabel(filePage, TxtCombs, QStringLiteral("Enthaltene Konfigurationen:")), 3, 0, 1, 3);
+    fileLayout->addWidget(TaggedCaption(filePage, TxtCombs, QStringLiteral("Enthaltene Konfigurationen:")), 3, 0, 1, 3);
     fileLayout->addWidget(ListBox1, 4, 0, 1, 3);
     fileLayout->addWidget(Button5, 5, 0, 1, 3, Qt::AlignLeft);
     fileLayout->setColumnStretch(1, 1);
     fileLayout->setRowStretch(4, 1);
-    Notebook1->addWidget(filePage);
 
     // Page 1: preparing.
-    auto *preparePage = new QWidget(Notebook1);
+    QWidget *preparePage = Page(PagePrepare);
     preparePage->setObjectName(QStringLiteral("Vorbereitung"));
     auto *prepareLayout = new QVBoxLayout(preparePage);
-    prepareLayout->addWidget(pageTitle(preparePage, TxtPagePrepare, QStringLiteral("Vorbereitung")));
-    ProgressBar1 = new QProgressBar(preparePage);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setValue(0);
-    ProgressBar2 = new QProgressBar(preparePage);
-    ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
+    prepareLayout->addWidget(PageTitle(preparePage, TxtPagePrepare, QStringLiteral("Vorbereitung")));
     ProgressBar2->setRange(0, 17);
-    ProgressBar2->setValue(0);
-    prepareLayout->addWidget(captionLabel(preparePage, TxtUnpacking, QStringLiteral("Daten werden entpackt:")));
+    prepareLayout->addWidget(TaggedCaption(preparePage, TxtUnpacking, QStringLiteral("Daten werden entpackt:")));
     prepareLayout->addWidget(ProgressBar1);
-    prepareLayout->addWidget(captionLabel(preparePage, TxtPreparing, QStringLiteral("Daten vorbereiten:")));
+    prepareLayout->addWidget(TaggedCaption(preparePage, TxtPreparing, QStringLiteral("Daten vorbereiten:")));
     prepareLayout->addWidget(ProgressBar2);
     prepareLayout->addStretch(1);
-    Notebook1->addWidget(preparePage);
 
     // Page 2: options.
-    auto *optionsPage = new QWidget(Notebook1);
+    QWidget *optionsPage = Page(PageOptions);
     optionsPage->setObjectName(QStringLiteral("Importoptionen"));
     auto *optionsLayout = new QGridLayout(optionsPage);
-    optionsLayout->addWidget(pageTitle(optionsPage, TxtPageOptions, QStringLiteral("Importoptionen")), 0, 0, 1, 3);
-    QLRadioButton1 = new QRadioButton(QStringLiteral("in neue Gruppe importieren:"), optionsPage);
-    QLRadioButton1->setObjectName(QStringLiteral("QLRadioButton1"));
+    optionsLayout->addWidget(PageTitle(optionsPage, TxtPageOptions, QStringLiteral("Importoptionen")), 0, 0, 1, 3);
+    QLRadioButton1->setText(QStringLiteral("in neue Gruppe importieren:"));
     QLRadioButton1->setProperty("tag", int(TxtNewGroup));
-    QLRadioButton1->setChecked(true);
-    keepInRegistry(QLRadioButton1);
-    QLEdit1 = new QLineEdit(optionsPage);
-    QLEdit1->setObjectName(QStringLiteral("QLEdit1"));
-    keepInRegistry(QLEdit1);
-    QLRadioButton2 = new QRadioButton(QStringLiteral("in bestehende Gruppe importieren:"), optionsPage);
-    QLRadioButton2->setObjectName(QStringLiteral("QLRadioButton2"));
+    QLRadioButton2->setText(QStringLiteral("in bestehende Gruppe importieren:"));
     QLRadioButton2->setProperty("tag", int(TxtExistingGroup));
-    keepInRegistry(QLRadioButton2);
-    GroupListLabel = captionLabel(optionsPage, TxtGroup, QStringLiteral("Gruppe:"));
-    GroupList = new QComboBox(optionsPage);
-    GroupList->setObjectName(QStringLiteral("GroupList"));
-    GroupCaption = captionLabel(optionsPage, TxtGroup, QStringLiteral("Gruppe:"));
+    GroupListLabel->setText(QStringLiteral("Gruppe:"));
+    GroupListLabel->setProperty("tag", int(TxtGroup));
+    GroupCaption = TaggedCaption(optionsPage, TxtGroup, QStringLiteral("Gruppe:"));
     GroupLabel = new QLabel(optionsPage);
     GroupLabel->setObjectName(QStringLiteral("GroupLabel"));
     GroupCaption->hide();
     GroupLabel->hide();
-    QLCheckBox1 = new QCheckBox(QStringLiteral("in bestehende Konfigurationen einfügen"), optionsPage);
-    QLCheckBox1->setObjectName(QStringLiteral("QLCheckBox1"));
+    QLCheckBox1->setText(QStringLiteral("in bestehende Konfigurationen einfügen"));
     QLCheckBox1->setProperty("tag", int(TxtMergeCombs));
-    keepInRegistry(QLCheckBox1);
-    QLCheckBox2 = new QCheckBox(QStringLiteral("bestehende Bezugswerte überschreiben"), optionsPage);
-    QLCheckBox2->setObjectName(QStringLiteral("QLCheckBox2"));
+    QLCheckBox2->setText(QStringLiteral("bestehende Bezugswerte überschreiben"));
     QLCheckBox2->setProperty("tag", int(TxtTakeNoms));
-    keepInRegistry(QLCheckBox2);
     optionsLayout->addWidget(QLRadioButton1, 1, 0, 1, 3);
     optionsLayout->addWidget(QLEdit1, 2, 1, 1, 2);
     optionsLayout->addWidget(QLRadioButton2, 3, 0, 1, 3);
@@ -290,56 +216,27 @@ void TFVImportDialog::buildForm()
     optionsLayout->setColumnMinimumWidth(0, 24);
     optionsLayout->setColumnStretch(2, 1);
     optionsLayout->setRowStretch(8, 1);
-    Notebook1->addWidget(optionsPage);
 
     // Page 3: import.
-    auto *importPage = new QWidget(Notebook1);
+    QWidget *importPage = Page(PageImport);
     importPage->setObjectName(QStringLiteral("Import"));
     auto *importLayout = new QGridLayout(importPage);
-    importLayout->addWidget(pageTitle(importPage, TxtPageImport, QStringLiteral("Import")), 0, 0, 1, 2);
+    importLayout->addWidget(PageTitle(importPage, TxtPageImport, QStringLiteral("Import")), 0, 0, 1, 2);
     CombLabel = new QLabel(importPage);
     CombLabel->setObjectName(QStringLiteral("CombLabel"));
-    NomLabel = new QLabel(importPage);
-    NomLabel->setObjectName(QStringLiteral("NomLabel"));
-    ProgressBar3 = new QProgressBar(importPage);
-    ProgressBar3->setObjectName(QStringLiteral("ProgressBar3"));
-    ProgressBar3->setValue(0);
     ResultLabel = new QLabel(importPage);
     ResultLabel->setObjectName(QStringLiteral("ResultLabel"));
     ResultLabel->setWordWrap(true);
-    importLayout->addWidget(captionLabel(importPage, TxtComb, QStringLiteral("Konfiguration:")), 1, 0);
+    importLayout->addWidget(TaggedCaption(importPage, TxtComb, QStringLiteral("Konfiguration:")), 1, 0);
     importLayout->addWidget(CombLabel, 1, 1);
-    importLayout->addWidget(captionLabel(importPage, TxtNom, QStringLiteral("Bezugswert:")), 2, 0);
+    importLayout->addWidget(TaggedCaption(importPage, TxtNom, QStringLiteral("Bezugswert:")), 2, 0);
     importLayout->addWidget(NomLabel, 2, 1);
     importLayout->addWidget(ProgressBar3, 3, 0, 1, 2);
     importLayout->addWidget(ResultLabel, 4, 0, 1, 2);
     importLayout->setColumnStretch(1, 1);
     importLayout->setRowStretch(5, 1);
-    Notebook1->addWidget(importPage);
 
-    auto *buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    Button3 = new QPushButton(QStringLiteral("<< Zurück"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setProperty("tag", int(TxtBack));
-    Button3->hide();
-    Button1 = new QPushButton(QStringLiteral("Weiter >>"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setProperty("tag", int(TxtNext));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Abbruch"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setProperty("tag", int(TxtCancel));
-    buttons->addWidget(Button3);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    main->addLayout(buttons);
-
-    connect(Button1, &QPushButton::clicked, this, &TFVImportDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button4, &QPushButton::clicked, this, &TFVImportDialog::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TFVImportDialog::Button5Click);
-    connect(QLRadioButton1, &QRadioButton::toggled, this, &TFVImportDialog::QLRadioButton1Click);
     resize(520, 380);
 }
 
@@ -349,102 +246,35 @@ void TFVImportDialog::SetSourceNav(const TFVNav *nav)
         SetSourceGroup(nav->GroupID());
 }
 
-void TFVImportDialog::SetClashHandlers(TFVCombClash comb, TFVNomClash nom)
-{
-    m_combClash = std::move(comb);
-    m_nomClash = std::move(nom);
-}
-
-int TFVImportDialog::PageIndex() const
-{
-    return Notebook1->currentIndex();
-}
-
-void TFVImportDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
 void TFVImportDialog::FormShow()
 {
     if (LC)
         LC->TranslateControls(this);
-    ReadDialogSettings(this, DialogSection);
     try {
-        GroupList->clear();
-        for (const TFVExportItem &group : FVGroupList(QlDatabase::AliasName))
-            GroupList->addItem(group.Name, group.ID);
-        const int index = GroupList->findData(m_sourceGroup);
-        GroupList->setCurrentIndex(index >= 0 ? index : (GroupList->count() > 0 ? 0 : -1));
+        FillGroupList(FVGroupList(QlDatabase::AliasName));
     } catch (const std::exception &e) {
-        MdMessageDlg(errorText(e), mtError, mbSet(mbOK), 0);
+        MdMessageDlg(QlDescribeException(e), mtError, mbSet(mbOK), 0);
     }
-    if (!m_presetFile.isEmpty()) {
-        Edit1->setText(QDir::toNativeSeparators(m_presetFile));
-        ReadFileHeader();
-        Edit1->setEnabled(false);
-        Button4->hide();
+    TQlImportWizard::FormShow();
+    if (!PresetFile().isEmpty())
         Button5->hide();
-    } else if (!Edit1->text().isEmpty() && QFileInfo(QDir::fromNativeSeparators(Edit1->text())).isFile()) {
-        ReadFileHeader();
-    } else {
-        FillHeaderInfo();
-    }
-    QLRadioButton1Click();
-    updateNext();
 }
 
-void TFVImportDialog::ReadFileHeader()
+TQlImportFileInfo TFVImportDialog::ReadFileInfo(const QString &path) const
 {
-    m_info = FVReadFileHeader(QDir::fromNativeSeparators(Edit1->text()));
-    FillHeaderInfo();
+    return FVReadFileHeader(path);
+}
+
+void TFVImportDialog::ShowFileMessage()
+{
     if (!m_info.Message.isEmpty())
         MdMessageDlg(m_info.Message, m_info.MessageIsError ? mtError : mtInformation, mbSet(mbOK), 0);
-    updateNext();
 }
 
-void TFVImportDialog::FillHeaderInfo()
+void TFVImportDialog::RadioButtonClick()
 {
-    QlShowContainerInfo(DateRangeLabel, ListBox1, m_info.FileKind != fkNone, m_info.FromDate, m_info.ToDate,
-                        m_info.CombNames);
-}
-
-void TFVImportDialog::updateNext()
-{
-    // Nothing readable, nothing to import: Next waits for a file.
-    if (Notebook1->currentIndex() == 0)
-        Button1->setEnabled(m_info.FileKind != fkNone);
-}
-
-void TFVImportDialog::QLRadioButton1Click()
-{
-    if (m_masterMode)
-        return;
-    const bool existing = QLRadioButton2->isChecked();
-    GroupList->setEnabled(existing);
-    GroupListLabel->setEnabled(existing);
-    QLCheckBox1->setEnabled(existing);
-    QLCheckBox2->setEnabled(existing);
-    QLEdit1->setEnabled(QLRadioButton1->isChecked());
-}
-
-void TFVImportDialog::Button4Click()
-{
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("OpenDialog1"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("ql3"));
-    dialog.setNameFilters({QStringLiteral("Quillane 3.0 (*.ql3)"), QStringLiteral("Quillane 2.0 (*.ql2)")});
-    if (!Edit1->text().isEmpty())
-        dialog.selectFile(QDir::fromNativeSeparators(Edit1->text()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    Edit1->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
-    ReadFileHeader();
+    if (!m_masterMode)
+        TQlImportWizard::RadioButtonClick();
 }
 
 void TFVImportDialog::Button5Click()
@@ -460,10 +290,10 @@ void TFVImportDialog::Button5Click()
     QLRadioButton2->setChecked(true);
     GroupCaption->show();
     GroupLabel->show();
-    Notebook1->setCurrentIndex(2);
+    SetPage(PageOptions);
     m_info = TFVImportFileInfo();
     m_info.FileKind = fk2x;
-    m_info.FileVersion = 3;
+    m_info.FormatNumber = 3;
     Button1->setEnabled(true);
 
     const QString path = FVQuil2AliasPath();
@@ -489,105 +319,54 @@ void TFVImportDialog::GetQuil2Path()
     m_quil2Path = folder;
 }
 
-void TFVImportDialog::processMessages(int times)
+bool TFVImportDialog::Unpack(const QString &file, const QString &dir)
 {
-    for (int i = 0; i < times; ++i)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void TFVImportDialog::Button1Click()
-{
-    WriteDialogSettings(this, DialogSection);
-    switch (Notebook1->currentIndex()) {
-    case 0:
-        Notebook1->setCurrentIndex(1);
-        Button1->setEnabled(false);
-        processMessages(2);
-        if (ExtractExpFile()) {
-            Button1->setEnabled(true);
-        } else {
-            Notebook1->setCurrentIndex(0);
-            updateNext();
-        }
-        break;
-    case 1:
-        Notebook1->setCurrentIndex(2);
-        Button1->setEnabled(true);
-        break;
-    case 2:
-        if (!m_masterMode && QLRadioButton1->isChecked() && QLEdit1->text().trimmed().isEmpty()) {
-            MdMessageDlg(FVText(TxtNoGroupName, QStringLiteral("Bitte geben Sie einen Namen für die neue Gruppe ein.")),
-                         mtInformation, mbSet(mbOK), 0);
-            QLEdit1->setFocus();
-            break;
-        }
-        if (!m_masterMode && QLRadioButton2->isChecked() && GroupList->currentIndex() < 0) {
-            MdMessageDlg(FVText(TxtNoGroup, QStringLiteral("Bitte wählen Sie eine Gruppe.")), mtInformation,
-                         mbSet(mbOK), 0);
-            break;
-        }
-        Notebook1->setCurrentIndex(3);
-        Button1->setEnabled(false);
-        processMessages(2);
-        if (ImportTables()) {
-            Button1->setText(FVText(TxtFinish, QStringLiteral("Fertig")));
-            Button1->setEnabled(true);
-            Button2->hide();
-            m_imported = true;
-            setResult(QDialog::Accepted);
-        } else {
-            // The import was rolled back: the options can be changed and the
-            // import tried again.
-            Notebook1->setCurrentIndex(2);
-            Button1->setEnabled(true);
-        }
-        break;
-    default:
-        accept();
-        break;
-    }
-}
-
-bool TFVImportDialog::ExtractExpFile()
-{
-    const QString file = QDir::fromNativeSeparators(Edit1->text());
-    try {
-        m_source.reset();
-        CleanUp();
-        m_tempDir = FVMakeTempDir();
-        auto bar = [this](QProgressBar *progressBar) {
-            return [this, progressBar](qint64 position, qint64 maximum) {
-                progressBar->setRange(0, 1000);
-                progressBar->setValue(maximum > 0 ? int(position * 1000 / maximum) : 0);
-                processMessages(1);
-            };
-        };
-        if (m_info.FileKind == fkContainer) {
-            FVExtractContainer(file, m_tempDir, bar(ProgressBar1));
-            m_source = std::make_unique<TFVImportSource>(
-                FVLoadContainerSource(m_tempDir, m_info.FileVersion, bar(ProgressBar2)));
-        } else if (m_info.FileKind == fk2x) {
-            TFV2xHeader header;
-            const auto ask = [](const QString &text) {
-                return MdMessageDlg(text, mtError, mbSet(mbOK) | mbSet(mbCancel), 0) == mrOk;
-            };
-            if (!FVReadMedia(file, m_tempDir, header, ask, bar(ProgressBar1)))
-                return false;
-            FVCreateTmpDB(m_tempDir, header, bar(ProgressBar2));
-            m_source = std::make_unique<TFVImportSource>(FVLoad2xSource(m_tempDir));
-        } else {
-            return false;
-        }
+    m_source.reset();
+    if (m_info.FileKind == fkContainer) {
+        FVExtractContainer(file, dir, ProgressTo(ProgressBar1));
+        m_source = std::make_unique<TFVImportSource>(FVLoadContainerSource(dir, m_info.FormatNumber, ProgressTo(ProgressBar2)));
         return true;
-    } catch (const std::exception &e) {
-        m_source.reset();
-        m_info.FileKind = fkNone;
-        m_info.FileVersion = 0;
-        m_info.CombNames.clear();
-        FillHeaderInfo();
-        MdMessageDlg(errorText(e), mtError, mbSet(mbOK), 0);
+    }
+    if (m_info.FileKind == fk2x) {
+        TFV2xHeader header;
+        const auto ask = [](const QString &text) {
+            return MdMessageDlg(text, mtError, mbSet(mbOK) | mbSet(mbCancel), 0) == mrOk;
+        };
+        if (!FVReadMedia(file, dir, header, ask, ProgressTo(ProgressBar1)))
+            return false;
+        FVCreateTmpDB(dir, header, ProgressTo(ProgressBar2));
+        m_source = std::make_unique<TFVImportSource>(FVLoad2xSource(dir));
+        return true;
+    }
+    return false;
+}
+
+void TFVImportDialog::UnpackFailed(const QString &text)
+{
+    // What the file seemed to hold is forgotten: Next waits for another one.
+    m_source.reset();
+    m_info.FileKind = fkNone;
+    m_info.FormatNumber = 0;
+    m_info.Names.clear();
+    FillHeaderInfo();
+    MdMessageDlg(text, mtError, mbSet(mbOK), 0);
+}
+
+bool TFVImportDialog::OptionsAccepted()
+{
+    if (m_masterMode)
+        return true;
+    if (QLRadioButton1->isChecked() && QLEdit1->text().trimmed().isEmpty()) {
+        MdMessageDlg(FVText(TxtNoGroupName, QStringLiteral("Bitte geben Sie einen Namen für die neue Gruppe ein.")),
+                     mtInformation, mbSet(mbOK), 0);
+        QLEdit1->setFocus();
         return false;
     }
+    if (QLRadioButton2->isChecked() && GroupList->currentIndex() < 0) {
+        MdMessageDlg(FVText(TxtNoGroup, QStringLiteral("Bitte wählen Sie eine Gruppe.")), mtInformation, mbSet(mbOK), 0);
+        return false;
+    }
+    return true;
 }
 
 bool TFVImportDialog::ImportTables()
@@ -613,18 +392,14 @@ bool TFVImportDialog::ImportTables()
             options.TakeNoms = existing && QLCheckBox2->isChecked();
         }
         TFVImportMerger merger(QlDatabase::AliasName);
-        merger.OnCombClash = m_combClash;
-        merger.OnNomClash = m_nomClash;
+        merger.OnCombClash = NameClashHandler();
+        merger.OnNomClash = DateClashHandler();
         merger.OnProgress = [this](const QString &group, const QString &comb, const QString &nom, qint64 position,
                                    qint64 maximum) {
-            // Drawn at once; no events are processed while the database is
-            // locked for the import.
             GroupLabel->setText(group);
             CombLabel->setText(comb);
             NomLabel->setText(nom);
-            ProgressBar3->setRange(0, int(std::max<qint64>(maximum, 1)));
-            ProgressBar3->setValue(int(position));
-            Notebook1->currentWidget()->repaint();
+            ShowMergeProgress(position, maximum);
         };
         m_stats = merger.Run(*m_source, options);
         ResultLabel->setText(
@@ -635,36 +410,32 @@ bool TFVImportDialog::ImportTables()
         return true;
     } catch (const std::exception &e) {
         MdMessageDlg(sub(TxtImportFailed, QStringLiteral("Der Import ist fehlgeschlagen; es wurden keine Daten verändert: {1}"),
-                         errorText(e)),
+                         QlDescribeException(e)),
                      mtError, mbSet(mbOK), 0);
         return false;
     }
 }
 
-TFVClashAnswer TFVImportDialog::askComb(const QString &name, const std::function<bool(const QString &)> &taken)
+QString TFVImportDialog::FinishText() const
 {
-    TFVCombImportRenameDialog dialog(this);
-    dialog.SetName(name);
-    dialog.SetTakenCheck(taken);
-    dialog.exec();
-    return dialog.Answer();
+    return FVText(TxtFinish, QStringLiteral("Fertig"));
 }
 
-TFVClashAnswer TFVImportDialog::askNom(const QString &, double date, const std::function<bool(double)> &taken)
+void TFVImportDialog::ImportFailed()
 {
-    TFVNomImportRenameDialog dialog(this);
-    dialog.SetDate(date);
-    dialog.SetTakenCheck(taken);
-    dialog.exec();
-    return dialog.Answer();
+    // The import was rolled back: the options can be changed and the import
+    // tried again.
+    ReturnToPage(PageOptions);
 }
 
-void TFVImportDialog::CleanUp()
+std::unique_ptr<TQlNameClashDialog> TFVImportDialog::NewNameClashDialog()
 {
-    if (m_tempDir.isEmpty())
-        return;
-    FVRemoveTempDir(m_tempDir);
-    m_tempDir.clear();
+    return std::make_unique<TFVCombImportRenameDialog>(this);
+}
+
+std::unique_ptr<TQlDateClashDialog> TFVImportDialog::NewDateClashDialog()
+{
+    return std::make_unique<TFVNomImportRenameDialog>(this);
 }
 
 int FVExecImportDialog(QWidget *parent, int32_t groupId)

@@ -95,13 +95,15 @@ void readRecord(TFVAct &record, const TFVSourceAct &src, TFVRowFormat format)
 
 } // namespace
 
-TFVImportMerger::TFVImportMerger(const QString &databaseName) : m_databaseName(databaseName)
+// A rename the handler answers with a name or date in use is asked again.
+TFVImportMerger::TFVImportMerger(const QString &databaseName)
+    : TQlImportMerger(databaseName, TQlRefusedRename::AskAgain)
 {
 }
 
 TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImportOptions &options)
 {
-    const QString db = m_databaseName;
+    const QString db = DatabaseName();
     TFVImportStats stats;
 
     // ---- Plan: every clash is settled before anything is written, so that
@@ -189,15 +191,12 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
             break;
         case TFVImportOptions::ExistingGroup:
             if (groups.empty()) {
-                QlQuery query(db);
-                query.setSql(QStringLiteral("select GrpName from fvgroup where GrpID=:gid: and GrpDeleted=0"));
-                query.setParam(QStringLiteral("gid"), options.GroupID);
-                query.open();
-                if (query.isEmpty())
-                    throw QlException(QStringLiteral("The target group (%1) does not exist.").arg(options.GroupID));
                 auto node = std::make_unique<PlanGroup>();
                 node->id = options.GroupID;
-                node->name = query.fieldByName(QStringLiteral("GrpName")).asString();
+                node->name = RequireTargetGroup(
+                                 QStringLiteral("select GrpName from fvgroup where GrpID=:gid: and GrpDeleted=0"),
+                                 options.GroupID)
+                                 .toString();
                 groups.push_back(std::move(node));
             }
             g = groups.front().get();
@@ -239,24 +238,15 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
             PlanComb *c = findComb(g, sc.Name);
             if (!c) {
                 c = newComb(g, sc.Name, &sc);
-            } else if (!options.MergeCombs) {
+            } else {
                 const std::function<bool(const QString &)> taken = [&, g](const QString &name) {
                     return findComb(g, name) != nullptr;
                 };
-                PlanComb *target = nullptr;
-                for (int attempt = 0; attempt < 100; ++attempt) {
-                    const TFVClashAnswer answer = OnCombClash ? OnCombClash(sc.Name, taken) : TFVClashAnswer();
-                    if (answer.action == TFVClashAnswer::Insert) {
-                        target = c;
-                    } else if (answer.action == TFVClashAnswer::Rename) {
-                        const QString name = answer.Name.trimmed();
-                        if (name.isEmpty() || taken(name))
-                            continue;
-                        target = newComb(g, name, &sc);
-                    }
-                    break;
-                }
-                c = target;
+                const TFVClashAnswer answer = SettleName(options.MergeCombs, OnCombClash, sc.Name, taken);
+                if (answer.action == TFVClashAnswer::Rename)
+                    c = newComb(g, answer.Name, &sc);
+                else if (answer.action == TFVClashAnswer::Skip)
+                    c = nullptr;
             }
             if (!c) {
                 ++stats.Skipped;
@@ -268,22 +258,13 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
                 PlanNom *n = findNom(c, sn.Date);
                 if (!n) {
                     n = newNom(c, sn.Date, &sn);
-                } else if (!options.TakeNoms) {
+                } else {
                     const std::function<bool(double)> taken = [&, c](double date) { return findNom(c, date) != nullptr; };
-                    PlanNom *target = nullptr;
-                    for (int attempt = 0; attempt < 100; ++attempt) {
-                        const TFVClashAnswer answer =
-                            OnNomClash ? OnNomClash(c->name, sn.Date, taken) : TFVClashAnswer();
-                        if (answer.action == TFVClashAnswer::Insert) {
-                            target = n;
-                        } else if (answer.action == TFVClashAnswer::Rename) {
-                            if (taken(answer.Date))
-                                continue;
-                            target = newNom(c, answer.Date, &sn);
-                        }
-                        break;
-                    }
-                    n = target;
+                    const TFVClashAnswer answer = SettleDate(options.TakeNoms, OnNomClash, c->name, sn.Date, taken);
+                    if (answer.action == TFVClashAnswer::Rename)
+                        n = newNom(c, answer.Date, &sn);
+                    else if (answer.action == TFVClashAnswer::Skip)
+                        n = nullptr;
                 }
                 if (!n) {
                     ++stats.Skipped;
@@ -326,7 +307,7 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
     }
     auto newId = [&](TFVDataLevel level) { return keys.Next(FVCounterColumn(level)); };
 
-    QlDatabase::runExclusive(db, [&] {
+    WriteAll(keys, [&] {
         TFVImportStats written;
         written.Skipped = stats.Skipped;
         auto groupTable = QlAppendOnlyTable(db, QStringLiteral("fvgroup"));
@@ -382,7 +363,7 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
                     }
                     nomTargets.insert(na.src->SourceID, n->id);
                     if (OnProgress)
-                        OnProgress(g->name, c->name, shortDate(n->date), position, maximum);
+                        OnProgress(g->name, c->name, QlShortDate(n->date), position, maximum);
                     for (const TFVSourceAct &sa : na.src->Acts) {
                         TFVAct record;
                         readRecord(record, sa, format);
@@ -436,7 +417,6 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
                 ++written.Docs;
             }
         }
-        keys.GiveBack();
         stats = written;
     });
     return stats;

@@ -85,19 +85,9 @@ inline QString sub(int32_t id, const QString &germanDefault, const QString &s1)
     return QlSubstitute(FVText(id, germanDefault), s1);
 }
 
-inline QString errorText(const std::exception &e)
-{
-    return QlDescribeException(e);
-}
-
 inline QString damaged()
 {
     return FVText(TxtBadChunk, QStringLiteral("Die Exportdatei ist beschädigt."));
-}
-
-inline QString shortDate(double day)
-{
-    return QlShortDate(day);
 }
 
 } // namespace FVImportTexts

@@ -80,11 +80,7 @@ TKorveltForm::TKorveltForm(QWidget *parent)
     // another installation exported comes in through here.
     : TQlModuleMainForm(
           3, true, LC, [](intptr_t code, intptr_t param) { KorveltContext.SendToHost(code, param); },
-          [](const QString &where, const QString &message) {
-              QApplication::restoreOverrideCursor();
-              FVReportFailure(where, message, true);
-          },
-          parent)
+          FVMainFormTexts::reportFailure, parent)
 {
     setObjectName(QStringLiteral("KorveltForm"));
     setProperty("tag", 1);
@@ -186,30 +182,16 @@ void TKorveltForm::buildNavigator(QWidget *panel)
                     [&] { FVFillDropDown(m_rows[lvl].list, *m_nav, lvl, m_nav->Record(lvl)->ID()); });
         });
         connect(row.list, &TFVDropDownList::Chosen, this, [this, lvl](int32_t id) { ListChosen(lvl, id); });
-        for (int b = 0; b < 4; ++b) {
-            auto *button = new QToolButton(panel);
-            button->setObjectName(prefix + QStringLiteral("Btn") + QString::fromLatin1(MoveName[b]));
-            button->setText(QString::fromLatin1(MoveArrow[b]));
-            // Held down, Prior and Next repeat as the timed buttons did.
-            button->setAutoRepeat(b == 1 || b == 2);
-            connect(button, &QToolButton::clicked, this, [this, lvl, b] { NavigateClick(lvl, b); });
-            grid->addWidget(button, level, 2 + b);
-            row.move[b] = button;
-        }
-        row.menu = new QToolButton(panel);
-        row.menu->setObjectName(prefix + QStringLiteral("BtnMenu"));
-        row.menu->setText(QStringLiteral("…"));
-        connect(row.menu, &QToolButton::clicked, this, [this, lvl] {
-            BuildRecordMenu(lvl);
-            const QPoint at = m_rows[lvl].menu->mapToGlobal(QPoint(16, 8));
-            m_navPopup->popup(at);
-        });
+        QlMakeNavButtons(
+            panel, prefix, row.move, row.menu, row.note, [this, lvl](int b) { NavigateClick(lvl, b); },
+            [this, lvl] {
+                BuildRecordMenu(lvl);
+                m_navPopup->popup(m_rows[lvl].menu->mapToGlobal(QPoint(16, 8)));
+            },
+            [this, lvl] { Notizbearbeiten(lvl); });
+        for (int b = 0; b < 4; ++b)
+            grid->addWidget(row.move[size_t(b)], level, 2 + b);
         grid->addWidget(row.menu, level, 6);
-        row.note = new QToolButton(panel);
-        row.note->setObjectName(prefix + QStringLiteral("BtnNote"));
-        row.note->setText(QStringLiteral("N"));
-        row.note->setVisible(false);
-        connect(row.note, &QToolButton::clicked, this, [this, lvl] { Notizbearbeiten(lvl); });
         grid->addWidget(row.note, level, 7);
     }
     grid->setColumnStretch(1, 1);

@@ -141,14 +141,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    struct TNavRow
-    {
-        QLabel *label = nullptr;
-        TFVDropDownList *list = nullptr;
-        std::array<QToolButton *, 4> move{};
-        QToolButton *menu = nullptr;
-        QToolButton *note = nullptr;
-    };
+    using TNavRow = TQlNavRow<TFVDropDownList>;
 
     void buildNavigator(QWidget *panel);
     void buildPages();

@@ -6,6 +6,7 @@
 #include "fvprocs.h"
 #include "fvrecords.h"
 #include "qlexception.h"
+#include "qlmodulemainform.h"
 #include "qltdatetime.h"
 
 #include <QApplication>
@@ -25,8 +26,6 @@ inline const char *const LevelPrefix[5] = {"Grp", "Comb", "Nom", "Act", "Single"
 inline const char *const ListName[5] = {"GroupList", "CombList", "NomList", "ActList", "SingleList"};
 inline const int LabelTag[5] = {3, 4, 5, 6, 7};
 inline const char *const LabelText[5] = {"Gruppe", "Konfiguration", "Bezugswert", "Meßwert", "Einzelmessung"};
-inline const char *const MoveName[4] = {"First", "Prior", "Next", "Last"};
-inline const char *const MoveArrow[4] = {"|<", "<", ">", ">|"};
 
 // Record-menu texts per level: new, delete, rename, note; and the level
 // whose current record each of them needs (-1: always available).
@@ -75,20 +74,19 @@ inline double today()
     return QlTDateTime::fromDate(QDate::currentDate());
 }
 
+// A failed handler: the wait cursor it set goes before its message.
+inline void reportFailure(const QString &where, const QString &message)
+{
+    QApplication::restoreOverrideCursor();
+    FVReportFailure(where, message, true);
+}
+
 // Handlers run from the event loop: a failure reaches the user as a message
 // and stops the command, it never leaves through Qt.
 template <typename F>
 void guarded(const char *what, F &&f)
 {
-    try {
-        f();
-    } catch (const QlException &e) {
-        QApplication::restoreOverrideCursor();
-        FVReportFailure(QString::fromLatin1(what), e.message(), true);
-    } catch (const std::exception &e) {
-        QApplication::restoreOverrideCursor();
-        FVReportFailure(QString::fromLatin1(what), QString::fromLocal8Bit(e.what()), true);
-    }
+    QlGuarded(QString::fromLatin1(what), f, reportFailure);
 }
 
 

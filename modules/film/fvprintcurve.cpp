@@ -345,7 +345,7 @@ void TFVCurvePrintout::PrintLargeCurvePage(QlMetCanvas &canvas)
 // TFVPrintCurveForm
 
 TFVPrintCurveForm::TFVPrintCurveForm(QWidget *owner)
-    : TFVPrintForm(owner), m_printout(std::make_unique<TFVCurvePrintout>())
+    : TFVReportForm(owner)
 {
     setObjectName(QStringLiteral("FVPrintCurveForm"));
     setWindowTitle(QStringLiteral("Druckvorschau - Stufenkurve"));
@@ -356,14 +356,6 @@ TFVPrintCurveForm::TFVPrintCurveForm(QWidget *owner)
 int TFVPrintCurveForm::CalcPageCount()
 {
     return m_printout->PageCount();
-}
-
-void TFVPrintCurveForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
-{
-    const int pageCount = FVPrintFrame1->PrintPreview1->PageCount();
-    if (printing)
-        PageProgress(pageNo, pageCount);
-    m_printout->PrintPage(canvas, pageNo, pageCount);
 }
 
 // ---------------------------------------------------------------------------

@@ -92,7 +92,7 @@ private:
 };
 
 // "Druckvorschau - Stufenkurve": the preview form of the step-curve printout.
-class TFVPrintCurveForm : public TFVPrintForm
+class TFVPrintCurveForm : public TFVReportForm<TFVCurvePrintout>
 {
     Q_OBJECT
 
@@ -100,13 +100,7 @@ public:
     // Loads the film-type names in the module's current language.
     explicit TFVPrintCurveForm(QWidget *owner = nullptr);
 
-    TFVCurvePrintout &Printout() { return *m_printout; }
-
     int CalcPageCount() override;
-    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
-
-private:
-    std::unique_ptr<TFVCurvePrintout> m_printout;
 };
 
 // "Ausdruck - Stufenkurve": what the step-curve printout shows and of which

@@ -142,4 +142,18 @@ void FVPrintFooter(QlMetCanvas &canvas)
     canvas.MetLine(0, ySize - 4, xSize, ySize - 4);
 }
 
+QString FVPrintLabel(const char *key)
+{
+    const QString text = GetText(QString::fromLatin1(key));
+    return text.endsWith(u':') ? text : text + u':';
+}
+
+QString FVPrintCaption(const char *key)
+{
+    QString text = GetText(QString::fromLatin1(key)).trimmed();
+    while (text.endsWith(u':'))
+        text.chop(1);
+    return text;
+}
+
 } // namespace Korv

@@ -2,6 +2,7 @@
 #ifndef QL_FVPRINTFRAME_H
 #define QL_FVPRINTFRAME_H
 
+#include "printpreview.h"
 #include "qlprintframe.h"
 
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QToolButton;
 class QlMetCanvas;
@@ -94,10 +96,39 @@ protected:
     void ReportPrintError(const QString &text) override;
 };
 
+// The preview form of one printout P of the module: the printout, made with
+// the form, and its pages drawn with the preview's page count. With
+// progress the progress window follows the pages while printing.
+template <class P, bool progress = true>
+class TFVReportForm : public TFVPrintForm
+{
+public:
+    P &Printout() { return *m_printout; }
+
+    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override
+    {
+        const int count = FVPrintFrame1->PrintPreview1->PageCount();
+        if (progress && printing)
+            PageProgress(pageNo, count);
+        m_printout->PrintPage(canvas, pageNo, count);
+    }
+
+protected:
+    explicit TFVReportForm(QWidget *owner) : TFVPrintForm(owner), m_printout(std::make_unique<P>()) {}
+
+    std::unique_ptr<P> m_printout;
+};
+
 // The footer of the printouts: "apptitle" bottom left, "copyright" bottom
 // right, a rule 4 mm above the bottom across the page. Leaves the text
 // alignment right/bottom.
 void FVPrintFooter(QlMetCanvas &canvas);
+
+// Page texts of the printouts by key. Some texts carry their own colon: a
+// label ends in exactly one, a caption (followed by ": " and a value, or a
+// column head) in none.
+QString FVPrintLabel(const char *key);
+QString FVPrintCaption(const char *key);
 
 } // namespace Korv
 

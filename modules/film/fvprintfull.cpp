@@ -44,31 +44,6 @@ QString shortDate(double day)
     return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
 }
 
-// The texts "comb", "date" ... carry their own colon for the printouts that
-// print them as labels; where a title appends ": " and a value the colon
-// would come twice.
-QString caption(const char *key)
-{
-    QString text = GetText(QString::fromLatin1(key)).trimmed();
-    while (text.endsWith(u':'))
-        text.chop(1);
-    return text;
-}
-
-struct CursorGuard
-{
-    CursorGuard()
-    {
-        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~CursorGuard()
-    {
-        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-            QApplication::restoreOverrideCursor();
-    }
-};
-
 } // namespace
 
 TFVDataLevel fvfull::TPageEntry::GetDataLevel() const
@@ -135,7 +110,7 @@ void TFVFullPrintout::Place(TFullPageEntry entry, bool fullPage)
 
 int TFVFullPrintout::CalcPageCount()
 {
-    CursorGuard cursor;
+    TFVHourglass cursor;
     m_entries.clear();
     m_p = 1;
     m_h = false;
@@ -146,7 +121,7 @@ int TFVFullPrintout::CalcPageCount()
             ++m_p;
             m_h = false;
         }
-        const QString combTitle = caption("comb") + QStringLiteral(": ") + comb->DisplayName();
+        const QString combTitle = FVPrintCaption("comb") + QStringLiteral(": ") + comb->DisplayName();
         if (CombData) {
             TFullPageEntry entry(m_p, comb);
             entry.SetDisplayTitle(combTitle);
@@ -181,17 +156,19 @@ int TFVFullPrintout::CalcPageCount()
                 if (noms.locate({QStringLiteral("NID")}, {nid}))
                     nom->ReadFields(noms);
                 TFullPageEntry entry(m_p, nom);
-                entry.SetDisplayTitle(caption("target") + QStringLiteral(": ") + nom->DisplayName() + QStringLiteral(" (")
-                                      + caption("comb") + QStringLiteral(": ") + comb->DisplayName() + QStringLiteral(")"));
+                entry.SetDisplayTitle(FVPrintCaption("target") + QStringLiteral(": ") + nom->DisplayName()
+                                      + QStringLiteral(" (") + FVPrintCaption("comb") + QStringLiteral(": ")
+                                      + comb->DisplayName() + QStringLiteral(")"));
                 entry.SetParentComb(comb);
                 Place(entry, false);
             }
             auto act = std::make_shared<TFVAct>();
             act->ReadFields(acts);
             TFullPageEntry entry(m_p, act);
-            entry.SetDisplayTitle(caption("messwert") + QStringLiteral(": ") + act->DisplayName() + QStringLiteral(" (")
-                                  + caption("target") + QStringLiteral(": ") + nom->DisplayName() + QStringLiteral(", ")
-                                  + caption("comb") + QStringLiteral(": ") + comb->DisplayName() + QStringLiteral(")"));
+            entry.SetDisplayTitle(FVPrintCaption("messwert") + QStringLiteral(": ") + act->DisplayName()
+                                  + QStringLiteral(" (") + FVPrintCaption("target") + QStringLiteral(": ")
+                                  + nom->DisplayName() + QStringLiteral(", ") + FVPrintCaption("comb")
+                                  + QStringLiteral(": ") + comb->DisplayName() + QStringLiteral(")"));
             entry.SetParentComb(comb);
             entry.SetParentNom(nom);
             Place(entry, false);
@@ -223,11 +200,12 @@ void TFVFullPrintout::PrintPage(QlMetCanvas &canvas, int pageNo)
     canvas.SetPenWidth(0.15);
     canvas.SetFont(m_normalFont);
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
-    canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + caption("date") + QStringLiteral(": ")
+    canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + FVPrintCaption("date") + QStringLiteral(": ")
                              + QLocale().toString(Today, QLocale::ShortFormat) + QStringLiteral(" )"));
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
-    canvas.MetText(xSize, 0, caption("page") + QStringLiteral(" ") + QString::number(pageNo) + QStringLiteral("/")
-                                 + QString::number(m_pageCount));
+    canvas.MetText(xSize, 0,
+                   FVPrintCaption("page") + QStringLiteral(" ") + QString::number(pageNo) + QStringLiteral("/")
+                       + QString::number(m_pageCount));
     canvas.MetLine(0, 4, xSize, 4);
     FVPrintFooter(canvas);
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
@@ -281,7 +259,7 @@ double TFVFullPrintout::PrintCombBlock(QlMetCanvas &canvas, const TFVComb &comb,
     y += 10;
     auto row = [&](int r, const char *key, const QString &value) {
         if (key)
-            canvas.MetText(0, y + r * L, caption(key) + QStringLiteral(":"));
+            canvas.MetText(0, y + r * L, FVPrintCaption(key) + QStringLiteral(":"));
         if (!value.isEmpty())
             canvas.MetText(40, y + r * L, value);
     };
@@ -309,14 +287,15 @@ double TFVFullPrintout::PrintCombBlock(QlMetCanvas &canvas, const TFVComb &comb,
     if (NomValues) {
         PrintStepTable(canvas, comb.Compar(), y);
         canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
-        canvas.MetText(0, y + 37, caption("temp") + QStringLiteral(": ") + TempToStr(comb.Temp()) + QStringLiteral(" °C"));
+        canvas.MetText(0, y + 37,
+                       FVPrintCaption("temp") + QStringLiteral(": ") + TempToStr(comb.Temp()) + QStringLiteral(" °C"));
         TFVFixedSteps fixed;
         CalcFSteps(comb.Compar(), fixed);
         TFVFeatures features;
         CalcFeatures(comb.Compar(), fixed, comb.FilmKind(), features);
         const double ty = y + 42;
-        canvas.MetText(0, ty, caption("merkmal"));
-        canvas.MetText(50, ty, caption("wert"));
+        canvas.MetText(0, ty, FVPrintCaption("merkmal"));
+        canvas.MetText(50, ty, FVPrintCaption("wert"));
         for (int k = 1; k <= 9; ++k) {
             canvas.MetText(0, ty + k * L, GetText(QStringLiteral("feat%1").arg(k)));
             canvas.MetText(50, ty + k * L, DensToStr(features.GetFeatures(k)));
@@ -341,7 +320,7 @@ double TFVFullPrintout::PrintNote(QlMetCanvas &canvas, const TFVDataRecord &rec,
     if (!Notes || note.isEmpty())
         return y;
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
-    canvas.MetText(0, y, caption("note") + QStringLiteral(":"));
+    canvas.MetText(0, y, FVPrintCaption("note") + QStringLiteral(":"));
     canvas.MetTextRect(0, y + 1.5 * L, canvas.XSize(), y + 6.5 * L, note);
     return y + 7.5 * L;
 }
@@ -349,7 +328,7 @@ double TFVFullPrintout::PrintNote(QlMetCanvas &canvas, const TFVDataRecord &rec,
 void TFVFullPrintout::PrintStepTable(QlMetCanvas &canvas, const TFVSteps &steps, double y)
 {
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
-    canvas.MetText(0, y, caption("stufenwerte") + QStringLiteral(":"));
+    canvas.MetText(0, y, FVPrintCaption("stufenwerte") + QStringLiteral(":"));
     canvas.SetFont(m_smallFont);
     canvas.SetTextAlign(Qt::AlignHCenter | Qt::AlignTop);
     for (int band = 0; band < 3; ++band) {
@@ -373,18 +352,19 @@ double TFVFullPrintout::PrintNomBlock(QlMetCanvas &canvas, const TFullPageEntry 
 {
     PrintTitle(canvas, entry.DisplayTitle(), y);
     y = roundMm(y + 2 * L);
-    canvas.MetText(0, y, caption("emulsion") + QStringLiteral(": ") + nom.Emulsion());
-    canvas.MetText(50, y, caption("temp") + QStringLiteral(": ") + TempToStr(nom.Temp()) + QStringLiteral(" °C"));
-    canvas.MetText(100, y, caption("expire") + QStringLiteral(": ")
+    canvas.MetText(0, y, FVPrintCaption("emulsion") + QStringLiteral(": ") + nom.Emulsion());
+    canvas.MetText(50, y,
+                   FVPrintCaption("temp") + QStringLiteral(": ") + TempToStr(nom.Temp()) + QStringLiteral(" °C"));
+    canvas.MetText(100, y, FVPrintCaption("expire") + QStringLiteral(": ")
                                + (nom.HasExpire() ? shortDate(nom.Expire()) : QStringLiteral("---")));
     y = roundMm(y + 2 * L);
 
-    canvas.MetText(0, y, caption("merkmal"));
+    canvas.MetText(0, y, FVPrintCaption("merkmal"));
     canvas.SetTextAlign(Qt::AlignHCenter | Qt::AlignTop);
-    canvas.MetText(50, y, caption("wert"));
-    canvas.MetText(70, y, caption("tolplus"));
-    canvas.MetText(90, y, caption("tolminus"));
-    canvas.MetText(110, y, caption("stufen"));
+    canvas.MetText(50, y, FVPrintCaption("wert"));
+    canvas.MetText(70, y, FVPrintCaption("tolplus"));
+    canvas.MetText(90, y, FVPrintCaption("tolminus"));
+    canvas.MetText(110, y, FVPrintCaption("stufen"));
     const TFVFixedSteps &fixed = nom.FixedSteps();
     for (int k = 1; k <= 9; ++k) {
         const double ry = y + k * L;
@@ -419,7 +399,8 @@ double TFVFullPrintout::PrintActBlock(QlMetCanvas &canvas, const TFullPageEntry 
     y = roundMm(y + 2 * L);
     const double top = y;
     PrintStepTable(canvas, act.Steps(), y);
-    canvas.MetText(0, y + 37, caption("temp") + QStringLiteral(": ") + TempToStr(act.Temp()) + QStringLiteral(" °C"));
+    canvas.MetText(0, y + 37,
+                   FVPrintCaption("temp") + QStringLiteral(": ") + TempToStr(act.Temp()) + QStringLiteral(" °C"));
 
     TFVNom emptyNom;
     const TFVNom &nom = entry.ParentNom() ? *entry.ParentNom() : emptyNom;
@@ -428,7 +409,7 @@ double TFVFullPrintout::PrintActBlock(QlMetCanvas &canvas, const TFullPageEntry 
     CalcFeatures(act.Steps(), nom.FixedSteps(), filmKind, features);
 
     y += 42;
-    canvas.MetText(0, y, caption("merkmal"));
+    canvas.MetText(0, y, FVPrintCaption("merkmal"));
     canvas.SetTextAlign(Qt::AlignHCenter | Qt::AlignTop);
     canvas.MetText(40, y, GetLText(302));
     canvas.MetText(50, y, GetLText(303));
@@ -626,24 +607,9 @@ void TFVOptPrnDataDialog::showEvent(QShowEvent *event)
 
 void TFVOptPrnDataDialog::FillList(TFVDropDownList *list, TFVDataLevel level)
 {
-    if (!m_nav)
-        return;
-    CursorGuard cursor;
-    const QString text = list->currentText();
-    const int32_t id = list->CurrentID();
-    TFVRecordList records = m_nav->GetCurRangeList(level);
-    const QSignalBlocker block(list);
-    list->clear();
-    for (const TFVDataRecord *rec : records)
-        list->addItem(rec->DisplayName(), rec->ID());
-    TFVNav::FreeRangeList(records);
     // The entry shown stays what it was until the user picks another.
-    int index = list->findData(id);
-    if (index < 0 && (id >= 0 || !text.isEmpty())) {
-        list->insertItem(0, text, id);
-        index = 0;
-    }
-    list->setCurrentIndex(index);
+    if (m_nav)
+        FVFillRangeList(list, *m_nav, level, TFVMissingEntry::Kept);
 }
 
 void TFVOptPrnDataDialog::ChooseGroup(int32_t id)

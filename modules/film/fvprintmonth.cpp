@@ -57,16 +57,6 @@ QString shortDate(double day)
     return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
 }
 
-// A label key's text with the colon the sheet puts after every label; texts
-// that carry their colon already keep just that one.
-QString labelText(const char *key)
-{
-    QString text = GetText(QString::fromLatin1(key));
-    if (!text.endsWith(QLatin1Char(':')))
-        text += QLatin1Char(':');
-    return text;
-}
-
 int pixWidth(const QlMetCanvas &canvas, double mm)
 {
     return std::max(1, int(std::lround(canvas.yToPix(mm))));
@@ -161,29 +151,41 @@ void FVSetChartLimits(TDateChart &chart, const TFVNom &nom, int featNo)
 
 // ---------------------------------------------------------------------------
 
-TFVMonthPrintout::TFVMonthPrintout(const QString &dbName)
-    : m_dbName(dbName), m_nav(dbName)
+TFVCombRangePrintout::TFVCombRangePrintout(const QString &dbName) : m_dbName(dbName), m_nav(dbName)
 {
 }
 
-TFVMonthPrintout::~TFVMonthPrintout()
+TFVCombRangePrintout::~TFVCombRangePrintout()
 {
     TFVNav::FreeRangeList(m_combs);
 }
 
-void TFVMonthPrintout::BuildCombList()
+void TFVCombRangePrintout::ReadCombRange()
 {
     TFVNav::FreeRangeList(m_combs);
     m_combs = FVCombRange(m_nav, GroupID, Comb1ID, Comb2ID);
     m_hasList = true;
 }
 
-QList<int32_t> TFVMonthPrintout::CombIDs() const
+QList<int32_t> TFVCombRangePrintout::CombIDs() const
 {
     QList<int32_t> ids;
     for (const TFVDataRecord *r : m_combs)
         ids.append(r->ID());
     return ids;
+}
+
+// ---------------------------------------------------------------------------
+
+TFVMonthPrintout::TFVMonthPrintout(const QString &dbName) : TFVCombRangePrintout(dbName)
+{
+}
+
+TFVMonthPrintout::~TFVMonthPrintout() = default;
+
+void TFVMonthPrintout::BuildCombList()
+{
+    ReadCombRange();
 }
 
 int TFVMonthPrintout::MeasurementCount(int32_t combId, int month) const
@@ -298,7 +300,7 @@ void TFVMonthPrintout::DrawFrame(QlMetCanvas &canvas, bool chartSheet)
     };
     for (const Row &row : rows) {
         canvas.SetFont(row.label ? m_label : m_normal);
-        canvas.MetText(2, row.y, labelText(row.key));
+        canvas.MetText(2, row.y, FVPrintLabel(row.key));
         if (row.unit) {
             canvas.SetFont(m_normal);
             canvas.MetText(UnitX, row.y, QString::fromUtf8(row.unit));
@@ -312,7 +314,7 @@ void TFVMonthPrintout::DrawLeftValues(QlMetCanvas &canvas, const TFVComb &comb)
     canvas.SetFont(m_normal);
     canvas.MetClip(0, 0, 54, SheetBottom);
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
-    canvas.MetText(canvas.MetTextWidth(labelText("institut") + QStringLiteral("  ")) + 2, 47, InstName);
+    canvas.MetText(canvas.MetTextWidth(FVPrintLabel("institut") + QStringLiteral("  ")) + 2, 47, InstName);
     canvas.MetText(13, 55, InstAddr1);
     canvas.MetText(13, 59, InstAddr2);
     canvas.MetText(13, 63, InstAddr3);
@@ -675,7 +677,7 @@ void TFVMonthPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
 // ---------------------------------------------------------------------------
 
 TFVPrintMonthForm::TFVPrintMonthForm(QWidget *owner)
-    : TFVPrintForm(owner), m_printout(std::make_unique<TFVMonthPrintout>())
+    : TFVReportForm(owner)
 {
     setWindowTitle(QStringLiteral("Druckvorschau - Monatsformblatt"));
     setProperty("tag", 1771);
@@ -694,14 +696,6 @@ int TFVPrintMonthForm::CalcPageCount()
         m_printout->BuildCombList();
     }
     return m_printout->PageCount();
-}
-
-void TFVPrintMonthForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
-{
-    const int count = FVPrintFrame1->PrintPreview1->PageCount();
-    if (printing)
-        PageProgress(pageNo, count);
-    m_printout->PrintPage(canvas, pageNo, count);
 }
 
 void FVPrintMonth(QWidget *owner, int32_t groupId, int32_t comb1Id, int32_t comb2Id, const QDate &month, int months,

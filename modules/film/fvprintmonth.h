@@ -59,6 +59,33 @@ private:
 // is. The records belong to the caller (TFVNav::FreeRangeList).
 TFVRecordList FVCombRange(TFVNav &nav, int32_t groupId, int32_t comb1Id, int32_t comb2Id);
 
+// What the month and the trend printouts share: their database and
+// navigator, and the configurations of the range chosen (GroupID, Comb1ID
+// to Comb2ID), read by ReadCombRange and freed with the printout.
+class TFVCombRangePrintout
+{
+public:
+    TFVCombRangePrintout(const TFVCombRangePrintout &) = delete;
+    TFVCombRangePrintout &operator=(const TFVCombRangePrintout &) = delete;
+
+    int32_t GroupID = -1;
+    int32_t Comb1ID = -1;
+    int32_t Comb2ID = -1;
+
+    // The ids of the configurations read, in their order.
+    QList<int32_t> CombIDs() const;
+
+protected:
+    explicit TFVCombRangePrintout(const QString &dbName);
+    ~TFVCombRangePrintout();
+    void ReadCombRange();
+
+    QString m_dbName;
+    TFVNav m_nav;
+    TFVRecordList m_combs;
+    bool m_hasList = false;
+};
+
 // The month of month (year and month count): its first day 00:00 and the
 // last millisecond of its last day, as day numbers.
 void FVMonthBounds(const QDate &month, double &start, double &end);
@@ -102,17 +129,12 @@ struct TFVDrawnMark
 // (left column with the configuration's data, three feature bands and the
 // check band of the measurement days), optionally each followed by a text
 // sheet with the month's measurements as a table.
-class TFVMonthPrintout
+class TFVMonthPrintout : public TFVCombRangePrintout
 {
 public:
     explicit TFVMonthPrintout(const QString &dbName = QStringLiteral("QuilDB"));
     ~TFVMonthPrintout();
-    TFVMonthPrintout(const TFVMonthPrintout &) = delete;
-    TFVMonthPrintout &operator=(const TFVMonthPrintout &) = delete;
 
-    int32_t GroupID = -1;
-    int32_t Comb1ID = -1;
-    int32_t Comb2ID = -1;
     QDate StartMonth = QDate::currentDate();
     int Months = 1;                // at least 1
     int Features[3] = {1, 3, 4};   // feature numbers 1..9
@@ -121,7 +143,6 @@ public:
 
     // The configuration list from the inputs above.
     void BuildCombList();
-    QList<int32_t> CombIDs() const;
 
     // Measurement rows on one text sheet; a month with more continues on
     // further text sheets.
@@ -152,10 +173,6 @@ private:
     void DrawTable(QlMetCanvas &canvas, const TFVComb &comb, int sheet);
     void VerticalText(QlMetCanvas &canvas, double x, double y, const QString &text, bool centred);
 
-    QString m_dbName;
-    TFVNav m_nav;
-    TFVRecordList m_combs;
-    bool m_hasList = false;
     double m_monthStart = 0;
     double m_monthEnd = 0;
     // Reference values of the left column: those of the last chart drawn.
@@ -169,7 +186,7 @@ private:
 };
 
 // "Druckvorschau - Monatsformblatt", landscape.
-class TFVPrintMonthForm : public TFVPrintForm
+class TFVPrintMonthForm : public TFVReportForm<TFVMonthPrintout>
 {
     Q_OBJECT
 
@@ -177,13 +194,9 @@ public:
     explicit TFVPrintMonthForm(QWidget *owner = nullptr);
     ~TFVPrintMonthForm() override;
 
-    TFVMonthPrintout &Printout() { return *m_printout; }
-
     int CalcPageCount() override;
-    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
 
 private:
-    std::unique_ptr<TFVMonthPrintout> m_printout;
     bool m_listBuilt = false;
 };
 

@@ -36,23 +36,6 @@ QString Text(const char *key)
     return GetText(QString::fromLatin1(key));
 }
 
-// A label followed by ":" - unless its text already carries one, as some
-// shared page texts do, so that it never reads "Institut::".
-QString Label(const char *key)
-{
-    const QString text = Text(key);
-    return text.endsWith(u':') ? text : text + u':';
-}
-
-// A column head: shared texts that carry a ":" as a label lose it here.
-QString Head(const char *key)
-{
-    QString text = Text(key);
-    if (text.endsWith(u':'))
-        text.chop(1);
-    return text;
-}
-
 QString DateText(double day)
 {
     return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
@@ -262,8 +245,8 @@ void TFVNomDocPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount
     // Institution.
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.SetFont(underlined);
-    canvas.MetText(0, 24, Label("institut"));
-    canvas.MetText(0, 28, Label("ort"));
+    canvas.MetText(0, 24, FVPrintLabel("institut"));
+    canvas.MetText(0, 28, FVPrintLabel("ort"));
     canvas.SetFont(normal);
     canvas.MetText(2 * e, 24, InstName);
     canvas.MetText(2 * e, 28, InstAddr1);
@@ -274,9 +257,9 @@ void TFVNomDocPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount
     if (m_hasComb) {
         canvas.SetFont(underlined);
         canvas.MetText(c1, 24, Text("entwmaschinelong"));
-        canvas.MetText(c1, 28, Label("standort"));
-        canvas.MetText(c1, 44, Label("typ"));
-        canvas.MetText(c1, 48, Label("durchlaufzeit"));
+        canvas.MetText(c1, 28, FVPrintLabel("standort"));
+        canvas.MetText(c1, 44, FVPrintLabel("typ"));
+        canvas.MetText(c1, 48, FVPrintLabel("durchlaufzeit"));
         canvas.SetFont(normal);
         const QStringList location = m_location.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
         for (int i = 0; i < location.size() && i < 4; ++i)
@@ -288,9 +271,9 @@ void TFVNomDocPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount
     // The film packs.
     canvas.SetFont(normal);
     auto packLine = [&](double y, const char *key, const TFVNomDocPack &pack) {
-        canvas.MetText(0, y, Label(key));
+        canvas.MetText(0, y, FVPrintLabel(key));
         canvas.MetText(c1 - 4 * e, y, pack.emulsion);
-        canvas.MetText(c1, y, Label("expire"));
+        canvas.MetText(c1, y, FVPrintLabel("expire"));
         canvas.MetText(c1 + 4 * e, y, pack.hasExpire ? DateText(pack.expire) : QStringLiteral("---"));
     };
     if (m_overlap)
@@ -313,22 +296,22 @@ void TFVNomDocPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount
     canvas.MetLine(c1, TableTop + 4, w, TableTop + 4);
     canvas.SetFont(underlined);
     canvas.SetTextAlign(Qt::AlignHCenter | Qt::AlignTop);
-    canvas.MetText((c1 + c3) / 2, TableTop + 0.5, Head("feat8"));
-    canvas.MetText((c3 + w) / 2, TableTop + 0.5, Head("feat9"));
+    canvas.MetText((c1 + c3) / 2, TableTop + 0.5, FVPrintCaption("feat8"));
+    canvas.MetText((c3 + w) / 2, TableTop + 0.5, FVPrintCaption("feat9"));
     canvas.SetFont(normal);
     const double groups[4] = {c1, c2, c3, c4};
     for (int g = 0; g < 4; ++g) {
         const double x = groups[g];
         const double next = g < 3 ? groups[g + 1] : w;
         canvas.SetTextAlign(Qt::AlignHCenter | Qt::AlignTop);
-        canvas.MetText((x + next) / 2, TableTop + 4.5, Head(g % 2 == 0 ? "bisherige" : "neue"));
+        canvas.MetText((x + next) / 2, TableTop + 4.5, FVPrintCaption(g % 2 == 0 ? "bisherige" : "neue"));
         canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
-        canvas.MetText(x + e, TableTop + 8.5, Head("date"));
-        canvas.MetText(x + 3 * e, TableTop + 8.5, Head("wert"));
+        canvas.MetText(x + e, TableTop + 8.5, FVPrintCaption("date"));
+        canvas.MetText(x + 3 * e, TableTop + 8.5, FVPrintCaption("wert"));
         // Steps are centred on their column: "14 - 10" of the last group
         // would run past the page's edge if it started there.
         canvas.SetTextAlign(Qt::AlignHCenter | Qt::AlignTop);
-        canvas.MetText(x + 5 * e, TableTop + 8.5, Head("stufe"));
+        canvas.MetText(x + 5 * e, TableTop + 8.5, FVPrintCaption("stufe"));
     }
 
     // Rows.
@@ -401,33 +384,20 @@ void TFVNomDocPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount
 // ---------------------------------------------------------------------------
 
 TFVPrintNomDocForm::TFVPrintNomDocForm(QWidget *owner)
-    : TFVPrintForm(owner), m_printout(std::make_unique<TFVNomDocPrintout>())
+    : TFVReportForm(owner)
 {
     setObjectName(QStringLiteral("FVPrintNomDocForm"));
     setWindowTitle(FVLText(1860, QStringLiteral("Druckvorschau - Berechnung der Bezugswerte")));
     setProperty("tag", 1860);
-    TPrintPreview *preview = FVPrintFrame1->PrintPreview1;
-    m_orientation = preview->Printer().pageLayout().orientation();
-    preview->Printer().setPageOrientation(QPageLayout::Landscape);
-    preview->PrinterChanged(false);
+    SetReportOrientation(QPageLayout::Landscape);
+    FVPrintFrame1->PrintPreview1->PrinterChanged(false);
 }
 
-TFVPrintNomDocForm::~TFVPrintNomDocForm()
-{
-    FVPrintFrame1->PrintPreview1->Printer().setPageOrientation(m_orientation);
-}
+TFVPrintNomDocForm::~TFVPrintNomDocForm() = default;
 
 int TFVPrintNomDocForm::CalcPageCount()
 {
     return m_printout->CalcPageCount();
-}
-
-void TFVPrintNomDocForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
-{
-    const int pageCount = FVPrintFrame1->PrintPreview1->PageCount();
-    if (printing)
-        PageProgress(pageNo, pageCount);
-    m_printout->PrintPage(canvas, pageNo, pageCount);
 }
 
 void FVPrintNomDoc(QWidget *owner, int32_t nomId)

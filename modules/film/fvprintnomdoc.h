@@ -105,7 +105,7 @@ private:
 // "Druckvorschau - Berechnung der Bezugswerte". The caller sets the reference
 // record (Printout().NomID) before showing the form. The printer is switched
 // to landscape for this printout and back when the form goes.
-class TFVPrintNomDocForm : public TFVPrintForm
+class TFVPrintNomDocForm : public TFVReportForm<TFVNomDocPrintout>
 {
     Q_OBJECT
 
@@ -113,14 +113,7 @@ public:
     explicit TFVPrintNomDocForm(QWidget *owner = nullptr);
     ~TFVPrintNomDocForm() override;
 
-    TFVNomDocPrintout &Printout() { return *m_printout; }
-
     int CalcPageCount() override;
-    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
-
-private:
-    std::unique_ptr<TFVNomDocPrintout> m_printout;
-    QPageLayout::Orientation m_orientation;
 };
 
 // Shows the printout of reference record nomId modally.

@@ -96,38 +96,10 @@ TFVDataLevel TFVOptPrnNomDialog::LevelOf(const TFVDropDownList *list) const
 
 void TFVOptPrnNomDialog::GroupListBeforeDropDown(TFVDropDownList *list)
 {
-    if (!m_nav)
-        return;
-    const bool gui = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
-    if (gui)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString text = list->currentText();
-    const int32_t id = list->CurrentID();
-    TFVRecordList records;
-    try {
-        records = m_nav->GetCurRangeList(LevelOf(list));
-    } catch (...) {
-        if (gui)
-            QApplication::restoreOverrideCursor();
-        throw;
-    }
-    {
-        const QSignalBlocker block(list);
-        list->clear();
-        for (const TFVDataRecord *rec : records)
-            list->addItem(rec->DisplayName(), rec->ID());
-        // An empty range (or one without the entry shown) keeps the text and
-        // id the list had: the choice only changes when the user picks.
-        int index = list->findData(id);
-        if (index < 0 && (id >= 0 || !text.isEmpty())) {
-            list->insertItem(0, text, id);
-            index = 0;
-        }
-        list->setCurrentIndex(index);
-    }
-    TFVNav::FreeRangeList(records);
-    if (gui)
-        QApplication::restoreOverrideCursor();
+    // An empty range (or one without the entry shown) keeps the text and id
+    // the list had: the choice only changes when the user picks.
+    if (m_nav)
+        FVFillRangeList(list, *m_nav, LevelOf(list), TFVMissingEntry::Kept);
 }
 
 void TFVOptPrnNomDialog::GroupListListClick(int32_t id)

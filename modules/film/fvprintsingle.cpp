@@ -34,22 +34,6 @@ int roundInt(double value)
     return int(std::nearbyint(value));
 }
 
-// The text "date" is a label that may end in its own colon; the header
-// adds one after it.
-QString DateCaption()
-{
-    QString text = GetText(QStringLiteral("date"));
-    if (text.endsWith(u':'))
-        text.chop(1);
-    return text;
-}
-
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -93,7 +77,7 @@ void TFVSinglePrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount
     canvas.SetFont(m_normalFont);
     const int xSize = canvas.XSize();
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
-    canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + DateCaption() + QStringLiteral(": ")
+    canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + FVPrintCaption("date") + QStringLiteral(": ")
                              + QLocale().toString(Today, QLocale::ShortFormat) + QStringLiteral(" )"));
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
     canvas.MetText(xSize, 0, GetText(QStringLiteral("page")) + QStringLiteral(" ") + QString::number(pageNo)
@@ -216,7 +200,7 @@ void TFVSinglePrintout::PrintCurve(QlMetCanvas &canvas, const TFVSteps &steps, d
 // TFVPrintSingleForm
 
 TFVPrintSingleForm::TFVPrintSingleForm(QWidget *owner)
-    : TFVPrintForm(owner), m_printout(std::make_unique<TFVSinglePrintout>())
+    : TFVReportForm(owner)
 {
     setObjectName(QStringLiteral("FVPrintSingleForm"));
     setWindowTitle(QStringLiteral("Druckvorschau - Einzelmessung"));
@@ -235,12 +219,6 @@ void TFVPrintSingleForm::Prepare()
 int TFVPrintSingleForm::CalcPageCount()
 {
     return m_printout->PageCount();
-}
-
-void TFVPrintSingleForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
-{
-    Q_UNUSED(printing);
-    m_printout->PrintPage(canvas, pageNo, FVPrintFrame1->PrintPreview1->PageCount());
 }
 
 // ---------------------------------------------------------------------------
@@ -317,19 +295,8 @@ void TFVOptPrnSingleDialog::SetLists()
 
 void TFVOptPrnSingleDialog::FillList(TFVDropDownList *list)
 {
-    if (!m_nav)
-        return;
-    BusyCursor busy;
-    const QSignalBlocker block(list);
-    const int32_t current = list->CurrentID();
-    list->clear();
-    TFVRecordList records = m_nav->GetCurRangeList(dlSingle);
-    for (const TFVDataRecord *record : records) {
-        list->addItem(record->DisplayName(), record->ID());
-        if (record->ID() == current)
-            list->setCurrentIndex(list->count() - 1);
-    }
-    TFVNav::FreeRangeList(records);
+    if (m_nav)
+        FVFillRangeList(list, *m_nav, dlSingle, TFVMissingEntry::First);
 }
 
 void TFVOptPrnSingleDialog::accept()

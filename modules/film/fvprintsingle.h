@@ -73,24 +73,20 @@ private:
 };
 
 // "Druckvorschau - Einzelmessung": the preview form of the printout.
-class TFVPrintSingleForm : public TFVPrintForm
+class TFVPrintSingleForm : public TFVReportForm<TFVSinglePrintout, false>
 {
     Q_OBJECT
 
 public:
     explicit TFVPrintSingleForm(QWidget *owner = nullptr);
 
-    TFVSinglePrintout &Printout() { return *m_printout; }
-
     // What the first showing does before the pages are counted: the
     // list of measurements. Tests call it to lay out pages without a window.
     void Prepare() override;
 
     int CalcPageCount() override;
-    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
 
 private:
-    std::unique_ptr<TFVSinglePrintout> m_printout;
     bool m_prepared = false;
 };
 

@@ -39,22 +39,6 @@ constexpr double TableTop = 15;
 constexpr double TitleHeight = 25;
 constexpr double RowAdvance = 3.3;
 
-// The text "date" is a label that may end in its own colon; the header
-// adds one after it.
-QString DateCaption()
-{
-    QString text = GetText(QStringLiteral("date"));
-    if (text.endsWith(u':'))
-        text.chop(1);
-    return text;
-}
-
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 bool isStepTable(uint8_t type)
 {
     return type == 1 || type == 7;
@@ -133,7 +117,7 @@ void TFVTablePrintout::AddEntry(std::unique_ptr<TPageEntry> entry, int &page, in
 
 int TFVTablePrintout::CalcPageCount()
 {
-    BusyCursor busy;
+    TFVHourglass busy;
     int page = 1;
     int line = 0;
     m_entries.clear();
@@ -207,7 +191,7 @@ void TFVTablePrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
     canvas.SetFont(m_normalFont);
     const int xSize = canvas.XSize();
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
-    canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + DateCaption() + QStringLiteral(": ")
+    canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + FVPrintCaption("date") + QStringLiteral(": ")
                              + QLocale().toString(Today, QLocale::ShortFormat) + QStringLiteral(" )"));
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
     canvas.MetText(xSize, 0, GetText(QStringLiteral("page")) + QStringLiteral(" ") + QString::number(pageNo)
@@ -325,18 +309,14 @@ void TFVTablePrintout::PrintRow(QlMetCanvas &canvas, double &y)
 // TFVPrintTabForm
 
 TFVPrintTabForm::TFVPrintTabForm(QWidget *owner)
-    : TFVPrintForm(owner), m_printout(std::make_unique<TFVTablePrintout>())
+    : TFVReportForm(owner)
 {
     setObjectName(QStringLiteral("FVPrintTabForm"));
     setWindowTitle(QStringLiteral("Druckvorschau - Tabelle"));
     setProperty("tag", 582);
 }
 
-TFVPrintTabForm::~TFVPrintTabForm()
-{
-    if (m_savedOrientation >= 0)
-        FVPrintFrame1->PrintPreview1->Printer().setPageOrientation(QPageLayout::Orientation(m_savedOrientation));
-}
+TFVPrintTabForm::~TFVPrintTabForm() = default;
 
 void TFVPrintTabForm::Prepare()
 {
@@ -344,10 +324,8 @@ void TFVPrintTabForm::Prepare()
         return;
     m_prepared = true;
     m_printout->RowsPerPage = TFVTablePrintout::RowsPerPageOf(m_printout->TableType);
-    QPrinter &printer = FVPrintFrame1->PrintPreview1->Printer();
-    m_savedOrientation = int(printer.pageLayout().orientation());
-    printer.setPageOrientation(TFVTablePrintout::IsLandscape(m_printout->TableType) ? QPageLayout::Landscape
-                                                                                    : QPageLayout::Portrait);
+    SetReportOrientation(TFVTablePrintout::IsLandscape(m_printout->TableType) ? QPageLayout::Landscape
+                                                                              : QPageLayout::Portrait);
     m_printout->GenerateCList();
     FVPrintFrame1->PrintPreview1->PrinterChanged(false);
 }
@@ -355,12 +333,6 @@ void TFVPrintTabForm::Prepare()
 int TFVPrintTabForm::CalcPageCount()
 {
     return m_printout->CalcPageCount();
-}
-
-void TFVPrintTabForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
-{
-    Q_UNUSED(printing);
-    m_printout->PrintPage(canvas, pageNo, FVPrintFrame1->PrintPreview1->PageCount());
 }
 
 // ---------------------------------------------------------------------------
@@ -505,19 +477,8 @@ void TFVOptPrnTableDialog::SetLists(TFVDataLevel level)
 
 void TFVOptPrnTableDialog::FillList(TFVDropDownList *list, TFVDataLevel level)
 {
-    if (!m_nav)
-        return;
-    BusyCursor busy;
-    const QSignalBlocker block(list);
-    const int32_t current = list->CurrentID();
-    list->clear();
-    TFVRecordList records = m_nav->GetCurRangeList(level);
-    for (const TFVDataRecord *record : records) {
-        list->addItem(record->DisplayName(), record->ID());
-        if (record->ID() == current)
-            list->setCurrentIndex(list->count() - 1);
-    }
-    TFVNav::FreeRangeList(records);
+    if (m_nav)
+        FVFillRangeList(list, *m_nav, level, TFVMissingEntry::First);
 }
 
 uint8_t TFVOptPrnTableDialog::TableType() const

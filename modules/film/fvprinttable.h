@@ -123,7 +123,7 @@ private:
 // first showing it turns the printer to the table's orientation (portrait
 // for 66 rows a page, landscape for 39) and gathers the configurations; the
 // printer's orientation is set back when the form is destroyed.
-class TFVPrintTabForm : public TFVPrintForm
+class TFVPrintTabForm : public TFVReportForm<TFVTablePrintout, false>
 {
     Q_OBJECT
 
@@ -131,19 +131,14 @@ public:
     explicit TFVPrintTabForm(QWidget *owner = nullptr);
     ~TFVPrintTabForm() override;
 
-    TFVTablePrintout &Printout() { return *m_printout; }
-
     // What the first showing does before the pages are counted; tests
     // call it to lay out the pages without a window.
     void Prepare() override;
 
     int CalcPageCount() override;
-    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
 
 private:
-    std::unique_ptr<TFVTablePrintout> m_printout;
     bool m_prepared = false;
-    int m_savedOrientation = -1;
 };
 
 // "Druckvorschau - Tabelle" option dialog: the group, the first and last

@@ -60,24 +60,18 @@ TFVNom *TNomPerComb::Item(int index) const
 
 // ---------------------------------------------------------------------------
 
-TFVTrendPrintout::TFVTrendPrintout(const QString &dbName)
-    : m_dbName(dbName), m_nav(dbName)
+TFVTrendPrintout::TFVTrendPrintout(const QString &dbName) : TFVCombRangePrintout(dbName)
 {
 }
 
-TFVTrendPrintout::~TFVTrendPrintout()
-{
-    TFVNav::FreeRangeList(m_combs);
-}
+TFVTrendPrintout::~TFVTrendPrintout() = default;
 
 void TFVTrendPrintout::GenerateLists()
 {
-    TFVNav::FreeRangeList(m_combs);
     m_noms.clear();
     m_pages.clear();
     m_filledPage = -1;
-    m_combs = FVCombRange(m_nav, GroupID, Comb1ID, Comb2ID);
-    m_hasList = true;
+    ReadCombRange();
 
     int selected = 0;
     for (bool f : Features)
@@ -113,14 +107,6 @@ void TFVTrendPrintout::GenerateLists()
         }
         m_noms.push_back(std::move(noms));
     }
-}
-
-QList<int32_t> TFVTrendPrintout::CombIDs() const
-{
-    QList<int32_t> ids;
-    for (const TFVDataRecord *r : m_combs)
-        ids.append(r->ID());
-    return ids;
 }
 
 const TNomPerComb *TFVTrendPrintout::NomsOf(int comb) const
@@ -326,7 +312,7 @@ void TFVTrendPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
 // ---------------------------------------------------------------------------
 
 TFVPrintChartForm::TFVPrintChartForm(QWidget *owner)
-    : TFVPrintForm(owner), m_printout(std::make_unique<TFVTrendPrintout>())
+    : TFVReportForm(owner)
 {
     setWindowTitle(QStringLiteral("Druckvorschau - Verlaufsgrafik"));
     setProperty("tag", 1772);
@@ -341,14 +327,6 @@ int TFVPrintChartForm::CalcPageCount()
         m_printout->GenerateLists();
     }
     return m_printout->PageCount();
-}
-
-void TFVPrintChartForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
-{
-    const int count = FVPrintFrame1->PrintPreview1->PageCount();
-    if (printing)
-        PageProgress(pageNo, count);
-    m_printout->PrintPage(canvas, pageNo, count);
 }
 
 void FVPrintTrend(QWidget *owner, int32_t groupId, int32_t comb1Id, int32_t comb2Id, const QDate &fromDate,

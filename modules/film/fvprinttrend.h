@@ -41,17 +41,12 @@ struct TFVTrendPageEntry
 // The trend-chart printout: per configuration of the range and reference
 // set, the selected features as date charts against target and tolerance
 // lines, stacked three to five to a page.
-class TFVTrendPrintout
+class TFVTrendPrintout : public TFVCombRangePrintout
 {
 public:
     explicit TFVTrendPrintout(const QString &dbName = QStringLiteral("QuilDB"));
     ~TFVTrendPrintout();
-    TFVTrendPrintout(const TFVTrendPrintout &) = delete;
-    TFVTrendPrintout &operator=(const TFVTrendPrintout &) = delete;
 
-    int32_t GroupID = -1;
-    int32_t Comb1ID = -1;
-    int32_t Comb2ID = -1;
     QDate FromDate = QDate::currentDate();
     QDate ToDate = QDate::currentDate();
     bool Features[9] = {};
@@ -61,7 +56,6 @@ public:
 
     // Configuration list, reference sets per configuration and pages.
     void GenerateLists();
-    QList<int32_t> CombIDs() const;
     const QList<TFVTrendPageEntry> &Pages() const { return m_pages; }
     const TNomPerComb *NomsOf(int comb) const;
 
@@ -75,12 +69,8 @@ private:
     void FillCharts(int pageNo);
     int FeatureNo(int k) const;   // 1-based number of the (k+1)-th selected feature, 1 without
 
-    QString m_dbName;
-    TFVNav m_nav;
-    TFVRecordList m_combs;
     std::vector<std::unique_ptr<TNomPerComb>> m_noms;
     QList<TFVTrendPageEntry> m_pages;
-    bool m_hasList = false;
     std::vector<std::unique_ptr<TDateChart>> m_charts;
     QList<int> m_chartFeature;
     QList<int32_t> m_chartNom;
@@ -89,7 +79,7 @@ private:
 };
 
 // "Druckvorschau - Verlaufsgrafik".
-class TFVPrintChartForm : public TFVPrintForm
+class TFVPrintChartForm : public TFVReportForm<TFVTrendPrintout>
 {
     Q_OBJECT
 
@@ -97,13 +87,9 @@ public:
     explicit TFVPrintChartForm(QWidget *owner = nullptr);
     ~TFVPrintChartForm() override;
 
-    TFVTrendPrintout &Printout() { return *m_printout; }
-
     int CalcPageCount() override;
-    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
 
 private:
-    std::unique_ptr<TFVTrendPrintout> m_printout;
     bool m_listBuilt = false;
 };
 

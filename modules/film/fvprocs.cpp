@@ -6,6 +6,7 @@
 #include "qldecimal.h"
 #include "qlexception.h"
 #include "qlmodulelangcache.h"
+#include "qlmoduletexts.h"
 #include "qlconfigstore.h"
 #include "qldensitytext.h"
 
@@ -109,20 +110,7 @@ void GetKPoints(int filmId, TFVFixedSteps &kPoints)
     kPoints = lastKPoints;
 }
 
-QString GetLText(int32_t id)
-{
-    return LC ? LC->GetText(id) : QlLangText::missingText(id);
-}
-
-QString GetLSubText(int32_t id, const QString &s1)
-{
-    return QlSubText(GetLText(id), s1);
-}
-
-QString GetL2SubText(int32_t id, const QString &s1, const QString &s2)
-{
-    return QlSub2Text(GetLText(id), s1, s2);
-}
+QL_DEFINE_MODULE_TEXTS();
 
 QString GetText(const QString &key)
 {

@@ -138,12 +138,12 @@ void TFVGroup::SetName(const QString &name)
 
 struct TFVComb::Columns
 {
-    QString id, parent, name, note, compar, date, filmKind, filmType, manufacturer, developer, fixer, machine,
-        location, devTime, regDev, regFix, temp, densitometer, sensitometer;
+    QString id, parent, note, compar, temp;
+    QlProcessorSetUp::Columns setUp;
     bool current;   // columns of the live table (else of the 2.x generation)
 };
 
-TFVComb::TFVComb() = default;
+TFVComb::TFVComb() : QlProcessorSetUp(this, 0.0) {}
 
 void TFVComb::ReadColumns(QlDataSet &dataSet)
 {
@@ -153,43 +153,29 @@ void TFVComb::ReadColumns(QlDataSet &dataSet)
 void TFVComb::Read20Fields(QlDataSet &dataSet)
 {
     ReadWith(dataSet, false, [&]() { ReadColumnsOf(dataSet, ColumnSet(false)); });
-    m_actFeat = FVAllFeatures;
+    ActFeatField() = FVAllFeatures;
     CalcActFeatCount();
 }
 
 void TFVComb::ReadColumnsOf(QlDataSet &dataSet, const Columns &c)
 {
-    auto text = [&](const QString &column) { return dataSet.fieldByName(column).asString(); };
     ReadKeys(dataSet, c.id, c.parent);
-    m_name = text(c.name);
     ReadNote(dataSet, c.note);
+    ReadProcessor(dataSet, c.setUp);
     if (c.current)
         m_compar.ReadSteps(dataSet.fieldByName(c.compar));
     else
         m_compar.FromBytes(oldValueBytes(dataSet, c.compar, TFVSteps::Count));
-    m_date = dataSet.fieldByName(c.date).asTDateTime();
-    m_filmKind = dataSet.fieldByName(c.filmKind).asInteger();
-    m_filmType = text(c.filmType);
-    m_manufacturer = text(c.manufacturer);
-    m_developer = text(c.developer);
-    m_fixer = text(c.fixer);
-    m_machine = text(c.machine);
-    m_location = text(c.location);
-    m_devTime = text(c.devTime);
-    m_regDev = text(c.regDev);
-    m_regFix = text(c.regFix);
     m_temp = readTemp(dataSet, c.temp);
-    m_densitometer = text(c.densitometer);
-    m_sensitometer = text(c.sensitometer);
     // The feature selection of the display options. A row without one
     // (older rows, tables without the column, an empty mask) offers all
     // nine features.
-    m_actFeat = FVAllFeatures;
+    ActFeatField() = FVAllFeatures;
     if (c.current && dataSet.hasField(QStringLiteral("CActFeat"))) {
         const QlField mask = dataSet.fieldByName(QStringLiteral("CActFeat"));
         const int32_t stored = mask.isNull() ? 0 : mask.asInteger() & 0xFFF;
         if (stored != 0)
-            m_actFeat = stored;
+            ActFeatField() = stored;
     }
 }
 
@@ -198,40 +184,20 @@ void TFVComb::WriteFields(QlDataSet &dataSet)
     TQlDataRecord::WriteFields(dataSet);
     if (!IsEditing(dataSet))
         return;
-    auto set = [&](const char *column, const QString &value) {
-        dataSet.fieldByName(QLatin1String(column)).setAsString(value);
-    };
-    WriteKeys(dataSet, QStringLiteral("CDeleted"), QStringLiteral("CID"), QStringLiteral("CFkGroup"));
-    set("CName", m_name);
-    m_compar.WriteSteps(dataSet.fieldByName(QStringLiteral("CCompar")));
-    dataSet.fieldByName(QStringLiteral("CDate")).setAsTDateTime(m_date);
-    dataSet.fieldByName(QStringLiteral("CFilmkind")).setAsInteger(m_filmKind);
-    set("CFilmType", m_filmType);
-    set("CManufacturer", m_manufacturer);
-    set("CDeveloper", m_developer);
-    set("CFixer", m_fixer);
-    set("CMachine", m_machine);
-    set("CLocation", m_location);
-    set("CDevTime", m_devTime);
-    set("CRegDev", m_regDev);
-    set("CRegFix", m_regFix);
-    dataSet.fieldByName(QStringLiteral("CTemp")).setAsFloat(m_temp);
-    dataSet.fieldByName(QStringLiteral("CActFeat")).setAsInteger(m_actFeat);
-    set("CDensitometer", m_densitometer);
-    set("CSensitometer", m_sensitometer);
-    WriteNote(dataSet, QStringLiteral("CNote"));
+    const Columns &c = ColumnSet(true);
+    WriteKeys(dataSet, QStringLiteral("CDeleted"), c.id, c.parent);
+    WriteProcessor(dataSet, c.setUp);
+    m_compar.WriteSteps(dataSet.fieldByName(c.compar));
+    dataSet.fieldByName(c.temp).setAsFloat(m_temp);
+    dataSet.fieldByName(QStringLiteral("CActFeat")).setAsInteger(ActFeat());
+    WriteNote(dataSet, c.note);
 }
 
 void TFVComb::ClearFields()
 {
-    m_name.clear();
+    ClearProcessor();
     m_compar.Clear();
     m_temp = -1.0;
-    m_filmKind = -1;
-    for (QString *s : {&m_filmType, &m_densitometer, &m_fixer, &m_manufacturer, &m_regDev, &m_devTime, &m_machine,
-                       &m_developer, &m_sensitometer, &m_regFix, &m_location})
-        s->clear();
-    m_date = 0.0;
 }
 
 void TFVComb::ClearRecord()
@@ -244,24 +210,10 @@ void TFVComb::Assign(const TFVComb &source)
 {
     m_id = source.m_id;
     m_parentId = source.m_parentId;
-    m_name = source.m_name;
+    AssignProcessor(source);
     m_compar.Assign(source.m_compar);
     m_temp = source.m_temp;
-    m_filmKind = source.m_filmKind;
-    m_actFeat = source.m_actFeat;
     CalcActFeatCount();
-    m_date = source.m_date;
-    m_filmType = source.m_filmType;
-    m_densitometer = source.m_densitometer;
-    m_fixer = source.m_fixer;
-    m_manufacturer = source.m_manufacturer;
-    m_regDev = source.m_regDev;
-    m_devTime = source.m_devTime;
-    m_machine = source.m_machine;
-    m_developer = source.m_developer;
-    m_sensitometer = source.m_sensitometer;
-    m_regFix = source.m_regFix;
-    m_location = source.m_location;
     InvalidateRecord();
 }
 
@@ -271,32 +223,19 @@ void TFVComb::Assign(const TFVComb &source)
         Store(member, value);                \
     }
 
-FV_SETTER(TFVComb, SetName, const QString &, m_name)
-FV_SETTER(TFVComb, SetDate, double, m_date)
 FV_SETTER(TFVComb, SetTemp, double, m_temp)
-FV_SETTER(TFVComb, SetFilmKind, int32_t, m_filmKind)
-FV_SETTER(TFVComb, SetFilmType, const QString &, m_filmType)
-FV_SETTER(TFVComb, SetManufacturer, const QString &, m_manufacturer)
-FV_SETTER(TFVComb, SetDeveloper, const QString &, m_developer)
-FV_SETTER(TFVComb, SetFixer, const QString &, m_fixer)
-FV_SETTER(TFVComb, SetMachine, const QString &, m_machine)
-FV_SETTER(TFVComb, Setlocation, const QString &, m_location)
-FV_SETTER(TFVComb, SetDevTime, const QString &, m_devTime)
-FV_SETTER(TFVComb, SetRegDev, const QString &, m_regDev)
-FV_SETTER(TFVComb, SetRegFix, const QString &, m_regFix)
-FV_SETTER(TFVComb, SetDensitometer, const QString &, m_densitometer)
-FV_SETTER(TFVComb, SetSensitometer, const QString &, m_sensitometer)
 
 void TFVComb::SetActFeat(int32_t mask)
 {
-    m_actFeat = mask;
+    // The list follows before anyone hears of the change.
+    ActFeatField() = mask;
     CalcActFeatCount();
     InvalidateRecord();
 }
 
 bool TFVComb::GetFeatSelected(int index) const
 {
-    return index >= 0 && index < 32 && (uint32_t(m_actFeat) & (uint32_t(1) << index));
+    return index >= 0 && index < 32 && (uint32_t(ActFeat()) & (uint32_t(1) << index));
 }
 
 void TFVComb::SetFeatSelected(int index, bool value)
@@ -304,26 +243,23 @@ void TFVComb::SetFeatSelected(int index, bool value)
     if (index < 0 || index >= 32)
         return;
     const uint32_t bit = uint32_t(1) << index;
-    const uint32_t mask = value ? (uint32_t(m_actFeat) | bit) : (uint32_t(m_actFeat) & ~bit);
+    const uint32_t mask = value ? (uint32_t(ActFeat()) | bit) : (uint32_t(ActFeat()) & ~bit);
     SetActFeat(int32_t(mask));
 }
 
 const TFVComb::Columns &TFVComb::ColumnSet(bool current)
 {
-    static const Columns live{
-        QStringLiteral("CID"), QStringLiteral("CFkGroup"), QStringLiteral("CName"), QStringLiteral("CNote"),
-        QStringLiteral("CCompar"), QStringLiteral("CDate"), QStringLiteral("CFilmkind"),
-        QStringLiteral("CFilmType"), QStringLiteral("CManufacturer"), QStringLiteral("CDeveloper"),
-        QStringLiteral("CFixer"), QStringLiteral("CMachine"), QStringLiteral("CLocation"),
-        QStringLiteral("CDevTime"), QStringLiteral("CRegDev"), QStringLiteral("CRegFix"), QStringLiteral("CTemp"),
-        QStringLiteral("CDensitometer"), QStringLiteral("CSensitometer"), true};
-    static const Columns old{
-        QStringLiteral("ID"), QStringLiteral("Group"), QStringLiteral("Name"), QStringLiteral("Note"),
-        QStringLiteral("Compar"), QStringLiteral("Date"), QStringLiteral("Filmkind"), QStringLiteral("FilmType"),
-        QStringLiteral("Manufactor"), QStringLiteral("Developer"), QStringLiteral("Fixer"),
-        QStringLiteral("Machine"), QStringLiteral("Location"), QStringLiteral("DevTime"),
-        QStringLiteral("RegDev"), QStringLiteral("RegFix"), QStringLiteral("Temp"),
-        QStringLiteral("Densitometer"), QStringLiteral("Sensitometer"), false};
+    static const Columns live{QStringLiteral("CID"),    QStringLiteral("CFkGroup"), QStringLiteral("CNote"),
+                              QStringLiteral("CCompar"), QStringLiteral("CTemp"),
+                              QlProcessorSetUp::Columns::Prefixed(QStringLiteral("C")), true};
+    static const Columns old = [] {
+        Columns c{QStringLiteral("ID"),     QStringLiteral("Group"), QStringLiteral("Note"),
+                  QStringLiteral("Compar"), QStringLiteral("Temp"),  QlProcessorSetUp::Columns::Prefixed({}),
+                  false};
+        // The previous generation spelt this one column so.
+        c.setUp.manufacturer = QStringLiteral("Manufactor");
+        return c;
+    }();
     return current ? live : old;
 }
 

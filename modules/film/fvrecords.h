@@ -5,6 +5,7 @@
 #include "fvvalues.h"
 #include "qldatarecord.h"
 #include "qlnavigator.h"
+#include "qlprocessor.h"
 
 #include <QString>
 #include <QStringList>
@@ -87,62 +88,34 @@ private:
     QString m_name;
 };
 
-// A configuration: film, processor and chemistry set-up of a group.
-class TFVComb : public TFVDataRecord
+// A configuration: film, processor and chemistry set-up of a group. The
+// feature selection has a column here (CActFeat); a cleared configuration
+// keeps its selection.
+class TFVComb : public TFVDataRecord, public QlProcessorSetUp
 {
 public:
     TFVComb();
     // A row of the previous (2.x) generation's configuration table.
     void Read20Fields(QlDataSet &dataSet);
     void WriteFields(QlDataSet &dataSet) override;
-    QString DisplayName() const override { return m_name; }
+    QString DisplayName() const override { return Name(); }
     void ClearRecord() override;
     // Copies keys, name, comparison steps, temperature, film kind, feature
     // mask, date and the eleven texts; not the note.
     using TQlDataRecord::Assign;
     void Assign(const TFVComb &source);
 
-    const QString &Name() const { return m_name; }
     TFVDBSteps &Compar() { return m_compar; }
     const TFVDBSteps &Compar() const { return m_compar; }
     double Temp() const { return m_temp; }
-    int32_t FilmKind() const { return m_filmKind; }
-    int32_t ActFeat() const { return m_actFeat; }
-    const QString &FilmType() const { return m_filmType; }
-    const QString &Densitometer() const { return m_densitometer; }
-    const QString &Fixer() const { return m_fixer; }
-    const QString &Manufacturer() const { return m_manufacturer; }
-    const QString &RegDev() const { return m_regDev; }
-    const QString &DevTime() const { return m_devTime; }
-    const QString &Machine() const { return m_machine; }
-    const QString &Developer() const { return m_developer; }
-    const QString &Sensitometer() const { return m_sensitometer; }
-    const QString &RegFix() const { return m_regFix; }
-    const QString &Location() const { return m_location; }
-    double Date() const { return m_date; }
 
-    void SetName(const QString &value);
-    void SetDate(double value);
     void SetTemp(double value);
-    void SetFilmKind(int32_t value);
-    void SetFilmType(const QString &value);
-    void SetManufacturer(const QString &value);
-    void SetDeveloper(const QString &value);
-    void SetFixer(const QString &value);
-    void SetMachine(const QString &value);
-    void Setlocation(const QString &value);
-    void SetDevTime(const QString &value);
-    void SetRegDev(const QString &value);
-    void SetRegFix(const QString &value);
-    void SetDensitometer(const QString &value);
-    void SetSensitometer(const QString &value);
     void SetActFeat(int32_t mask);
 
     bool GetFeatSelected(int index) const;
     void SetFeatSelected(int index, bool value);
     int GetFeatID(int index) const { return m_featList.Get(index); }
-    int ActFeatCount() const { return m_featList.Count(); }
-    void CalcActFeatCount() { m_featList.Calc(m_actFeat); }
+    void CalcActFeatCount() { m_featList.Calc(ActFeat()); }
 
 protected:
     void ReadColumns(QlDataSet &dataSet) override;
@@ -155,14 +128,8 @@ private:
     static const Columns &ColumnSet(bool current);
     void ReadColumnsOf(QlDataSet &dataSet, const Columns &columns);
 
-    QString m_name;
     TFVDBSteps m_compar{this};
     double m_temp = -1.0;
-    int32_t m_filmKind = -1;
-    int32_t m_actFeat = 0;
-    QString m_filmType, m_densitometer, m_fixer, m_manufacturer, m_regDev, m_devTime, m_machine,
-        m_developer, m_sensitometer, m_regFix, m_location;
-    double m_date = 0.0;
     TFVFeatureList m_featList;
 };
 

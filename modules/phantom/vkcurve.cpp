@@ -11,18 +11,24 @@ TVKStufenKurveFrame::TVKStufenKurveFrame(QWidget *parent)
     setObjectName(QStringLiteral("VKStufenKurveFrame"));
 }
 
-QlWedgeChartLook TVKStufenKurveFrame::Look() const
+QlWedgeChartLook VKWedgeLook(int stepCount, int firstLabel, int densityText, int xText, double xFirst,
+                             double xLast)
 {
     QlWedgeChartLook look;
-    look.stepCount = TVKSteps::Count;
-    look.firstLabel = 0;
+    look.stepCount = stepCount;
+    look.firstLabel = firstLabel;
     look.crossBoxWidth = 100;
     look.crossLinesInPlot = true;
     look.crossBoxAlpha = 255;
-    look.densityCaption = GetLText(408);
-    // The 21 steps span 3.0 in log exposure, rising with the step number.
-    look.xReadout = QlWedgeAxisReadout{GetLText(409), 0.0, 3.0};
+    look.densityCaption = GetLText(densityText);
+    look.xReadout = QlWedgeAxisReadout{GetLText(xText), xFirst, xLast};
     return look;
+}
+
+QlWedgeChartLook TVKStufenKurveFrame::Look() const
+{
+    // The 21 steps span 3.0 in log exposure, rising with the step number.
+    return VKWedgeLook(TVKSteps::Count, 0, 408, 409, 0.0, 3.0);
 }
 
 } // namespace Varm

@@ -13,18 +13,9 @@ TVKAlukeilKurveFrame::TVKAlukeilKurveFrame(QWidget *parent)
 
 QlWedgeChartLook TVKAlukeilKurveFrame::Look() const
 {
-    QlWedgeChartLook look;
-    look.stepCount = TVKAlSteps::Count;
-    // Wedge steps are counted from 1.
-    look.firstLabel = 1;
-    look.crossBoxWidth = 100;
-    look.crossLinesInPlot = true;
-    look.crossBoxAlpha = 255;
-    look.densityCaption = GetLText(357);
-    // 0.25 mm of aluminium less per step: 3.00 mm at the first, 0.75 mm at
-    // the tenth.
-    look.xReadout = QlWedgeAxisReadout{GetLText(358), 3.0, 0.75};
-    return look;
+    // Wedge steps are counted from 1; 0.25 mm of aluminium less per step:
+    // 3.00 mm at the first, 0.75 mm at the tenth.
+    return VKWedgeLook(TVKAlSteps::Count, 1, 357, 358, 3.0, 0.75);
 }
 
 } // namespace Varm

@@ -19,18 +19,12 @@ constexpr int TolD21 = 12;
 
 } // namespace
 
-TVKDailyOverviewFrame::TVKDailyOverviewFrame(QWidget *parent) : TQlMammoDailyGrid(1, parent)
+TVKDailyOverviewFrame::TVKDailyOverviewFrame(QWidget *parent) : TQlMammoGridOf(1, parent)
 {
     RecalcBounds();
 }
 
 TVKDailyOverviewFrame::~TVKDailyOverviewFrame() = default;
-
-void TVKDailyOverviewFrame::SetData(TVKNewDailyMonth *data)
-{
-    m_data = data;
-    RecalcBounds();
-}
 
 int TVKDailyOverviewFrame::actFeat() const
 {

@@ -11,16 +11,13 @@ class TVKNewDailyMonth;
 // The month overview of daily tests of the phantom module: OD, mAs, Dmin,
 // Dmax, temperature and two or three features of the unit's feature set,
 // the exposure correction and seven date charts (see TQlMammoDailyGrid).
-class TVKDailyOverviewFrame : public TQlMammoDailyGrid
+class TVKDailyOverviewFrame : public TQlMammoGridOf<TQlMammoDailyGrid, TVKNewDailyMonth>
 {
     Q_OBJECT
 public:
     explicit TVKDailyOverviewFrame(QWidget *parent = nullptr);
     ~TVKDailyOverviewFrame() override;
 
-    // Not owned; the main window's collection.
-    void SetData(TVKNewDailyMonth *data);
-    TVKNewDailyMonth *Data() const { return m_data; }
 
     // Temperature with 1 decimal, "-" when negative.
     static QString TempToStr(double value);
@@ -32,7 +29,6 @@ public:
     int RowTitle(int row) const;
 
 protected:
-    bool HasData() const override { return m_data; }
     int SlotCount() const override;
     double SlotDate(int index) const override;
     int ComputeRowCount() const override;
@@ -47,8 +43,6 @@ protected:
 
 private:
     int actFeat() const;
-
-    TVKNewDailyMonth *m_data = nullptr;
 };
 
 } // namespace Varm

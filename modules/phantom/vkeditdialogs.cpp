@@ -73,24 +73,19 @@ TVKNameDialog::TVKNameDialog(const TQlDialogTexts &texts, bool requireName, QWid
 }
 
 TVKGroupNameDialog::TVKGroupNameDialog(QWidget *parent)
-    : TVKNameDialog(QlNameDialogTexts(150, 151, 152, 361, 362, 20022, "Neue Gruppe", "Gruppe umbenennen"), false,
-                    parent)
+    : TVKNameDialog(QlMammoDialogTexts(TQlMammoDialog::GroupName), false, parent)
 {
     setObjectName(QStringLiteral("VKGroupNameDialog"));
 }
 
 TVKMammoNameDialog::TVKMammoNameDialog(QWidget *parent)
-    : TVKNameDialog(
-          QlNameDialogTexts(153, 154, 155, 363, 364, 20023, "Neue Mammoanlage", "Mammoanlage umbenennen"), false,
-          parent)
+    : TVKNameDialog(QlMammoDialogTexts(TQlMammoDialog::MammoName), false, parent)
 {
     setObjectName(QStringLiteral("VKMammoNameDialog"));
 }
 
 TVKEntwNameDialog::TVKEntwNameDialog(QWidget *parent)
-    : TVKNameDialog(
-          QlNameDialogTexts(153, 154, 155, 418, 418, 20021, "Entwicklungsmaschine", "Entwicklungsmaschine"), true,
-          parent)
+    : TVKNameDialog(QlMammoDialogTexts(TQlMammoDialog::EntwName), true, parent)
 {
     setObjectName(QStringLiteral("VKEntwNameDialog"));
 }
@@ -133,16 +128,7 @@ TVKWeeklyDateDialog::TVKWeeklyDateDialog(QWidget *parent)
 // Delete dialog
 
 TVKDeleteDialog::TVKDeleteDialog(QWidget *parent)
-    : TQlDeleteDialog(
-          named([] {
-              TQlDialogTexts t;
-              t.helpContext = 20020;
-              t.ok = 148;
-              t.cancel = 149;
-              t.okDe = "Löschen";
-              return t;
-          }()),
-          LC, parent)
+    : TQlDeleteDialog(named(QlMammoDialogTexts(TQlMammoDialog::Delete)), LC, parent)
 {
     setObjectName(QStringLiteral("VKDeleteDialog"));
 }
@@ -166,14 +152,13 @@ QString TVKTextEditDialog::Text() const
 }
 
 TVKNoteEditDialog::TVKNoteEditDialog(QWidget *parent)
-    : TVKTextEditDialog(QlTextEditorTexts(178, 181, 20027, "Notiz", "Notiz löschen"), true, parent)
+    : TVKTextEditDialog(QlMammoDialogTexts(TQlMammoDialog::Note), true, parent)
 {
     setObjectName(QStringLiteral("VKNoteEditDialog"));
 }
 
 TVKArtefaktEditDialog::TVKArtefaktEditDialog(QWidget *parent)
-    : TVKTextEditDialog(
-          QlTextEditorTexts(430, 431, 10035, "Beschreibung der Artefakte", "Beschreibung löschen"), false, parent)
+    : TVKTextEditDialog(QlMammoDialogTexts(TQlMammoDialog::Artefact), false, parent)
 {
     setObjectName(QStringLiteral("VKArtefaktEditDialog"));
 }

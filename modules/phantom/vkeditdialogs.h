@@ -11,19 +11,7 @@
 #include <cstdint>
 #include <functional>
 
-class QComboBox;
-class QDate;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QProgressBar;
-class QPushButton;
-class QTextCharFormat;
-class QTextEdit;
-class QTime;
-class QTimeEdit;
-class QToolButton;
 
 namespace Varm {
 

@@ -13,14 +13,10 @@
 #include "vkprocs.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QSet>
-#include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -83,11 +79,6 @@ QString withSub(int32_t id, const QString &german, const QString &sub)
     return QlSubstitute(VKXText(id, german), sub);
 }
 
-QString errorText(const std::exception &e)
-{
-    return QlDescribeException(e);
-}
-
 // Runs a query once per parameter value and appends every row to table.
 // nomIds, when given, collects the reference ids (MnID) of the rows, each once.
 // The reference values exported tests refer to, in the order first met.
@@ -116,12 +107,6 @@ void appendRows(TQlExportTable &table, QlQuery &query, const QVariantList &param
         }
     }
     query.close();
-}
-
-void keepInRegistry(QWidget *control, const QString &name)
-{
-    control->setProperty("SaveToRegistry", true);
-    control->setProperty("RegValueName", name);
 }
 
 } // namespace
@@ -244,25 +229,29 @@ TQlMailSettings VKReadMailSettings(const QString &databaseName)
 // ---------------------------------------------------------------------------
 // The wizard
 
-TVKExportDialog::TVKExportDialog(QWidget *parent) : QDialog(parent)
+TVKExportDialog::TVKExportDialog(QWidget *parent) : TQlExportWizard(msgQueue, parent)
 {
     setObjectName(QStringLiteral("TVKExportDialog"));
     buildForm();
 }
 
-TVKExportDialog::~TVKExportDialog()
-{
-    Cleanup();
-}
+TVKExportDialog::~TVKExportDialog() = default;
 
 void TVKExportDialog::buildForm()
 {
     setWindowTitle(VKXText(TxtTitle, QStringLiteral("Datenexport")));
     setMinimumWidth(480);
-    auto *layout = new QVBoxLayout(this);
-    Notebook1 = new QStackedWidget(this);
-    Notebook1->setObjectName(QStringLiteral("Notebook1"));
-    layout->addWidget(Notebook1);
+    SetButtonTexts({&VKXText, TxtNext, TxtBack, TxtCancel});
+    SetExportTexts({{TxtCompiling, "Daten werden zusammengestellt..."},
+                    {TxtPacking, "Daten werden gepackt..."},
+                    {TxtCompiled, "Daten wurden zusammengestellt."},
+                    {TxtFinish, "Fertig"},
+                    {TxtOk, "Ok"},
+                    {TxtToFile, "in Datei schreiben"},
+                    {TxtByMail, "als EMail verschicken"},
+                    {TxtBrowse, "Durchsuchen"},
+                    ""});
+    SetSettingsKey(TDialogSettings::KeyPath(DialogSection));
     auto label = [](QWidget *parent, int32_t id, const QString &german, const char *name) {
         auto *l = new QLabel(VKXText(id, german), parent);
         l->setObjectName(QString::fromLatin1(name));
@@ -273,26 +262,18 @@ void TVKExportDialog::buildForm()
     auto *page0 = new QWidget;
     auto *g0 = new QGridLayout(page0);
     g0->addWidget(label(page0, TxtPageRange, QStringLiteral("Bereich"), "RangeTitle"), 0, 0, 1, 2);
-    GroupList = new QComboBox(page0);
-    GroupList->setObjectName(QStringLiteral("GroupList"));
-    Mammo1List = new QComboBox(page0);
-    Mammo1List->setObjectName(QStringLiteral("Mammo1List"));
-    Mammo2List = new QComboBox(page0);
-    Mammo2List->setObjectName(QStringLiteral("Mammo2List"));
-    fromDatePicker = new QDateTimeEdit(QDate::currentDate().addMonths(-1).startOfDay(), page0);
-    fromDatePicker->setObjectName(QStringLiteral("fromDatePicker"));
-    fromDatePicker->setCalendarPopup(true);
-    toDatePicker = new QDateTimeEdit(QDate::currentDate().startOfDay(), page0);
-    toDatePicker->setObjectName(QStringLiteral("toDatePicker"));
-    toDatePicker->setCalendarPopup(true);
-    keepInRegistry(fromDatePicker, QStringLiteral("fromDate"));
-    keepInRegistry(toDatePicker, QStringLiteral("toDate"));
+    FirstList = new QComboBox(page0);
+    FirstList->setObjectName(QStringLiteral("Mammo1List"));
+    LastList = new QComboBox(page0);
+    LastList->setObjectName(QStringLiteral("Mammo2List"));
+    fromDatePicker->setDateTime(QDate::currentDate().addMonths(-1).startOfDay());
+    toDatePicker->setDateTime(QDate::currentDate().startOfDay());
     g0->addWidget(label(page0, TxtGroup, QStringLiteral("Gruppe"), "GroupLabel"), 1, 0);
     g0->addWidget(GroupList, 1, 1);
     g0->addWidget(label(page0, TxtFirstUnit, QStringLiteral("erste Mammoanlage"), "Mammo1Label"), 2, 0);
-    g0->addWidget(Mammo1List, 2, 1);
+    g0->addWidget(FirstList, 2, 1);
     g0->addWidget(label(page0, TxtLastUnit, QStringLiteral("letzte Mammoanlage"), "Mammo2Label"), 3, 0);
-    g0->addWidget(Mammo2List, 3, 1);
+    g0->addWidget(LastList, 3, 1);
     g0->addWidget(label(page0, TxtFromDate, QStringLiteral("von Datum"), "FromLabel"), 4, 0);
     g0->addWidget(fromDatePicker, 4, 1);
     g0->addWidget(label(page0, TxtToDate, QStringLiteral("bis Datum"), "ToLabel"), 5, 0);
@@ -305,15 +286,11 @@ void TVKExportDialog::buildForm()
     auto *g1 = new QGridLayout(page1);
     g1->addWidget(label(page1, TxtPageCompile, QStringLiteral("Zusammenstellung"), "CompileTitle"), 0, 0, 1, 2);
     g1->addWidget(label(page1, TxtSize, QStringLiteral("Größe:"), "SizeCaption"), 1, 0);
-    SizeLabel = new QLabel(page1);
-    SizeLabel->setObjectName(QStringLiteral("SizeLabel"));
     g1->addWidget(SizeLabel, 1, 1);
     StatusLabel = new QLabel(page1);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
     StatusLabel->setWordWrap(true);
     g1->addWidget(StatusLabel, 2, 0, 1, 2);
-    ProgressBar1 = new QProgressBar(page1);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     g1->addWidget(ProgressBar1, 3, 0, 1, 2);
     g1->setRowStretch(4, 1);
     Notebook1->addWidget(page1);
@@ -323,23 +300,11 @@ void TVKExportDialog::buildForm()
     auto *g2 = new QGridLayout(page2);
     g2->addWidget(label(page2, TxtPageTarget, QStringLiteral("Ziel wählen"), "TargetTitle"), 0, 0, 1, 3);
     g2->addWidget(label(page2, TxtFileName, QStringLiteral("Dateiname"), "FileLabel"), 1, 0);
-    Edit1 = new QLineEdit(page2);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    keepInRegistry(Edit1, QStringLiteral("Edit1"));
     g2->addWidget(Edit1, 1, 1);
-    Button4 = new QPushButton(VKXText(TxtBrowse, QStringLiteral("Durchsuchen")), page2);
-    Button4->setObjectName(QStringLiteral("Button4"));
     g2->addWidget(Button4, 1, 2);
-    QLRadioButton1 = new QRadioButton(VKXText(TxtToFile, QStringLiteral("in Datei schreiben")), page2);
-    QLRadioButton1->setObjectName(QStringLiteral("QLRadioButton1"));
-    QLRadioButton1->setChecked(true);
-    QLRadioButton2 = new QRadioButton(VKXText(TxtByMail, QStringLiteral("als EMail verschicken")), page2);
-    QLRadioButton2->setObjectName(QStringLiteral("QLRadioButton2"));
     g2->addWidget(QLRadioButton1, 2, 0, 1, 3);
     g2->addWidget(QLRadioButton2, 3, 0, 1, 3);
     g2->addWidget(label(page2, TxtNeedSpace, QStringLiteral("benötigter Platz:"), "NeedSpaceCaption"), 4, 0);
-    NeedSpaceLabel = new QLabel(page2);
-    NeedSpaceLabel->setObjectName(QStringLiteral("NeedSpaceLabel"));
     g2->addWidget(NeedSpaceLabel, 4, 1);
     g2->setRowStretch(5, 1);
     Notebook1->addWidget(page2);
@@ -348,9 +313,8 @@ void TVKExportDialog::buildForm()
     auto *page3 = new QWidget;
     auto *v3 = new QVBoxLayout(page3);
     v3->addWidget(label(page3, TxtPageEnd, QStringLiteral("Ende"), "EndTitle"));
-    CopyingLabel = label(page3, TxtCopying, QStringLiteral("Die Datei wird kopiert..."), "CopyingLabel");
+    v3->addWidget(label(page3, TxtCopying, QStringLiteral("Die Datei wird kopiert..."), "CopyingLabel"));
     CopiedLabel = label(page3, TxtCopied, QStringLiteral("Kopieren ist beendet."), "CopiedLabel");
-    v3->addWidget(CopyingLabel);
     v3->addWidget(CopiedLabel);
     v3->addStretch();
     Notebook1->addWidget(page3);
@@ -364,14 +328,14 @@ void TVKExportDialog::buildForm()
                                   QStringLiteral("Vorbereiten der Mail:"), QStringLiteral("Senden der Mail:"),
                                   QStringLiteral("Mail wurde gesendet:")};
     for (int i = 0; i < 4; ++i) {
-        StepLabels[i] = new QLabel(VKXText(stepIds[i], stepTexts[i]), page4);
-        StepLabels[i]->setObjectName(QStringLiteral("StepLabel%1").arg(i + 1));
-        StepStates[i] = new QLabel(page4);
-        StepStates[i]->setObjectName(QStringLiteral("StepState%1").arg(i + 1));
-        g4->addWidget(StepLabels[i], i + 1, 0);
-        g4->addWidget(StepStates[i], i + 1, 1);
+        MailCaptions[i] = new QLabel(VKXText(stepIds[i], stepTexts[i]), page4);
+        MailCaptions[i]->setObjectName(QStringLiteral("StepLabel%1").arg(i + 1));
+        MailCells[i] = new QLabel(page4);
+        MailCells[i]->setObjectName(QStringLiteral("StepState%1").arg(i + 1));
+        g4->addWidget(MailCaptions[i], i + 1, 0);
+        g4->addWidget(MailCells[i], i + 1, 1);
     }
-    StepLabels[3]->hide();
+    MailCaptions[3]->hide();
     ErrorLabel = new QLabel(page4);
     ErrorLabel->setObjectName(QStringLiteral("ErrorLabel"));
     ErrorLabel->setWordWrap(true);
@@ -379,296 +343,83 @@ void TVKExportDialog::buildForm()
     g4->addWidget(ErrorLabel, 5, 0, 1, 2);
     g4->setRowStretch(6, 1);
     Notebook1->addWidget(page4);
-
-    auto *buttons = new QHBoxLayout;
-    Button3 = new QPushButton(VKXText(TxtBack, QStringLiteral("<< Zurück")), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->hide();
-    Button1 = new QPushButton(VKXText(TxtNext, QStringLiteral("Weiter >>")), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(VKXText(TxtCancel, QStringLiteral("Abbruch")), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    buttons->addStretch();
-    buttons->addWidget(Button3);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    layout->addLayout(buttons);
-
-    connect(Button1, &QPushButton::clicked, this, &TVKExportDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, &TVKExportDialog::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TVKExportDialog::Button4Click);
-    connect(GroupList, &QComboBox::activated, this, [this] { GroupListChange(); });
-    Smtp = new TQlSmtpMailer(this);
-    connect(Smtp, &TQlSmtpMailer::stepDone, this, &TVKExportDialog::onMailStep);
-    connect(Smtp, &TQlSmtpMailer::finished, this, &TVKExportDialog::onMailFinished);
 }
 
 void TVKExportDialog::SetSourceNav(const TVKNav *nav)
 {
-    m_sourceGroup = nav ? nav->GroupRec()->ID() : -1;
-    m_sourceUnit = nav ? nav->MammoRec()->ID() : -1;
-}
-
-void TVKExportDialog::SetMailExport(bool mail)
-{
-    (mail ? QLRadioButton2 : QLRadioButton1)->setChecked(true);
+    SetSource(nav ? nav->GroupRec()->ID() : -1, nav ? nav->MammoRec()->ID() : -1);
 }
 
 void TVKExportDialog::SetUnitRange(int32_t firstId, int32_t lastId)
 {
-    if (!m_shown)
-        FormShow();
-    Mammo1List->setCurrentIndex(std::max(0, Mammo1List->findData(firstId)));
-    Mammo2List->setCurrentIndex(std::max(0, Mammo2List->findData(lastId)));
+    PrepareForm();
+    FirstList->setCurrentIndex(std::max(0, FirstList->findData(firstId)));
+    LastList->setCurrentIndex(std::max(0, LastList->findData(lastId)));
 }
 
-int TVKExportDialog::PageIndex() const
+QVector<TQlExportItem> TVKExportDialog::GroupItems()
 {
-    return Notebook1->currentIndex();
+    return QlExportRangeList(QStringLiteral("QuilDB"), QStringLiteral("mag"), {0}, QStringLiteral("MgID"),
+                             QStringLiteral("MgName"));
 }
 
-void TVKExportDialog::showEvent(QShowEvent *event)
+QVector<TQlExportItem> TVKExportDialog::RangeItems(int32_t groupId)
 {
-    QDialog::showEvent(event);
-    if (!m_shown)
-        FormShow();
+    return VKUnitList(QStringLiteral("QuilDB"), groupId);
 }
 
-void TVKExportDialog::FormShow()
+void TVKExportDialog::WriteTables(const QString &dir, const QVector<TQlExportItem> &items, double fromDate,
+                                  double toDate, const TQlProgress &progress)
 {
-    m_shown = true;
-    // The target radio buttons are set by the caller and not restored.
-    const bool mail = QLRadioButton2->isChecked();
-    ReadDialogSettings(this, DialogSection);
-    SetMailExport(mail);
-    GroupList->clear();
-    for (const TVKExportItem &g : QlExportRangeList(QStringLiteral("QuilDB"), QStringLiteral("mag"), {0},
-                                                    QStringLiteral("MgID"), QStringLiteral("MgName")))
-        GroupList->addItem(g.Name, g.ID);
-    const int index = GroupList->findData(m_sourceGroup);
-    GroupList->setCurrentIndex(index >= 0 ? index : (GroupList->count() > 0 ? 0 : -1));
-    fillUnitLists();
+    VKWriteExportTables(QStringLiteral("QuilDB"), dir, items, fromDate, toDate, progress);
 }
 
-void TVKExportDialog::fillUnitLists()
+qint64 TVKExportDialog::BuildContainer(const QString &dir, const QStringList &names, double fromDate,
+                                       double toDate, const TQlProgress &progress)
 {
-    Mammo1List->clear();
-    Mammo2List->clear();
-    const int32_t group = GroupList->currentIndex() >= 0 ? GroupList->currentData().toInt() : -1;
-    const QVector<TVKExportItem> units = VKUnitList(QStringLiteral("QuilDB"), group);
-    for (const TVKExportItem &u : units) {
-        Mammo1List->addItem(u.Name, u.ID);
-        Mammo2List->addItem(u.Name, u.ID);
-    }
-    const int index = std::max(0, Mammo1List->findData(m_sourceUnit));
-    Mammo1List->setCurrentIndex(units.isEmpty() ? -1 : index);
-    Mammo2List->setCurrentIndex(units.isEmpty() ? -1 : index);
+    return VKBuildContainer(dir, names, fromDate, toDate, progress);
 }
 
-void TVKExportDialog::GroupListChange()
+TQlMailSettings TVKExportDialog::MailSettings()
 {
-    m_sourceUnit = -1;
-    fillUnitLists();
+    return VKReadMailSettings(QStringLiteral("Quil3"));
 }
 
-void TVKExportDialog::setPage(int page)
+void TVKExportDialog::Failed(TQlExportFailure failure, const QString &detail)
 {
-    Notebook1->setCurrentIndex(page);
-}
-
-void TVKExportDialog::processMessages(int times)
-{
-    // Long steps run on this thread: let the new page paint first.
-    for (int i = 0; i < times; ++i)
-        QCoreApplication::processEvents();
-}
-
-void TVKExportDialog::Button1Click()
-{
-    WriteDialogSettings(this, DialogSection);
-    switch (PageIndex()) {
-    case 0:
-        Button3->show();
-        Button1->setEnabled(false);
-        SizeLabel->clear();
-        setPage(1);
-        StatusLabel->setText(VKXText(TxtCompiling, QStringLiteral("Daten werden zusammengestellt...")));
-        processMessages(100);
-        if (GenerateExportData())
-            Button1->setEnabled(true);
+    switch (failure) {
+    case TQlExportFailure::Lists:
+        QMessageBox::warning(this, windowTitle(), detail);
         break;
-    case 1:
-        Button3->show();
-        setPage(2);
+    case TQlExportFailure::NoTarget:
+        QMessageBox::warning(this, windowTitle(), VKXText(TxtNoTarget, QStringLiteral("Bitte einen Dateinamen angeben.")));
         break;
-    case 2:
-        if (QLRadioButton1->isChecked() && Edit1->text().trimmed().isEmpty()) {
-            QMessageBox::warning(this, windowTitle(), VKXText(TxtNoTarget, QStringLiteral("Bitte einen Dateinamen angeben.")));
-            return;
-        }
-        CopiedLabel->hide();
-        Button3->hide();
-        Button2->hide();
-        Button1->setText(VKXText(TxtFinish, QStringLiteral("Fertig")));
-        Button1->setEnabled(false);
-        if (QLRadioButton1->isChecked()) {
-            setPage(3);
-            processMessages(100);
-            CopyExpFile();
-        } else {
-            setPage(4);
-            processMessages(100);
-            MailExpFile();
-        }
+    case TQlExportFailure::NoItems:
+        StatusLabel->setText(withSub(TxtExportFailed, QStringLiteral("Der Export ist fehlgeschlagen: {1}"),
+                                     VKXText(TxtNoUnits, QStringLiteral("Die Gruppe enthält keine Mammoanlagen."))));
         break;
-    default:
-        accept();
+    case TQlExportFailure::Compile:
+        StatusLabel->setText(withSub(TxtExportFailed, QStringLiteral("Der Export ist fehlgeschlagen: {1}"), detail));
         break;
-    }
-}
-
-void TVKExportDialog::Button3Click()
-{
-    if (PageIndex() == 1) {
-        setPage(0);
-        Button3->hide();
-        Button1->setEnabled(true);
-    } else if (PageIndex() == 2) {
-        setPage(1);
-    }
-}
-
-void TVKExportDialog::Button4Click()
-{
-    const QString name = QFileDialog::getSaveFileName(this, QString(), Edit1->text(),
-                                                      QStringLiteral("Quillane 3.0 (*.ql3)"));
-    if (name.isEmpty())
-        return;
-    Edit1->setText(name.endsWith(QLatin1String(".ql3"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".ql3"));
-}
-
-bool TVKExportDialog::GenerateExportData()
-{
-    try {
-        Cleanup();
-        m_tempDir = QlMakeExchangeDir();
-        const int32_t group = GroupList->currentIndex() >= 0 ? GroupList->currentData().toInt() : -1;
-        const QVector<TVKExportItem> units =
-            VKCutUnitRange(VKUnitList(QStringLiteral("QuilDB"), group), Mammo1List->currentData().toInt(),
-                           Mammo2List->currentData().toInt());
-        if (units.isEmpty())
-            throw QlException(VKXText(TxtNoUnits, QStringLiteral("Die Gruppe enthält keine Mammoanlagen.")));
-        FirstName = units.first().Name;
-        LastName = units.last().Name;
-        const double fromDate = QlTDateTime::fromDateTime(fromDatePicker->dateTime());
-        const double toDate = QlTDateTime::fromDateTime(toDatePicker->dateTime());
-        VKWriteExportTables(QStringLiteral("QuilDB"), m_tempDir, units, fromDate, toDate,
-                            [this](qint64 pos, qint64 max) {
-                                ProgressBar1->setMaximum(int(max));
-                                ProgressBar1->setValue(int(pos));
-                                processMessages(100);
-                            });
-        StatusLabel->setText(VKXText(TxtPacking, QStringLiteral("Daten werden gepackt...")));
-        ProgressBar1->setValue(1);
-        processMessages(100);
-        QStringList names;
-        for (const TVKExportItem &u : units)
-            names.append(u.Name);
-        m_exportSize = VKBuildContainer(m_tempDir, names, fromDate, toDate, [this](qint64 pos, qint64 max) {
-            ProgressBar1->setMaximum(int(std::min<qint64>(max, INT_MAX)));
-            ProgressBar1->setValue(int(std::min<qint64>(pos, INT_MAX)));
-        });
-        ProgressBar1->setValue(ProgressBar1->maximum());
-        SizeLabel->setText(QlFormatExportSize(m_exportSize));
-        NeedSpaceLabel->setText(SizeLabel->text());
-        StatusLabel->setText(VKXText(TxtCompiled, QStringLiteral("Daten wurden zusammengestellt.")));
-        return true;
-    } catch (const std::exception &e) {
-        StatusLabel->setText(withSub(TxtExportFailed, QStringLiteral("Der Export ist fehlgeschlagen: {1}"), errorText(e)));
-        Cleanup();
-        return false;
-    }
-}
-
-void TVKExportDialog::CopyExpFile()
-{
-    const QString source = QDir(m_tempDir).filePath(QLatin1String(QlExport::ContainerFileName));
-    const QString target = Edit1->text().trimmed();
-    // A failed copy is told as such: the user must not believe the data
-    // were saved when they were not.
-    QFile::remove(target);
-    if (!QFile::copy(source, target)) {
-        CopiedLabel->setText(withSub(TxtCopyFailed, QStringLiteral("Die Datei konnte nicht kopiert werden: {1}"),
-                                     QDir::toNativeSeparators(target)));
+    case TQlExportFailure::Copy:
+        // A failed copy is told as such: the user must not believe the data
+        // were saved when they were not.
+        CopiedLabel->setText(withSub(TxtCopyFailed, QStringLiteral("Die Datei konnte nicht kopiert werden: {1}"), detail));
         CopiedLabel->setStyleSheet(QStringLiteral("color: red"));
         CopiedLabel->show();
         Button2->show();
         Button3->show();
         Button1->setText(VKXText(TxtNext, QStringLiteral("Weiter >>")));
-        Button1->setEnabled(false);
-        return;
-    }
-    Cleanup();
-    CopiedLabel->show();
-    Button1->setEnabled(true);
-}
-
-void TVKExportDialog::MailExpFile()
-{
-    ErrorLabel->clear();
-    try {
-        const QDir folder(m_tempDir);
-        const QString mailFile = folder.filePath(QLatin1String(QlExport::MailFileName));
-        CryptExportFile(folder.filePath(QLatin1String(QlExport::ContainerFileName)), mailFile);
-        const TQlMailSettings settings = VKReadMailSettings(QStringLiteral("Quil3"));
-        if (!settings.Enabled) {
-            // Mail is switched off: the wizard waits until cancelled.
-            Button2->show();
-            return;
-        }
-        Smtp->Send(settings, mailFile);
-    } catch (const std::exception &e) {
-        onMailFinished(false, errorText(e));
-    }
-}
-
-void TVKExportDialog::SetLabelOK(QLabel *label)
-{
-    label->setText(VKXText(TxtOk, QStringLiteral("Ok")));
-    label->setStyleSheet(QStringLiteral("color: green"));
-}
-
-void TVKExportDialog::onMailStep(int step)
-{
-    if (step == TQlSmtpMailer::StepConnect)
-        SetLabelOK(StepStates[0]);
-    else if (step == TQlSmtpMailer::StepRcptTo)
-        SetLabelOK(StepStates[1]);
-    else if (step == TQlSmtpMailer::StepData)
-        SetLabelOK(StepStates[2]);
-}
-
-void TVKExportDialog::onMailFinished(bool ok, const QString &error)
-{
-    if (!ok) {
-        ErrorLabel->setText(withSub(TxtMailFailed, QStringLiteral("Die Mail konnte nicht gesendet werden: {1}"), error));
+        break;
+    case TQlExportFailure::MailOff:
+        // Mail is switched off: the wizard waits until cancelled.
         Button2->show();
-        return;
+        break;
+    case TQlExportFailure::Mail:
+        ErrorLabel->setText(withSub(TxtMailFailed, QStringLiteral("Die Mail konnte nicht gesendet werden: {1}"), detail));
+        Button2->show();
+        break;
     }
-    Cleanup();
-    StepLabels[3]->show();
-    SetLabelOK(StepStates[3]);
-    Button1->setEnabled(true);
-}
-
-void TVKExportDialog::Cleanup()
-{
-    if (m_tempDir.isEmpty())
-        return;
-    QlRemoveExchangeDir(m_tempDir, msgQueue);
-    m_tempDir.clear();
 }
 
 } // namespace Varm

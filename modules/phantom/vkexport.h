@@ -3,22 +3,15 @@
 #define QL_VKEXPORT_H
 
 #include "qlexchange.h"
+#include "qlexportwizard.h"
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include <cstdint>
 
-class QComboBox;
-class QDateTimeEdit;
 class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QStackedWidget;
 
 namespace Varm {
 
@@ -76,8 +69,9 @@ qint64 VKBuildContainer(const QString &dir, const QStringList &unitNames, double
 TQlMailSettings VKReadMailSettings(const QString &databaseName);
 
 // The export wizard. Pages: 0 range, 1 compiling, 2 target, 3 copying,
-// 4 mailing.
-class TVKExportDialog : public QDialog
+// 4 mailing (their layouts are the module's; the steps are the library's
+// export wizard).
+class TVKExportDialog : public TQlExportWizard
 {
     Q_OBJECT
 
@@ -88,68 +82,24 @@ public:
     // The main window's navigator (may be null): the wizard starts on its
     // group and unit.
     void SetSourceNav(const TVKNav *nav);
-    // Checks "als EMail verschicken" (true) or "in Datei schreiben".
-    void SetMailExport(bool mail);
     // The units of the range by id (both drop-downs).
     void SetUnitRange(int32_t firstId, int32_t lastId);
 
-    void Button1Click();   // Next
-    void Button3Click();   // Back
-    void Button4Click();   // Browse
-
-    int PageIndex() const;
-    QString TempDir() const { return m_tempDir; }
-    qint64 ExportSize() const { return m_exportSize; }
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    QVector<TQlExportItem> GroupItems() override;
+    QVector<TQlExportItem> RangeItems(int32_t groupId) override;
+    void WriteTables(const QString &dir, const QVector<TQlExportItem> &items, double fromDate, double toDate,
+                     const TQlProgress &progress) override;
+    qint64 BuildContainer(const QString &dir, const QStringList &names, double fromDate, double toDate,
+                          const TQlProgress &progress) override;
+    TQlMailSettings MailSettings() override;
+    // Told on the page; after a failed copy or mail only cancelling is left.
+    void Failed(TQlExportFailure failure, const QString &detail) override;
 
 private:
     void buildForm();
-    void FormShow();
-    void fillUnitLists();
-    void GroupListChange();
-    bool GenerateExportData();
-    void CopyExpFile();
-    void MailExpFile();
-    void onMailStep(int step);
-    void onMailFinished(bool ok, const QString &error);
-    void SetLabelOK(QLabel *label);
-    void Cleanup();
-    void processMessages(int times);
-    void setPage(int page);
 
-    QStackedWidget *Notebook1 = nullptr;
-    QComboBox *GroupList = nullptr;
-    QComboBox *Mammo1List = nullptr;
-    QComboBox *Mammo2List = nullptr;
-    QDateTimeEdit *fromDatePicker = nullptr;
-    QDateTimeEdit *toDatePicker = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QLabel *SizeLabel = nullptr;
-    QLabel *StatusLabel = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QPushButton *Button4 = nullptr;
-    QLabel *NeedSpaceLabel = nullptr;
-    QRadioButton *QLRadioButton1 = nullptr;
-    QRadioButton *QLRadioButton2 = nullptr;
-    QLabel *CopyingLabel = nullptr;
-    QLabel *CopiedLabel = nullptr;
-    QLabel *StepLabels[4] = {};
-    QLabel *StepStates[4] = {};
     QLabel *ErrorLabel = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button3 = nullptr;
-    TQlSmtpMailer *Smtp = nullptr;
-
-    int32_t m_sourceGroup = -1;
-    int32_t m_sourceUnit = -1;
-    QString m_tempDir;
-    QString FirstName;
-    QString LastName;
-    qint64 m_exportSize = 0;
-    bool m_shown = false;
 };
 
 } // namespace Varm

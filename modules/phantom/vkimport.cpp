@@ -6,37 +6,14 @@
 #include "qldataset.h"
 #include "qlexception.h"
 #include "qlnewid.h"
-#include "qltdatetime.h"
-#include "varmeltglobals.h"
-#include "vkdialogsettings.h"
 #include "vkexport.h"
-#include "vknav.h"
 #include "vkrecords.h"
 #include "vktestrecords.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QDateTimeEdit>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHash>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QLocale>
-#include <QMessageBox>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStackedWidget>
-#include <QVBoxLayout>
-
-#include <climits>
-#include <cmath>
+#include <QSet>
 
 namespace Varm {
 
@@ -155,13 +132,7 @@ TVKImportFileInfo VKReadFileHeader(const QString &path)
         info.Message = damagedText();
         return info;
     }
-    info.FileKind = fkContainer;
-    info.FormatNumber = int(head.header.FormatNumber);
-    if (head.hasInfo) {
-        info.FromDate = head.info.FromDate;
-        info.ToDate = head.info.ToDate;
-        info.UnitNames = head.info.Names;
-    }
+    info.TakeContainer(head, fkContainer);
     return info;
 }
 
@@ -214,7 +185,12 @@ TVKImportSource VKLoadImportSource(const QString &dir, int formatNumber, const T
 // ---------------------------------------------------------------------------
 // Merging
 
-TVKImportMerger::TVKImportMerger(const QString &databaseName) : m_databaseName(databaseName) {}
+// A rename the handler answers with a name or date in use leaves the record
+// out: the rename dialogs never accept one.
+TVKImportMerger::TVKImportMerger(const QString &databaseName)
+    : TQlImportMerger(databaseName, TQlRefusedRename::Skip)
+{
+}
 
 namespace {
 
@@ -288,7 +264,7 @@ const QString WeeklyDatesSql = QStringLiteral("select MwID, MwDate from maw wher
 
 TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImportOptions &options)
 {
-    const QString db = m_databaseName;
+    const QString db = DatabaseName();
     TVKImportStats stats;
     TQlWorkTable &units = *source.Units;
     TQlWorkTable &entws = *source.Entws;
@@ -299,14 +275,8 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
 
     if (options.NewGroup && options.NewGroupName.trimmed().isEmpty())
         throw QlException(VKXText(TxtNoGroupName, QStringLiteral("Bitte einen Gruppennamen angeben.")));
-    if (!options.NewGroup) {
-        QlQuery q(db);
-        q.setSql(QStringLiteral("select MgID from mag where MgDeleted=0 and MgID=:g:"));
-        q.setParam(0, options.GroupID);
-        q.open();
-        if (q.isEmpty())
-            throw QlException(QStringLiteral("The target group %1 does not exist.").arg(options.GroupID));
-    }
+    if (!options.NewGroup)
+        RequireTargetGroup(QStringLiteral("select MgID from mag where MgDeleted=0 and MgID=:g:"), options.GroupID);
 
     const RowsByKey nomRows(noms, QStringLiteral("MnFkmaID"));
     const RowsByKey entwRows(entws, QStringLiteral("MeFkmaid"));
@@ -326,16 +296,11 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
         if (planned.contains(u.name)) {
             u.sameAs = planned.value(u.name);
         } else if (live.contains(u.name)) {
-            TVKClashAnswer answer;
-            if (!options.NewGroup && options.MergeUnits)
-                answer.action = TVKClashAnswer::Insert;
-            else if (OnUnitClash)
-                answer = OnUnitClash(u.name, taken);
+            const TVKClashAnswer answer = SettleName(!options.NewGroup && options.MergeUnits, OnUnitClash, u.name, taken);
             if (answer.action == TVKClashAnswer::Insert) {
                 u.targetId = live.value(u.name);
-            } else if (answer.action == TVKClashAnswer::Rename && !answer.Name.trimmed().isEmpty()
-                       && !taken(answer.Name.trimmed())) {
-                u.name = answer.Name.trimmed();
+            } else if (answer.action == TVKClashAnswer::Rename) {
+                u.name = answer.Name;
             } else {
                 ++stats.Skipped;
                 continue;
@@ -356,14 +321,11 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
             const qint64 key = QlMsKey(n.date);
             if (liveNoms.contains(key)) {
                 auto dateTaken = [&](double d) { return liveNoms.contains(QlMsKey(d)) || plannedDates.contains(QlMsKey(d)); };
-                TVKClashAnswer answer;
-                if (!options.NewGroup && options.TakeNoms)
-                    answer.action = TVKClashAnswer::Insert;
-                else if (OnNomClash)
-                    answer = OnNomClash(u.name, n.date, dateTaken);
+                const TVKClashAnswer answer =
+                    SettleDate(!options.NewGroup && options.TakeNoms, OnNomClash, u.name, n.date, dateTaken);
                 if (answer.action == TVKClashAnswer::Insert) {
                     n.targetId = liveNoms.value(key);
-                } else if (answer.action == TVKClashAnswer::Rename && !dateTaken(answer.Date)) {
+                } else if (answer.action == TVKClashAnswer::Rename) {
                     n.date = answer.Date;
                 } else {
                     ++stats.Skipped;
@@ -395,7 +357,7 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
     }
     auto newId = [&](const char *column) { return keys.Next(QString::fromLatin1(column)); };
     const qint64 maximum = 10 * qint64(plan.size());
-    QlDatabase::runExclusive(db, [&] {
+    WriteAll(keys, [&] {
         TVKImportStats written = stats;
         auto groupTable = QlAppendOnlyTable(db, QStringLiteral("mag"));
         auto unitTable = QlAppendOnlyTable(db, QStringLiteral("maanl"));
@@ -507,7 +469,7 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
                     ++written.Noms;
                 }
                 if (OnProgress)
-                    OnProgress(u.name, shortDate(n.date), 10 * qint64(p) + 2, maximum);
+                    OnProgress(u.name, QlShortDate(n.date), 10 * qint64(p) + 2, maximum);
 
                 QHash<qint64, int32_t> dailyDates = madeNow ? QHash<qint64, int32_t>() : liveDates(db, DailyDatesSql, nomId);
                 for (int drow : dailyRows.rowsOf(n.srcId)) {
@@ -525,7 +487,7 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
                     ++written.Dailies;
                 }
                 if (OnProgress)
-                    OnProgress(u.name, shortDate(n.date), 10 * qint64(p) + 5, maximum);
+                    OnProgress(u.name, QlShortDate(n.date), 10 * qint64(p) + 5, maximum);
                 QHash<qint64, int32_t> weeklyDates = madeNow ? QHash<qint64, int32_t>() : liveDates(db, WeeklyDatesSql, nomId);
                 for (int wrow : weeklyRows.rowsOf(n.srcId)) {
                     TVKWeekly weekly;
@@ -542,7 +504,6 @@ TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImpo
             if (OnProgress)
                 OnProgress(u.name, QString(), 10 * qint64(p + 1), maximum);
         }
-        keys.GiveBack();
         stats = written;
     });
     return stats;

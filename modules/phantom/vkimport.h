@@ -2,7 +2,8 @@
 #ifndef QL_VKIMPORT_H
 #define QL_VKIMPORT_H
 
-#include "qlexchange.h"
+#include "qlimport.h"
+#include "qlimportwizard.h"
 
 #include <QDialog>
 #include <QString>
@@ -12,16 +13,7 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QDateTimeEdit;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QStackedWidget;
 
 namespace Varm {
 
@@ -38,16 +30,9 @@ class TVKNav;
 
 enum TVKFileKind { fkNone = 0, fkContainer = 3 };
 
-struct TVKImportFileInfo
-{
-    int FileKind = fkNone;
-    int FormatNumber = 0;
-    double FromDate = 0;
-    double ToDate = 0;
-    QStringList UnitNames;
-    // Why the file cannot be imported; empty when it can.
-    QString Message;
-};
+// Names: the units. Message: why the file cannot be imported; empty when it
+// can.
+using TVKImportFileInfo = TQlImportFileInfo;
 
 // Checks a file as the wizard does before anything is unpacked.
 TVKImportFileInfo VKReadFileHeader(const QString &path);
@@ -71,35 +56,29 @@ TVKImportSource VKLoadImportSource(const QString &dir, int formatNumber, const T
 
 // ---- Merging
 
-struct TVKImportOptions
+struct TVKImportOptions : TQlImportOptions
 {
     bool NewGroup = true;
-    QString NewGroupName;
-    int32_t GroupID = -1;      // the existing group
     // Into an existing group only: a unit of the same name takes the data
-    // without asking; a reference value of the same date is used without
-    // asking (its values are kept).
+    // without asking; with TakeNoms a reference value of the same date is
+    // used without asking (its values are kept).
     bool MergeUnits = false;
-    bool TakeNoms = false;
 };
 
 using TVKClashAnswer = TQlClashAnswer;
 using TVKUnitClash = TQlNameClash;
 using TVKNomClash = TQlDateClash;
 
-struct TVKImportStats
+struct TVKImportStats : TQlImportStats
 {
     int32_t GroupID = -1;   // the target group
-    int Groups = 0;         // created
     int Units = 0;
     int Entws = 0;
-    int Noms = 0;
     int Dailies = 0;
     int Weeklies = 0;
-    int Skipped = 0;        // units and reference values left out
 };
 
-class TVKImportMerger
+class TVKImportMerger : public TQlImportMerger
 {
 public:
     explicit TVKImportMerger(const QString &databaseName);
@@ -114,22 +93,22 @@ public:
 
     // Throws on any failure; the database is then as it was.
     TVKImportStats Run(const TVKImportSource &source, const TVKImportOptions &options);
-
-private:
-    QString m_databaseName;
 };
 
 // ---- Dialogs
 
+// The rename dialogs tell a refused name or date in their ErrorLabel.
 class TVKMammoImportRenameDialog : public TQlNameClashDialog
 {
     Q_OBJECT
 
 public:
     explicit TVKMammoImportRenameDialog(QWidget *parent = nullptr);
-    void OKButtonClick();
 
     QLabel *ErrorLabel = nullptr;
+
+protected:
+    void ShowRefusal() override;
 };
 
 class TVKNomImportRenameDialog : public TQlDateClashDialog
@@ -138,13 +117,15 @@ class TVKNomImportRenameDialog : public TQlDateClashDialog
 
 public:
     explicit TVKNomImportRenameDialog(QWidget *parent = nullptr);
-    void OKButtonClick();
 
     QLabel *ErrorLabel = nullptr;
+
+protected:
+    void ShowRefusal() override;
 };
 
 // The import wizard. Pages: 0 file, 1 unpacking, 2 options, 3 import.
-class TVKImportDialog : public QDialog
+class TVKImportDialog : public TQlImportWizard
 {
     Q_OBJECT
 
@@ -154,68 +135,30 @@ public:
 
     // The main window's navigator (may be null): its group is offered.
     void SetSourceNav(const TVKNav *nav);
-    // A file received by mail: fixed, no browsing.
-    void SetPresetFile(const QString &file) { m_presetFile = file; }
-    // Replaces the rename dialogs (tests answer clashes themselves).
-    void SetClashHandlers(TVKUnitClash unit, TVKNomClash nom);
 
-    void Button1Click();   // Next
-    void Button4Click();   // Browse
-    void RadioButtonClick();
-
-    int PageIndex() const;
-    const TVKImportFileInfo &FileInfo() const { return m_info; }
-    QString TempDir() const { return m_tempDir; }
     const TVKImportStats &Stats() const { return m_stats; }
     QString ErrorText() const;
-    // True once the tables were imported, however the wizard is closed then.
-    bool Imported() const { return m_closing; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    TQlImportFileInfo ReadFileInfo(const QString &path) const override;
+    void ShowFileMessage() override;
+    bool Unpack(const QString &file, const QString &dir) override;
+    void UnpackFailed(const QString &text) override;
+    bool OptionsAccepted() override;
+    bool ImportTables() override;
+    QString FinishText() const override;
+    std::unique_ptr<TQlNameClashDialog> NewNameClashDialog() override;
+    std::unique_ptr<TQlDateClashDialog> NewDateClashDialog() override;
+    void PageEntered(int page, int from) override;
 
 private:
     void buildForm();
-    void FormShow();
-    void ReadFileHeader();
-    void FillHeaderInfo();
-    bool ExtractExpFile();
-    bool ImportTables();
-    void CleanUp();
-    void processMessages(int times);
 
-    QStackedWidget *Notebook1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QPushButton *Button4 = nullptr;
-    QLabel *DateRangeLabel = nullptr;
-    QListWidget *ListBox1 = nullptr;
     QLabel *MessageLabel = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QProgressBar *ProgressBar2 = nullptr;
-    QRadioButton *QLRadioButton1 = nullptr;
-    QRadioButton *QLRadioButton2 = nullptr;
-    QLineEdit *QLEdit1 = nullptr;
-    QComboBox *GroupList = nullptr;
-    QLabel *GroupListLabel = nullptr;
-    QCheckBox *QLCheckBox1 = nullptr;
-    QCheckBox *QLCheckBox2 = nullptr;
     QLabel *MammoLabel = nullptr;
-    QLabel *NomLabel = nullptr;
-    QProgressBar *ProgressBar3 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button3 = nullptr;
 
-    TVKImportFileInfo m_info;
     std::unique_ptr<TVKImportSource> m_source;
     TVKImportStats m_stats;
-    TVKUnitClash m_unitClash;
-    TVKNomClash m_nomClash;
-    QString m_tempDir;
-    QString m_presetFile;
-    int32_t m_sourceGroup = -1;
-    bool m_shown = false;
-    bool m_closing = false;
 };
 
 // The module's import runner (SetImportRunner): the wizard on a file the

@@ -76,16 +76,6 @@ inline QString damagedText()
     return VKXText(TxtDamaged, QStringLiteral("Die Datei ist beschädigt. Kein Import möglich."));
 }
 
-inline QString errorText(const std::exception &e)
-{
-    return QlDescribeException(e);
-}
-
-inline QString shortDate(double day)
-{
-    return QlShortDate(day);
-}
-
 } // namespace VKImportTexts
 
 } // namespace Varm

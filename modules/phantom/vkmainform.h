@@ -176,14 +176,7 @@ private:
     void EditTolerances();
     void ChooseDisplayedFeature();
 
-    struct TNavRow
-    {
-        QLabel *label = nullptr;
-        TVKNavList *list = nullptr;
-        std::array<QToolButton *, 4> move{};
-        QToolButton *menu = nullptr;
-        QToolButton *note = nullptr;
-    };
+    using TNavRow = TQlNavRow<TVKNavList>;
 
     void buildNavigator(QWidget *panel);
     void buildPages();

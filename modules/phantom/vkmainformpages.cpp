@@ -97,30 +97,16 @@ void TVKMainForm::buildNavigator(QWidget *panel)
         const int r = level * 3;
         grid->addWidget(row.label, r, 0, 1, 6);
         grid->addWidget(row.list, r + 1, 0, 1, 6);
-        for (int b = 0; b < 4; ++b) {
-            auto *button = new QToolButton(inner);
-            button->setObjectName(prefix + QStringLiteral("Btn") + QString::fromLatin1(MoveName[b]));
-            button->setText(QString::fromLatin1(MoveArrow[b]));
-            // Held down, Prior and Next repeat as the timed buttons did.
-            button->setAutoRepeat(b == 1 || b == 2);
-            connect(button, &QToolButton::clicked, this, [this, lvl, b] { NavigateClick(lvl, b); });
-            grid->addWidget(button, r + 2, b);
-            row.move[b] = button;
-        }
-        row.menu = new QToolButton(inner);
-        row.menu->setObjectName(prefix + QStringLiteral("BtnMenu"));
-        row.menu->setText(QStringLiteral("…"));
-        connect(row.menu, &QToolButton::clicked, this, [this, lvl] {
-            BuildRecordMenu(lvl);
-            QToolButton *menu = m_rows[lvl].menu;
-            m_navPopup->popup(menu->mapToGlobal(QPoint(16, 8)));
-        });
+        QlMakeNavButtons(
+            inner, prefix, row.move, row.menu, row.note, [this, lvl](int b) { NavigateClick(lvl, b); },
+            [this, lvl] {
+                BuildRecordMenu(lvl);
+                m_navPopup->popup(m_rows[lvl].menu->mapToGlobal(QPoint(16, 8)));
+            },
+            [this, lvl] { Notizbearbeiten(lvl); });
+        for (int b = 0; b < 4; ++b)
+            grid->addWidget(row.move[size_t(b)], r + 2, b);
         grid->addWidget(row.menu, r + 2, 4);
-        row.note = new QToolButton(inner);
-        row.note->setObjectName(prefix + QStringLiteral("BtnNote"));
-        row.note->setText(QStringLiteral("N"));
-        row.note->setVisible(false);
-        connect(row.note, &QToolButton::clicked, this, [this, lvl] { Notizbearbeiten(lvl); });
         grid->addWidget(row.note, r + 2, 5);
     }
     m_artefaktButton = new QPushButton(de("Artefakte"), inner);

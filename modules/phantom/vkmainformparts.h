@@ -7,6 +7,7 @@
 // include it.
 
 #include "qlexception.h"
+#include "qlmodulemainform.h"
 #include "qlmoduleprocs.h"
 #include "varmeltglobals.h"
 #include "vkeditdialogs.h"
@@ -31,8 +32,6 @@ inline const char *const LevelPrefix[5] = {"Grp", "Mammo", "Nom", "Daily", "Week
 inline const char *const ListName[5] = {"GroupList", "MammoList", "NomList", "DailyList", "WeeklyList"};
 inline const char *const LabelText[5] = {"Gruppe", "Mammoanlage", "Bezugswerte", "Tägliche Prüfungen",
                                   "Wöchentliche Prüfungen"};
-inline const char *const MoveName[4] = {"First", "Prior", "Next", "Last"};
-inline const char *const MoveArrow[4] = {"|<", "<", ">", ">|"};
 
 // One entry of a level menu: its text, what it does, and the level whose
 // current record must be valid for it (-1: always). A null text is a
@@ -132,13 +131,7 @@ inline void reportFailure(const QString &where, const QString &message)
 template <typename F>
 inline void guarded(const char *what, F &&f)
 {
-    try {
-        f();
-    } catch (const QlException &e) {
-        reportFailure(QString::fromLatin1(what), e.message());
-    } catch (const std::exception &e) {
-        reportFailure(QString::fromLatin1(what), QString::fromLocal8Bit(e.what()));
-    }
+    QlGuarded(QString::fromLatin1(what), f, reportFailure);
 }
 
 inline QWidget *page(QTabWidget *tabs, const char *name, int tag, const char *german)

@@ -36,7 +36,7 @@ std::vector<TQlNavLevel> levels()
 
 // ---------------------------------------------------------------- creation
 
-TVKNav::TVKNav(const QString &dbName) : TQlNavigator(dbName, levels(), QStringLiteral("manum"))
+TVKNav::TVKNav(const QString &dbName) : QlMammoNavigator(dbName, levels(), QStringLiteral("manum"))
 {
     SetRefreshFollowsOnlyOnChange(true);
     ReadActFeat();
@@ -69,14 +69,7 @@ TVKNav::~TVKNav()
 
 void TVKNav::ReadActFeat()
 {
-    MammoRec()->SetActFeat(0);
-    QlQuery query(dbName());
-    query.setSql(QStringLiteral("select * from maconf where mname=:name:"));
-    query.setParam(0, QStringLiteral("actfeat"));
-    query.open();
-    if (!query.isEmpty())
-        MammoRec()->SetActFeat(query.fieldByName(QStringLiteral("mintval")).asInteger());
-    query.close();
+    ReadActFeatFrom("maconf", "mname", "mintval");
 }
 
 void TVKNav::StoreActFeat(const QString &dbName, int32_t value)
@@ -136,29 +129,12 @@ void TVKNav::SetOnSaveConfirmation(SaveConfirmationHandler handler)
         [this, handler = std::move(handler)](TQlNavigator *) { return TQlSaveConfirm(handler(this)); });
 }
 
-// ---------------------------------------------------------------- saving
-
-bool TVKNav::HasChanged() const
-{
-    return TQlNavigator::HasChanged() || MammoRec()->EntwHasChanged();
-}
-
-void TVKNav::SaveExtra()
-{
-    MammoRec()->SaveEntw();
-}
-
-void TVKNav::UndoExtra()
-{
-    MammoRec()->UndoEntw();
-}
-
 // ---------------------------------------------------------------- new ids and records
 
 int32_t TVKNav::NewID(int level)
 {
     if (level == dlEntw)
-        return NewIDOfColumn(QStringLiteral("nteid"));
+        return NewEntwID();
     if (level != dlMammo)
         return TQlNavigator::NewID(level);
     // Without a processor id the new unit would name a processor row that
@@ -184,45 +160,23 @@ bool TVKNav::NewRecord(int level, bool createEntw)
     return true;
 }
 
-bool TVKNav::AddDated(TVKDataLevel level, double date, int32_t entwId, const TQlPeriod &period)
-{
-    const int32_t parent = Record(LevelDef(level).parentLevel)->ID();
-    if (parent == -1 || !std::isfinite(date))
-        return false;
-    if (CountInPeriod(level, parent, LevelDef(level).orderColumn, period) != 0)
-        return false;
-    if (!NewRecord(level))
-        return false;
-    switch (level) {
-    case dlNom:
-        NomRec()->SetDate(date);
-        break;
-    case dlDaily:
-        DailyRec()->SetDate(date);
-        DailyRec()->SetEntwMasch(entwId);
-        break;
-    default:
-        WeeklyRec()->SetDate(date);
-        break;
-    }
-    Record(level)->SetParentID(parent);
-    SaveData(false);
-    return true;
-}
-
 bool TVKNav::NewNom(double date)
 {
-    return std::isfinite(date) && AddDated(dlNom, date, -1, QlDayPeriod(date));
+    return std::isfinite(date) && AddInPeriod(dlNom, QlDayPeriod(date), [&] { NomRec()->SetDate(date); });
 }
 
 bool TVKNav::NewDaily(double date, int32_t entwId)
 {
-    return std::isfinite(date) && AddDated(dlDaily, date, entwId, QlDayPeriod(date));
+    return std::isfinite(date) && AddInPeriod(dlDaily, QlDayPeriod(date), [&] {
+        DailyRec()->SetDate(date);
+        DailyRec()->SetEntwMasch(entwId);
+    });
 }
 
 bool TVKNav::NewWeekly(double date)
 {
-    return std::isfinite(date) && AddDated(dlWeekly, date, -1, QlWeekPeriod(std::floor(date)));
+    return std::isfinite(date)
+           && AddInPeriod(dlWeekly, QlWeekPeriod(std::floor(date)), [&] { WeeklyRec()->SetDate(date); });
 }
 
 // ---------------------------------------------------------------- lists

@@ -3,6 +3,7 @@
 #define QL_VKNAV_H
 
 #include "qlexception.h"
+#include "mammonav.h"
 #include "qlnavigator.h"
 #include "vkprocs.h"
 #include "vkrecords.h"
@@ -61,7 +62,7 @@ using TVKRecordList = QList<TVKDataRecord *>;
 // shows nothing, and Refresh lets the levels below follow only when the
 // level's record changed. Operations that take a level do nothing for
 // dlYear and dlEntw unless said otherwise.
-class TVKNav : public TQlNavigator
+class TVKNav : public QlMammoNavigator<TVKMammo, dlMammo>
 {
 public:
     using DataChangeHandler = std::function<void(TVKNav *sender, TVKDataLevel level)>;
@@ -97,10 +98,6 @@ public:
     // ---- Events, with the module's types.
     void SetOnDataChange(DataChangeHandler handler);
     void SetOnSaveConfirmation(SaveConfirmationHandler handler);
-
-    // True when a current record (with a row) or a processor of the current
-    // unit holds an unsaved change.
-    bool HasChanged() const override;
 
     // ---- Creating and deleting.
     // dlEntw draws from the processor counter "nteid"; a unit's id comes
@@ -165,13 +162,7 @@ public:
     // index). Empty for dlYear and dlEntw.
     QStringList RangePlan(int level) const;
 
-protected:
-    void SaveExtra() override;
-    void UndoExtra() override;
-
 private:
-    bool AddDated(TVKDataLevel level, double date, int32_t entwId, const TQlPeriod &period);
-
     TVKTols m_tols;
     TQlConfList m_featureDefs;
     // The processor id drawn together with the last unit id.

@@ -30,11 +30,6 @@ constexpr int TolD21 = 12;
 // Every test of the month's last day up to its last millisecond.
 constexpr double OneMs = 1.0 / 86400000.0;
 
-int pix(const QlMetCanvas &canvas, double mm)
-{
-    return std::max(1, int(std::lround(canvas.xToPix(mm))));
-}
-
 QString oneDecimal(double value)
 {
     return QLocale().toString(value, 'f', 1);
@@ -469,51 +464,19 @@ void TVKDailyPrintout::DrawArtefactPage(QlMetCanvas &canvas)
 void TVKDailyPrintout::DrawChart(QlMetCanvas &canvas, int index, double top, double bottom)
 {
     TDateChart &chart = *m_charts[size_t(index)];
-    const QRectF dev = canvas.ToDevice(0, top, canvas.XSize() - 25, bottom);
-    chart.SetBounds({int(std::lround(dev.left())), int(std::lround(dev.top())), int(std::lround(dev.right())),
-                     int(std::lround(dev.bottom()))});
-    chart.SetBorder({int(std::lround(canvas.xToPix(25 - m_d / 2))), 0, 0, 0});
-    chart.SetXStep(canvas.xToPix(m_d));
-    chart.SetXStartValue(0);
-    chart.SetDataPointSize(std::max(1, int(std::lround(canvas.yToPix(0.45)))));
-    chart.SetAxisPen(TChartLine(Qt::black, pix(canvas, 0.25)));
-    const QColor target = ColouredCharts ? QColor(0, 128, 0) : QColor(Qt::black);
-    const QColor limit = ColouredCharts ? QColor(Qt::red) : QColor(Qt::black);
-    chart.SetGridPen(TChartLine(Qt::gray, pix(canvas, 0.15)));
-    chart.SetTargetPen(TChartLine(target, pix(canvas, 0.15)));
-    chart.SetLimitPen(TChartLine(limit, pix(canvas, 0.15)));
-    QFont font = QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400);
-    chart.SetFont(font);
     chart.SetDrawXDescription(false);
-    if (TChartGraph *graph = chart.Graph(0))
-        graph->SetGraphPen(TChartLine(ColouredCharts ? QColor(Qt::blue) : QColor(Qt::black), pix(canvas, 0.25)));
-    chart.RecalcLimits();
-    chart.Print(canvas.Target());
+    VKPrintChart(chart, canvas, {double(canvas.XSize() - 25), top, bottom, 25 - m_d / 2, 0, m_d}, ColouredCharts);
 }
 
 // ---------------------------------------------------------------------------
 // TVKPrintDailyForm
 
-TVKPrintDailyForm::TVKPrintDailyForm(QWidget *owner)
-    : TVKPrintForm(owner), m_printout(std::make_unique<TVKDailyPrintout>())
+TVKPrintDailyForm::TVKPrintDailyForm(QWidget *owner) : TVKReportForm(QPageLayout::Landscape, owner)
 {
     setObjectName(QStringLiteral("VKPrintDailyForm"));
     setProperty("tag", 211);
     setWindowTitle(QStringLiteral("Druckvorschau - Tägliche Überprüfung"));
-    QPrinter &printer = Preview()->Printer();
-    m_savedOrientation = int(printer.pageLayout().orientation());
-    printer.setPageOrientation(QPageLayout::Landscape);
     Preview()->PrinterChanged(false);
-}
-
-TVKPrintDailyForm::~TVKPrintDailyForm()
-{
-    Preview()->Printer().setPageOrientation(QPageLayout::Orientation(m_savedOrientation));
-}
-
-void TVKPrintDailyForm::Prepare()
-{
-    m_printout->GenerateMList();
 }
 
 int TVKPrintDailyForm::CalcPageCount()
@@ -521,29 +484,18 @@ int TVKPrintDailyForm::CalcPageCount()
     return m_printout->PageCount();
 }
 
-void TVKPrintDailyForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
-{
-    if (printing)
-        PageProgress(pageNo, Preview()->PageCount());
-    m_printout->PrintPage(canvas, pageNo);
-}
-
 void VKPrintDaily(QWidget *owner, TVKNav *nav)
 {
-    TVKOptPrnDailyDialog dialog(owner);
-    dialog.SourceNav = nav;
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    TVKPrintDailyForm form(owner);
-    TVKDailyPrintout &p = form.Printout();
-    p.GroupID = dialog.GroupList->ID();
-    p.Mammo1ID = dialog.Mammo1List->ID();
-    p.Mammo2ID = dialog.Mammo2List->ID();
-    p.Month = dialog.Month->date();
-    p.ArtefactPage = dialog.QLCheckBox1->isChecked();
-    p.ChartPages = dialog.QLCheckBox3->isChecked();
-    p.ColouredCharts = dialog.QLCheckBox2->isChecked();
-    form.exec();
+    const auto fill = [](const TVKOptPrnDailyDialog &dialog, TVKDailyPrintout &p) {
+        p.GroupID = dialog.GroupList->ID();
+        p.Mammo1ID = dialog.Mammo1List->ID();
+        p.Mammo2ID = dialog.Mammo2List->ID();
+        p.Month = dialog.Month->date();
+        p.ArtefactPage = dialog.QLCheckBox1->isChecked();
+        p.ChartPages = dialog.QLCheckBox3->isChecked();
+        p.ColouredCharts = dialog.QLCheckBox2->isChecked();
+    };
+    VKRunPrint<TVKOptPrnDailyDialog, TVKPrintDailyForm>(owner, nav, fill);
 }
 
 } // namespace Varm

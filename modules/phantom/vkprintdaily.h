@@ -106,24 +106,15 @@ private:
 };
 
 // "Druckvorschau - Tägliche Überprüfung", landscape.
-class TVKPrintDailyForm : public TVKPrintForm
+class TVKPrintDailyForm : public TVKReportForm<TVKDailyPrintout>
 {
     Q_OBJECT
 
 public:
     explicit TVKPrintDailyForm(QWidget *owner = nullptr);
-    ~TVKPrintDailyForm() override;
-
-    TVKDailyPrintout &Printout() { return *m_printout; }
 
 protected:
-    void Prepare() override;
     int CalcPageCount() override;
-    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
-
-private:
-    std::unique_ptr<TVKDailyPrintout> m_printout;
-    int m_savedOrientation;
 };
 
 // The main window's print command: the options dialog on nav, then the

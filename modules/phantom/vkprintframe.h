@@ -2,6 +2,7 @@
 #ifndef QL_VKPRINTFRAME_H
 #define QL_VKPRINTFRAME_H
 
+#include "printpreview.h"
 #include "qlprintframe.h"
 
 #include <QDate>
@@ -16,6 +17,7 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class TDateChart;
 class QGridLayout;
 class QVBoxLayout;
 
@@ -50,6 +52,62 @@ public:
     // The strip every report form of the module embeds.
     TVKPrintFrame *VKPrintFrame1() const;
 };
+
+// The form of one of the module's sheets around its printout P: the printer
+// turned for the sheet, P's list built before the first count, P's pages
+// drawn with the progress window following while printing. How the pages
+// are counted is each sheet's own.
+template <class P>
+class TVKReportForm : public TVKPrintForm
+{
+public:
+    P &Printout() { return *m_printout; }
+
+protected:
+    TVKReportForm(QPageLayout::Orientation orientation, QWidget *owner)
+        : TVKPrintForm(owner), m_printout(std::make_unique<P>())
+    {
+        // The sheet's own form lays the preview out again once it can count
+        // its pages.
+        SetReportOrientation(orientation);
+    }
+    void Prepare() override { m_printout->GenerateMList(); }
+    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override
+    {
+        if (printing)
+            PageProgress(pageNo, Preview()->PageCount());
+        m_printout->PrintPage(canvas, pageNo);
+    }
+
+    std::unique_ptr<P> m_printout;
+};
+
+// A print command of the main window: the options dialog Dialog on nav,
+// then, after "Drucken", the sheet's preview Form with its printout filled
+// from the dialog by fill(dialog, printout). Both modal; nothing happens on
+// "Abbruch".
+template <class Dialog, class Form, class Fill>
+void VKRunPrint(QWidget *owner, TVKNav *nav, Fill fill)
+{
+    Dialog dialog(owner);
+    dialog.SourceNav = nav;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Form form(owner);
+    fill(dialog, form.Printout());
+    form.exec();
+}
+
+// Where a chart of a sheet goes, in millimetres of the canvas: from the left
+// edge to right and from top to bottom, the first day's column centred on
+// leftBorder, a day's column xStep wide, topBorder left free above it.
+struct TVKChartPlace
+{
+    double right, top, bottom, leftBorder, topBorder, xStep;
+};
+// Places the chart, gives it the sheets' pens and font (all black on a
+// sheet without colour) and prints it on the canvas.
+void VKPrintChart(TDateChart &chart, QlMetCanvas &canvas, const TVKChartPlace &place, bool coloured);
 
 // A list that only shows the record a range starts or ends at: one entry,
 // the record's display name, its id in ID(). Disabled for its whole life.

@@ -203,22 +203,13 @@ void TVKNotesPrintout::PrintPage(QlMetCanvas &canvas, int pageNo)
 // ---------------------------------------------------------------------------
 // TVKPrintNotesForm
 
-TVKPrintNotesForm::TVKPrintNotesForm(QWidget *owner)
-    : TVKPrintForm(owner), m_printout(std::make_unique<TVKNotesPrintout>())
+TVKPrintNotesForm::TVKPrintNotesForm(QWidget *owner) : TVKReportForm(QPageLayout::Portrait, owner)
 {
     setObjectName(QStringLiteral("VKPrintNotesForm"));
     setProperty("tag", 478);
     setWindowTitle(QStringLiteral("Druckvorschau - Notizen"));
     resize(834, 564);
-    QPrinter &printer = Preview()->Printer();
-    m_savedOrientation = int(printer.pageLayout().orientation());
-    printer.setPageOrientation(QPageLayout::Portrait);
     Preview()->PrinterChanged(false);
-}
-
-TVKPrintNotesForm::~TVKPrintNotesForm()
-{
-    Preview()->Printer().setPageOrientation(QPageLayout::Orientation(m_savedOrientation));
 }
 
 void TVKPrintNotesForm::Prepare()
@@ -250,27 +241,16 @@ int TVKPrintNotesForm::CalcPageCount()
     return m_printout->CalcPageCount(canvas);
 }
 
-void TVKPrintNotesForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
-{
-    if (printing)
-        PageProgress(pageNo, Preview()->PageCount());
-    m_printout->PrintPage(canvas, pageNo);
-}
-
 void VKPrintNotes(QWidget *owner, TVKNav *nav)
 {
-    TVKOptPrnNotesDialog dialog(owner);
-    dialog.SourceNav = nav;
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    TVKPrintNotesForm form(owner);
-    TVKNotesPrintout &p = form.Printout();
-    p.GroupID = dialog.GroupList->ID();
-    p.FromMammoID = dialog.Mammo1List->ID();
-    p.ToMammoID = dialog.Mammo2List->ID();
-    p.FromDate = dialog.fromDatePicker->date();
-    p.ToDate = dialog.toDatePicker->date();
-    form.exec();
+    const auto fill = [](const TVKOptPrnNotesDialog &dialog, TVKNotesPrintout &p) {
+        p.GroupID = dialog.GroupList->ID();
+        p.FromMammoID = dialog.Mammo1List->ID();
+        p.ToMammoID = dialog.Mammo2List->ID();
+        p.FromDate = dialog.fromDatePicker->date();
+        p.ToDate = dialog.toDatePicker->date();
+    };
+    VKRunPrint<TVKOptPrnNotesDialog, TVKPrintNotesForm>(owner, nav, fill);
 }
 
 } // namespace Varm

@@ -81,24 +81,17 @@ private:
 };
 
 // "Druckvorschau - Notizen".
-class TVKPrintNotesForm : public TVKPrintForm
+class TVKPrintNotesForm : public TVKReportForm<TVKNotesPrintout>
 {
     Q_OBJECT
 
 public:
     explicit TVKPrintNotesForm(QWidget *owner = nullptr);
-    ~TVKPrintNotesForm() override;
-
-    TVKNotesPrintout &Printout() { return *m_printout; }
 
 protected:
+    // The notes' own list, under the hourglass.
     void Prepare() override;
     int CalcPageCount() override;
-    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
-
-private:
-    std::unique_ptr<TVKNotesPrintout> m_printout;
-    int m_savedOrientation;
 };
 
 // The main window's notes command: options dialog, then preview.

@@ -24,11 +24,6 @@ constexpr int TolODRef = 1;
 constexpr int TolBildKontrast = 16;
 constexpr double OneMs = 1.0 / 86400000.0;
 
-int pix(const QlMetCanvas &canvas, double mm)
-{
-    return std::max(1, int(std::lround(canvas.xToPix(mm))));
-}
-
 QString intText(int value)
 {
     return value < 0 ? QString() : QString::number(value);
@@ -345,48 +340,19 @@ void TVKWeeklyPrintout::DrawPage(QlMetCanvas &canvas, const TVKMammo &unit)
 void TVKWeeklyPrintout::DrawChart(QlMetCanvas &canvas, int index, double top, double bottom, double k, double c,
                                   double topBorder)
 {
-    TDateChart &chart = *m_charts[size_t(index)];
-    const QRectF dev = canvas.ToDevice(0, top, canvas.XSize(), bottom);
-    chart.SetBounds({int(std::lround(dev.left())), int(std::lround(dev.top())), int(std::lround(dev.right())),
-                     int(std::lround(dev.bottom()))});
-    chart.SetBorder({int(std::lround(canvas.xToPix(k - c / 2))), int(std::lround(canvas.yToPix(topBorder))), 0, 0});
-    chart.SetXStep(canvas.xToPix(c));
-    chart.SetXStartValue(0);
-    chart.SetDataPointSize(std::max(1, int(std::lround(canvas.yToPix(0.45)))));
-    chart.SetAxisPen(TChartLine(Qt::black, pix(canvas, 0.25)));
-    chart.SetGridPen(TChartLine(Qt::gray, pix(canvas, 0.15)));
-    chart.SetTargetPen(TChartLine(ColouredCharts ? QColor(0, 128, 0) : QColor(Qt::black), pix(canvas, 0.15)));
-    chart.SetLimitPen(TChartLine(ColouredCharts ? QColor(Qt::red) : QColor(Qt::black), pix(canvas, 0.15)));
-    chart.SetFont(QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400));
-    if (TChartGraph *graph = chart.Graph(0))
-        graph->SetGraphPen(TChartLine(ColouredCharts ? QColor(Qt::blue) : QColor(Qt::black), pix(canvas, 0.25)));
-    chart.RecalcLimits();
-    chart.Print(canvas.Target());
+    VKPrintChart(*m_charts[size_t(index)], canvas, {double(canvas.XSize()), top, bottom, k - c / 2, topBorder, c},
+                 ColouredCharts);
 }
 
 // ---------------------------------------------------------------------------
 // TVKPrintWeeklyForm
 
-TVKPrintWeeklyForm::TVKPrintWeeklyForm(QWidget *owner)
-    : TVKPrintForm(owner), m_printout(std::make_unique<TVKWeeklyPrintout>())
+TVKPrintWeeklyForm::TVKPrintWeeklyForm(QWidget *owner) : TVKReportForm(QPageLayout::Portrait, owner)
 {
     setObjectName(QStringLiteral("VKPrintWeeklyForm"));
     setProperty("tag", 212);
     setWindowTitle(QStringLiteral("Druckvorschau - Wöchentliche Überprüfung"));
-    QPrinter &printer = Preview()->Printer();
-    m_savedOrientation = int(printer.pageLayout().orientation());
-    printer.setPageOrientation(QPageLayout::Portrait);
     Preview()->PrinterChanged(false);
-}
-
-TVKPrintWeeklyForm::~TVKPrintWeeklyForm()
-{
-    Preview()->Printer().setPageOrientation(QPageLayout::Orientation(m_savedOrientation));
-}
-
-void TVKPrintWeeklyForm::Prepare()
-{
-    m_printout->GenerateMList();
 }
 
 int TVKPrintWeeklyForm::CalcPageCount()
@@ -394,28 +360,17 @@ int TVKPrintWeeklyForm::CalcPageCount()
     return m_printout->CalcPageCount();
 }
 
-void TVKPrintWeeklyForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
-{
-    if (printing)
-        PageProgress(pageNo, Preview()->PageCount());
-    m_printout->PrintPage(canvas, pageNo);
-}
-
 void VKPrintWeekly(QWidget *owner, TVKNav *nav)
 {
-    TVKOptPrnWeeklyDialog dialog(owner);
-    dialog.SourceNav = nav;
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    TVKPrintWeeklyForm form(owner);
-    TVKWeeklyPrintout &p = form.Printout();
-    p.GroupID = dialog.GroupList->ID();
-    p.Mammo1ID = dialog.Mammo1List->ID();
-    p.Mammo2ID = dialog.Mammo2List->ID();
-    p.FromDate = dialog.fromDatePicker->date();
-    p.ToDate = dialog.toDatePicker->date();
-    p.ColouredCharts = dialog.QLCheckBox2 && dialog.QLCheckBox2->isChecked();
-    form.exec();
+    const auto fill = [](const TVKOptPrnWeeklyDialog &dialog, TVKWeeklyPrintout &p) {
+        p.GroupID = dialog.GroupList->ID();
+        p.Mammo1ID = dialog.Mammo1List->ID();
+        p.Mammo2ID = dialog.Mammo2List->ID();
+        p.FromDate = dialog.fromDatePicker->date();
+        p.ToDate = dialog.toDatePicker->date();
+        p.ColouredCharts = dialog.QLCheckBox2 && dialog.QLCheckBox2->isChecked();
+    };
+    VKRunPrint<TVKOptPrnWeeklyDialog, TVKPrintWeeklyForm>(owner, nav, fill);
 }
 
 } // namespace Varm

@@ -91,24 +91,15 @@ private:
 };
 
 // "Druckvorschau - Wöchentliche Überprüfung", portrait.
-class TVKPrintWeeklyForm : public TVKPrintForm
+class TVKPrintWeeklyForm : public TVKReportForm<TVKWeeklyPrintout>
 {
     Q_OBJECT
 
 public:
     explicit TVKPrintWeeklyForm(QWidget *owner = nullptr);
-    ~TVKPrintWeeklyForm() override;
-
-    TVKWeeklyPrintout &Printout() { return *m_printout; }
 
 protected:
-    void Prepare() override;
     int CalcPageCount() override;
-    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
-
-private:
-    std::unique_ptr<TVKWeeklyPrintout> m_printout;
-    int m_savedOrientation;
 };
 
 // The main window's weekly print command: options dialog, then preview.

@@ -4,6 +4,7 @@
 #include "qldataset.h"
 #include "qldecimal.h"
 #include "qlmodulelangcache.h"
+#include "qlmoduletexts.h"
 #include "qlconfigstore.h"
 #include "qldensitytext.h"
 #include "varmeltglobals.h"
@@ -32,20 +33,7 @@ void SetRepairState()
     QlSetRepairState();
 }
 
-QString GetLText(int32_t id)
-{
-    return LC ? LC->GetText(id) : QlLangText::missingText(id);
-}
-
-QString GetLSubText(int32_t id, const QString &sub)
-{
-    return QlSubText(GetLText(id), sub);
-}
-
-QString GetL2SubText(int32_t id, const QString &sub1, const QString &sub2)
-{
-    return QlSub2Text(GetLText(id), sub1, sub2);
-}
+QL_DEFINE_MODULE_TEXTS();
 
 QString GetText(const QString &key)
 {

@@ -90,157 +90,24 @@ void TVKGroup::WriteFields(QlDataSet &dataSet)
 
 // ---- TVKEntw
 
-void TVKEntw::ClearFields()
-{
-    m_name.clear();
-    m_filmType.clear();
-    m_densitometer.clear();
-    m_fixer.clear();
-    m_manufacturer.clear();
-    m_regDev.clear();
-    m_devTime.clear();
-    m_machine.clear();
-    m_developer.clear();
-    m_sensitometer.clear();
-    m_regFix.clear();
-    m_location.clear();
-    m_filmKind = -1;
-    m_actFeat = 0;
-    m_actFeatCount = 0;
-    m_date = 1.0;
-    m_fvConfId = -1;
-    m_fvConfName.clear();
-}
+namespace {
 
-void TVKEntw::ReadSetUp(QlDataSet &dataSet, bool withLink)
-{
-    ReadWith(dataSet, [&] {
-        ReadKeys(dataSet, QStringLiteral("MeID"), QStringLiteral("MeFkmaid"));
-        m_name = dataSet.fieldByName(QStringLiteral("MeName")).asString();
-        ReadNote(dataSet, QStringLiteral("MeNote"));
-        m_date = dataSet.fieldByName(QStringLiteral("MeDate")).asTDateTime();
-        m_filmKind = dataSet.fieldByName(QStringLiteral("MeFilmkind")).asInteger();
-        auto text = [&](const char *column) { return dataSet.fieldByName(QString::fromLatin1(column)).asString(); };
-        m_filmType = text("MeFilmType");
-        m_manufacturer = text("MeManufacturer");
-        m_developer = text("MeDeveloper");
-        m_fixer = text("MeFixer");
-        m_machine = text("MeMachine");
-        m_location = text("MeLocation");
-        m_devTime = text("MeDevTime");
-        m_regDev = text("MeRegDev");
-        m_regFix = text("MeRegFix");
-        m_densitometer = text("MeDensitometer");
-        m_sensitometer = text("MeSensitometer");
-        if (withLink) {
-            const QlField link = dataSet.fieldByName(QStringLiteral("MeFVConfID"));
-            if (link.isNull()) {
-                m_fvConfId = -1;
-                m_fvConfName = QStringLiteral("-");
-            } else {
-                m_fvConfId = link.asInteger();
-                m_fvConfName = GetFVConfName(m_fvConfId);
-            }
-        }
-        m_actFeatCount = VKBitCount(m_actFeat);
-    });
-}
+const QlMammoProcessorBinding entwBinding{
+    QStringLiteral("maem.db"), QStringLiteral("Me"), QStringLiteral("MeFkmaid"), QlExportLink::Keep,
+    /*storeGoneRowAgain=*/true, /*clearWithoutRow=*/true, &GetFVConfName, [] { return FVLoaded; }};
 
-void TVKEntw::ReadFields(QlDataSet &dataSet)
-{
-    ReadSetUp(dataSet, true);
-}
+} // namespace
 
-void TVKEntw::ReadExpFields(QlDataSet &dataSet)
-{
-    ReadSetUp(dataSet, false);
-}
-
-void TVKEntw::WriteFields(QlDataSet &dataSet)
-{
-    TVKDataRecord::WriteFields(dataSet);
-    if (!IsEditing(dataSet))
-        return;
-    auto field = [&](const char *column) { return dataSet.fieldByName(QString::fromLatin1(column)); };
-    field("MeDeleted").setAsInteger(0);
-    field("MeID").setAsInteger(m_id);
-    field("MeFkmaid").setAsInteger(m_parentId);
-    field("MeName").setAsString(m_name);
-    field("MeDate").setAsTDateTime(m_date);
-    field("MeFilmkind").setAsInteger(m_filmKind);
-    field("MeFilmType").setAsString(m_filmType);
-    field("MeManufacturer").setAsString(m_manufacturer);
-    field("MeDeveloper").setAsString(m_developer);
-    field("MeFixer").setAsString(m_fixer);
-    field("MeMachine").setAsString(m_machine);
-    field("MeLocation").setAsString(m_location);
-    field("MeDevTime").setAsString(m_devTime);
-    field("MeRegDev").setAsString(m_regDev);
-    field("MeRegFix").setAsString(m_regFix);
-    field("MeDensitometer").setAsString(m_densitometer);
-    field("MeSensitometer").setAsString(m_sensitometer);
-    if (m_fvConfId == -1)
-        field("MeFVConfID").clear();
-    else
-        field("MeFVConfID").setAsInteger(m_fvConfId);
-    WriteNote(dataSet, QStringLiteral("MeNote"));
-}
-
-void TVKEntw::SetActFeat(int32_t value)
-{
-    m_actFeat = value;
-    m_actFeatCount = VKBitCount(value);
-    InvalidateRecord();
-}
-
-void TVKEntw::SetFVConfID(int32_t value)
-{
-    if (!FVLoaded)
-        return;
-    m_fvConfId = value;
-    m_fvConfName = GetFVConfName(value);
-    InvalidateRecord();
-}
+TVKEntw::TVKEntw() : QlMammoProcessor(entwBinding) {}
 
 void TVKEntw::SaveChanges()
 {
-    if (!m_isNew && !m_hasChanged)
-        return;
-    QlTable table(Quil3, QStringLiteral("maem.db"));
-    table.open();
-    // A changed processor whose row has gone is inserted again rather than
-    // written over whichever row happens to be current.
-    if (!m_isNew && table.findKey({m_id})) {
-        table.edit();
-    } else {
-        table.insert();
-        table.fieldByName(QStringLiteral("MeID")).setAsInteger(m_id);
-    }
-    WriteFields(table);
-    try {
-        table.post();
-    } catch (...) {
-        table.cancel();
-        m_hasChanged = true;
-        throw;
-    }
-    table.close();
+    SaveRow(Quil3);
 }
 
 void TVKEntw::UndoChanges()
 {
-    if (!m_isNew && !m_hasChanged)
-        return;
-    QlTable table(Quil3, QStringLiteral("maem.db"));
-    table.open();
-    if (table.findKey({m_id})) {
-        ReadFields(table);
-    } else {
-        // Reading the current row instead would give this record another
-        // processor's values under its own key.
-        ClearRecord();
-    }
-    table.close();
+    UndoRow(Quil3);
 }
 
 // ---- TVKMammo
@@ -250,7 +117,7 @@ std::function<void(const QString &)> TVKMammo::ShowReadError = [](const QString 
         QlHostApp::MdMessageDlgEx(message.toUtf8().constData(), mtError, mbSet(mbOK), 0);
 };
 
-TVKMammo::TVKMammo()
+TVKMammo::TVKMammo() : QlMammoUnitSetUp(this, QStringLiteral("Ma"))
 {
     ClearFields();
 }
@@ -260,25 +127,7 @@ TVKMammo::~TVKMammo() = default;
 void TVKMammo::ClearFields()
 {
     ClearEMList();
-    m_name.clear();
-    m_betreiber.clear();
-    m_belKorr.clear();
-    m_hersteller.clear();
-    m_sn.clear();
-    m_kv.clear();
-    m_modell.clear();
-    m_pruefkoerper.clear();
-    m_aSysFolie.clear();
-    m_aSysKassette.clear();
-    m_aSysFilm.clear();
-    m_stdEntw = -1;
-    m_aufnahmeSys = 0;
-    m_taeglich = 0;
-    m_aec = 0;
-    m_korrVon = VKNoFloat;
-    m_korrBis = VKNoFloat;
-    m_korrODVon = -1;
-    m_korrODBis = -1;
+    ClearUnitSetUp();
     m_ref21.Clear();
     m_ref10.Clear();
     m_korrAnlage.fill(VKNoKorr);
@@ -311,29 +160,12 @@ void TVKMammo::ReadColumns(QlDataSet &dataSet)
     ClearEMList();
     const bool readKeysAndList = !m_noIdRead;
     ReadKeys(dataSet, QStringLiteral("MaID"), QStringLiteral("MaFkmgID"));
-    m_name = dataSet.fieldByName(QStringLiteral("MaName")).asString();
+    ReadUnitName(dataSet);
     ReadNote(dataSet, QStringLiteral("MaNote"));
     if (m_displayOnly)
         return;
     auto field = [&](const char *column) { return dataSet.fieldByName(QString::fromLatin1(column)); };
-    m_stdEntw = field("MaStdEntw").asInteger();
-    m_aufnahmeSys = field("MaAufnahmeSys").asInteger();
-    m_taeglich = field("MaTaeglich").asInteger();
-    m_aec = field("MaAEC").asInteger();
-    m_betreiber = field("MaBetreiber").asString();
-    m_belKorr = field("MaBelKorr").asString();
-    m_hersteller = field("MaHersteller").asString();
-    m_sn = field("MaSN").asString();
-    m_kv = field("MaKV").asString();
-    m_modell = field("MaModell").asString();
-    m_pruefkoerper = field("MaPruefkoerper").asString();
-    m_aSysFolie = field("MaASysFolie").asString();
-    m_aSysKassette = field("MaASysKassette").asString();
-    m_aSysFilm = field("MaASysFilm").asString();
-    m_korrVon = field("MaKorrVon").asFloat();
-    m_korrBis = field("MaKorrBis").asFloat();
-    m_korrODVon = field("MaKorrODVon").asInteger();
-    m_korrODBis = field("MaKorrODBis").asInteger();
+    ReadUnitSetUp(dataSet);
     m_ref21.Clear();
     m_ref10.Clear();
     m_ref21.ReadSteps(field("MaRef21"));
@@ -352,11 +184,11 @@ void TVKMammo::ReadFields(QlDataSet &dataSet)
 void TVKMammo::read_expv4_Fields(QlDataSet &dataSet)
 {
     ReadFields(dataSet);
-    if (m_korrVon >= -30000 && m_korrBis >= -30000) {
+    if (KorrVon() >= -30000 && KorrBis() >= -30000) {
         m_korrRelOD[4] = 0;
         for (int k = 1; k <= 4; ++k) {
-            m_korrRelOD[4 - k] = int16_t(std::nearbyint(-(m_korrODVon * k / 4.0)));
-            m_korrRelOD[4 + k] = int16_t(std::nearbyint(m_korrODBis * k / 4.0));
+            m_korrRelOD[4 - k] = int16_t(std::nearbyint(-(KorrODVon() * k / 4.0)));
+            m_korrRelOD[4 + k] = int16_t(std::nearbyint(KorrODBis() * k / 4.0));
         }
     } else {
         m_korrRelOD.fill(VKNoKorr);
@@ -373,27 +205,9 @@ void TVKMammo::WriteFields(QlDataSet &dataSet)
     field("MaDeleted").setAsInteger(0);
     field("MaID").setAsInteger(m_id);
     field("MaFkmgID").setAsInteger(m_parentId);
-    field("MaName").setAsString(m_name);
-    field("MaStdEntw").setAsInteger(m_stdEntw);
-    field("MaAufnahmeSys").setAsInteger(m_aufnahmeSys);
-    field("MaTaeglich").setAsInteger(m_taeglich);
-    field("MaAEC").setAsInteger(m_aec);
-    field("MaBetreiber").setAsString(m_betreiber);
-    field("MaBelKorr").setAsString(m_belKorr);
-    field("MaHersteller").setAsString(m_hersteller);
-    field("MaSN").setAsString(m_sn);
-    field("MaKV").setAsString(m_kv);
-    field("MaModell").setAsString(m_modell);
-    field("MaPruefkoerper").setAsString(m_pruefkoerper);
+    WriteUnitSetUp(dataSet);
     m_ref21.WriteSteps(field("MaRef21"));
     m_ref10.WriteSteps(field("MaRef10"));
-    field("MaASysFolie").setAsString(m_aSysFolie);
-    field("MaASysKassette").setAsString(m_aSysKassette);
-    field("MaASysFilm").setAsString(m_aSysFilm);
-    field("MaKorrVon").setAsFloat(m_korrVon);
-    field("MaKorrBis").setAsFloat(m_korrBis);
-    field("MaKorrODVon").setAsInteger(m_korrODVon);
-    field("MaKorrODBis").setAsInteger(m_korrODBis);
     WriteNote(dataSet, QStringLiteral("MaNote"));
     field("MaKorrAnlage").setAsBytes(korrBytes(m_korrAnlage));
     field("MaKorrRelOD").setAsBytes(korrBytes(m_korrRelOD));
@@ -407,27 +221,9 @@ void TVKMammo::Assign(const TQlDataRecord &other)
     m_id = source->m_id;
     m_parentId = source->m_parentId;
     m_note = source->m_note;
-    m_name = source->m_name;
-    m_stdEntw = source->m_stdEntw;
-    m_aufnahmeSys = source->m_aufnahmeSys;
-    m_taeglich = source->m_taeglich;
-    m_aec = source->m_aec;
-    m_betreiber = source->m_betreiber;
-    m_belKorr = source->m_belKorr;
-    m_hersteller = source->m_hersteller;
-    m_sn = source->m_sn;
-    m_kv = source->m_kv;
-    m_modell = source->m_modell;
-    m_pruefkoerper = source->m_pruefkoerper;
-    m_aSysFolie = source->m_aSysFolie;
-    m_aSysKassette = source->m_aSysKassette;
-    m_aSysFilm = source->m_aSysFilm;
+    AssignUnitSetUp(*source);
     m_tols.Assign(source->m_tols);
     m_actFeat = source->m_actFeat;
-    m_korrVon = source->m_korrVon;
-    m_korrBis = source->m_korrBis;
-    m_korrODVon = source->m_korrODVon;
-    m_korrODBis = source->m_korrODBis;
     m_ref21.TVKSteps::Assign(source->m_ref21);
     m_ref10.TVKAlSteps::Assign(source->m_ref10);
     m_korrAnlage = source->m_korrAnlage;
@@ -466,93 +262,16 @@ void TVKMammo::SetKorrRelOD(int step, int value)
 
 int TVKMammo::GetKorrVorschlag(int odDiff) const
 {
-    auto isSet = [&](int k) { return m_korrRelOD[k] > -32000; };
-    int lo = 4;
-    for (int k = 0; k <= 4; ++k) {
-        if (isSet(k)) {
-            lo = k;
-            break;
-        }
-    }
-    int hi = 4;
-    for (int k = 8; k >= 4; --k) {
-        if (isSet(k)) {
-            hi = k;
-            break;
-        }
-    }
-    if (hi == lo)
-        return VKNoKorr;
-    for (int k = lo; k < hi; ++k) {
-        if (m_korrRelOD[k] >= m_korrRelOD[k + 1])
-            return VKNoKorr;
-    }
-    if (odDiff < m_korrRelOD[lo])
-        return lo - 4;
-    if (odDiff > m_korrRelOD[hi])
-        return hi - 4;
-    int best = lo;
-    for (int k = lo + 1; k <= hi; ++k) {
-        if (std::abs(m_korrRelOD[k] - odDiff) < std::abs(m_korrRelOD[best] - odDiff))
-            best = k;
-    }
-    return best - 4;
+    return QlKorrVorschlag(m_korrRelOD.data(), odDiff);
 }
 
 void TVKMammo::ReadEMList()
 {
-    ClearEMList();
     QlQuery query(Quil3);
     query.setSql(QStringLiteral("select * from maem where medeleted=0 and mefkmaid=:maid: order by MeName"));
     query.setParam(0, m_id);
     query.open();
-    for (query.first(); !query.eof(); query.next()) {
-        auto entw = std::make_unique<TVKEntw>();
-        entw->ReadFields(query);
-        m_emList.push_back(std::move(entw));
-    }
-}
-
-void TVKMammo::ClearEMList()
-{
-    m_currentEM = nullptr;
-    m_emList.clear();
-}
-
-TVKEntw *TVKMammo::GetStdEM() const
-{
-    for (const auto &entw : m_emList) {
-        if (entw->ID() == m_stdEntw)
-            return entw.get();
-    }
-    return nullptr;
-}
-
-int32_t TVKMammo::FindEMByName(const QString &name) const
-{
-    for (const auto &entw : m_emList) {
-        if (entw->Name() == name)
-            return entw->ID();
-    }
-    return -1;
-}
-
-QString TVKMammo::GetEMName(int32_t id) const
-{
-    for (const auto &entw : m_emList) {
-        if (entw->ID() == id)
-            return entw->Name();
-    }
-    return {};
-}
-
-bool TVKMammo::EntwHasChanged() const
-{
-    for (const auto &entw : m_emList) {
-        if (entw->HasChanged())
-            return true;
-    }
-    return false;
+    ReadEMRows(query);
 }
 
 void TVKMammo::SaveEntw()

@@ -2,6 +2,8 @@
 #ifndef QL_VKRECORDS_H
 #define QL_VKRECORDS_H
 
+#include "mammoprocessor.h"
+#include "mammounit.h"
 #include "qldatarecord.h"
 #include "vkvalues.h"
 
@@ -79,78 +81,24 @@ private:
 };
 
 // A film processor of a unit (table maem) with its link to a
-// film-processing configuration.
-class TVKEntw : public TVKDataRecord
+// film-processing configuration. A row of an older export has no MeFVConfID:
+// the link stays as it was. Saving a changed processor whose row has gone
+// stores it again; undoing one that was never stored clears it.
+class TVKEntw : public QlMammoProcessor<TVKDataRecord>
 {
 public:
-    void ReadFields(QlDataSet &dataSet) override;
-    // A row of an older export without MeFVConfID: the link stays as it was.
-    void ReadExpFields(QlDataSet &dataSet);
-    void WriteFields(QlDataSet &dataSet) override;
-    QString DisplayName() const override { return m_name; }
+    TVKEntw();
 
     // Inserts or updates the record's row of maem when it is new or changed.
     void SaveChanges();
     // Reads the record's row back when it is new or changed; a record whose
     // row does not exist (never saved) is cleared.
     void UndoChanges();
-
-    const QString &Name() const { return m_name; }
-    int32_t FilmKind() const { return m_filmKind; }
-    int32_t ActFeat() const { return m_actFeat; }
-    int32_t ActFeatCount() const { return m_actFeatCount; }
-    const QString &FilmType() const { return m_filmType; }
-    const QString &Densitometer() const { return m_densitometer; }
-    const QString &Fixer() const { return m_fixer; }
-    const QString &Manufacturer() const { return m_manufacturer; }
-    const QString &RegDev() const { return m_regDev; }
-    const QString &DevTime() const { return m_devTime; }
-    const QString &Machine() const { return m_machine; }
-    const QString &Developer() const { return m_developer; }
-    const QString &Sensitometer() const { return m_sensitometer; }
-    const QString &RegFix() const { return m_regFix; }
-    const QString &location() const { return m_location; }
-    double Date() const { return m_date; }
-    int32_t FVConfID() const { return m_fvConfId; }
-    const QString &FVConfName() const { return m_fvConfName; }
-
-    void SetName(const QString &value) { Store(m_name, value); }
-    void SetFilmKind(int32_t value) { Store(m_filmKind, value); }
-    void SetActFeat(int32_t value);
-    void SetFilmType(const QString &value) { Store(m_filmType, value); }
-    void SetDensitometer(const QString &value) { Store(m_densitometer, value); }
-    void SetFixer(const QString &value) { Store(m_fixer, value); }
-    void SetManufacturer(const QString &value) { Store(m_manufacturer, value); }
-    void SetRegDev(const QString &value) { Store(m_regDev, value); }
-    void SetDevTime(const QString &value) { Store(m_devTime, value); }
-    void SetMachine(const QString &value) { Store(m_machine, value); }
-    void SetDeveloper(const QString &value) { Store(m_developer, value); }
-    void SetSensitometer(const QString &value) { Store(m_sensitometer, value); }
-    void SetRegFix(const QString &value) { Store(m_regFix, value); }
-    void Setlocation(const QString &value) { Store(m_location, value); }
-    void SetDate(double value) { Store(m_date, value); }
-    // Changes the link only while the film-processing module is loaded.
-    void SetFVConfID(int32_t value);
-
-protected:
-    void ClearFields() override;
-    void ReadSetUp(QlDataSet &dataSet, bool withLink);
-
-private:
-    QString m_name;
-    int32_t m_filmKind = -1;
-    int32_t m_actFeat = 0;
-    int32_t m_actFeatCount = 0;
-    QString m_filmType, m_densitometer, m_fixer, m_manufacturer, m_regDev, m_devTime, m_machine, m_developer,
-        m_sensitometer, m_regFix, m_location;
-    double m_date = 1.0;
-    int32_t m_fvConfId = -1;
-    QString m_fvConfName;
 };
 
 // A mammography unit (table maanl) with its processors, reference wedge
 // curves, tolerances and correction table.
-class TVKMammo : public TVKDataRecord
+class TVKMammo : public TVKDataRecord, public QlMammoUnitSetUp, public QlMammoProcessorList<TVKEntw>
 {
 public:
     static constexpr int KorrCount = 10;   // correction steps -4..+5
@@ -164,63 +112,23 @@ public:
     // the two correction ranges.
     void read_expv4_Fields(QlDataSet &dataSet) override;
     void WriteFields(QlDataSet &dataSet) override;
-    QString DisplayName() const override { return m_name; }
+    QString DisplayName() const override { return Name(); }
     // Keys, note, values, tolerances, feature set, wedge references and the
     // correction table; not the processors and not the flags.
     void Assign(const TQlDataRecord &other) override;
 
-    const QString &Name() const { return m_name; }
-    int32_t StdEntw() const { return m_stdEntw; }
-    int32_t AufnahmeSys() const { return m_aufnahmeSys; }
-    int32_t Taeglich() const { return m_taeglich; }
-    int32_t AEC() const { return m_aec; }
-    const QString &Betreiber() const { return m_betreiber; }
-    const QString &BelKorr() const { return m_belKorr; }
-    const QString &Hersteller() const { return m_hersteller; }
-    const QString &SN() const { return m_sn; }
-    const QString &KV() const { return m_kv; }
-    const QString &Modell() const { return m_modell; }
-    const QString &Pruefkoerper() const { return m_pruefkoerper; }
-    const QString &ASysFolie() const { return m_aSysFolie; }
-    const QString &ASysKassette() const { return m_aSysKassette; }
-    const QString &ASysFilm() const { return m_aSysFilm; }
     TVKTols &Tols() { return m_tols; }
     const TVKTols &Tols() const { return m_tols; }
     int32_t ActFeat() const { return m_actFeat; }
-    double KorrBis() const { return m_korrBis; }
-    double KorrVon() const { return m_korrVon; }
-    int32_t KorrODVon() const { return m_korrODVon; }
-    int32_t KorrODBis() const { return m_korrODBis; }
     TVKDBSteps &Ref21() { return m_ref21; }
     const TVKDBSteps &Ref21() const { return m_ref21; }
     TVKDBAlSteps &Ref10() { return m_ref10; }
     const TVKDBAlSteps &Ref10() const { return m_ref10; }
-    TVKEntw *CurrentEM() const { return m_currentEM; }
     const KorrArray &KorrAnlage() const { return m_korrAnlage; }
     const KorrArray &KorrRelOD() const { return m_korrRelOD; }
 
-    void SetName(const QString &value) { Store(m_name, value); }
-    void SetStdEntw(int32_t value) { Store(m_stdEntw, value); }
-    void SetAufnahmeSys(int32_t value) { Store(m_aufnahmeSys, value); }
-    void SetTaeglich(int32_t value) { Store(m_taeglich, value); }
-    void SetAEC(int32_t value) { Store(m_aec, value); }
-    void SetBetreiber(const QString &value) { Store(m_betreiber, value); }
-    void SetBelKorr(const QString &value) { Store(m_belKorr, value); }
-    void SetHersteller(const QString &value) { Store(m_hersteller, value); }
-    void SetSN(const QString &value) { Store(m_sn, value); }
-    void SetKV(const QString &value) { Store(m_kv, value); }
-    void SetModell(const QString &value) { Store(m_modell, value); }
-    void SetPruefkoerper(const QString &value) { Store(m_pruefkoerper, value); }
-    void SetASysFolie(const QString &value) { Store(m_aSysFolie, value); }
-    void SetASysKassette(const QString &value) { Store(m_aSysKassette, value); }
-    void SetASysFilm(const QString &value) { Store(m_aSysFilm, value); }
-    void SetKorrBis(double value) { Store(m_korrBis, value); }
-    void SetKorrVon(double value) { Store(m_korrVon, value); }
-    void SetKorrODVon(int32_t value) { Store(m_korrODVon, value); }
-    void SetKorrODBis(int32_t value) { Store(m_korrODBis, value); }
     // Without signalling a change.
     void SetActFeat(int32_t value) { m_actFeat = value; }
-    void SetCurrentEM(TVKEntw *value) { m_currentEM = value; }
 
     // Exposure setting of correction cell step (0..9) in its unit; VKNoFloat
     // for an empty cell or another index.
@@ -237,12 +145,7 @@ public:
 
     // Processors of the unit (live rows of maem, by name).
     void ReadEMList();
-    void ClearEMList();
-    const std::vector<std::unique_ptr<TVKEntw>> &EMList() const { return m_emList; }
-    TVKEntw *GetStdEM() const;
-    int32_t FindEMByName(const QString &name) const;
-    QString GetEMName(int32_t id) const;
-    bool EntwHasChanged() const;
+    TVKEntw *GetStdEM() const { return FindEM(StdEntw()); }
     void SaveEntw();
     void UndoEntw();
 
@@ -258,25 +161,12 @@ private:
     void ReadColumns(QlDataSet &dataSet);
     static void ReadKorr(QlDataSet &dataSet, const QString &column, KorrArray &values);
 
-    QString m_name;
-    int32_t m_stdEntw = -1;
-    int32_t m_aufnahmeSys = 0;
-    int32_t m_taeglich = 0;
-    int32_t m_aec = 0;
-    QString m_betreiber, m_belKorr, m_hersteller, m_sn, m_kv, m_modell, m_pruefkoerper;
-    QString m_aSysFolie, m_aSysKassette, m_aSysFilm;
     TVKTols m_tols;
     int32_t m_actFeat = 0;
-    double m_korrBis = VKNoFloat;
-    double m_korrVon = VKNoFloat;
-    int32_t m_korrODVon = -1;
-    int32_t m_korrODBis = -1;
     TVKDBSteps m_ref21{this};
     TVKDBAlSteps m_ref10{this};
-    TVKEntw *m_currentEM = nullptr;
     KorrArray m_korrAnlage{};
     KorrArray m_korrRelOD{};
-    std::vector<std::unique_ptr<TVKEntw>> m_emList;
 };
 
 } // namespace Varm

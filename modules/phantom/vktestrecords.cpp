@@ -90,7 +90,7 @@ void TVKNom::SetActFeat(int32_t value)
 void TVKNom::ReadAs(QlDataSet &dataSet, Format format)
 {
     ReadWith(dataSet, [&] {
-        auto field = [&](const char *column) { return dataSet.fieldByName(QString::fromLatin1(column)); };
+        auto field = [&](const char *column) { return dataSet.fieldByName(QLatin1StringView(column)); };
         ReadKeys(dataSet, QStringLiteral("MnID"), QStringLiteral("MnFkmaID"));
         m_date = field("MnDate").asTDateTime();
         m_target.ReadFeatures(field("MnFVTarget"));
@@ -148,7 +148,7 @@ void TVKNom::WriteFields(QlDataSet &dataSet)
     TVKDataRecord::WriteFields(dataSet);
     if (!IsEditing(dataSet))
         return;
-    auto field = [&](const char *column) { return dataSet.fieldByName(QString::fromLatin1(column)); };
+    auto field = [&](const char *column) { return dataSet.fieldByName(QLatin1StringView(column)); };
     field("MnDeleted").setAsInteger(0);
     field("MnID").setAsInteger(m_id);
     field("MnFkmaID").setAsInteger(m_parentId);
@@ -206,7 +206,7 @@ void TVKDaily::ClearFields()
 void TVKDaily::ReadAs(QlDataSet &dataSet, Format format)
 {
     ReadWith(dataSet, [&] {
-        auto field = [&](const char *column) { return dataSet.fieldByName(QString::fromLatin1(column)); };
+        auto field = [&](const char *column) { return dataSet.fieldByName(QLatin1StringView(column)); };
         ReadKeys(dataSet, QStringLiteral("MdID"), QStringLiteral("MdFkMnID"));
         m_entwMasch = field("MdFkMeID").asInteger();
         const double date = field("MdDate").asTDateTime();
@@ -244,7 +244,7 @@ void TVKDaily::WriteFields(QlDataSet &dataSet)
     TVKDataRecord::WriteFields(dataSet);
     if (!IsEditing(dataSet))
         return;
-    auto field = [&](const char *column) { return dataSet.fieldByName(QString::fromLatin1(column)); };
+    auto field = [&](const char *column) { return dataSet.fieldByName(QLatin1StringView(column)); };
     field("MdDeleted").setAsInteger(0);
     field("MdID").setAsInteger(m_id);
     field("MdFkMnID").setAsInteger(m_parentId);
@@ -324,7 +324,7 @@ void TVKWeekly::ClearFields()
 void TVKWeekly::ReadAs(QlDataSet &dataSet, bool exp4)
 {
     ReadWith(dataSet, [&] {
-        auto field = [&](const char *column) { return dataSet.fieldByName(QString::fromLatin1(column)); };
+        auto field = [&](const char *column) { return dataSet.fieldByName(QLatin1StringView(column)); };
         ReadKeys(dataSet, QStringLiteral("MwID"), QStringLiteral("MwFkMnID"));
         ReadNote(dataSet, QStringLiteral("MwNote"));
         const double date = field("MwDate").asTDateTime();
@@ -363,7 +363,7 @@ void TVKWeekly::WriteFields(QlDataSet &dataSet)
     TVKDataRecord::WriteFields(dataSet);
     if (!IsEditing(dataSet))
         return;
-    auto field = [&](const char *column) { return dataSet.fieldByName(QString::fromLatin1(column)); };
+    auto field = [&](const char *column) { return dataSet.fieldByName(QLatin1StringView(column)); };
     field("MwDeleted").setAsInteger(0);
     field("MwID").setAsInteger(m_id);
     field("MwFkMnID").setAsInteger(m_parentId);

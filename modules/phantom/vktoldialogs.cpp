@@ -87,36 +87,6 @@ QHBoxLayout *buttonRow(QDialog *dialog, const char *okName, int okTag, const cha
 
 }
 
-int VKTolTypeToIndex(TVKTolType typ)
-{
-    switch (typ) {
-    case ttPercent:
-        return 0;
-    case ttAbsolute:
-        return 1;
-    case ttRelative:
-        return 2;
-    }
-    return 0;
-}
-
-bool VKTolIndexToType(int index, TVKTolType &typ)
-{
-    switch (index) {
-    case 0:
-        typ = ttPercent;
-        return true;
-    case 1:
-        typ = ttAbsolute;
-        return true;
-    case 2:
-        typ = ttRelative;
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString VKTolLimitText(double limit, TVKTolType typ, const QLocale &locale)
 {
     if (limit < 0.0)

@@ -21,10 +21,17 @@ namespace Varm {
 class TVKNav;
 
 // The kind combo boxes list "Prozentual", "Absolut", "Relativ" - not the
-// order of TVKTolType, so every crossing goes through these two.
-int VKTolTypeToIndex(TVKTolType typ);
+// order of TVKTolType but that of the stored type codes, so every crossing
+// goes through these two.
+inline int VKTolTypeToIndex(TVKTolType typ)
+{
+    return QlTolTypeCode(typ);
+}
 // False for an index outside 0..2 (the kind then stays as it was).
-bool VKTolIndexToType(int index, TVKTolType &typ);
+inline bool VKTolIndexToType(int index, TVKTolType &typ)
+{
+    return QlTolTypeFromCode(index, typ);
+}
 
 // A limit as its edit shows it: a percentage without decimals for
 // ttPercent (0.15 -> "15"), else two decimals in the locale; a negative

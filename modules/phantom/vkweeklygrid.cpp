@@ -25,18 +25,12 @@ const std::array<int, 4> ChartCaptions = {290, 291, 292, 293};
 
 } // namespace
 
-TVKWeeklyOverviewFrame::TVKWeeklyOverviewFrame(QWidget *parent) : TQlMammoWeeklyGrid(100, parent)
+TVKWeeklyOverviewFrame::TVKWeeklyOverviewFrame(QWidget *parent) : TQlMammoGridOf(100, parent)
 {
     RecalcBounds();
 }
 
 TVKWeeklyOverviewFrame::~TVKWeeklyOverviewFrame() = default;
-
-void TVKWeeklyOverviewFrame::SetData(TVKNewWeeklyYear *data)
-{
-    m_data = data;
-    RecalcBounds();
-}
 
 int TVKWeeklyOverviewFrame::Layout()
 {

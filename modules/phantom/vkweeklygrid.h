@@ -13,7 +13,7 @@ class TVKNewWeeklyYear;
 // The year overview of weekly tests of the phantom module: line pairs,
 // high and low contrast, field, the exposure values with their deviations
 // and four date charts (see TQlMammoWeeklyGrid).
-class TVKWeeklyOverviewFrame : public TQlMammoWeeklyGrid
+class TVKWeeklyOverviewFrame : public TQlMammoGridOf<TQlMammoWeeklyGrid, TVKNewWeeklyYear>
 {
     Q_OBJECT
 public:
@@ -23,8 +23,6 @@ public:
     explicit TVKWeeklyOverviewFrame(QWidget *parent = nullptr);
     ~TVKWeeklyOverviewFrame() override;
 
-    void SetData(TVKNewWeeklyYear *data);   // not owned
-    TVKNewWeeklyYear *Data() const { return m_data; }
 
     int Sections() const override { return SectionCount; }
     int SectionTop(int section) const override { return m_sectionTop[size_t(section)]; }
@@ -48,7 +46,6 @@ public:
     QString CellText(int section, int row, int index) const override;
 
 protected:
-    bool HasData() const override { return m_data; }
     int SlotCount() const override;
     double SlotDate(int index) const override;
     int SlotWeek(int index) const override;
@@ -61,7 +58,6 @@ protected:
     std::optional<double> ChartSample(int k, int index) const override;
 
 private:
-    TVKNewWeeklyYear *m_data = nullptr;
     std::array<int, SectionCount> m_sectionTop{};
 };
 

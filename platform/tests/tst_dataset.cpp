@@ -797,12 +797,24 @@ void TestDataSet::fieldNamesInAnyCase()
     QCOMPARE(query.fieldByName("XYZ").asInteger(), 3);
     QCOMPARE(query.fieldByName("Xyz").asInteger(), 3);
     QVERIFY_THROWS_EXCEPTION(QlDatabaseError, query.fieldByName("Ab"));
+    // Asked again and again in one order, as a record reads its columns row
+    // after row, in any case and as Latin-1: the same answers each time.
+    for (int round = 0; round < 3; ++round) {
+        QCOMPARE(query.fieldByName("Xyz").index(), 2);
+        QCOMPARE(query.fieldByName(QLatin1StringView("ABC")).index(), 0);
+        QCOMPARE(query.fieldByName("aBC").index(), 0);
+        QCOMPARE(query.fieldByName(QLatin1StringView("xyz")).index(), 2);
+        QVERIFY_THROWS_EXCEPTION(QlDatabaseError, query.fieldByName(QLatin1StringView("Ab")));
+    }
     // Other columns after the statement changes.
     query.setSql("select 5 as Ab, 6 as Xyz");
     query.open();
-    QCOMPARE(query.fieldByName("ab").asInteger(), 5);
-    QCOMPARE(query.fieldByName("Xyz").asInteger(), 6);
-    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, query.fieldByName("Abc"));
+    for (int round = 0; round < 3; ++round) {
+        QCOMPARE(query.fieldByName("ab").asInteger(), 5);
+        QCOMPARE(query.fieldByName(QLatin1StringView("Xyz")).asInteger(), 6);
+        QCOMPARE(query.fieldByName("XYZ").asInteger(), 6);
+        QVERIFY_THROWS_EXCEPTION(QlDatabaseError, query.fieldByName("Abc"));
+    }
 }
 
 void TestDataSet::keptStatementsOutliveTheConnection()

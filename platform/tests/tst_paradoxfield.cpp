@@ -6,6 +6,7 @@
 
 #include "paradoxerror.h"
 #include "paradoxfield.h"
+#include "qltdatetime.h"
 
 #include <cmath>
 #include <cstring>
@@ -66,6 +67,9 @@ void TestParadoxField::timestamp_data()
     QTest::newRow("ordinary") << double(dayOf(may) * MsPerDay + 25689010)
                               << QDateTime(may, QTime(7, 8, 9, 10));
     QTest::newRow("first moment of year 1") << double(MsPerDay) << QDateTime(QDate(1, 1, 1), QTime(0, 0));
+    const QDate before(1850, 3, 4);
+    QTest::newRow("before 1899, with a time") << double(dayOf(before) * MsPerDay + 6 * 3600000)
+                                             << QDateTime(before, QTime(6, 0));
     QTest::newRow("last millisecond of 9999") << lastMs - 1
                                               << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999));
     QTest::newRow("day 0") << 1000.0 << QDateTime();
@@ -86,14 +90,19 @@ void TestParadoxField::timestamp()
     QFETCH(QDateTime, expected);
     const QByteArray bytes = storedDouble(stored);
     const QVariant value = QlPxCodec::decode(QlPxField::timestamp(QStringLiteral("T")), bytes.constData());
+    // As a day number: what the program makes of the clock time.
+    const QVariant day = QlPxCodec::decodeWithDayNumbers(QlPxField::timestamp(QStringLiteral("T")), bytes.constData());
     if (!expected.isValid()) {
         QVERIFY2(!value.isValid(), qPrintable(value.toString()));
+        QVERIFY2(!day.isValid(), qPrintable(day.toString()));
         return;
     }
     QVERIFY(value.isValid());
     const QDateTime read = value.toDateTime();
     QCOMPARE(read.date(), expected.date());
     QCOMPARE(read.time(), expected.time());
+    QCOMPARE(day.typeId(), int(QMetaType::Double));
+    QCOMPARE(day.toDouble(), QlTDateTime::fromDateTime(expected));
 }
 
 void TestParadoxField::date_data()
@@ -116,11 +125,14 @@ void TestParadoxField::date()
     QFETCH(QDate, expected);
     const QByteArray bytes = storedLong(day);
     const QVariant value = QlPxCodec::decode(QlPxField::date(QStringLiteral("D")), bytes.constData());
+    const QVariant dayNumber = QlPxCodec::decodeWithDayNumbers(QlPxField::date(QStringLiteral("D")), bytes.constData());
     if (!expected.isValid()) {
         QVERIFY2(!value.isValid(), qPrintable(value.toString()));
+        QVERIFY2(!dayNumber.isValid(), qPrintable(dayNumber.toString()));
         return;
     }
     QCOMPARE(value.toDate(), expected);
+    QCOMPARE(dayNumber.toDouble(), QlTDateTime::fromDate(expected));
 }
 
 void TestParadoxField::integerFromHugeDouble_data()

@@ -4,6 +4,8 @@
 #include "paradoxerror.h"
 #include "paradoxutil.h"
 #include "paradoxwriter.h"
+#include "qlcp1252.h"
+#include "qltdatetime.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,6 +21,48 @@ QByteArray readFile(const QString &name)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Feeds a record to the writer value by value, each value as it is
+// written: numbers as they are, dates as day numbers, text as
+// Windows-1252 bytes.
+void appendByValue(QlPxStreamWriter &writer, const QlPxRecord &record)
+{
+    writer.beginRecord();
+    for (int i = 0; i < record.size(); ++i) {
+        const QVariant &v = record.at(i);
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+            break;
+        case QMetaType::Int:
+        case QMetaType::Bool:
+            writer.setInteger(i, v.toInt());
+            break;
+        case QMetaType::Double:
+            writer.setNumber(i, v.toDouble());
+            break;
+        case QMetaType::QDate:
+            writer.setNumber(i, QlTDateTime::fromDate(v.toDate()));
+            break;
+        case QMetaType::QTime:
+            writer.setNumber(i, v.toTime().msecsSinceStartOfDay() / 86400000.0);
+            break;
+        case QMetaType::QDateTime:
+            writer.setNumber(i, QlTDateTime::fromDateTime(v.toDateTime()));
+            break;
+        case QMetaType::QString: {
+            const QByteArray bytes = QlCp1252::fromUnicode(v.toString());
+            writer.setBytes(i, bytes.constData(), bytes.size());
+            break;
+        }
+        default: {
+            const QByteArray bytes = v.toByteArray();
+            writer.setBytes(i, bytes.constData(), bytes.size());
+            break;
+        }
+        }
+    }
+    writer.endRecord();
+}
+
 } // namespace
 
 class TestParadoxStream : public QObject
@@ -30,6 +74,7 @@ private slots:
     void sameBytesAsWholeTable();
     void holdsOneBlockOfRecords();
     void keyedTableRefused();
+    void valueByValueRefusals();
     void unfinishedTableLeavesOldFiles();
 };
 
@@ -97,6 +142,60 @@ void TestParadoxStream::sameBytesAsWholeTable()
     QCOMPARE(readFile(name), expected.table);
     QCOMPARE(readFile(QlPx::companionFile(name, QStringLiteral("MB"))), expected.blobs);
     QVERIFY(!QFile::exists(QlPx::companionFile(name, QStringLiteral("PX"))));
+
+    // The same records value by value: the same bytes.
+    const QString byValue = dir.filePath(QStringLiteral("v.db"));
+    {
+        QlPxStreamWriter writer(byValue, def);
+        for (const QlPxRecord &r : std::as_const(records))
+            appendByValue(writer, r);
+        writer.finish();
+        QCOMPARE(writer.recordCount(), qint64(count));
+    }
+    QCOMPARE(readFile(byValue), expected.table);
+    QCOMPARE(readFile(QlPx::companionFile(byValue, QStringLiteral("MB"))), expected.blobs);
+}
+
+void TestParadoxStream::valueByValueRefusals()
+{
+    QlPxTableDef def;
+    def.fields = {QlPxField::autoInc(QStringLiteral("Id")), QlPxField::alpha(QStringLiteral("Name"), 3),
+                  QlPxField::shortInt(QStringLiteral("S"))};
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("r.db"));
+
+    // A value needs a record begun, and a field that exists.
+    QlPxStreamWriter outside(name, def);
+    QVERIFY_THROWS_EXCEPTION(QlPxError, outside.setInteger(0, 1));
+    QlPxStreamWriter badIndex(name, def);
+    badIndex.beginRecord();
+    QVERIFY_THROWS_EXCEPTION(QlPxError, badIndex.setInteger(3, 1));
+
+    // What append refuses: text longer than its field, a number beyond a
+    // short, a record without its autoincrement number. The table cannot
+    // be finished after that, and the old files stay.
+    QlPxStreamWriter tooLong(name, def);
+    tooLong.beginRecord();
+    QVERIFY_THROWS_EXCEPTION(QlPxError, tooLong.setBytes(1, "abcd", 4));
+    QVERIFY_THROWS_EXCEPTION(QlPxError, tooLong.finish());
+    QlPxStreamWriter tooLarge(name, def);
+    tooLarge.beginRecord();
+    QVERIFY_THROWS_EXCEPTION(QlPxError, tooLarge.setInteger(2, 40000));
+    QlPxStreamWriter noNumber(name, def);
+    noNumber.beginRecord();
+    noNumber.setBytes(1, "abc", 3);
+    QVERIFY_THROWS_EXCEPTION(QlPxError, noNumber.endRecord());
+    QVERIFY(!QFile::exists(name));
+
+    // A record with everything it needs is written.
+    QlPxStreamWriter fine(name, def);
+    fine.beginRecord();
+    fine.setInteger(0, 5);
+    fine.setBytes(1, "abc", 3);
+    fine.endRecord();
+    fine.finish();
+    QCOMPARE(fine.recordCount(), qint64(1));
+    QVERIFY(QFile::exists(name));
 }
 
 void TestParadoxStream::holdsOneBlockOfRecords()

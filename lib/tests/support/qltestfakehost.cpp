@@ -29,6 +29,23 @@ bool sent(intptr_t code, intptr_t param)
     return false;
 }
 
+QList<intptr_t> codesSent()
+{
+    QList<intptr_t> codes;
+    for (const SentMessage &m : std::as_const(sentMessages))
+        codes << m.code;
+    return codes;
+}
+
+QList<intptr_t> codesSentToHost()
+{
+    QList<intptr_t> codes;
+    for (const SentMessage &m : std::as_const(sentMessages))
+        if (m.target == 0)
+            codes << m.code;
+    return codes;
+}
+
 void ResetFakeHost()
 {
     sentMessages.clear();

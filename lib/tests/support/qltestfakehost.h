@@ -41,6 +41,10 @@ extern std::function<void()> hostOnSend;
 
 // Whether a message of code and param went out.
 bool sent(intptr_t code, intptr_t param);
+// The codes of the messages that went out, in order: all of them, or only
+// those to the host (target 0).
+QList<intptr_t> codesSent();
+QList<intptr_t> codesSentToHost();
 // No messages, no main window, the default answers.
 void ResetFakeHost();
 

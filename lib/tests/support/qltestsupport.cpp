@@ -2,9 +2,13 @@
 #include "qltestsupport.h"
 
 #include "qldatabase.h"
+#include "qldataset.h"
 #include "qlregistry.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTest>
 #include <QtEndian>
 
 bool QlUseTemporaryHome(const QTemporaryDir &home)
@@ -54,4 +58,57 @@ QByteArray QlInt16Bytes(std::initializer_list<int> values)
     for (int v : values)
         qToLittleEndian<qint16>(qint16(v), bytes.data() + 2 * i++);
     return bytes;
+}
+
+void QlAddLangText(int module, int lang, int id, const QString &text, const QString &longText, int isLong)
+{
+    QlTable table(QlDatabase::DatabaseName, QStringLiteral("lang"));
+    table.open();
+    table.insert();
+    table.fieldByName(QStringLiteral("lfkmodid")).setAsInteger(module);
+    table.fieldByName(QStringLiteral("llang")).setAsInteger(lang);
+    table.fieldByName(QStringLiteral("lid")).setAsInteger(id);
+    table.fieldByName(QStringLiteral("ltext")).setAsString(text);
+    if (!longText.isNull())
+        table.fieldByName(QStringLiteral("llongtext")).setAsMemo(longText);
+    table.fieldByName(QStringLiteral("lislong")).setAsInteger(isLong);
+    table.post();
+    table.close();
+}
+
+QByteArray QlReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void QlWriteFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(data), data.size());
+}
+
+QlPdfPages QlCountPdfPages(const QString &path)
+{
+    QlPdfPages out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    const QString text = QString::fromLatin1(file.readAll());
+    // A writer may put /Count before or after /Type in the page tree.
+    const QRegularExpression pagesObject(QStringLiteral("/Type\\s*/Pages\\b[^>]*?/Count\\s+(\\d+)"));
+    const QRegularExpression countFirst(QStringLiteral("/Count\\s+(\\d+)[^>]*?/Type\\s*/Pages\\b"));
+    QRegularExpressionMatch m = pagesObject.match(text);
+    if (!m.hasMatch())
+        m = countFirst.match(text);
+    if (m.hasMatch())
+        out.count = m.captured(1).toInt();
+    const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)\\b"));
+    auto it = page.globalMatch(text);
+    while (it.hasNext()) {
+        it.next();
+        ++out.objects;
+    }
+    return out;
 }

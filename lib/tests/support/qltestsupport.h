@@ -26,6 +26,26 @@ QVariant QlScalar(const QString &sql);
 // Little-endian bytes of signed 16-bit values.
 QByteArray QlInt16Bytes(std::initializer_list<int> values);
 
+// Adds a row to the language table: text number id of module in language
+// lang; longText, when given, goes to the long-text column, and isLong says
+// which of the two the program reads.
+void QlAddLangText(int module, int lang, int id, const QString &text, const QString &longText = {},
+                   int isLong = 0);
+
+// The whole file; empty when it cannot be read.
+QByteArray QlReadFile(const QString &path);
+// Writes data as the whole file; a failed check when it cannot.
+void QlWriteFile(const QString &path, const QByteArray &data);
+
+// The pages of a PDF file, counted two ways: the page tree's /Count (-1 when
+// there is none) and the page objects themselves.
+struct QlPdfPages
+{
+    int count = -1;
+    int objects = 0;
+};
+QlPdfPages QlCountPdfPages(const QString &path);
+
 // The same under the shorter names the film and phantom tests were written
 // with.
 inline bool UseTemporaryHome(const QTemporaryDir &home)

@@ -45,15 +45,6 @@ double day(int y, int m, int d, int h = 0, int min = 0)
     return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
 }
 
-int countOps(const QlRecordingCanvas &canvas, QlCanvasOp::Kind kind)
-{
-    int n = 0;
-    for (const QlCanvasOp &op : canvas.ops())
-        if (op.kind == kind)
-            ++n;
-    return n;
-}
-
 } // namespace
 
 class TestFVCurve : public QObject

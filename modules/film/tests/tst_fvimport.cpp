@@ -262,19 +262,6 @@ QStringList dumpTables()
     return out;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
 // The file chunk's contents ("data.zip") of a container.
 QByteArray zipOf(const QByteArray &container)
 {
@@ -310,7 +297,7 @@ QByteArray makeZip(const QList<QPair<QString, QByteArray>> &entries)
         zip_file_add(archive, entry.first.toUtf8().constData(), source, ZIP_FL_OVERWRITE);
     }
     zip_close(archive);
-    return readFile(path);
+    return QlReadFile(path);
 }
 
 // Lowers the process's address-space limit to what it uses now plus
@@ -406,10 +393,10 @@ QString TestFVImport::exportContainer(const QString &dir, int32_t group, int32_t
     FVBuildContainer(dir, names, from, to);
     const QString path = QDir(dir).filePath(QStringLiteral("quilexp.ql3"));
     if (format != FVExportFormat) {
-        QByteArray bytes = readFile(path);
+        QByteArray bytes = QlReadFile(path);
         const QByteArray header = BuildExportHeader(1, format);
         bytes.replace(0, header.size(), header);
-        writeFile(path, bytes);
+        QlWriteFile(path, bytes);
     }
     return path;
 }
@@ -418,7 +405,7 @@ TFVImportSource TestFVImport::load(const QString &containerFile, QTemporaryDir &
 {
     const TFVImportFileInfo info = FVReadFileHeader(containerFile);
     FVExtractContainer(containerFile, work.path());
-    return FVLoadContainerSource(work.path(), info.FileVersion);
+    return FVLoadContainerSource(work.path(), info.FormatNumber);
 }
 
 void TestFVImport::initTestCase()
@@ -742,7 +729,7 @@ void TestFVImport::badInputChangesNothing()
     QFETCH(QString, kind);
     QFETCH(QString, message);
     useDatabase(QStringLiteral("b.sqlite"));
-    const QByteArray good = readFile(m_file);
+    const QByteArray good = QlReadFile(m_file);
     QByteArray bad = good;
     const QByteArray zip = zipOf(good);
     QVERIFY(!zip.isEmpty());
@@ -770,17 +757,17 @@ void TestFVImport::badInputChangesNothing()
     } else if (kind == QLatin1String("table missing") || kind == QLatin1String("column missing")) {
         QTemporaryDir unpacked;
         const QString zipFile = unpacked.filePath(QStringLiteral("data.zip"));
-        writeFile(zipFile, zip);
+        QlWriteFile(zipFile, zip);
         FVUnzip(zipFile, unpacked.path());
         QList<QPair<QString, QByteArray>> entries;
         for (const QString &name : FVExportFileNames()) {
             if (kind == QLatin1String("table missing") && name == QLatin1String("expact.db"))
                 continue;
-            entries.append({name, readFile(unpacked.filePath(name))});
+            entries.append({name, QlReadFile(unpacked.filePath(name))});
         }
         if (kind == QLatin1String("column missing")) {
             // A table of other columns under the configurations' name.
-            entries[0].second = readFile(unpacked.filePath(QStringLiteral("expnomdo.db")));
+            entries[0].second = QlReadFile(unpacked.filePath(QStringLiteral("expnomdo.db")));
         }
         bad = containerWith(makeZip(entries));
     } else if (kind == QLatin1String("tiny file")) {
@@ -795,7 +782,7 @@ void TestFVImport::badInputChangesNothing()
     }
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bad.ql3"));
-    writeFile(file, bad);
+    QlWriteFile(file, bad);
 
     const QStringList before = dumpTables();
     QString temp;
@@ -891,7 +878,7 @@ void TestFVImport::sizesCheckedAgainstTheFile()
     QByteArray bytes = BuildExportHeader(QlExport::ModuleFilm, 4)
                        + BuildChunkHeader(QlExport::ChunkInfo, 0xFFFFFFF0u, 0) + QByteArray(9, '\x01');
     QCOMPARE(bytes.size(), 61);
-    writeFile(file, bytes);
+    QlWriteFile(file, bytes);
     const QString work = dir.filePath(QStringLiteral("work"));
     QVERIFY(QDir().mkpath(work));
 
@@ -914,7 +901,7 @@ void TestFVImport::sizesCheckedAgainstTheFile()
     // The same size in a file chunk, and a file-name length of 4 GiB.
     for (const QByteArray &chunk : {BuildChunkHeader(QlExport::ChunkFile, 0xFFFFFFF0u, 8),
                                     BuildChunkHeader(QlExport::ChunkFile, 1, 0xFFFFFFF0u)}) {
-        writeFile(file, BuildExportHeader(QlExport::ModuleFilm, 4) + chunk + QByteArray(9, 'x'));
+        QlWriteFile(file, BuildExportHeader(QlExport::ModuleFilm, 4) + chunk + QByteArray(9, 'x'));
         QVERIFY_THROWS_EXCEPTION(QlException, FVExtractContainer(file, work));
     }
     QCOMPARE(QDir(work).entryList(QDir::Files), QStringList());

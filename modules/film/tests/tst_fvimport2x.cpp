@@ -300,8 +300,8 @@ void TestFVImport2x::header()
     QVERIFY(writeFile(file, disks(m_set).first()));
     const TFVImportFileInfo info = FVReadFileHeader(file);
     QCOMPARE(info.FileKind, int(fk2x));
-    QCOMPARE(info.FileVersion, 0);
-    QCOMPARE(info.CombNames, (QStringList{QStringLiteral("Älterer Film"), QStringLiteral("Zweiter")}));
+    QCOMPARE(info.FormatNumber, 0);
+    QCOMPARE(info.Names, (QStringList{QStringLiteral("Älterer Film"), QStringLiteral("Zweiter")}));
     QCOMPARE(QlTDateTime::toDate(info.FromDate), QDate(1999, 11, 1));
     QCOMPARE(QlTDateTime::toDate(info.ToDate), QDate(1999, 11, 30));
     QVERIFY(info.Message.isEmpty());

@@ -38,7 +38,7 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
-#include "qltestfakehost.h"
+#include "qltestmodule.h"
 #include "qltestwidgets.h"
 #include "testutil_film.h"
 
@@ -186,63 +186,26 @@ private slots:
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
-    void cleanupTestCase()
-    {
-        delete LC;
-        LC = nullptr;
-        QlHostApp::ModManSendMessage = nullptr;
-        QlDatabase::closeAll();
-    }
+    void cleanupTestCase() { QlStopModuleOnFakeHost(KorveltContext); }
 
     void opensAsMdiChildFromDispatcher()
     {
         TKorveltForm *form = open();
         QVERIFY(form);
-        QCOMPARE(m_area->subWindowList().size(), 1);
-        QMdiSubWindow *sub = m_area->subWindowList().first();
-        QCOMPARE(sub->widget(), form);
-        QCOMPARE(form->Window(), sub);
-        QVERIFY(sub->isMaximized());
-        QCOMPARE(m_area->activeSubWindow(), sub);
-        QCOMPARE(sub->windowTitle(), QStringLiteral("Filmverarbeitung"));
-        // Activation tells the host which commands apply.
-        QVERIFY(sent(HM_SHOW_DENSO_BUTTONS, 1));
-        // Import and export both apply: a file another installation exported
-        // can be read from here.
-        QVERIFY(sent(HM_SET_EXCHANGE_MENUS, 3));
+        QlCheckOpenedAsMdiChild(m_area, form, form->Window(), QStringLiteral("Filmverarbeitung"));
         QVERIFY(!sent(HM_SET_EXCHANGE_MENUS, 1));
         QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Werk"));
         QCOMPARE(form->findChild<TFVDropDownList *>(QStringLiteral("GroupList"))->currentText(),
                  QStringLiteral("Werk"));
 
-        // A second call brings the same window forward.
-        sub->showMinimized();
-        QCOMPARE(open(), form);
-        QCOMPARE(m_area->subWindowList().size(), 1);
-        QVERIFY(!sub->isMinimized());
-
-        // Another child becoming active deactivates the window.
-        sentMessages.clear();
-        QWidget *other = new QWidget;
-        m_area->addSubWindow(other)->show();
-        m_area->setActiveSubWindow(m_area->subWindowList().last());
-        QVERIFY(sent(HM_SHOW_DENSO_BUTTONS, 0));
-        QVERIFY(sent(HM_SET_EXCHANGE_MENUS, 0));
+        QlCheckReopenedAndDeactivated(m_area, form, [this] { return open(); });
     }
 
     void emptyDatabaseGetsOneGroup()
     {
-        QCOMPARE(scalar(QStringLiteral("select count(*) from fvgroup")).toInt(), 0);
-        TKorveltForm *form = open();
-        QVERIFY(form);
-        QCOMPARE(scalar(QStringLiteral("select GrpName from fvgroup where GrpDeleted=0")).toString(),
-                 QStringLiteral("Quillane"));
-        QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Quillane"));
-        // Closing and opening again makes no second group.
-        form->Window()->close();
-        QTRY_VERIFY(!KorveltForm);
-        QVERIFY(open());
-        QCOMPARE(scalar(QStringLiteral("select count(*) from fvgroup")).toInt(), 1);
+        QlCheckFirstOpenMakesOneGroup(
+            QStringLiteral("fvgroup"), QStringLiteral("GrpName"), QStringLiteral("GrpDeleted"),
+            [this] { return open(); }, [] { return KorveltForm; });
     }
 
     void navigationButtonsMoveNavigator()

@@ -29,10 +29,9 @@
 #include "qldatabase.h"
 #include "qldataset.h"
 #include "qlexception.h"
-#include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
-#include "qltestfakehost.h"
+#include "qltestmodule.h"
 #include "testutil_film.h"
 
 using namespace Korv;
@@ -57,20 +56,14 @@ int rowCount(const QString &table)
 
 
 // The module's main window as the entry points see it.
-class FakeMainWindow : public TFVMainWindow
+class FakeMainWindow : public QlFakeModuleWindow<TFVMainWindow, KorveltContext>
 {
 public:
-    QWidget widget;
-    QStringList calls;
-
-    QWidget *Window() override { return &widget; }
-    void Translate() override { calls << QStringLiteral("Translate %1").arg(LC->Language()); }
     void HostAppWMSize(int32_t sizeType) override { calls << QStringLiteral("HostAppWMSize %1").arg(sizeType); }
     void GotoActRec(int32_t combId, int32_t actId) override
     {
         calls << QStringLiteral("GotoActRec %1 %2").arg(combId).arg(actId);
     }
-    void InstituteChanged() override { calls << QStringLiteral("InstituteChanged"); }
 };
 
 double day(int y, int m, int d, int h = 0, int min = 0)
@@ -233,16 +226,6 @@ private:
         timer->start();
     }
 
-    static QList<intptr_t> codesSentToHost()
-    {
-        QList<intptr_t> codes;
-        for (const SentMessage &m : sentMessages) {
-            if (m.target == 0)
-                codes << m.code;
-        }
-        return codes;
-    }
-
     // Picks the entry named text in list the way a user does: open the
     // drop-down (which fills it), move to the entry, press Enter.
     static void pick(TFVDropDownList *list, const QString &text)
@@ -281,13 +264,7 @@ private slots:
         hostLanguage = 1;
         hostAnswer = [](intptr_t code, intptr_t) -> intptr_t { return code == HM_GET_LANGUAGE ? hostLanguage : 0; };
         hostOnSend = [] { actRowsAtSend.append(rowCount(QStringLiteral("fvact"))); };
-        if (QByteArray(QTest::currentTestFunction()) != "initFailsWithoutHostExports") {
-            QlHostApp::ModManSendMessage = &FakeHostSendMessage;
-            if (!LC) {
-                LC = new TLangCache(FVModuleID, QStringLiteral("QuilDB"));
-                LC->SetLanguage(1);
-            }
-        }
+        QlStartModuleOnFakeHost(KorveltContext, "initFailsWithoutHostExports");
     }
 
     void cleanup()
@@ -301,9 +278,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        FVModuleFree();
-        QlHostApp::ModManSendMessage = nullptr;
-        QlDatabase::closeAll();
+        QlStopModuleOnFakeHost(KorveltContext, &FVModuleFree);
     }
 
     // ---- Start and entry points
@@ -312,11 +287,7 @@ private slots:
     {
         // This test program exports none of the host's routines: binding
         // fails, the module stays unstarted and still answers safely.
-        QVERIFY(!LC);
-        QCOMPARE(FVModuleInit(dlopen(nullptr, RTLD_NOW), SenderToken(FVModuleID)), -1);
-        QVERIFY(!KorveltContext.Started());
-        QVERIFY(!LC);
-        QCOMPARE(KorveltContext.Version(), 0);
+        QlCheckStartFailsWithoutHost(KorveltContext, &FVModuleInit);
         QCOMPARE(FVFunctionDispatcher(MF_OPEN_MAIN_WINDOW), 0);
         QCOMPARE(FVFunctionDispatcher(MF_PURGE_DELETED), 0);
         TAddActDataRec rec = actRec(100, day(2024, 5, 5, 8));
@@ -342,15 +313,10 @@ private slots:
                 qWarning("missing %s", name);
             return p;
         };
-        const char *names[] = {"ModModuleInit", "ModModuleFree", "ModModuleInterfaceVersion",
-                               "ModModuleVersion", "ModModulePatchversion", "ModModuleReleaseLevel",
-                               "ModModuleID", "ModModuleName", "ModModuleMode",
-                               "ModModuleFunctionDispatcher", "ModModuleTransactionCommitted",
-                               "ModModuleTransactionRolledBack", "ModModuleReceiveMsg"};
-        for (const char *name : names)
-            QVERIFY2(sym(name), name);
         // The module's own code stays hidden behind the entry points.
-        QVERIFY(!dlsym(plugin, "_Z10AddActDataRK14TAddActDataRec"));
+        QlCheckPluginExports(plugin, "_Z10AddActDataRK14TAddActDataRec");
+        if (QTest::currentTestFailed())
+            return;
 
         const auto id = reinterpret_cast<TModModuleIDProc>(sym("ModModuleID"));
         const auto name = reinterpret_cast<TModModuleNameProc>(sym("ModModuleName"));
@@ -393,25 +359,9 @@ private slots:
 
     // ---- Message table
 
-    void checkFileVersion_data()
-    {
-        QTest::addColumn<qint64>("format");
-        QTest::addColumn<qint64>("answer");
-        QTest::newRow("older 2") << qint64(2) << qint64(-1);
-        QTest::newRow("negative") << qint64(-1) << qint64(-1);
-        QTest::newRow("3") << qint64(3) << qint64(0);
-        QTest::newRow("4") << qint64(4) << qint64(0);
-        QTest::newRow("newer 5") << qint64(5) << qint64(1);
-        QTest::newRow("huge") << qint64(std::numeric_limits<int32_t>::max()) << qint64(1);
-    }
-
-    void checkFileVersion()
-    {
-        QFETCH(qint64, format);
-        QFETCH(qint64, answer);
-        QCOMPARE(qint64(FVReceiveMsg(MM_CHECK_FILE_VERSION, intptr_t(format))), answer);
-        QVERIFY(sentMessages.isEmpty());
-    }
+    // Formats 3 and 4 are read.
+    void checkFileVersion_data() { QlFileVersionRows(3, 4); }
+    void checkFileVersion() { QlCheckFileVersionAnswer(&FVReceiveMsg); }
 
     void windowMessages()
     {
@@ -439,12 +389,7 @@ private slots:
 
     void unknownMessages()
     {
-        QFETCH(qint64, code);
-        FakeMainWindow window;
-        KorveltForm = &window;
-        QCOMPARE(FVReceiveMsg(intptr_t(code), 1), intptr_t(0));
-        QVERIFY(window.calls.isEmpty());
-        QVERIFY(sentMessages.isEmpty());
+        QlCheckMessageIgnored<FakeMainWindow>(&FVReceiveMsg, KorveltForm);
         QCOMPARE(rowCount(QStringLiteral("fvact")), 0);
     }
 
@@ -485,26 +430,12 @@ private slots:
 
     // ---- Dispatcher
 
-    void dispatcherOtherFunctions_data()
-    {
-        QTest::addColumn<int>("function");
-        QTest::newRow("2") << 2;
-        QTest::newRow("-1") << -1;
-        QTest::newRow("4") << 4;
-    }
+    void dispatcherOtherFunctions_data() { QlOtherFunctionRows(); }
 
     void dispatcherOtherFunctions()
     {
-        QFETCH(int, function);
         exec(QStringLiteral("update fvcomb set cdeleted=1 where cid=100"));
-        bool created = false;
-        SetMainWindowFactory([&](QWidget *) -> TFVMainWindow * {
-            created = true;
-            return nullptr;
-        });
-        QCOMPARE(FVFunctionDispatcher(function), 0);
-        QVERIFY(!created);
-        QVERIFY(sentMessages.isEmpty());
+        QlCheckDispatcherIgnores(&FVFunctionDispatcher, &SetMainWindowFactory);
         QCOMPARE(rowCount(QStringLiteral("fvcomb")), 6);
         QCOMPARE(rowCount(QStringLiteral("fvnom")), 6);
     }

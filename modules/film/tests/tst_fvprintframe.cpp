@@ -52,31 +52,6 @@ double day(int y, int m, int d, int h = 0, int min = 0)
     return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
 }
 
-struct PdfPages
-{
-    int count = -1;
-    int objects = 0;
-};
-
-PdfPages pdfPages(const QString &path)
-{
-    QFile file(path);
-    PdfPages out;
-    if (!file.open(QIODevice::ReadOnly))
-        return out;
-    const QString text = QString::fromLatin1(file.readAll());
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("/Type\\s*/Pages\\b[^>]*?/Count\\s+(\\d+)")).match(text);
-    if (m.hasMatch())
-        out.count = m.captured(1).toInt();
-    auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)\\b")).globalMatch(text);
-    while (it.hasNext()) {
-        it.next();
-        ++out.objects;
-    }
-    return out;
-}
-
 // The curve form with a record of the pages it draws and what the progress
 // dialog showed meanwhile.
 class RecordingCurveForm : public TFVPrintCurveForm
@@ -649,14 +624,14 @@ void TestFVPrintFrame::printingARange()
     QCOMPARE(form.gauge, QList<int>{100});
     QVERIFY(FVProgressDialog == nullptr);
     QVERIFY(form.isEnabled());
-    QCOMPARE(pdfPages(pdf).objects, 1);
+    QCOMPARE(QlCountPdfPages(pdf).objects, 1);
 
     form.pages.clear();
     form.progress.clear();
     form.PrintRange(true, 0, 0);
     QCOMPARE(form.pages, (QList<int>{1, 2}));
     QCOMPARE(form.progress, (QStringList{QStringLiteral("Drucke Seite 1 von 2"), QStringLiteral("Drucke Seite 2 von 2")}));
-    QCOMPARE(pdfPages(pdf).count, 2);
+    QCOMPARE(QlCountPdfPages(pdf).count, 2);
 }
 
 void TestFVPrintFrame::cancellingStopsTheJob()
@@ -706,8 +681,8 @@ void TestFVPrintFrame::pdfAndBitmapOfThePrintout()
     const QString folder = PrintSampleFolder(m_home);
     const QString pdf = folder + QStringLiteral("/curveprint.pdf");
     preview->SaveToPdf(pdf);
-    QCOMPARE(pdfPages(pdf).count, 2);
-    QCOMPARE(pdfPages(pdf).objects, 2);
+    QCOMPARE(QlCountPdfPages(pdf).count, 2);
+    QCOMPARE(QlCountPdfPages(pdf).objects, 2);
 
     for (int pageNo = 1; pageNo <= 2; ++pageNo) {
         const QImage image = preview->PageImage(pageNo, 6.0);

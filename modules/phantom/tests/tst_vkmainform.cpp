@@ -30,7 +30,7 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
-#include "qltestfakehost.h"
+#include "qltestmodule.h"
 #include "qltestwidgets.h"
 #include "testutil_phantom.h"
 #include "varmeltglobals.h"
@@ -165,11 +165,7 @@ private slots:
     void cleanupTestCase()
     {
         SetMainWindowFactory({});
-        delete LC;
-        LC = nullptr;
-        QlHostApp::ModManSendMessage = nullptr;
-        QlHostApp::MdMessageDlgEx = nullptr;
-        QlDatabase::closeAll();
+        QlStopModuleOnFakeHost(VarmeltContext);
     }
 
     // ---- Creation, layout and life cycle
@@ -178,30 +174,13 @@ private slots:
     {
         TVKMainForm *form = open();
         QVERIFY(form);
-        QCOMPARE(m_area->subWindowList().size(), 1);
-        QMdiSubWindow *sub = m_area->subWindowList().first();
-        QCOMPARE(sub->widget(), form);
-        QCOMPARE(form->Window(), sub);
-        QVERIFY(sub->isMaximized());
-        QCOMPARE(sub->windowTitle(), QStringLiteral("Mammographie"));
-        QVERIFY(sent(HM_SHOW_DENSO_BUTTONS, 1));
-        QVERIFY(sent(HM_SET_EXCHANGE_MENUS, 3));
+        QlCheckOpenedAsMdiChild(m_area, form, form->Window(), QStringLiteral("Mammographie"));
         QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Werk"));
         QCOMPARE(form->Nav()->DailyRec()->ID(), 1001);
 
-        // A second call brings the same window forward.
-        sub->showMinimized();
-        QCOMPARE(open(), form);
-        QCOMPARE(m_area->subWindowList().size(), 1);
-        QVERIFY(!sub->isMinimized());
-
         // Another child becoming active hides the buttons and both kinds of
         // exchange commands.
-        sentMessages.clear();
-        m_area->addSubWindow(new QWidget)->show();
-        m_area->setActiveSubWindow(m_area->subWindowList().last());
-        QVERIFY(sent(HM_SHOW_DENSO_BUTTONS, 0));
-        QVERIFY(sent(HM_SET_EXCHANGE_MENUS, 0));
+        QlCheckReopenedAndDeactivated(m_area, form, [this] { return open(); });
     }
 
     // Another module's window that was opened first hears of its
@@ -232,16 +211,9 @@ private slots:
 
     void emptyDatabaseGetsOneGroup()
     {
-        QCOMPARE(Scalar(QStringLiteral("select count(*) from mag")).toInt(), 0);
-        TVKMainForm *form = open();
-        QVERIFY(form);
-        QCOMPARE(Scalar(QStringLiteral("select MgName from mag where MgDeleted=0")).toString(),
-                 QStringLiteral("Quillane"));
-        QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Quillane"));
-        form->Window()->close();
-        QTRY_VERIFY(!VKMainForm);
-        QVERIFY(open());
-        QCOMPARE(Scalar(QStringLiteral("select count(*) from mag")).toInt(), 1);
+        QlCheckFirstOpenMakesOneGroup(
+            QStringLiteral("mag"), QStringLiteral("MgName"), QStringLiteral("MgDeleted"),
+            [this] { return open(); }, [] { return VKMainForm; });
     }
 
     void layoutHasItsPagesAndFixedGroup()

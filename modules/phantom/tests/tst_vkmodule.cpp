@@ -6,10 +6,9 @@
 #include "qldatabase.h"
 #include "qlhostapi.h"
 #include "qlexception.h"
-#include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
-#include "qltestfakehost.h"
+#include "qltestmodule.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -18,7 +17,6 @@
 
 #include <cstring>
 #include <dlfcn.h>
-#include <limits>
 
 using namespace Varm;
 
@@ -32,24 +30,7 @@ namespace {
 QList<int> dailyRowsAtSend;
 intptr_t filmModuleLoaded = 1;
 
-class FakeMainWindow : public TVKMainWindow
-{
-public:
-    QWidget widget;
-    QStringList calls;
-
-    QWidget *Window() override { return &widget; }
-    void Translate() override { calls << QStringLiteral("Translate %1").arg(LC->Language()); }
-    void InstituteChanged() override { calls << QStringLiteral("InstituteChanged"); }
-};
-
-QList<intptr_t> codesSent()
-{
-    QList<intptr_t> codes;
-    for (const SentMessage &m : std::as_const(sentMessages))
-        codes << m.code;
-    return codes;
-}
+using FakeMainWindow = QlFakeModuleWindow<TVKMainWindow, VarmeltContext>;
 
 QList<int> ids(const QString &sql)
 {
@@ -91,13 +72,7 @@ private slots:
         };
         hostOnSend = [] { dailyRowsAtSend.append(Scalar("select count(*) from mad").toInt()); };
         FVLoaded = false;
-        if (QByteArray(QTest::currentTestFunction()) != "initFailsWithoutHostExports") {
-            QlHostApp::ModManSendMessage = &FakeHostSendMessage;
-            if (!LC) {
-                LC = new TLangCache(VKModuleID, QStringLiteral("QuilDB"));
-                LC->SetLanguage(1);
-            }
-        }
+        QlStartModuleOnFakeHost(VarmeltContext, "initFailsWithoutHostExports");
     }
 
     void cleanup()
@@ -109,9 +84,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        VKModuleFree();
-        QlHostApp::ModManSendMessage = nullptr;
-        QlDatabase::closeAll();
+        QlStopModuleOnFakeHost(VarmeltContext, &VKModuleFree);
     }
 
     // ---- Start and entry points
@@ -120,10 +93,7 @@ private slots:
     {
         // This test program exports none of the host's routines: binding
         // fails, the module stays unstarted and still answers safely.
-        QVERIFY(!LC);
-        QCOMPARE(VKModuleInit(dlopen(nullptr, RTLD_NOW), SenderToken(VKModuleID)), -1);
-        QVERIFY(!VarmeltContext.Started());
-        QCOMPARE(VarmeltContext.Version(), 0);
+        QlCheckStartFailsWithoutHost(VarmeltContext, &VKModuleInit);
         exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Weg', 1)"));
         QCOMPARE(VKFunctionDispatcher(MF_PURGE_DELETED), 0);
         QCOMPARE(Scalar("select count(*) from mag").toInt(), 1);
@@ -136,15 +106,10 @@ private slots:
     {
         void *plugin = dlopen(QL_BINARY_DIR "/Varmelt.so", RTLD_NOW | RTLD_LOCAL);
         QVERIFY2(plugin, dlerror());
-        const char *names[] = {"ModModuleInit", "ModModuleFree", "ModModuleInterfaceVersion",
-                               "ModModuleVersion", "ModModulePatchversion", "ModModuleReleaseLevel",
-                               "ModModuleID", "ModModuleName", "ModModuleMode",
-                               "ModModuleFunctionDispatcher", "ModModuleTransactionCommitted",
-                               "ModModuleTransactionRolledBack", "ModModuleReceiveMsg"};
-        for (const char *name : names)
-            QVERIFY2(dlsym(plugin, name), name);
         // The module's own code stays hidden behind the entry points.
-        QVERIFY(!dlsym(plugin, "_Z19PurgeDeletedRecordsv"));
+        QlCheckPluginExports(plugin, "_Z19PurgeDeletedRecordsv");
+        if (QTest::currentTestFailed())
+            return;
 
         const auto sym = [plugin](const char *name) { return dlsym(plugin, name); };
         QCOMPARE(reinterpret_cast<TModModuleIDProc>(sym("ModModuleID"))(), 3);
@@ -172,26 +137,9 @@ private slots:
 
     // ---- Messages
 
-    void checkFileVersion_data()
-    {
-        QTest::addColumn<qint64>("format");
-        QTest::addColumn<qint64>("answer");
-        for (int f : {0, 1, 2})
-            QTest::addRow("older %d", f) << qint64(f) << qint64(-1);
-        QTest::newRow("negative") << qint64(-1) << qint64(-1);
-        for (int f : {3, 4, 5, 6})
-            QTest::addRow("readable %d", f) << qint64(f) << qint64(0);
-        QTest::newRow("newer 7") << qint64(7) << qint64(1);
-        QTest::newRow("huge") << qint64(std::numeric_limits<int32_t>::max()) << qint64(1);
-    }
-
-    void checkFileVersion()
-    {
-        QFETCH(qint64, format);
-        QFETCH(qint64, answer);
-        QCOMPARE(qint64(VKReceiveMsg(MM_CHECK_FILE_VERSION, intptr_t(format))), answer);
-        QVERIFY(sentMessages.isEmpty());
-    }
+    // Formats 3 to 6 are read.
+    void checkFileVersion_data() { QlFileVersionRows(3, 6); }
+    void checkFileVersion() { QlCheckFileVersionAnswer(&VKReceiveMsg); }
 
     void languageChanged()
     {
@@ -221,15 +169,7 @@ private slots:
         QTest::newRow("negative") << qint64(-5);
     }
 
-    void otherMessages()
-    {
-        QFETCH(qint64, code);
-        FakeMainWindow window;
-        VKMainForm = &window;
-        QCOMPARE(VKReceiveMsg(intptr_t(code), 1), intptr_t(0));
-        QVERIFY(window.calls.isEmpty());
-        QVERIFY(sentMessages.isEmpty());
-    }
+    void otherMessages() { QlCheckMessageIgnored<FakeMainWindow>(&VKReceiveMsg, VKMainForm); }
 
     void importFile()
     {
@@ -310,26 +250,12 @@ private slots:
         QCOMPARE(FVLoaded, fvLoaded);
     }
 
-    void dispatcherOtherFunctions_data()
-    {
-        QTest::addColumn<int>("function");
-        QTest::newRow("2") << 2;
-        QTest::newRow("-1") << -1;
-        QTest::newRow("4") << 4;
-    }
+    void dispatcherOtherFunctions_data() { QlOtherFunctionRows(); }
 
     void dispatcherOtherFunctions()
     {
-        QFETCH(int, function);
         exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Weg', 1)"));
-        bool created = false;
-        SetMainWindowFactory([&](QWidget *) -> TVKMainWindow * {
-            created = true;
-            return nullptr;
-        });
-        QCOMPARE(VKFunctionDispatcher(function), 0);
-        QVERIFY(!created);
-        QVERIFY(sentMessages.isEmpty());
+        QlCheckDispatcherIgnores(&VKFunctionDispatcher, &SetMainWindowFactory);
         QCOMPARE(Scalar("select count(*) from mag").toInt(), 1);
     }
 

@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_QLEXPORTWIZARD_H
+#define QL_QLEXPORTWIZARD_H
+
+#include "qllib_export.h"
+
+#include "qlexchange.h"
+#include "qlexchangewizard.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+// A text of the module's language table with its German default.
+struct TQlText
+{
+    int32_t Id = 0;                 // 0: always the German text
+    const char *German = "";        // UTF-8
+};
+
+// The texts the export wizard writes itself (captions are the module's).
+struct TQlExportTexts
+{
+    TQlText Compiling;   // "Daten werden zusammengestellt..."
+    TQlText Packing;     // "Daten werden gepackt..."
+    TQlText Compiled;    // the compiling is done
+    TQlText Finish;      // "Fertig"
+    TQlText Ok;          // a mail step is done: "Ok"
+    TQlText ToFile;      // "in Datei schreiben"
+    TQlText ByMail;      // "als EMail verschicken"
+    TQlText Browse;      // "Durchsuchen"
+    // What a mail step's cell says before the step is done.
+    const char *MailPending = "";
+};
+
+// What went wrong in an export, for the module to tell as it tells.
+enum class TQlExportFailure {
+    Lists,      // the groups or items could not be read (detail: the error)
+    NoItems,    // the range holds nothing (detail empty)
+    NoTarget,   // "in Datei schreiben" without a file name (detail empty)
+    Compile,    // writing or packing the tables failed (detail: the error)
+    Copy,       // the container could not be written (detail: "<file>: <error>")
+    MailOff,    // mail is not set up (detail empty)
+    Mail,       // the mail could not be sent (detail: the error)
+};
+
+// The export wizard of a module: a range of one group's items (the first
+// and the last in two drop-downs) and a date range go as the module's tables
+// into the export container, which is then written to a file or mailed.
+// Pages: 0 range, 1 compiling, 2 target, 3 copying (file), 4 mailing.
+//
+// The module builds its pages (their layouts are its own) into Notebook1
+// from the controls made here and the ones it makes itself (FirstList,
+// LastList, StatusLabel, CopiedLabel, MailCaptions, MailCells), and gives its
+// data and its way of telling failures through the overrides below.
+class QL_LIB_EXPORT TQlExportWizard : public TQlExchangeWizard
+{
+    Q_OBJECT
+
+public:
+    enum Page { PageRange, PageCompile, PageTarget, PageCopy, PageMail };
+
+    ~TQlExportWizard() override;
+
+    // Checks "als EMail verschicken" (true) or "in Datei schreiben".
+    void SetMailExport(bool mail);
+    // Browse for the target file.
+    void Button4Click();
+
+    // The work folder of the compiled export; empty before and after.
+    QString TempDir() const { return m_tempDir; }
+    // The size of the compiled container.
+    qint64 ExportSize() const { return m_exportSize; }
+
+protected:
+    // senderToken: the module's token, with which a work folder that cannot
+    // be removed is handed to the host.
+    explicit TQlExportWizard(int32_t senderToken, QWidget *parent = nullptr);
+
+    // ---- The module's data
+
+    // The live groups, and the live items of a group, in the navigator's
+    // order.
+    virtual QVector<TQlExportItem> GroupItems() = 0;
+    virtual QVector<TQlExportItem> RangeItems(int32_t groupId) = 0;
+    // Writes the module's export tables of items into dir. Failures are
+    // thrown.
+    virtual void WriteTables(const QString &dir, const QVector<TQlExportItem> &items, double fromDate,
+                             double toDate, const TQlProgress &progress) = 0;
+    // Packs the tables of dir into the container dir/"quilexp.ql3" (names:
+    // the items' names) and answers its size. Failures are thrown.
+    virtual qint64 BuildContainer(const QString &dir, const QStringList &names, double fromDate, double toDate,
+                                  const TQlProgress &progress) = 0;
+    // The mail settings of the module's configuration.
+    virtual TQlMailSettings MailSettings() = 0;
+    // Tells what went wrong and sets the wizard for what may follow (the
+    // wizard has stopped the step; ReturnToPage leads back).
+    virtual void Failed(TQlExportFailure failure, const QString &detail) = 0;
+
+    // Reads the dialog settings and fills the lists.
+    void FormShow() override;
+    int NextPage(int page) const override;
+    int PreviousPage(int page) const override;
+    bool CanLeavePage(int page) override;
+    void PageEntered(int page, int from) override;
+
+    // Sets the texts (and the controls' texts from them).
+    void SetExportTexts(const TQlExportTexts &texts);
+    QString ExportText(const TQlText &text) const;
+    // Where the wizard starts: the group and the item (-1: the first).
+    void SetSource(int32_t groupId, int32_t itemId);
+    // Fills the item lists of the group chosen.
+    void FillItemLists();
+    // Removes the work folder.
+    void Cleanup();
+
+    // Made here, laid out by the module.
+    QComboBox *GroupList = nullptr;
+    QDateTimeEdit *fromDatePicker = nullptr;
+    QDateTimeEdit *toDatePicker = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QLabel *SizeLabel = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *Button4 = nullptr;
+    QLabel *NeedSpaceLabel = nullptr;
+    QRadioButton *QLRadioButton1 = nullptr;
+    QRadioButton *QLRadioButton2 = nullptr;
+    TQlSmtpMailer *Smtp = nullptr;
+
+    // Made by the module.
+    QComboBox *FirstList = nullptr;
+    QComboBox *LastList = nullptr;
+    QLabel *StatusLabel = nullptr;     // the compiling page's state
+    QLabel *CopiedLabel = nullptr;     // "Kopieren ist beendet."
+    QLabel *MailCaptions[4] = {};      // connect, prepare, send, sent
+    QLabel *MailCells[4] = {};         // their "Ok"
+
+private:
+    void fillLists();
+    void groupListChange();
+    bool generateExportData();
+    bool copyExpFile();
+    void mailExpFile();
+    void onMailStep(int step);
+    void onMailFinished(bool ok, const QString &error);
+    void setLabelOk(QLabel *label);
+
+    const int32_t m_senderToken;
+    TQlExportTexts m_exportTexts;
+    int32_t m_sourceGroup = -1;
+    int32_t m_sourceItem = -1;
+    QString m_tempDir;
+    qint64 m_exportSize = 0;
+};
+
+#endif

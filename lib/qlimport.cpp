@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qlimport.h"
+
+#include "qldatabase.h"
+#include "qldataset.h"
+#include "qlexception.h"
+#include "qlnewid.h"
+
+#include <QDateTimeEdit>
+#include <QLineEdit>
+
+// ---------------------------------------------------------------------------
+// The file
+
+void TQlImportFileInfo::TakeContainer(const TQlContainerHead &head, int fileKind)
+{
+    FileKind = fileKind;
+    FormatNumber = int(head.header.FormatNumber);
+    if (head.hasInfo) {
+        FromDate = head.info.FromDate;
+        ToDate = head.info.ToDate;
+        Names = head.info.Names;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Clashes
+
+namespace {
+
+int questionsFor(TQlRefusedRename refused)
+{
+    return refused == TQlRefusedRename::AskAgain ? MaxClashQuestions : 1;
+}
+
+TQlClashAnswer insertAnswer()
+{
+    TQlClashAnswer answer;
+    answer.action = TQlClashAnswer::Insert;
+    return answer;
+}
+
+} // namespace
+
+TQlClashAnswer QlSettleNameClash(bool takeWithoutAsking, const TQlNameClash &ask, const QString &name,
+                                 const std::function<bool(const QString &)> &taken, TQlRefusedRename refused)
+{
+    if (takeWithoutAsking)
+        return insertAnswer();
+    for (int question = 0; ask && question < questionsFor(refused); ++question) {
+        TQlClashAnswer answer = ask(name, taken);
+        if (answer.action == TQlClashAnswer::Rename) {
+            answer.Name = answer.Name.trimmed();
+            if (answer.Name.isEmpty() || taken(answer.Name))
+                continue;
+        }
+        return answer;
+    }
+    return {};
+}
+
+TQlClashAnswer QlSettleDateClash(bool takeWithoutAsking, const TQlDateClash &ask, const QString &ownerName,
+                                 double date, const std::function<bool(double)> &taken, TQlRefusedRename refused)
+{
+    if (takeWithoutAsking)
+        return insertAnswer();
+    for (int question = 0; ask && question < questionsFor(refused); ++question) {
+        const TQlClashAnswer answer = ask(ownerName, date, taken);
+        if (answer.action == TQlClashAnswer::Rename && taken(answer.Date))
+            continue;
+        return answer;
+    }
+    return {};
+}
+
+// The rename dialogs' OK: a refused name or date keeps the dialog open, and
+// the module says why.
+void TQlNameClashDialog::OKButtonClick()
+{
+    if (Refused()) {
+        ShowRefusal();
+        Edit1->setFocus();
+        Edit1->selectAll();
+        return;
+    }
+    accept();
+}
+
+void TQlDateClashDialog::OKButtonClick()
+{
+    if (Refused()) {
+        ShowRefusal();
+        Edit1->setFocus();
+        return;
+    }
+    accept();
+}
+
+// ---------------------------------------------------------------------------
+// The merger's frame
+
+TQlImportMerger::TQlImportMerger(const QString &databaseName, TQlRefusedRename refusedRename)
+    : m_databaseName(databaseName), m_refusedRename(refusedRename)
+{
+}
+
+TQlImportMerger::~TQlImportMerger() = default;
+
+TQlClashAnswer TQlImportMerger::SettleName(bool takeWithoutAsking, const TQlNameClash &ask, const QString &name,
+                                           const std::function<bool(const QString &)> &taken) const
+{
+    return QlSettleNameClash(takeWithoutAsking, ask, name, taken, m_refusedRename);
+}
+
+TQlClashAnswer TQlImportMerger::SettleDate(bool takeWithoutAsking, const TQlDateClash &ask, const QString &ownerName,
+                                           double date, const std::function<bool(double)> &taken) const
+{
+    return QlSettleDateClash(takeWithoutAsking, ask, ownerName, date, taken, m_refusedRename);
+}
+
+QVariant TQlImportMerger::RequireTargetGroup(const QString &sql, int32_t groupId) const
+{
+    QlQuery query(m_databaseName);
+    query.setSql(sql);
+    query.setParam(0, groupId);
+    query.open();
+    if (query.isEmpty())
+        throw QlException(QStringLiteral("The target group (%1) does not exist.").arg(groupId));
+    return query.field(0).value();
+}
+
+void TQlImportMerger::WriteAll(QlNewIDBlocks &keys, const std::function<void()> &write) const
+{
+    QlDatabase::runExclusive(m_databaseName, [&] {
+        write();
+        keys.GiveBack();
+    });
+}

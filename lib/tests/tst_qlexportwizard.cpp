@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qlexportwizard.h"
+#include "qltestwidgets.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A module without a database: three items in one group; its "tables" are
+// one file with the items' names, its container a copy of that file.
+class TestExport : public TQlExportWizard
+{
+public:
+    TestExport() : TQlExportWizard(0)
+    {
+        for (int i = 0; i < 5; ++i)
+            Notebook1->addWidget(new QWidget);
+        QWidget *range = Notebook1->widget(PageRange);
+        FirstList = new QComboBox(range);
+        LastList = new QComboBox(range);
+        StatusLabel = new QLabel(Notebook1->widget(PageCompile));
+        CopiedLabel = new QLabel(Notebook1->widget(PageCopy));
+        for (int i = 0; i < 4; ++i) {
+            MailCaptions[i] = new QLabel(Notebook1->widget(PageMail));
+            MailCells[i] = new QLabel(Notebook1->widget(PageMail));
+        }
+        SetSource(1, 12);
+    }
+
+    QPushButton *next() const { return Button1; }
+    QComboBox *lastList() const { return LastList; }
+    QLineEdit *target() const { return Edit1; }
+    QLabel *copied() const { return CopiedLabel; }
+
+    int CancelAtItem = -1;   // WriteTables presses Cancel before this item
+    QStringList Written;
+    QString WorkDir;
+    QList<QPair<TQlExportFailure, QString>> Failures;
+
+protected:
+    QVector<TQlExportItem> GroupItems() override { return {{1, QStringLiteral("G")}}; }
+    QVector<TQlExportItem> RangeItems(int32_t groupId) override
+    {
+        if (groupId != 1)
+            return {};
+        return {{10, QStringLiteral("A")}, {11, QStringLiteral("B")}, {12, QStringLiteral("C")}};
+    }
+    void WriteTables(const QString &dir, const QVector<TQlExportItem> &items, double, double,
+                     const TQlProgress &progress) override
+    {
+        WorkDir = dir;
+        for (int i = 0; i < items.size(); ++i) {
+            if (i == CancelAtItem)
+                Button2->click();
+            progress(i, items.size());
+            Written.append(items.at(i).Name);
+        }
+        QFile file(QDir(dir).filePath(QStringLiteral("tables")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(Written.join(',').toUtf8()) < 0)
+            throw QlException(file.errorString());
+    }
+    qint64 BuildContainer(const QString &dir, const QStringList &, double, double, const TQlProgress &) override
+    {
+        const QString container = QDir(dir).filePath(QLatin1String(QlExport::ContainerFileName));
+        if (!QFile::copy(QDir(dir).filePath(QStringLiteral("tables")), container))
+            throw QlException(QStringLiteral("no container"));
+        return QFileInfo(container).size();
+    }
+    TQlMailSettings MailSettings() override { return {}; }
+    void Failed(TQlExportFailure failure, const QString &detail) override { Failures.append({failure, detail}); }
+};
+
+} // namespace
+
+class TestQlExportWizard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesRangeToFile();
+    void cancelDuringCompile();
+    void failedCopyKeepsExport();
+    void mailSwitchedOff();
+};
+
+void TestQlExportWizard::writesRangeToFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.ql3"));
+    TestExport wizard;
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    // The range is the same whichever end was chosen first.
+    wizard.lastList()->setCurrentIndex(wizard.lastList()->findData(10));
+    wizard.next()->click();
+    QCOMPARE(wizard.PageIndex(), int(TQlExportWizard::PageCompile));
+    QCOMPARE(wizard.Written, (QStringList{"A", "B", "C"}));
+    QCOMPARE(wizard.TempDir(), wizard.WorkDir);
+    QCOMPARE(wizard.ExportSize(), qint64(5));
+    QVERIFY(wizard.next()->isEnabled());
+
+    // No file name: the target page says so and stays.
+    wizard.next()->click();
+    wizard.next()->click();
+    QCOMPARE(wizard.PageIndex(), int(TQlExportWizard::PageTarget));
+    QCOMPARE(wizard.Failures.size(), 1);
+    QCOMPARE(wizard.Failures.first().first, TQlExportFailure::NoTarget);
+
+    wizard.target()->setText(path);
+    wizard.next()->click();
+    QCOMPARE(wizard.PageIndex(), int(TQlExportWizard::PageCopy));
+    QVERIFY(wizard.copied()->isVisible());
+    QVERIFY(wizard.next()->isEnabled());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("A,B,C"));
+    QVERIFY(!QFileInfo::exists(wizard.WorkDir));
+    QVERIFY(wizard.TempDir().isEmpty());
+    wizard.next()->click();
+    QCOMPARE(wizard.result(), int(QDialog::Accepted));
+}
+
+void TestQlExportWizard::cancelDuringCompile()
+{
+    TestExport wizard;
+    wizard.CancelAtItem = 1;
+    QVERIFY(ShowAndPressNext(wizard, 0));
+    wizard.lastList()->setCurrentIndex(0);
+    wizard.next()->click();
+    // Stopped at the step after Cancel, closed, nothing told, nothing left.
+    QCOMPARE(wizard.Written, QStringList{"A"});
+    QVERIFY(!wizard.isVisible());
+    QCOMPARE(wizard.result(), int(QDialog::Rejected));
+    QVERIFY(wizard.Failures.isEmpty());
+    QVERIFY(!wizard.WorkDir.isEmpty());
+    QVERIFY(!QFileInfo::exists(wizard.WorkDir));
+}
+
+void TestQlExportWizard::failedCopyKeepsExport()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/export.ql3"));
+    TestExport wizard;
+    QPushButton *next = ShowAndPressNext(wizard, 2);
+    QVERIFY(next);
+    wizard.target()->setText(path);
+    next->click();
+    QCOMPARE(wizard.Failures.size(), 1);
+    QCOMPARE(wizard.Failures.first().first, TQlExportFailure::Copy);
+    QVERIFY2(wizard.Failures.first().second.startsWith(QDir::toNativeSeparators(path) + QStringLiteral(": ")),
+             qPrintable(wizard.Failures.first().second));
+    QVERIFY(!wizard.copied()->isVisible());
+    QVERIFY(!next->isEnabled());
+    QVERIFY(QFileInfo::exists(QDir(wizard.TempDir()).filePath(QLatin1String(QlExport::ContainerFileName))));
+}
+
+void TestQlExportWizard::mailSwitchedOff()
+{
+    TestExport wizard;
+    wizard.SetMailExport(true);
+    QVERIFY(ShowAndPressNext(wizard, 3));
+    QCOMPARE(wizard.PageIndex(), int(TQlExportWizard::PageMail));
+    QCOMPARE(wizard.Failures.size(), 1);
+    QCOMPARE(wizard.Failures.first().first, TQlExportFailure::MailOff);
+    // The mailed form was made beside the container, and both stay.
+    const QDir work(wizard.TempDir());
+    QVERIFY(QFileInfo::exists(work.filePath(QLatin1String(QlExport::ContainerFileName))));
+    QVERIFY(QFileInfo::exists(work.filePath(QLatin1String(QlExport::MailFileName))));
+}
+
+QTEST_MAIN(TestQlExportWizard)
+#include "tst_qlexportwizard.moc"
