@@ -438,9 +438,16 @@ void TestOptionsDialog::loadAndSave()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(readStore(Store(store), key), saved);
-    // Enciphered values never stand in the table as they read.
-    if (store == CfgCipher && !saved.isEmpty() && saved != Missing)
-        QVERIFY2(!rawConfig(key).contains(saved), qPrintable(rawConfig(key)));
+    // Enciphered values never stand in the table as they read. The cipher
+    // text is salted, so a value of two or three letters ("no") may turn up
+    // inside it by chance: such a value only must not be the stored text.
+    if (store == CfgCipher && !saved.isEmpty() && saved != Missing) {
+        const QString raw = rawConfig(key);
+        if (saved.size() < 4)
+            QVERIFY2(raw != saved, qPrintable(raw));
+        else
+            QVERIFY2(!raw.contains(saved), qPrintable(raw));
+    }
 }
 
 void TestOptionsDialog::olderCipherIsConvertedOnOk()

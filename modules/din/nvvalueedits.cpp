@@ -19,6 +19,16 @@ int dens(const QLineEdit *edit)
     return StrToDens(edit->text());
 }
 
+// Calls a unit's text setter through the class that declares it. Most of
+// them belong to the set-up part shared with the phantom module, which is not
+// the unit's first base; the undefined-behaviour sanitizer refuses a call
+// through such a member pointer converted to the unit's own class.
+template <auto Setter>
+void SetUnitText(TNorvMammo &unit, const QString &value)
+{
+    (unit.*Setter)(value);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -56,26 +66,26 @@ void TNorvValuePages::MammoEditChange(QObject *sender)
     if (!edit)
         return;
     const QString t = edit->text();
-    using Setter = void (TNorvMammo::*)(const QString &);
+    using Setter = void (*)(TNorvMammo &, const QString &);
     static const QList<QPair<QString, Setter>> texts = {
-        {QStringLiteral("MkEdit1"), &TNorvMammo::SetName},
-        {QStringLiteral("MkEdit2"), &TNorvMammo::SetHersteller},
-        {QStringLiteral("MkEdit3"), &TNorvMammo::SetModell},
-        {QStringLiteral("MkEdit4"), &TNorvMammo::SetSN},
-        {QStringLiteral("MkEdit5"), &TNorvMammo::SetKV},
-        {QStringLiteral("MkEdit7"), &TNorvMammo::SetPruefkoerper},
-        {QStringLiteral("MkEdit12"), &TNorvMammo::SetASysKassette},
-        {QStringLiteral("MkEdit13"), &TNorvMammo::SetASysFolie},
-        {QStringLiteral("MkEdit14"), &TNorvMammo::SetASysFilm},
-        {QStringLiteral("MkEdit15"), &TNorvMammo::SetAnodentarget},
-        {QStringLiteral("MkEdit16"), &TNorvMammo::SetFilter},
-        {QStringLiteral("MkEdit17"), &TNorvMammo::SetDensitometer},
-        {QStringLiteral("MkEdit18"), &TNorvMammo::SetDosimeter},
-        {QStringLiteral("MkEdit19"), &TNorvMammo::SetMessfeldpos},
+        {QStringLiteral("MkEdit1"), &SetUnitText<&TNorvMammo::SetName>},
+        {QStringLiteral("MkEdit2"), &SetUnitText<&TNorvMammo::SetHersteller>},
+        {QStringLiteral("MkEdit3"), &SetUnitText<&TNorvMammo::SetModell>},
+        {QStringLiteral("MkEdit4"), &SetUnitText<&TNorvMammo::SetSN>},
+        {QStringLiteral("MkEdit5"), &SetUnitText<&TNorvMammo::SetKV>},
+        {QStringLiteral("MkEdit7"), &SetUnitText<&TNorvMammo::SetPruefkoerper>},
+        {QStringLiteral("MkEdit12"), &SetUnitText<&TNorvMammo::SetASysKassette>},
+        {QStringLiteral("MkEdit13"), &SetUnitText<&TNorvMammo::SetASysFolie>},
+        {QStringLiteral("MkEdit14"), &SetUnitText<&TNorvMammo::SetASysFilm>},
+        {QStringLiteral("MkEdit15"), &SetUnitText<&TNorvMammo::SetAnodentarget>},
+        {QStringLiteral("MkEdit16"), &SetUnitText<&TNorvMammo::SetFilter>},
+        {QStringLiteral("MkEdit17"), &SetUnitText<&TNorvMammo::SetDensitometer>},
+        {QStringLiteral("MkEdit18"), &SetUnitText<&TNorvMammo::SetDosimeter>},
+        {QStringLiteral("MkEdit19"), &SetUnitText<&TNorvMammo::SetMessfeldpos>},
     };
     for (const auto &[control, setter] : texts)
         if (name == control) {
-            (unit->*setter)(t);
+            setter(*unit, t);
             if (name == QLatin1String("MkEdit1"))
                 if (auto *list = m_root->window()->findChild<QComboBox *>(QStringLiteral("MammoList")))
                     list->setItemText(list->currentIndex(), t);
