@@ -79,7 +79,7 @@ struct ZipProgressState
     // What the progress threw: libzip is C and cannot be unwound through, so
     // the exception waits here, libzip is told to stop, and it is thrown
     // again once zip_close has returned.
-    std::exception_ptr failure;
+    std::exception_ptr failure{};
 };
 
 void zipProgress(zip_t *, double fraction, void *state)
