@@ -1014,6 +1014,29 @@ bool TQlDateClashDialog::Refused() const
     return RadioButton2->isChecked() && m_taken && m_taken(QlTDateTime::fromDateTime(Edit1->dateTime()));
 }
 
+// The rename dialogs' OK: a refused name or date keeps the dialog open, and
+// the module says why.
+void TQlNameClashDialog::OKButtonClick()
+{
+    if (Refused()) {
+        ShowRefusal();
+        Edit1->setFocus();
+        Edit1->selectAll();
+        return;
+    }
+    accept();
+}
+
+void TQlDateClashDialog::OKButtonClick()
+{
+    if (Refused()) {
+        ShowRefusal();
+        Edit1->setFocus();
+        return;
+    }
+    accept();
+}
+
 QString QlShortDate(double day)
 {
     return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);

@@ -111,8 +111,9 @@ public:
     // What becomes of values longer than a Paradox column holds (255).
     enum class LongValues {
         Memo,   // text goes into the memo file; longer bytes are an error
-        Clip,   // text and bytes columns stay at most 255 wide; the rest is cut
-                // off (the layout that readers of older exports expect)
+        Clip,   // text and bytes columns stay at most 255 wide, the layout
+                // that readers of older exports expect; a longer value is
+                // refused and the export stops with a message
     };
 
     // The columns of the live tables, in order (a join lists both tables).

@@ -6,9 +6,6 @@
 #include "qlexception.h"
 #include "qlnewid.h"
 
-#include <QDateTimeEdit>
-#include <QLineEdit>
-
 // ---------------------------------------------------------------------------
 // The file
 
@@ -71,29 +68,6 @@ TQlClashAnswer QlSettleDateClash(bool takeWithoutAsking, const TQlDateClash &ask
         return answer;
     }
     return {};
-}
-
-// The rename dialogs' OK: a refused name or date keeps the dialog open, and
-// the module says why.
-void TQlNameClashDialog::OKButtonClick()
-{
-    if (Refused()) {
-        ShowRefusal();
-        Edit1->setFocus();
-        Edit1->selectAll();
-        return;
-    }
-    accept();
-}
-
-void TQlDateClashDialog::OKButtonClick()
-{
-    if (Refused()) {
-        ShowRefusal();
-        Edit1->setFocus();
-        return;
-    }
-    accept();
 }
 
 // ---------------------------------------------------------------------------
