@@ -13,6 +13,7 @@
 #include "qlnamecollator.h"
 #include "qlsql.h"
 #include "qltdatetime.h"
+#include "qlnumberinput.h"
 
 #include <QCollator>
 #include <QAbstractButton>
@@ -994,6 +995,7 @@ TQlDateClashDialog::TQlDateClashDialog(QWidget *parent) : QDialog(parent)
 {
     makeClashControls(this, RadioButton1, RadioButton2, Edit1);
     Edit1->setCalendarPopup(true);
+    QlSetupDateEdit(Edit1, true);
 }
 
 void TQlDateClashDialog::SetDate(double date)
@@ -1039,7 +1041,7 @@ void TQlDateClashDialog::OKButtonClick()
 
 QString QlShortDate(double day)
 {
-    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+    return QlDateText(QlTDateTime::toDate(day));
 }
 
 void QlShowContainerInfo(QLabel *rangeLabel, QListWidget *names, bool known, double fromDate, double toDate,

@@ -18,6 +18,7 @@
 #include "qlmoduleprocs.h"
 #include "qlsql.h"
 #include "qltdatetime.h"
+#include "qlnumberinput.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -331,7 +332,7 @@ void TFVExportDialog::buildForm()
     LastList = new QComboBox(range);
     LastList->setObjectName(QStringLiteral("Comb2List"));
     for (QDateTimeEdit *picker : {fromDatePicker, toDatePicker}) {
-        picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        QlSetupDateEdit(picker);
         picker->setDateTime(QDateTime::currentDateTime());
     }
     rangeLayout->addWidget(TaggedCaption(range, TxtGroup, QStringLiteral("Gruppe:")), 1, 0);

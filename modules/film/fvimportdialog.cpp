@@ -10,6 +10,7 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qlmoduleprocs.h"
+#include "qlnumberinput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,7 +115,7 @@ void TFVCombImportRenameDialog::ShowRefusal()
 TFVNomImportRenameDialog::TFVNomImportRenameDialog(QWidget *parent) : TQlDateClashDialog(parent)
 {
     setObjectName(QStringLiteral("FVNomImportRenameDialog"));
-    Edit1->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    QlSetupDateEdit(Edit1);
     QPushButton *ok = layOutRenameDialog(
         this, RadioButton1, RadioButton2, Edit1,
         {TxtNomDialog, "Bezugswert existiert bereits", TxtNomInsert, "Daten in existierenden Bezugswert einfügen",

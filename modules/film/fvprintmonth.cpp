@@ -13,6 +13,7 @@
 #include "qlmetcanvas.h"
 #include "qlregistry.h"
 #include "qltdatetime.h"
+#include "qlnumberinput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +55,7 @@ QString oneDecimal(double v)
 
 QString shortDate(double day)
 {
-    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+    return QlDateText(QlTDateTime::toDate(day));
 }
 
 int pixWidth(const QlMetCanvas &canvas, double mm)

@@ -8,6 +8,7 @@
 #include "vkdialogsettings.h"
 #include "vkeditdialogs.h"
 #include "vknav.h"
+#include "qlnumberinput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,7 +142,7 @@ QDateEdit *savedPicker(QWidget *parent, const char *name, const char *valueName)
     auto *picker = new QDateEdit(parent);
     picker->setObjectName(QString::fromLatin1(name));
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    QlSetupDateEdit(picker);
     picker->setDate(QDate::currentDate());
     picker->setProperty("SaveToRegistry", true);
     picker->setProperty("RegValueName", QString::fromLatin1(valueName));

@@ -14,6 +14,7 @@
 #include "vkrecords.h"
 #include "vktestrecords.h"
 #include "vkvalues.h"
+#include "qlnumberinput.h"
 
 #include <QDate>
 #include <QFont>
@@ -245,7 +246,7 @@ int VKRunWeeklyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)
     if (!nav || !nav->NomRec() || nav->NomRec()->ID() < 0)
         return QDialog::Rejected;
     if (VKDailyTestsToday(nav->dbName(), nav->NomRec()->ID()) == 0) {
-        MdMessageDlg(GetLSubText(339, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)),
+        MdMessageDlg(GetLSubText(339, QlDateText(QDate::currentDate())),
                      mtInformation, mbSet(mbOK), 0);
         return QDialog::Rejected;
     }
