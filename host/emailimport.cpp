@@ -29,7 +29,6 @@
 #include "qlexception.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
-#include "qlnumberinput.h"
 
 namespace {
 
@@ -500,8 +499,12 @@ void TEmailImportDialog::listIncomingFiles()
         item->setText(0, moduleId == QlExport::ModuleFilm ? GetText(2) : GetText(3));
         item->setCheckState(0, answer == 0 ? Qt::Checked : Qt::Unchecked);
         if (info.HasInfo) {
-            item->setText(1, QlDateText(QlTDateTime::toDate(info.Info.FromDate)) + QStringLiteral(" - ")
-                                 + QlDateText(QlTDateTime::toDate(info.Info.ToDate)));
+            const QLocale locale;
+            item->setText(1, locale.toString(QlTDateTime::toDate(info.Info.FromDate),
+                                             QLocale::ShortFormat)
+                                 + QStringLiteral(" - ")
+                                 + locale.toString(QlTDateTime::toDate(info.Info.ToDate),
+                                                   QLocale::ShortFormat));
             item->setText(2, info.Info.Names.join(QLatin1Char(',')));
             // A long list does not fit the column.
             item->setToolTip(2, info.Info.Names.join(QLatin1Char('\n')));

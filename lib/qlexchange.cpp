@@ -13,7 +13,6 @@
 #include "qlnamecollator.h"
 #include "qlsql.h"
 #include "qltdatetime.h"
-#include "qlnumberinput.h"
 
 #include <QCollator>
 #include <QAbstractButton>
@@ -995,7 +994,6 @@ TQlDateClashDialog::TQlDateClashDialog(QWidget *parent) : QDialog(parent)
 {
     makeClashControls(this, RadioButton1, RadioButton2, Edit1);
     Edit1->setCalendarPopup(true);
-    QlSetupDateEdit(Edit1, true);
 }
 
 void TQlDateClashDialog::SetDate(double date)
@@ -1041,7 +1039,7 @@ void TQlDateClashDialog::OKButtonClick()
 
 QString QlShortDate(double day)
 {
-    return QlDateText(QlTDateTime::toDate(day));
+    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
 }
 
 void QlShowContainerInfo(QLabel *rangeLabel, QListWidget *names, bool known, double fromDate, double toDate,

@@ -3,7 +3,6 @@
 
 #include "qlentryguard.h"
 #include "qltdatetime.h"
-#include "qlnumberinput.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -81,10 +80,8 @@ TQlExportWizard::TQlExportWizard(int32_t senderToken, QWidget *parent)
     fromDatePicker->setObjectName(QStringLiteral("fromDatePicker"));
     toDatePicker = new QDateTimeEdit(this);
     toDatePicker->setObjectName(QStringLiteral("toDatePicker"));
-    for (QDateTimeEdit *picker : {fromDatePicker, toDatePicker}) {
+    for (QDateTimeEdit *picker : {fromDatePicker, toDatePicker})
         picker->setCalendarPopup(true);
-        QlSetupDateEdit(picker);
-    }
     keepInRegistry(fromDatePicker, QStringLiteral("fromDate"));
     keepInRegistry(toDatePicker, QStringLiteral("toDate"));
 

@@ -4,7 +4,6 @@
 #include "datechart.h"
 #include "qlcanvas.h"
 #include "qltdatetime.h"
-#include "qlnumberinput.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -210,7 +209,7 @@ QString TQlMammoGrid::mAsToStr(double value)
 
 QStringList TQlMammoGrid::HeadLines(int index) const
 {
-    return {QlDateText(QlTDateTime::toDate(SlotDate(index)))};
+    return {QLocale().toString(QlTDateTime::toDate(SlotDate(index)), QLocale::ShortFormat)};
 }
 
 void TQlMammoGrid::HeadWinPaint(QlCanvas &canvas, const QRect &rect)

@@ -3,7 +3,6 @@
 
 #include "qldataset.h"
 #include "qltdatetime.h"
-#include "qlnumberinput.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -99,7 +98,6 @@ TQlProcessorPage::TQlProcessorPage(std::unique_ptr<TQlProcessorSource> source, c
     m_date = new QDateEdit(this);
     m_date->setObjectName(QStringLiteral("EMDatePicker"));
     m_date->setCalendarPopup(true);
-    QlSetupDateEdit(m_date);
     m_filmKind = new QComboBox(this);
     m_filmKind->setObjectName(QStringLiteral("CCombo"));
     m_fvConf = new QLabel(this);

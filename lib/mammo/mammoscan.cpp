@@ -4,7 +4,6 @@
 #include "denso.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
-#include "qlnumberinput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,7 +65,6 @@ TQlNewScanDialog::TQlNewScanDialog(TTextFn text, QWidget *parent) : QDialog(pare
     QLDateTimePicker1 = new QDateEdit(QDate::currentDate(), this);
     QLDateTimePicker1->setObjectName(QStringLiteral("QLDateTimePicker1"));
     QLDateTimePicker1->setCalendarPopup(true);
-    QlSetupDateEdit(QLDateTimePicker1);
     Label5 = new QLabel(tr(511, "Uhrzeit"), this);
     tagged(Label5, "Label5", 511);
     QLDateTimePicker2 = new QTimeEdit(QTime::currentTime(), this);

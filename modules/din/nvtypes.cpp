@@ -9,7 +9,6 @@
 #include "qlmoduleprocs.h"
 #include "qltdatetime.h"
 #include "qlvaluebytes.h"
-#include "qlnumberinput.h"
 
 #include <QLocale>
 
@@ -86,7 +85,7 @@ void readKorr(QlDataSet &ds, const char *column, std::array<int16_t, 10> &table)
 
 QString shortDate(double date)
 {
-    return QlDateText(QlTDateTime::toDate(date));
+    return QLocale().toString(QlTDateTime::toDate(date), QLocale::ShortFormat);
 }
 
 QString timeText(double date)

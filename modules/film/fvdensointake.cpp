@@ -10,7 +10,6 @@
 #include "../../lib/qlmodulemsg.h"
 #include "../../lib/qlmoduleprocs.h"
 #include "../../platform/qltdatetime.h"
-#include "qlnumberinput.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -108,7 +107,7 @@ void TFVDensoIntake::HandleFrame(const QString &frame)
         break;
     case dcRevDate:
         DbgDebugMsgS(QStringLiteral("Parsed Command: RevDate")
-                     + QlDateText(QlTDateTime::toDate(response.Date)));
+                     + QLocale().toString(QlTDateTime::toDate(response.Date), QLocale::ShortFormat));
         break;
     case dcBattery:
         DbgDebugMsgS(QStringLiteral("Parsed Command: Battery"));

@@ -10,7 +10,6 @@
 #include "qlmodulemsg.h"
 #include "qlregistry.h"
 #include "qltdatetime.h"
-#include "qlnumberinput.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -118,7 +117,7 @@ QDateEdit *FVDatePicker(QWidget *parent, const char *name)
     auto *picker = new QDateEdit(parent);
     picker->setObjectName(QString::fromLatin1(name));
     picker->setCalendarPopup(true);
-    QlSetupDateEdit(picker);
+    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     picker->setDate(QDate::currentDate());
     return picker;
 }

@@ -18,7 +18,6 @@
 #include "qlmoduleprocs.h"
 #include "qlsql.h"
 #include "qltdatetime.h"
-#include "qlnumberinput.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -332,7 +331,7 @@ void TFVExportDialog::buildForm()
     LastList = new QComboBox(range);
     LastList->setObjectName(QStringLiteral("Comb2List"));
     for (QDateTimeEdit *picker : {fromDatePicker, toDatePicker}) {
-        QlSetupDateEdit(picker);
+        picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
         picker->setDateTime(QDateTime::currentDateTime());
     }
     rangeLayout->addWidget(TaggedCaption(range, TxtGroup, QStringLiteral("Gruppe:")), 1, 0);

@@ -10,7 +10,6 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qlmoduleprocs.h"
-#include "qlnumberinput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,7 +114,7 @@ void TFVCombImportRenameDialog::ShowRefusal()
 TFVNomImportRenameDialog::TFVNomImportRenameDialog(QWidget *parent) : TQlDateClashDialog(parent)
 {
     setObjectName(QStringLiteral("FVNomImportRenameDialog"));
-    QlSetupDateEdit(Edit1);
+    Edit1->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     QPushButton *ok = layOutRenameDialog(
         this, RadioButton1, RadioButton2, Edit1,
         {TxtNomDialog, "Bezugswert existiert bereits", TxtNomInsert, "Daten in existierenden Bezugswert einfügen",

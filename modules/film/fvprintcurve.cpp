@@ -13,7 +13,6 @@
 #include "qlmetcanvas.h"
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
-#include "qlnumberinput.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -42,7 +41,7 @@ QString densityLabel(double value)
 
 QString shortDate(double day)
 {
-    return QlDateText(QlTDateTime::toDate(day));
+    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
 }
 
 QString celsius(double temp)
@@ -184,7 +183,7 @@ void TFVCurvePrintout::PrintHeader(QlMetCanvas &canvas, int pageNo, int pageCoun
     canvas.MetText(0, 10, GetText(QStringLiteral("institut")));
     canvas.MetText(32, 10, InstName);
     canvas.MetText(0, 15, GetText(QStringLiteral("date")));
-    canvas.MetText(32, 15, QlDateText(Today));
+    canvas.MetText(32, 15, QLocale().toString(Today, QLocale::ShortFormat));
     canvas.SetFont(m_normalFont);
 }
 

@@ -14,7 +14,6 @@
 #include "qldataset.h"
 #include "qlmetcanvas.h"
 #include "qltdatetime.h"
-#include "qlnumberinput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,7 +41,7 @@ double roundMm(double value)
 
 QString shortDate(double day)
 {
-    return QlDateText(QlTDateTime::toDate(day));
+    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
 }
 
 } // namespace
@@ -202,7 +201,7 @@ void TFVFullPrintout::PrintPage(QlMetCanvas &canvas, int pageNo)
     canvas.SetFont(m_normalFont);
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + FVPrintCaption("date") + QStringLiteral(": ")
-                             + QlDateText(Today) + QStringLiteral(" )"));
+                             + QLocale().toString(Today, QLocale::ShortFormat) + QStringLiteral(" )"));
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
     canvas.MetText(xSize, 0,
                    FVPrintCaption("page") + QStringLiteral(" ") + QString::number(pageNo) + QStringLiteral("/")

@@ -13,7 +13,6 @@
 #include "qlmetcanvas.h"
 #include "qlregistry.h"
 #include "qltdatetime.h"
-#include "qlnumberinput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,7 +54,7 @@ QString oneDecimal(double v)
 
 QString shortDate(double day)
 {
-    return QlDateText(QlTDateTime::toDate(day));
+    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
 }
 
 int pixWidth(const QlMetCanvas &canvas, double mm)

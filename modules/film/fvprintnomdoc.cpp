@@ -13,7 +13,6 @@
 #include "../../platform/qldatabase.h"
 #include "../../platform/qldataset.h"
 #include "../../platform/qltdatetime.h"
-#include "qlnumberinput.h"
 
 #include <QLocale>
 #include <QPrinter>
@@ -39,7 +38,7 @@ QString Text(const char *key)
 
 QString DateText(double day)
 {
-    return QlDateText(QlTDateTime::toDate(day));
+    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
 }
 
 // A fixed-step cell, centred on x; the left/top alignment is restored.

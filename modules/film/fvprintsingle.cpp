@@ -13,7 +13,6 @@
 #include "korveltglobals.h"
 #include "printpreview.h"
 #include "qlmetcanvas.h"
-#include "qlnumberinput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -79,7 +78,7 @@ void TFVSinglePrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount
     const int xSize = canvas.XSize();
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + FVPrintCaption("date") + QStringLiteral(": ")
-                             + QlDateText(Today) + QStringLiteral(" )"));
+                             + QLocale().toString(Today, QLocale::ShortFormat) + QStringLiteral(" )"));
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
     canvas.MetText(xSize, 0, GetText(QStringLiteral("page")) + QStringLiteral(" ") + QString::number(pageNo)
                                  + QStringLiteral("/") + QString::number(pageCount));

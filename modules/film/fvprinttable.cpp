@@ -12,7 +12,6 @@
 #include "qlhostapp.h"
 #include "qlmetcanvas.h"
 #include "qltdatetime.h"
-#include "qlnumberinput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -193,7 +192,7 @@ void TFVTablePrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
     const int xSize = canvas.XSize();
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + FVPrintCaption("date") + QStringLiteral(": ")
-                             + QlDateText(Today) + QStringLiteral(" )"));
+                             + QLocale().toString(Today, QLocale::ShortFormat) + QStringLiteral(" )"));
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
     canvas.MetText(xSize, 0, GetText(QStringLiteral("page")) + QStringLiteral(" ") + QString::number(pageNo)
                                  + QStringLiteral("/") + QString::number(pageCount));

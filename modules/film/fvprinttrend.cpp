@@ -12,7 +12,6 @@
 #include "qldataset.h"
 #include "qlmetcanvas.h"
 #include "qltdatetime.h"
-#include "qlnumberinput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -225,7 +224,7 @@ void TFVTrendPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
     const QFont bold = QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 700);
     const int xs = canvas.XSize();
     const int ys = canvas.YSize();
-    const QString today = QlDateText(Today);
+    const QString today = QLocale().toString(Today, QLocale::ShortFormat);
 
     canvas.SetPenColor(Qt::black);
     canvas.SetPenWidth(0.25);

@@ -4,7 +4,6 @@
 #include "fvprocs.h"
 #include "qldataset.h"
 #include "qltdatetime.h"
-#include "qlnumberinput.h"
 
 #include <QLocale>
 
@@ -17,7 +16,7 @@ namespace {
 
 QString shortDate(double day)
 {
-    return QlDateText(QlTDateTime::toDate(day));
+    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
 }
 
 // A temperature column; null means no temperature was given.

@@ -15,7 +15,6 @@
 #include "vkprocs.h"
 #include "vkrecords.h"
 #include "vktestrecords.h"
-#include "qlnumberinput.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -374,7 +373,7 @@ int VKRunDailyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)
     if (!nav || !nav->NomRec() || nav->NomRec()->ID() < 0)
         return QDialog::Rejected;
     if (VKDailyTestsToday(nav->dbName(), nav->NomRec()->ID()) > 0) {
-        MdMessageDlg(GetLSubText(329, QlDateText(QDate::currentDate())
+        MdMessageDlg(GetLSubText(329, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
                                           + QStringLiteral(".")),
                      mtInformation, mbSet(mbOK), 0);
         return QDialog::Rejected;

@@ -8,7 +8,6 @@
 #include "vkdialogsettings.h"
 #include "vkeditdialogs.h"
 #include "vknav.h"
-#include "qlnumberinput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -142,7 +141,7 @@ QDateEdit *savedPicker(QWidget *parent, const char *name, const char *valueName)
     auto *picker = new QDateEdit(parent);
     picker->setObjectName(QString::fromLatin1(name));
     picker->setCalendarPopup(true);
-    QlSetupDateEdit(picker);
+    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     picker->setDate(QDate::currentDate());
     picker->setProperty("SaveToRegistry", true);
     picker->setProperty("RegValueName", QString::fromLatin1(valueName));

@@ -6,7 +6,6 @@
 #include "qlexception.h"
 #include "qltdatetime.h"
 #include "vkprocs.h"
-#include "qlnumberinput.h"
 
 #include <QLocale>
 
@@ -20,7 +19,7 @@ namespace {
 
 QString shortDate(double day)
 {
-    return QlDateText(QlTDateTime::toDate(day));
+    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
 }
 
 QString shortTime(double day)

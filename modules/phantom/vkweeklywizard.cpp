@@ -83,6 +83,8 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
     row("Label9", 235, QStringLiteral("Anz. Details"), Edit5, QString());
     group("Label10", 236, QStringLiteral("Nutzstrahlenfeld"));
     Edit6 = filteredEdit("Edit6", TVKKeyFilter::Float, p);
+    // Stored in tenths.
+    QlNumberEdit(Edit6, TQlNumberRule::Decimal(1, 0.0, 3276.7, true));
     row("Label11", 237, QStringLiteral("Anz. Kugeln"), Edit6, QString());
 
     // 1: contrast of the aluminium wedge
@@ -246,7 +248,7 @@ int VKRunWeeklyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)
     if (!nav || !nav->NomRec() || nav->NomRec()->ID() < 0)
         return QDialog::Rejected;
     if (VKDailyTestsToday(nav->dbName(), nav->NomRec()->ID()) == 0) {
-        MdMessageDlg(GetLSubText(339, QlDateText(QDate::currentDate())),
+        MdMessageDlg(GetLSubText(339, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)),
                      mtInformation, mbSet(mbOK), 0);
         return QDialog::Rejected;
     }

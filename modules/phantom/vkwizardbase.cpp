@@ -10,6 +10,7 @@
 #include "vkeditdialogs.h"
 #include "vkmodule.h"
 #include "vkprocs.h"
+#include "qlnumberinput.h"
 
 #include <QAction>
 #include <QDate>
@@ -133,7 +134,10 @@ int TVKWizardBase::PageIndex() const
 
 int TVKWizardBase::DensityValue(const QLineEdit *edit)
 {
-    return edit ? StrToDens(edit->text()) : -1;
+    // The box's rule (densityEdit) holds a density, no value or the start of
+    // one; only a density counts.
+    const TQlNumberRead r = QlEditNumber(edit);
+    return r.isValue() ? int(r.units) : -1;
 }
 
 void TVKWizardBase::SetDensityValue(QLineEdit *edit, int value)
@@ -184,8 +188,9 @@ QLineEdit *TVKWizardBase::densityEdit(const char *name, int initial, QWidget *pa
     auto *e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setProperty("densityEdit", true);
-    e->setMaxLength(5);
+    e->setMaxLength(6);
     e->setMaximumWidth(70);
+    QlNumberEdit(e, TQlNumberRule::Density());
     SetDensityValue(e, initial);
     e->setContextMenuPolicy(Qt::ActionsContextMenu);
     e->addAction(WertvonScannereinlesen1);
@@ -198,6 +203,19 @@ QLineEdit *TVKWizardBase::filteredEdit(const char *name, TVKKeyFilter filter, QW
     e->setObjectName(QString::fromLatin1(name));
     e->setProperty("keyFilter", int(filter));
     e->installEventFilter(this);
+    // Typed or pasted, the whole text follows the box's rule: counts with
+    // "*" for none, the correction step -4 to +4, measures in hundredths.
+    switch (filter) {
+    case TVKKeyFilter::Int:
+        QlNumberEdit(e, TQlNumberRule::Whole(0, 32767, true));
+        break;
+    case TVKKeyFilter::Korr:
+        QlNumberEdit(e, TQlNumberRule::Whole(-4, 4));
+        break;
+    case TVKKeyFilter::Float:
+        QlNumberEdit(e, TQlNumberRule::Hundredths(true));
+        break;
+    }
     return e;
 }
 

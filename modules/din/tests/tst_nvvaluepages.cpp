@@ -387,6 +387,25 @@ private slots:
         QCOMPARE(::readBack(readBack), expected);
     }
 
+    // "No value" reaches no box as a raw marker: counts show "*", measures
+    // and densities the no-value form, never "-1" or "-1,0".
+    void noValueShowsItsForm()
+    {
+        exec(QStringLiteral("update dimo set DmomAs=-100, DmoDosis=-100, DmoOD=-1 where DmoID=400"));
+        exec(QStringLiteral("update din set DnOrtsAuflPar=-1, DnKontrAufl=-1, DnAbkV20=-1, DnMomAs=-100 where DnID=101"));
+        auto form = makeForm();
+        TNorvValuePages *p = pages(*form);
+        const QString none = QStringLiteral("*,**");
+        QCOMPARE(p->Edit(QStringLiteral("MomAsEdit"))->text(), none);
+        QCOMPARE(p->Edit(QStringLiteral("MoDosisEdit"))->text(), none);
+        QCOMPARE(p->Edit(QStringLiteral("MoODEdit"))->text(), none);
+        QCOMPARE(p->Edit(QStringLiteral("NomEdit5"))->text(), QStringLiteral("*"));
+        QCOMPARE(p->Edit(QStringLiteral("NomEdit13"))->text(), QStringLiteral("*"));
+        QCOMPARE(p->Edit(QStringLiteral("kV120Edit"))->text(), QStringLiteral("*"));
+        QCOMPARE(p->Edit(QStringLiteral("NomMomAsEdit"))->text(), none);
+        QVERIFY(!form->Nav()->HasChanged());
+    }
+
     // Filled pages show the records; filling is no change.
     void pagesShowRecords()
     {
