@@ -169,6 +169,7 @@ TNorvMainForm::TNorvMainForm(QWidget *parent)
     BuildNavBar();
     BuildPages();
     BuildOverviews();
+    BuildTestFlows();
     body->addWidget(m_navBar);
     body->addWidget(m_pages[0], 1);
     AddDockPanel(m_navBar);
@@ -437,6 +438,19 @@ void TNorvMainForm::SaveAll()
     m_nav->SaveData(false);
 }
 
+bool TNorvMainForm::HandleMessage(TQlMessageEvent &message)
+{
+    switch (message.message()) {
+    case WM_DENSO:
+        // While a test wizard is open the frames are its own; else the
+        // window's intake reads them.
+        Guarded(QStringLiteral("WMDenso"), [&] { m_intake.HandleEvent(message); });
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TNorvMainForm::showEvent(QShowEvent *event)
 {
     TQlModuleMainForm::showEvent(event);
@@ -455,6 +469,7 @@ void TNorvMainForm::showEvent(QShowEvent *event)
 void TNorvMainForm::Translate()
 {
     QlTranslateDialog(LC, this);
+    TranslateTestFlows();
     m_valuePages->Translate();
     // The grids read their captions when they draw.
     if (m_dailyOverview) {
@@ -516,6 +531,8 @@ void TNorvMainForm::NavOnDataChange(int level)
         }
         FollowOverviews(level);
     }
+    if (!Saving())
+        EnableTestFlows();
     if (!m_nav->MammoRec()->IsValid())
         m_pages[3]->setCurrentIndex(0);
     if (!m_nav->DailyRec()->IsValid())

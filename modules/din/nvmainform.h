@@ -2,6 +2,7 @@
 #ifndef QL_NVMAINFORM_H
 #define QL_NVMAINFORM_H
 
+#include "mammoscan.h"
 #include "nvnav.h"
 #include "qlmodulemainform.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QDialog;
 class QLabel;
 class QMenu;
@@ -97,11 +99,24 @@ public:
     std::function<int(QDialog &dialog)> RunDialog;
     std::function<void(const QString &text)> ShowError;
 
+    // ---- Test flows (nvtestflows.cpp): the daily and the weekly test with
+    // their wizards, and the reference values taken from film processing.
+    void TglichePrfung1Click();
+    void WchentlichePrfung1Click();
+    void FVNomButtonClick();
+    QToolButton *StartButton(int level) const;   // dlDaily, dlWeekly
+    // The densitometer's frames: while a test wizard is open (target not
+    // null) they go to it untouched, else the window's intake reads them.
+    void SetDensoTarget(QWidget *target);
+    QWidget *DensoTarget() const { return m_densoTarget; }
+    TQlMammoDensoIntake &DensoIntake() { return m_intake; }
+
     void Translate();
     void InstituteChanged();
 
 protected:
     void SaveAll() override;
+    bool HandleMessage(TQlMessageEvent &message) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -117,6 +132,11 @@ private:
     void BuildOverviews();
     void FollowOverviews(int level);
     void BuildMenus();
+    void BuildTestFlows();
+    void EnableTestFlows();
+    void TranslateTestFlows();
+    // A test stored by a flow: the strips, pages and grid follow.
+    void TestStored(int level);
     void SetStrip(int level);
     int LevelOfSender() const;
     int Run(QDialog &dialog);
@@ -145,6 +165,12 @@ private:
     int32_t m_overviewDailyId = -1;
     int32_t m_overviewWeeklyId = -1;
     bool m_shownOnce = false;
+    QAction *m_dailyTestItem = nullptr;
+    QAction *m_weeklyTestItem = nullptr;
+    QToolButton *m_startDaily = nullptr;
+    QToolButton *m_startWeekly = nullptr;
+    TQlMammoDensoIntake m_intake;
+    QPointer<QWidget> m_densoTarget;
 };
 
 // Opens the window in the host's multiple-document area (or as a window of
