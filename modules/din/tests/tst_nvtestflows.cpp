@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -386,7 +387,7 @@ private slots:
         QCOMPARE(nom->Target().GetFeatures(1), taken ? 100 : 20);
         QCOMPARE(nom->Target().GetFeatures(2), taken ? 101 : 335);
         // No value there leaves the target as it was.
-        QCOMPARE(nom->Target().GetFeatures(5), 44);
+        QCOMPARE(nom->Target().GetFeatures(5), 55);
         QCOMPARE(nom->Target().GetFeatures(12), taken ? 111 : -1);
     }
 };

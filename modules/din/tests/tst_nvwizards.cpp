@@ -490,7 +490,7 @@ private slots:
         w.Button1Click();
         QCOMPARE(w.zWODEdit->text(), QStringLiteral("1,11"));
 
-        QByteArray al = QlInt16Bytes({52, 98, 141, -1, -1, -1, -1, -1, -1, -1});
+        QByteArray al = QlInt16Bytes({52, 98, 141, -1});
         exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdFkDeID, DdDate, DdOD, DdmAs, DdAlSteps, DdDeleted) "
                             "values (900, 101, 51, %1, 138, 6350, x'%2', 0)")
                  .arg(today() + 0.3)
