@@ -94,6 +94,10 @@ public:
     void Notizbearbeiten(int level);
     void Artefaktebearbeiten();
 
+    // ---- Tolerances and the displayed feature set (nvtoldialog.cpp).
+    void Toleranzeneinstellen1Click();
+    void Optionen1Click();
+
     // How the commands run their dialogs and show their messages; a test
     // answers for the user here.
     std::function<int(QDialog &dialog)> RunDialog;
@@ -105,14 +109,21 @@ public:
     void WchentlichePrfung1Click();
     void FVNomButtonClick();
     QToolButton *StartButton(int level) const;   // dlDaily, dlWeekly
-    // The densitometer's frames: while a test wizard is open (target not
-    // null) they go to it untouched, else the window's intake reads them.
-    void SetDensoTarget(QWidget *target);
-    QWidget *DensoTarget() const { return m_densoTarget; }
-    TQlMammoDensoIntake &DensoIntake() { return m_intake; }
 
     void Translate();
     void InstituteChanged();
+
+    // ---- Densitometer (nvdenso.cpp). The window reads the frames itself
+    // unless a test wizard is open, which then takes every frame as it came.
+    TQlMammoDensoIntake &DensoIntake() { return m_intake; }
+    // The open wizard, null when it closes.
+    void SetDensoTarget(QObject *target);
+    // Stores a strip where the scan dialog sent it (steps 0..21, step 0 the
+    // base density read before it or -1); false when it could not (the user
+    // has been told).
+    bool AssignScan(const TQlScanChoice &choice, const std::array<int, 22> &steps);
+    // A short note in the host's status bar.
+    void ShowStatus(const QString &text);
 
 protected:
     void SaveAll() override;
@@ -137,6 +148,7 @@ private:
     void TranslateTestFlows();
     // A test stored by a flow: the strips, pages and grid follow.
     void TestStored(int level);
+    void SetupDensoIntake();
     void SetStrip(int level);
     int LevelOfSender() const;
     int Run(QDialog &dialog);
@@ -170,7 +182,6 @@ private:
     QToolButton *m_startDaily = nullptr;
     QToolButton *m_startWeekly = nullptr;
     TQlMammoDensoIntake m_intake;
-    QPointer<QWidget> m_densoTarget;
 };
 
 // Opens the window in the host's multiple-document area (or as a window of

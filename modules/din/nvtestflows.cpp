@@ -121,12 +121,6 @@ QToolButton *TNorvMainForm::StartButton(int level) const
     return level == dlDaily ? m_startDaily : level == dlWeekly ? m_startWeekly : nullptr;
 }
 
-void TNorvMainForm::SetDensoTarget(QWidget *target)
-{
-    m_densoTarget = target;
-    m_intake.DensoTarget = target;
-}
-
 void TNorvMainForm::TestStored(int level)
 {
     NavOnDataChange(level);

@@ -135,7 +135,7 @@ private:
         return [form, finish](QDialog *d) {
             auto *w = qobject_cast<TNorvDailyWizard *>(d);
             QVERIFY(w);
-            QCOMPARE(form->DensoTarget(), w);
+            QCOMPARE(form->DensoIntake().DensoTarget.data(), static_cast<QObject *>(w));
             w->Button2Click();
             // The window passes the frames on to the open wizard.
             TQlMessageEvent strip(WM_DENSO, 0, 0, stepsFrame(30));
@@ -260,7 +260,7 @@ private slots:
         form->StartButton(dlDaily)->click();
         QCOMPARE(m_opened, 2);
         QVERIFY(m_onModal.empty());
-        QCOMPARE(form->DensoTarget(), nullptr);
+        QVERIFY(!form->DensoIntake().DensoTarget);
         QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
         QVERIFY(messages.isEmpty());
 
@@ -315,7 +315,7 @@ private slots:
         QVERIFY(messages.isEmpty());
         // Cancelled: nothing stored, the frames go back to the window.
         QCOMPARE(count(QStringLiteral("select count(*) from did")), 1);
-        QCOMPARE(form->DensoTarget(), nullptr);
+        QVERIFY(!form->DensoIntake().DensoTarget);
     }
 
     void weeklyPreconditions()
