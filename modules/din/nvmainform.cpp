@@ -371,20 +371,24 @@ void TNorvMainForm::BuildMenus()
 {
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("MainMenu1"));
-    auto item = [](QMenu *menu, const char *name, const char *caption) {
+    auto item = [this](QMenu *menu, const char *name, const char *caption) {
         QAction *a = menu->addAction(de(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        // The print, tolerance, option and test commands come with their
-        // own dialogs; until then their items cannot be chosen.
-        a->setEnabled(false);
+        const QString actionName = QString::fromLatin1(name);
+        a->setObjectName(actionName);
+        // The print, tolerance, option and test commands run what their
+        // dialogs registered (SetCommand).
+        connect(a, &QAction::triggered, this, [this, actionName] { RunCommand(actionName); });
         return a;
     };
     QMenu *print = m_menuBar->addMenu(de("&Drucken"));
     print->setObjectName(QStringLiteral("Drucken1"));
     item(print, "FormblattTglicheberprfung1", "Formblatt Tägliche/Wöchentliche Überprüfung");
     item(print, "FormblattWchentlicheberprfung1", "Formblatt Monatliche Überprüfung");
-    item(print, "Notizenchronologisch1", "Notizen chronologisch");
-    item(print, "Tagesmessungendetailiert1", "Tagesmessungen detailiert")->setVisible(false);
+    // Items of the form without a handler: shown disabled, as the form has them.
+    item(print, "Notizenchronologisch1", "Notizen chronologisch")->setEnabled(false);
+    QAction *detail = item(print, "Tagesmessungendetailiert1", "Tagesmessungen detailiert");
+    detail->setEnabled(false);
+    detail->setVisible(false);
     QMenu *mammo = m_menuBar->addMenu(de("&Mammographie"));
     mammo->setObjectName(QStringLiteral("Mammographie1"));
     item(mammo, "TglichePrfung1", "Tägliche Prüfung ...");

@@ -6,6 +6,7 @@
 #include "qlmodulemainform.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QPointer>
 
 #include <array>
@@ -100,8 +101,20 @@ public:
     void Translate();
     void InstituteChanged();
 
+    // ---- Menu commands of "&Drucken" and "&Mammographie" (by the action's
+    // object name). They are always enabled: a command runs what its
+    // dialog's code registered here, or says why it cannot act.
+    void SetCommand(const QString &actionName, std::function<void()> run);
+    void RunCommand(const QString &actionName);
+
+    // ---- Exchange (nvmainformexchange.cpp): the host's import and export
+    // requests open the wizards on the window's navigator.
+    void WMExportData(bool byMail);
+    void WMImportData();
+
 protected:
     void SaveAll() override;
+    bool HandleMessage(TQlMessageEvent &message) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -145,6 +158,7 @@ private:
     int32_t m_overviewDailyId = -1;
     int32_t m_overviewWeeklyId = -1;
     bool m_shownOnce = false;
+    QHash<QString, std::function<void()>> m_commands;
 };
 
 // Opens the window in the host's multiple-document area (or as a window of
