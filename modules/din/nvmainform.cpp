@@ -172,6 +172,7 @@ TNorvMainForm::TNorvMainForm(QWidget *parent)
     body->addWidget(m_navBar);
     body->addWidget(m_pages[0], 1);
     AddDockPanel(m_navBar);
+    SetupDensoIntake();
 
     ReadInstitution();
     InstituteChanged();
@@ -395,7 +396,9 @@ void TNorvMainForm::BuildMenus()
     item(mammo, "WchentlichePrfung1", "Wöchentliche Prüfung ...");
     mammo->addSeparator();
     item(mammo, "Toleranzeneinstellen1", "&Toleranzen einstellen ...");
+    SetCommand(QStringLiteral("Toleranzeneinstellen1"), [this] { Toleranzeneinstellen1Click(); });
     item(mammo, "Optionen1", "&Optionen ...");
+    SetCommand(QStringLiteral("Optionen1"), [this] { Optionen1Click(); });
 }
 
 TNorvLevelList *TNorvMainForm::List(int level) const
@@ -439,6 +442,23 @@ void TNorvMainForm::Error(const QString &text)
 void TNorvMainForm::SaveAll()
 {
     m_nav->SaveData(false);
+}
+
+bool TNorvMainForm::HandleMessage(TQlMessageEvent &message)
+{
+    switch (message.message()) {
+    case WM_DENSO:
+        Guarded(QStringLiteral("WMDenso"), [&] { m_intake.HandleEvent(message); });
+        return true;
+    case WM_EXPORTDATA:
+        Guarded(QStringLiteral("WMExportData"), [&] { WMExportData(message.wParam() == 1); });
+        return true;
+    case WM_IMPORTDATA:
+        Guarded(QStringLiteral("WMImportData"), [&] { WMImportData(); });
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TNorvMainForm::showEvent(QShowEvent *event)

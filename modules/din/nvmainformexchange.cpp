@@ -5,7 +5,6 @@
 
 #include "nvexport.h"
 #include "nvimport.h"
-#include "qlmodulemsg.h"
 
 #include <QAction>
 
@@ -18,20 +17,6 @@ enum : int32_t {
 };
 
 } // namespace
-
-bool TNorvMainForm::HandleMessage(TQlMessageEvent &message)
-{
-    switch (message.message()) {
-    case WM_EXPORTDATA:
-        Guarded(QStringLiteral("WMExportData"), [&] { WMExportData(message.wParam() == 1); });
-        return true;
-    case WM_IMPORTDATA:
-        Guarded(QStringLiteral("WMImportData"), [&] { WMImportData(); });
-        return true;
-    default:
-        return false;
-    }
-}
 
 void TNorvMainForm::WMExportData(bool byMail)
 {

@@ -807,19 +807,25 @@ void TestNvExchange::windowCommandsSayWhy()
     useDatabase(m_sourceDb);
     TNorvMainForm form;
     form.AutosaveTimer()->stop();
-    QStringList errors;
-    form.ShowError = [&](const QString &text) { errors << text; };
+    int told = 0;
+    int dialogs = 0;
     int ran = 0;
-    form.SetCommand(QStringLiteral("Optionen1"), [&] { ++ran; });
+    form.ShowError = [&](const QString &) { ++told; };
+    form.RunDialog = [&](QDialog &) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    };
+    form.SetCommand(QStringLiteral("WchentlichePrfung1"), [&] { ++ran; });
     for (const char *name : {"FormblattTglicheberprfung1", "FormblattWchentlicheberprfung1", "Toleranzeneinstellen1",
                              "Optionen1", "TglichePrfung1", "WchentlichePrfung1"}) {
         auto *action = form.findChild<QAction *>(QLatin1String(name));
         QVERIFY2(action, name);
         QVERIFY2(action->isEnabled(), name);
-        errors.clear();
+        told = dialogs = ran = 0;
         action->trigger();
-        // A command either runs or says why it cannot.
-        QCOMPARE(errors.size() + (QLatin1String(name) == QLatin1String("Optionen1") ? 1 : 0), 1);
+        // A command acts (a dialog, its registered work) or says why it
+        // cannot - exactly one of them.
+        QVERIFY2(told + dialogs + ran == 1, name);
     }
     QCOMPARE(ran, 1);
 }
