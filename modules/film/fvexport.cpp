@@ -16,6 +16,7 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qlmoduleprocs.h"
+#include "qlregistry.h"
 #include "qlsql.h"
 #include "qltdatetime.h"
 
@@ -429,6 +430,69 @@ void TFVExportDialog::FormShow()
     if (LC)
         LC->TranslateControls(this);
     TQlExportWizard::FormShow();
+}
+
+namespace {
+
+
+// The smallest value the queries give for any of the ids, or -1.
+double oldestOf(const QString &databaseName, const QStringList &sqls, const QVector<TQlExportItem> &items)
+{
+    double oldest = -1.0;
+    for (const QString &sql : sqls) {
+        QlQuery query(databaseName);
+        query.setSql(sql);
+        for (const TQlExportItem &item : items) {
+            query.close();
+            query.setParam(QStringLiteral("id"), item.ID);
+            query.open();
+            if (query.eof())
+                continue;
+            const QlField value = query.fieldByName(QStringLiteral("oldest"));
+            if (value.isNull())
+                continue;
+            const double day = value.asFloat();
+            if (oldest < 0 || day < oldest)
+                oldest = day;
+        }
+        query.close();
+    }
+    return oldest;
+}
+
+} // namespace
+
+double FVOldestTestDate(const QString &databaseName, const QVector<TQlExportItem> &combs)
+{
+    return oldestOf(databaseName,
+                    {QStringLiteral("select min(NDate) as oldest from fvnom where NDeleted=0 and NFkCID=:id:"),
+                     QStringLiteral("select min(ADate) as oldest from fvact, fvnom where ADeleted=0 and AFkCID=:id: "
+                                    "and AFkNID=NID and NDeleted=0")},
+                    combs);
+}
+
+bool FVFromDateSaved(const QString &section)
+{
+    QlRegistry settings;
+    return settings.openKeyReadOnly(TDialogSettings::KeyPath(section))
+           && settings.valueExists(QStringLiteral("fromDate"));
+}
+
+void FVStartAtOldestTest(QWidget *dialog, int32_t combId)
+{
+    if (combId <= 0)
+        return;
+    const double oldest = FVOldestTestDate(QlDatabase::AliasName, {{combId, QString()}});
+    if (oldest < 0)
+        return;
+    for (QDateTimeEdit *picker : dialog->findChildren<QDateTimeEdit *>())
+        if (picker->property("RegValueName").toString() == QLatin1String("fromDate"))
+            picker->setDate(QlTDateTime::toDate(oldest));
+}
+
+double TFVExportDialog::OldestTestDate(const QVector<TQlExportItem> &items)
+{
+    return FVOldestTestDate(QlDatabase::AliasName, items);
 }
 
 QVector<TQlExportItem> TFVExportDialog::GroupItems()

@@ -78,6 +78,18 @@ struct TFVExportStats
     int Docs = 0;
 };
 
+// The day number of the oldest live reference value or measurement of the
+// configurations combs, or -1 when they hold none: where a first export
+// starts.
+double FVOldestTestDate(const QString &databaseName, const QVector<TQlExportItem> &combs);
+
+// The from-date of a print options dialog whose settings lie in section:
+// whether one was kept from an earlier printout (ask before the settings
+// are read), and, where none was, the date picker kept as "fromDate" set to
+// the oldest reference value or measurement of the configuration shown.
+bool FVFromDateSaved(const QString &section);
+void FVStartAtOldestTest(QWidget *dialog, int32_t combId);
+
 // Writes the export tables into dir: the configurations of combs; their
 // reference values dated on the days fromDate to toDate; their measurements
 // of those days whose reference value is live (each row joined with its
@@ -139,6 +151,7 @@ protected:
     qint64 BuildContainer(const QString &dir, const QStringList &names, double fromDate, double toDate,
                           const TQlProgress &progress) override;
     TQlMailSettings MailSettings() override;
+    double OldestTestDate(const QVector<TQlExportItem> &items) override;
     // Told in a message; a failed step leads back to the page before it.
     void Failed(TQlExportFailure failure, const QString &detail) override;
 
