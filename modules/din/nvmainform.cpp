@@ -7,6 +7,7 @@
 #include "nvdialogs.h"
 #include "nvgrids.h"
 #include "nvmodule.h"
+#include "nvprintmonthly.h"
 #include "nvprocs.h"
 #include "nvvaluepages.h"
 #include "qldockpanel.h"
@@ -381,8 +382,18 @@ void TNorvMainForm::BuildMenus()
     };
     QMenu *print = m_menuBar->addMenu(de("&Drucken"));
     print->setObjectName(QStringLiteral("Drucken1"));
-    item(print, "FormblattTglicheberprfung1", "Formblatt Tägliche/Wöchentliche Überprüfung");
-    item(print, "FormblattWchentlicheberprfung1", "Formblatt Monatliche Überprüfung");
+    // The two form sheets can always be chosen: a sheet without tests says so.
+    const auto sheet = [this](QAction *a, void (*command)(QWidget *, TNorvNav *, const TNorvPrintRun &)) {
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, [this, command] {
+            Guarded(QStringLiteral("PrintSheet"), [this, command] {
+                m_nav->SaveData(false);
+                command(this, m_nav.get(), {[this](QDialog &d) { return Run(d); }, {}});
+            });
+        });
+    };
+    sheet(item(print, "FormblattTglicheberprfung1", "Formblatt Tägliche/Wöchentliche Überprüfung"), &NorvPrintDaily);
+    sheet(item(print, "FormblattWchentlicheberprfung1", "Formblatt Monatliche Überprüfung"), &NorvPrintMonthly);
     item(print, "Notizenchronologisch1", "Notizen chronologisch");
     item(print, "Tagesmessungendetailiert1", "Tagesmessungen detailiert")->setVisible(false);
     QMenu *mammo = m_menuBar->addMenu(de("&Mammographie"));
