@@ -388,7 +388,13 @@ void TNorvMainForm::BuildMenus()
         connect(a, &QAction::triggered, this, [this, command] {
             Guarded(QStringLiteral("PrintSheet"), [this, command] {
                 m_nav->SaveData(false);
-                command(this, m_nav.get(), {[this](QDialog &d) { return Run(d); }, {}});
+                const auto notice = [this](const QString &text) {
+                    if (ShowError)
+                        ShowError(text);
+                    else
+                        MdMessageDlg(text, mtInformation, mbSet(mbOK), 0);
+                };
+                command(this, m_nav.get(), {[this](QDialog &d) { return Run(d); }, notice});
             });
         });
     };

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
