@@ -29,10 +29,20 @@ void headCell(QlMetCanvas &canvas, const QFont &font, double left, double right,
     const QFont saved = canvas.Font();
     canvas.SetFont(font);
     const QStringList lines = text.split(u'|');
+    // A line longer than the cell is high is set smaller, so that it stays
+    // inside its cell in every language.
+    double longest = 0;
+    for (const QString &line : lines)
+        longest = std::max(longest, canvas.MetTextWidth(line));
+    QFont cellFont = font;
+    if (longest > 23.5) {
+        cellFont.setPointSizeF(font.pointSizeF() * 23.5 / longest);
+        canvas.SetFont(cellFont);
+    }
     const double pitch = canvas.MetTextHeight(text) + 0.25;
     double x = (left + right) / 2.0 - lines.size() * pitch / 2.0;
     for (const QString &line : lines) {
-        canvas.Target().drawText(canvas.ToDevice(x, top + 24.0), line, font, canvas.TextColor(), 90);
+        canvas.Target().drawText(canvas.ToDevice(x, top + 24.0), line, cellFont, canvas.TextColor(), 90);
         x += pitch;
     }
     canvas.SetFont(saved);
@@ -450,22 +460,43 @@ void TNorvDailyPrintout::DrawArtefactPage(QlMetCanvas &canvas, const Fonts &font
     canvas.SetFont(fonts.title);
     canvas.MetText(0, y, GetLText(373));
     y += 10.0;
-    canvas.SetFont(fonts.body);
-    bool any = false;
+    QList<QPair<QString, QString>> notes;
     for (int i = 0; i < item.DailyCount(); ++i) {
         const TNorvDaily &d = item.GetDaily(i);
         const QString note = d.Artefakte().join(u'\n');
-        if (note.trimmed().isEmpty())
-            continue;
-        any = true;
-        canvas.MetText(0, y, NorvPrnDate(d.Date()));
+        if (!note.trimmed().isEmpty())
+            notes.append({NorvPrnDate(d.Date()), note});
+    }
+    canvas.SetFont(fonts.body);
+    if (notes.isEmpty()) {
+        canvas.MetText(0, y, GetL2SubText(374, NorvPrnDate(FromDate()), NorvPrnDate(ToDate())));
+        return;
+    }
+    // The notes of a month belong on the item's one artefact page: when they
+    // need more than its height they are set smaller until they fit (down to
+    // 1.5 mm characters), rather than run off the page.
+    QFont font = fonts.body;
+    double left = 15.0;
+    double height = 0;
+    for (int round = 0; round < 8; ++round) {
+        canvas.SetFont(font);
+        // A long date never runs into its note.
+        left = std::max(15.0, canvas.MetTextWidth(QStringLiteral("00.00.0000")) + 2.0);
+        height = 0;
+        for (const auto &[date, note] : std::as_const(notes))
+            height += QlMetTextRectHeight(canvas, w - 1 - left, note);
+        const double room = canvas.YSize() - y;
+        if (height <= room || font.pointSizeF() <= fonts.body.pointSizeF() * 0.5)
+            break;
+        font.setPointSizeF(std::max(fonts.body.pointSizeF() * 0.5, font.pointSizeF() * std::max(0.7, room / height)));
+    }
+    for (const auto &[date, note] : std::as_const(notes)) {
+        canvas.MetText(0, y, date);
         // The height of the wrapped note decides where the next one starts.
-        const double bottom = y + QlMetTextRectHeight(canvas, w - 1 - 15, note);
-        canvas.MetTextRect(15, y, w - 1, bottom, note);
+        const double bottom = y + QlMetTextRectHeight(canvas, w - 1 - left, note);
+        canvas.MetTextRect(left, y, w - 1, bottom, note);
         y = bottom;
     }
-    if (!any)
-        canvas.MetText(0, y, GetL2SubText(374, NorvPrnDate(FromDate()), NorvPrnDate(ToDate())));
 }
 
 // ---------------------------------------------------------------------------

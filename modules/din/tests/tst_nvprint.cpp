@@ -102,6 +102,19 @@ struct Page
     }
 };
 
+// A recorder that measures text with the real fonts, at 10 dots per
+// millimetre.
+struct FontRecording : QlRecordingCanvas
+{
+    FontRecording() : QlRecordingCanvas(QSize(2100, 2970)) { m_device.setDotsPerMeterX(10000), m_device.setDotsPerMeterY(10000); }
+    QSize textExtent(const QString &text, const QFont &font) const override
+    {
+        const QFontMetricsF fm(font, &m_device);
+        return QSize(int(std::ceil(fm.horizontalAdvance(text))), int(std::ceil(fm.height())));
+    }
+    QImage m_device{1, 1, QImage::Format_RGB32};
+};
+
 QString dens(int v)
 {
     return DensToStr(v);
@@ -419,6 +432,36 @@ private slots:
         QVERIFY(beyond.recording.ops().isEmpty());
     }
 
+    // A month with a long artefact note on every day: every note is on the
+    // item's artefact page, inside the printable area.
+    void manyArtefacts()
+    {
+        const QString note = QStringLiteral("Streifen quer über das ganze Bild, ").repeated(8);
+        for (int d = 1; d <= 31; ++d)
+            exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdDate, DdOD, DdArtefakte, DdDeleted) values "
+                                "(%1, 20, %2, 150, '%3', 0)")
+                     .arg(500 + d)
+                     .arg(day(2026, 5, d) + 0.4, 0, 'f', 6)
+                     .arg(note));
+        auto p = daily(2, 2, QDate(2026, 5, 1), true);
+        QCOMPARE(p->CalcPageCount(), 2);
+        FontRecording recording;
+        QlMetCanvas canvas(recording, 10.0, 10.0, QRectF(Left, Top, W, H));
+        p->PrintPage(canvas, 2);
+        exec(QStringLiteral("delete from did where DdID>500"));
+        QStringList dates;
+        double lowest = 0;
+        for (const QlCanvasOp &op : recording.ops()) {
+            if (op.kind != QlCanvasOp::Text)
+                continue;
+            if (op.text.contains(QStringLiteral(".05.")))
+                dates << op.text;
+            lowest = std::max(lowest, op.points[0].y() + recording.textExtent(op.text, op.font).height());
+        }
+        QCOMPARE(dates.size(), 31);
+        QVERIFY2(lowest <= (Top + H) * 10 + 0.5, qPrintable(QString::number(lowest)));
+    }
+
     // The monthly sheet's pages: one per reference with monthly tests in
     // the year, none for a unit without them.
     void monthlyPages_data()
@@ -544,6 +587,46 @@ private slots:
         QVERIFY(form.PrintRange(true, 1, 8));
         QCOMPARE(QlCountPdfPages(path).objects, 8);
         QVERIFY(!form.isVisible());
+    }
+
+    // Both sheets in both languages as PDF files: every page is written,
+    // and with QL_SCREENSHOT_DIR set the files are kept there to be looked
+    // at.
+    void sheetsInBothLanguages()
+    {
+        exec(QStringLiteral("update dianl set DaHersteller='Röntgenwerk', DaModell='Mammo 3000 S', "
+                            "DaASysKassette='Kassette 7, Raum 2' where DaID=1"));
+        const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR", m_home.path());
+        for (int lang : {1, 2}) {
+            m_lc->SetLanguage(lang);
+            QLocale::setDefault(lang == 1 ? QLocale(QLocale::German, QLocale::Germany)
+                                          : QLocale(QLocale::English, QLocale::UnitedKingdom));
+            const QString suffix = lang == 1 ? QStringLiteral("de") : QStringLiteral("en");
+            TNorvPrintDailyForm dailyForm;
+            TNorvDailyPrintout &d = dailyForm.Printout();
+            d.GroupID = 1;
+            d.Mammo1ID = 1;
+            d.Mammo2ID = 3;
+            d.MonthDate = QDate(2026, 3, 1);
+            d.WithArtefacts = true;
+            dailyForm.show();
+            const QString dailyPdf = dir + QStringLiteral("/din-daily-%1.pdf").arg(suffix);
+            dailyForm.Preview()->SaveToPdf(dailyPdf);
+            QCOMPARE(QlCountPdfPages(dailyPdf).objects, 8);
+            TNorvPrintMonthlyForm monthlyForm;
+            TNorvMonthlyPrintout &m = monthlyForm.Printout();
+            m.GroupID = 1;
+            m.Mammo1ID = 1;
+            m.Mammo2ID = 4;
+            m.SetYear(2026);
+            monthlyForm.show();
+            const QString monthlyPdf = dir + QStringLiteral("/din-monthly-%1.pdf").arg(suffix);
+            monthlyForm.Preview()->SaveToPdf(monthlyPdf);
+            QCOMPARE(QlCountPdfPages(monthlyPdf).objects, 3);
+        }
+        m_lc->SetLanguage(1);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        exec(QStringLiteral("update dianl set DaHersteller='Hx', DaModell='Mx', DaASysKassette='K7' where DaID=1"));
     }
 
     // Both sheets are reached from the window's menu, always enabled; a
