@@ -116,8 +116,8 @@ private slots:
         exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdFkDeID, DdDate, DdOD, DdDeleted) values "
                             "(200, 101, 50, %1, 150, 0)")
                  .arg(day(2025, 12, 30) + 0.4));
-        // OD at the reference point: absolute, 0,05 either side; LE relative.
-        exec(QStringLiteral("update dit set DtODRefT=1, DtODRefM=5, DtODRefP=5, DtLET=2, DtLEM=10, DtLEP=20, "
+        // OD at the reference point: relative, 0,05 either side; LE relative.
+        exec(QStringLiteral("update dit set DtODRefT=2, DtODRefM=5, DtODRefP=5, DtLET=2, DtLEM=10, DtLEP=20, "
                             "DtSpeedT=0, DtSpeedM=7, DtSpeedP=7"));
         exec(QStringLiteral("delete from diconf"));
         exec(QStringLiteral("insert into diconf (dname, dintval) values ('actfeat', 0)"));
@@ -271,6 +271,26 @@ private slots:
         const bool refused = plus.contains(QLatin1Char('x'));
         QCOMPARE(stayedOpen, refused);
         QCOMPARE(m_errors.size(), refused ? 1 : 0);
+    }
+
+    // A store that refuses the write: the stored tolerances stay in force,
+    // in the table and in the window.
+    void refusedWriteKeepsStoredSet()
+    {
+        exec(QStringLiteral("create trigger dit_refuse before update on dit begin select raise(abort, 'refused'); end"));
+        auto form = makeForm([](QDialog &d) {
+            d.show();
+            child<QLineEdit>(&d, "Edit2")->setText(QStringLiteral("0,20"));
+            child<QPushButton>(&d, "Button1")->click();
+            d.hide();
+            return d.result();
+        });
+        form->findChild<QAction *>(QStringLiteral("Toleranzeneinstellen1"))->trigger();
+        exec(QStringLiteral("drop trigger dit_refuse"));
+        QCOMPARE(scalar(QStringLiteral("select DtODRefP from dit")), 5);
+        QCOMPARE(form->Nav()->Tols().ODRef.Plus, 0.05);
+        QCOMPARE(form->Nav()->MammoRec()->Tols().ODRef.Plus, 0.05);
+        QCOMPARE(odOverrun(*form), 1);
     }
 
     // The options command: the chosen set is stored (the row created where
