@@ -4,6 +4,8 @@
 #include "qldialogsettings.h"
 #include "qlnavigator.h"
 #include "qlrecorddialogs.h"
+#include "qlregistry.h"
+#include "qltdatetime.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -158,6 +160,18 @@ void TQlOptPrnDialog::FormShow()
         return;
     m_shown = true;
     QlTranslateDialog(m_module.Lang, this);
+    // The from-date of the printout is kept once printed; before that it
+    // starts at the oldest test of the unit shown, where the module says.
+    QDateEdit *fromDate = nullptr;
+    for (QDateEdit *picker : findChildren<QDateEdit *>())
+        if (picker->property("RegValueName").toString() == QLatin1String("fromDate"))
+            fromDate = picker;
+    bool fromDateSaved = false;
+    if (fromDate && m_module.SettingsPath) {
+        QlRegistry settings;
+        fromDateSaved = settings.openKeyReadOnly(m_module.SettingsPath(m_section))
+                        && settings.valueExists(QStringLiteral("fromDate"));
+    }
     if (m_module.SettingsPath)
         QlReadDialogSettings(this, m_module.SettingsPath(m_section));
     AfterSettings();
@@ -168,6 +182,12 @@ void TQlOptPrnDialog::FormShow()
     m_nav->SetOnDataChange([this](TQlNavigator *, int level) { DataChange(level); });
     DataChange(0);
     DataChange(1);
+    if (fromDate && !fromDateSaved && m_module.OldestTestDate && m_nav->Record(1)) {
+        const int32_t unit = m_nav->Record(1)->ID();
+        const double oldest = unit > 0 ? m_module.OldestTestDate(unit) : -1.0;
+        if (oldest >= 0)
+            fromDate->setDate(QlTDateTime::toDate(oldest));
+    }
 }
 
 void TQlOptPrnDialog::DataChange(int level)

@@ -56,6 +56,10 @@ struct TQlOptPrnModule
     // A navigator standing where source stands, or one of its own on
     // "QuilDB" without a source. Levels 0 and 1 are group and unit.
     std::function<std::unique_ptr<TQlNavigator>(TQlNavigator *source)> CreateNav;
+    // When given: the day number of the oldest test of a unit (below 0 for
+    // none). A from-date picker (value "fromDate") that was never saved
+    // starts there instead of today.
+    std::function<double(int32_t unitId)> OldestTestDate;
 };
 
 class QL_MAMMO_EXPORT TQlOptPrnDialog : public QDialog

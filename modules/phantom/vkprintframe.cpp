@@ -7,6 +7,7 @@
 #include "varmeltglobals.h"
 #include "vkdialogsettings.h"
 #include "vkeditdialogs.h"
+#include "vkexport.h"
 #include "vknav.h"
 
 #include <QCheckBox>
@@ -99,6 +100,9 @@ TQlOptPrnModule VKOptPrnModule()
         if (source)
             return std::make_unique<TVKNav>(static_cast<TVKNav *>(source));
         return std::make_unique<TVKNav>(QStringLiteral("QuilDB"));
+    };
+    module.OldestTestDate = [](int32_t unit) {
+        return VKOldestTestDate(QStringLiteral("QuilDB"), {{unit, QString()}});
     };
     return module;
 }
