@@ -7,6 +7,7 @@
 #include "nvdialogs.h"
 #include "nvgrids.h"
 #include "nvmodule.h"
+#include "nvprintmonthly.h"
 #include "nvprocs.h"
 #include "nvvaluepages.h"
 #include "qldockpanel.h"
@@ -384,8 +385,25 @@ void TNorvMainForm::BuildMenus()
     };
     QMenu *print = m_menuBar->addMenu(de("&Drucken"));
     print->setObjectName(QStringLiteral("Drucken1"));
+    // The two form sheets can always be chosen: a sheet without tests says so.
+    const auto sheet = [this](const char *name, void (*command)(QWidget *, TNorvNav *, const TNorvPrintRun &)) {
+        SetCommand(QString::fromLatin1(name), [this, command] {
+            Guarded(QStringLiteral("PrintSheet"), [this, command] {
+                m_nav->SaveData(false);
+                const auto notice = [this](const QString &text) {
+                    if (ShowError)
+                        ShowError(text);
+                    else
+                        MdMessageDlg(text, mtInformation, mbSet(mbOK), 0);
+                };
+                command(this, m_nav.get(), {[this](QDialog &d) { return Run(d); }, notice});
+            });
+        });
+    };
     item(print, "FormblattTglicheberprfung1", "Formblatt Tägliche/Wöchentliche Überprüfung");
     item(print, "FormblattWchentlicheberprfung1", "Formblatt Monatliche Überprüfung");
+    sheet("FormblattTglicheberprfung1", &NorvPrintDaily);
+    sheet("FormblattWchentlicheberprfung1", &NorvPrintMonthly);
     // Items of the form without a handler: shown disabled, as the form has them.
     item(print, "Notizenchronologisch1", "Notizen chronologisch")->setEnabled(false);
     QAction *detail = item(print, "Tagesmessungendetailiert1", "Tagesmessungen detailiert");
