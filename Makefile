@@ -7,7 +7,7 @@ RUNS ?= 5
 
 # What the program needs to run: the host and its plug-ins.
 PROGRAM_TARGETS = Quillane3 Korvelt Varmelt Normelt
-BENCH_TARGETS = ql_filmbench ql_phantombench ql_checkbench $(PROGRAM_TARGETS)
+BENCH_TARGETS = ql_filmbench ql_phantombench ql_dinbench ql_checkbench $(PROGRAM_TARGETS)
 
 .PHONY: all deps configure build program run test bench sanitize clean
 

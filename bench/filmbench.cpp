@@ -34,11 +34,12 @@
 #include "qltdatetime.h"
 
 #include <QPixmap>
-#include <QSqlQuery>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 #include <cmath>
 #include <memory>
@@ -310,13 +311,13 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
     double first = 0;
     double last = 0;
     {
-        QSqlQuery range(raw.db());
-        range.prepare(QStringLiteral("SELECT min(ADate), max(ADate) FROM fvact WHERE ADeleted = 0 AND AFkCID = ?"));
-        range.addBindValue(combId);
-        if (range.exec() && range.next()) {
-            first = range.value(0).toDouble();
-            last = range.value(1).toDouble();
+        sqlite3_stmt *range = raw.statement(QStringLiteral("SELECT min(ADate), max(ADate) FROM fvact "
+                                                           "WHERE ADeleted = 0 AND AFkCID = ?"), {combId});
+        if (sqlite3_step(range) == SQLITE_ROW) {
+            first = sqlite3_column_double(range, 0);
+            last = sqlite3_column_double(range, 1);
         }
+        sqlite3_reset(range);
     }
     const QDate firstDay = QlTDateTime::toDate(first);
     const QDate lastDay = QlTDateTime::toDate(last);
@@ -465,9 +466,9 @@ void benchFilmExchange(int runs, const RawDb &raw, const RunCopy &copy)
                      QStringLiteral("CREATE TABLE cp.nom AS SELECT * FROM fvnom WHERE NDeleted = 0"),
                      QStringLiteral("CREATE TABLE cp.act AS SELECT * FROM fvact, fvnom WHERE ADeleted = 0 AND AFkNID = NID "
                                     "AND NDeleted = 0 ORDER BY AFkCID, ADate, ANumber, AID")};
-    steps.insertSql = {QStringLiteral("INSERT INTO fvcomb SELECT * FROM src.fvcomb WHERE CDeleted = 0"),
-                       QStringLiteral("INSERT INTO fvnom SELECT * FROM src.fvnom WHERE NDeleted = 0"),
-                       QStringLiteral("INSERT INTO fvact SELECT * FROM src.fvact WHERE ADeleted = 0")};
+    steps.exportFiles = FVExportFileNames();
+    steps.liveTables = {QStringLiteral("fvcomb"), QStringLiteral("fvnom"), QStringLiteral("fvact"),
+                        QStringLiteral("fvnomdoc")};
     steps.writeTables = [&](const QString &dir) { FVWriteExportTables(QStringLiteral("Quil3"), dir, combs, from, to); };
     steps.buildContainer = [&](const QString &dir) { FVBuildContainer(dir, combNames, from, to); };
     steps.readHeader = [&](const QString &container) { info = FVReadFileHeader(container); };

@@ -282,11 +282,9 @@ void benchPhantomExchange(int runs, const RawDb &raw, const RunCopy &copy)
                                     "AND MnDeleted = 0 ORDER BY MnFkmaID, MdDate"),
                      QStringLiteral("CREATE TABLE cp.weekly AS SELECT * FROM maw, man WHERE MwDeleted = 0 AND MwFkMnID = MnID "
                                     "AND MnDeleted = 0 ORDER BY MnFkmaID, MwDate")};
-    steps.insertSql = {QStringLiteral("INSERT INTO maanl SELECT * FROM src.maanl WHERE MaDeleted = 0"),
-                       QStringLiteral("INSERT INTO maem SELECT * FROM src.maem WHERE MeDeleted = 0"),
-                       QStringLiteral("INSERT INTO man SELECT * FROM src.man WHERE MnDeleted = 0"),
-                       QStringLiteral("INSERT INTO mad SELECT * FROM src.mad WHERE MdDeleted = 0"),
-                       QStringLiteral("INSERT INTO maw SELECT * FROM src.maw WHERE MwDeleted = 0")};
+    steps.exportFiles = VKExportFileNames();
+    steps.liveTables = {QStringLiteral("maanl"), QStringLiteral("maem"), QStringLiteral("man"), QStringLiteral("mad"),
+                        QStringLiteral("maw")};
     steps.writeTables = [&](const QString &dir) { VKWriteExportTables(QStringLiteral("Quil3"), dir, all, from, to); };
     steps.buildContainer = [&](const QString &dir) { VKBuildContainer(dir, names, from, to); };
     steps.readHeader = [&](const QString &container) { info = VKReadFileHeader(container); };

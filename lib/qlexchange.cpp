@@ -641,12 +641,19 @@ void QlPackZip(const QString &zipFile, const QStringList &files, const TQlProgre
             throw QlException(QStringLiteral("The file \"%1\" is missing.").arg(file));
         }
         zip_source_t *source = zip_source_file(archive, QFile::encodeName(file).constData(), 0, -1);
+        zip_int64_t index = -1;
         if (!source
-            || zip_file_add(archive, info.fileName().toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
+            || (index = zip_file_add(archive, info.fileName().toUtf8().constData(), source,
+                                     ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8))
                    < 0) {
             const QString text = QString::fromLocal8Bit(zip_strerror(archive));
             if (source)
                 zip_source_free(source);
+            zip_discard(archive);
+            throw QlException(QStringLiteral("Cannot pack \"%1\": %2").arg(file, text));
+        }
+        if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(QlExportZipLevel)) < 0) {
+            const QString text = QString::fromLocal8Bit(zip_strerror(archive));
             zip_discard(archive);
             throw QlException(QStringLiteral("Cannot pack \"%1\": %2").arg(file, text));
         }

@@ -54,8 +54,7 @@ bool isFeatureTable(uint8_t type)
 // ---------------------------------------------------------------------------
 // TPageEntry
 
-TPageEntry::TPageEntry()
-    : Comb(std::make_unique<TFVComb>()), Nom(std::make_unique<TFVNom>()), Act(std::make_unique<TFVAct>())
+TPageEntry::TPageEntry() : Act(std::make_unique<TFVAct>())
 {
 }
 
@@ -126,11 +125,16 @@ int TFVTablePrintout::CalcPageCount()
     // Whole days: the "to" day counts up to its end.
     const double fromDay = std::floor(FromDate);
     const double toDayEnd = std::floor(ToDate) + 1;
+    // Rows without a reference-value set share an empty one.
+    const auto noNom = std::make_shared<TFVNom>();
     for (const TFVDataRecord *record : m_cList) {
-        const auto *comb = static_cast<const TFVComb *>(record);
-        auto newEntry = [comb] {
+        // One copy of the configuration for all its rows.
+        auto combCopy = std::make_shared<TFVComb>();
+        combCopy->Assign(*static_cast<const TFVComb *>(record));
+        auto newEntry = [&combCopy, &noNom] {
             auto entry = std::make_unique<TPageEntry>();
-            entry->Comb->Assign(*comb);
+            entry->Comb = combCopy;
+            entry->Nom = noNom;
             return entry;
         };
         switch (TableType) {
@@ -151,16 +155,28 @@ int TFVTablePrintout::CalcPageCount()
             else
                 query.setSql(QStringLiteral("select * from fvact where adeleted=0 and afkcid=:cid: and "
                                             "adate>=:fdate: and adate<:tdate: order by afknid, adate"));
-            query.setParam(QStringLiteral("cid"), comb->ID());
+            query.setParam(QStringLiteral("cid"), record->ID());
             query.setParam(QStringLiteral("fdate"), fromDay);
             query.setParam(QStringLiteral("tdate"), toDayEnd);
             query.open();
+            // The measurements come by reference-value set: a set's record is
+            // read once, at its first measurement, and shared by the rest.
+            std::shared_ptr<TFVNom> nom;
             for (query.first(); !query.eof(); query.next()) {
                 auto entry = newEntry();
-                if (TableType == 4 || TableType == 6)
+                if (TableType == 4) {
+                    entry->Nom = std::make_shared<TFVNom>();
                     entry->Nom->ReadFields(query);
-                if (TableType == 6 || TableType == 7)
+                } else if (TableType == 6) {
                     entry->Act->ReadFields(query);
+                    if (!nom || nom->ID() != entry->Act->ParentID()) {
+                        nom = std::make_shared<TFVNom>();
+                        nom->ReadFields(query);
+                    }
+                    entry->Nom = nom;
+                } else {
+                    entry->Act->ReadFields(query);
+                }
                 AddEntry(std::move(entry), page, line);
             }
             query.close();
