@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include "exportcontainer.h"
@@ -520,8 +521,23 @@ void benchExchange(int runs, const RawDb &raw, const QString &workDir, const QSt
         b.buildContainer(exportDir);
     });
     QStringList packed;
-    for (const QString &name : b.exportFiles)
+    qint64 unpacked = 0;
+    for (const QString &name : b.exportFiles) {
         packed.append(QDir(exportDir).filePath(name));
+        unpacked += QFileInfo(packed.last()).size();
+    }
+    if (b.levels) {
+        // What each deflate level makes of the export's files: the median
+        // time and the bytes, to stderr beside the table.
+        std::fprintf(stderr, "%s: deflate levels on %lld bytes of export tables\nlevel\tms\tbytes\tper cent\n",
+                     qPrintable(b.module), qlonglong(unpacked));
+        for (int level = 1; level <= 9; ++level) {
+            qint64 bytes = 0;
+            const Measure m = measure(runs, {}, [&] { bytes = deflateFiles(packed, level); });
+            std::fprintf(stderr, "%d\t%.1f\t%lld\t%.2f\n", level, m.ms, qlonglong(bytes),
+                         unpacked > 0 ? 100.0 * double(bytes) / double(unpacked) : 0.0);
+        }
+    }
     const Measure packRaw = measure(runs, {}, [&] { deflateFiles(packed, QlExportZipLevel); });
     report(QStringLiteral("%1: export, packing the container").arg(b.module), pack, packRaw,
            QStringLiteral("zlib deflate of the same files, level %1").arg(QlExportZipLevel));

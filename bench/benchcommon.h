@@ -180,6 +180,7 @@ struct ExchangeBench
     QStringList copySql;            // the raw copy, into the attached schema cp
     QStringList exportFiles;        // the files packed into "data.zip"
     QStringList liveTables;         // where SQLite's side inserts the rows
+    bool levels = false;            // --levels: the deflate levels' time and size, to stderr
     std::function<void(const QString &exportDir)> writeTables;
     std::function<void(const QString &exportDir)> buildContainer;
     std::function<void(const QString &container)> readHeader;

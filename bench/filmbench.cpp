@@ -9,10 +9,11 @@
 //       pack; a few notes, a few deleted rows, some single measurements.
 //       --use makes FILE the program's database in the user's settings, so
 //       that the program shows the generated years.
-//   ql_filmbench run --db FILE [--runs 3] [--steps navigator,printouts,exchange]
+//   ql_filmbench run --db FILE [--runs 3] [--steps navigator,printouts,exchange] [--levels]
 //       times the module's steps on a copy of FILE and SQLite's own work for
 //       the same rows, one tab-separated line per step (see benchcommon.h);
-//       --steps: only those groups.
+//       --steps: only those groups; --levels: the export's deflate levels 1
+//       to 9 (time and size) to stderr.
 
 #include "benchcommon.h"
 
@@ -380,7 +381,6 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
     const Measure tableData = measure(runs, [&] { tableForm.reset(); }, [&] {
         tableForm = std::make_unique<TFVPrintTabForm>();
         setTable(tableForm->Printout());
-        tableForm->Prepare();
         tableForm->FormShow();
     });
     report(QStringLiteral("film: table printout, all years (data)"), tableData, rawRange(first, last));
@@ -449,7 +449,7 @@ void benchMeasurements(int runs, const RawDb &raw, TFVNav *nav)
 }
 
 // Export of every configuration, ten years, and its import.
-void benchFilmExchange(int runs, const RawDb &raw, const RunCopy &copy)
+void benchFilmExchange(int runs, const RawDb &raw, const RunCopy &copy, bool levels)
 {
     const QVector<TFVExportItem> combs = allCombs();
     QStringList combNames;
@@ -484,6 +484,7 @@ void benchFilmExchange(int runs, const RawDb &raw, const RunCopy &copy)
         merger.Run(*loaded, options);
     };
     steps.dropLoaded = [&] { loaded.reset(); };
+    steps.levels = levels;
     benchExchange(runs, raw, copy.dir(), copy.dbFile(), steps);
 }
 
@@ -505,7 +506,7 @@ int run(const QStringList &args)
         benchMeasurements(runs, raw, nav.get());
     nav.reset();
     if (stepsWanted(args, "exchange"))
-        benchFilmExchange(runs, raw, copy);
+        benchFilmExchange(runs, raw, copy, args.contains(QStringLiteral("--levels")));
     return 0;
 }
 

@@ -7,9 +7,10 @@
 //       per film pack (every two to four months), a daily test each working
 //       day and a weekly test each Monday, with drifting step and aluminium
 //       wedges, a few notes and a few deleted tests.
-//   ql_phantombench run --db FILE [--runs 3] [--steps navigator,exchange]
+//   ql_phantombench run --db FILE [--runs 3] [--steps navigator,exchange] [--levels]
 //       times the module's steps on a copy of FILE against SQLite's own work
-//       for the same rows (see benchcommon.h); --steps: only those groups.
+//       for the same rows (see benchcommon.h); --steps: only those groups;
+//       --levels: the export's deflate levels 1 to 9 to stderr.
 
 #include "benchcommon.h"
 
@@ -260,7 +261,7 @@ void benchNavigator(int runs, const RawDb &raw)
 }
 
 // Export of every unit, ten years, and its import.
-void benchPhantomExchange(int runs, const RawDb &raw, const RunCopy &copy)
+void benchPhantomExchange(int runs, const RawDb &raw, const RunCopy &copy, bool levels)
 {
     QVector<TVKExportItem> all;
     for (int32_t group : raw.ids(QStringLiteral("SELECT MgID FROM mag WHERE MgDeleted = 0")))
@@ -300,6 +301,7 @@ void benchPhantomExchange(int runs, const RawDb &raw, const RunCopy &copy)
         merger.Run(*loaded, options);
     };
     steps.dropLoaded = [&] { loaded.reset(); };
+    steps.levels = levels;
     benchExchange(runs, raw, copy.dir(), copy.dbFile(), steps);
 }
 
@@ -311,7 +313,7 @@ int run(const QStringList &args)
     if (stepsWanted(args, "navigator"))
         benchNavigator(copy.runs(), raw);
     if (stepsWanted(args, "exchange"))
-        benchPhantomExchange(copy.runs(), raw, copy);
+        benchPhantomExchange(copy.runs(), raw, copy, args.contains(QStringLiteral("--levels")));
     return 0;
 }
 
