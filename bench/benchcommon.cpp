@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "benchcommon.h"
 
+#include "exportcontainer.h"
+#include "paradoxtable.h"
 #include "qldatabase.h"
 #include "qldataset.h"
+#include "qlexchange.h"
 #include "qlnavigator.h"
 
 #include <QApplication>
@@ -12,10 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-
-#include "exportcontainer.h"
-#include "paradoxtable.h"
-#include "qlexchange.h"
 
 #include <sqlite3.h>
 #include <zip.h>
@@ -447,8 +446,8 @@ QVector<RawTable> readContainerRaw(const QString &container, const QString &dir)
 }
 
 // The rows of the tables inserted through SQLite's C API into the live table
-// that has the table's first column, with the columns it has, by one
-// statement per table prepared once.
+// that has most of their columns, with the columns it has, by one statement
+// per table prepared once.
 void insertRaw(const RawDb &target, const QVector<RawTable> &tables, const QStringList &liveTables)
 {
     QHash<QString, QString> tableOf;   // column (lower case) -> live table
@@ -466,7 +465,16 @@ void insertRaw(const RawDb &target, const QVector<RawTable> &tables, const QStri
     for (const RawTable &table : tables) {
         if (table.columns.isEmpty())
             continue;
-        const QString live = tableOf.value(table.columns.first().toLower());
+        // The live table that has most of the table's columns (a joined
+        // export table holds the columns of two).
+        QHash<QString, int> shared;
+        for (const QString &column : table.columns)
+            if (tableOf.contains(column.toLower()))
+                ++shared[tableOf.value(column.toLower())];
+        QString live;
+        for (auto it = shared.cbegin(); it != shared.cend(); ++it)
+            if (live.isEmpty() || it.value() > shared.value(live))
+                live = it.key();
         if (live.isEmpty())
             continue;
         QStringList names;
