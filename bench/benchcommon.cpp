@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
 
 namespace QlBench {
@@ -32,6 +33,13 @@ double nowMs()
 {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
 void resetPeakMemory()
@@ -69,9 +77,9 @@ Measure measure(int runs, const std::function<void()> &prepare, const std::funct
         if (prepare)
             prepare();
         resetPeakMemory();
-        const double start = nowMs();
+        const double start = cpuMs();
         work();
-        times.push_back(nowMs() - start);
+        times.push_back(cpuMs() - start);
         peak = std::max(peak, peakMemoryKiB());
     }
     return {median(times) / std::max(perStep, 1), peak};
@@ -88,7 +96,7 @@ void report(const QString &step, const Measure &program, const Measure &raw, con
 
 RawDb::RawDb(const QString &file)
 {
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         const std::string text = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
         throw std::runtime_error(text + ": " + file.toStdString());

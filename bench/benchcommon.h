@@ -42,6 +42,9 @@ private:
 };
 
 double nowMs();
+// CPU time of the process (user and system), in ms: the machine may be
+// shared, and a step that waits for the processor is not slower.
+double cpuMs();
 // Peak resident memory of the process since the last reset, in KiB.
 void resetPeakMemory();
 long peakMemoryKiB();
@@ -53,8 +56,8 @@ struct Measure
     long peakKiB = 0;
 };
 
-// Runs prepare (untimed) and then work (timed) `runs` times; the median
-// time per call divided by perStep, and the highest peak memory.
+// Runs prepare (untimed) and then work (timed, CPU time) `runs` times; the
+// median time per call divided by perStep, and the highest peak memory.
 Measure measure(int runs, const std::function<void()> &prepare, const std::function<void()> &work, int perStep = 1);
 
 // One line of the table: step, the program's time, SQLite's time for the

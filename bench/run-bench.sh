@@ -67,7 +67,7 @@ set -- $years_list
 if (($# == 1)); then
   awk -F'\t' -v years="$1" -v runs="$runs" '
     BEGIN {
-      printf "Benchmark on a generated database of %s years (median of %s runs; times in ms)\n\n", years, runs
+      printf "Benchmark on a generated database of %s years (median of %s runs; CPU times in ms)\n\n", years, runs
       printf "| %-66s | %10s | %10s | %7s | %8s | %s\n", "step", "program", "SQLite", "ratio", "peak MB", "what SQLite does"
       printf "|%s|%s|%s|%s|%s|%s\n", "--------------------------------------------------------------------", "------------", "------------", "---------", "----------", "------------------"
     }
@@ -93,7 +93,7 @@ else
       prog[name, f] = $2; raw[name, f] = $3; mem[name, f] = $4
     }
     END {
-      printf "Benchmark on generated databases of %s years (median of %s runs; times in ms, ratio program/SQLite)\n\n", ages, runs
+      printf "Benchmark on generated databases of %s years (median of %s runs; CPU times in ms, ratio program/SQLite)\n\n", ages, runs
       printf "| %-60s |", "step"
       for (i = 1; i <= n; i++) printf " %6s y ms | ratio | MB    |", age[i]
       printf " what SQLite does\n"

@@ -467,6 +467,28 @@ void TestDataSet::statementsPreparedOnce()
     for (int i = 0; i < 20; ++i)
         round(10 + i % 3);
     QCOMPARE(preparedStatements("Quil3"), afterTwo);
+
+    // A query made for one look-up and dropped again runs the statement its
+    // predecessor with the same SQL prepared: one statement of that text,
+    // run once per query.
+    for (int i = 0; i < 7; ++i) {
+        QlQuery query("Quil3");
+        query.setSql(QStringLiteral("select count(*) from fvact where afknid = :nid:"));
+        query.setParam(0, 10 + i % 3);
+        query.open();
+        QCOMPARE(query.field(0).asInteger(), 2);   // every parent has two rows
+    }
+    sqlite3 *db = *static_cast<sqlite3 *const *>(QlDatabase::connection("Quil3").driver()->handle().data());
+    int copies = 0;
+    int runs = 0;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s)) {
+        if (QByteArray(sqlite3_sql(s)).contains("count(*) from fvact where afknid")) {
+            ++copies;
+            runs = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0);
+        }
+    }
+    QCOMPARE(copies, 1);
+    QCOMPARE(runs, 7);
     table.close();
     table.setRange({0, 11}, {0, 11});
     table.open();
