@@ -332,20 +332,30 @@ void TQlMammoDensoIntake::HandleFrame(const QString &frame)
 {
     TDenso denso;
     TResponse response;
-    if (!denso.CommEvent(response, frame))
-        return;   // bad checksum: dropped
+    auto tell = [this](TOutcome outcome) {
+        if (FrameOutcome)
+            FrameOutcome(outcome);
+    };
+    if (!denso.CommEvent(response, frame)) {
+        tell(foDropped);   // bad checksum
+        return;
+    }
     switch (response.Kind) {
     case dcDmin:
         PendingBaseDensity = response.Value;
+        tell(foTaken);
         break;
     case dcLastDens:
         // The reply is density x 10000; a reply without a reading (-1) is no
         // density and leaves the box as it is.
-        if (response.Value >= 0 && SingleDensity)
-            SingleDensity(response.Value / 100);
+        tell(response.Value >= 0 && SingleDensity && SingleDensity(response.Value / 100) ? foTaken : foDropped);
         break;
     case dcGetSteps:
+        tell(foTaken);
         NewScan(response);
+        break;
+    case dcError:
+        tell(foDropped);
         break;
     default:
         break;

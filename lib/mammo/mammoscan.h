@@ -165,9 +165,15 @@ public:
 
     // Sends a host service (HM_DENSO_RESET).
     std::function<void(int32_t code, intptr_t param)> HostSend;
-    // Puts a density (hundredths) into the focused density box; nothing when
-    // no density box has the focus.
-    std::function<void(int hundredths)> SingleDensity;
+    // Puts a density (hundredths) into the focused density box; false, with
+    // nothing changed, when no density box has the focus.
+    std::function<bool(int hundredths)> SingleDensity;
+    // What became of each frame the window read itself (not those handed to
+    // a wizard), for a window that tells the user in its status bar: taken,
+    // or dropped (bad checksum, an unknown reply, a density without a
+    // density box focused or without a reading). Unset: nothing is told.
+    enum TOutcome { foTaken, foDropped };
+    std::function<void(TOutcome outcome)> FrameOutcome;
     // Runs the new-scan dialog; false when cancelled.
     std::function<bool(TQlScanChoice &choice)> ChooseScan;
     // Stores the strip (steps 0..21, step 0 the pending base density or -1

@@ -172,6 +172,7 @@ TNorvMainForm::TNorvMainForm(QWidget *parent)
     body->addWidget(m_navBar);
     body->addWidget(m_pages[0], 1);
     AddDockPanel(m_navBar);
+    SetupDensoIntake();
 
     ReadInstitution();
     InstituteChanged();
@@ -390,8 +391,12 @@ void TNorvMainForm::BuildMenus()
     item(mammo, "TglichePrfung1", "Tägliche Prüfung ...");
     item(mammo, "WchentlichePrfung1", "Wöchentliche Prüfung ...");
     mammo->addSeparator();
-    item(mammo, "Toleranzeneinstellen1", "&Toleranzen einstellen ...");
-    item(mammo, "Optionen1", "&Optionen ...");
+    QAction *tolerances = item(mammo, "Toleranzeneinstellen1", "&Toleranzen einstellen ...");
+    tolerances->setEnabled(true);
+    connect(tolerances, &QAction::triggered, this, [this] { Toleranzeneinstellen1Click(); });
+    QAction *options = item(mammo, "Optionen1", "&Optionen ...");
+    options->setEnabled(true);
+    connect(options, &QAction::triggered, this, [this] { Optionen1Click(); });
 }
 
 TNorvLevelList *TNorvMainForm::List(int level) const
@@ -435,6 +440,17 @@ void TNorvMainForm::Error(const QString &text)
 void TNorvMainForm::SaveAll()
 {
     m_nav->SaveData(false);
+}
+
+bool TNorvMainForm::HandleMessage(TQlMessageEvent &message)
+{
+    switch (message.message()) {
+    case WM_DENSO:
+        Guarded(QStringLiteral("WMDenso"), [&] { m_intake.HandleEvent(message); });
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TNorvMainForm::showEvent(QShowEvent *event)

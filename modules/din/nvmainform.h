@@ -2,6 +2,7 @@
 #ifndef QL_NVMAINFORM_H
 #define QL_NVMAINFORM_H
 
+#include "mammoscan.h"
 #include "nvnav.h"
 #include "qlmodulemainform.h"
 
@@ -92,6 +93,10 @@ public:
     void Notizbearbeiten(int level);
     void Artefaktebearbeiten();
 
+    // ---- Tolerances and the displayed feature set (nvtoldialog.cpp).
+    void Toleranzeneinstellen1Click();
+    void Optionen1Click();
+
     // How the commands run their dialogs and show their messages; a test
     // answers for the user here.
     std::function<int(QDialog &dialog)> RunDialog;
@@ -100,8 +105,21 @@ public:
     void Translate();
     void InstituteChanged();
 
+    // ---- Densitometer (nvdenso.cpp). The window reads the frames itself
+    // unless a test wizard is open, which then takes every frame as it came.
+    TQlMammoDensoIntake &DensoIntake() { return m_intake; }
+    // The open wizard, null when it closes.
+    void SetDensoTarget(QObject *target);
+    // Stores a strip where the scan dialog sent it (steps 0..21, step 0 the
+    // base density read before it or -1); false when it could not (the user
+    // has been told).
+    bool AssignScan(const TQlScanChoice &choice, const std::array<int, 22> &steps);
+    // A short note in the host's status bar.
+    void ShowStatus(const QString &text);
+
 protected:
     void SaveAll() override;
+    bool HandleMessage(TQlMessageEvent &message) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -117,6 +135,7 @@ private:
     void BuildOverviews();
     void FollowOverviews(int level);
     void BuildMenus();
+    void SetupDensoIntake();
     void SetStrip(int level);
     int LevelOfSender() const;
     int Run(QDialog &dialog);
@@ -145,6 +164,7 @@ private:
     int32_t m_overviewDailyId = -1;
     int32_t m_overviewWeeklyId = -1;
     bool m_shownOnce = false;
+    TQlMammoDensoIntake m_intake;
 };
 
 // Opens the window in the host's multiple-document area (or as a window of

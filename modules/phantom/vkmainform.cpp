@@ -147,10 +147,11 @@ TVKMainForm::TVKMainForm(QWidget *parent)
     m_intake.SingleDensity = [this](int hundredths) {
         auto *edit = qobject_cast<QLineEdit *>(focusWidget());
         if (!edit || !IsDensityEdit(edit))
-            return;
+            return false;
         edit->setText(DensToStr(hundredths));
         // On to the next box, as after typing a value.
         QMetaObject::invokeMethod(this, [this] { focusNextChild(); }, Qt::QueuedConnection);
+        return true;
     };
     m_intake.ChooseScan = [this](TQlScanChoice &choice) {
         TVKNewScanDialog dialog(this);

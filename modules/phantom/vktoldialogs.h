@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "mammotoldialog.h"
 #include "vkvalues.h"
 
 class QComboBox;
@@ -46,7 +47,7 @@ double VKTolLimitValue(const QString &text, TVKTolType typ, const QLocale &local
 // box (shown, not chosen) and a minus and a plus edit. Tolerance 13 ("Speed")
 // has no row: OK gives it the kind and limits of the "LE" row. The dialog
 // edits its own copy (Tols); the caller copies in before and out after OK.
-class TVKMammoTolDialog : public QDialog
+class TVKMammoTolDialog : public TQlMammoTolDialog
 {
     Q_OBJECT
 public:
@@ -57,28 +58,16 @@ public:
 
     TVKTols &Tols() { return *m_tols; }
 
-    // Fills the rows from Tols (also done when the dialog is shown).
-    void FormShow();
-    // Reads the rows back into Tols (the OK button does this and accepts).
-    void Button1Click();
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    void LoadRows() override;
+    void StoreRows() override;
 
 private:
-    struct Row
-    {
-        QComboBox *kind;
-        QLineEdit *minus;
-        QLineEdit *plus;
-        int tolNo;
-    };
     std::unique_ptr<TVKTols> m_tols;
-    std::array<Row, RowCount> m_rows{};
 };
 
 // Chooses the displayed feature pair (0..3, RadioButton1..RadioButton4).
-class TVKOptionsDialog : public QDialog
+class TVKOptionsDialog : public TQlFeatureSetDialog
 {
     Q_OBJECT
 public:
@@ -88,12 +77,6 @@ public:
     // checks the first button.
     int ActFeat() const;
     void SetActFeat(int value);
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    std::array<QRadioButton *, 4> m_radio{};
 };
 
 // The menu commands. VKEditTolerances reads the stored tolerances, shows the

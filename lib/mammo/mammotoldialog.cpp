@@ -1,0 +1,286 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "mammotoldialog.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QString de(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+QString QlTolLimitText(double limit, TQlTolType typ, const QLocale &locale)
+{
+    if (limit < 0.0)
+        return QString();
+    QLocale plain = locale;
+    // "1.234,00" would read back fine but looks odd in a limit field.
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (typ == ttPercent)
+        return plain.toString(std::round(limit * 100.0), 'f', 0);
+    return plain.toString(limit, 'f', 2);
+}
+
+TQlTolLimit QlTolLimitOf(const QString &text, TQlTolType typ, const QLocale &locale)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {TQlTolLimit::NotSet, -1.0};
+    bool ok = false;
+    const double number = locale.toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(number) || number < 0.0)
+        return {TQlTolLimit::Invalid, -1.0};
+    // The table keeps hundredths of the limit (of the fraction, for a
+    // percentage) in an integer column: the limit is what it can keep, and
+    // a limit beyond it would make the whole write fail.
+    const double hundredths = std::round((typ == ttPercent ? number / 100.0 : number) * 100.0);
+    if (hundredths > 2147483647.0)
+        return {TQlTolLimit::Invalid, -1.0};
+    return {TQlTolLimit::Set, hundredths / 100.0};
+}
+
+// ---------------------------------------------------------------------------
+
+TQlMammoTolDialog::TQlMammoTolDialog(const Spec &spec, TTextFn text, QWidget *parent)
+    : QDialog(parent), m_spec(spec), m_text(std::move(text))
+{
+    auto tr = [this](int id, const char *german) { return m_text ? m_text(id, de(german)) : de(german); };
+    auto tagged = [](auto *widget, const QString &name, int tag) {
+        widget->setObjectName(name);
+        widget->setProperty("tag", tag);
+        return widget;
+    };
+    setObjectName(QString::fromLatin1(spec.objectName));
+    setProperty("tag", spec.captionTag);
+    setWindowTitle(tr(spec.captionTag, spec.caption));
+
+    static const char *const typeWords[3] = {"Prozentual", "Absolut", "Relativ"};
+    QStringList types;
+    for (int i = 0; i < 3; ++i)
+        types << (spec.typeTags[i] > 0 ? tr(spec.typeTags[i], typeWords[i]) : de(typeWords[i]));
+
+    auto *grid = new QGridLayout;
+    int gridRow = 0;
+    auto group = [&](const char *name, int tag, const char *german) {
+        auto *label = tagged(new QLabel(tr(tag, german), this), QString::fromLatin1(name), tag);
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        grid->addWidget(label, gridRow++, 0, 1, 6);
+    };
+    m_rows.resize(spec.rows.size());
+    for (const bool weekly : {false, true}) {
+        bool first = true;
+        for (size_t i = 0; i < spec.rows.size(); ++i) {
+            const Row &row = spec.rows[i];
+            if (row.weekly != weekly)
+                continue;
+            if (first)
+                weekly ? group("WeeklyLabel", 158, "Wöchentliche Prüfungen")
+                       : group("DailyLabel", 157, "Tägliche Prüfungen");
+            first = false;
+            auto *label = tagged(new QLabel(tr(row.tag, row.label), this), QStringLiteral("Label%1").arg(row.tag),
+                                 row.tag);
+            RowData &data = m_rows[i];
+            data.kind = new QComboBox(this);
+            data.kind->setObjectName(QString::fromLatin1(row.combo));
+            data.kind->addItems(types);
+            data.kind->setEnabled(spec.typeChoosable);
+            data.minus = new QLineEdit(this);
+            data.minus->setObjectName(QString::fromLatin1(row.minus));
+            data.plus = new QLineEdit(this);
+            data.plus->setObjectName(QString::fromLatin1(row.plus));
+            label->setBuddy(data.minus);
+            for (QLineEdit *edit : {data.minus, data.plus})
+                connect(edit, &QLineEdit::textEdited, this, [this, edit] { Mark(edit, false); });
+            grid->addWidget(label, gridRow, 0);
+            grid->addWidget(data.kind, gridRow, 1);
+            grid->addWidget(new QLabel(QStringLiteral("-"), this), gridRow, 2);
+            grid->addWidget(data.minus, gridRow, 3);
+            grid->addWidget(new QLabel(QStringLiteral("+"), this), gridRow, 4);
+            grid->addWidget(data.plus, gridRow, 5);
+            ++gridRow;
+        }
+    }
+
+    auto *ok = tagged(new QPushButton(tr(171, "Ok"), this), QStringLiteral("Button1"), 171);
+    auto *cancel = tagged(new QPushButton(tr(172, "Abbruch"), this), QStringLiteral("Button2"), 172);
+    auto *help = tagged(new QPushButton(tr(426, "Hilfe"), this), QStringLiteral("Button3"), 426);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (Button1Click())
+            accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [this] {
+        if (OnHelp)
+            OnHelp(m_spec.helpContext);
+    });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+}
+
+TQlMammoTolDialog::~TQlMammoTolDialog() = default;
+
+void TQlMammoTolDialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        if (Translate)
+            Translate(this);
+        setWindowTitle(m_text ? m_text(m_spec.captionTag, de(m_spec.caption)) : de(m_spec.caption));
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+void TQlMammoTolDialog::FormShow()
+{
+    LoadRows();
+    const QLocale locale;
+    for (RowData &row : m_rows) {
+        row.kind->setCurrentIndex(QlTolTypeCode(row.tol.Typ));
+        row.minus->setText(QlTolLimitText(row.tol.Minus, row.tol.Typ, locale));
+        row.plus->setText(QlTolLimitText(row.tol.Plus, row.tol.Typ, locale));
+        Mark(row.minus, false);
+        Mark(row.plus, false);
+    }
+    m_invalidRow = -1;
+}
+
+bool TQlMammoTolDialog::Button1Click()
+{
+    const QLocale locale;
+    std::vector<TQlTol> read(m_rows.size());
+    m_invalidRow = -1;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const RowData &row = m_rows[i];
+        TQlTol &tol = read[i];
+        tol = row.tol;
+        // The type first: the limits scale by the type chosen now.
+        TQlTolType typ = tol.Typ;
+        if (QlTolTypeFromCode(row.kind->currentIndex(), typ))
+            tol.Typ = typ;
+        for (QLineEdit *edit : {row.minus, row.plus}) {
+            const TQlTolLimit limit = QlTolLimitOf(edit->text(), tol.Typ, locale);
+            if (limit.state == TQlTolLimit::Invalid && m_spec.strictInput) {
+                m_invalidRow = int(i);
+                Mark(edit, true);
+                edit->setFocus();
+                edit->selectAll();
+                if (OnInvalidInput)
+                    OnInvalidInput(edit->text());
+                return false;
+            }
+            (edit == row.minus ? tol.Minus : tol.Plus) = limit.value;
+        }
+    }
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_rows[i].tol = read[i];
+    StoreRows();
+    return true;
+}
+
+void TQlMammoTolDialog::Mark(QLineEdit *edit, bool invalid)
+{
+    if (edit->property("invalid").toBool() == invalid)
+        return;
+    edit->setProperty("invalid", invalid);
+    edit->setStyleSheet(invalid ? QStringLiteral("QLineEdit { background: #ffd0d0; }") : QString());
+}
+
+// ---------------------------------------------------------------------------
+
+TQlFeatureSetDialog::TQlFeatureSetDialog(TTextFn text, QWidget *parent) : QDialog(parent), m_text(std::move(text))
+{
+    auto tr = [this](int id, const char *german) { return m_text ? m_text(id, de(german)) : de(german); };
+    auto tagged = [](auto *widget, const char *name, int tag) {
+        widget->setObjectName(QString::fromLatin1(name));
+        widget->setProperty("tag", tag);
+        return widget;
+    };
+    setProperty("tag", 182);
+    setWindowTitle(tr(182, "Optionen"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tagged(new QLabel(tr(183, "Angezeigte Merkmale"), this), "Label1", 183));
+    static constexpr struct
+    {
+        const char *name;
+        int tag;
+        const char *german;
+    } radios[4] = {
+        {"RadioButton1", 184, "LE / LK"},
+        {"RadioButton2", 185, "Empfindlichkeitsindex / Kontrastindex"},
+        {"RadioButton3", 186, "relative Empfindlichkeit / mittlerer Gradient"},
+        {"RadioButton4", 471, "Speed / Mgrad / Grad 1,2"},
+    };
+    for (const auto &r : radios) {
+        m_radio.push_back(tagged(new QRadioButton(tr(r.tag, r.german), this), r.name, r.tag));
+        layout->addWidget(m_radio.back());
+    }
+    m_radio[0]->setChecked(true);
+    auto *ok = tagged(new QPushButton(tr(187, "Ok"), this), "Button1", 187);
+    auto *cancel = tagged(new QPushButton(tr(188, "Abbruch"), this), "Button2", 188);
+    auto *help = tagged(new QPushButton(tr(426, "Hilfe"), this), "Button3", 426);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [this] {
+        if (OnHelp)
+            OnHelp(20028);
+    });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    layout->addLayout(buttons);
+}
+
+void TQlFeatureSetDialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        if (Translate)
+            Translate(this);
+        setWindowTitle(m_text ? m_text(182, de("Optionen")) : de("Optionen"));
+    }
+    QDialog::showEvent(event);
+}
+
+int TQlFeatureSetDialog::ActFeat() const
+{
+    for (size_t i = 0; i < m_radio.size(); ++i)
+        if (m_radio[i]->isChecked())
+            return int(i);
+    return -1;
+}
+
+void TQlFeatureSetDialog::SetActFeat(int value)
+{
+    // Radio buttons of one parent exclude each other: to check none, the
+    // exclusion is lifted for a moment.
+    for (QRadioButton *r : m_radio)
+        r->setAutoExclusive(false);
+    for (size_t i = 0; i < m_radio.size(); ++i)
+        m_radio[i]->setChecked(int(i) == value);
+    for (QRadioButton *r : m_radio)
+        r->setAutoExclusive(true);
+}

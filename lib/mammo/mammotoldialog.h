@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_MAMMOTOLDIALOG_H
+#define QL_MAMMOTOLDIALOG_H
+
+#include "qlmammo_export.h"
+
+#include "mammotol.h"
+
+#include <QDialog>
+#include <QLocale>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+
+// A limit as its edit shows it: a percentage without decimals for
+// ttPercent (0.15 -> "15"), else two decimals in the locale; a negative
+// limit ("not set") is an empty text.
+QL_MAMMO_EXPORT QString QlTolLimitText(double limit, TQlTolType typ, const QLocale &locale);
+
+// What an edit's text says as a limit of type typ.
+struct TQlTolLimit
+{
+    enum State { Set, NotSet, Invalid };
+    State state = NotSet;
+    double value = -1.0;   // the limit (a percentage divided by 100); -1 unless Set
+};
+// Empty (or blanks): NotSet. A number: Set, a percentage divided by 100 and
+// exact to the hundredth the table keeps ("5" -> 0.05, "0,15" -> 0.15).
+// Anything else, and a limit that the table's integer column (hundredths)
+// cannot hold, is Invalid.
+QL_MAMMO_EXPORT TQlTolLimit QlTolLimitOf(const QString &text, TQlTolType typ, const QLocale &locale);
+
+// The tolerance dialog of the mammography modules, built from a table of
+// rows: per row a label, a type box (percent, absolute, relative: the order
+// of the stored type codes) and a minus and a plus edit. The dialog keeps
+// one tolerance per row (RowTol); a module's dialog copies its own set in
+// (LoadRows) and out (StoreRows). OK reads every row back and closes; a
+// module can ask for strict input, where a text that is not a number
+// keeps the dialog open with that row marked and nothing taken.
+class QL_MAMMO_EXPORT TQlMammoTolDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    struct Row
+    {
+        int tag;             // text number of the label
+        const char *label;   // German caption
+        const char *combo;   // object names of the type box and the edits
+        const char *minus;
+        const char *plus;
+        bool weekly;         // shown under "Wöchentliche Prüfungen"
+    };
+    struct Spec
+    {
+        const char *objectName;
+        int captionTag;
+        const char *caption;
+        int helpContext;
+        std::vector<Row> rows;
+        // The user may change a row's type (else it is shown only).
+        bool typeChoosable = false;
+        // A text that is not a number is refused (else it is "not set").
+        bool strictInput = false;
+        // Text numbers of the three type entries; 0: the German word.
+        int typeTags[3] = {0, 0, 0};
+    };
+    using TTextFn = std::function<QString(int id, const QString &germanDefault)>;
+
+    TQlMammoTolDialog(const Spec &spec, TTextFn text, QWidget *parent = nullptr);
+    ~TQlMammoTolDialog() override;
+
+    int RowCount() const { return int(m_rows.size()); }
+    TQlTol &RowTol(int row) { return m_rows.at(size_t(row)).tol; }
+    QComboBox *TypeBox(int row) const { return m_rows.at(size_t(row)).kind; }
+    QLineEdit *MinusEdit(int row) const { return m_rows.at(size_t(row)).minus; }
+    QLineEdit *PlusEdit(int row) const { return m_rows.at(size_t(row)).plus; }
+
+    // Copies the module's set into the rows and shows them (also done when
+    // the dialog is shown).
+    void FormShow();
+    // Reads the rows back (a row's type first, so that the limits scale by
+    // the type chosen) and hands them to the module's set; with strict input
+    // nothing is taken when a row does not convert: false then, that row
+    // marked and its edit focused.
+    bool Button1Click();
+    // The row that the last Button1Click refused, -1 none.
+    int InvalidRow() const { return m_invalidRow; }
+
+    // Translates the dialog's controls (the module's language cache).
+    std::function<void(QWidget *root)> Translate;
+    std::function<void(int helpContext)> OnHelp;
+    // Tells the user that text (of an edit of the refused row) is no number.
+    std::function<void(const QString &text)> OnInvalidInput;
+
+protected:
+    virtual void LoadRows() {}
+    virtual void StoreRows() {}
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct RowData
+    {
+        QComboBox *kind = nullptr;
+        QLineEdit *minus = nullptr;
+        QLineEdit *plus = nullptr;
+        TQlTol tol;
+    };
+    void Mark(QLineEdit *edit, bool invalid);
+
+    Spec m_spec;
+    TTextFn m_text;
+    std::vector<RowData> m_rows;
+    int m_invalidRow = -1;
+};
+
+// The options dialog of the mammography modules: which feature set the
+// windows show (0..3, RadioButton1..RadioButton4: "LE / LK",
+// "Empfindlichkeitsindex / Kontrastindex", "relative Empfindlichkeit /
+// mittlerer Gradient", "Speed / Mgrad / Grad 1,2").
+class QL_MAMMO_EXPORT TQlFeatureSetDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    using TTextFn = TQlMammoTolDialog::TTextFn;
+    TQlFeatureSetDialog(TTextFn text, QWidget *parent = nullptr);
+
+    // The checked button's number (0..3), -1 when none is checked.
+    int ActFeat() const;
+    // Checks the value's button; a value outside 0..3 checks none.
+    void SetActFeat(int value);
+    class QRadioButton *Radio(int i) const { return m_radio.at(size_t(i)); }
+
+    std::function<void(QWidget *root)> Translate;
+    std::function<void(int helpContext)> OnHelp;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    TTextFn m_text;
+    std::vector<class QRadioButton *> m_radio;
+};
+
+#endif

@@ -1,0 +1,444 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+#include <QtTest>
+
+#include "denso.h"
+#include "normeltglobals.h"
+#include "nvdenso.h"
+#include "nvmainform.h"
+#include "nvnav.h"
+#include "nvvaluepages.h"
+#include "qlcp1252.h"
+#include "qldatabase.h"
+#include "qlhostapp.h"
+#include "qlmodulelangcache.h"
+#include "qlmodulemsg.h"
+#include "qltdatetime.h"
+#include "qltestsupport.h"
+
+using namespace Norv;
+
+// The DIN window reading densitometer frames: single densities, base
+// densities and whole strips, which "Scanergebnis" assigns to a new or an
+// existing daily test or to the unit's reference curve. The frames are the
+// instrument's, with their checksums.
+
+namespace {
+
+struct Sent
+{
+    int32_t target;
+    intptr_t code;
+    TAddActDataRec film{};
+};
+QList<Sent> sentMessages;
+
+extern "C" int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
+{
+    Sent s{target, code};
+    if (code == MM_ADD_FILM_MEASUREMENT)
+        s.film = *reinterpret_cast<const TAddActDataRec *>(param);
+    sentMessages.append(s);
+    *result = code == HM_GET_LANGUAGE ? 1 : 0;
+    return MOD_SEND_NO_TARGET;
+}
+
+int count(intptr_t code)
+{
+    int n = 0;
+    for (const Sent &s : std::as_const(sentMessages))
+        n += s.code == code;
+    return n;
+}
+
+QByteArray frame(const QString &body)
+{
+    int sum = 0;
+    for (const char byte : QlCp1252::fromUnicode(body))
+        sum += uchar(byte);
+    return TDenso::ToWire(body + QStringLiteral("%1>").arg(sum % 256, 3, 10, QLatin1Char('0')));
+}
+
+// A strip whose step i reads first + 10 (i - 1) hundredths.
+QByteArray strip(int first)
+{
+    QString data;
+    for (int i = 1; i <= 21; ++i) {
+        const int v = first + 10 * (i - 1);
+        data += QStringLiteral("#%1:%2.%3").arg(i, 2, 10, QLatin1Char('0')).arg(v / 100).arg(v % 100, 2, 10,
+                                                                                              QLatin1Char('0'));
+    }
+    return frame(QStringLiteral("<10D(") + data + QLatin1Char(')'));
+}
+
+QList<int> expected(int base, int first)
+{
+    QList<int> result{base};
+    for (int i = 1; i <= 21; ++i)
+        result.append(first + 10 * (i - 1));
+    return result;
+}
+
+QList<int> steps(const QByteArray &blob)
+{
+    QList<int> result;
+    for (int i = 0; i + 1 < blob.size() && result.size() < 22; i += 2)
+        result.append(int16_t(uint8_t(blob[i]) | (uint8_t(blob[i + 1]) << 8)));
+    return result;
+}
+
+double day(int y, int m, int d)
+{
+    return QlTDateTime::fromDate(QDate(y, m, d));
+}
+
+// Receives what the window hands on while a wizard is open.
+class Receiver : public QObject
+{
+public:
+    QList<QByteArray> frames;
+    bool event(QEvent *e) override
+    {
+        if (e->type() == TQlMessageEvent::eventType()) {
+            frames.append(static_cast<TQlMessageEvent *>(e)->data());
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+} // namespace
+
+// Group 1 with unit "Übung" (11; processors 50 and the standard 51, which is
+// linked to film-processing configuration 7; reference 101 with daily tests
+// 200 and 201 on 30 and 31 December 2025) and unit "Vogel" (12, nothing
+// below it).
+class TestNvDenso : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    std::unique_ptr<TNorvMainForm> m_form;
+    std::function<int(TNorvNewScanDialog &)> m_answer;
+    int m_dialogs = 0;
+    QStringList m_errors;
+
+    static void exec(const QString &sql) { QVERIFY2(QlExecSql(sql), qPrintable(sql)); }
+
+    void post(const QByteArray &wire)
+    {
+        TQlMessageEvent event(WM_DENSO, 0, 0, wire);
+        QCoreApplication::sendEvent(m_form.get(), &event);
+    }
+
+    QLineEdit *edit(const QString &name) const { return m_form->findChild<QLineEdit *>(name); }
+
+    static QList<int> storedSteps(int dailyId)
+    {
+        return steps(QlScalar(QStringLiteral("select DdFVSteps from did where DdID=%1").arg(dailyId)).toByteArray());
+    }
+    static int dailyCount() { return QlScalar(QStringLiteral("select count(*) from did")).toInt(); }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY(QlUseTemporaryHome(m_home));
+        msgQueue = SenderToken(ModuleID);
+        QlHostApp::ModManSendMessage = &FakeSend;
+        LC = new TLangCache(ModuleID, QStringLiteral("QuilDB"));
+        LC->SetLanguage(1);
+    }
+
+    void cleanupTestCase()
+    {
+        delete LC;
+        LC = nullptr;
+        QlHostApp::ModManSendMessage = nullptr;
+        QlDatabase::closeAll();
+    }
+
+    void init()
+    {
+        for (const char *t : {"dig", "dianl", "din", "did", "diw", "dimo", "diem"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        exec(QStringLiteral("update dinum set ntdid=5000"));
+        exec(QStringLiteral("insert into dig (DgID, DgName, DgDeleted) values (1, 'Tango', 0)"));
+        exec(QStringLiteral("insert into dianl (DaID, DaFkdgID, DaName, DaStdEntw, DaDeleted) values "
+                            "(11, 1, 'Übung', 51, 0), (12, 1, 'Vogel', -1, 0)"));
+        exec(QStringLiteral("insert into diem (DeID, DeFkDaid, DeName, DeFVConfID, DeDeleted) values "
+                            "(50, 11, 'EM A', -1, 0), (51, 11, 'EM B', 7, 0)"));
+        exec(QStringLiteral("insert into din (DnID, DnFkDaID, DnDate, DnDeleted) values (101, 11, %1, 0)")
+                 .arg(day(2025, 6, 1)));
+        exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdFkDeID, DdDate, DdFVSteps, DdDeleted) values "
+                            "(200, 101, 50, %1, null, 0), (201, 101, 50, %2, null, 0)")
+                 .arg(day(2025, 12, 30) + 0.4)
+                 .arg(day(2025, 12, 31) + 0.4));
+        sentMessages.clear();
+        m_errors.clear();
+        m_answer = nullptr;
+        m_dialogs = 0;
+        FVLoaded = false;
+        m_form = std::make_unique<TNorvMainForm>();
+        m_form->ShowError = [this](const QString &text) { m_errors << text; };
+        m_form->RunDialog = [this](QDialog &d) {
+            auto *scan = dynamic_cast<TNorvNewScanDialog *>(&d);
+            if (!scan)
+                return int(QDialog::Rejected);
+            ++m_dialogs;
+            scan->show();   // the dialog reads its navigator when shown
+            const int result = m_answer ? m_answer(*scan) : int(QDialog::Rejected);
+            scan->hide();
+            return result;
+        };
+        m_form->AutosaveTimer()->stop();
+        m_form->resize(1200, 800);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        FVLoaded = false;
+    }
+
+    // A base density, then a strip confirmed as a new daily test: all 22
+    // steps; a second strip over that test changes steps 1 to 21 only.
+    void baseDensityThenStripsAsDailyTests()
+    {
+        post(frame(QStringLiteral("<10K(#03:0,19)")));
+        QCOMPARE(m_form->DensoIntake().PendingBaseDensity, 19);
+        m_answer = [](TNorvNewScanDialog &d) {
+            [&] {
+                QVERIFY2(d.RadioButton2->isChecked(), "new daily test is the first choice");
+                QCOMPARE(d.MammoList->currentText(), QStringLiteral("Übung"));
+                QCOMPARE(d.ComboBox1->currentText(), QStringLiteral("EM B"));
+                QVERIFY(d.RadioButton3->isEnabled());
+            }();
+            d.QLDateTimePicker1->setDate(QDate(2026, 1, 5));
+            d.QLDateTimePicker2->setTime(QTime(10, 30));
+            return int(QDialog::Accepted);
+        };
+        post(strip(30));
+        QCOMPARE(m_dialogs, 1);
+        QVERIFY(m_errors.isEmpty());
+        const int created = m_form->Nav()->DailyRec()->ID();
+        QVERIFY(created >= 5000);
+        QCOMPARE(storedSteps(created), expected(19, 30));
+        QCOMPARE(QlScalar(QStringLiteral("select DdFkDeID from did where DdID=%1").arg(created)).toInt(), 51);
+        QCOMPARE(QlScalar(QStringLiteral("select DdFkDnID from did where DdID=%1").arg(created)).toInt(), 101);
+        QCOMPARE(QlTDateTime::toDateTime(m_form->Nav()->DailyRec()->Date()),
+                 QDateTime(QDate(2026, 1, 5), QTime(10, 30)));
+        QCOMPARE(m_form->DensoIntake().PendingBaseDensity, -1);
+        QCOMPARE(count(HM_DENSO_RESET), 1);
+        QCOMPARE(m_form->PageControl(1)->currentIndex(), 0);
+        QCOMPARE(m_form->PageControl(2)->currentIndex(), 0);
+        QCOMPARE(edit(QStringLiteral("StepEdit2"))->text(), QStringLiteral("0,30"));
+        QVERIFY(m_form->ValuePages()->DailyChanged());
+
+        m_answer = [created](TNorvNewScanDialog &d) {
+            [&] { QCOMPARE(d.DailyList->currentData().toInt(), created); }();
+            d.RadioButton3->setChecked(true);
+            return int(QDialog::Accepted);
+        };
+        post(strip(50));
+        QCOMPARE(storedSteps(created), expected(19, 50));
+        QCOMPARE(dailyCount(), 3);
+        QCOMPARE(count(HM_DENSO_RESET), 2);
+        QCOMPARE(count(MM_ADD_FILM_MEASUREMENT), 0);   // the module is not loaded
+    }
+
+    // A cancelled dialog writes nothing, sends no reset and keeps the base
+    // density for the next strip.
+    void cancelKeepsEverything()
+    {
+        post(frame(QStringLiteral("<10K(#03:0,21)")));
+        post(strip(30));
+        QCOMPARE(m_dialogs, 1);
+        QCOMPARE(count(HM_DENSO_RESET), 0);
+        QCOMPARE(dailyCount(), 2);
+        QCOMPARE(storedSteps(201), QList<int>());
+        QCOMPARE(m_form->DensoIntake().PendingBaseDensity, 21);
+        QCOMPARE(int(m_form->DensoIntake().ScanTarget), int(stNone));
+    }
+
+    void stripAsReferenceCurve()
+    {
+        post(frame(QStringLiteral("<10K(#03:0,18)")));
+        m_answer = [](TNorvNewScanDialog &d) {
+            d.RadioButton1->setChecked(true);
+            return int(QDialog::Accepted);
+        };
+        post(strip(40));
+        const TNorvMammo *unit = m_form->Nav()->MammoRec();
+        QCOMPARE(unit->Ref21().GetSteps(0), 18);
+        QCOMPARE(unit->Ref21().GetSteps(1), 40);
+        QCOMPARE(unit->Ref21().GetSteps(21), 240);
+        QCOMPARE(m_form->DensoIntake().PendingBaseDensity, -1);
+        QCOMPARE(m_form->PageControl(1)->currentIndex(), 4);
+        QCOMPARE(m_form->PageControl(4)->currentIndex(), 1);
+        QCOMPARE(count(HM_DENSO_RESET), 1);
+        QCOMPARE(dailyCount(), 2);
+        // The window's save keeps it, as the autosave would.
+        m_form->SaveGuarded(QStringLiteral("test"));
+        QCOMPARE(steps(QlScalar(QStringLiteral("select DaRef21 from dianl where DaID=11")).toByteArray()).value(21),
+                 240);
+    }
+
+    // A second daily test of the same reference and day is refused with
+    // text 424; the port is reset all the same and nothing is written.
+    void secondDailyOfTheDayRefused()
+    {
+        m_answer = [](TNorvNewScanDialog &d) {
+            d.QLDateTimePicker1->setDate(QDate(2025, 12, 31));
+            return int(QDialog::Accepted);
+        };
+        post(strip(30));
+        QCOMPARE(m_errors, QStringList{LC->GetText(424)});
+        QCOMPARE(dailyCount(), 2);
+        QCOMPARE(storedSteps(201), QList<int>());
+        QCOMPARE(count(HM_DENSO_RESET), 1);
+    }
+
+    // The hand-over box shows only for a new daily test, with the
+    // film-processing module loaded and a processor that is linked; checked
+    // and shown, the strip goes there as the stored test holds it.
+    void handOverToFilmProcessing_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("processor");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("linked, new test") << true << "EM B" << "RadioButton2" << true << true;
+        QTest::newRow("box cleared") << true << "EM B" << "RadioButton2" << false << true;
+        QTest::newRow("module not loaded") << false << "EM B" << "RadioButton2" << true << false;
+        QTest::newRow("processor not linked") << true << "EM A" << "RadioButton2" << true << false;
+        QTest::newRow("overwriting a test") << true << "EM B" << "RadioButton3" << true << false;
+    }
+    void handOverToFilmProcessing()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(QString, processor);
+        QFETCH(QString, choice);
+        QFETCH(bool, checked);
+        QFETCH(bool, shown);
+        FVLoaded = loaded;
+        post(frame(QStringLiteral("<10K(#03:0,17)")));
+        bool visible = false;
+        m_answer = [&](TNorvNewScanDialog &d) {
+            d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(processor));
+            d.findChild<QRadioButton *>(choice)->setChecked(true);
+            d.QLDateTimePicker1->setDate(QDate(2026, 1, 12));
+            d.QLDateTimePicker2->setTime(QTime(9, 0));
+            d.CheckBox1->setChecked(checked);
+            visible = d.CheckBox1->isVisible();
+            return int(QDialog::Accepted);
+        };
+        post(strip(30));
+        QCOMPARE(visible, shown);
+        const bool sent = shown && checked;
+        QCOMPARE(count(MM_ADD_FILM_MEASUREMENT), sent ? 1 : 0);
+        for (const Sent &s : std::as_const(sentMessages))
+            if (s.code == MM_ADD_FILM_MEASUREMENT) {
+                QCOMPARE(s.target, 1);
+                QCOMPARE(s.film.CombID, 7);
+                QCOMPARE(QlTDateTime::toDateTime(s.film.Date), QDateTime(QDate(2026, 1, 12), QTime(9, 0)));
+                QCOMPARE(s.film.Steps[0], 17);
+                QCOMPARE(s.film.Steps[1], 30);
+                QCOMPARE(s.film.Steps[21], 230);
+            }
+        QCOMPARE(count(HM_DENSO_RESET), 1);
+    }
+
+    // A single reading goes into the focused density box and the focus moves
+    // on; everything the window drops says so in the status bar.
+    void singleDensity_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QByteArray>("wire");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("density box") << "StepEdit5" << frame(QStringLiteral("<10M(1.2345)")) << "1,23" << true;
+        QTest::newRow("reference OD") << "ODRefEdit" << frame(QStringLiteral("<10M(1.5)")) << "1,50" << true;
+        QTest::newRow("not a density box") << "ConditionEdit" << frame(QStringLiteral("<10M(2.00)")) << "" << false;
+        QTest::newRow("no reading") << "StepEdit5" << frame(QStringLiteral("<10M(-.--)")) << "*,**" << false;
+        QTest::newRow("bad checksum") << "StepEdit5" << TDenso::ToWire(QStringLiteral("<10M(1.00)999>")) << "*,**"
+                                      << false;
+    }
+    void singleDensity()
+    {
+        QFETCH(QString, focus);
+        QFETCH(QByteArray, wire);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        m_form->PageControl(1)->setCurrentIndex(focus == QLatin1String("ODRefEdit") ? 4 : 0);
+        m_form->PageControl(4)->setCurrentIndex(1);
+        QLineEdit *box = edit(focus);
+        QVERIFY(box);
+        m_form->activateWindow();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        post(wire);
+        QCOMPARE(box->text(), text);
+        QCOMPARE(m_form->property("statusText").toString(),
+                 taken ? QStringLiteral("Densitometer: Daten empfangen") : QStringLiteral("Densitometer: Daten verworfen"));
+        if (taken)
+            QTRY_VERIFY(!box->hasFocus());
+        else
+            QVERIFY(box->hasFocus());
+        QCOMPARE(m_dialogs, 0);
+        QCOMPARE(count(HM_DENSO_RESET), 0);
+    }
+
+    // While a wizard is open every frame, also a broken one, goes there as
+    // it came; closed, the window reads them again.
+    void wizardTakesEveryFrame()
+    {
+        Receiver wizard;
+        m_form->SetDensoTarget(&wizard);
+        const QByteArray broken = TDenso::ToWire(QStringLiteral("<10D(#01:0.30)999>"));
+        post(broken);
+        post(strip(30));
+        QCoreApplication::processEvents();
+        QCOMPARE(wizard.frames, (QList<QByteArray>{broken, strip(30)}));
+        QCOMPARE(m_dialogs, 0);
+        QCOMPARE(count(HM_DENSO_RESET), 0);
+        m_form->SetDensoTarget(nullptr);
+        post(frame(QStringLiteral("<10K(#03:0,19)")));
+        QCOMPARE(m_form->DensoIntake().PendingBaseDensity, 19);
+        QCOMPARE(wizard.frames.size(), 2);
+    }
+
+    // A unit without references offers only the reference curve, which
+    // takes the strip.
+    void unitWithoutReferences()
+    {
+        bool onlyReference = false;
+        m_answer = [&](TNorvNewScanDialog &d) {
+            d.DialogNav()->GotoID(dlMammo, 12);
+            onlyReference = d.RadioButton1->isEnabled() && d.RadioButton1->isChecked() && !d.RadioButton2->isEnabled()
+                            && !d.RadioButton3->isEnabled() && d.Button1->isEnabled();
+            return int(QDialog::Accepted);
+        };
+        post(strip(40));
+        QVERIFY(onlyReference);
+        QCOMPARE(m_form->Nav()->MammoRec()->ID(), 12);
+        QCOMPARE(m_form->Nav()->MammoRec()->Ref21().GetSteps(1), 40);
+        QCOMPARE(dailyCount(), 2);
+        QCOMPARE(count(HM_DENSO_RESET), 1);
+    }
+};
+
+QTEST_MAIN(TestNvDenso)
+#include "tst_nvdenso.moc"
