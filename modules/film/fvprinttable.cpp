@@ -13,6 +13,7 @@
 #include "qlmetcanvas.h"
 #include "qltdatetime.h"
 
+#include <QHash>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -150,8 +151,9 @@ int TFVTablePrintout::CalcPageCount()
                 query.setSql(QStringLiteral("select * from fvnom where ndeleted=0 and nfkcid=:cid: and ndate>=:fdate: "
                                             "and ndate<:tdate: order by ndate"));
             else if (TableType == 6)
-                query.setSql(QStringLiteral("select * from fvact, fvnom where adeleted=0 and afknid=nid and "
-                                            "afkcid=:cid: and adate>=:fdate: and adate<:tdate: order by afknid, adate"));
+                query.setSql(QStringLiteral("select * from fvact where adeleted=0 and afkcid=:cid: and "
+                                            "adate>=:fdate: and adate<:tdate: and afknid in (select nid from fvnom) "
+                                            "order by afknid, adate"));
             else
                 query.setSql(QStringLiteral("select * from fvact where adeleted=0 and afkcid=:cid: and "
                                             "adate>=:fdate: and adate<:tdate: order by afknid, adate"));
@@ -159,9 +161,23 @@ int TFVTablePrintout::CalcPageCount()
             query.setParam(QStringLiteral("fdate"), fromDay);
             query.setParam(QStringLiteral("tdate"), toDayEnd);
             query.open();
-            // The measurements come by reference-value set: a set's record is
-            // read once, at its first measurement, and shared by the rest.
-            std::shared_ptr<TFVNom> nom;
+            // The measurements come by reference-value set: each set is read
+            // once, with the others of the range, and shared by its rows.
+            QHash<int32_t, std::shared_ptr<TFVNom>> noms;
+            if (TableType == 6) {
+                QlQuery nomQuery(m_nav->dbName());
+                nomQuery.setSql(QStringLiteral("select * from fvnom where nid in (select afknid from fvact where "
+                                               "adeleted=0 and afkcid=:cid: and adate>=:fdate: and adate<:tdate:)"));
+                nomQuery.setParam(QStringLiteral("cid"), record->ID());
+                nomQuery.setParam(QStringLiteral("fdate"), fromDay);
+                nomQuery.setParam(QStringLiteral("tdate"), toDayEnd);
+                nomQuery.open();
+                for (nomQuery.first(); !nomQuery.eof(); nomQuery.next()) {
+                    auto nom = std::make_shared<TFVNom>();
+                    nom->ReadFields(nomQuery);
+                    noms.insert(nom->ID(), nom);
+                }
+            }
             for (query.first(); !query.eof(); query.next()) {
                 auto entry = newEntry();
                 if (TableType == 4) {
@@ -169,11 +185,7 @@ int TFVTablePrintout::CalcPageCount()
                     entry->Nom->ReadFields(query);
                 } else if (TableType == 6) {
                     entry->Act->ReadFields(query);
-                    if (!nom || nom->ID() != entry->Act->ParentID()) {
-                        nom = std::make_shared<TFVNom>();
-                        nom->ReadFields(query);
-                    }
-                    entry->Nom = nom;
+                    entry->Nom = noms.value(entry->Act->ParentID());
                 } else {
                     entry->Act->ReadFields(query);
                 }
