@@ -575,6 +575,10 @@ void benchExchange(int runs, const RawDb &raw, const QString &workDir, const QSt
         QDir(importDir).removeRecursively();
         QDir().mkpath(importDir);
     }, [&] { b.loadContainer(container, importDir); });
+    const Measure import = measure(runs, freshDatabase, b.runImport);
+    b.dropLoaded();
+    // SQLite's side after the program's, so that its rows, held from the
+    // reading to the writing, are not in the program's peak memory.
     QVector<RawTable> rawTables;
     const Measure loadRaw = measure(runs, [&] {
         rawTables.clear();
@@ -583,8 +587,6 @@ void benchExchange(int runs, const RawDb &raw, const QString &workDir, const QSt
     }, [&] { rawTables = readContainerRaw(container, rawDir); });
     report(QStringLiteral("%1: import, reading the container").arg(b.module), load, loadRaw,
            QStringLiteral("libzip unpacking, the same Paradox reader"));
-    const Measure import = measure(runs, freshDatabase, b.runImport);
-    b.dropLoaded();
     const Measure importRaw = measure(runs, freshDatabase, [&] {
         QlDatabase::closeAll();
         RawDb target(emptyFile);

@@ -377,12 +377,13 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
         p.ToDate = last;
         p.TableType = 6;   // every measurement with its reference value
     };
+    // The data steps of the forms: the showing of a form made beforehand
+    // (its widgets are no data work).
     std::unique_ptr<TFVPrintTabForm> tableForm;
-    const Measure tableData = measure(runs, [&] { tableForm.reset(); }, [&] {
+    const Measure tableData = measure(runs, [&] {
         tableForm = std::make_unique<TFVPrintTabForm>();
         setTable(tableForm->Printout());
-        tableForm->FormShow();
-    });
+    }, [&] { tableForm->FormShow(); });
     report(QStringLiteral("film: table printout, all years (data)"), tableData, rawRange(first, last));
     const Measure tableDraw = measure(runs, {}, [&] { toPdf(*tableForm, QStringLiteral("table.pdf")); });
     report(QStringLiteral("film: table printout, all years (drawing, PDF of %1 pages)")
@@ -398,11 +399,10 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
         p.Months = 12;
     };
     std::unique_ptr<TFVPrintMonthForm> monthForm;
-    const Measure monthData = measure(runs, [&] { monthForm.reset(); }, [&] {
+    const Measure monthData = measure(runs, [&] {
         monthForm = std::make_unique<TFVPrintMonthForm>();
         setMonth(monthForm->Printout());
-        monthForm->FormShow();
-    });
+    }, [&] { monthForm->FormShow(); });
     report(QStringLiteral("film: monthly form, 12 months (data)"), monthData,
            rawRange(QlTDateTime::fromDateTime(QDateTime(monthStart, QTime(0, 0))), last));
     const Measure monthDraw = measure(runs, {}, [&] { toPdf(*monthForm, QStringLiteral("month.pdf")); });
