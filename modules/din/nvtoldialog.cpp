@@ -136,7 +136,14 @@ void TNorvMainForm::Toleranzeneinstellen1Click()
         if (Run(dialog) != QDialog::Accepted)
             return;
         m_nav->Tols().Assign(dialog.Tols());
-        m_nav->WriteTols();
+        try {
+            m_nav->WriteTols();
+        } catch (...) {
+            // The stored tolerances stay in force: the window must not check
+            // against a set that was not kept.
+            m_nav->ReadTols();
+            throw;
+        }
         // The month and year views check against the unit of the second
         // navigator.
         m_viewNav->Tols().Assign(dialog.Tols());

@@ -47,7 +47,7 @@ const TQlMammoTolDialog::Spec &tolSpec()
         // Fixed kinds: the stored kind is shown, the user does not choose it.
         false,
         false,
-        {0, 0, 0},
+        {11682, 11683, 11684},
     };
     return spec;
 }

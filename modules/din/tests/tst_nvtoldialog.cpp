@@ -273,6 +273,26 @@ private slots:
         QCOMPARE(m_errors.size(), refused ? 1 : 0);
     }
 
+    // A store that refuses the write: the stored tolerances stay in force,
+    // in the table and in the window.
+    void refusedWriteKeepsStoredSet()
+    {
+        exec(QStringLiteral("create trigger dit_refuse before update on dit begin select raise(abort, 'refused'); end"));
+        auto form = makeForm([](QDialog &d) {
+            d.show();
+            child<QLineEdit>(&d, "Edit2")->setText(QStringLiteral("0,20"));
+            child<QPushButton>(&d, "Button1")->click();
+            d.hide();
+            return d.result();
+        });
+        form->findChild<QAction *>(QStringLiteral("Toleranzeneinstellen1"))->trigger();
+        exec(QStringLiteral("drop trigger dit_refuse"));
+        QCOMPARE(scalar(QStringLiteral("select DtODRefP from dit")), 5);
+        QCOMPARE(form->Nav()->Tols().ODRef.Plus, 0.05);
+        QCOMPARE(form->Nav()->MammoRec()->Tols().ODRef.Plus, 0.05);
+        QCOMPARE(odOverrun(*form), 1);
+    }
+
     // The options command: the chosen set is stored (the row created where
     // it is missing), shown at once and kept for the next start.
     void optionsCommand_data()
