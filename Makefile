@@ -35,7 +35,7 @@ test: build
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQL_BUILD_BENCH=ON
 	cmake --build $(BENCH_DIR) --parallel $(JOBS) --target $(BENCH_TARGETS)
-	YEARS=$(YEARS) RUNS=$(RUNS) bash bench/run-bench.sh $(BENCH_DIR)
+	YEARS="$(YEARS)" RUNS=$(RUNS) bash bench/run-bench.sh $(BENCH_DIR)
 
 # A debug build of its own with the address and undefined-behaviour
 # sanitizers, and the whole suite run in it: any finding (a leak included)
