@@ -260,7 +260,8 @@ void benchNavigator(int runs, const RawDb &raw, std::unique_ptr<TFVNav> &nav)
         raw.readAll(ActRange, {firstNom});
         raw.readAll(QStringLiteral("SELECT * FROM fvezm WHERE EmDeleted = 0 ORDER BY EmName COLLATE NOCASE, EmDate, EmTime"));
     });
-    report(QStringLiteral("film: open the navigator"), open, openRaw);
+    report(QStringLiteral("film: open the navigator"), open, openRaw,
+           QStringLiteral("groups, first group's configurations, their levels, single measurements"));
 
     QVector<int32_t> combIds;
     for (const TFVExportItem &item : FVCombList(QStringLiteral("Quil3"), nav->GroupID()))
@@ -275,7 +276,8 @@ void benchNavigator(int runs, const RawDb &raw, std::unique_ptr<TFVNav> &nav)
             raw.readAll(ActRange, {nid});
         }
     }, 100);
-    report(QStringLiteral("film: next configuration (per step)"), comb, combRaw);
+    report(QStringLiteral("film: next configuration (per step)"), comb, combRaw,
+           QStringLiteral("the reference values and the newest one's measurements"));
 
     nav->First(dlComb);
     const QVector<int32_t> nomIds = raw.ids(QStringLiteral("SELECT NID FROM fvnom WHERE NDeleted = 0 AND NFkCID = ? ORDER BY NDate"),
@@ -285,7 +287,8 @@ void benchNavigator(int runs, const RawDb &raw, std::unique_ptr<TFVNav> &nav)
         for (int i = 0; i < 100; ++i)
             raw.readAll(ActRange, {nomIds.at(i % nomIds.size())});
     }, 100);
-    report(QStringLiteral("film: next reference value (per step)"), nom, nomRaw);
+    report(QStringLiteral("film: next reference value (per step)"), nom, nomRaw,
+           QStringLiteral("the measurements of a reference value"));
 }
 
 // The trend chart of one reference value and the printouts of the first
@@ -302,7 +305,7 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
     trend.ReadGraphSettings();
     const Measure chartData = measure(runs, {}, [&] { trend.FillChartGraphs(*nav); });
     report(QStringLiteral("film: trend chart of one reference value (data)"), chartData,
-           measure(runs, {}, [&] { raw.readAll(ActRange, {nomId}); }));
+           measure(runs, {}, [&] { raw.readAll(ActRange, {nomId}); }), QStringLiteral("the measurements of the reference value"));
     const Measure chartDraw = measure(runs, {}, [&] {
         if (trend.grab().isNull())
             throw QlException(QStringLiteral("The trend chart was not drawn."));
@@ -357,7 +360,8 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
         p.GenerateLists();
         p.PageCount();
     });
-    report(QStringLiteral("film: trend printout, all years (data)"), trendData, rawRange(first, last));
+    report(QStringLiteral("film: trend printout, all years (data)"), trendData, rawRange(first, last),
+           QStringLiteral("reference values and measurements of the range"));
     std::unique_ptr<TFVPrintChartForm> trendForm;
     const Measure trendDraw = measure(runs, [&] {
         trendForm = std::make_unique<TFVPrintChartForm>();
@@ -384,7 +388,8 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
         tableForm = std::make_unique<TFVPrintTabForm>();
         setTable(tableForm->Printout());
     }, [&] { tableForm->FormShow(); });
-    report(QStringLiteral("film: table printout, all years (data)"), tableData, rawRange(first, last));
+    report(QStringLiteral("film: table printout, all years (data)"), tableData, rawRange(first, last),
+           QStringLiteral("reference values and measurements of the range"));
     const Measure tableDraw = measure(runs, {}, [&] { toPdf(*tableForm, QStringLiteral("table.pdf")); });
     report(QStringLiteral("film: table printout, all years (drawing, PDF of %1 pages)")
                .arg(tableForm->FVPrintFrame1->PrintPreview1->PageCount()),
@@ -404,7 +409,8 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
         setMonth(monthForm->Printout());
     }, [&] { monthForm->FormShow(); });
     report(QStringLiteral("film: monthly form, 12 months (data)"), monthData,
-           rawRange(QlTDateTime::fromDateTime(QDateTime(monthStart, QTime(0, 0))), last));
+           rawRange(QlTDateTime::fromDateTime(QDateTime(monthStart, QTime(0, 0))), last),
+           QStringLiteral("reference values and measurements of the 12 months"));
     const Measure monthDraw = measure(runs, {}, [&] { toPdf(*monthForm, QStringLiteral("month.pdf")); });
     report(QStringLiteral("film: monthly form, 12 months (drawing, PDF of %1 pages)")
                .arg(monthForm->FVPrintFrame1->PrintPreview1->PageCount()),
@@ -431,7 +437,8 @@ void benchMeasurements(int runs, const RawDb &raw, TFVNav *nav)
                 raw.readAll(QStringLiteral("SELECT * FROM fvact WHERE AID = ?"), {ids.at(ids.size() - 1 - i % ids.size())});
         }, 100);
     };
-    report(QStringLiteral("film: previous measurement (per step, %1 rows)").arg(actIds.size()), act, rawActs(actIds));
+    report(QStringLiteral("film: previous measurement (per step, %1 rows)").arg(actIds.size()), act, rawActs(actIds),
+           QStringLiteral("one measurement by its key"));
 
     // Measurement mode: all measurements of the configuration (ten years).
     const Measure mode = measure(runs, [&] { nav->SetCombActMode(false); }, [&] { nav->SetCombActMode(true); });
@@ -439,12 +446,13 @@ void benchMeasurements(int runs, const RawDb &raw, TFVNav *nav)
         raw.readAll(QStringLiteral("SELECT * FROM fvact WHERE ADeleted = 0 AND AFkCID = ? ORDER BY ADate, AFkNID"),
                     {nav->CombID()});
     });
-    report(QStringLiteral("film: measurement mode on"), mode, modeRaw);
+    report(QStringLiteral("film: measurement mode on"), mode, modeRaw,
+           QStringLiteral("all measurements of the configuration"));
     const QVector<int32_t> combActs = raw.ids(QStringLiteral("SELECT AID FROM fvact WHERE ADeleted = 0 AND AFkCID = ? "
                                                              "ORDER BY ADate, AFkNID"), {nav->CombID()});
     const Measure modeAct = measure(runs, [&] { nav->Last(dlAct); }, stepBack, 100);
     report(QStringLiteral("film: previous measurement, measurement mode (per step, %1 rows)").arg(combActs.size()),
-           modeAct, rawActs(combActs));
+           modeAct, rawActs(combActs), QStringLiteral("one measurement by its key"));
     nav->SetCombActMode(false);
 }
 

@@ -205,6 +205,9 @@ void benchNavigator(int runs, const RawDb &raw)
     std::unique_ptr<TVKNav> nav;
     const Measure open = measure(runs, [&] { nav.reset(); }, [&] { nav = std::make_unique<TVKNav>(QStringLiteral("Quil3")); });
     const Measure openRaw = measure(runs, {}, [&] {
+        raw.readAll(QStringLiteral("SELECT * FROM maconf"));
+        raw.readAll(QStringLiteral("SELECT * FROM mat"));
+        raw.readAll(QStringLiteral("SELECT * FROM macconf WHERE CfID = ?"), {1});
         raw.readAll(QStringLiteral("SELECT * FROM mag WHERE MgDeleted = 0 ORDER BY MgName COLLATE NOCASE"));
         raw.readAll(QStringLiteral("SELECT * FROM maanl WHERE MaDeleted = 0 AND MaFkmgID = ? ORDER BY MaName COLLATE NOCASE"),
                     {nav->GroupRec()->ID()});
@@ -214,7 +217,8 @@ void benchNavigator(int runs, const RawDb &raw)
         raw.readAll(DailyRange, {nav->NomRec()->ID()});
         raw.readAll(WeeklyRange, {nav->NomRec()->ID()});
     });
-    report(QStringLiteral("phantom: open the navigator"), open, openRaw);
+    report(QStringLiteral("phantom: open the navigator"), open, openRaw,
+           QStringLiteral("configuration, tolerances, first group's units, first unit's levels"));
 
     const QVector<int32_t> units = raw.ids(QStringLiteral("SELECT MaID FROM maanl WHERE MaDeleted = 0 AND MaFkmgID = ?"),
                                            {nav->GroupRec()->ID()});
@@ -230,7 +234,8 @@ void benchNavigator(int runs, const RawDb &raw)
             raw.readAll(WeeklyRange, {noms.value(0, -1)});
         }
     }, 100);
-    report(QStringLiteral("phantom: next unit (per step)"), unit, unitRaw);
+    report(QStringLiteral("phantom: next unit (per step)"), unit, unitRaw,
+           QStringLiteral("the unit's processors, reference values, newest one's tests"));
 
     nav->First(dlMammo);
     const QVector<int32_t> noms = raw.ids(QStringLiteral("SELECT MnID FROM man WHERE MnDeleted = 0 AND MnFkmaID = ?"),
@@ -242,7 +247,8 @@ void benchNavigator(int runs, const RawDb &raw)
             raw.readAll(WeeklyRange, {noms.at(i % noms.size())});
         }
     }, 100);
-    report(QStringLiteral("phantom: next reference value (per step)"), nom, nomRaw);
+    report(QStringLiteral("phantom: next reference value (per step)"), nom, nomRaw,
+           QStringLiteral("the daily and weekly tests of a reference value"));
 
     // Daily tests: walked back from the newest, within the unit's
     // reference value with the most tests.
@@ -257,7 +263,8 @@ void benchNavigator(int runs, const RawDb &raw)
         for (int i = 0; i < 100; ++i)
             raw.readAll(QStringLiteral("SELECT * FROM mad WHERE MdID = ?"), {dailies.at(i % dailies.size())});
     }, 100);
-    report(QStringLiteral("phantom: previous daily test (per step, %1 rows)").arg(dailies.size()), daily, dailyRaw);
+    report(QStringLiteral("phantom: previous daily test (per step, %1 rows)").arg(dailies.size()), daily, dailyRaw,
+           QStringLiteral("one daily test by its key"));
 }
 
 // Export of every unit, ten years, and its import.
