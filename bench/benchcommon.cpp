@@ -20,6 +20,8 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -44,6 +46,9 @@ double cpuMs()
 
 void resetPeakMemory()
 {
+    // Memory freed by the steps before goes back to the system first, so
+    // that the peak is what is alive and what this step takes.
+    malloc_trim(0);
     QFile file(QStringLiteral("/proc/self/clear_refs"));
     if (file.open(QIODevice::WriteOnly))
         file.write("5");

@@ -45,7 +45,8 @@ double nowMs();
 // CPU time of the process (user and system), in ms: the machine may be
 // shared, and a step that waits for the processor is not slower.
 double cpuMs();
-// Peak resident memory of the process since the last reset, in KiB.
+// Peak resident memory of the process since the last reset, in KiB; the
+// reset hands freed memory back to the system first.
 void resetPeakMemory();
 long peakMemoryKiB();
 double median(std::vector<double> values);
