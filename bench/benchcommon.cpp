@@ -46,9 +46,6 @@ double cpuMs()
 
 void resetPeakMemory()
 {
-    // Memory freed by the steps before goes back to the system first, so
-    // that the peak is what is alive and what this step takes.
-    malloc_trim(0);
     QFile file(QStringLiteral("/proc/self/clear_refs"));
     if (file.open(QIODevice::WriteOnly))
         file.write("5");
@@ -78,6 +75,10 @@ Measure measure(int runs, const std::function<void()> &prepare, const std::funct
 {
     std::vector<double> times;
     long peak = 0;
+    // Memory the steps before freed goes back to the system once, so that
+    // the peak is what is alive and what this step takes; not before every
+    // run, where taking it back would be timed as the step's work.
+    malloc_trim(0);
     for (int i = 0; i < runs; ++i) {
         if (prepare)
             prepare();

@@ -45,8 +45,7 @@ double nowMs();
 // CPU time of the process (user and system), in ms: the machine may be
 // shared, and a step that waits for the processor is not slower.
 double cpuMs();
-// Peak resident memory of the process since the last reset, in KiB; the
-// reset hands freed memory back to the system first.
+// Peak resident memory of the process since the last reset, in KiB.
 void resetPeakMemory();
 long peakMemoryKiB();
 double median(std::vector<double> values);
@@ -58,7 +57,8 @@ struct Measure
 };
 
 // Runs prepare (untimed) and then work (timed, CPU time) `runs` times; the
-// median time per call divided by perStep, and the highest peak memory.
+// median time per call divided by perStep, and the highest peak memory
+// (freed memory is handed back to the system before the first run).
 Measure measure(int runs, const std::function<void()> &prepare, const std::function<void()> &work, int perStep = 1);
 
 // One line of the table: step, the program's time, SQLite's time for the
