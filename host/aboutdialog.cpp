@@ -133,7 +133,7 @@ void TAboutDialog::buildForm()
     Image1 = new QLabel(GroupBox1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(paintLogo());
-    Label1 = new QLabel(QStringLiteral("3.0.0.0"), GroupBox1);
+    Label1 = new QLabel(QStringLiteral("3.2.1.0"), GroupBox1);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont bold = Label1->font();
     bold.setBold(true);

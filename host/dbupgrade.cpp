@@ -76,6 +76,22 @@ QSqlQuery sqliteSql(const QString &sql)
     return query;
 }
 
+// Whether the store has this table (a name with or without ".db"). An older
+// installation's folder may lack the tables of a module it never had; the
+// steps leave such a table to CompleteStore, which creates it as it is now.
+bool hasTable(const QString &name)
+{
+    QString table = name.toLower();
+    if (table.endsWith(QStringLiteral(".db")))
+        table.chop(3);
+    QSqlQuery query(QlDatabase::connection(kAlias));
+    query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND lower(name)=?"));
+    query.addBindValue(table);
+    if (!query.exec())
+        throw QlDatabaseError(errorText(query.lastError()));
+    return query.next();
+}
+
 // Opens a table, and for every row: edit, change, post.
 void forEachRow(const QString &tableName, const std::function<void(QlTable &)> &change)
 {
@@ -227,71 +243,93 @@ void restoreManFeatures()
 
 void upgradeTo2()
 {
-    localSql(QStringLiteral("alter table \"maanl.db\" add MaKorrAnlage bytes(20)"));
-    localSql(QStringLiteral("alter table \"maanl.db\" add MaKorrRelOD bytes(20)"));
-    localSql(QStringLiteral("alter table mad add MdConditions char(80)"));
-    localSql(QStringLiteral("alter table maem add MeFVConfID integer"));
-    for (const char *column : {"MtSpeedT", "MtSpeedP", "MtSpeedM", "MtMgradT", "MtMgradP", "MtMgradM",
-                               "MtGrad12T", "MtGrad12P", "MtGrad12M"})
-        localSql(QStringLiteral("alter table mat add %1 integer").arg(QLatin1String(column)));
-    localSql(QStringLiteral("update mat set MtSpeedT=2, MtSpeedP=5, MtSpeedM=5, MtMgradT=2, MtMGradP=30, "
-                            "MtMgradM=30, MtGrad12T=2, MtGrad12P=40, MtGrad12M=40"));
+    if (hasTable(QStringLiteral("maanl"))) {
+        localSql(QStringLiteral("alter table \"maanl.db\" add MaKorrAnlage bytes(20)"));
+        localSql(QStringLiteral("alter table \"maanl.db\" add MaKorrRelOD bytes(20)"));
+    }
+    if (hasTable(QStringLiteral("mad")))
+        localSql(QStringLiteral("alter table mad add MdConditions char(80)"));
+    if (hasTable(QStringLiteral("maem")))
+        localSql(QStringLiteral("alter table maem add MeFVConfID integer"));
+    if (hasTable(QStringLiteral("mat"))) {
+        for (const char *column : {"MtSpeedT", "MtSpeedP", "MtSpeedM", "MtMgradT", "MtMgradP", "MtMgradM",
+                                   "MtGrad12T", "MtGrad12P", "MtGrad12M"})
+            localSql(QStringLiteral("alter table mat add %1 integer").arg(QLatin1String(column)));
+        localSql(QStringLiteral("update mat set MtSpeedT=2, MtSpeedP=5, MtSpeedM=5, MtMgradT=2, MtMGradP=30, "
+                                "MtMgradM=30, MtGrad12T=2, MtGrad12P=40, MtGrad12M=40"));
+    }
 }
 
 void upgradeTo3()
 {
-    copyManBackup();
-    for (const QString &column : {QStringLiteral("MnFVTarget"), QStringLiteral("MnFVPlus"), QStringLiteral("MnFVMinus")})
-        localSql(QStringLiteral("alter table \"man.db\" drop %1").arg(column));
-    for (const QString &column : {QStringLiteral("MnFVTarget"), QStringLiteral("MnFVPlus"), QStringLiteral("MnFVMinus")})
-        localSql(QStringLiteral("alter table \"man.db\" add %1 bytes(40)").arg(column));
-    for (const char *column : {"MtBildKontrastT", "MtBildKontrastP", "MtBildKontrastM"})
-        localSql(QStringLiteral("alter table \"mat.db\" add %1 integer").arg(QLatin1String(column)));
-    localSql(QStringLiteral("update \"mat.db\" set MtBildKontrastT=3, MtBildKontrastP=10, MtBildKontrastM=10"));
-    localSql(QStringLiteral("update \"macconf.db\" set CfName10='Speed', CfID10=10, CfFS10=0 where cfNumFeatures=9"));
-    localSql(QStringLiteral("update \"macconf.db\" set CfName11='Mgrad', CfID11=11, CfFS11=0 where cfNumFeatures=9"));
-    localSql(QStringLiteral("update \"macconf.db\" set CfName12='Grad 1,2', CfID12=12, CfFS12=0 where cfNumFeatures=9"));
-    localSql(QStringLiteral("update \"macconf.db\" set CfNumFeatures=12 where cfNumFeatures=9"));
-    restoreManFeatures();
+    if (hasTable(QStringLiteral("man"))) {
+        copyManBackup();
+        for (const QString &column : {QStringLiteral("MnFVTarget"), QStringLiteral("MnFVPlus"), QStringLiteral("MnFVMinus")})
+            localSql(QStringLiteral("alter table \"man.db\" drop %1").arg(column));
+        for (const QString &column : {QStringLiteral("MnFVTarget"), QStringLiteral("MnFVPlus"), QStringLiteral("MnFVMinus")})
+            localSql(QStringLiteral("alter table \"man.db\" add %1 bytes(40)").arg(column));
+    }
+    if (hasTable(QStringLiteral("mat"))) {
+        for (const char *column : {"MtBildKontrastT", "MtBildKontrastP", "MtBildKontrastM"})
+            localSql(QStringLiteral("alter table \"mat.db\" add %1 integer").arg(QLatin1String(column)));
+        localSql(QStringLiteral("update \"mat.db\" set MtBildKontrastT=3, MtBildKontrastP=10, MtBildKontrastM=10"));
+    }
+    if (hasTable(QStringLiteral("macconf"))) {
+        localSql(QStringLiteral("update \"macconf.db\" set CfName10='Speed', CfID10=10, CfFS10=0 where cfNumFeatures=9"));
+        localSql(QStringLiteral("update \"macconf.db\" set CfName11='Mgrad', CfID11=11, CfFS11=0 where cfNumFeatures=9"));
+        localSql(QStringLiteral("update \"macconf.db\" set CfName12='Grad 1,2', CfID12=12, CfFS12=0 where cfNumFeatures=9"));
+        localSql(QStringLiteral("update \"macconf.db\" set CfNumFeatures=12 where cfNumFeatures=9"));
+    }
+    if (hasTable(QStringLiteral("man")))
+        restoreManFeatures();
 }
 
 void upgradeTo4()
 {
-    localSql(QStringLiteral("alter table fvact add tempdate timestamp"));
-    localSql(QStringLiteral("update fvact set tempdate=adate"));
-    localSql(QStringLiteral("alter table fvact drop adate"));
-    localSql(QStringLiteral("alter table fvact add ADate timestamp"));
-    localSql(QStringLiteral("update fvact set adate=tempdate"));
-    localSql(QStringLiteral("alter table fvact drop tempdate"));
-    localSql(QStringLiteral("create index NavIdx on fvact (ADeleted, AFkNID, ADate, ANumber)"));
-    localSql(QStringLiteral("create index PrnIdx on fvact (ADeleted, AFkCID, ADate, AFkNID)"));
+    if (hasTable(QStringLiteral("fvact"))) {
+        localSql(QStringLiteral("alter table fvact add tempdate timestamp"));
+        localSql(QStringLiteral("update fvact set tempdate=adate"));
+        localSql(QStringLiteral("alter table fvact drop adate"));
+        localSql(QStringLiteral("alter table fvact add ADate timestamp"));
+        localSql(QStringLiteral("update fvact set adate=tempdate"));
+        localSql(QStringLiteral("alter table fvact drop tempdate"));
+        localSql(QStringLiteral("create index NavIdx on fvact (ADeleted, AFkNID, ADate, ANumber)"));
+        localSql(QStringLiteral("create index PrnIdx on fvact (ADeleted, AFkCID, ADate, AFkNID)"));
+    }
 
-    localSql(QStringLiteral("alter table \"mad.db\" add MdKorrStufe integer"));
-    localSql(QStringLiteral("update \"mad.db\" set MdKorrStufe=0"));
-    localSql(QStringLiteral("alter table \"maw.db\" add MwKorrStufe integer"));
+    if (hasTable(QStringLiteral("mad"))) {
+        localSql(QStringLiteral("alter table \"mad.db\" add MdKorrStufe integer"));
+        localSql(QStringLiteral("update \"mad.db\" set MdKorrStufe=0"));
+    }
+    if (hasTable(QStringLiteral("maw")))
+        localSql(QStringLiteral("alter table \"maw.db\" add MwKorrStufe integer"));
 
-    forEachRow(QStringLiteral("mad.db"), [](QlTable &t) {
-        mAsToHundredths(t.fieldByName(QStringLiteral("MdmAs")));
-        QlField date = t.fieldByName(QStringLiteral("MdDate"));
-        // A row without a date keeps none: day 0 would be a date.
-        if (!date.isNull())
-            date.setAsTDateTime(std::trunc(date.asTDateTime()));
-    });
-    forEachRow(QStringLiteral("man.db"), [](QlTable &t) {
-        mAsToHundredths(t.fieldByName(QStringLiteral("MnmAs")));
-    });
-    forEachRow(QStringLiteral("maw.db"), [](QlTable &t) {
-        for (const char *column : {"MwmAs20", "MwmAs45", "MwmAs65"})
-            mAsToHundredths(t.fieldByName(QLatin1String(column)));
-    });
-    forEachRow(QStringLiteral("maanl.db"), [](QlTable &t) {
-        t.fieldByName(QStringLiteral("makorranlage")).clear();
-        const bool bounded = t.fieldByName(QStringLiteral("makorrvon")).asInteger() > -30000
-                             && t.fieldByName(QStringLiteral("makorrbis")).asInteger() > -30000;
-        t.fieldByName(QStringLiteral("makorrrelod"))
-            .setAsBytes(relativeCorrection(bounded, t.fieldByName(QStringLiteral("makorrodvon")).asFloat(),
-                                           t.fieldByName(QStringLiteral("makorrodbis")).asFloat()));
-    });
+    if (hasTable(QStringLiteral("mad")))
+        forEachRow(QStringLiteral("mad.db"), [](QlTable &t) {
+            mAsToHundredths(t.fieldByName(QStringLiteral("MdmAs")));
+            QlField date = t.fieldByName(QStringLiteral("MdDate"));
+            // A row without a date keeps none: day 0 would be a date.
+            if (!date.isNull())
+                date.setAsTDateTime(std::trunc(date.asTDateTime()));
+        });
+    if (hasTable(QStringLiteral("man")))
+        forEachRow(QStringLiteral("man.db"), [](QlTable &t) {
+            mAsToHundredths(t.fieldByName(QStringLiteral("MnmAs")));
+        });
+    if (hasTable(QStringLiteral("maw")))
+        forEachRow(QStringLiteral("maw.db"), [](QlTable &t) {
+            for (const char *column : {"MwmAs20", "MwmAs45", "MwmAs65"})
+                mAsToHundredths(t.fieldByName(QLatin1String(column)));
+        });
+    if (hasTable(QStringLiteral("maanl")))
+        forEachRow(QStringLiteral("maanl.db"), [](QlTable &t) {
+            t.fieldByName(QStringLiteral("makorranlage")).clear();
+            const bool bounded = t.fieldByName(QStringLiteral("makorrvon")).asInteger() > -30000
+                                 && t.fieldByName(QStringLiteral("makorrbis")).asInteger() > -30000;
+            t.fieldByName(QStringLiteral("makorrrelod"))
+                .setAsBytes(relativeCorrection(bounded, t.fieldByName(QStringLiteral("makorrodvon")).asFloat(),
+                                               t.fieldByName(QStringLiteral("makorrodbis")).asFloat()));
+        });
 }
 
 // A configuration value as stored; a read failure is an error here, never an
@@ -317,8 +355,9 @@ void upgradeTo5()
                             "SMTPRcptTo", "login"}) {
         const QString name = QLatin1String(key);
         QString plain;
-        // The older cipher; a value it does not accept reads as empty.
-        if (!DeCrypt(storedConfigValue(stored, name), plain))
+        // The older cipher; a value it does not accept reads as empty, and
+        // so does one that is not plainly of its form.
+        if (!DeCryptOlderValue(storedConfigValue(stored, name), plain))
             plain.clear();
         config.SetStrValue(name, QLEncryptString(plain));
     }
@@ -326,14 +365,18 @@ void upgradeTo5()
 
 void upgradeTo6()
 {
-    localSql(QStringLiteral("alter table man add MnFVFSteps bytes(48)"));
-    localSql(QStringLiteral("alter table din add DnFVFSteps bytes(48)"));
-    forEachRow(QStringLiteral("man.db"), [](QlTable &t) {
-        t.fieldByName(QStringLiteral("MnFVFSteps")).setAsBytes(fillBytes(48));
-    });
-    forEachRow(QStringLiteral("din.db"), [](QlTable &t) {
-        t.fieldByName(QStringLiteral("DnFVFSteps")).setAsBytes(fillBytes(48));
-    });
+    if (hasTable(QStringLiteral("man"))) {
+        localSql(QStringLiteral("alter table man add MnFVFSteps bytes(48)"));
+        forEachRow(QStringLiteral("man.db"), [](QlTable &t) {
+            t.fieldByName(QStringLiteral("MnFVFSteps")).setAsBytes(fillBytes(48));
+        });
+    }
+    if (hasTable(QStringLiteral("din"))) {
+        localSql(QStringLiteral("alter table din add DnFVFSteps bytes(48)"));
+        forEachRow(QStringLiteral("din.db"), [](QlTable &t) {
+            t.fieldByName(QStringLiteral("DnFVFSteps")).setAsBytes(fillBytes(48));
+        });
+    }
 }
 
 int toVersion(const QString &text)
@@ -640,8 +683,9 @@ void TakeOverParadoxDatabase(const QString &directory, const QString &storeFile,
         progress(100, QString());
 }
 
-void CompleteStore()
+QStringList CompleteStore()
 {
+    QStringList report;
     // The current schema with its seed rows, built aside and read from there.
     QTemporaryDir scratch;
     if (!scratch.isValid())
@@ -699,6 +743,7 @@ void CompleteStore()
             static const QRegularExpression createIndex(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+"),
                                                         QRegularExpression::CaseInsensitiveOption);
             for (const auto &[name, sql] : std::as_const(missing)) {
+                report << QStringLiteral("Tabelle \"%1\" neu angelegt / table \"%1\" created").arg(name);
                 sqliteSql(sql);
                 const QString quoted = QlSql::quoteIdentifier(name);
                 sqliteSql(QStringLiteral("INSERT INTO main.%1 SELECT * FROM fresh.%1").arg(quoted));
@@ -717,6 +762,42 @@ void CompleteStore()
                     if (m.hasMatch())
                         statement.replace(0, m.capturedLength(), m.captured(0) + QStringLiteral("IF NOT EXISTS "));
                     sqliteSql(statement);
+                }
+            }
+
+            // Columns the older tables lack, with the current schema's
+            // default (rows already there take it as well). A key or a
+            // NOT NULL cannot be added to a table that has rows; such a
+            // column is added as a plain one.
+            {
+                QStringList common;
+                {
+                    QSqlQuery query = sqliteSql(QStringLiteral(
+                        "SELECT name FROM fresh.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY rowid"));
+                    while (query.next())
+                        common << query.value(0).toString();
+                }
+                for (const QString &table : std::as_const(common)) {
+                    const QString quoted = QlSql::quoteIdentifier(table);
+                    const QStringList have = columnsOf(QStringLiteral("main"), table);
+                    QSqlQuery info = sqliteSql(QStringLiteral("PRAGMA fresh.table_info(%1)").arg(quoted));
+                    QList<QStringList> wanted;
+                    while (info.next()) {
+                        const QString column = info.value(1).toString();
+                        if (!have.contains(column.toLower()))
+                            wanted.append({column, info.value(2).toString(),
+                                           info.value(4).isNull() ? QString() : info.value(4).toString()});
+                    }
+                    for (const QStringList &column : std::as_const(wanted)) {
+                        QString definition = QlSql::quoteIdentifier(column.at(0)) + u' ' + column.at(1);
+                        if (!column.at(2).isEmpty())
+                            definition += QStringLiteral(" DEFAULT ") + column.at(2);
+                        sqliteSql(QStringLiteral("ALTER TABLE main.%1 ADD COLUMN %2").arg(quoted, definition.trimmed()));
+                        const QString value = column.at(2).isEmpty() ? QStringLiteral("-") : column.at(2);
+                        report << QStringLiteral("Spalte \"%1.%2\" ergänzt (Vorgabe %3) / column \"%1.%2\" added "
+                                                 "(default %3)")
+                                      .arg(table, column.at(0), value);
+                    }
                 }
             }
 
@@ -784,6 +865,7 @@ void CompleteStore()
     QSqlQuery detach(db);
     if (!detach.exec(QStringLiteral("DETACH DATABASE fresh")))
         throw QlDatabaseError(errorText(detach.lastError()));
+    return report;
 }
 
 bool IsParadoxDirectory(const QString &path)

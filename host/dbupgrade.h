@@ -3,6 +3,7 @@
 #define QL_DBUPGRADE_H
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -32,9 +33,11 @@ void ApplyStep(int targetVersion);
 // lacks are created with their indexes and seed rows, language texts it
 // lacks are added (its own texts stay as they are), and plug-in file names
 // of the older system (".dll") in table "modules" become the names of this
-// system's plug-ins. Tables it has are left as they are. One transaction;
-// throws QlException when it fails.
-void CompleteStore();
+// system's plug-ins. A column of the current schema that a table lacks is
+// added with its default; the rows of the tables it has are left as they
+// are. One transaction; throws QlException when it fails. Answers what was
+// filled in, one line per table created or column added, in both languages.
+QStringList CompleteStore();
 
 // Whether the database can be taken for an upgrade or a check: no other
 // connection holds its write lock.

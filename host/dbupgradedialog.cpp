@@ -68,6 +68,9 @@ const QString kTakeOverFailedText = QStringLiteral(
 const QString kCompleteFailedText = QStringLiteral(
     "Die Tabellen der aktuellen Version konnten nicht ergänzt werden.\n\n"
     "The tables of the current version could not be added.");
+const QString kFilledInText = QStringLiteral(
+    "Ergänzt, was der alten Datenbank fehlte (leer oder mit Vorgabewerten) / "
+    "Filled in what the old database lacked (empty or with defaults):");
 
 } // namespace
 
@@ -286,6 +289,7 @@ void TDBUpgradeDialog::Button1Click()
     }
     if (run) {
         bool failed = false;
+        QStringList filledIn;
         for (int target = std::max(m_currentVersion + 1, 2); target <= DBUpgrade::CurrentVersion; ++target) {
             addLine(QStringLiteral("Aktualisierung auf Version %1 / Upgrade to version %1").arg(target));
             QCoreApplication::processEvents();
@@ -303,7 +307,9 @@ void TDBUpgradeDialog::Button1Click()
         }
         if (!failed) {
             try {
-                DBUpgrade::CompleteStore();
+                filledIn = DBUpgrade::CompleteStore();
+                for (const QString &line : std::as_const(filledIn))
+                    addLine(line);
             } catch (const std::exception &e) {
                 const QString reason = QString::fromStdString(e.what());
                 LogError(QStringLiteral("Completing the database failed: %1").arg(reason));
@@ -314,7 +320,12 @@ void TDBUpgradeDialog::Button1Click()
         }
         if (!failed) {
             m_upgraded = true;
-            message(kSuccessText, mtInformation, mbSet(mbOK));
+            // What the older database lacked is said, so that nobody takes
+            // an empty table for lost data.
+            QString text = kSuccessText;
+            if (!filledIn.isEmpty())
+                text += QStringLiteral("\n\n") + kFilledInText + u'\n' + filledIn.join(u'\n');
+            message(text, mtInformation, mbSet(mbOK));
         }
     }
 

@@ -295,7 +295,13 @@ void TEmailImportDialog::onListDone(const TPop3Result &result,
     if (!result.ok()) {
         if (result.error == TPop3Result::Aborted)
             return;
-        const QString text = result.error == TPop3Result::Login ? GetText(75) : GetText(74);
+        // Without TLS the password was not sent: the import stops and says
+        // why, since a retry cannot help until the server is changed.
+        const QString text = result.error == TPop3Result::Login   ? GetText(75)
+                             : result.error == TPop3Result::NoTls ? GetText(1403)
+                                                                  : GetText(74);
+        if (result.error == TPop3Result::NoTls)
+            LogError(QStringLiteral("Mail import stopped: the POP3 server offers no TLS; no password was sent."));
         MessageDlg(withDetail(text, result.text), mtError, mbSet(mbOK), 0);
         return;
     }

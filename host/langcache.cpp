@@ -2,9 +2,11 @@
 #include "langcache.h"
 
 #include "qldatabase.h"
+#include "qllanguagefile.h"
 #include "qlmodulelangcache.h"
 
 #include <QAction>
+#include <QHash>
 #include <QMenuBar>
 #include <QWidget>
 
@@ -29,6 +31,13 @@ std::unique_ptr<TLangCache> &texts()
     return cache;
 }
 
+// The shipped texts, while no database cache is loaded.
+std::unique_ptr<QHash<int, QString>> &shippedTexts()
+{
+    static std::unique_ptr<QHash<int, QString>> table;
+    return table;
+}
+
 const QlLangText::TextLookup &lookup()
 {
     static const QlLangText::TextLookup fn = [](int32_t id) { return GetText(id); };
@@ -41,6 +50,7 @@ int LoadLanguage(int languageId)
 {
     // The database name is looked up at each load: the host may have
     // switched databases since the last one.
+    shippedTexts().reset();
     texts() = std::make_unique<TLangCache>(HostModuleId, QlDatabase::DatabaseName);
     try {
         // Of two rows with the same number the first is kept.
@@ -55,12 +65,36 @@ int LoadLanguage(int languageId)
 void FreeLanguage()
 {
     texts().reset();
+    shippedTexts().reset();
+}
+
+int LoadShippedLanguage(int languageId)
+{
+    auto table = std::make_unique<QHash<int, QString>>();
+    try {
+        for (const QString &file : QlLanguageFile::files())
+            for (const QlLanguageFile::Row &row : QlLanguageFile::read(file))
+                if (row.module == HostModuleId && row.language == languageId && !table->contains(row.id))
+                    table->insert(row.id, row.text);
+    } catch (const std::exception &) {
+        return 1;
+    }
+    if (table->isEmpty())
+        return 1;
+    texts().reset();
+    shippedTexts() = std::move(table);
+    return 0;
 }
 
 QString GetText(int id)
 {
     if (TLangCache *cache = texts().get())
         return cache->GetText(id);
+    if (const QHash<int, QString> *table = shippedTexts().get()) {
+        const auto found = table->constFind(id);
+        if (found != table->cend())
+            return UnescapeText(*found);
+    }
     return QlLangText::missingText(id);
 }
 

@@ -17,6 +17,11 @@ class QWidget;
 // texts could not be read.
 int LoadLanguage(int languageId);
 void FreeLanguage();
+// The host's texts of a language as the program ships them (the language
+// files of the data folder), for a run that has no database to read them
+// from: the take-over of an older installation. 0 on success. Replaced by
+// the next LoadLanguage.
+int LoadShippedLanguage(int languageId);
 // The text with this number, or "## <id> ##" when there is none.
 QString GetText(int id);
 QString UnescapeText(const QString &text);

@@ -2,6 +2,8 @@
 #include "legacyimport.h"
 
 #include "dbupgradedialog.h"
+#include "langcache.h"
+#include "mdmessagedlg.h"
 
 #include "qldatabase.h"
 #include "qlpaths.h"
@@ -34,7 +36,33 @@ QString absolute(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// The language the program would start in: the user's "DEFLANG", else the
+// machine default's, else German.
+int startLanguage()
+{
+    int language = 1;
+    QlRegistry machine(QlRegistry::Scope::Machine);
+    if (machine.openKeyReadOnly(QStringLiteral("\\.DEFAULT\\Software\\Tarnvik\\Quillane30"))
+        && machine.valueExists(QStringLiteral("DEFLANG")))
+        language = machine.readInteger(QStringLiteral("DEFLANG"), language);
+    QlRegistry user(QlRegistry::Scope::User);
+    if (user.openKeyReadOnly(QStringLiteral("\\Software\\Tarnvik\\Quillane30"))
+        && user.valueExists(QStringLiteral("DEFLANG")))
+        language = user.readInteger(QStringLiteral("DEFLANG"), language);
+    return language;
+}
+
 } // namespace
+
+void LoadTakeOverTexts()
+{
+    // No database is open yet, so the message boxes' captions and buttons
+    // come from the texts the program ships; German when the language has
+    // none.
+    if (LoadShippedLanguage(startLanguage()) != 0)
+        LoadShippedLanguage(1);
+    LoadDialogTexts();
+}
 
 TLegacySource FindLegacySource(const QStringList &arguments)
 {
@@ -66,6 +94,7 @@ void SetDatabaseLocation(const QString &storeFile)
 
 int RunLegacyImport(const TLegacySource &source, const std::function<void(TDBUpgradeDialog &)> &prepare)
 {
+    LoadTakeOverTexts();
     TDBUpgradeDialog dialog;
     dialog.setTakeOver(source.directory, source.storeFile);
     if (source.fromSetting) {

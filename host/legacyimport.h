@@ -34,6 +34,10 @@ TLegacySource FindLegacySource(const QStringList &arguments);
 // Points the database location setting at `storeFile`.
 void SetDatabaseLocation(const QString &storeFile);
 
+// Loads the host's texts for the take-over's message boxes from the texts
+// the program ships, in the start language.
+void LoadTakeOverTexts();
+
 // Runs the take-over and upgrade dialog modally; answers the program's exit
 // code: 0 when the store was taken over and brought to the current version,
 // 1 otherwise. `prepare` is called with the dialog before it is shown

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "logindialog.h"
 
+#include "config.h"
 #include "hostdialogs.h"
 #include "langcache.h"
 #include "logging.h"
 #include "qlcipher.h"
+#include "qlpasswordhash.h"
 #include "qldataset.h"
 #include "qlexception.h"
 
@@ -140,8 +142,40 @@ bool StartLoginRequired(const QString &databaseName)
 
 bool StartPasswordMatches(const QString &databaseName, const QString &entered)
 {
+    QString raw;
+    try {
+        QlTable config(databaseName, QStringLiteral("config.db"));
+        config.open();
+        if (config.findKey({QStringLiteral("pw")}))
+            raw = config.fieldByName(QStringLiteral("Value")).asString();
+    } catch (const std::exception &e) {
+        LogError(QStringLiteral("The setting \"pw\" cannot be read: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (QlIsPasswordHash(raw)) {
+        try {
+            return QlVerifyPasswordHash(raw, entered);
+        } catch (const std::exception &e) {
+            LogError(QStringLiteral("The start-up password cannot be checked: ") + QString::fromUtf8(e.what()));
+            return false;
+        }
+    }
+
+    // Stored the old way (enciphered): checked that way this once, and kept
+    // as a hash from this login on.
     QString stored;
     if (!readCipheredSetting(databaseName, QStringLiteral("pw"), stored))
         return false;
-    return entered == stored;
+    if (entered != stored)
+        return false;
+    if (raw.isEmpty())
+        return true;
+    try {
+        TConfig(databaseName).SetStrValue(QStringLiteral("pw"), QlHashPassword(entered));
+    } catch (const std::exception &e) {
+        // The login itself was right; the old form is checked again next time.
+        LogError(QStringLiteral("The start-up password could not be stored as a hash: ")
+                 + QString::fromUtf8(e.what()));
+    }
+    return true;
 }

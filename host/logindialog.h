@@ -39,9 +39,11 @@ private:
 // missing value, or one that deciphers to anything but "yes", does not ask.
 // The reason for asking on a damaged value goes to the error log.
 bool StartLoginRequired(const QString &databaseName);
-// Whether `entered` equals, character for character, the stored password "pw"
-// (enciphered; a missing value is the empty password). A value that cannot be
-// read or does not decipher matches nothing, not even the empty text.
+// Whether `entered` is the stored password "pw": a salted hash (see
+// QlHashPassword), or, as older versions kept it, enciphered and compared
+// character for character; such a value is rewritten as a hash when it
+// matches. A missing value is the empty password. A value that cannot be
+// read, or does not decipher, matches nothing, not even the empty text.
 bool StartPasswordMatches(const QString &databaseName, const QString &entered);
 
 #endif

@@ -207,6 +207,28 @@ QString IncomingDirectory()
 
 // The state of the POP3 session: one libcurl handle, so that every request
 // goes over the same connection. Touched on the worker thread only.
+namespace {
+
+QMutex &extraCertificateMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QString &extraCertificatePath()
+{
+    static QString path;
+    return path;
+}
+
+QString extraCertificateFile()
+{
+    QMutexLocker lock(&extraCertificateMutex());
+    return extraCertificatePath();
+}
+
+} // namespace
+
 struct TPop3Client::Session
 {
     CURL *curl = nullptr;
@@ -288,8 +310,12 @@ struct TPop3Client::Session
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "pop3,pop3s");
         curl_easy_setopt(curl, CURLOPT_USERNAME, userBytes.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, passwordBytes.constData());
-        // Encrypted where the server offers it, plain where it does not.
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+        // The password never goes in the clear: TLS from the start (pop3s)
+        // or after STLS, and no login where the server offers neither.
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        const QByteArray extraCertificates = QFile::encodeName(extraCertificateFile());
+        if (!extraCertificates.isEmpty())
+            curl_easy_setopt(curl, CURLOPT_CAINFO, extraCertificates.constData());
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, custom);
         curl_easy_setopt(curl, CURLOPT_NOBODY, noBody ? 1L : 0L);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Session::write);
@@ -315,6 +341,9 @@ struct TPop3Client::Session
         switch (code) {
         case CURLE_LOGIN_DENIED:
             result.error = TPop3Result::Login;
+            break;
+        case CURLE_USE_SSL_FAILED:
+            result.error = TPop3Result::NoTls;
             break;
         case CURLE_ABORTED_BY_CALLBACK:
             result.error = TPop3Result::Aborted;
@@ -398,6 +427,12 @@ TPop3Client::~TPop3Client()
         delete worker;
         thread->deleteLater();
     });
+}
+
+void TPop3Client::SetExtraCertificates(const QString &pemFile)
+{
+    QMutexLocker lock(&extraCertificateMutex());
+    extraCertificatePath() = pemFile;
 }
 
 void TPop3Client::setServer(const QString &server)

@@ -103,6 +103,7 @@ struct TPop3Result
         None,
         Connect,     // server not reached, or it did not greet
         Login,       // user name or password refused
+        NoTls,       // the server offers no encrypted connection: no password was sent
         Failed,      // a command was refused or the transfer broke off
         Aborted,
     };
@@ -122,7 +123,15 @@ public:
     ~TPop3Client() override;
 
     // server: "host", "host:port" (POP3 port 110 by default) or a whole URL
-    // ("pop3s://host"). Set before the first request.
+    // ("pop3s://host"). Set before the first request. The password goes
+    // only over TLS: pop3s, or STLS on a plain POP3 port; a server that
+    // offers neither is left before the login (NoTls). The server's
+    // certificate is checked against the system's authorities.
+    //
+    // The authorities to trust instead of the system's (a PEM file), for
+    // every request made afterwards; empty: the system's. Tests use it for
+    // their loopback server's own certificate.
+    static void SetExtraCertificates(const QString &pemFile);
     void setServer(const QString &server);
     void setUserName(const QString &userName);
     void setPassword(const QString &password);

@@ -38,6 +38,7 @@
 #include "globals.h"
 #include "hostdialogs.h"
 #include "logindialog.h"
+#include "qttranslations.h"
 #include "initdialog.h"
 #include "langcache.h"
 #include "logging.h"
@@ -310,6 +311,7 @@ void TMainForm::SetLanguage(int languageId)
     if (LoadLanguage(languageId) != 0)
         LogError(QStringLiteral("The texts of language %1 could not be read.").arg(languageId));
     LoadDialogTexts();
+    InstallQtTranslations(languageCodeOf(languageId));
     TranslateUI();
     BroadcastMessage(MM_LANGUAGE_CHANGED, languageId);
     setBusy(false);

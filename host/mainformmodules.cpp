@@ -216,12 +216,19 @@ bool TMainForm::FormShow(const QStringList &arguments)
 
     if (StartLoginRequired(QlDatabase::DatabaseName)) {
         QString entered;
-        const bool accepted = m_dialogs.login(this, entered)
-                              && StartPasswordMatches(QlDatabase::DatabaseName, entered);
-        if (!accepted) {
+        if (!m_dialogs.login(this, entered)) {
             Terminate();
             return false;
         }
+        if (!StartPasswordMatches(QlDatabase::DatabaseName, entered)) {
+            entered.fill(u' ');
+            // The attempt is logged, never what was typed.
+            LogError(QStringLiteral("Start-up login refused: wrong password."));
+            MessageDlg(GetText(1401), mtError, mbSet(mbOK), 0);
+            Terminate();
+            return false;
+        }
+        entered.fill(u' ');
     }
 
     SpeedButton1->setVisible(IsModuleActive(1));

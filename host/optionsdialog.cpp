@@ -13,7 +13,10 @@
 #include "qldataset.h"
 #include "qlexception.h"
 #include "qlmodulemsg.h"
+#include "qlcipher.h"
+#include "qlpasswordhash.h"
 #include "qlregistry.h"
+#include "storedcipher.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -264,7 +267,7 @@ void TOptionsDialog::buildForm()
         RadioButton1 = setTag(new QRadioButton(QStringLiteral("Densitometer mit Befehlsprotokoll"), page), 42);
         RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
         RadioButton1->setChecked(true);
-        RadioButton2 = new QRadioButton(QStringLiteral("Densitometer mit Seitenausgabe"), page);
+        RadioButton2 = setTag(new QRadioButton(QStringLiteral("Densitometer mit Seitenausgabe"), page), 1404);
         RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
         ComportCombo = new QComboBox(page);
         ComportCombo->setObjectName(QStringLiteral("ComportCombo"));
@@ -482,15 +485,32 @@ QString TOptionsDialog::readCiphered(const QString &key)
 {
     QString value = m_config->GetCr2StrValue(key);
     m_olderCipher.remove(key);
+    m_unreadable.remove(key);
     // Databases converted from older versions may still hold the "42" form;
-    // the next OK stores it in the current cipher.
+    // the next OK stores it in the current cipher. Only a value that is
+    // plainly of that form is taken for one: anything else read that way
+    // would show as garbage and be stored over the real value.
     if (value.isEmpty()) {
-        value = m_config->GetCrStrValue(key);
-        if (!value.isEmpty())
-            m_olderCipher.insert(key);
+        const QString stored = m_config->GetStrValue(key);
+        QString older;
+        if (DeCryptOlderValue(stored, older)) {
+            value = older;
+            if (!older.isEmpty())
+                m_olderCipher.insert(key);
+        } else if (!stored.isEmpty() && !QLTryDecryptString(stored, older)) {
+            m_unreadable.insert(key);
+        }
     }
     m_shownTexts.insert(key, value);
     return value;
+}
+
+void TOptionsDialog::showCiphered(const QString &key, QLineEdit *edit)
+{
+    edit->setText(readCiphered(key));
+    // A value that cannot be read stays stored as it is until the user types
+    // a new one; the empty box says why it is empty.
+    edit->setPlaceholderText(m_unreadable.contains(key) ? GetText(1400) : QString());
 }
 
 void TOptionsDialog::storeCiphered(const QString &key, const QLineEdit *edit)
@@ -511,6 +531,13 @@ void TOptionsDialog::selectStoredPort()
     // A port mapped to a device that is present shows as that device.
     const QString device = m_global->readString(comDeviceKey(number)).trimmed();
     int index = device.isEmpty() ? -1 : ComportCombo->findData(device);
+    if (index < 0 && !device.isEmpty()) {
+        // Mapped to a device that is not plugged in now: the port is still
+        // that device, and OK keeps it so; naming a COM port instead would
+        // say something else than the link does.
+        ComportCombo->addItem(GetText(1402).arg(device), device);
+        index = ComportCombo->count() - 1;
+    }
     if (index < 0)
         index = ComportCombo->findText(QStringLiteral("COM%1").arg(number),
                                        Qt::MatchFixedString | Qt::MatchCaseSensitive);
@@ -561,10 +588,10 @@ void TOptionsDialog::FormShow()
     PageControl1->setCurrentIndex(0);
     TranslateForm(this);
 
-    Edit1->setText(readCiphered(QStringLiteral("InstName")));
-    Edit2->setText(readCiphered(QStringLiteral("InstAddr1")));
-    Edit3->setText(readCiphered(QStringLiteral("InstAddr2")));
-    Edit4->setText(readCiphered(QStringLiteral("InstAddr3")));
+    showCiphered(QStringLiteral("InstName"), Edit1);
+    showCiphered(QStringLiteral("InstAddr1"), Edit2);
+    showCiphered(QStringLiteral("InstAddr2"), Edit3);
+    showCiphered(QStringLiteral("InstAddr3"), Edit4);
 
     const QString login = readCiphered(QStringLiteral("login"));
     m_loginWasYes = login == QLatin1String("yes");
@@ -618,12 +645,12 @@ void TOptionsDialog::FormShow()
     }
 
     QLCheckBox1->setChecked(m_config->GetIntValue(QStringLiteral("SMTP")) == 1);
-    Edit11->setText(readCiphered(QStringLiteral("SMTPHost")));
-    Edit12->setText(readCiphered(QStringLiteral("SMTPMailFrom")));
-    Edit13->setText(readCiphered(QStringLiteral("SMTPRcptTo")));
+    showCiphered(QStringLiteral("SMTPHost"), Edit11);
+    showCiphered(QStringLiteral("SMTPMailFrom"), Edit12);
+    showCiphered(QStringLiteral("SMTPRcptTo"), Edit13);
     QLCheckBox2->setChecked(m_config->GetIntValue(QStringLiteral("POP3")) == 1);
-    Edit14->setText(readCiphered(QStringLiteral("POP3Host")));
-    Edit15->setText(readCiphered(QStringLiteral("POP3Account")));
+    showCiphered(QStringLiteral("POP3Host"), Edit14);
+    showCiphered(QStringLiteral("POP3Account"), Edit15);
     QLCheckBox1Click();
 
     Edit9->setText(PasswordPlaceholder);
@@ -644,7 +671,8 @@ bool TOptionsDialog::saveSettings()
             Edit10->selectAll();
             return false;
         }
-        m_config->SetCr2StrValue(QStringLiteral("pw"), Edit9->text());
+        // Kept as a salted hash: the start-up only needs to check it.
+        m_config->SetStrValue(QStringLiteral("pw"), QlHashPassword(Edit9->text()));
     }
 
     // 2. Whether the start-up asks for it.

@@ -120,6 +120,8 @@ private:
     bool saveSettings();
     // Reads an enciphered text and remembers what was shown for it.
     QString readCiphered(const QString &key);
+    // readCiphered into edit; an unreadable value shows as such.
+    void showCiphered(const QString &key, QLineEdit *edit);
     // Writes edit's text as key when it differs from what was shown, or when
     // the stored value is still in the older form.
     void storeCiphered(const QString &key, const QLineEdit *edit);
@@ -134,6 +136,7 @@ private:
     QStringList m_devices;                  // serial devices present
     QHash<QString, QString> m_shownTexts;   // enciphered key -> text shown
     QSet<QString> m_olderCipher;            // keys read in the older form
+    QSet<QString> m_unreadable;             // keys stored but not decipherable
     bool m_loginWasYes = false;
     bool m_loginUnreadable = false;   // "login" is stored but does not decipher
     bool m_loginTouched = false;      // the user clicked CheckBox1

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlcipher.h"
+#include "qlpasswordhash.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QStringDecoder>
 
 #include <gcrypt.h>
@@ -245,4 +247,90 @@ QString QLDecryptString(const QString &cipher)
     QString plain;
     QLTryDecryptString(cipher, plain);
     return plain;
+}
+
+namespace {
+
+constexpr char kHashScheme[] = "pbkdf2-sha256";
+constexpr int kSaltBytes = 16;
+constexpr int kHashBytes = 32;
+// Far above what any stored value uses; keeps a damaged count from holding
+// the program for hours.
+constexpr qint64 kMaxIterations = 10000000;
+
+QByteArray pbkdf2(const QString &password, const QByteArray &salt, unsigned long iterations)
+{
+    ensureGcrypt();
+    QByteArray pass = password.toUtf8();
+    QByteArray hash(kHashBytes, '\0');
+    const gcry_error_t err = gcry_kdf_derive(pass.constData(), size_t(pass.size()), GCRY_KDF_PBKDF2,
+                                             GCRY_MD_SHA256, salt.constData(), size_t(salt.size()), iterations,
+                                             size_t(hash.size()), hash.data());
+    wipe(pass);
+    if (err)
+        throwCipherError("password hash", err);
+    return hash;
+}
+
+struct ParsedHash
+{
+    unsigned long iterations = 0;
+    QByteArray salt;
+    QByteArray hash;
+};
+
+bool parseHash(const QString &stored, ParsedHash &parsed)
+{
+    const QStringList parts = stored.split(u'$');
+    if (parts.size() != 4 || parts.at(0) != QLatin1String(kHashScheme))
+        return false;
+    bool ok = false;
+    const qint64 iterations = parts.at(1).toLongLong(&ok, 10);
+    if (!ok || iterations < 1 || iterations > kMaxIterations)
+        return false;
+    const auto decode = [](const QString &text, QByteArray &out) {
+        const auto result = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!result || result.decoded.isEmpty())
+            return false;
+        out = result.decoded;
+        return true;
+    };
+    if (!decode(parts.at(2), parsed.salt) || !decode(parts.at(3), parsed.hash))
+        return false;
+    parsed.iterations = static_cast<unsigned long>(iterations);
+    return true;
+}
+
+} // namespace
+
+QString QlHashPassword(const QString &password)
+{
+    QByteArray salt(kSaltBytes, '\0');
+    ensureGcrypt();
+    gcry_randomize(salt.data(), size_t(salt.size()), GCRY_STRONG_RANDOM);
+    const QByteArray hash = pbkdf2(password, salt, QlPasswordHashIterations);
+    return QStringLiteral("%1$%2$%3$%4")
+        .arg(QLatin1String(kHashScheme))
+        .arg(QlPasswordHashIterations)
+        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(hash.toBase64()));
+}
+
+bool QlIsPasswordHash(const QString &stored)
+{
+    ParsedHash parsed;
+    return parseHash(stored, parsed);
+}
+
+bool QlVerifyPasswordHash(const QString &stored, const QString &password)
+{
+    ParsedHash parsed;
+    if (!parseHash(stored, parsed))
+        return false;
+    const QByteArray computed = pbkdf2(password, parsed.salt, parsed.iterations);
+    if (computed.size() != parsed.hash.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < computed.size(); ++i)
+        difference |= static_cast<unsigned char>(computed.at(i) ^ parsed.hash.at(i));
+    return difference == 0;
 }

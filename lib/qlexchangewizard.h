@@ -109,6 +109,7 @@ protected:
     // The key path (TQlModuleDialogSettings::KeyPath) under which Next
     // writes the dialog's saved controls; empty (the default): none.
     void SetSettingsKey(const QString &keyPath);
+    QString SettingsKey() const { return m_settingsKey; }
     // Runs FormShow now unless it ran already.
     void PrepareForm();
     // Reads the dialog's saved controls from the settings key.

@@ -2,6 +2,7 @@
 #include "qlexportwizard.h"
 
 #include "qlentryguard.h"
+#include "qlregistry.h"
 #include "qltdatetime.h"
 
 #include <QComboBox>
@@ -151,13 +152,48 @@ void TQlExportWizard::SetMailExport(bool mail)
     (mail ? QLRadioButton2 : QLRadioButton1)->setChecked(true);
 }
 
+double TQlExportWizard::OldestTestDate(const QVector<TQlExportItem> &)
+{
+    return -1.0;
+}
+
 void TQlExportWizard::FormShow()
 {
     // The target is the caller's choice, not a saved one.
     const bool mail = QLRadioButton2->isChecked();
+    bool fromDateSaved = false;
+    if (!SettingsKey().isEmpty()) {
+        QlRegistry settings;
+        fromDateSaved = settings.openKeyReadOnly(SettingsKey())
+                        && settings.valueExists(fromDatePicker->property("RegValueName").toString());
+    }
     ReadSettings();
     SetMailExport(mail);
     fillLists();
+    if (!fromDateSaved)
+        startAtOldestTest();
+}
+
+void TQlExportWizard::startAtOldestTest()
+{
+    // The first export starts at the first test of the selection shown;
+    // today would export nothing of what was recorded before.
+    try {
+        if (GroupList->currentIndex() < 0)
+            return;
+        const QVector<TQlExportItem> items =
+            QlCutExportRange(RangeItems(currentId(GroupList)), currentId(FirstList), currentId(LastList));
+        if (items.isEmpty())
+            return;
+        const double oldest = OldestTestDate(items);
+        if (oldest < 0)
+            return;
+        const QDate day = QlTDateTime::toDate(oldest);
+        if (day.isValid())
+            fromDatePicker->setDateTime(day.startOfDay());
+    } catch (const std::exception &e) {
+        Failed(TQlExportFailure::Lists, QlDescribeException(e));
+    }
 }
 
 void TQlExportWizard::fillLists()

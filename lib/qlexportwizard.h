@@ -103,6 +103,11 @@ protected:
                                   const TQlProgress &progress) = 0;
     // The mail settings of the module's configuration.
     virtual TQlMailSettings MailSettings() = 0;
+    // The day number (TDateTime) of the oldest test of items, or a negative
+    // value when they hold none. The from-date starts there as long as the
+    // settings hold no from-date of an earlier export, so that a first
+    // export holds every test. Default: none (the from-date stays as it is).
+    virtual double OldestTestDate(const QVector<TQlExportItem> &items);
     // Tells what went wrong and sets the wizard for what may follow (the
     // wizard has stopped the step; ReturnToPage leads back).
     virtual void Failed(TQlExportFailure failure, const QString &detail) = 0;
@@ -147,6 +152,7 @@ protected:
 
 private:
     void fillLists();
+    void startAtOldestTest();
     void groupListChange();
     bool generateExportData();
     bool copyExpFile();

@@ -406,6 +406,23 @@ void TQlNavigator::Refresh(int level)
         SyncDown(level);
 }
 
+void TQlNavigator::RereadRecord(int level)
+{
+    if (level < 0 || level >= LevelCount() || IsPending(level))
+        return;
+    Level &l = m_levels[size_t(level)];
+    const int32_t id = l.record->ID();
+    if (id == -1 || !l.table->isActive())
+        return;
+    // The range holds live rows only: a deleted row is gone after this.
+    l.table->refresh();
+    if (!l.table->locate({l.def.idColumn}, {id})) {
+        Refresh(level);
+        return;
+    }
+    ReadRecData(level);
+}
+
 void TQlNavigator::RefreshBelow(int level)
 {
     for (int i = 0; i < LevelCount(); ++i) {

@@ -153,6 +153,12 @@ public:
     // Reads the level's rows again; it keeps its record while it is still
     // there, else takes the row at its place. The levels below follow.
     void Refresh(int level);
+    // Reads the level's current record again as it is stored now, without
+    // moving this or any other level and without OnDataChange: for a second
+    // navigator that shows what another one writes. A pending change of the
+    // record is left as it is; a record whose row is gone from the range
+    // goes as Refresh puts it.
+    void RereadRecord(int level);
     // Position of the current record in its range (-1 when empty) and the
     // range's size.
     int Position(int level) const;

@@ -52,9 +52,12 @@ QString EnCrypt(const QString &s, int len)
     return QString::fromLatin1(out);
 }
 
-bool DeCrypt(const QString &s, QString &plain)
+namespace {
+
+// The deciphered bytes without padding, and whether the check letters match;
+// false without touching out on a bad length.
+bool decipherBytes(const QByteArray &bytes, QByteArray &out)
 {
-    const QByteArray bytes = QlCp1252::fromUnicode(s);
     const qsizetype n = bytes.size();
     if (n < 2 || n % 2 != 0)
         return false;
@@ -73,7 +76,7 @@ bool DeCrypt(const QString &s, QString &plain)
 
     auto code = [&bytes](qsizetype i) { return int(static_cast<unsigned char>(bytes.at(i))); };
 
-    QByteArray out;
+    out.clear();
     out.reserve(n / 2);
     PassPhraseCursor phrase;
     unsigned sum = 0;
@@ -87,9 +90,73 @@ bool DeCrypt(const QString &s, QString &plain)
         if (b < kPadByte)
             out.append(char(b));
     }
-    plain = QlCp1252::toUnicode(out);
 
     const int lo = code(p) - checkOffset;
     const int hi = code(p + 1) - checkOffset;
     return (unsigned(hi * 16 + lo) & 0xFF) == (sum & 0xFF);
+}
+
+} // namespace
+
+bool DeCrypt(const QString &s, QString &plain)
+{
+    const QByteArray bytes = QlCp1252::fromUnicode(s);
+    if (bytes.size() < 2 || bytes.size() % 2 != 0 || (bytes.startsWith("42") && bytes.size() < 4))
+        return false;
+    QByteArray out;
+    const bool ok = decipherBytes(bytes, out);
+    plain = QlCp1252::toUnicode(out);
+    return ok;
+}
+
+namespace {
+
+bool inRange(char c, char low, char high)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= static_cast<unsigned char>(low) && u <= static_cast<unsigned char>(high);
+}
+
+// A byte that shows as a character in Windows-1252: no control code and none
+// of the five bytes that code page leaves undefined.
+bool isPrintableCp1252(unsigned char b)
+{
+    if (b < 0x20 || b == 0x7F)
+        return false;
+    return b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D;
+}
+
+} // namespace
+
+bool DeCryptOlderValue(const QString &s, QString &plain)
+{
+    plain.clear();
+    // Characters outside Latin-1 cannot be letters of either form.
+    for (QChar c : s)
+        if (c.unicode() > 0x7F)
+            return false;
+    const QByteArray bytes = s.toLatin1();
+    const qsizetype n = bytes.size();
+    if (n < 2 || n % 2 != 0)
+        return false;
+    const bool prefixed = bytes.startsWith("42") && n >= 4;
+    const qsizetype first = prefixed ? 2 : 0;
+    const char dataLow = prefixed ? 'A' : 'P';
+    const char dataHigh = prefixed ? 'P' : '_';
+    const char checkLow = prefixed ? 'A' : ' ';
+    const char checkHigh = prefixed ? 'P' : '/';
+    for (qsizetype i = first; i < n - 2; ++i)
+        if (!inRange(bytes.at(i), dataLow, dataHigh))
+            return false;
+    if (!inRange(bytes.at(n - 2), checkLow, checkHigh) || !inRange(bytes.at(n - 1), checkLow, checkHigh))
+        return false;
+
+    QByteArray text;
+    if (!decipherBytes(bytes, text))
+        return false;
+    for (char c : text)
+        if (!isPrintableCp1252(static_cast<unsigned char>(c)))
+            return false;
+    plain = QlCp1252::toUnicode(text);
+    return true;
 }

@@ -30,4 +30,13 @@ QL_LIB_EXPORT QString EnCrypt(const QString &s, int len);
 // offset from a space.
 QL_LIB_EXPORT bool DeCrypt(const QString &s, QString &plain);
 
+// DeCrypt for a value that may just as well be something else: the fallback
+// of readers whose values are kept in the library string cipher now. The
+// check letters alone let about one in 256 foreign texts of even length
+// through, so here every letter must also lie in its form's range ("A".."P"
+// behind "42"; data "P".."_" and check " ".."/" in the earliest form) and
+// the result must be printable Windows-1252 text. False (plain cleared)
+// otherwise.
+QL_LIB_EXPORT bool DeCryptOlderValue(const QString &s, QString &plain);
+
 #endif

@@ -59,6 +59,13 @@ int asFeature(std::optional<int64_t> value)
     return int(*value);
 }
 
+// A step of the wedge (0..21) without a density; the virtual step 22 is
+// never missing.
+bool missing(const WedgeDensities &densities, int i)
+{
+    return i >= BaseStep && i <= LastStep && densities[i] < 0;
+}
+
 // The first step from 1 upwards whose density reaches t (hundredths);
 // BeyondWedge when none does.
 int firstReaching(const WedgeDensities &densities, int t)
@@ -75,6 +82,19 @@ int nearestStep(const WedgeDensities &densities, int t)
     return std::abs(S(densities, k) - t) < std::abs(S(densities, k - 1) - t) ? k : k - 1;
 }
 
+// The key step nearest to base + level; nothing when the base or one of the
+// two steps compared is missing.
+std::optional<int> keyStep(const WedgeDensities &densities, int level)
+{
+    if (missing(densities, BaseStep))
+        return std::nullopt;
+    const int t = S(densities, BaseStep) + level;
+    const int k = firstReaching(densities, t);
+    if (missing(densities, k - 1) || missing(densities, k))
+        return std::nullopt;
+    return nearestStep(densities, t);
+}
+
 // A fractional step position as the exact fraction numerator / denominator,
 // denominator > 0.
 struct Position
@@ -83,17 +103,18 @@ struct Position
     int64_t denominator;
 };
 
-// The position of density t between the first step that reaches it and the
-// step below; nothing when no step reaches t or the two densities are equal,
-// and with NoValue when either of them is empty.
-std::optional<Position> positionOf(const WedgeDensities &densities, int t, WedgeEmptyStep emptyStep)
+// The position of density base + level between the first step that reaches
+// it and the step below; nothing when the base is missing, no step reaches
+// the density, either step is missing or the two densities are equal.
+std::optional<Position> positionOf(const WedgeDensities &densities, int level)
 {
+    if (missing(densities, BaseStep))
+        return std::nullopt;
+    const int t = S(densities, BaseStep) + level;
     const int k = firstReaching(densities, t);
-    if (k == BeyondWedge)
+    if (k == BeyondWedge || missing(densities, k - 1) || missing(densities, k))
         return std::nullopt;
     const int64_t below = S(densities, k - 1);
-    if (emptyStep == WedgeEmptyStep::NoValue && (below < 0 || S(densities, k) < 0))
-        return std::nullopt;
     const int64_t d = S(densities, k) - below;
     if (d == 0)
         return std::nullopt;
@@ -115,9 +136,9 @@ bool twoStepsAbove(const WedgeDensities &densities, int offset, int limit)
 
 // Feature 3: the log exposure at base plus fog + 1.00, times 100:
 // 100 x 0.15 x (21 - x) = 15 (21 d - n) / d.
-std::optional<int64_t> speed(const WedgeDensities &densities, WedgeEmptyStep emptyStep = WedgeEmptyStep::AsDensity)
+std::optional<int64_t> speed(const WedgeDensities &densities)
 {
-    const std::optional<Position> x = positionOf(densities, S(densities, BaseStep) + SpeedLevel, emptyStep);
+    const std::optional<Position> x = positionOf(densities, SpeedLevel);
     if (!x)
         return std::nullopt;
     return roundHalfEven(15 * (21 * x->denominator - x->numerator), x->denominator);
@@ -126,12 +147,10 @@ std::optional<int64_t> speed(const WedgeDensities &densities, WedgeEmptyStep emp
 // The gradient between base plus fog + lower and + upper (hundredths):
 // 100 x (upper - lower) / 100 / (0.15 (xu - xl)) = 20 (upper - lower) / (3 (xu - xl)),
 // with xu - xl = (nu dl - nl du) / (dl du).
-std::optional<int64_t> gradient(const WedgeDensities &densities, int lower, int upper,
-                                WedgeEmptyStep emptyStep = WedgeEmptyStep::AsDensity)
+std::optional<int64_t> gradient(const WedgeDensities &densities, int lower, int upper)
 {
-    const int base = S(densities, BaseStep);
-    const std::optional<Position> xl = positionOf(densities, base + lower, emptyStep);
-    const std::optional<Position> xu = positionOf(densities, base + upper, emptyStep);
+    const std::optional<Position> xl = positionOf(densities, lower);
+    const std::optional<Position> xu = positionOf(densities, upper);
     if (!xl || !xu)
         return std::nullopt;
     const int64_t span = xu->numerator * xl->denominator - xl->numerator * xu->denominator;
@@ -149,12 +168,13 @@ WedgeKeySteps WedgeCalcKeySteps(const WedgeDensities &densities)
 {
     WedgeKeySteps keySteps;
     keySteps.fill(-1);
-    const int base = S(densities, BaseStep);
-    int speedStep = nearestStep(densities, base + SpeedLevel);
-    if (S(densities, speedStep) > SpeedStepLimit)
-        --speedStep;
-    keySteps[WedgeSpeedStepEntry] = int16_t(speedStep);
-    keySteps[WedgeContrastStepEntry] = int16_t(nearestStep(densities, base + ContrastLevel));
+    if (std::optional<int> speedStep = keyStep(densities, SpeedLevel)) {
+        if (S(densities, *speedStep) > SpeedStepLimit)
+            --*speedStep;
+        keySteps[WedgeSpeedStepEntry] = int16_t(*speedStep);
+    }
+    if (const std::optional<int> contrastStep = keyStep(densities, ContrastLevel))
+        keySteps[WedgeContrastStepEntry] = int16_t(*contrastStep);
     keySteps[WedgeSpeedStepCopyEntry] = keySteps[WedgeSpeedStepEntry];
     return keySteps;
 }
@@ -220,15 +240,14 @@ bool WedgeTwoStepsAbove(const WedgeDensities &densities, int offset, int limit)
     return twoStepsAbove(densities, offset, limit);
 }
 
-std::optional<int64_t> WedgeSpeed(const WedgeDensities &densities, WedgeEmptyStep emptyStep)
+std::optional<int64_t> WedgeSpeed(const WedgeDensities &densities)
 {
-    return speed(densities, emptyStep);
+    return speed(densities);
 }
 
-std::optional<int64_t> WedgeGradient(const WedgeDensities &densities, int lower, int upper,
-                                     WedgeEmptyStep emptyStep)
+std::optional<int64_t> WedgeGradient(const WedgeDensities &densities, int lower, int upper)
 {
     if (lower < 0 || upper < 0)
         return std::nullopt;
-    return gradient(densities, lower, upper, emptyStep);
+    return gradient(densities, lower, upper);
 }

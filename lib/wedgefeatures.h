@@ -14,10 +14,12 @@
 // own step container and hands the plain densities in here.
 //
 // Densities are hundredths (1.23 is 123), index 0 base plus fog, 1..21 the
-// exposed steps; an empty step (-1) is used as the density -0.01, not
-// rejected. A virtual step 22 beyond the wedge reads as density 0. Step
-// position x (fractional) sits at log exposure 0.15 x (21 - x): step 21 at
-// 0, step 0 at 3.15.
+// exposed steps, -1 a missing step. A missing step is never a density: a
+// feature whose determination reads one (as a density, as the base or as a
+// step on either side of a level) has no value, while a missing step that
+// the search for a level only passes over changes nothing. A virtual step 22
+// beyond the wedge reads as density 0. Step position x (fractional) sits at
+// log exposure 0.15 x (21 - x): step 21 at 0, step 0 at 3.15.
 //
 // All comparisons and interpolations are exact on the hundredths, and every
 // rounding is half to even on the exact value, so that a density exactly on a
@@ -61,10 +63,11 @@ using WedgeKeySteps = std::array<int16_t, WedgeKeyStepCount>;
 // The key steps of a wedge: all entries -1, then the speed step (the step
 // nearest to base plus fog + 1.00, one step lower when that step's density is
 // above 1.35), the contrast step (nearest to base plus fog + 2.40) and a copy
-// of the speed step. "Nearest" takes the lower step on a tie and may answer
-// the virtual step 22 when no step reaches the density and step 21 lies
-// farther from it than 0 does (an empty step 21); features 8 and 9 then
-// give -1.
+// of the speed step. "Nearest" compares the first step that reaches the
+// density with the step below and takes the lower one on a tie; it may
+// answer the virtual step 22 when no step reaches the density and step 21
+// lies farther from it than 0 does. A key step is -1 when the base or one of
+// the two steps compared is missing; features 8 and 9 then give -1.
 QL_LIB_EXPORT WedgeKeySteps WedgeCalcKeySteps(const WedgeDensities &densities);
 
 // Feature `feature` of the wedge in hundredths, -1 when it cannot be computed
@@ -76,23 +79,20 @@ QL_LIB_EXPORT int WedgeCalcFeature(int feature, const WedgeDensities &densities,
 // The building blocks of the features, for a module whose feature numbers
 // and conditions are its own (the film strips), on the same arithmetic.
 
-// How an empty step (-1) next to a level counts: as the density -0.01 (the
-// mammography wedges), or as no value, so that nothing is computed from it
-// (the film strips).
-enum class WedgeEmptyStep { AsDensity, NoValue };
-
 // The step nearest to density (hundredths), the lower one on a tie; 22 as
-// described for the key steps.
+// described for the key steps. The film strips' own rule: a missing step
+// compared here counts as the density -0.01 (the wedges' key steps give no
+// step then).
 QL_LIB_EXPORT int WedgeNearestStep(const WedgeDensities &densities, int density);
 // At least two of steps 1..21 whose density less offset exceeds limit.
 QL_LIB_EXPORT bool WedgeTwoStepsAbove(const WedgeDensities &densities, int offset, int limit);
 // The log exposure at base plus fog + 1.00, times 100 and rounded; nothing
-// when no step reaches the level or it cannot be placed.
-QL_LIB_EXPORT std::optional<int64_t> WedgeSpeed(const WedgeDensities &densities, WedgeEmptyStep emptyStep);
+// when the base is missing, no step reaches the level, or a step on either
+// side of it is missing.
+QL_LIB_EXPORT std::optional<int64_t> WedgeSpeed(const WedgeDensities &densities);
 // The gradient between base plus fog + lower and + upper (hundredths, a
 // negative level is none), times 100 and rounded; nothing as above or when
 // both levels sit at one position.
-QL_LIB_EXPORT std::optional<int64_t> WedgeGradient(const WedgeDensities &densities, int lower, int upper,
-                                                   WedgeEmptyStep emptyStep);
+QL_LIB_EXPORT std::optional<int64_t> WedgeGradient(const WedgeDensities &densities, int lower, int upper);
 
 #endif

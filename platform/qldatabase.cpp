@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qldatabase.h"
+#include "qllanguagefile.h"
 
 #include "qlexception.h"
 #include "qlpaths.h"
@@ -213,41 +214,26 @@ void runScript(const QSqlDatabase &db, const QString &path)
 void loadLanguageFile(const QSqlDatabase &db, const QString &path)
 {
     const QString fileName = QFileInfo(path).fileName();
-    const QStringList lines = readTextFile(path).split(u'\n');
+    const QList<QlLanguageFile::Row> rows = QlLanguageFile::read(path);
     QSqlQuery insert(db);
     if (!insert.prepare(QStringLiteral("INSERT INTO lang (lfkmodid, llang, lid, ltext, llongtext, lislong) "
                                        "VALUES (?, ?, ?, ?, ?, ?)")))
         throw QlDatabaseError(QStringLiteral("%1: %2").arg(fileName, errorText(insert.lastError())));
-    for (int lineNo = 0; lineNo < lines.size(); ++lineNo) {
-        QString line = lines.at(lineNo);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty() || line.trimmed().startsWith(u'#'))
-            continue;
-        const QString where = QStringLiteral("%1, line %2").arg(fileName).arg(lineNo + 1);
-        // The text is everything after the third tab, as it stands.
-        const qsizetype t1 = line.indexOf(u'\t');
-        const qsizetype t2 = t1 < 0 ? -1 : line.indexOf(u'\t', t1 + 1);
-        const qsizetype t3 = t2 < 0 ? -1 : line.indexOf(u'\t', t2 + 1);
-        if (t3 < 0)
-            throw QlDatabaseError(QStringLiteral("%1: expected module, language, number and text separated by tabs")
-                                      .arg(where));
-        bool ok1 = false, ok2 = false, ok3 = false;
-        const int module = line.left(t1).trimmed().toInt(&ok1);
-        const int language = line.mid(t1 + 1, t2 - t1 - 1).trimmed().toInt(&ok2);
-        const int id = line.mid(t2 + 1, t3 - t2 - 1).trimmed().toInt(&ok3);
-        if (!ok1 || !ok2 || !ok3)
-            throw QlDatabaseError(QStringLiteral("%1: module, language and number must be integers").arg(where));
-        const QString text = line.mid(t3 + 1);
-        const bool isLong = text.size() > MaxShortText;
-        insert.addBindValue(module);
-        insert.addBindValue(language);
-        insert.addBindValue(id);
-        insert.addBindValue(isLong ? QStringLiteral("") : text);
-        insert.addBindValue(isLong ? QVariant(text) : QVariant());
+    for (const QlLanguageFile::Row &row : rows) {
+        const bool isLong = row.text.size() > MaxShortText;
+        insert.addBindValue(row.module);
+        insert.addBindValue(row.language);
+        insert.addBindValue(row.id);
+        insert.addBindValue(isLong ? QStringLiteral("") : row.text);
+        insert.addBindValue(isLong ? QVariant(row.text) : QVariant());
         insert.addBindValue(isLong ? 1 : 0);
         if (!insert.exec())
-            throw QlDatabaseError(QStringLiteral("%1: %2").arg(where, errorText(insert.lastError())));
+            throw QlDatabaseError(QStringLiteral("%1, text %2 of module %3, language %4: %5")
+                                      .arg(fileName)
+                                      .arg(row.id)
+                                      .arg(row.module)
+                                      .arg(row.language)
+                                      .arg(errorText(insert.lastError())));
     }
 }
 
@@ -421,7 +407,7 @@ void QlDatabase::createSchema(QSqlDatabase db)
     if (schemaFiles.isEmpty())
         throw QlDatabaseError(QStringLiteral("No schema files in \"%1/schema\".").arg(dataDir));
     const QStringList seedFiles = filesIn(dataDir + QStringLiteral("/seed"), QStringLiteral("*.sql"));
-    const QStringList langFiles = filesIn(dataDir + QStringLiteral("/lang"), QStringLiteral("*.tsv"));
+    const QStringList langFiles = QlLanguageFile::files();
 
     exec(db, QStringLiteral("BEGIN IMMEDIATE"));
     try {
@@ -437,6 +423,43 @@ void QlDatabase::createSchema(QSqlDatabase db)
         rollback.exec(QStringLiteral("ROLLBACK"));
         throw;
     }
+}
+
+QList<QlLanguageFile::Row> QlLanguageFile::read(const QString &path)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    const QStringList lines = readTextFile(path).split(u'\n');
+    QList<Row> rows;
+    for (int lineNo = 0; lineNo < lines.size(); ++lineNo) {
+        QString line = lines.at(lineNo);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() || line.trimmed().startsWith(u'#'))
+            continue;
+        const QString where = QStringLiteral("%1, line %2").arg(fileName).arg(lineNo + 1);
+        // The text is everything after the third tab, as it stands.
+        const qsizetype t1 = line.indexOf(u'\t');
+        const qsizetype t2 = t1 < 0 ? -1 : line.indexOf(u'\t', t1 + 1);
+        const qsizetype t3 = t2 < 0 ? -1 : line.indexOf(u'\t', t2 + 1);
+        if (t3 < 0)
+            throw QlDatabaseError(QStringLiteral("%1: expected module, language, number and text separated by tabs")
+                                      .arg(where));
+        bool ok1 = false, ok2 = false, ok3 = false;
+        Row row;
+        row.module = line.left(t1).trimmed().toInt(&ok1);
+        row.language = line.mid(t1 + 1, t2 - t1 - 1).trimmed().toInt(&ok2);
+        row.id = line.mid(t2 + 1, t3 - t2 - 1).trimmed().toInt(&ok3);
+        if (!ok1 || !ok2 || !ok3)
+            throw QlDatabaseError(QStringLiteral("%1: module, language and number must be integers").arg(where));
+        row.text = line.mid(t3 + 1);
+        rows.append(row);
+    }
+    return rows;
+}
+
+QStringList QlLanguageFile::files()
+{
+    return filesIn(QlPaths::dataDir() + QStringLiteral("/lang"), QStringLiteral("*.tsv"));
 }
 
 int QlDatabase::execSql(const QString &name, const QString &localSql)

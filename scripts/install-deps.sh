@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ make pkg-config ccache
-  qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite
+  qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite qt6-translations-l10n
   libzip-dev libgcrypt20-dev libcurl4-openssl-dev libgmime-3.0-dev libsqlite3-dev
   pxlib-dev
   fonts-liberation2 fontconfig

@@ -104,6 +104,8 @@ private slots:
     void accessFlags_data();
     void accessFlags();
     void programVersion();
+    void projectVersion_data();
+    void projectVersion();
     void execEntryPoint();
     void translatedCaptions_data();
     void translatedCaptions();
@@ -344,6 +346,51 @@ void TestAboutDialog::programVersion()
     TAboutDialog withoutVersion;
     withoutVersion.show();
     QCOMPARE(withoutVersion.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QString());
+}
+
+void TestAboutDialog::projectVersion_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("shared library") << QStringLiteral("libQlLib.so");
+    QTest::newRow("film processing") << QStringLiteral("Korvelt.so");
+    QTest::newRow("phantom mammography") << QStringLiteral("Varmelt.so");
+    QTest::newRow("DIN mammography") << QStringLiteral("Normelt.so");
+}
+
+void TestAboutDialog::projectVersion()
+{
+    // The program and its plug-ins are version 3.2.1.0, and a new database
+    // registers the modules at that version.
+    QFETCH(QString, file);
+    const QString path = QStringLiteral(QL_BINARY_DIR "/") + file;
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    int major = -1, minor = -1, release = -1, build = -1;
+    MdGetVersion(path, major, minor, release, build);
+    QCOMPARE(QStringLiteral("%1.%2.%3.%4").arg(major).arg(minor).arg(release).arg(build), QStringLiteral("3.2.1.0"));
+
+    const QString name = QStringLiteral("about.seed");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_dir.filePath(QStringLiteral("seed-%1.sqlite").arg(QTest::currentDataTag())));
+        QVERIFY(db.open());
+        QlDatabase::createSchema(db);
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("SELECT modVersion, modUnterVersion, modPatchstufe, modReleaselevel "
+                                          "FROM modules ORDER BY modID")));
+        int rows = 0;
+        while (query.next()) {
+            ++rows;
+            QCOMPARE(QStringLiteral("%1.%2.%3.%4")
+                         .arg(query.value(0).toInt())
+                         .arg(query.value(1).toInt())
+                         .arg(query.value(2).toInt())
+                         .arg(query.value(3).toInt()),
+                     QStringLiteral("3.2.1.0"));
+        }
+        QCOMPARE(rows, 3);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 void TestAboutDialog::execEntryPoint()

@@ -444,13 +444,15 @@ private:
     {
         QCOMPARE(configValue(QStringLiteral("DBVersion")), QStringLiteral("6"));
 
+        // Every column the steps make, and those of today's schema that the
+        // fixture's narrower tables lack, filled in by the completion.
         for (const TableSpec &table : fixtureTables(6)) {
-            QStringList expected;
+            const QStringList have = columnsOf(table.name);
             for (const Column &c : table.columns)
-                expected += c.name.toLower();
-            expected.sort();
-            QCOMPARE(columnsOf(table.name), expected);
+                QVERIFY2(have.contains(c.name.toLower()), qPrintable(table.name + u'.' + c.name));
         }
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info('lang') WHERE name='llongtext'")).toInt(),
+                 1);
         // The copy of the old "man" exists when the step to 3 ran, with the
         // old feature bytes.
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='manv2bak'")).toInt(),
@@ -703,14 +705,16 @@ private slots:
     // A step that fails leaves the database exactly at the last completed
     // step; once the cause is gone the same step runs again and nothing is
     // converted twice.
+    // (A table the old database lacks is no failure: the steps leave it to
+    // the completion. A table that refuses its rows' changes is one.)
     void failingStep_data()
     {
         QTest::addColumn<int>("version");
-        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("missing");   // the table that refuses changes
         QTest::addColumn<int>("stoppedAt");
-        QTest::newRow("no maw at the step to 4") << 3 << "maw" << 3;
-        QTest::newRow("no din at the step to 6") << 4 << "din" << 5;
-        QTest::newRow("no macconf at the step to 3") << 2 << "macconf" << 2;
+        QTest::newRow("maw refuses at the step to 4") << 3 << "maw" << 3;
+        QTest::newRow("din refuses at the step to 6") << 4 << "din" << 5;
+        QTest::newRow("macconf refuses at the step to 3") << 2 << "macconf" << 2;
     }
 
     void failingStep()
@@ -718,7 +722,15 @@ private slots:
         QFETCH(int, version);
         QFETCH(QString, missing);
         QFETCH(int, stoppedAt);
-        useFixture(version, {missing});
+        useFixture(version);
+        const QString blocker = QStringLiteral("refuse_%1").arg(missing);
+        {
+            QSqlQuery query(QlDatabase::connection());
+            QVERIFY2(query.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 BEGIN "
+                                               "SELECT RAISE(ABORT, 'table %2 refuses changes'); END")
+                                    .arg(blocker, missing)),
+                     qPrintable(query.lastError().text()));
+        }
 
         DialogRun run;
         run.exec();
@@ -749,13 +761,11 @@ private slots:
             QCOMPARE(scalar(QStringLiteral("SELECT MnFVTarget FROM man WHERE MnID=1")).toByteArray(), kTarget18);
         }
 
-        // The missing table comes back as it was at that version: the next
-        // run goes on from the version reached.
+        // Once the table takes changes again the next run goes on from the
+        // version reached.
         {
-            QSqlDatabase db = QlDatabase::connection();
-            for (const TableSpec &table : fixtureTables(stoppedAt))
-                if (table.name == missing)
-                    writeSqliteTable(db, table);
+            QSqlQuery query(QlDatabase::connection());
+            QVERIFY2(query.exec(QStringLiteral("DROP TRIGGER %1").arg(blocker)), qPrintable(query.lastError().text()));
         }
         DialogRun rerun;
         rerun.exec();

@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QSocketNotifier>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -267,10 +270,15 @@ public:
     // disappears, as if another client had deleted it meanwhile.
     int dropAfterRetr = 0;
 
+    // How the server offers TLS: STLS after a plain greeting (the usual
+    // POP3 port), TLS from the start (pop3s), or not at all.
+    enum class Tls { Stls, Implicit, None };
+    Tls tls = Tls::Stls;
+
     ~FakePop3Server() override
     {
         for (const auto &session : m_sessions)
-            ::close(session->fd);
+            session->socket->abort();
         if (m_listenFd >= 0)
             ::close(m_listenFd);
     }
@@ -298,6 +306,7 @@ public:
         refuseRetr = refuseDele = stallRetr = false;
         dropAfterRetr = 0;
         m_uidCounter = 0;
+        tls = Tls::Stls;
     }
 
     void addMail(const QByteArray &text)
@@ -314,55 +323,94 @@ public:
         return out;
     }
 
+    // The PEM file of the server's own certificate, for the client to trust.
+    static QString certificateFile(const QString &dir)
+    {
+        const QString path = QDir(dir).filePath(QStringLiteral("pop3-test-cert.pem"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(kCertificate);
+        return path;
+    }
+
 private:
+    // A self-signed certificate for 127.0.0.1 and its key, made for this
+    // test only (valid until 2126).
+    static constexpr char kCertificate[] =
+        "-----BEGIN CERTIFICATE-----\n"
+        "MIIBmjCCAUGgAwIBAgIUG27UftKcA3+6SW0Jk1zPHPec8vgwCgYIKoZIzj0EAwIw\n"
+        "FDESMBAGA1UEAwwJbG9jYWxob3N0MCAXDTI2MTIxMzAzNDgzNVoYDzIxMjYxMTE5\n"
+        "MDM0ODM1WjAUMRIwEAYDVQQDDAlsb2NhbGhvc3QwWTATBgcqhkjOPQIBBggqhkjO\n"
+        "PQMBBwNCAASnAp8R4CgKdIxW57hK1ugFaxQeRCBfxLdy8tO7upzagEtKhQBDrPDS\n"
+        "OeG0uoP0SCOD9zNoOSB2bjhx9tC6HKGro28wbTAdBgNVHQ4EFgQU/O/w8fbQRwDt\n"
+        "C8iG54t28z+zXukwHwYDVR0jBBgwFoAU/O/w8fbQRwDtC8iG54t28z+zXukwGgYD\n"
+        "VR0RBBMwEYcEfwAAAYIJbG9jYWxob3N0MA8GA1UdEwEB/wQFMAMBAf8wCgYIKoZI\n"
+        "zj0EAwIDRwAwRAIgErfRKq6TLfkgTyHUUsstKlp6pLnnutUrwZ5lPTzaAJoCIBy4\n"
+        "1OrluCiLQdx/9q/Yn/omfleC+oIjFsJ41Cf6DD71\n"
+        "-----END CERTIFICATE-----\n";
+    static constexpr char kKey[] =
+        "-----BEGIN PRIVATE KEY-----\n"
+        "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgjO+9pErqeldPqfje\n"
+        "xws2sb/6Q9XaB/0GYC9Gw+1J0ZehRANCAASnAp8R4CgKdIxW57hK1ugFaxQeRCBf\n"
+        "xLdy8tO7upzagEtKhQBDrPDSOeG0uoP0SCOD9zNoOSB2bjhx9tC6HKGr\n"
+        "-----END PRIVATE KEY-----\n";
+
     struct Session
     {
-        int fd = -1;
-        QSocketNotifier *notifier = nullptr;
+        QSslSocket *socket = nullptr;
         QByteArray buffer;
         bool userOk = false;
         bool loggedIn = false;
+        bool encrypted = false;
         QSet<int> marked;   // numbers marked by DELE
     };
 
     void send(Session &s, const QByteArray &text)
     {
-        // The client reads on its own thread, so a blocking send completes.
-        const QByteArray data = text + "\r\n";
-        qsizetype done = 0;
-        while (done < data.size()) {
-            const ssize_t n = ::send(s.fd, data.constData() + done, size_t(data.size() - done),
-                                     MSG_NOSIGNAL);
-            if (n <= 0)
-                return;
-            done += n;
-        }
+        s.socket->write(text + "\r\n");
+        s.socket->flush();
     }
 
     void endSession(Session *s)
     {
-        s->notifier->setEnabled(false);
-        s->notifier->deleteLater();
-        ::close(s->fd);
+        // What was written still goes out before the connection closes; the
+        // socket goes once it is closed.
+        QSslSocket *socket = s->socket;
+        socket->disconnect(this);
+        connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+        socket->disconnectFromHost();
+        if (socket->state() == QAbstractSocket::UnconnectedState)
+            socket->deleteLater();
         m_sessions.removeIf([s](const std::shared_ptr<Session> &p) { return p.get() == s; });
+    }
+
+    void startEncryption(Session &s)
+    {
+        s.socket->setLocalCertificate(QSslCertificate(QByteArray(kCertificate), QSsl::Pem));
+        s.socket->setPrivateKey(QSslKey(QByteArray(kKey), QSsl::Ec, QSsl::Pem));
+        s.socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        s.socket->startServerEncryption();
+        s.encrypted = true;
     }
 
     void startSession(int fd)
     {
         auto session = std::make_shared<Session>();
-        session->fd = fd;
-        session->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        session->socket = new QSslSocket(this);
+        if (!session->socket->setSocketDescriptor(fd)) {
+            ::close(fd);
+            delete session->socket;
+            return;
+        }
         m_sessions.append(session);
         Session *s = session.get();
+        if (tls == Tls::Implicit)
+            startEncryption(*s);
         send(*s, "+OK Testserver bereit");
-        connect(s->notifier, &QSocketNotifier::activated, this, [this, s] {
-            char chunk[4096];
-            const ssize_t n = ::recv(s->fd, chunk, sizeof(chunk), 0);
-            if (n <= 0) {
-                endSession(s);   // the client went without QUIT: nothing is deleted
-                return;
-            }
-            s->buffer.append(chunk, n);
+        // The client went without QUIT: nothing is deleted.
+        connect(s->socket, &QSslSocket::disconnected, this, [this, s] { endSession(s); });
+        connect(s->socket, &QSslSocket::readyRead, this, [this, s] {
+            s->buffer.append(s->socket->readAll());
             qsizetype end;
             while ((end = s->buffer.indexOf("\r\n")) >= 0) {
                 const QByteArray line = s->buffer.left(end);
@@ -403,6 +451,22 @@ private:
             }
             reply("+OK Tschuess");
             return false;
+        }
+        if (verb == "CAPA") {
+            QByteArray out = "+OK\r\nUSER\r\nUIDL\r\n";
+            if (tls == Tls::Stls && !s.encrypted)
+                out += "STLS\r\n";
+            reply(out + ".");
+            return true;
+        }
+        if (verb == "STLS") {
+            if (tls != Tls::Stls || s.encrypted) {
+                reply("-ERR kein TLS");
+                return true;
+            }
+            reply("+OK TLS beginnt");
+            startEncryption(s);
+            return true;
         }
         if (!s.loggedIn) {
             if (verb == "USER") {
@@ -462,6 +526,12 @@ private:
             if (dropAfterRetr == number) {
                 dropAfterRetr = 0;
                 mailbox.removeFirst();
+                // Cut at once, after the answer: the client must find the
+                // connection gone, not have its next command ignored.
+                s.socket->flush();
+                while (s.socket->bytesToWrite() > 0 && s.socket->waitForBytesWritten(1000)) {
+                }
+                s.socket->abort();
                 return false;
             }
         } else if (verb == "DELE") {
@@ -564,6 +634,8 @@ private slots:
     void uncheckedMailStaysOnServer();
     void connectionFailures_data();
     void connectionFailures();
+    void passwordOnlyOverTls_data();
+    void passwordOnlyOverTls();
     void emptyMailbox();
     void nothingChecked();
     void downloadRefused();
@@ -606,6 +678,8 @@ void TestEmailImport::initTestCase()
     QCOMPARE(LoadLanguage(1), 0);
     LoadDialogTexts();
     QVERIFY(m_server.listen());
+    // The client trusts the loopback server's own certificate, and only it.
+    TPop3Client::SetExtraCertificates(FakePop3Server::certificateFile(m_temp.path()));
 }
 
 void TestEmailImport::init()
@@ -873,6 +947,56 @@ void TestEmailImport::connectionFailures()
     QCOMPARE(m_server.mailbox.size(), 1);
     if (text == 75)
         screenshot(&dialog, QStringLiteral("mailimport-5-loginrefused.png"));
+}
+
+void TestEmailImport::passwordOnlyOverTls_data()
+{
+    QTest::addColumn<int>("tls");        // FakePop3Server::Tls
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("STLS") << int(FakePop3Server::Tls::Stls) << QString() << true;
+    QTest::newRow("pop3s") << int(FakePop3Server::Tls::Implicit) << QStringLiteral("pop3s://") << true;
+    QTest::newRow("no TLS offered") << int(FakePop3Server::Tls::None) << QString() << false;
+}
+
+void TestEmailImport::passwordOnlyOverTls()
+{
+    QFETCH(int, tls);
+    QFETCH(QString, scheme);
+    QFETCH(bool, listed);
+    m_server.tls = FakePop3Server::Tls(tls);
+    writeSettings(scheme + QStringLiteral("127.0.0.1:%1").arg(m_server.port()), QStringLiteral("zentrale"),
+                  QStringLiteral("geheim"));
+    m_server.addMail(validMail());
+
+    ModalCloser closer;
+    TEmailImportDialog dialog;
+    dialog.show();
+    QTest::mouseClick(child<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
+    auto *list1 = child<QTreeWidget>(&dialog, "ListView1");
+    if (listed) {
+        QTRY_COMPARE_WITH_TIMEOUT(list1->topLevelItemCount(), 1, Timeout);
+        QCOMPARE(m_server.commandsStartingWith(QStringLiteral("PASS")), QStringList{QStringLiteral("PASS geheim")});
+        // On the plain port the password follows STLS, never comes before it.
+        const int stls = int(m_server.commands.indexOf(QStringLiteral("STLS")));
+        const int user = int(m_server.commands.indexOf(QStringLiteral("USER zentrale")));
+        QVERIFY(user >= 0);
+        if (FakePop3Server::Tls(tls) == FakePop3Server::Tls::Stls)
+            QVERIFY2(stls >= 0 && stls < user, qPrintable(m_server.commands.join(u'|')));
+        else
+            QCOMPARE(stls, -1);
+        QVERIFY(closer.texts().isEmpty());
+        return;
+    }
+    // No password and no user name went out; the import stops and says why.
+    QTRY_COMPARE_WITH_TIMEOUT(closer.texts().size(), 1, Timeout);
+    QVERIFY2(closer.texts().at(0).startsWith(GetText(1403)), qPrintable(closer.all()));
+    QVERIFY(GetText(1403).contains(QStringLiteral("STLS")));
+    QVERIFY2(m_server.commandsStartingWith(QStringLiteral("PASS")).isEmpty(), qPrintable(m_server.commands.join(u'|')));
+    QVERIFY2(m_server.commandsStartingWith(QStringLiteral("USER")).isEmpty(), qPrintable(m_server.commands.join(u'|')));
+    QCOMPARE(list1->topLevelItemCount(), 0);
+    QVERIFY(!child<QPushButton>(&dialog, "Button3")->isEnabled());
+    QCOMPARE(m_server.mailbox.size(), 1);
 }
 
 void TestEmailImport::emptyMailbox()

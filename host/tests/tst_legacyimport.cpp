@@ -3,7 +3,9 @@
 // (version 4, with a few film rows) named on the command line or by the
 // database location setting is checked, taken over into a new store and
 // upgraded to version 6, while the folder itself stays as it was.
+#include <QApplication>
 #include <QCryptographicHash>
+#include <QPushButton>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -15,6 +17,9 @@
 #include <QtTest>
 
 #include "dbrebuilddialog.h"
+#include "langcache.h"
+#include "mdmessagedlg.h"
+#include "qlmodulelangcache.h"
 #include "dbupgradedialog.h"
 #include "legacyimport.h"
 #include "paradoxwriter.h"
@@ -65,7 +70,9 @@ void writeTable(const QString &dir, const QString &name, const QVector<QlPxField
 // its own and its plug-in list with the older system's file names. The
 // validity file of "FVACT" is out of date, so the check has something to
 // mend (in its copy).
-void createFixture(const QString &dir)
+enum FixtureOption { WithUnitTables = 1 };
+
+void createFixture(const QString &dir, int options = WithUnitTables)
 {
     QDir().mkpath(dir);
     writeTable(dir, QStringLiteral("CONFIG.DB"),
@@ -92,12 +99,14 @@ void createFixture(const QString &dir)
                {{1000, 100, 10, 1, steps(20), 0, 45001.25},
                 {1001, 100, 10, 2, steps(30), 0, 45001.5},
                 {1002, 100, 10, 1, steps(40), 0, 45002.25}});
-    writeTable(dir, QStringLiteral("MAN.DB"),
-               {QlPxField::longInt(QStringLiteral("MnID")), QlPxField::shortInt(QStringLiteral("MnDeleted"))},
-               {{1, 0}});
-    writeTable(dir, QStringLiteral("DIN.DB"),
-               {QlPxField::longInt(QStringLiteral("DnID")), QlPxField::alpha(QStringLiteral("DnName"), 10)},
-               {{1, QStringLiteral("DIN")}});
+    if (options & WithUnitTables) {
+        writeTable(dir, QStringLiteral("MAN.DB"),
+                   {QlPxField::longInt(QStringLiteral("MnID")), QlPxField::shortInt(QStringLiteral("MnDeleted"))},
+                   {{1, 0}});
+        writeTable(dir, QStringLiteral("DIN.DB"),
+                   {QlPxField::longInt(QStringLiteral("DnID")), QlPxField::alpha(QStringLiteral("DnName"), 10)},
+                   {{1, QStringLiteral("DIN")}});
+    }
     writeTable(dir, QStringLiteral("LANG.DB"),
                {QlPxField::shortInt(QStringLiteral("lfkmodid")), QlPxField::shortInt(QStringLiteral("llang")),
                 QlPxField::longInt(QStringLiteral("lid")), QlPxField::alpha(QStringLiteral("ltext"), 40)},
@@ -182,6 +191,46 @@ QString location()
 {
     QlRegistry registry(QlRegistry::Scope::User);
     return registry.openKeyReadOnly(kDatabaseKey) ? registry.readString(QStringLiteral("File")) : QString();
+}
+
+// "table.column" of every table of the store, in lower case.
+QStringList storeColumns(const QSqlDatabase &db)
+{
+    QStringList tables;
+    {
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'"));
+        while (query.next())
+            tables << query.value(0).toString().toLower();
+    }
+    QStringList columns;
+    for (const QString &table : std::as_const(tables)) {
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+        while (query.next())
+            columns << table + u'.' + query.value(1).toString().toLower();
+    }
+    columns.sort();
+    return columns;
+}
+
+// The columns of a new database of this version.
+QStringList currentSchemaColumns(const QString &scratchDir)
+{
+    const QString name = QStringLiteral("legacy.currentSchema");
+    QStringList columns;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        static int made = 0;
+        db.setDatabaseName(QDir(scratchDir).filePath(QStringLiteral("current%1.sqlite").arg(++made)));
+        if (db.open()) {
+            QlDatabase::createSchema(db);
+            columns = storeColumns(db);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return columns;
 }
 
 // Answers the take-over dialog the way the test says, and runs the real
@@ -371,6 +420,25 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT modDLLName FROM modules ORDER BY modID")),
                  (QVariantList{QStringLiteral("Korvelt.so"), QStringLiteral("FREMD.DLL")}));
 
+        // The narrower tables have every column of today's, with its
+        // default: the language texts load, the film tables can be read as
+        // the film window reads them, and the report says what was added.
+        const QStringList expectedColumns = currentSchemaColumns(m_home.path());
+        QVERIFY(!expectedColumns.isEmpty());
+        const QStringList have = storeColumns(QlDatabase::connection());
+        for (const QString &c : expectedColumns)
+            QVERIFY2(have.contains(c), qPrintable(c));
+        TLangCache texts(0, QlDatabase::DatabaseName);
+        texts.SetLanguage(1);
+        QCOMPARE(texts.GetText(2), QStringLiteral("Eigene Filmverarbeitung"));
+        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM fvgroup WHERE GrpDeleted=0 AND GrpNote IS NULL")),
+                 QVariantList{1});
+        QCOMPARE(column(QStringLiteral("SELECT CDeleted FROM fvcomb WHERE CID=10")), QVariantList{0});
+        const QString report = answers.messages.last();
+        for (const char *filled : {"\"lang.llongtext\"", "\"lang.lislong\"", "\"fvgroup.GrpNote\"",
+                                   "\"fvcomb.CFilmType\"", "\"fvezm\""})
+            QVERIFY2(report.contains(QLatin1String(filled)), qPrintable(report));
+
         // Taken over through the setting, the setting now names the store.
         QCOMPARE(location(), viaSetting ? source.storeFile : QString());
 
@@ -441,6 +509,81 @@ private slots:
         } else {
             QVERIFY(!QFile::exists(store));
         }
+    }
+
+    void withoutUnitTables()
+    {
+        // A folder of an installation that never had the phantom and DIN
+        // modules: the steps leave their tables alone and the completion
+        // creates them, empty, so the upgrade reaches version 6 at once.
+        const QString dir = newDir(QStringLiteral("film"));
+        createFixture(dir, 0);
+        Answers answers;
+        const TLegacySource source = FindLegacySource({QStringLiteral("Quillane3"), QStringLiteral("--import-legacy"), dir});
+        QCOMPARE(RunLegacyImport(source, std::ref(answers)), 0);
+        const QString log = answers.messages.join(QStringLiteral("\n---\n"));
+        QVERIFY2(answers.messages.last().contains(QStringLiteral("Database upgrade finished successfully")),
+                 qPrintable(log));
+        QCOMPARE(DBUpgrade::ReadVersion(), 6);
+        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM man")), QVariantList{0});
+        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM din")), QVariantList{0});
+        QCOMPARE(column(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='man' AND sql LIKE '%MnFVFSteps%'")),
+                 QVariantList{1});
+        QCOMPARE(column(QStringLiteral("SELECT AID FROM fvact ORDER BY AID")), (QVariantList{1000, 1001, 1002}));
+        for (const char *created : {"\"man\"", "\"din\""})
+            QVERIFY2(answers.messages.last().contains(QLatin1String(created)), qPrintable(log));
+    }
+
+    void messageBoxesHaveTexts_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("German") << 1 << QStringLiteral("Fehler");
+        QTest::newRow("English") << 2 << QStringLiteral("Error");
+    }
+
+    void messageBoxesHaveTexts()
+    {
+        // The take-over runs before any database is open: its boxes must
+        // still have their captions and buttons, in the start language.
+        QFETCH(int, language);
+        QFETCH(QString, title);
+        FreeLanguage();
+        LoadDialogTexts();
+        {
+            QlRegistry user(QlRegistry::Scope::User);
+            QVERIFY(user.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30"), true));
+            QVERIFY(user.writeInteger(QStringLiteral("DEFLANG"), language));
+        }
+        const QString dir = newDir(QStringLiteral("alt"));
+        createFixture(dir);
+        const QString store = m_home.filePath(QStringLiteral("neu%1.sqlite").arg(m_number));
+        QFile existing(store);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("vorhanden");
+        existing.close();
+
+        QStringList titles;
+        QStringList buttons;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<TMdMessageForm *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            titles << box->windowTitle();
+            for (QPushButton *button : box->findChildren<QPushButton *>())
+                buttons << button->text();
+            box->done(mrOk);
+        });
+        poll.start(10);
+        const int code = RunLegacyImport({dir, store, false}, [](TDBUpgradeDialog &dialog) {
+            QTimer::singleShot(0, &dialog, [&dialog] { dialog.Button1Click(); });
+        });
+        poll.stop();
+        QCOMPARE(code, 1);
+        QCOMPARE(titles, QStringList{title});
+        QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
+        FreeLanguage();
     }
 
     void backupNeverInsideTheFolder()

@@ -17,6 +17,7 @@
 #include "logindialog.h"
 #include "config.h"
 #include "qlcipher.h"
+#include "qlpasswordhash.h"
 #include "qldatabase.h"
 
 #include <QSqlError>
@@ -206,16 +207,24 @@ void TestLoginDialog::startPasswordMatches_data()
     QTest::addColumn<QString>("stored");   // "pw" as table "config" holds it
     QTest::addColumn<QString>("entered");
     QTest::addColumn<bool>("matches");
+    QTest::addColumn<bool>("hashedAfter");   // "pw" is a hash of the password afterwards
 
     const QString secret = QLEncryptString(QStringLiteral("Geheim1"));
-    QTest::newRow("right") << true << secret << QStringLiteral("Geheim1") << true;
-    QTest::newRow("wrong case") << true << secret << QStringLiteral("geheim1") << false;
-    QTest::newRow("missing, empty entered") << false << QString() << QString() << true;
-    QTest::newRow("enciphered empty") << true << QLEncryptString(QString()) << QString() << true;
+    const QString hash = QlHashPassword(QStringLiteral("Geheim1"));
+    QTest::newRow("old form, right") << true << secret << QStringLiteral("Geheim1") << true << true;
+    QTest::newRow("old form, wrong case") << true << secret << QStringLiteral("geheim1") << false << false;
+    QTest::newRow("missing, empty entered") << false << QString() << QString() << true << false;
+    QTest::newRow("old form, enciphered empty") << true << QLEncryptString(QString()) << QString() << true << true;
     // A damaged password lets nobody in, least of all with an empty entry.
-    QTest::newRow("damaged, empty entered") << true << QStringLiteral("Geheim1") << QString() << false;
+    QTest::newRow("damaged, empty entered") << true << QStringLiteral("Geheim1") << QString() << false << false;
     QTest::newRow("damaged, its text entered")
-        << true << QStringLiteral("Geheim1") << QStringLiteral("Geheim1") << false;
+        << true << QStringLiteral("Geheim1") << QStringLiteral("Geheim1") << false << false;
+    QTest::newRow("hash, right") << true << hash << QStringLiteral("Geheim1") << true << true;
+    QTest::newRow("hash, wrong") << true << hash << QStringLiteral("Geheim2") << false << true;
+    QTest::newRow("hash, empty entered") << true << hash << QString() << false << true;
+    QString tampered = hash;
+    tampered[tampered.size() - 3] = tampered.at(tampered.size() - 3) == u'A' ? u'B' : u'A';
+    QTest::newRow("hash, changed") << true << tampered << QStringLiteral("Geheim1") << false << true;
 }
 
 void TestLoginDialog::startPasswordMatches()
@@ -224,15 +233,33 @@ void TestLoginDialog::startPasswordMatches()
     QFETCH(QString, stored);
     QFETCH(QString, entered);
     QFETCH(bool, matches);
+    QFETCH(bool, hashedAfter);
 
     QSqlQuery query(QlDatabase::connection(QlDatabase::DatabaseName));
     QVERIFY2(query.exec(QStringLiteral("DELETE FROM config WHERE Key = 'pw'")),
              qPrintable(query.lastError().text()));
-    if (present) {
-        TConfig config(QlDatabase::DatabaseName);
+    TConfig config(QlDatabase::DatabaseName);
+    if (present)
         config.SetStrValue(QStringLiteral("pw"), stored);
-    }
     QCOMPARE(StartPasswordMatches(QlDatabase::DatabaseName, entered), matches);
+
+    const QString after = config.GetStrValue(QStringLiteral("pw"));
+    QCOMPARE(QlIsPasswordHash(after), hashedAfter);
+    // A failed login leaves the value exactly as it was.
+    if (!matches)
+        QCOMPARE(after, present ? stored : QString());
+    if (!hashedAfter)
+        return;
+    QVERIFY2(after.startsWith(QStringLiteral("pbkdf2-sha256$100000$")), qPrintable(after));
+    // Never the password itself, nor its old cipher text.
+    QVERIFY(!after.contains(QStringLiteral("Geheim")));
+    if (matches) {
+        // The next login is checked against the hash, and only the right
+        // password passes it.
+        QVERIFY(QlVerifyPasswordHash(after, entered));
+        QVERIFY(StartPasswordMatches(QlDatabase::DatabaseName, entered));
+        QVERIFY(!StartPasswordMatches(QlDatabase::DatabaseName, entered + u'x'));
+    }
 }
 
 QTEST_MAIN(TestLoginDialog)

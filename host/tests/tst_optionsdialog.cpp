@@ -31,6 +31,7 @@
 #include "optionsdialog.h"
 #include "printpreview.h"
 #include "qlcipher.h"
+#include "qlpasswordhash.h"
 #include "qldatabase.h"
 #include "qlmodulemsg.h"
 #include "qlregistry.h"
@@ -224,6 +225,8 @@ private slots:
     void loadAndSave_data();
     void loadAndSave();
     void olderCipherIsConvertedOnOk();
+    void undecipherableValueIsKept_data();
+    void undecipherableValueIsKept();
     void startupPassword_data();
     void startupPassword();
     void margins_data();
@@ -469,6 +472,60 @@ void TestOptionsDialog::olderCipherIsConvertedOnOk()
     QCOMPARE(QLDecryptString(raw), host);
 }
 
+// A "42" text with these data letters and the check letters DeCrypt's check
+// accepts: the older cipher's check alone takes it for one of its values.
+static QString forgedOlderValue(const QString &data)
+{
+    for (char lo = 'A'; lo <= 'P'; ++lo)
+        for (char hi = 'A'; hi <= 'P'; ++hi) {
+            const QString candidate = data + QLatin1Char(lo) + QLatin1Char(hi);
+            QString plain;
+            if (DeCrypt(candidate, plain))
+                return candidate;
+        }
+    return {};
+}
+
+void TestOptionsDialog::undecipherableValueIsKept_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("institution, letters out of range") << "InstName" << "Edit1"
+                                                       << forgedOlderValue(QStringLiteral("42Wx9zQq"));
+    QTest::newRow("address, control characters") << "InstAddr2" << "Edit3"
+                                                 << EnCrypt(QStringLiteral("\x02\x03"), 0);
+    QTest::newRow("mail host, plain text") << "SMTPHost" << "Edit11" << QStringLiteral("kein Chiffretext");
+    QTest::newRow("POP3 account, forged") << "POP3Account" << "Edit15" << forgedOlderValue(QStringLiteral("42zzzz"));
+}
+
+void TestOptionsDialog::undecipherableValueIsKept()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, edit);
+    QFETCH(QString, stored);
+    QVERIFY(!stored.isEmpty());
+    TConfig(QlDatabase::DatabaseName).SetStrValue(key, stored);
+
+    TOptionsDialog dialog;
+    dialog.show();
+    auto *box = child<QLineEdit>(&dialog, qPrintable(edit));
+    // Shown as unreadable, never as what the older cipher would make of it.
+    QCOMPARE(box->text(), QString());
+    QCOMPARE(box->placeholderText(), GetText(1400));
+    dialog.OKBtnClick();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(rawConfig(key), stored);
+    QCOMPARE(TConfig(QlDatabase::DatabaseName).GetMailValue(key), QString());
+
+    // A value typed over it replaces it.
+    TOptionsDialog again;
+    again.show();
+    child<QLineEdit>(&again, qPrintable(edit))->setText(QStringLiteral("Neu"));
+    again.OKBtnClick();
+    QCOMPARE(QLDecryptString(rawConfig(key)), QStringLiteral("Neu"));
+}
+
 void TestOptionsDialog::startupPassword_data()
 {
     QTest::addColumn<QString>("loginBefore");
@@ -541,7 +598,16 @@ void TestOptionsDialog::startupPassword()
 
     QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
     QCOMPARE(readStore(CfgCipher, QStringLiteral("login")), loginAfter);
-    QCOMPARE(readStore(CfgCipher, QStringLiteral("pw")), pwAfter);
+    // A password set here is kept as a salted hash; one left alone stays as
+    // it was stored.
+    const QString rawPw = rawConfig(QStringLiteral("pw"));
+    if (pwAfter == Missing || pwAfter == pwBefore) {
+        QCOMPARE(readStore(CfgCipher, QStringLiteral("pw")), pwAfter);
+    } else {
+        QVERIFY2(QlIsPasswordHash(rawPw), qPrintable(rawPw));
+        QVERIFY(QlVerifyPasswordHash(rawPw, pwAfter));
+        QVERIFY(!rawPw.contains(pwAfter));
+    }
     if (accepted) {
         QVERIFY(watcher.texts().isEmpty());
         QCOMPARE(readStore(Global, QStringLiteral("PrnLeft")), QStringLiteral("33"));
@@ -800,9 +866,18 @@ void TestOptionsDialog::serialPortChoice_data()
     QTest::newRow("COM port leaves the devices alone")
         << QStringList{"dmcom=4", "COM4Device=" + usb1} << usb1 << QStringLiteral("COM2")
         << QStringList{"2", Missing, Missing, Missing, usb1};
-    QTest::newRow("mapped device not present")
-        << QStringList{"dmcom=1", "COM1Device=/dev/ttyACM0"} << QStringLiteral("COM1") << QStringLiteral("COM1")
-        << QStringList{"1", QStringLiteral("/dev/ttyACM0"), Missing, Missing, Missing};
+    // A device that is not plugged in is still the stored port: shown as
+    // itself, marked, and kept by OK.
+    const QString acm0 = QStringLiteral("/dev/ttyACM0");
+    QTest::newRow("mapped device not present, kept")
+        << QStringList{"dmcom=1", "COM1Device=" + acm0} << GetText(1402).arg(acm0) << GetText(1402).arg(acm0)
+        << QStringList{"1", acm0, Missing, Missing, Missing};
+    QTest::newRow("mapped device not present, other number")
+        << QStringList{"dmcom=3", "COM3Device=" + acm0} << GetText(1402).arg(acm0) << GetText(1402).arg(acm0)
+        << QStringList{"3", Missing, Missing, acm0, Missing};
+    QTest::newRow("mapped device not present, COM chosen")
+        << QStringList{"dmcom=1", "COM1Device=" + acm0} << GetText(1402).arg(acm0) << QStringLiteral("COM2")
+        << QStringList{"2", acm0, Missing, Missing, Missing};
 }
 
 void TestOptionsDialog::serialPortChoice()
@@ -832,7 +907,10 @@ void TestOptionsDialog::serialPortChoice()
     QStringList items;
     for (int i = 0; i < combo->count(); ++i)
         items << combo->itemText(i);
-    QCOMPARE(items, (QStringList{"COM1", "COM2", "COM3", "COM4"} + present));
+    QStringList expected = QStringList{"COM1", "COM2", "COM3", "COM4"} + present;
+    if (!present.contains(shown) && !shown.startsWith(QStringLiteral("COM")) && !shown.isEmpty())
+        expected << shown;
+    QCOMPARE(items, expected);
     QCOMPARE(combo->currentText(), shown);
     combo->setCurrentIndex(combo->findText(chosen));
     dialog.OKBtnClick();
@@ -1020,6 +1098,7 @@ void TestOptionsDialog::translatedCaptions()
     QCOMPARE(child<QPushButton>(&dialog, "Button1")->text(), GetText(73));
     QCOMPARE(child<QCheckBox>(&dialog, "CheckBox1")->text(), GetText(61));
     QCOMPARE(child<QRadioButton>(&dialog, "RadioButton1")->text(), GetText(42));
+    QCOMPARE(child<QRadioButton>(&dialog, "RadioButton2")->text(), GetText(1404));
     QCOMPARE(child<QLabel>(&dialog, "Label1")->text(), GetText(37));
     QVERIFY(!GetText(33).startsWith(QLatin1String("##")));
     // No caption of any page is the marker of a missing text, also those

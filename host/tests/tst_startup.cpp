@@ -4,6 +4,7 @@
 // progress window (machine defaults, texts, modules), the login, the module
 // buttons, the start timer and what is written when the window goes.
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -500,6 +501,18 @@ void TestStartup::startLanguage()
     QCOMPARE(form.findChild<QMenu *>(QStringLiteral("miDatei"))->title(), QStringLiteral("&File"));
     QCOMPARE(form.statusPanel(2)->text(), QStringLiteral("EN"));
     QCOMPARE(form.statusPanel(0)->text(), QString());
+
+    // Qt's own dialogs speak the program language and switch with it.
+    const auto cancelText = [] {
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        return box.button(QDialogButtonBox::Cancel)->text();
+    };
+    QCOMPARE(cancelText(), QStringLiteral("Cancel"));
+    form.SetLanguage(1);
+    QCOMPARE(cancelText(), QStringLiteral("Abbrechen"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Speichern unter"));
+    form.SetLanguage(2);
+    QCOMPARE(cancelText(), QStringLiteral("Cancel"));
 }
 
 void TestStartup::login_data()
@@ -540,6 +553,12 @@ void TestStartup::login()
         config.SetCr2StrValue(QStringLiteral("pw"), QStringLiteral("Geheim1"));
     }
     setModules({{5, QStringLiteral("tstmod_good.so")}});
+    int refusedBefore = 0;
+    {
+        QFile errorLog(InstallationDirectory() + QStringLiteral("quilerr.log"));
+        if (errorLog.open(QIODevice::ReadOnly))
+            refusedBefore = QString::fromUtf8(errorLog.readAll()).count(QStringLiteral("Start-up login refused"));
+    }
     StartWatcher watcher;
     TMainForm form;
     prepareForm(form);
@@ -554,6 +573,13 @@ void TestStartup::login()
     QCOMPARE(m_calls.contains(QStringLiteral("login")), asked);
     QCOMPARE(ended.count(), goesOn ? 0 : 1);
     QCOMPARE(form.startTimer()->isActive(), goesOn);
+    // A wrong password is said and logged, the password itself never.
+    const bool refused = asked && dialogAccepted && !goesOn;
+    QCOMPARE(watcher.boxTexts.contains(GetText(1401)), refused);
+    QFile errorLog(InstallationDirectory() + QStringLiteral("quilerr.log"));
+    const QString logText = errorLog.open(QIODevice::ReadOnly) ? QString::fromUtf8(errorLog.readAll()) : QString();
+    QCOMPARE(logText.count(QStringLiteral("Start-up login refused: wrong password.")), refusedBefore + (refused ? 1 : 0));
+    QVERIFY(entered.isEmpty() || !logText.contains(entered));
     if (!goesOn) {
         // A refused login ends the program before any module window opens.
         QTest::qWait(1300);

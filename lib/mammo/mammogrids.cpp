@@ -18,11 +18,11 @@ void QlMammoLimitLines(TDateChart &chart, double target, const TQlTol *tol, bool
     if (!tol)
         return;
     TChartLimits sides;
-    if (tol->Plus > -1.0) {
+    if (QlTolSideInUse(tol->Plus, TQlTolSides::NotNegative)) {
         sides |= clUpper;
         chart.SetUpperLimitValue(byType ? tol->GetPlusValue(target) : target + tol->Plus);
     }
-    if (tol->Minus > -1.0) {
+    if (QlTolSideInUse(tol->Minus, TQlTolSides::NotNegative)) {
         sides |= clLower;
         chart.SetLowerLimitValue(byType ? tol->GetMinusValue(target) : target - tol->Minus);
     }

@@ -20,7 +20,7 @@ class QlCanvas;
 class TDateChart;
 
 // Target and limit lines of an overview or sheet chart: the target, and
-// each side of tol that is in use (above -1) as a line: byType applies the
+// each side of tol that is set (not negative) as a line: byType applies the
 // tolerance's type, else the stored plus and minus are added to and taken
 // from the target. Without tol only the target is set.
 QL_MAMMO_EXPORT void QlMammoLimitLines(TDateChart &chart, double target, const TQlTol *tol, bool byType);

@@ -33,12 +33,17 @@ double TQlTol::GetMinusValue(double d) const
     return Minus;
 }
 
-int QlTolOverrun(const TQlTol &tol, int measured, int target, TQlTolRule rule, bool allInUse)
+bool QlTolSideInUse(double v, TQlTolSides sides)
+{
+    return sides == TQlTolSides::NotNegative ? v >= 0 : v > -1;
+}
+
+int QlTolOverrun(const TQlTol &tol, int measured, int target, TQlTolRule rule, TQlTolSides sides)
 {
     if (measured < 0 || target < 0)
         return -1;
-    const bool minusInUse = allInUse || tol.Minus > -1;
-    const bool plusInUse = allInUse || tol.Plus > -1;
+    const bool minusInUse = QlTolSideInUse(tol.Minus, sides);
+    const bool plusInUse = QlTolSideInUse(tol.Plus, sides);
     double lower = 0;
     double upper = 0;
     if (rule == TQlTolRule::PlainRelative) {

@@ -37,12 +37,23 @@ struct QL_MAMMO_EXPORT TQlTol
     friend bool operator==(const TQlTol &, const TQlTol &) = default;
 };
 
+// When a side of a tolerance (its plus or its minus) is a limit.
+enum class TQlTolSides {
+    // Any value above -1 (the phantom views).
+    AboveMinusOne,
+    // Zero or more: a negative value is "not set", no limit (the DIN views,
+    // whose tolerance dialog stores an empty edit so).
+    NotNegative,
+};
+
+// Whether the side with value v is a limit under sides.
+QL_MAMMO_EXPORT bool QlTolSideInUse(double v, TQlTolSides sides);
+
 // The overrun of a measured value against its target, both in hundredths:
 // -1 when either is negative (no value), 1 when it lies beyond a limit in
-// use, else 0. A limit is in use when its value is above -1, or always when
-// allInUse.
+// use, else 0.
 QL_MAMMO_EXPORT int QlTolOverrun(const TQlTol &tol, int measured, int target, TQlTolRule rule,
-                              bool allInUse = false);
+                              TQlTolSides sides = TQlTolSides::AboveMinusOne);
 
 // The stored type codes of a tolerance table (0 percent, 1 absolute, 2
 // relative) and back; an unknown code answers false and leaves typ alone.

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlexportwizard.h"
+#include "qlregistry.h"
 #include "qltestwidgets.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,8 +44,13 @@ public:
     QComboBox *lastList() const { return LastList; }
     QLineEdit *target() const { return Edit1; }
     QLabel *copied() const { return CopiedLabel; }
+    QDateTimeEdit *from() const { return fromDatePicker; }
+    using TQlExportWizard::SetSettingsKey;
 
     int CancelAtItem = -1;   // WriteTables presses Cancel before this item
+    // The oldest test per item id; the items asked for are noted.
+    QHash<int32_t, double> Oldest;
+    QList<int32_t> AskedOldest;
     QStringList Written;
     QString WorkDir;
     QList<QPair<TQlExportFailure, QString>> Failures;
@@ -77,6 +85,17 @@ protected:
         return QFileInfo(container).size();
     }
     TQlMailSettings MailSettings() override { return {}; }
+    double OldestTestDate(const QVector<TQlExportItem> &items) override
+    {
+        double oldest = -1;
+        for (const TQlExportItem &item : items) {
+            AskedOldest.append(item.ID);
+            const double day = Oldest.value(item.ID, -1);
+            if (day >= 0 && (oldest < 0 || day < oldest))
+                oldest = day;
+        }
+        return oldest;
+    }
     void Failed(TQlExportFailure failure, const QString &detail) override { Failures.append({failure, detail}); }
 };
 
@@ -91,7 +110,43 @@ private slots:
     void cancelDuringCompile();
     void failedCopyKeepsExport();
     void mailSwitchedOff();
+    void firstFromDateIsOldestTest_data();
+    void firstFromDateIsOldestTest();
 };
+
+void TestQlExportWizard::firstFromDateIsOldestTest_data()
+{
+    QTest::addColumn<bool>("saved");            // a from-date of an earlier export is in the settings
+    QTest::addColumn<double>("oldestOfShown");  // of item 12, the one shown at the start
+    QTest::addColumn<QDate>("expected");        // empty: today
+    QTest::newRow("first use") << false << 45001.75 << QDate(2023, 3, 16);
+    QTest::newRow("first use, no tests") << false << -1.0 << QDate();
+    QTest::newRow("saved from-date kept") << true << 45001.75 << QDate(2021, 6, 1);
+}
+
+void TestQlExportWizard::firstFromDateIsOldestTest()
+{
+    QFETCH(bool, saved);
+    QFETCH(double, oldestOfShown);
+    QFETCH(QDate, expected);
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    const QString key = QStringLiteral("\\Software\\Tarnvik\\Quillane30\\Test\\Settings\\Export");
+    if (saved) {
+        QlRegistry settings;
+        QVERIFY(settings.openKey(key, true));
+        QVERIFY(settings.writeDateTime(QStringLiteral("fromDate"), QDate(2021, 6, 1).startOfDay()));
+    }
+    TestExport wizard;
+    wizard.SetSettingsKey(key);
+    // Item 10 is older still, but not in the selection shown.
+    wizard.Oldest = {{10, 40000.0}, {12, oldestOfShown}};
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    QCOMPARE(wizard.from()->date(), expected.isValid() ? expected : QDate::currentDate());
+    if (!saved)
+        QCOMPARE(wizard.AskedOldest, QList<int32_t>{12});
+}
 
 void TestQlExportWizard::writesRangeToFile()
 {

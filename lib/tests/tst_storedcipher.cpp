@@ -21,7 +21,27 @@ private slots:
     void badLength();
     void earlierForm_data();
     void earlierForm();
+    void olderValue_data();
+    void olderValue();
 };
+
+namespace {
+
+// A text of the "42" form whose data letters are `data` and whose check
+// letters are the pair that DeCrypt's check accepts, in range or not.
+QString withMatchingCheck(const QString &data)
+{
+    for (char lo = 'A'; lo <= 'P'; ++lo)
+        for (char hi = 'A'; hi <= 'P'; ++hi) {
+            const QString candidate = data + QLatin1Char(lo) + QLatin1Char(hi);
+            QString plain;
+            if (DeCrypt(candidate, plain))
+                return candidate;
+        }
+    return {};
+}
+
+} // namespace
 
 void TestStoredCipher::vectors_data()
 {
@@ -149,6 +169,44 @@ void TestStoredCipher::earlierForm()
     QFETCH(QString, plain);
     QString back;
     QCOMPARE(DeCrypt(cipher, back), valid);
+    QCOMPARE(back, plain);
+}
+
+void TestStoredCipher::olderValue_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("checkAccepts");   // what DeCrypt's check letters say
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("plain");
+
+    QTest::newRow("padded") << EnCrypt(QStringLiteral("mail.example"), 10) << true << true
+                            << QStringLiteral("mail.example");
+    QTest::newRow("umlauts and euro") << EnCrypt(QStringLiteral("Müller & Söhne €"), 0) << true << true
+                                      << QStringLiteral("Müller & Söhne €");
+    QTest::newRow("empty") << EnCrypt(QString(), 0) << true << true << QString();
+    QTest::newRow("earlier form") << QStringLiteral("TU!$") << true << true << QStringLiteral("A");
+    // Foreign texts whose check letters happen to match: letters outside
+    // "A".."P" (a cipher text of the current form, a plain word).
+    QTest::newRow("letters out of range") << withMatchingCheck(QStringLiteral("42XyZz")) << true << false << QString();
+    QTest::newRow("digits out of range") << withMatchingCheck(QStringLiteral("420123")) << true << false << QString();
+    // In range, but the text is no text: control characters.
+    QTest::newRow("control character") << EnCrypt(QStringLiteral("a\x01b"), 0) << true << false << QString();
+    QTest::newRow("undefined byte") << EnCrypt(QString(QChar(0x81)), 0) << true << false << QString();
+    QTest::newRow("check mismatch") << QStringLiteral("42AAAB") << false << false << QString();
+    QTest::newRow("not a cipher") << QStringLiteral("Praxis Dr. Nord") << false << false << QString();
+}
+
+void TestStoredCipher::olderValue()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, checkAccepts);
+    QFETCH(bool, accepted);
+    QFETCH(QString, plain);
+    QVERIFY(!stored.isEmpty());
+    QString loose;
+    QCOMPARE(DeCrypt(stored, loose), checkAccepts);
+    QString back = QStringLiteral("before");
+    QCOMPARE(DeCryptOlderValue(stored, back), accepted);
     QCOMPARE(back, plain);
 }
 

@@ -78,8 +78,8 @@ WedgeDensities lowCurve()
     return densities;
 }
 
-// The same with an empty step 21, which reads -0.01: the virtual step 22
-// lies nearer to every level.
+// The same with a missing step 21: no level is reached, and the step the
+// virtual step 22 would be compared with is missing.
 WedgeDensities lowCurveEmptyTop()
 {
     WedgeDensities densities = lowCurve();
@@ -151,10 +151,18 @@ void TestWedgeFeatures::keySteps_data()
     // Nothing reaches 120 or 260: step 21 (0.64) lies nearer than the
     // virtual step 22 (0).
     QTest::newRow("no step reaches, step 21 nearest") << lowCurve() << 21 << 21;
-    // An empty step 21 reads -0.01, farther from the levels than the
-    // virtual step 22.
-    QTest::newRow("empty step 21, step 22 nearest") << lowCurveEmptyTop() << 22 << 22;
-    QTest::newRow("empty wedge") << wedge({}) << 22 << 22;
+    // A missing step is never compared as a density: no key step.
+    QTest::newRow("missing step 21, no key step") << lowCurveEmptyTop() << -1 << -1;
+    QTest::newRow("empty wedge") << wedge({}) << -1 << -1;
+    QTest::newRow("missing base") << curveWith(0, -1) << -1 << -1;
+    // Speed level 118 is first reached by step 11: step 10 below it is
+    // compared, the contrast step keeps its place.
+    QTest::newRow("missing step below the speed level") << curveWith(10, -1) << -1 << 14;
+    // Contrast level 258 is first reached by step 15, compared with step 14.
+    QTest::newRow("missing step below the contrast level") << curveWith(14, -1) << 10 << -1;
+    // Steps the search passes over or never reaches change nothing.
+    QTest::newRow("missing step passed over") << curveWith(3, -1) << 10 << 14;
+    QTest::newRow("missing step beyond the levels") << curveWith(20, -1) << 10 << 14;
 }
 
 void TestWedgeFeatures::keySteps()
@@ -188,13 +196,32 @@ void TestWedgeFeatures::features_data()
     for (int feature = 0; feature <= 13; ++feature)
         QTest::addRow("empty wedge, feature %d", feature) << wedge({}) << feature << -1;
 
-    // An empty step counts as -0.01: speed level 118 between -1 and 146,
-    // x = 10 + 119/147, 15 (11 - 119/147) = 152.86.
-    QTest::newRow("empty step 10 read as -0.01, speed") << curveWith(10, -1) << 3 << 153;
-    QTest::newRow("empty step 10 read as -0.01, from step 0") << curveWith(10, -1) << 5 << 162;
-    // Base -0.01: every level drops by 0.19 against the curve.
-    QTest::newRow("empty base, base plus fog") << curveWith(0, -1) << 1 << -1;
-    QTest::newRow("empty base, mean gradient") << curveWith(0, -1) << 4 << 132;
+    // A missing step is no density: speed level 118 lies between step 10
+    // (missing) and step 11, so nothing that needs that position has a value.
+    for (int feature : {3, 5, 10})
+        QTest::addRow("missing step 10 below the speed level, feature %d", feature) << curveWith(10, -1) << feature << -1;
+    QTest::newRow("missing step 10, speed step") << curveWith(10, -1) << 8 << -1;
+    QTest::newRow("missing step 10, contrast") << curveWith(10, -1) << 9 << -1;
+    // The levels of the gradients lie elsewhere: unchanged.
+    QTest::newRow("missing step 10, mean gradient") << curveWith(10, -1) << 4 << 176;
+    QTest::newRow("missing step 10, toe gradient") << curveWith(10, -1) << 7 << 76;
+    // Mean gradient level 43 between step 6 (missing) and step 7.
+    QTest::newRow("missing step 6 below a gradient level, feature 4") << curveWith(6, -1) << 4 << -1;
+    QTest::newRow("missing step 6 below a gradient level, feature 11") << curveWith(6, -1) << 11 << -1;
+    QTest::newRow("missing step 6, speed unchanged") << curveWith(6, -1) << 3 << 164;
+    // Upper gradient level 218 between step 13 (missing) and step 14.
+    QTest::newRow("missing step 13 below a gradient level") << curveWith(13, -1) << 12 << -1;
+    // Every level hangs on the base.
+    for (int feature : {1, 3, 4, 5, 7, 8, 9, 12})
+        QTest::addRow("missing base, feature %d", feature) << curveWith(0, -1) << feature << -1;
+    QTest::newRow("missing base, maximum density") << curveWith(0, -1) << 2 << 383;
+    QTest::newRow("missing step 21, maximum density") << curveWith(21, -1) << 2 << -1;
+    // A missing step the level searches only pass over changes nothing.
+    const QList<std::pair<int, int>> passedOver = {{3, 164}, {4, 176}, {5, 151}, {7, 76}, {8, 115}, {9, 137}, {12, 225}};
+    for (const auto &[feature, expected] : passedOver) {
+        QTest::addRow("missing step 3 passed over, feature %d", feature) << curveWith(3, -1) << feature << expected;
+        QTest::addRow("missing step 20 beyond the levels, feature %d", feature) << curveWith(20, -1) << feature << expected;
+    }
 
     // Two steps must lie strictly more than 1.00 above base plus fog (120).
     QTest::newRow("speed: one step exactly at base + 1.00") << shallow(120, 140) << 3 << -1;
@@ -238,8 +265,8 @@ void TestWedgeFeatures::features_data()
     QTest::newRow("speed step 0") << wedge({20, 150, 160, 170, 180, 190, 200, 210, 220, 230, 240, 250, 260, 270, 280,
                                             290, 300, 310, 320, 330, 340, 350})
                                   << 8 << -1;
-    QTest::newRow("speed step 22") << lowCurveEmptyTop() << 8 << -1;
-    QTest::newRow("contrast step 22") << lowCurveEmptyTop() << 9 << -1;
+    QTest::newRow("missing step 21, speed step") << lowCurveEmptyTop() << 8 << -1;
+    QTest::newRow("missing step 21, contrast step") << lowCurveEmptyTop() << 9 << -1;
 }
 
 void TestWedgeFeatures::features()

@@ -15,10 +15,12 @@ int32_t valueOrNone(int32_t v)
     return v < 0 ? -1 : v;
 }
 
-int32_t overrun(const TNorvTol &tol, int32_t measured, int32_t target, bool allInUse = false)
+int32_t overrun(const TNorvTol &tol, int32_t measured, int32_t target)
 {
-    // The DIN views read plus and minus as plain values whatever the type.
-    return QlTolOverrun(tol, valueOrNone(measured), valueOrNone(target), TQlTolRule::PlainRelative, allInUse);
+    // The limits follow the tolerance's type, as the weekly chart draws
+    // them, so that a cell and its chart agree; a side that is not set
+    // (negative) is no limit, for the OD as well.
+    return QlTolOverrun(tol, valueOrNone(measured), valueOrNone(target), TQlTolRule::ByType, TQlTolSides::NotNegative);
 }
 
 } // namespace
@@ -113,7 +115,7 @@ int32_t TNorvNewDailyMonth::GetODTolOver(int i) const
     const TNorvDaily *d = At(i);
     if (!d || !m_mammo || !m_nom)
         return -1;
-    return overrun(m_mammo->Tols().ODRef, d->OD(), m_nom->OD(), true);
+    return overrun(m_mammo->Tols().ODRef, d->OD(), m_nom->OD());
 }
 
 int32_t TNorvNewDailyMonth::GetDMaxTolOver(int i) const

@@ -133,7 +133,8 @@ void TNorvDailyOverviewFrame::SetupChart(int k, TDateChart &chart) const
     if (!valid(nom))
         return;
     TNorvMammo *unit = valid(m_data->MammoRec()) ? m_data->MammoRec() : nullptr;
-    auto lines = [&](double target, const TNorvTol *tol) { QlMammoLimitLines(chart, target, unit ? tol : nullptr, false); };
+    // The lines follow the tolerance's type, as the cells' tints do.
+    auto lines = [&](double target, const TNorvTol *tol) { QlMammoLimitLines(chart, target, unit ? tol : nullptr, true); };
     switch (k) {
     case 0: lines(nom->OD() / 100.0, unit ? &unit->Tols().ODRef : nullptr); break;
     case 1:

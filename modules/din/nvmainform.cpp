@@ -522,12 +522,21 @@ void TNorvMainForm::NavOnDataChange(int level)
         // The second navigator follows the hierarchy down to the reference.
         if (level <= dlNom && Current(level)->IsValid()) {
             const int32_t id = Current(level)->ID();
-            m_viewNav->GotoID(level, id);
-            // A record made since the second navigator last read its level
-            // is not in its range yet: read the level again and go there.
-            if (m_viewNav->Record(level)->ID() != id) {
-                m_viewNav->Refresh(level);
+            if (m_viewNav->Record(level)->ID() == id) {
+                // The record it stands on, perhaps just saved: its values are
+                // read again where it stands. Going there again would send
+                // the levels below, and the grids, to the unit's newest
+                // reference.
+                m_viewNav->RereadRecord(level);
+            } else {
                 m_viewNav->GotoID(level, id);
+                // A record made since the second navigator last read its
+                // level is not in its range yet: read the level again and
+                // go there.
+                if (m_viewNav->Record(level)->ID() != id) {
+                    m_viewNav->Refresh(level);
+                    m_viewNav->GotoID(level, id);
+                }
             }
         }
         FollowOverviews(level);
@@ -573,61 +582,97 @@ void TNorvMainForm::BuildOverviews()
 
 namespace {
 
+// The slot of the test with key id, -1 when the collection holds none.
 template <class Collection>
-bool holdsId(const Collection &c, int32_t id)
+int slotOfId(const Collection &c, int32_t id)
 {
     for (int i = 0; i < c.Count(); ++i)
         if (c.At(i)->ID() == id)
-            return true;
-    return false;
+            return i;
+    return -1;
+}
+
+// Whether a grid must read its tests again for the navigator's current test
+// rec: there is none (the last one deleted), it is another test than the one
+// followed (new, deleted or moved to), the collection does not hold it, or
+// its day changed. Otherwise its slot can take its values.
+template <class Collection, class Rec>
+bool mustReload(const Collection &c, const Rec &rec, int32_t followedId)
+{
+    if (!rec.IsValid())
+        return followedId != -1 || c.Count() > 0;
+    const int slot = slotOfId(c, rec.ID());
+    return rec.ID() != followedId || slot < 0 || c.SlotOfDay(rec.Date()) != slot;
 }
 
 } // namespace
+
+void TNorvMainForm::RefreshOverviews()
+{
+    if (!m_dailyOverview)
+        return;
+    // Tolerances and the feature choice are kept for every unit alike; the
+    // grids' unit takes over what the window's unit holds now.
+    if (m_nav->MammoRec()->IsValid() && m_viewNav->MammoRec()->IsValid()) {
+        m_viewNav->MammoRec()->Tols().Assign(m_nav->MammoRec()->Tols());
+        m_viewNav->MammoRec()->SetActFeat(m_nav->MammoRec()->ActFeat());
+    }
+    for (int level : {dlMammo, dlNom})
+        if (m_viewNav->Record(level)->ID() == Current(level)->ID())
+            m_viewNav->RereadRecord(level);
+    m_dailyMonth->RefreshData(m_viewNav.get());
+    m_dailyOverview->RecalcBounds();
+    m_weeklyYear->RefreshData(m_viewNav.get());
+    m_weeklyOverview->RecalcBounds();
+    m_overviewDailyId = m_nav->DailyRec()->IsValid() ? m_nav->DailyRec()->ID() : -1;
+    m_overviewWeeklyId = m_nav->WeeklyRec()->IsValid() ? m_nav->WeeklyRec()->ID() : -1;
+}
 
 void TNorvMainForm::FollowOverviews(int level)
 {
     if (!m_dailyOverview)
         return;
-    if (level == dlNom) {
-        // The second navigator stands on the reference now: both grids
-        // read their tests through it.
-        if (!Current(dlNom)->IsValid())
-            return;
+    if (level == dlMammo) {
+        // The unit's tolerances, feature choice or correction table may
+        // have changed (saved just now): the grids check and draw with
+        // them.
+        if (m_nav->MammoRec()->IsValid() && m_viewNav->MammoRec()->ID() == m_nav->MammoRec()->ID()) {
+            m_viewNav->MammoRec()->Tols().Assign(m_nav->MammoRec()->Tols());
+            m_viewNav->MammoRec()->SetActFeat(m_nav->MammoRec()->ActFeat());
+            m_dailyOverview->RecalcBounds();
+            m_weeklyOverview->RecalcBounds();
+        }
+    } else if (level == dlNom) {
+        // The second navigator stands on the reference now (or on none):
+        // both grids read their tests and targets through it.
         m_dailyMonth->RefreshData(m_viewNav.get());
         m_dailyOverview->RecalcBounds();
         m_weeklyYear->RefreshData(m_viewNav.get());
         m_weeklyOverview->RecalcBounds();
-        m_overviewDailyId = m_nav->DailyRec()->ID();
-        m_overviewWeeklyId = m_nav->WeeklyRec()->ID();
+        m_overviewDailyId = m_nav->DailyRec()->IsValid() ? m_nav->DailyRec()->ID() : -1;
+        m_overviewWeeklyId = m_nav->WeeklyRec()->IsValid() ? m_nav->WeeklyRec()->ID() : -1;
     } else if (level == dlDaily) {
         const TNorvDaily *daily = m_nav->DailyRec();
-        if (!daily->IsValid())
-            return;
-        // Another test than before (new, deleted or moved to) or one the
-        // month does not hold yet: the month is read again; else the slot
-        // takes the test's values.
-        if (daily->ID() != m_overviewDailyId || !holdsId(*m_dailyMonth, daily->ID())) {
-            m_overviewDailyId = daily->ID();
+        if (mustReload(*m_dailyMonth, *daily, m_overviewDailyId)) {
+            m_overviewDailyId = daily->IsValid() ? daily->ID() : -1;
             m_dailyMonth->RefreshData(m_viewNav.get());
             m_dailyOverview->RecalcBounds();
-        } else if (m_dailyMonth->RefreshRecord(*daily)) {
+        } else if (daily->IsValid() && m_dailyMonth->RefreshRecord(*daily)) {
             m_dailyOverview->FillGraphs();
             m_dailyOverview->DataViewport()->update();
         }
-        if (!Saving())
+        if (!Saving() && daily->IsValid())
             m_dailyOverview->SetCurrentDate(daily->Date());
     } else if (level == dlWeekly) {
         const TNorvWeekly *weekly = m_nav->WeeklyRec();
-        if (!weekly->IsValid())
-            return;
-        if (weekly->ID() != m_overviewWeeklyId || !holdsId(*m_weeklyYear, weekly->ID())) {
-            m_overviewWeeklyId = weekly->ID();
+        if (mustReload(*m_weeklyYear, *weekly, m_overviewWeeklyId)) {
+            m_overviewWeeklyId = weekly->IsValid() ? weekly->ID() : -1;
             m_weeklyYear->RefreshData(m_viewNav.get());
             m_weeklyOverview->RecalcBounds();
-        } else if (m_weeklyYear->RefreshRecord(*weekly)) {
+        } else if (weekly->IsValid() && m_weeklyYear->RefreshRecord(*weekly)) {
             m_weeklyOverview->RepaintAll();
         }
-        if (!Saving())
+        if (!Saving() && weekly->IsValid())
             m_weeklyOverview->SetCurrentDate(weekly->Date());
     }
 }
@@ -878,6 +923,12 @@ void TNorvMainForm::RecordsLoeschen(int level)
     if (Run(dialog) == QDialog::Accepted)
         for (int32_t id : dialog.SelectedIDs())
             m_nav->DeleteRecord(level, id);
+    // The grids read their tests again even when the current test stays:
+    // another one may be gone.
+    if (level == dlDaily)
+        m_overviewDailyId = -1;
+    else if (level == dlWeekly)
+        m_overviewWeeklyId = -1;
     m_nav->Refresh(level);
 }
 

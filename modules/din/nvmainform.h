@@ -74,6 +74,9 @@ public:
     // through the second navigator.
     TNorvDailyOverviewFrame *DailyOverview() const { return m_dailyOverview; }
     TNorvWeeklyOverviewFrame *WeeklyOverview() const { return m_weeklyOverview; }
+    // The grids read their unit, reference, tolerances and tests again, as
+    // stored now, where they stand (after a dialog changed what they show).
+    void RefreshOverviews();
     // A wheel turn of delta over window `under`: scrolls the grid that
     // window belongs to; false when it belongs to none.
     bool FormMouseWheel(QWidget *under, int delta);

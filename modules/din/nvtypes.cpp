@@ -174,7 +174,7 @@ QString GetCombName(int32_t combId)
         query.open();
         if (query.isEmpty())
             return {};
-        return query.fieldByName(QStringLiteral("grpName")).asString() + QStringLiteral(" - ")
+        return query.fieldByName(QStringLiteral("grpName")).asString() + QStringLiteral(": ")
                + query.fieldByName(QStringLiteral("cName")).asString();
     } catch (const std::exception &) {
         return {};

@@ -152,7 +152,7 @@ public:
     void UndoChanges(const QString &dbName) { UndoRow(dbName); }
 };
 
-// The display name of a film-processing combination: "<group> - <name>"
+// The display name of a film-processing combination: "<group>: <name>"
 // from fvcomb and fvgroup on "Quil3"; empty for an unknown one.
 QString GetCombName(int32_t combId);
 

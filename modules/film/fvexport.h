@@ -78,6 +78,11 @@ struct TFVExportStats
     int Docs = 0;
 };
 
+// The day number of the oldest live reference value or measurement of the
+// configurations combs, or -1 when they hold none: where a first export
+// starts.
+double FVOldestTestDate(const QString &databaseName, const QVector<TQlExportItem> &combs);
+
 // Writes the export tables into dir: the configurations of combs; their
 // reference values dated on the days fromDate to toDate; their measurements
 // of those days whose reference value is live (each row joined with its
@@ -139,6 +144,7 @@ protected:
     qint64 BuildContainer(const QString &dir, const QStringList &names, double fromDate, double toDate,
                           const TQlProgress &progress) override;
     TQlMailSettings MailSettings() override;
+    double OldestTestDate(const QVector<TQlExportItem> &items) override;
     // Told in a message; a failed step leads back to the page before it.
     void Failed(TQlExportFailure failure, const QString &detail) override;
 

@@ -34,8 +34,8 @@ int asFeature(std::optional<int64_t> value)
     return int(*value);
 }
 
-// The strip as the shared wedge arithmetic reads it. A missing density there
-// gives no value rather than the density -0.01 (WedgeEmptyStep::NoValue).
+// The strip as the shared wedge arithmetic reads it; a missing density next
+// to a level gives no value there.
 WedgeDensities densitiesOf(const TFVSteps &steps)
 {
     WedgeDensities densities;
@@ -43,8 +43,6 @@ WedgeDensities densitiesOf(const TFVSteps &steps)
         densities[size_t(i)] = int16_t(S(steps, i));
     return densities;
 }
-
-constexpr WedgeEmptyStep EmptyStep = WedgeEmptyStep::NoValue;
 
 bool usesKeyPoints(int featId)
 {
@@ -93,16 +91,16 @@ int CalcFeatureWith(int featId, const TFVSteps &steps, const TFVFixedSteps &fSte
     case 3:
         if (!hasBase || !WedgeTwoStepsAbove(densities, 100, d0))
             return -1;
-        return asFeature(WedgeSpeed(densities, EmptyStep));
+        return asFeature(WedgeSpeed(densities));
     case 4:
     case 6:
         if (!hasBase || !WedgeTwoStepsAbove(densities, 200, d0))
             return -1;
-        return asFeature(WedgeGradient(densities, kPoints[FVKPointLKLower], kPoints[FVKPointLKUpper], EmptyStep));
+        return asFeature(WedgeGradient(densities, kPoints[FVKPointLKLower], kPoints[FVKPointLKUpper]));
     case 5: {
         if (!hasBase || !WedgeTwoStepsAbove(densities, 100, d0))
             return -1;
-        const std::optional<int64_t> le = WedgeSpeed(densities, EmptyStep);
+        const std::optional<int64_t> le = WedgeSpeed(densities);
         if (!le)
             return -1;
         return asFeature(315 - *le);
@@ -110,7 +108,7 @@ int CalcFeatureWith(int featId, const TFVSteps &steps, const TFVFixedSteps &fSte
     case 7:
         if (!hasBase || !WedgeTwoStepsAbove(densities, 1, kPoints[FVKPointToeUpper]))
             return -1;
-        return asFeature(WedgeGradient(densities, kPoints[FVKPointToeLower], kPoints[FVKPointToeUpper], EmptyStep));
+        return asFeature(WedgeGradient(densities, kPoints[FVKPointToeLower], kPoints[FVKPointToeUpper]));
     case 8: {
         const int s = fSteps[FVSpeedStepIndex];
         return s > 0 && s < BeyondStrip ? S(steps, s) : -1;

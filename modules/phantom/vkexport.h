@@ -51,6 +51,10 @@ struct TVKExportStats
     int Weeklies = 0;
 };
 
+// The day number of the oldest live daily or weekly test of the units, or
+// -1 when they hold none: where a first export starts.
+double VKOldestTestDate(const QString &databaseName, const QVector<TQlExportItem> &units);
+
 // Writes the export tables into dir: "expma" (the units), "expem" (their
 // live processors), "expda"/"expwe" (their live daily/weekly tests of the
 // days fromDate to toDate under a live reference value, each row joined with
@@ -93,6 +97,7 @@ protected:
     qint64 BuildContainer(const QString &dir, const QStringList &names, double fromDate, double toDate,
                           const TQlProgress &progress) override;
     TQlMailSettings MailSettings() override;
+    double OldestTestDate(const QVector<TQlExportItem> &items) override;
     // Told on the page; after a failed copy or mail only cancelling is left.
     void Failed(TQlExportFailure failure, const QString &detail) override;
 

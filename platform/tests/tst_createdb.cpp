@@ -111,8 +111,8 @@ void TestCreateDb::newDatabaseHasSharedTables()
              (QStringList{"1 de Deutsch", "2 en English"}));
     QCOMPARE(column("select modID || '|' || modName || '|' || modDLLName || '|' || ModInstalled || '|' || "
                     "modVersion || modUnterVersion || modPatchstufe || modReleaselevel from modules order by modID"),
-             (QStringList{"1|Filmverarbeitung|Korvelt.so|1|3000", "3|Mammographie Phantom|Varmelt.so|1|3000",
-                          "4|Mammographie DIN 6868-7|Normelt.so|1|3000"}));
+             (QStringList{"1|Filmverarbeitung|Korvelt.so|1|3210", "3|Mammographie Phantom|Varmelt.so|1|3210",
+                          "4|Mammographie DIN 6868-7|Normelt.so|1|3210"}));
     QCOMPARE(column("select name || ' ' || type || ' ' || pk from pragma_table_info('lang') order by cid"),
              (QStringList{"lfkmodid INTEGER 1", "llang INTEGER 2", "lid INTEGER 3", "ltext TEXT 0",
                           "llongtext TEXT 0", "lislong INTEGER 0"}));

@@ -5,6 +5,7 @@
 
 Q_DECLARE_METATYPE(TQlTolType)
 Q_DECLARE_METATYPE(TQlTolRule)
+Q_DECLARE_METATYPE(TQlTolSides)
 
 // How a tolerance applies to a target, and the correction proposal.
 class TestMammoTol : public QObject
@@ -39,24 +40,40 @@ private slots:
         QTest::addColumn<TQlTolType>("typ");
         QTest::addColumn<double>("minus");
         QTest::addColumn<double>("plus");
-        QTest::addColumn<bool>("allInUse");
+        QTest::addColumn<TQlTolSides>("sides");
         QTest::addColumn<int>("measured");
         QTest::addColumn<int>("target");
         QTest::addColumn<int>("result");
         const auto plain = TQlTolRule::PlainRelative;
         const auto byType = TQlTolRule::ByType;
-        QTest::newRow("plain: within") << plain << ttPercent << 0.2 << 0.2 << false << 155 << 140 << 0;
-        QTest::newRow("plain: on the limit") << plain << ttPercent << 0.15 << 0.15 << false << 155 << 140 << 0;
-        QTest::newRow("plain: above") << plain << ttPercent << 0.2 << 0.2 << false << 161 << 140 << 1;
-        QTest::newRow("plain: below") << plain << ttAbsolute << 0.2 << 0.2 << false << 119 << 140 << 1;
-        QTest::newRow("minus -1 never under") << plain << ttRelative << -1.0 << 0.03 << false << 0 << 140 << 0;
-        QTest::newRow("minus -1 in use for OD") << plain << ttRelative << -1.0 << 0.03 << true << 0 << 140 << 1;
-        QTest::newRow("plus 0: anything above") << plain << ttRelative << 0.1 << 0.0 << false << 141 << 140 << 1;
-        QTest::newRow("no measured value") << plain << ttRelative << 0.1 << 0.1 << false << -1 << 140 << -1;
-        QTest::newRow("no target") << plain << ttRelative << 0.1 << 0.1 << false << 140 << -1 << -1;
-        QTest::newRow("by type: percent") << byType << ttPercent << 0.1 << 0.1 << false << 111 << 100 << 1;
-        QTest::newRow("by type: percent within") << byType << ttPercent << 0.1 << 0.1 << false << 110 << 100 << 0;
-        QTest::newRow("by type: absolute") << byType << ttAbsolute << 0.5 << 1.5 << false << 149 << 100 << 0;
+        const auto phantom = TQlTolSides::AboveMinusOne;
+        const auto din = TQlTolSides::NotNegative;
+        QTest::newRow("plain: within") << plain << ttPercent << 0.2 << 0.2 << phantom << 155 << 140 << 0;
+        QTest::newRow("plain: on the limit") << plain << ttPercent << 0.15 << 0.15 << phantom << 155 << 140 << 0;
+        QTest::newRow("plain: above") << plain << ttPercent << 0.2 << 0.2 << phantom << 161 << 140 << 1;
+        QTest::newRow("plain: below") << plain << ttAbsolute << 0.2 << 0.2 << phantom << 119 << 140 << 1;
+        QTest::newRow("minus -1 never under") << plain << ttRelative << -1.0 << 0.03 << phantom << 0 << 140 << 0;
+        QTest::newRow("plus 0: anything above") << plain << ttRelative << 0.1 << 0.0 << phantom << 141 << 140 << 1;
+        QTest::newRow("no measured value") << plain << ttRelative << 0.1 << 0.1 << phantom << -1 << 140 << -1;
+        QTest::newRow("no target") << plain << ttRelative << 0.1 << 0.1 << phantom << 140 << -1 << -1;
+        QTest::newRow("by type: percent") << byType << ttPercent << 0.1 << 0.1 << phantom << 111 << 100 << 1;
+        QTest::newRow("by type: percent within") << byType << ttPercent << 0.1 << 0.1 << phantom << 110 << 100 << 0;
+        QTest::newRow("by type: absolute") << byType << ttAbsolute << 0.5 << 1.5 << phantom << 149 << 100 << 0;
+        QTest::newRow("by type: absolute above") << byType << ttAbsolute << 0.5 << 1.5 << din << 151 << 100 << 1;
+        QTest::newRow("by type: absolute below") << byType << ttAbsolute << 0.5 << 1.5 << din << 49 << 100 << 1;
+        QTest::newRow("by type: relative") << byType << ttRelative << 0.2 << 0.2 << din << 121 << 100 << 1;
+        // 15 % of 2,00 is 0,30: 2,30 is on the limit, 2,31 beyond it.
+        QTest::newRow("by type: percent on the limit") << byType << ttPercent << 0.15 << 0.15 << din << 230 << 200 << 0;
+        QTest::newRow("by type: percent beyond") << byType << ttPercent << 0.15 << 0.15 << din << 231 << 200 << 1;
+        // A side that is not set (stored -1, read as -0,01; or -1) is no
+        // limit where a negative value means "not set", for the OD too.
+        QTest::newRow("not set: -0,01 below") << byType << ttRelative << -0.01 << 0.1 << din << 0 << 140 << 0;
+        QTest::newRow("not set: -0,01 above") << byType << ttRelative << 0.1 << -0.01 << din << 300 << 140 << 0;
+        QTest::newRow("not set: -1 below") << byType << ttPercent << -1.0 << 0.1 << din << 0 << 140 << 0;
+        QTest::newRow("not set, other side a limit") << byType << ttRelative << -0.01 << 0.1 << din << 151 << 140 << 1;
+        QTest::newRow("set to 0: a limit") << byType << ttRelative << 0.0 << 0.0 << din << 139 << 140 << 1;
+        // Where only -1 and below mean "not set", -0,01 still is a limit.
+        QTest::newRow("phantom: -0,01 is a limit") << plain << ttRelative << -0.01 << 0.1 << phantom << 140 << 140 << 1;
     }
 
     void overrun()
@@ -65,11 +82,11 @@ private slots:
         QFETCH(TQlTolType, typ);
         QFETCH(double, minus);
         QFETCH(double, plus);
-        QFETCH(bool, allInUse);
+        QFETCH(TQlTolSides, sides);
         QFETCH(int, measured);
         QFETCH(int, target);
         QFETCH(int, result);
-        QCOMPARE(QlTolOverrun(TQlTol{plus, minus, typ}, measured, target, rule, allInUse), result);
+        QCOMPARE(QlTolOverrun(TQlTol{plus, minus, typ}, measured, target, rule, sides), result);
     }
 
     void typeCodes()

@@ -11,6 +11,8 @@
 using namespace Norv;
 using namespace dintest;
 
+Q_DECLARE_METATYPE(TQlTolType)
+
 // The month view of daily tests and the year view of weekly tests of one
 // reference: unit 1 with a correction table, reference 10 (OD 1,40, target
 // features 1 = 0,20, 2 = 3,35, 3 = 2,15), daily tests on 3 and 6 March.
@@ -104,6 +106,53 @@ private slots:
         QCOMPARE(month.GetFeat(slot, 3), leValue);
         QCOMPARE(month.GetFeatTolOver(slot, 3), le);
         QCOMPARE(month.GetKorrVorschlag(slot), korr);
+    }
+
+    // The limits follow the tolerance's type (6 March: OD 1,62 against
+    // 1,40, base 0,26 against 0,20, top 3,10 against 3,35), as the charts
+    // draw them; a side that is not set (negative) is no limit, for the OD
+    // as well.
+    void overrunsByType_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<TQlTolType>("typ");
+        QTest::addColumn<double>("minus");
+        QTest::addColumn<double>("plus");
+        QTest::addColumn<int>("expected");
+        // 20 % of 1,40 is 0,28: up to 1,68 (read plainly 0,20 would end at 1,60).
+        QTest::newRow("OD, percent, within") << "od" << ttPercent << 0.2 << 0.2 << 0;
+        QTest::newRow("OD, percent, beyond") << "od" << ttPercent << 0.1 << 0.1 << 1;
+        // Absolute limits 1,00 .. 1,60 (read plainly: 0,40 .. 3,00).
+        QTest::newRow("OD, absolute, beyond") << "od" << ttAbsolute << 1.0 << 1.6 << 1;
+        QTest::newRow("OD, absolute, within") << "od" << ttAbsolute << 1.0 << 1.7 << 0;
+        QTest::newRow("OD, not set (stored -1)") << "od" << ttRelative << -0.01 << -0.01 << 0;
+        QTest::newRow("OD, upper side not set") << "od" << ttRelative << 0.1 << -1.0 << 0;
+        QTest::newRow("OD, lower side not set, upper 0") << "od" << ttRelative << -0.01 << 0.0 << 1;
+        QTest::newRow("Dmin, absolute upper 0,25") << "dmin" << ttAbsolute << 0.0 << 0.25 << 1;
+        QTest::newRow("Dmin, absolute upper 0,26") << "dmin" << ttAbsolute << 0.0 << 0.26 << 0;
+        // 10 % below 3,35 is 3,015.
+        QTest::newRow("Dmax, percent 10") << "dmax" << ttPercent << 0.1 << 0.1 << 0;
+        QTest::newRow("Dmax, percent 5") << "dmax" << ttPercent << 0.05 << 0.05 << 1;
+        QTest::newRow("Dmax, lower side not set") << "dmax" << ttPercent << -0.01 << 0.05 << 0;
+    }
+
+    void overrunsByType()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(TQlTolType, typ);
+        QFETCH(double, minus);
+        QFETCH(double, plus);
+        QFETCH(int, expected);
+        TNorvNav nav(QStringLiteral("Quil3"));
+        TNorvNewDailyMonth month;
+        month.RefreshData(&nav);
+        TNorvTols &tols = nav.MammoRec()->Tols();
+        TNorvTol &tol = quantity == u"od" ? tols.ODRef : quantity == u"dmin" ? tols.Dmin : tols.D21;
+        tol = TNorvTol{plus, minus, typ};
+        const int got = quantity == u"od" ? month.GetODTolOver(1)
+                        : quantity == u"dmin" ? month.GetDMinTolOver(1)
+                                              : month.GetDMaxTolOver(1);
+        QCOMPARE(got, expected);
     }
 
     void missingValues()

@@ -320,6 +320,106 @@ private slots:
         QCOMPARE(form->List(dlDaily)->count(), 0);
     }
 
+    // Deleting a test that is not the current one, or the last one, and
+    // re-dating one: the grids hold the tests as stored.
+    void gridsFollowDeleteAndRedate()
+    {
+        auto form = makeForm([](QDialog &d) {
+            auto &dialog = dynamic_cast<TQlDeleteDialog &>(d);
+            for (int i = 0; i < dialog.List()->count(); ++i)
+                dialog.List()->item(i)->setSelected(dialog.List()->item(i)->data(Qt::UserRole).toInt() == 200
+                                                    || dialog.List()->count() == 1);
+            return int(QDialog::Accepted);
+        });
+        const TNorvNewDailyMonth *month = form->DailyOverview()->Data();
+        const TNorvNewWeeklyYear *year = form->WeeklyOverview()->Data();
+        QCOMPARE(month->Count(), 2);
+        QCOMPARE(year->Count(), 1);
+        QCOMPARE(form->Nav()->DailyRec()->ID(), 201);
+        form->RecordsLoeschen(dlDaily);
+        QCOMPARE(scalar(QStringLiteral("select DdDeleted from did where DdID=200")), 1);
+        QCOMPARE(form->Nav()->DailyRec()->ID(), 201);
+        QCOMPARE(month->Count(), 1);
+        QCOMPARE(month->DailyRec(0)->ID(), 201);
+        form->RecordsLoeschen(dlWeekly);
+        QVERIFY(!form->Nav()->WeeklyRec()->IsValid());
+        QCOMPARE(year->Count(), 0);
+
+        form->RunDialog = pickDate(QDate(2026, 1, 7), QTime(9, 0));
+        form->RecordUmbenennen(dlDaily);
+        QCOMPARE(month->Count(), 1);
+        QCOMPARE(month->DailyRec(0)->ID(), 201);
+        QCOMPARE(month->DailyRec(0)->Date(), day(2026, 1, 7) + 9.0 / 24);
+    }
+
+    void gridsFollowRedatedWeekly()
+    {
+        auto form = makeForm(pickDate(QDate(2026, 1, 14), QTime(9, 0)));
+        const TNorvNewWeeklyYear *year = form->WeeklyOverview()->Data();
+        QCOMPARE(year->Count(), 1);
+        form->RecordUmbenennen(dlWeekly);
+        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(year->Count(), 1);
+        QCOMPARE(year->WeeklyRec(0)->Date(), day(2026, 1, 14) + 9.0 / 24);
+        QCOMPARE(year->GetKW(0), 3);
+    }
+
+    // With an older reference shown, a saved change of the unit leaves the
+    // grids on that reference and its tests.
+    void autosaveKeepsShownReference()
+    {
+        exec(QStringLiteral("insert into din (DnID, DnFkDaID, DnDate, DnOD, DnDeleted) values (102, 11, %1, 170, 0)")
+                 .arg(day(2025, 9, 1)));
+        exec(QStringLiteral("update din set DnOD=140 where DnID=101"));
+        auto form = makeForm();
+        QCOMPARE(form->Nav()->NomRec()->ID(), 102);
+        form->Button(dlNom, TNorvMainForm::nbPrior)->click();
+        QCOMPARE(form->Nav()->NomRec()->ID(), 101);
+        const TNorvNewDailyMonth *month = form->DailyOverview()->Data();
+        QCOMPARE(month->NomRec()->ID(), 101);
+        QCOMPARE(month->Count(), 2);
+
+        form->Nav()->MammoRec()->SetFilter(QStringLiteral("Mo/Rh"));
+        form->Timer1Timer();
+        QCOMPARE(QlScalar(QStringLiteral("select DaFilter from dianl where DaID=11")).toString(),
+                 QStringLiteral("Mo/Rh"));
+        QCOMPARE(form->Nav()->NomRec()->ID(), 101);
+        QCOMPARE(month->NomRec()->ID(), 101);
+        QCOMPARE(month->NomRec()->OD(), 140);
+        QCOMPARE(month->Count(), 2);
+        QCOMPARE(form->WeeklyOverview()->Data()->Count(), 1);
+        form->DailyOverview()->FillGraphs();
+        QCOMPARE(form->DailyOverview()->Graphs()[0]->TargetValue(), 1.40);
+    }
+
+    // Reference values entered in the window reach the grids once stored:
+    // the OD target, the tint of the OD cells and the chart's target line.
+    void enteredReferenceReachesGrids()
+    {
+        exec(QStringLiteral("update did set DdOD=150"));
+        exec(QStringLiteral("update din set DnOD=-1"));
+        exec(QStringLiteral("update dit set DtODRefT=2, DtODRefM=20, DtODRefP=20"));
+        auto form = makeForm();
+        const TNorvNewDailyMonth *month = form->DailyOverview()->Data();
+        QCOMPARE(month->NomRec()->OD(), -1);
+        QCOMPARE(form->DailyOverview()->CellCheck(0, 1), -1);
+
+        form->Nav()->NomRec()->SetOD(160);
+        form->Timer1Timer();
+        QCOMPARE(scalar(QStringLiteral("select DnOD from din where DnID=101")), 160);
+        QCOMPARE(month->NomRec()->OD(), 160);
+        QCOMPARE(form->DailyOverview()->CellCheck(0, 1), 0);
+        form->DailyOverview()->FillGraphs();
+        QCOMPARE(form->DailyOverview()->Graphs()[0]->TargetValue(), 1.60);
+
+        // Changed again: 1,50 now lies 0,25 below the reference.
+        form->Nav()->NomRec()->SetOD(175);
+        form->Timer1Timer();
+        QCOMPARE(form->DailyOverview()->CellCheck(0, 1), 1);
+        form->DailyOverview()->FillGraphs();
+        QCOMPARE(form->DailyOverview()->Graphs()[0]->TargetValue(), 1.75);
+    }
+
     void artefacts_data()
     {
         QTest::addColumn<int>("result");

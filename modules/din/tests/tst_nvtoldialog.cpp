@@ -116,8 +116,8 @@ private slots:
         exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdFkDeID, DdDate, DdOD, DdDeleted) values "
                             "(200, 101, 50, %1, 150, 0)")
                  .arg(day(2025, 12, 30) + 0.4));
-        // OD at the reference point: absolute, 0,05 either side; LE relative.
-        exec(QStringLiteral("update dit set DtODRefT=1, DtODRefM=5, DtODRefP=5, DtLET=2, DtLEM=10, DtLEP=20, "
+        // OD at the reference point: relative, 0,05 either side; LE relative.
+        exec(QStringLiteral("update dit set DtODRefT=2, DtODRefM=5, DtODRefP=5, DtLET=2, DtLEM=10, DtLEP=20, "
                             "DtSpeedT=0, DtSpeedM=7, DtSpeedP=7"));
         exec(QStringLiteral("delete from diconf"));
         exec(QStringLiteral("insert into diconf (dname, dintval) values ('actfeat', 0)"));

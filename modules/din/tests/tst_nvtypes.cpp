@@ -368,6 +368,25 @@ private slots:
         QCOMPARE(em.ActFeatCount(), 3);
     }
 
+    // A processor's film-processing configuration is named "<group>: <name>".
+    void combName()
+    {
+        QVERIFY(QlExecSql(QStringLiteral("delete from fvgroup")));
+        QVERIFY(QlExecSql(QStringLiteral("delete from fvcomb")));
+        QVERIFY(QlExecSql(QStringLiteral("insert into fvgroup (GrpID, GrpName, GrpDeleted) values (3, 'Labor', 0)")));
+        QVERIFY(QlExecSql(QStringLiteral("insert into fvcomb (CID, CFkGroup, CName) values (7, 3, 'Konf A')")));
+        QCOMPARE(GetCombName(7), QStringLiteral("Labor: Konf A"));
+        QCOMPARE(GetCombName(8), QString());
+        TNorvEntw em;
+        em.SetNoUpdate(true);
+        em.SetID(3);
+        em.SetNoUpdate(false);
+        FVLoaded = true;
+        em.SetFVConfID(7);
+        FVLoaded = false;
+        QCOMPARE(em.FVConfName(), QStringLiteral("Labor: Konf A"));
+    }
+
     void weeklyName()
     {
         TNorvWeekly w;

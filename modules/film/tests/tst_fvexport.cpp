@@ -189,6 +189,7 @@ private slots:
     void greetingName();
     void exportTables();
     void emptyDateRange();
+    void oldestTestDate();
     void containerAndMailForm();
     void wizardWritesFile();
     void wizardReportsFailedCopy();
@@ -386,6 +387,20 @@ void TestFVExport::exportTables()
     // Documentation of the exported reference values.
     QCOMPARE(readTable(docFile).size(), 2);
     QCOMPARE(stats.Docs, 2);
+}
+
+void TestFVExport::oldestTestDate()
+{
+    // Where a first export starts: the oldest live reference value or
+    // measurement of the configurations chosen; deleted ones do not count.
+    const auto oldest = [this](int32_t first, int32_t last) {
+        return FVOldestTestDate(QlDatabase::AliasName,
+                                FVCutCombRange(FVCombList(QlDatabase::AliasName, m_group), first, last));
+    };
+    QCOMPARE(oldest(m_combB, m_combC), QlTDateTime::fromDateTime(at(1)));
+    QCOMPARE(oldest(m_combC, m_combC), QlTDateTime::fromDateTime(at(20)));
+    QCOMPARE(oldest(m_combA, m_combA), -1.0);
+    QCOMPARE(oldest(m_combD, m_combD), -1.0);
 }
 
 void TestFVExport::emptyDateRange()

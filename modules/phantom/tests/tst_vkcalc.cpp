@@ -48,10 +48,10 @@ void TestVKCalc::calcFStepsFillsEveryEntry()
     }
 
     CalcFSteps(TVKSteps(), keySteps);
-    // An empty wedge reaches no level; the virtual step beyond the wedge is nearest.
-    QCOMPARE(keySteps[16], 22);
-    QCOMPARE(keySteps[18], 22);
-    QCOMPARE(keySteps[19], 22);
+    // An empty wedge has no base to place a level on: no key steps.
+    QCOMPARE(keySteps[16], -1);
+    QCOMPARE(keySteps[18], -1);
+    QCOMPARE(keySteps[19], -1);
 }
 
 void TestVKCalc::calcFeature_data()

@@ -136,6 +136,31 @@ private slots:
         QCOMPARE(month.GetFeatTolOver(0, 3), -1);
     }
 
+    // A test whose wedge misses the step below the speed level (step 10):
+    // the speed has no value and the cell no verdict, instead of a value
+    // computed from a density of -0,01 and marked as exceeded.
+    void missingStepGivesNoFeature()
+    {
+        TVKNav nav(QStringLiteral("QuilDB"));
+        TVKNewDailyMonth month;
+        month.RefreshData(&nav);
+        const int full = month.GetFeat(0, 3);
+        QVERIFY(full > 0);
+        nav.NomRec()->Target().SetFeatures(3, full);
+        setTol(nav, 6, 0.10, 0.10);   // MtLE
+        QCOMPARE(month.GetFeatTolOver(0, 3), 0);
+
+        QByteArray steps = WedgeBytes(20);
+        steps.replace(2 * 10, 2, Int16Bytes({-1}));
+        QVERIFY(ExecSql(QStringLiteral("update mad set MdFVSteps=%1 where MdID=1000").arg(Hex(steps))));
+        month.RefreshData(&nav);
+        QCOMPARE(month.GetFeat(0, 3), -1);
+        QCOMPARE(month.GetFeatTolOver(0, 3), -1);
+        // The base and the maximum density are still read.
+        QCOMPARE(month.GetFeat(0, 1), 20);
+        QCOMPARE(month.GetFeat(0, 2), 386);
+    }
+
     // An empty limit (-1) is no limit for the OD either.
     void odTolerance_data()
     {

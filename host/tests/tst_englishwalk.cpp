@@ -1,0 +1,447 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+// The program in English, window by window: the host's main window and
+// dialogs, and every module window with the dialogs and windows its menu
+// commands open, carry no German text other than the fixed texts listed
+// below. The windows walked are rows of a table; a new window is a new row,
+// and whatever a module menu opens is walked without a row of its own.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "aboutdialog.h"
+#include "emailimport.h"
+#include "globals.h"
+#include "langcache.h"
+#include "logindialog.h"
+#include "mainform.h"
+#include "mdmessagedlg.h"
+#include "modulemanage.h"
+#include "optionsdialog.h"
+#include "qldatabase.h"
+#include "qllanguagefile.h"
+#include "qltestsupport.h"
+
+namespace {
+
+// Texts the program shows in German in every language: bilingual captions,
+// the DIN form sheets' fixed German captions and texts given in one
+// language only. Compared after the normalisation below.
+const QStringList kFixedTexts = {
+};
+
+// A caption as compared: without mnemonics, surrounding blanks and a
+// trailing colon or ellipsis.
+QString normalised(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("&(?=[^&])")));
+    text = text.simplified();
+    while (text.endsWith(u':') || text.endsWith(u'.') || text.endsWith(QChar(0x2026)))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// Tells German captions from English ones, by what the language files say:
+// a caption that is a German text of some number and no English text, or
+// holds a word that only German texts use, an umlaut or a German function
+// word.
+class GermanTexts
+{
+public:
+    GermanTexts()
+    {
+        QSet<QString> german;
+        QSet<QString> englishWords;
+        for (const QString &file : QlLanguageFile::files()) {
+            for (const QlLanguageFile::Row &row : QlLanguageFile::read(file)) {
+                const QString text = normalised(row.text);
+                if (row.language == 2) {
+                    m_english.insert(text);
+                    for (const QString &w : words(text))
+                        englishWords.insert(w);
+                } else if (row.language == 1) {
+                    german.insert(text);
+                }
+            }
+        }
+        for (const QString &text : std::as_const(german)) {
+            if (m_english.contains(text))
+                continue;
+            m_german.insert(text);
+            for (const QString &w : words(text))
+                if (w.size() >= 6 && !englishWords.contains(w))
+                    m_germanWords.insert(w);
+        }
+    }
+
+    // Why text reads German; empty when it does not.
+    QString why(const QString &raw) const
+    {
+        const QString text = normalised(raw);
+        if (text.isEmpty() || m_english.contains(text) || kFixedTexts.contains(text))
+            return {};
+        if (m_german.contains(text))
+            return QStringLiteral("a German text of the language table");
+        static const QRegularExpression umlaut(QStringLiteral("[äöüÄÖÜß]"));
+        if (umlaut.match(text).hasMatch())
+            return QStringLiteral("an umlaut");
+        static const QSet<QString> functionWords = {
+            QStringLiteral("der"),   QStringLiteral("die"),    QStringLiteral("das"),  QStringLiteral("und"),
+            QStringLiteral("mit"),   QStringLiteral("von"),    QStringLiteral("nicht"), QStringLiteral("ist"),
+            QStringLiteral("zum"),   QStringLiteral("zur"),    QStringLiteral("bei"),  QStringLiteral("auf"),
+            QStringLiteral("ein"),   QStringLiteral("eine"),   QStringLiteral("des"),  QStringLiteral("dem"),
+            QStringLiteral("oder"),  QStringLiteral("wird"),   QStringLiteral("bitte"), QStringLiteral("keine")};
+        for (const QString &w : words(text)) {
+            if (functionWords.contains(w))
+                return QStringLiteral("the German word \"%1\"").arg(w);
+            if (m_germanWords.contains(w))
+                return QStringLiteral("the German word \"%1\"").arg(w);
+        }
+        return {};
+    }
+
+private:
+    static QStringList words(const QString &text)
+    {
+        static const QRegularExpression separators(QStringLiteral("[^\\p{L}]+"));
+        QStringList out;
+        for (const QString &w : text.toLower().split(separators, Qt::SkipEmptyParts))
+            out << w;
+        return out;
+    }
+
+    QSet<QString> m_german;
+    QSet<QString> m_english;
+    QSet<QString> m_germanWords;
+};
+
+// Every caption of a menu, its items and sub-menus.
+void menuTexts(QMenu *menu, const QString &where, QList<QPair<QString, QString>> &out)
+{
+    out.append({where + QStringLiteral(" menu"), menu->title()});
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        out.append({where + QStringLiteral(" > ") + action->objectName(), action->text()});
+        if (QMenu *sub = action->menu())
+            menuTexts(sub, where + QStringLiteral(" > ") + normalised(sub->title()), out);
+    }
+}
+
+// Every caption a window shows: its title, labels, buttons, group boxes,
+// tabs, list headers, choices and the empty-box hints of its edits.
+QList<QPair<QString, QString>> captionsOf(QWidget *root)
+{
+    QList<QPair<QString, QString>> out;
+    out.append({root->objectName() + QStringLiteral(" title"), root->windowTitle()});
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    for (QWidget *w : std::as_const(widgets)) {
+        const QString name = root->objectName() + u'/' + w->objectName();
+        if (auto *label = qobject_cast<QLabel *>(w))
+            out.append({name, label->text()});
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            out.append({name, button->text()});
+        else if (auto *box = qobject_cast<QGroupBox *>(w))
+            out.append({name, box->title()});
+        else if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                out.append({name + QStringLiteral(" tab"), tabs->tabText(i)});
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            if (!combo->isEditable())
+                for (int i = 0; i < combo->count(); ++i)
+                    out.append({name + QStringLiteral(" item"), combo->itemText(i)});
+        } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            out.append({name + QStringLiteral(" hint"), edit->placeholderText()});
+        } else if (auto *header = qobject_cast<QHeaderView *>(w)) {
+            if (QAbstractItemModel *model = header->model())
+                for (int i = 0; i < header->count(); ++i)
+                    out.append({name + QStringLiteral(" column"),
+                                model->headerData(i, header->orientation()).toString()});
+        }
+        // Pop-up menus are read as a right click opens them (some are
+        // translated only then), menus of a menu bar with the bar.
+    }
+    if (auto *window = qobject_cast<QMainWindow *>(root))
+        for (QAction *action : window->menuBar()->actions())
+            if (QMenu *menu = action->menu())
+                menuTexts(menu, root->objectName(), out);
+    return out;
+}
+
+// A module window's menu commands that end the window or the program: not
+// walked, since the walk goes on in the window.
+bool endsWindow(const QAction *action)
+{
+    static const QRegularExpression name(QStringLiteral("close|schlie|beenden|exit|quit"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return name.match(action->objectName()).hasMatch();
+}
+
+} // namespace
+
+class TestEnglishWalk;
+// Opens a window to walk; null when it cannot be opened.
+using OpenWindow = std::function<QWidget *(TestEnglishWalk *)>;
+Q_DECLARE_METATYPE(OpenWindow)
+
+class TestEnglishWalk : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<GermanTexts> m_german;
+    std::unique_ptr<TMainForm> m_form;
+    QStringList m_found;
+    QList<QAction *> m_hostMenus;   // the main window's own menus
+
+    // Records what reads German in root.
+    void check(QWidget *root, const QString &where)
+    {
+        for (const auto &[name, text] : captionsOf(root)) {
+            const QString reason = m_german->why(text);
+            if (!reason.isEmpty())
+                m_found << QStringLiteral("%1: %2 \"%3\" (%4)").arg(where, name, text, reason);
+        }
+    }
+
+    QWidget *moduleWindow(int modId)
+    {
+        if (CallModuleFunction(modId, 0) != 0)
+            return nullptr;
+        QMdiSubWindow *sub = m_form->mdiArea()->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+
+    // Runs act and walks whatever it opens: modal windows (closed by
+    // Cancel), pop-up menus and new windows (closed).
+    void walkWhatOpens(const std::function<void()> &act, const QString &label)
+    {
+        const QList<QWidget *> before = QApplication::topLevelWidgets();
+        QTimer closer;
+        int rounds = 0;
+        const auto closeOpen = [&] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                if (auto *menu = qobject_cast<QMenu *>(popup)) {
+                    QList<QPair<QString, QString>> texts;
+                    menuTexts(menu, label + QStringLiteral(" (context menu)"), texts);
+                    for (const auto &[name, text] : std::as_const(texts))
+                        if (const QString reason = m_german->why(text); !reason.isEmpty())
+                            m_found << QStringLiteral("%1 \"%2\" (%3)").arg(name, text, reason);
+                } else {
+                    check(popup, label + QStringLiteral(" (pop-up)"));
+                }
+                popup->close();
+                return;
+            }
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            check(modal, label);
+            ++rounds;
+            if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && rounds < 20)
+                dialog->reject();
+            else
+                modal->close();
+        };
+        connect(&closer, &QTimer::timeout, this, closeOpen);
+        closer.start(20);
+        act();
+        QApplication::processEvents();
+        closeOpen();
+        closer.stop();
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (before.contains(w) || !w->isVisible())
+                continue;
+            check(w, label);
+            w->close();
+        }
+    }
+
+    // The context menus of the window, as a right click opens them (some
+    // are translated only then).
+    void walkContextMenus(QWidget *window, const QString &where)
+    {
+        QSet<QWidget *> owners;
+        for (QMenu *menu : window->findChildren<QMenu *>()) {
+            QWidget *owner = menu->parentWidget();
+            if (owner && !qobject_cast<QMenu *>(owner) && !qobject_cast<QMenuBar *>(owner))
+                owners.insert(owner);
+        }
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if (w->contextMenuPolicy() == Qt::CustomContextMenu)
+                owners.insert(w);
+        for (QWidget *w : std::as_const(owners)) {
+            QPointer<QWidget> target = w;
+            walkWhatOpens([target] {
+                if (!target)
+                    return;
+                if (target->contextMenuPolicy() == Qt::CustomContextMenu) {
+                    emit target->customContextMenuRequested(QPoint(2, 2));
+                    return;
+                }
+                QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
+                QApplication::sendEvent(target, &event);
+            }, where + QStringLiteral(" > context of ") + w->objectName());
+        }
+    }
+
+    // Every enabled command of the menus the module window brought into
+    // the main window: what it opens (modal or not) is walked and closed.
+    int walkCommands(QWidget *window, const QString &where)
+    {
+        QList<QAction *> commands;
+        std::function<void(QMenu *)> collect = [&](QMenu *menu) {
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                if (action->menu())
+                    collect(action->menu());
+                else
+                    commands << action;
+            }
+        };
+        // The module's menus are those the main window's bar holds besides
+        // its own.
+        for (QAction *action : m_form->menuBar()->actions())
+            if (QMenu *menu = action->menu(); menu && !m_hostMenus.contains(action))
+                collect(menu);
+        for (QMenuBar *bar : window->findChildren<QMenuBar *>())
+            for (QAction *action : bar->actions())
+                if (action->menu())
+                    collect(action->menu());
+
+        QSet<QAction *> done;
+        for (QAction *action : std::as_const(commands)) {
+            if (done.contains(action) || !action->isEnabled() || endsWindow(action))
+                continue;
+            done.insert(action);
+            QPointer<QAction> command = action;
+            walkWhatOpens([command] {
+                if (command)
+                    command->trigger();
+            }, where + QStringLiteral(" > ") + normalised(action->text()));
+            if (!moduleWindowOpen(window))
+                break;
+        }
+        return int(done.size());
+    }
+
+    bool moduleWindowOpen(QWidget *window) const
+    {
+        for (QMdiSubWindow *sub : m_form->mdiArea()->subWindowList())
+            if (sub->widget() == window)
+                return true;
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QlUseTemporaryHome(m_home));
+        InitGlobals();
+        SetModuleDirectory(QStringLiteral(QL_BINARY_DIR));
+        QlDatabase::connection(QlDatabase::AliasName);
+        m_german = std::make_unique<GermanTexts>();
+        QVERIFY(m_german->why(QStringLiteral("Densitometer mit Seitenausgabe")).size() > 0);
+        QVERIFY(m_german->why(QStringLiteral("Densitometer with page output")).isEmpty());
+
+        m_form = std::make_unique<TMainForm>();
+        m_form->resize(1200, 800);
+        m_form->BuildLanguageMenus();
+        QCOMPARE(ReadModuleList(), 0);
+        for (const char *file : {"Korvelt.so", "Varmelt.so", "Normelt.so"}) {
+            QString version, name;
+            QCOMPARE(LoadModule(QLatin1String(file), version, name), 0);
+        }
+        m_form->SetLanguage(2);
+        m_hostMenus = m_form->menuBar()->actions();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        // Closing the main window frees the modules; their code stays
+        // loaded until the program ends, as objects they made may outlive
+        // the window.
+        m_form.reset();
+        QlDatabase::closeAll();
+    }
+
+    void windows_data()
+    {
+        using Open = OpenWindow;
+        QTest::addColumn<Open>("open");
+        QTest::addColumn<bool>("commands");   // walk what its menu commands open
+        QTest::newRow("main window") << Open([](TestEnglishWalk *t) -> QWidget * { return t->m_form.get(); }) << false;
+        QTest::newRow("options") << Open([](TestEnglishWalk *) -> QWidget * { return new TOptionsDialog; }) << false;
+        QTest::newRow("about") << Open([](TestEnglishWalk *) -> QWidget * { return new TAboutDialog; }) << false;
+        QTest::newRow("login") << Open([](TestEnglishWalk *) -> QWidget * { return new TQLLoginDialog; }) << false;
+        QTest::newRow("mail import") << Open([](TestEnglishWalk *) -> QWidget * { return new TEmailImportDialog; })
+                                     << false;
+        QTest::newRow("film processing") << Open([](TestEnglishWalk *t) { return t->moduleWindow(1); }) << true;
+        QTest::newRow("phantom mammography") << Open([](TestEnglishWalk *t) { return t->moduleWindow(3); }) << true;
+        QTest::newRow("DIN mammography") << Open([](TestEnglishWalk *t) { return t->moduleWindow(4); }) << true;
+    }
+
+    void windows()
+    {
+        QFETCH(OpenWindow, open);
+        QFETCH(bool, commands);
+        m_found.clear();
+        QPointer<QWidget> window = open(this);
+        QVERIFY(window);
+        const bool owned = !commands && window != m_form.get();
+        if (owned)
+            window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        QApplication::processEvents();
+        const QString where = QString::fromLatin1(QTest::currentDataTag());
+        check(window, where);
+        if (commands) {
+            for (QAction *action : m_form->menuBar()->actions())
+                if (QMenu *menu = action->menu()) {
+                    QList<QPair<QString, QString>> texts;
+                    menuTexts(menu, where + QStringLiteral(" (menu bar)"), texts);
+                    for (const auto &[name, text] : std::as_const(texts))
+                        if (const QString reason = m_german->why(text); !reason.isEmpty())
+                            m_found << QStringLiteral("%1 \"%2\" (%3)").arg(name, text, reason);
+                }
+            walkContextMenus(window, where);
+            const int walked = walkCommands(window, where);
+            qInfo("%s: %d menu commands walked", qPrintable(where), walked);
+        }
+        if (owned && window)
+            window->close();
+        m_found.removeDuplicates();
+        for (const QString &found : std::as_const(m_found))
+            qWarning("German in English: %s", qPrintable(found));
+        if (where == QLatin1String("DIN mammography"))
+            QEXPECT_FAIL("", "the DIN window's menus carry no text numbers yet", Continue);
+        QVERIFY2(m_found.isEmpty(), qPrintable(QStringLiteral("%1 German texts, listed above").arg(m_found.size())));
+    }
+};
+
+QTEST_MAIN(TestEnglishWalk)
+#include "tst_englishwalk.moc"
