@@ -169,6 +169,7 @@ TNorvMainForm::TNorvMainForm(QWidget *parent)
     BuildNavBar();
     BuildPages();
     BuildOverviews();
+    BuildTestFlows();
     body->addWidget(m_navBar);
     body->addWidget(m_pages[0], 1);
     AddDockPanel(m_navBar);
@@ -471,6 +472,7 @@ void TNorvMainForm::showEvent(QShowEvent *event)
 void TNorvMainForm::Translate()
 {
     QlTranslateDialog(LC, this);
+    TranslateTestFlows();
     m_valuePages->Translate();
     // The grids read their captions when they draw.
     if (m_dailyOverview) {
@@ -541,6 +543,8 @@ void TNorvMainForm::NavOnDataChange(int level)
         }
         FollowOverviews(level);
     }
+    if (!Saving())
+        EnableTestFlows();
     if (!m_nav->MammoRec()->IsValid())
         m_pages[3]->setCurrentIndex(0);
     if (!m_nav->DailyRec()->IsValid())

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QDialog;
 class QLabel;
 class QMenu;
@@ -105,6 +106,13 @@ public:
     std::function<int(QDialog &dialog)> RunDialog;
     std::function<void(const QString &text)> ShowError;
 
+    // ---- Test flows (nvtestflows.cpp): the daily and the weekly test with
+    // their wizards, and the reference values taken from film processing.
+    void TglichePrfung1Click();
+    void WchentlichePrfung1Click();
+    void FVNomButtonClick();
+    QToolButton *StartButton(int level) const;   // dlDaily, dlWeekly
+
     void Translate();
     void InstituteChanged();
 
@@ -138,6 +146,11 @@ private:
     void BuildOverviews();
     void FollowOverviews(int level);
     void BuildMenus();
+    void BuildTestFlows();
+    void EnableTestFlows();
+    void TranslateTestFlows();
+    // A test stored by a flow: the strips, pages and grid follow.
+    void TestStored(int level);
     void SetupDensoIntake();
     void SetStrip(int level);
     int LevelOfSender() const;
@@ -167,6 +180,10 @@ private:
     int32_t m_overviewDailyId = -1;
     int32_t m_overviewWeeklyId = -1;
     bool m_shownOnce = false;
+    QAction *m_dailyTestItem = nullptr;
+    QAction *m_weeklyTestItem = nullptr;
+    QToolButton *m_startDaily = nullptr;
+    QToolButton *m_startWeekly = nullptr;
     TQlMammoDensoIntake m_intake;
 };
 

@@ -16,6 +16,7 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qlmoduleprocs.h"
+#include "qlregistry.h"
 #include "qlsql.h"
 #include "qltdatetime.h"
 
@@ -468,6 +469,25 @@ double FVOldestTestDate(const QString &databaseName, const QVector<TQlExportItem
                      QStringLiteral("select min(ADate) as oldest from fvact, fvnom where ADeleted=0 and AFkCID=:id: "
                                     "and AFkNID=NID and NDeleted=0")},
                     combs);
+}
+
+bool FVFromDateSaved(const QString &section)
+{
+    QlRegistry settings;
+    return settings.openKeyReadOnly(TDialogSettings::KeyPath(section))
+           && settings.valueExists(QStringLiteral("fromDate"));
+}
+
+void FVStartAtOldestTest(QWidget *dialog, int32_t combId)
+{
+    if (combId <= 0)
+        return;
+    const double oldest = FVOldestTestDate(QlDatabase::AliasName, {{combId, QString()}});
+    if (oldest < 0)
+        return;
+    for (QDateTimeEdit *picker : dialog->findChildren<QDateTimeEdit *>())
+        if (picker->property("RegValueName").toString() == QLatin1String("fromDate"))
+            picker->setDate(QlTDateTime::toDate(oldest));
 }
 
 double TFVExportDialog::OldestTestDate(const QVector<TQlExportItem> &items)

@@ -83,6 +83,13 @@ struct TFVExportStats
 // starts.
 double FVOldestTestDate(const QString &databaseName, const QVector<TQlExportItem> &combs);
 
+// The from-date of a print options dialog whose settings lie in section:
+// whether one was kept from an earlier printout (ask before the settings
+// are read), and, where none was, the date picker kept as "fromDate" set to
+// the oldest reference value or measurement of the configuration shown.
+bool FVFromDateSaved(const QString &section);
+void FVStartAtOldestTest(QWidget *dialog, int32_t combId);
+
 // Writes the export tables into dir: the configurations of combs; their
 // reference values dated on the days fromDate to toDate; their measurements
 // of those days whose reference value is live (each row joined with its

@@ -3,6 +3,8 @@
 
 #include "fvcurve.h"
 #include "fvdialogsettings.h"
+#include "fvexport.h"
+#include "fvexport.h"
 #include "fveditdialogs.h"
 #include "fvfeatures.h"
 #include "fvnav.h"
@@ -595,11 +597,14 @@ void TFVOptPrnDataDialog::showEvent(QShowEvent *event)
         m_shown = true;
         m_reentry = true;
         FVTranslate(this);
+        const bool fromDateSaved = FVFromDateSaved(QStringLiteral("OptPrnFull"));
         ReadDialogSettings(this, QStringLiteral("OptPrnFull"));
         m_nav = TFVNav::CopyOrNew(m_sourceNav);
         m_nav->SetOnDataChange([this](TFVNav *, TFVDataLevel level) { DataChange(level); });
         DataChange(dlGroup);
         DataChange(dlComb);
+        if (!fromDateSaved)
+            FVStartAtOldestTest(this, Comb1List->CurrentID());
         m_reentry = false;
     }
     QDialog::showEvent(event);

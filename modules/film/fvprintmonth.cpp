@@ -3,6 +3,8 @@
 #include "fvtrendchart.h"
 
 #include "fvdialogsettings.h"
+#include "fvexport.h"
+#include "fvexport.h"
 #include "fveditdialogs.h"
 #include "fvfeatures.h"
 #include "fvprocs.h"
@@ -877,6 +879,7 @@ TFVOptPrnMonthDialog::TFVOptPrnMonthDialog(QWidget *owner)
 
 void TFVOptPrnMonthDialog::Prepare()
 {
+    const bool fromDateSaved = FVFromDateSaved(QStringLiteral("OptPrnMonth"));
     ReadDialogSettings(this, QStringLiteral("OptPrnMonth"));
     QlRegistry reg;
     reg.openKey(TDialogSettings::KeyPath(QStringLiteral("OptPrnMonth")), true);
@@ -888,6 +891,8 @@ void TFVOptPrnMonthDialog::Prepare()
     if (ComboBox3->currentIndex() < 0 && ComboBox3->count() >= 1)
         ComboBox3->setCurrentIndex(ComboBox3->count() - 1);
     TFVOptPrnRangeDialog::Prepare();
+    if (!fromDateSaved)
+        FVStartAtOldestTest(this, Comb1List->CurrentID());
     UpdateOk();
 }
 

@@ -2,6 +2,8 @@
 #include "fvprinttable.h"
 
 #include "fvdialogsettings.h"
+#include "fvexport.h"
+#include "fvexport.h"
 #include "fveditdialogs.h"
 #include "fvfeatures.h"
 #include "fvprocs.h"
@@ -480,6 +482,7 @@ void TFVOptPrnTableDialog::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         FVTranslate(this);
+        const bool fromDateSaved = FVFromDateSaved(QStringLiteral("OptPrnTable"));
         ReadDialogSettings(this, QStringLiteral("OptPrnTable"));
         UpdateVisibility();
         m_nav = TFVNav::CopyOrNew(SourceNav);
@@ -489,6 +492,8 @@ void TFVOptPrnTableDialog::showEvent(QShowEvent *event)
         });
         SetLists(dlGroup);
         SetLists(dlComb);
+        if (!fromDateSaved)
+            FVStartAtOldestTest(this, Comb1List->CurrentID());
     }
     QDialog::showEvent(event);
 }

@@ -3,6 +3,7 @@
 #include "fvtrendchart.h"
 
 #include "fvdialogsettings.h"
+#include "fvexport.h"
 #include "fveditdialogs.h"
 #include "fvfeatures.h"
 #include "fvprocs.h"
@@ -392,9 +393,12 @@ TFVOptPrnChartDialog::TFVOptPrnChartDialog(QWidget *owner)
 
 void TFVOptPrnChartDialog::Prepare()
 {
+    const bool fromDateSaved = FVFromDateSaved(QStringLiteral("OptPrnChart"));
     ReadDialogSettings(this, QStringLiteral("OptPrnChart"));
     ComboBox1->setCurrentIndex(0);
     TFVOptPrnRangeDialog::Prepare();
+    if (!fromDateSaved)
+        FVStartAtOldestTest(this, Comb1List->CurrentID());
 }
 
 void TFVOptPrnChartDialog::accept()

@@ -4,7 +4,6 @@
 
 #include "denso.h"
 #include "qlexception.h"
-#include "qlhostapp.h"
 #include "qlhostapi.h"
 #include "qlmodulemsg.h"
 #include "qlmoduleprocs.h"
@@ -25,11 +24,9 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Varm {
@@ -45,8 +42,7 @@ TVKDailyWizard::TVKDailyWizard(QWidget *owner)
     QVBoxLayout *l = addPage("Entwmaschine");
     QWidget *p = Notebook1->widget(0);
     l->addWidget(label("Label1", 128, QStringLiteral("Wählen sie die verwendete Entwicklungsmaschine aus:"), p));
-    ListBox1 = new QListWidget(p);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1 = processorList("ListBox1", p);
     l->addWidget(ListBox1);
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
 
@@ -196,34 +192,21 @@ void TVKDailyWizard::FillProcessors()
     if (!Nav || !Nav->MammoRec())
         return;
     const TVKMammo *mammo = Nav->MammoRec();
-    for (const auto &entw : mammo->EMList()) {
-        auto *item = new QListWidgetItem(entw->DisplayName(), ListBox1);
-        item->setData(Qt::UserRole, QVariant::fromValue<void *>(entw.get()));
-        if (entw->ID() == mammo->StdEntw())
-            ListBox1->setCurrentItem(item);
-    }
+    for (const auto &entw : mammo->EMList())
+        addProcessor(ListBox1, entw->DisplayName(), entw.get(), entw->ID() == mammo->StdEntw());
     UpdateButtons();
 }
 
 TVKEntw *TVKDailyWizard::SelectedProcessor() const
 {
-    const QListWidgetItem *item = ListBox1->currentItem();
-    if (!item || !item->isSelected())
-        return nullptr;
-    return static_cast<TVKEntw *>(item->data(Qt::UserRole).value<void *>());
+    return static_cast<TVKEntw *>(selectedProcessor(ListBox1));
 }
 
 void TVKDailyWizard::CheckForFVConf()
 {
-    CheckBox1->hide();
-    CheckBox1->setChecked(false);
     const TVKEntw *entw = SelectedProcessor();
-    if (FVLoaded && entw && entw->FVConfID() >= 0) {
-        CheckBox1->setText(VKLText(480, QStringLiteral("21 Stufenkeil automatisch in Filmverarbeitung übernehmen"))
-                           + QStringLiteral(" (") + entw->FVConfName() + QStringLiteral(")"));
-        CheckBox1->setChecked(true);
-        CheckBox1->show();
-    }
+    offerHandOver(CheckBox1, entw ? entw->FVConfID() : -1, entw ? entw->FVConfName() : QString(),
+                  QStringLiteral("21 Stufenkeil automatisch in Filmverarbeitung übernehmen"));
 }
 
 void TVKDailyWizard::Button2Click()
@@ -290,14 +273,7 @@ void TVKDailyWizard::Notebook1PageChanged(int index)
 
 void TVKDailyWizard::Button1Click()
 {
-    VarmeltContext.SendToHost(HM_DENSO_COMMAND, 0);
-    // The instrument needs a second between the two requests; the window
-    // stays responsive meanwhile and the request is dropped if it closed.
-    QPointer<TVKDailyWizard> self(this);
-    QTimer::singleShot(1000, this, [self] {
-        if (self)
-            VarmeltContext.SendToHost(HM_DENSO_COMMAND, 1);
-    });
+    RequestStripAndBase();
 }
 
 void TVKDailyWizard::HandleDenso(const TResponse &response)
@@ -305,13 +281,9 @@ void TVKDailyWizard::HandleDenso(const TResponse &response)
     const int index = PageIndex();
     switch (response.Kind) {
     case dcGetSteps:
-        if (index == 1)
-            for (int i = 1; i <= 21; ++i)
-                SetDensityValue(StepEdit[i], response.Steps[i]);
-        break;
     case dcDmin:
         if (index == 1)
-            SetDensityValue(StepEdit[0], response.Value);
+            takeStripReply(response, StepEdit);
         break;
     case dcLastDens:
         if (index == 2) {
@@ -352,19 +324,11 @@ void TVKDailyWizard::StoreTest(double temp)
     if (!Nav->SaveData(false))
         throw QlException(QStringLiteral("The daily test could not be saved."));
 
-    // Shown by CheckForFVConf; its page need not be the current one.
-    if (!CheckBox1->isHidden() && CheckBox1->isChecked()) {
-        TAddActDataRec rec{};
-        rec.CombID = entw->FVConfID();
-        rec.Date = daily->Date();
+    if (handOverWanted(CheckBox1)) {
+        std::array<int, 22> steps{};
         for (int i = 0; i < 22; ++i)
-            rec.Steps[i] = daily->FVSteps().GetSteps(i);
-        intptr_t answer = -1;
-        // The film module answers the new measurement's id; the daily test
-        // stands whatever it answers.
-        if (QlHostApp::ModManSendMessage)
-            QlHostApp::ModManSendMessage(msgQueue, 1, MM_ADD_FILM_MEASUREMENT,
-                                         reinterpret_cast<intptr_t>(&rec), &answer);
+            steps[size_t(i)] = daily->FVSteps().GetSteps(i);
+        QlSendFilmMeasurement(msgQueue, entw->FVConfID(), daily->Date(), steps);
     }
 }
 
@@ -381,24 +345,13 @@ int VKRunDailyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)
     TVKDailyWizard wizard(owner);
     wizard.Nav = nav;
     wizard.FillProcessors();
-    if (links.SetDensoTarget)
-        links.SetDensoTarget(&wizard);
-    int result = QDialog::Rejected;
-    try {
-        result = wizard.exec();
+    return QlRunTestWizard(wizard, links, [&](int result) {
         if (result == QDialog::Accepted || result == TVKDailyWizard::mrWeekly) {
             wizard.StoreTest(links.Temp);
             if (links.DataStored)
                 links.DataStored(dlDaily);
         }
-    } catch (...) {
-        if (links.SetDensoTarget)
-            links.SetDensoTarget(nullptr);
-        throw;
-    }
-    if (links.SetDensoTarget)
-        links.SetDensoTarget(nullptr);
-    return result;
+    });
 }
 
 } // namespace Varm

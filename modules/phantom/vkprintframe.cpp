@@ -4,9 +4,12 @@
 #include "datechart.h"
 #include "qlmetcanvas.h"
 #include "qlmodulelangcache.h"
+#include "qlregistry.h"
+#include "qltdatetime.h"
 #include "varmeltglobals.h"
 #include "vkdialogsettings.h"
 #include "vkeditdialogs.h"
+#include "vkexport.h"
 #include "vknav.h"
 
 #include <QCheckBox>
@@ -230,11 +233,29 @@ void TVKOptPrnDialog::FormShow()
     m_shown = true;
     if (LC)
         LC->TranslateControls(this);
+    // The from-date of the printout is kept once printed; before that it
+    // starts at the oldest test of the unit shown, not at today.
+    QDateEdit *fromDate = nullptr;
+    for (QDateEdit *picker : findChildren<QDateEdit *>())
+        if (picker->property("RegValueName").toString() == QLatin1String("fromDate"))
+            fromDate = picker;
+    bool fromDateSaved = false;
+    if (fromDate) {
+        QlRegistry settings;
+        fromDateSaved = settings.openKeyReadOnly(TDialogSettings::KeyPath(m_section))
+                        && settings.valueExists(QStringLiteral("fromDate"));
+    }
     ReadDialogSettings(this, m_section);
     m_nav = SourceNav ? std::make_unique<TVKNav>(SourceNav) : std::make_unique<TVKNav>(QStringLiteral("QuilDB"));
     m_nav->SetOnDataChange([this](TVKNav *, TVKDataLevel level) { DataChange(level); });
     DataChange(dlGroup);
     DataChange(dlMammo);
+    if (fromDate && !fromDateSaved) {
+        const int32_t unit = m_nav->MammoRec()->ID();
+        const double oldest = unit > 0 ? VKOldestTestDate(QStringLiteral("QuilDB"), {{unit, QString()}}) : -1.0;
+        if (oldest >= 0)
+            fromDate->setDate(QlTDateTime::toDate(oldest));
+    }
 }
 
 void TVKOptPrnDialog::DataChange(int level)

@@ -258,24 +258,13 @@ int VKRunWeeklyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)
     TVKWeeklyWizard wizard(owner);
     wizard.NomID = nav->NomRec()->ID();
     wizard.DBName = nav->dbName();
-    if (links.SetDensoTarget)
-        links.SetDensoTarget(&wizard);
-    int result = QDialog::Rejected;
-    try {
-        result = wizard.exec();
+    return QlRunTestWizard(wizard, links, [&](int result) {
         if (result == QDialog::Accepted) {
             wizard.StoreTest(nav);
             if (links.DataStored)
                 links.DataStored(dlWeekly);
         }
-    } catch (...) {
-        if (links.SetDensoTarget)
-            links.SetDensoTarget(nullptr);
-        throw;
-    }
-    if (links.SetDensoTarget)
-        links.SetDensoTarget(nullptr);
-    return result;
+    });
 }
 
 } // namespace Varm

@@ -391,6 +391,10 @@ void TestFVPrintTable::optionDialog()
     QCOMPARE(dialog.GroupList->CurrentID(), SuedGroup);
     QCOMPARE(dialog.Comb1List->CurrentID(), 202);
     QCOMPARE(dialog.Comb2List->CurrentID(), 202);
+    // Nothing printed before: the from-date is the day of the configuration's
+    // oldest live measurement (31 March 2024; the deleted one of 15 March
+    // does not count), not today.
+    QCOMPARE(dialog.fromDatePicker->date(), QDate(2024, 3, 31));
 
     // Radio button -> table type, and the date pickers with the types that
     // select by date.

@@ -328,13 +328,14 @@ private slots:
         QCOMPARE(w->StepEdit[21]->text(), QStringLiteral("3,10"));
         QCOMPARE(w->focusWidget(), w->Button2);
 
-        // No reading leaves the field empty, not 0,00; a bad checksum is ignored.
+        // No reading leaves the field as it is (never 0,00) and the focus
+        // where it is; a bad checksum is ignored.
         w->StepEdit[5]->setFocus();
         post(w.get(), frame(QStringLiteral("<10M(-.--)")));
-        QCOMPARE(w->StepEdit[5]->text(), QStringLiteral("*,**"));
-        w->StepEdit[5]->setFocus();
+        QCOMPARE(w->StepEdit[5]->text(), QStringLiteral("0,65"));
+        QCOMPARE(w->focusWidget(), w->StepEdit[5]);
         post(w.get(), TDenso::ToWire(QStringLiteral("<10M(1.23)254>")));
-        QCOMPARE(w->StepEdit[5]->text(), QStringLiteral("*,**"));
+        QCOMPARE(w->StepEdit[5]->text(), QStringLiteral("0,65"));
     }
 
     void readButtonAsksTwiceOneSecondApart()

@@ -278,6 +278,9 @@ void TestVKPrintDaily::optionDialogKeepsChoices()
             QCOMPARE(dialog.Mammo1List->ID(), 10);
             QCOMPARE(dialog.Mammo2List->ID(), 10);
             QVERIFY(!dialog.Mammo1List->isEnabled());
+            // Nothing printed before: the month of the unit's first test
+            // (the 5 March 2024), not this month.
+            QCOMPARE(dialog.Month->date(), QDate(2024, 3, 1));
             dialog.Month->setDate(QDate(2024, 2, 17));
             QCOMPARE(dialog.Month->date(), QDate(2024, 2, 1));
             dialog.QLCheckBox1->setChecked(true);

@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "mammowizard.h"
+
+#include "denso.h"
+#include "qldensitytext.h"
+#include "qlhostapp.h"
+#include "qlmoduleentry.h"
+#include "qlmodulemsg.h"
+#include "qlrecorddialogs.h"
+#include "qltdatetime.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString decimalSep()
+{
+    return QLocale().decimalPoint();
+}
+
+bool isDigit(const QString &key)
+{
+    return key.size() == 1 && key.at(0).isDigit();
+}
+
+} // namespace
+
+int QlRunTestWizard(QDialog &wizard, const TQlWizardLinks &links, const std::function<void(int result)> &store)
+{
+    struct TargetBack
+    {
+        const TQlWizardLinks &links;
+        ~TargetBack()
+        {
+            if (links.SetDensoTarget)
+                links.SetDensoTarget(nullptr);
+        }
+    };
+    if (links.SetDensoTarget)
+        links.SetDensoTarget(&wizard);
+    TargetBack back{links};
+    const int result = wizard.exec();
+    if (store)
+        store(result);
+    return result;
+}
+
+bool QlKeyAllowed(TQlKeyFilter filter, const QString &text, const QString &key)
+{
+    if (key == QLatin1String("\b") || isDigit(key))
+        return true;
+    switch (filter) {
+    case TQlKeyFilter::Int:
+        return key == QLatin1String("*");
+    case TQlKeyFilter::Korr:
+        return key == QLatin1String("-");
+    case TQlKeyFilter::Float:
+        if (key == QLatin1String("*"))
+            return true;
+        // One decimal separator at most.
+        return key == decimalSep() && !text.contains(decimalSep());
+    }
+    return false;
+}
+
+int32_t QlIntOf(const QString &text, int32_t fallback)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+double QlFloatOf(const QString &text, double fallback)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    double value = QLocale().toDouble(t, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(t, &ok);
+    return ok ? value : fallback;
+}
+
+double QlNowStamp()
+{
+    return QlTDateTime::fromDateTime(QDateTime::currentDateTime());
+}
+
+void QlSendFilmMeasurement(int32_t senderToken, int32_t confId, double date, const std::array<int, 22> &steps)
+{
+    if (!QlHostApp::ModManSendMessage)
+        return;
+    TAddActDataRec rec{};
+    rec.CombID = confId;
+    rec.Date = date;
+    for (int i = 0; i < 22; ++i)
+        rec.Steps[i] = steps[size_t(i)];
+    intptr_t answer = -1;
+    QlHostApp::ModManSendMessage(senderToken, 1, MM_ADD_FILM_MEASUREMENT, reinterpret_cast<intptr_t>(&rec), &answer);
+}
+
+// ---------------------------------------------------------------------------
+
+TQlMammoWizard::TQlMammoWizard(QWidget *owner, const TQlModuleContext &context)
+    : QDialog(owner)
+    , m_context(context)
+{
+    Notebook1 = new QStackedWidget(this);
+    Notebook1->setObjectName(QStringLiteral("Notebook1"));
+    // The item's caption is text 130 of both modules.
+    WertvonScannereinlesen1 = new QAction(QStringLiteral("Wert von Scanner einlesen"), this);
+    WertvonScannereinlesen1->setObjectName(QStringLiteral("WertvonScannereinlesen1"));
+    WertvonScannereinlesen1->setShortcut(QKeySequence(Qt::Key_F5));
+    WertvonScannereinlesen1->setShortcutContext(Qt::WindowShortcut);
+    addAction(WertvonScannereinlesen1);
+    connect(WertvonScannereinlesen1, &QAction::triggered, this, [this] { WertvonScannereinlesen1Click(); });
+}
+
+int TQlMammoWizard::PageIndex() const
+{
+    return Notebook1->currentIndex();
+}
+
+int TQlMammoWizard::DensityValue(const QLineEdit *edit) const
+{
+    return edit ? QlStrToDens(edit->text(), m_densDigits) : -1;
+}
+
+void TQlMammoWizard::SetDensityValue(QLineEdit *edit, int value)
+{
+    if (edit)
+        edit->setText(QlDensToStr(value < 0 ? -1 : value));
+}
+
+bool TQlMammoWizard::IsDensityEdit(const QWidget *widget)
+{
+    return widget && widget->property("densityEdit").toBool();
+}
+
+void TQlMammoWizard::WertvonScannereinlesen1Click()
+{
+    m_context.SendToHost(HM_DENSO_COMMAND, 2);
+}
+
+void TQlMammoWizard::RequestStripAndBase()
+{
+    m_context.SendToHost(HM_DENSO_COMMAND, 0);
+    QPointer<TQlMammoWizard> self(this);
+    QTimer::singleShot(1000, this, [self] {
+        if (self)
+            self->m_context.SendToHost(HM_DENSO_COMMAND, 1);
+    });
+}
+
+QVBoxLayout *TQlMammoWizard::addPage(const char *name)
+{
+    auto *page = new QWidget(Notebook1);
+    page->setObjectName(QString::fromUtf8(name));
+    auto *layout = new QVBoxLayout(page);
+    Notebook1->addWidget(page);
+    return layout;
+}
+
+QLabel *TQlMammoWizard::label(const char *name, int tag, const QString &german, QWidget *parent)
+{
+    auto *l = new QLabel(german, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    if (tag)
+        l->setProperty("tag", tag);
+    l->setWordWrap(true);
+    return l;
+}
+
+QPushButton *TQlMammoWizard::button(const char *name, int tag, const QString &german, QWidget *parent)
+{
+    auto *b = new QPushButton(german, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setProperty("tag", tag);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit *TQlMammoWizard::densityEdit(const char *name, int initial, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setProperty("densityEdit", true);
+    e->setMaxLength(5);
+    e->setMaximumWidth(70);
+    SetDensityValue(e, initial);
+    e->setContextMenuPolicy(Qt::ActionsContextMenu);
+    e->addAction(WertvonScannereinlesen1);
+    return e;
+}
+
+QLineEdit *TQlMammoWizard::filteredEdit(const char *name, TQlKeyFilter filter, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setProperty("keyFilter", int(filter));
+    e->installEventFilter(this);
+    return e;
+}
+
+QListWidget *TQlMammoWizard::processorList(const char *name, QWidget *parent)
+{
+    auto *list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    return list;
+}
+
+void TQlMammoWizard::addProcessor(QListWidget *list, const QString &name, void *record, bool selected)
+{
+    auto *item = new QListWidgetItem(name, list);
+    item->setData(Qt::UserRole, QVariant::fromValue<void *>(record));
+    if (selected)
+        list->setCurrentItem(item);
+}
+
+void *TQlMammoWizard::selectedProcessor(const QListWidget *list)
+{
+    const QListWidgetItem *item = list ? list->currentItem() : nullptr;
+    if (!item || !item->isSelected())
+        return nullptr;
+    return item->data(Qt::UserRole).value<void *>();
+}
+
+void TQlMammoWizard::offerHandOver(QCheckBox *box, int32_t confId, const QString &confName,
+                                   const QString &germanCaption)
+{
+    box->hide();
+    box->setChecked(false);
+    if (!m_context.FVLoaded || confId < 0)
+        return;
+    box->setText(QlDialogText(m_context.LC, 480, germanCaption) + QStringLiteral(" (") + confName
+                 + QStringLiteral(")"));
+    box->setChecked(true);
+    box->show();
+}
+
+bool TQlMammoWizard::handOverWanted(const QCheckBox *box)
+{
+    return box && !box->isHidden() && box->isChecked();
+}
+
+bool TQlMammoWizard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString typed = key->key() == Qt::Key_Backspace ? QStringLiteral("\b") : key->text();
+        // Navigation and editing keys without text pass; typed characters
+        // must fit the edit's rule.
+        if (edit && !typed.isEmpty() && (typed == QLatin1String("\b") || typed.at(0).isPrint())) {
+            const auto filter = TQlKeyFilter(edit->property("keyFilter").toInt());
+            if (!QlKeyAllowed(filter, edit->text(), typed))
+                return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TQlMammoWizard::showEvent(QShowEvent *event)
+{
+    if (!m_translated) {
+        m_translated = true;
+        QlTranslateDialog(m_context.LC, this);
+    }
+    QDialog::showEvent(event);
+}
+
+bool TQlMammoWizard::event(QEvent *e)
+{
+    if (e->type() == TQlMessageEvent::eventType()) {
+        auto *msg = static_cast<TQlMessageEvent *>(e);
+        if (msg->message() == WM_DENSO) {
+            TDenso denso;
+            TResponse response;
+            // The parser keeps nothing between frames. A frame with a bad
+            // checksum, or one not understood, changes nothing.
+            if (denso.CommEvent(response, TDenso::FromWire(msg->data())) && response.Kind != dcError)
+                HandleDenso(response);
+            return true;
+        }
+    }
+    return QDialog::event(e);
+}
+
+bool TQlMammoWizard::takeStripReply(const TResponse &response, const std::array<QLineEdit *, 22> &steps)
+{
+    if (response.Kind == dcGetSteps) {
+        for (int i = 1; i <= 21; ++i)
+            SetDensityValue(steps[size_t(i)], response.Steps[i]);
+        return true;
+    }
+    if (response.Kind == dcDmin) {
+        SetDensityValue(steps[0], response.Value);
+        return true;
+    }
+    return false;
+}
+
+void TQlMammoWizard::FillFocusedDensity(int32_t value, const QList<QWidget *> &skip, QWidget *next)
+{
+    auto *edit = qobject_cast<QLineEdit *>(focusWidget());
+    if (!IsDensityEdit(edit) || value < 0)
+        return;
+    SetDensityValue(edit, value / 100);
+    QWidget *w = edit->nextInFocusChain();
+    while (w && w != edit
+           && !(w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)))
+        w = w->nextInFocusChain();
+    if (w && skip.contains(w))
+        w = next;
+    if (w)
+        w->setFocus(Qt::TabFocusReason);
+}

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_MAMMOWIZARD_H
+#define QL_MAMMOWIZARD_H
+
+#include "qldensitytext.h"
+#include "qlmammo_export.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+class QWidget;
+struct TQlModuleContext;
+struct TResponse;
+
+// What a main window lends a test wizard while it runs: where densitometer
+// frames go (the wizard, then null again) and what to refresh once a test
+// was stored (the level of the stored test).
+struct TQlWizardLinks
+{
+    std::function<void(QWidget *target)> SetDensoTarget;
+    std::function<void(int level)> DataStored;
+};
+
+// Runs a test wizard modally as the main windows do: the densitometer's
+// frames go to it while it is open, `store` is called with the modal result
+// (it decides whether anything is stored), and the frames go back to the
+// window afterwards, also when storing throws. Answers the modal result.
+QL_MAMMO_EXPORT int QlRunTestWizard(QDialog &wizard, const TQlWizardLinks &links,
+                                    const std::function<void(int result)> &store);
+
+// The kinds of typed input the wizards' edits accept; anything else is
+// dropped as it is typed, so a field never holds characters it cannot store.
+enum class TQlKeyFilter { Int, Float, Korr };
+
+// True when `key` (the typed text of one key press) may go into an edit
+// whose current text is `text`, under the filter's rule. Backspace is "\b".
+QL_MAMMO_EXPORT bool QlKeyAllowed(TQlKeyFilter filter, const QString &text, const QString &key);
+
+// Edit texts as the wizards store them: an integer (fallback when the text
+// is none), a floating-point number with the user's or the C decimal
+// separator (fallback when none).
+QL_MAMMO_EXPORT int32_t QlIntOf(const QString &text, int32_t fallback);
+QL_MAMMO_EXPORT double QlFloatOf(const QString &text, double fallback);
+
+// Now as the stored date of a new test: today plus the time of day.
+QL_MAMMO_EXPORT double QlNowStamp();
+
+// Hands a measured 21-step wedge (steps 0..21, hundredths) to the
+// film-processing module (MM_ADD_FILM_MEASUREMENT to module 1) as a new
+// measurement of configuration confId dated `date`. The film module's
+// answer is not looked at: the test stands whatever it answers.
+QL_MAMMO_EXPORT void QlSendFilmMeasurement(int32_t senderToken, int32_t confId, double date,
+                                           const std::array<int, 22> &steps);
+
+// The page-by-page frame the test wizards of both mammography modules
+// share: a notebook of pages, density edits with the scanner command (F5),
+// the key filters, the processor list of a daily test with its hand-over
+// offer, and the densitometer frames (a frame with a bad checksum or one
+// not understood changes nothing). The module's context gives the sender
+// token for the host requests, the texts and whether the film module is
+// loaded.
+class QL_MAMMO_EXPORT TQlMammoWizard : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TQlMammoWizard(QWidget *owner, const TQlModuleContext &context);
+
+    QStackedWidget *Notebook1 = nullptr;
+    QAction *WertvonScannereinlesen1 = nullptr;
+
+    int PageIndex() const;
+    // The density edit's value in hundredths, -1 while it shows no value;
+    // digits beyond the second decimal as the module's density rule says.
+    int DensityValue(const QLineEdit *edit) const;
+    static void SetDensityValue(QLineEdit *edit, int value);
+    static bool IsDensityEdit(const QWidget *widget);
+
+    // F5: asks the host for the densitometer's last single reading.
+    void WertvonScannereinlesen1Click();
+    // Asks the host for the strip and, a second later (the instrument needs
+    // it between the two), for its base density. The window stays
+    // responsive meanwhile; the second request is dropped if it closed.
+    void RequestStripAndBase();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+    const TQlModuleContext &Context() const { return m_context; }
+    void SetDensityDigits(TQlDensDigits digits) { m_densDigits = digits; }
+
+    // A new page of the notebook with a vertical layout.
+    QVBoxLayout *addPage(const char *name);
+    QLabel *label(const char *name, int tag, const QString &german, QWidget *parent);
+    QPushButton *button(const char *name, int tag, const QString &german, QWidget *parent);
+    QLineEdit *densityEdit(const char *name, int initial, QWidget *parent);
+    QLineEdit *filteredEdit(const char *name, TQlKeyFilter filter, QWidget *parent);
+
+    // ---- The processor list of a daily test: each line carries its record.
+    QListWidget *processorList(const char *name, QWidget *parent);
+    void addProcessor(QListWidget *list, const QString &name, void *record, bool selected);
+    static void *selectedProcessor(const QListWidget *list);
+    // The hand-over box: hidden unless the film module is loaded and the
+    // chosen processor is linked to a film configuration (confId >= 0); then
+    // shown and checked, its caption the text 480 (germanCaption before the
+    // texts are loaded) and the configuration's name in brackets.
+    void offerHandOver(QCheckBox *box, int32_t confId, const QString &confName, const QString &germanCaption);
+    // The box asks for the hand-over (its page need not be the current one).
+    static bool handOverWanted(const QCheckBox *box);
+
+    // A parsed frame; the base has already dropped bad ones.
+    virtual void HandleDenso(const TResponse &response) = 0;
+    // A strip reply fills steps 1..21 and a base-density reply step 0 (the
+    // strip reply's own Dmin is not taken); true when the response was one
+    // of them.
+    static bool takeStripReply(const TResponse &response, const std::array<QLineEdit *, 22> &steps);
+    // A single reading: the focused density edit takes it and the focus moves
+    // on; landing on one of `skip`, it goes on to `next`. A reply without a
+    // reading leaves the edit as it is (never 0,00, which would be a density).
+    void FillFocusedDensity(int32_t value, const QList<QWidget *> &skip, QWidget *next);
+
+private:
+    const TQlModuleContext &m_context;
+    TQlDensDigits m_densDigits = TQlDensDigits::RoundHalfEven;
+    bool m_translated = false;
+};
+
+#endif

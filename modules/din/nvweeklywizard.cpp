@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "nvweeklywizard.h"
+
+#include "denso.h"
+#include "normeltglobals.h"
+#include "nvnav.h"
+#include "nvvaluepages.h"
+#include "qldataset.h"
+#include "qlexception.h"
+#include "qlrecorddialogs.h"
+#include "qltdatetime.h"
+
+#include <QAction>
+#include <QDate>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace Norv {
+
+namespace {
+
+const std::pair<int, const char *> K10Hints[3] = {{11703, "D4 (Hellste Kontraststufe)"},
+                                                  {11704, "D6 (Zweitdunkelste Kontraststufe)"},
+                                                  {11705, "D7 (Dunkelste Kontraststufe)"}};
+const char *const K10Captions[3] = {"D4", "D6", "D7"};
+
+} // namespace
+
+TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
+    : TQlMammoWizard(owner, NormeltContext)
+{
+    setObjectName(QStringLiteral("NorvWeeklyWizard"));
+    setProperty("tag", 223);
+    setWindowTitle(QStringLiteral("Wöchentliche Prüfung"));
+    SetDensityDigits(TQlDensDigits::Truncate);
+    WertvonScannereinlesen1->setText(QlDialogText(LC, 11700, WertvonScannereinlesen1->text()));
+
+    auto bold = [](QLabel *l) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        return l;
+    };
+
+    // 0: spatial and contrast resolution
+    QVBoxLayout *l = addPage("Aufloesung");
+    QWidget *p = Notebook1->widget(0);
+    auto *g = new QGridLayout;
+    zWOSEdit = filteredEdit("zWOSEdit", TQlKeyFilter::Int, p);
+    zWOPEdit = filteredEdit("zWOPEdit", TQlKeyFilter::Int, p);
+    zWKontrAuflEdit = filteredEdit("zWKontrAuflEdit", TQlKeyFilter::Int, p);
+    for (QLineEdit *e : {zWOSEdit, zWOPEdit, zWKontrAuflEdit})
+        e->setMaximumWidth(80);
+    g->addWidget(bold(label("Label1", 11710, QStringLiteral("Ortsauflösung"), p)), 0, 0, 1, 3);
+    g->addWidget(label("Label2", 11711, QStringLiteral("senkrecht zur Thoraxseite"), p), 1, 1);
+    g->addWidget(zWOSEdit, 1, 2);
+    g->addWidget(label("Label3", 11712, QStringLiteral("parallel zur Thoraxseite"), p), 2, 1);
+    g->addWidget(zWOPEdit, 2, 2);
+    g->addWidget(bold(label("Label4", 11713, QStringLiteral("Kontrastauflösungsvermögen"), p)), 3, 0, 1, 3);
+    g->addWidget(label("Label5", 11714, QStringLiteral("Anzahl sichtbarer Niedrigkontrastobjekte"), p), 4, 1);
+    g->addWidget(zWKontrAuflEdit, 4, 2);
+    g->setColumnMinimumWidth(0, 12);
+    g->setColumnStretch(3, 1);
+    l->addLayout(g);
+    l->addStretch();
+
+    // 1: contrast steps, OD at the reference point, mAs
+    l = addPage("KontrastAlutreppe");
+    p = Notebook1->widget(1);
+    l->addWidget(bold(label("Label6", 238, QStringLiteral("Kontraststufen"), p)));
+    l->addWidget(label("Label7", 239, QStringLiteral("Kontraststufen und OD (Ref. Pkt.)"), p));
+    auto *kg = new QGridLayout;
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray name = "zK10Edit" + QByteArray::number(i + 1);
+        zK10Edit[size_t(i)] = densityEdit(name.constData(), -1, p);
+        zK10Edit[size_t(i)]->setToolTip(QlDialogText(LC, K10Hints[i].first, QString::fromUtf8(K10Hints[i].second)));
+        kg->addWidget(new QLabel(QString::fromLatin1(K10Captions[i]), p), i, 0);
+        kg->addWidget(zK10Edit[size_t(i)], i, 1);
+    }
+    kg->addWidget(label("Label8", 11, QStringLiteral("OD (Ref.Pkt.)"), p), 3, 0);
+    // Not a contrast step: no scanner item of its own, as the form has it.
+    zWODEdit = densityEdit("zWODEdit", -1, p);
+    zWODEdit->setContextMenuPolicy(Qt::DefaultContextMenu);
+    kg->addWidget(zWODEdit, 3, 1);
+    kg->addWidget(label("Label9", 12, QStringLiteral("mAs"), p), 4, 0);
+    zWmAsEdit = filteredEdit("zWmAsEdit", TQlKeyFilter::Float, p);
+    zWmAsEdit->setMaximumWidth(100);
+    kg->addWidget(zWmAsEdit, 4, 1);
+    kg->setColumnStretch(2, 1);
+    l->addLayout(kg);
+    Button1 = button("Button1", 241, QStringLiteral("Werte von Tagesmessung übernehmen"), p);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    auto *takeRow = new QHBoxLayout;
+    takeRow->addWidget(Button1);
+    takeRow->addStretch();
+    l->addLayout(takeRow);
+    l->addStretch();
+
+    // 2: object and tube-voltage compensation
+    l = addPage("Kompensation");
+    p = Notebook1->widget(2);
+    l->addWidget(bold(label("Label10", 242, QStringLiteral("Objekt und Röhrenspannungskompensation"), p)));
+    auto *cg = new QGridLayout;
+    cg->addWidget(bold(label("Label11", 11715, QStringLiteral("Aufnahmetisch 1 (18 x 24)"), p)), 0, 0, 1, 3);
+    zWOD20Edit = densityEdit("zWOD20Edit", -1, p);
+    zWOD40Edit = densityEdit("zWOD40Edit", -1, p);
+    zWOD60Edit = densityEdit("zWOD60Edit", -1, p);
+    zWOD260Edit = densityEdit("zWOD260Edit", -1, p);
+    // The compensation densities have no scanner item on the form.
+    for (QLineEdit *e : {zWOD20Edit, zWOD40Edit, zWOD60Edit, zWOD260Edit})
+        e->setContextMenuPolicy(Qt::DefaultContextMenu);
+    cg->addWidget(label("Label12", 11716, QStringLiteral("optische Dichte (20mm)"), p), 1, 1);
+    cg->addWidget(zWOD20Edit, 1, 2);
+    cg->addWidget(label("Label13", 11717, QStringLiteral("optische Dichte (40mm)"), p), 2, 1);
+    cg->addWidget(zWOD40Edit, 2, 2);
+    cg->addWidget(label("Label14", 11718, QStringLiteral("optische Dichte (60mm)"), p), 3, 1);
+    cg->addWidget(zWOD60Edit, 3, 2);
+    cg->addWidget(bold(label("Label15", 11719, QStringLiteral("Aufnahmetisch 2 (24 x 30)"), p)), 4, 0, 1, 3);
+    cg->addWidget(label("Label16", 11718, QStringLiteral("optische Dichte (60mm)"), p), 5, 1);
+    cg->addWidget(zWOD260Edit, 5, 2);
+    cg->setColumnMinimumWidth(0, 12);
+    cg->setColumnStretch(3, 1);
+    l->addLayout(cg);
+    l->addStretch();
+
+    // 3: done
+    l = addPage("Abschluss");
+    p = Notebook1->widget(3);
+    l->addWidget(label("Label17", 252,
+                       QStringLiteral("Drücken Sie auf \"Speichern\", um die Daten in die Datenbank zu übernehmen."),
+                       p));
+    l->addStretch();
+
+    Button2 = button("Button2", 253, QStringLiteral("Weiter >>"), this);
+    Button3 = button("Button3", 255, QStringLiteral("Abbruch"), this);
+    Button4 = button("Button4", 254, QStringLiteral("<< Zurück"), this);
+    Button5 = button("Button5", 256, QStringLiteral("Speichern"), this);
+    Button2->setDefault(true);
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(Button5, &QPushButton::clicked, this, &QDialog::accept);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    // "Speichern" stands where "Weiter" stands; only one of them shows.
+    for (QPushButton *b : {Button4, Button2, Button5, Button3})
+        buttons->addWidget(b);
+    auto *root = new QVBoxLayout(this);
+    root->addWidget(Notebook1);
+    root->addLayout(buttons);
+
+    Notebook1->setCurrentIndex(0);
+    UpdateButtons();
+    resize(540, 420);
+}
+
+void TNorvWeeklyWizard::showEvent(QShowEvent *event)
+{
+    TQlMammoWizard::showEvent(event);
+    if (PageIndex() == 0)
+        zWOSEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void TNorvWeeklyWizard::Button2Click()
+{
+    if (PageIndex() < LastPage)
+        Notebook1->setCurrentIndex(PageIndex() + 1);
+    UpdateButtons();
+}
+
+void TNorvWeeklyWizard::Button4Click()
+{
+    if (PageIndex() > 0)
+        Notebook1->setCurrentIndex(PageIndex() - 1);
+    UpdateButtons();
+}
+
+void TNorvWeeklyWizard::UpdateButtons()
+{
+    const int index = PageIndex();
+    Button2->setVisible(index < LastPage);
+    Button4->setEnabled(index > 0);
+    Button5->setVisible(index == LastPage);
+    if (index == LastPage)
+        Button5->setDefault(true);
+    else
+        Button2->setDefault(true);
+}
+
+void TNorvWeeklyWizard::Button1Click()
+{
+    const double today = QlTDateTime::fromDate(QDate::currentDate());
+    QlQuery query(DBName);
+    query.setSql(QStringLiteral("select * from did where dddeleted=0 and ddfkdnid=:nid: and dddate>=:d: "
+                                "and dddate<:d2: order by dddate"));
+    query.setParam(0, NomID);
+    query.setParam(1, today);
+    query.setParam(2, today + 1.0);
+    query.open();
+    if (query.eof()) {
+        query.close();
+        return;   // no daily test today: the edits keep what they hold
+    }
+    TNorvDaily daily;
+    daily.ReadFields(query);
+    query.close();
+    for (int i = 0; i < 3; ++i)
+        SetDensityValue(zK10Edit[size_t(i)], daily.AlSteps().GetSteps(i));
+    SetDensityValue(zWODEdit, daily.OD());
+    zWmAsEdit->setText(daily.mAs() < 0 ? QString() : QLocale().toString(daily.mAs(), 'f', 1));
+}
+
+void TNorvWeeklyWizard::HandleDenso(const TResponse &response)
+{
+    if (response.Kind == dcLastDens)
+        FillFocusedDensity(response.Value, {Button3, Button1}, Button2);
+}
+
+void TNorvWeeklyWizard::StoreTest(TNorvNav *nav)
+{
+    if (!nav || !nav->NomRec()->IsValid())
+        throw QlException(QStringLiteral("No reference values to store the weekly test under."));
+    const int32_t nomId = nav->NomRec()->ID();
+    if (!nav->NewRecord(dlWeekly, true))
+        throw QlException(QStringLiteral("No id for a new weekly test; nothing was stored."));
+    TNorvWeekly *weekly = nav->WeeklyRec();
+    weekly->SetParentID(nomId);
+    weekly->SetDate(QlNowStamp());
+    weekly->SetOD(DensityValue(zWODEdit));
+    weekly->SetKomp20OD(DensityValue(zWOD20Edit));
+    weekly->SetKomp40OD(DensityValue(zWOD40Edit));
+    weekly->SetKomp60OD(DensityValue(zWOD60Edit));
+    weekly->SetKomp260OD(DensityValue(zWOD260Edit));
+    weekly->SetmAs(NorvTextToFloat(zWmAsEdit->text(), -1.0));
+    weekly->SetOrtsAuflSenk(NorvTextToInt(zWOSEdit->text(), -1));
+    weekly->SetOrtsAuflPar(NorvTextToInt(zWOPEdit->text(), -1));
+    weekly->SetKontrAufl(NorvTextToInt(zWKontrAuflEdit->text(), -1));
+    for (int i = 0; i < 3; ++i)
+        weekly->AlSteps().SetSteps(i, DensityValue(zK10Edit[size_t(i)]));
+    if (!nav->SaveData(false))
+        throw QlException(QStringLiteral("The weekly test could not be saved."));
+}
+
+} // namespace Norv

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_NVWEEKLYWIZARD_H
+#define QL_NVWEEKLYWIZARD_H
+
+#include "mammowizard.h"
+
+#include <array>
+
+namespace Norv {
+
+class TNorvNav;
+
+// The weekly constancy test, page by page: spatial resolution and
+// low-contrast objects; the three contrast steps with the optical density at
+// the reference point and the mAs (which can be taken from today's daily
+// test); the object and tube-voltage compensation densities. It computes
+// nothing; StoreTest writes its values into a new weekly test.
+class TNorvWeeklyWizard : public TQlMammoWizard
+{
+    Q_OBJECT
+
+public:
+    static constexpr int LastPage = 3;
+
+    explicit TNorvWeeklyWizard(QWidget *owner);
+
+    // Given by the caller: the reference record of the test and its database.
+    int32_t NomID = -1;
+    QString DBName = QStringLiteral("QuilDB");
+
+    QLineEdit *zWOSEdit = nullptr, *zWOPEdit = nullptr, *zWKontrAuflEdit = nullptr;
+    std::array<QLineEdit *, 3> zK10Edit{};   // D4, D6, D7
+    QLineEdit *zWODEdit = nullptr, *zWmAsEdit = nullptr;
+    QPushButton *Button1 = nullptr;          // "Werte von Tagesmessung übernehmen"
+    QLineEdit *zWOD20Edit = nullptr, *zWOD40Edit = nullptr, *zWOD60Edit = nullptr, *zWOD260Edit = nullptr;
+    // "Weiter >>", "Abbruch", "<< Zurück", "Speichern".
+    QPushButton *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr, *Button5 = nullptr;
+
+    void Button2Click();
+    void Button4Click();
+    // Takes the contrast steps, the OD and the mAs of today's daily test of
+    // the reference; nothing changes when there is none.
+    void Button1Click();
+
+    // Writes the pages into a new weekly test of nav's reference record,
+    // dated now, and saves it. Throws, with nothing stored, when there is no
+    // reference or no new id.
+    void StoreTest(TNorvNav *nav);
+
+protected:
+    void HandleDenso(const TResponse &response) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void UpdateButtons();
+};
+
+} // namespace Norv
+
+#endif
