@@ -4,6 +4,8 @@
 #include "qldatabase.h"
 #include "qllanguagefile.h"
 #include "qlmodulelangcache.h"
+#include "qlnumberinput.h"
+#include "qldataset.h"
 
 #include <QAction>
 #include <QHash>
@@ -46,8 +48,34 @@ const QlLangText::TextLookup &lookup()
 
 }
 
+namespace {
+
+// The code of a language ("de", "en") from table "ldef"; the seed's numbers
+// when the table cannot be read.
+QString languageCode(int languageId)
+{
+    try {
+        QlQuery query(QlDatabase::DatabaseName);
+        query.setSql(QStringLiteral("select ldISO from ldef.db where ldid=:id:"));
+        query.setParam(QStringLiteral("id"), languageId);
+        query.open();
+        if (!query.isEmpty())
+            return query.fieldByName(QStringLiteral("ldISO")).asString();
+    } catch (const std::exception &) {
+        // Falls back below.
+    }
+    return languageId == 1 ? QStringLiteral("de") : QStringLiteral("en");
+}
+
+} // namespace
+
 int LoadLanguage(int languageId)
 {
+    // Numbers and dates follow the program language from here on, in the
+    // host and in every module; refusals of number boxes read the host's
+    // texts.
+    QlSetProgramLanguage(languageCode(languageId));
+    QlSetNumberTextSource([](int id) { return GetText(id); });
     // The database name is looked up at each load: the host may have
     // switched databases since the last one.
     shippedTexts().reset();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "mainform.h"
 #include "mainform_p.h"
+#include "qlscreenfit.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -110,7 +111,11 @@ void TNavigatorFrame::updateNodeImage(QTreeWidgetItem *item, bool expanded)
 // ---------------------------------------------------------------------------
 // THostApplication
 
-THostApplication::THostApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+THostApplication::THostApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // Every window and dialog of host and modules opens inside its screen.
+    QlInstallScreenFit(this);
+}
 
 bool THostApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -16,6 +16,7 @@
 #include "qlcipher.h"
 #include "qlpasswordhash.h"
 #include "qlregistry.h"
+#include "qlnumberinput.h"
 #include "storedcipher.h"
 
 #include <QCheckBox>
@@ -310,6 +311,8 @@ void TOptionsDialog::buildForm()
         for (int i = 0; i < 4; ++i) {
             edits[i]->setMaximumWidth(60);
             edits[i]->installEventFilter(this);
+            // Typed or pasted, a margin is a whole number of millimetres.
+            QlNumberEdit(edits[i], TQlNumberRule::Whole(0, 2147483647));
             QLineEdit *edit = edits[i];
             connect(edit, &QLineEdit::textChanged, this, [this, edit] { Edit5Change(edit); });
             grid->addWidget(newLabel(QString::fromUtf8(captions[i]), 49 + i,

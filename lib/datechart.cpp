@@ -397,6 +397,48 @@ QList<int> TDateChart::gridColumns(double step) const
 
 // ---- TDateChart: drawing ------------------------------------------------------
 
+int TDateChart::PlotY(double value, int *beyond) const
+{
+    const TChartRect plot = PlotRect();
+    const int y = yPix(value);
+    int where = 0;
+    // A plot turned over (no height, or a negative one) has no edges to pin to.
+    if (plot.Top <= plot.Bottom) {
+        if (std::isnan(value) || y < plot.Top)
+            where = -1;
+        else if (y > plot.Bottom)
+            where = 1;
+    }
+    if (beyond)
+        *beyond = where;
+    return where < 0 ? plot.Top : where > 0 ? plot.Bottom : y;
+}
+
+void TDateChart::drawBeyond(QlCanvas &canvas, int x, int y, int beyond, const QPen &pen, const QColor &fill) const
+{
+    // As wide as a mark and a little more, twice as high: it stands out of
+    // the line it ends and stays inside the plot.
+    const int w = std::max(m_dataPointSize, 2) + 1;
+    const int base = y - beyond * 2 * w;
+    canvas.drawPolygon(QPolygonF{QPointF(x, y), QPointF(x - w, base), QPointF(x + w, base)}, pen, QBrush(fill));
+}
+
+void TDateChart::drawLevel(QlCanvas &canvas, double value, const QPen &pen, bool printer, bool extreme) const
+{
+    const TChartRect plot = PlotRect();
+    int beyond = 0;
+    const int y = PlotY(value, &beyond);
+    // The data's own extremes lie inside the range whenever there is data;
+    // a chart without data has nothing to point at.
+    if (extreme && beyond != 0)
+        return;
+    line(canvas, plot.Left, y, plot.Right, y, pen);
+    if (beyond != 0) {
+        const int w = std::max(m_dataPointSize, 2) + 1;
+        drawBeyond(canvas, plot.Left + w + 1, y, beyond, printer ? pen : QPen(pen.color(), 1), pen.color());
+    }
+}
+
 void TDateChart::drawGraph(QlCanvas &canvas, const TChartGraph &graph, bool printer) const
 {
     const TChartRect plot = PlotRect();
@@ -404,7 +446,18 @@ void TDateChart::drawGraph(QlCanvas &canvas, const TChartGraph &graph, bool prin
     const QColor markColour = opaque(graph.GraphPen().Color32());
     // The page's brush: white, as a printer page starts with.
     const QBrush markBrush(QColor(255, 255, 255));
-    auto mark = [&](int x, int y) {
+    // A graph of one sample has no line to show it: its mark always shows.
+    const bool lone = graph.Count() == 1;
+    auto mark = [&](int x, double value) {
+        int beyond = 0;
+        const int y = PlotY(value, &beyond);
+        if (beyond != 0) {
+            if (x >= plot.Left && x <= plot.Right)
+                drawBeyond(canvas, x, y, beyond, pen, markColour);
+            return;
+        }
+        if (!m_paintPoints && !lone)
+            return;
         const int d = m_dataPointSize;
         if (printer)
             canvas.drawEllipse(QRectF(QPointF(x - d, y - d), QPointF(x + d, y + d)), pen, markBrush);
@@ -412,6 +465,18 @@ void TDateChart::drawGraph(QlCanvas &canvas, const TChartGraph &graph, bool prin
             fillEdges(canvas, x - d, y - d, x + d, y + d, markColour);
     };
 
+    if (lone) {
+        const TChartSample &a = *graph.Sample(0);
+        const int x = xPix(a.Date());
+        if (m_paintAverage) {
+            mark(x, a.Average());
+        } else {
+            line(canvas, x, PlotY(a.Min()), x, PlotY(a.Max()), pen);
+            mark(x, a.Max());
+            mark(x, a.Min());
+        }
+        return;
+    }
     for (int i = 0; i + 1 < graph.Count(); ++i) {
         const TChartSample &a = *graph.Sample(i);
         const TChartSample &b = *graph.Sample(i + 1);
@@ -422,25 +487,21 @@ void TDateChart::drawGraph(QlCanvas &canvas, const TChartGraph &graph, bool prin
         const bool lastPair = i + 2 == graph.Count();
         if (m_paintAverage) {
             if (reaches)
-                line(canvas, x1, yPix(a.Average()), x2, yPix(b.Average()), pen);
-            if (m_paintPoints) {
-                mark(x1, yPix(a.Average()));
-                if (lastPair)
-                    mark(x2, yPix(b.Average()));
-            }
+                line(canvas, x1, PlotY(a.Average()), x2, PlotY(b.Average()), pen);
+            mark(x1, a.Average());
+            if (lastPair)
+                mark(x2, b.Average());
         } else {
             if (reaches) {
-                line(canvas, x1, yPix(a.Max()), x2, yPix(b.Max()), pen);
-                line(canvas, x1, yPix(a.Min()), x2, yPix(b.Min()), pen);
-                line(canvas, x1, yPix(a.Min()), x1, yPix(a.Max()), pen);
+                line(canvas, x1, PlotY(a.Max()), x2, PlotY(b.Max()), pen);
+                line(canvas, x1, PlotY(a.Min()), x2, PlotY(b.Min()), pen);
+                line(canvas, x1, PlotY(a.Min()), x1, PlotY(a.Max()), pen);
             }
-            if (m_paintPoints) {
-                mark(x1, yPix(a.Max()));
-                mark(x1, yPix(a.Min()));
-                if (lastPair) {
-                    mark(x2, yPix(b.Max()));
-                    mark(x2, yPix(b.Min()));
-                }
+            mark(x1, a.Max());
+            mark(x1, a.Min());
+            if (lastPair) {
+                mark(x2, b.Max());
+                mark(x2, b.Min());
             }
         }
     }
@@ -461,7 +522,7 @@ void TDateChart::drawValueLabels(QlCanvas &canvas, bool printer) const
         if (printer)
             text += QLatin1Char(' ');
         const QSize extent = canvas.textExtent(text, m_font);
-        canvas.drawText(QPointF(left - extent.width() - 4, yPix(value) - extent.height() / 2), text, m_font,
+        canvas.drawText(QPointF(left - extent.width() - 4, PlotY(value) - extent.height() / 2), text, m_font,
                         TextColour);
     }
 }
@@ -523,16 +584,12 @@ void TDateChart::Paint(QlCanvas &canvas)
     line(canvas, L, B, R, B, axis);
 
     const bool upper = m_limits.testFlag(clUpper);
-    const int yUpper = yPix(upper ? m_upperLimitValue : m_maxValue);
-    line(canvas, L, yUpper, R, yUpper, bitmapPen(upper ? m_limitPen : m_gridPen));
+    drawLevel(canvas, upper ? m_upperLimitValue : m_maxValue, bitmapPen(upper ? m_limitPen : m_gridPen), false, !upper);
     const bool lower = m_limits.testFlag(clLower);
-    const int yLower = yPix(lower ? m_lowerLimitValue : m_minValue);
-    line(canvas, L, yLower, R, yLower, bitmapPen(lower ? m_limitPen : m_gridPen));
+    drawLevel(canvas, lower ? m_lowerLimitValue : m_minValue, bitmapPen(lower ? m_limitPen : m_gridPen), false, !lower);
 
-    if (m_paintTarget) {
-        const int y = yPix(m_targetValue);
-        line(canvas, L, y, R, y, bitmapPen(m_targetPen));
-    }
+    if (m_paintTarget)
+        drawLevel(canvas, m_targetValue, bitmapPen(m_targetPen), false, false);
 
     const bool data = HasData();
     if (data && m_drawXGrid) {
@@ -600,19 +657,16 @@ void TDateChart::Print(QlCanvas &canvas)
     line(canvas, L, B, R, B, axis);
 
     const bool upper = m_limits.testFlag(clUpper);
-    const int yUpper = yPix(upper ? m_upperLimitValue : m_maxValue);
-    line(canvas, L, yUpper, R, yUpper, (upper ? m_limitPen : m_gridPen).GetPen());
+    drawLevel(canvas, upper ? m_upperLimitValue : m_maxValue, (upper ? m_limitPen : m_gridPen).GetPen(), true, !upper);
     const bool lower = m_limits.testFlag(clLower);
-    const int yLower = yPix(lower ? m_lowerLimitValue : m_minValue);
-    line(canvas, L, yLower, R, yLower, (lower ? m_limitPen : m_gridPen).GetPen());
+    drawLevel(canvas, lower ? m_lowerLimitValue : m_minValue, (lower ? m_limitPen : m_gridPen).GetPen(), true, !lower);
 
-    if (m_paintTarget) {
-        const int y = yPix(m_targetValue);
-        line(canvas, L, y, R, y, m_targetPen.GetPen());
-    }
+    if (m_paintTarget)
+        drawLevel(canvas, m_targetValue, m_targetPen.GetPen(), true, false);
 
-    // Labels on paper need a line to label: graph 0 with two samples.
-    const bool labels = HasData() && m_graphs.front()->Count() >= 2;
+    // A chart with a value on it shows the values of its lines, even when
+    // that value stands alone.
+    const bool labels = HasData();
     if (labels)
         printDateLabels(canvas, true);
 

@@ -214,6 +214,13 @@ public:
     TChartRect PlotRect() const;
 
     // ---- drawing
+    // A value outside the vertical range is never cut away: a sample there
+    // is drawn on the nearer edge of the plot with an arrow-head pointing
+    // beyond it (whether or not PaintPoints is set), its lines end there,
+    // and a target or limit line there lies on that edge with an arrow-head
+    // at its left end, labelled with its own value. A graph of one sample
+    // shows that sample's mark, as it has no line.
+    //
     // The screen picture, as on a 32-bit bitmap: filled backgrounds, lines one
     // pixel wide in the pens' colours, square marks, value labels, date labels
     // turned to read upward in the bottom margin, the translucent current-day
@@ -221,9 +228,13 @@ public:
     // BGColor afterwards.
     virtual void Paint(QlCanvas &canvas);
     // The printed picture: nothing filled, lines with the pens' widths, round
-    // marks, graphs clipped to the plot area; labels only when graph 0 holds
-    // at least two samples; no current-day mark and no title.
+    // marks, graphs clipped to the plot area; labels whenever a graph holds a
+    // sample; no current-day mark and no title.
     virtual void Print(QlCanvas &canvas);
+    // The y of value on the plot, pinned to the nearer edge when it lies
+    // beyond the range; beyond tells where it lies: -1 above the top, 1
+    // below the bottom, 0 inside.
+    int PlotY(double value, int *beyond = nullptr) const;
     // Paint onto a bitmap; Print through a painter on a printer or PDF page.
     void Paint(QImage &bitmap);
     void Print(QPainter &painter);
@@ -311,6 +322,13 @@ public:
 
 private:
     void drawGraph(QlCanvas &canvas, const TChartGraph &graph, bool printer) const;
+    // A horizontal line across the plot at value (pinned, with its arrow
+    // when beyond the range); extreme: a line of the data's extremes, left
+    // out when beyond.
+    void drawLevel(QlCanvas &canvas, double value, const QPen &pen, bool printer, bool extreme) const;
+    // The arrow-head of a value beyond the range at x on the edge y, pointing
+    // up (beyond -1) or down (beyond 1).
+    void drawBeyond(QlCanvas &canvas, int x, int y, int beyond, const QPen &pen, const QColor &fill) const;
     void drawValueLabels(QlCanvas &canvas, bool printer) const;
     void paintDateLabels(QlCanvas &canvas) const;
     void printDateLabels(QlCanvas &canvas, bool withGrid) const;

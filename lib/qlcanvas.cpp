@@ -24,6 +24,16 @@ quint32 QlColorToBGR(const QColor &color)
 
 QlCanvas::~QlCanvas() = default;
 
+void QlCanvas::drawPolygon(const QPolygonF &points, const QPen &pen, const QBrush &)
+{
+    if (points.isEmpty())
+        return;
+    QPolygonF closed = points;
+    if (closed.first() != closed.last())
+        closed << closed.first();
+    drawPolyline(closed, pen);
+}
+
 // ---- QlPainterCanvas ------------------------------------------------------
 
 QlPainterCanvas::QlPainterCanvas(QPainter &painter, const QSize &size)
@@ -72,6 +82,13 @@ void QlPainterCanvas::drawEllipse(const QRectF &box, const QPen &pen, const QBru
     m_painter.setPen(pen);
     m_painter.setBrush(brush);
     m_painter.drawEllipse(box);
+}
+
+void QlPainterCanvas::drawPolygon(const QPolygonF &points, const QPen &pen, const QBrush &brush)
+{
+    m_painter.setPen(pen);
+    m_painter.setBrush(brush);
+    m_painter.drawPolygon(points);
 }
 
 void QlPainterCanvas::fillRect(const QRectF &rect, const QColor &color)
@@ -173,6 +190,12 @@ QString QlCanvasOp::toString() const
             out += QStringLiteral(" a") + num(angle);
         return out;
     }
+    case Polygon: {
+        QStringList parts;
+        for (const QPointF &p : points)
+            parts << point(p);
+        return QStringLiteral("polygon %1 %2 brush %3").arg(parts.join(QLatin1Char(' ')), penText(*this), colour(brush));
+    }
     case Clip:
         return QStringLiteral("clip ") + edges(rect);
     case ResetClip:
@@ -241,6 +264,17 @@ void QlRecordingCanvas::drawEllipse(const QRectF &box, const QPen &pen, const QB
     QlCanvasOp op;
     op.kind = QlCanvasOp::Ellipse;
     op.rect = box;
+    op.color = penColour(pen);
+    op.width = pen.widthF();
+    op.brush = brushColour(brush);
+    m_ops << op;
+}
+
+void QlRecordingCanvas::drawPolygon(const QPolygonF &points, const QPen &pen, const QBrush &brush)
+{
+    QlCanvasOp op;
+    op.kind = QlCanvasOp::Polygon;
+    op.points = points;
     op.color = penColour(pen);
     op.width = pen.widthF();
     op.brush = brushColour(brush);

@@ -52,6 +52,9 @@ public:
     // Outline with pen (Qt::NoPen for none), inside with brush (Qt::NoBrush for none).
     virtual void drawRect(const QRectF &rect, const QPen &pen, const QBrush &brush) = 0;
     virtual void drawEllipse(const QRectF &box, const QPen &pen, const QBrush &brush) = 0;
+    // A closed polygon, outlined with pen and filled with brush. A surface
+    // that cannot fill draws the outline (the default).
+    virtual void drawPolygon(const QPolygonF &points, const QPen &pen, const QBrush &brush);
     // Fills the pixels of rect: its left and top edge are inside, its right
     // and bottom edge outside. A colour with alpha below 255 is blended over
     // what is there.
@@ -85,6 +88,7 @@ public:
     void drawPolyline(const QPolygonF &points, const QPen &pen) override;
     void drawRect(const QRectF &rect, const QPen &pen, const QBrush &brush) override;
     void drawEllipse(const QRectF &box, const QPen &pen, const QBrush &brush) override;
+    void drawPolygon(const QPolygonF &points, const QPen &pen, const QBrush &brush) override;
     void fillRect(const QRectF &rect, const QColor &color) override;
     void drawText(const QPointF &origin, const QString &text, const QFont &font,
                   const QColor &color, qreal angle = 0) override;
@@ -101,14 +105,14 @@ private:
 // One recorded call of a QlRecordingCanvas.
 struct QL_LIB_EXPORT QlCanvasOp
 {
-    enum Kind { Line, Polyline, Rect, Ellipse, Fill, Text, Clip, ResetClip };
+    enum Kind { Line, Polyline, Rect, Ellipse, Fill, Text, Clip, ResetClip, Polygon };
 
     Kind kind = Line;
-    QPolygonF points;   // Line: from, to; Polyline: every point
+    QPolygonF points;   // Line: from, to; Polyline, Polygon: every point
     QRectF rect;        // Rect, Ellipse, Fill, Clip
     QColor color;       // pen colour (invalid for Qt::NoPen), fill or text colour
     qreal width = 0;    // pen width
-    QColor brush;       // Rect, Ellipse: invalid for Qt::NoBrush
+    QColor brush;       // Rect, Ellipse, Polygon: invalid for Qt::NoBrush
     QString text;
     QFont font;
     qreal angle = 0;
@@ -140,6 +144,7 @@ public:
     void drawPolyline(const QPolygonF &points, const QPen &pen) override;
     void drawRect(const QRectF &rect, const QPen &pen, const QBrush &brush) override;
     void drawEllipse(const QRectF &box, const QPen &pen, const QBrush &brush) override;
+    void drawPolygon(const QPolygonF &points, const QPen &pen, const QBrush &brush) override;
     void fillRect(const QRectF &rect, const QColor &color) override;
     void drawText(const QPointF &origin, const QString &text, const QFont &font,
                   const QColor &color, qreal angle = 0) override;

@@ -113,8 +113,31 @@ QString TQlConfigStore::GetMailValue(const QString &key)
     return DeCryptOlderValue(stored, older) ? older : QString();
 }
 
+namespace {
+thread_local TQlForeignReadScope *t_foreignRead = nullptr;
+}
+
+TQlForeignReadScope::TQlForeignReadScope() : m_outer(t_foreignRead)
+{
+    t_foreignRead = this;
+}
+
+TQlForeignReadScope::~TQlForeignReadScope()
+{
+    t_foreignRead = m_outer;
+}
+
+bool TQlForeignReadScope::Active()
+{
+    return t_foreignRead != nullptr;
+}
+
 void QlSetRepairState()
 {
+    if (t_foreignRead) {
+        t_foreignRead->m_failed = true;
+        return;
+    }
     QlRegistry registry;
     if (registry.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30"), true))
         registry.writeInteger(QStringLiteral("DBRepair"), 1);

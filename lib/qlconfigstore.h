@@ -67,5 +67,28 @@ private:
 // under "\Software\Tarnvik\Quillane30" of the user's settings.
 QL_LIB_EXPORT void QlSetRepairState();
 
+// While one lives on a thread, QlSetRepairState there only notes the failure
+// here: the rows being read come from a foreign file (an import's work
+// tables), whose damage says nothing about the local database. Scopes nest.
+class QL_LIB_EXPORT TQlForeignReadScope
+{
+public:
+    TQlForeignReadScope();
+    ~TQlForeignReadScope();
+    TQlForeignReadScope(const TQlForeignReadScope &) = delete;
+    TQlForeignReadScope &operator=(const TQlForeignReadScope &) = delete;
+
+    // Whether a read failed since the scope began (or since Reset).
+    bool Failed() const { return m_failed; }
+    void Reset() { m_failed = false; }
+    // Whether a scope is open on this thread.
+    static bool Active();
+
+private:
+    friend void QlSetRepairState();
+    TQlForeignReadScope *m_outer;
+    bool m_failed = false;
+};
+
 
 #endif

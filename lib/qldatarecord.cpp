@@ -10,10 +10,80 @@
 
 #include <cmath>
 
-TQlDataRecord::~TQlDataRecord() = default;
+namespace {
+
+struct JournalEntry
+{
+    TQlDataRecord *record;
+    bool isNew;
+    bool hasChanged;
+};
+
+// The journal of this thread's open save (saves run on the interface thread).
+struct Journal
+{
+    int depth = 0;
+    std::vector<JournalEntry> entries;
+};
+
+Journal &journal()
+{
+    static thread_local Journal j;
+    return j;
+}
+
+} // namespace
+
+TQlSaveJournal::TQlSaveJournal() : m_outermost(journal().depth == 0)
+{
+    ++journal().depth;
+}
+
+TQlSaveJournal::~TQlSaveJournal()
+{
+    Journal &j = journal();
+    --j.depth;
+    if (!m_outermost)
+        return;
+    if (!m_committed)
+        for (const JournalEntry &e : j.entries) {
+            // Put back without a change notice: nothing was edited.
+            e.record->m_isNew = e.isNew;
+            e.record->m_hasChanged = e.hasChanged;
+        }
+    j.entries.clear();
+}
+
+void TQlSaveJournal::Commit()
+{
+    m_committed = true;
+}
+
+void TQlSaveJournal::Note(TQlDataRecord *record)
+{
+    Journal &j = journal();
+    if (j.depth == 0)
+        return;
+    for (const JournalEntry &e : j.entries)
+        if (e.record == record)
+            return;
+    j.entries.push_back({record, record->m_isNew, record->m_hasChanged});
+}
+
+void TQlSaveJournal::Forget(TQlDataRecord *record)
+{
+    auto &entries = journal().entries;
+    std::erase_if(entries, [record](const JournalEntry &e) { return e.record == record; });
+}
+
+TQlDataRecord::~TQlDataRecord()
+{
+    TQlSaveJournal::Forget(this);
+}
 
 void TQlDataRecord::WriteFields(QlDataSet &)
 {
+    TQlSaveJournal::Note(this);
     m_isNew = false;
     m_hasChanged = false;
 }
@@ -187,7 +257,7 @@ void TQlDataRecord::WriteHundredths(QlDataSet &dataSet, const QString &column, d
     // std::nearbyint rounds half to even in the default rounding mode.
     const double scaled = std::nearbyint(value * 100.0);
     if (!std::isfinite(scaled) || scaled > 2147483647.0 || scaled < -2147483648.0)
-        throw QlException(QStringLiteral("%1: value out of range").arg(column));
+        throw QlException(QStringLiteral("%1: the value %2 is out of range").arg(column).arg(value, 0, 'g', 15));
     dataSet.fieldByName(column).setAsInteger(int(scaled));
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QlDataSet;
+class TQlSaveJournal;
 
 // One row of a module table held in memory: the record base that every
 // module's record classes share. ReadFields fills the record from the current
@@ -39,7 +40,8 @@ public:
     TQlDataRecord &operator=(const TQlDataRecord &) = delete;
 
     virtual void ReadFields(QlDataSet &dataSet) = 0;
-    // The base part only resets HasChanged and IsNew.
+    // The base part only resets HasChanged and IsNew; inside a save journal
+    // it first notes them, so that a failed save puts them back.
     virtual void WriteFields(QlDataSet &dataSet);
     virtual QString DisplayName() const = 0;
     virtual void InvalidateRecord();
@@ -135,6 +137,34 @@ protected:
     int m_updateLock = 0;
     QStringList m_note;
     ChangeHandler m_onChange;
+
+    friend class TQlSaveJournal;
+};
+
+// One save as a whole: a record stays changed until its row is committed.
+// While a journal is open, every record that WriteFields marks saved is noted
+// with its flags before; a journal that ends without Commit (the save failed
+// and its transaction was rolled back) puts those flags back, so that every
+// edit of the save is still pending. Journals nest: only the outermost one
+// restores or forgets.
+class QL_LIB_EXPORT TQlSaveJournal
+{
+public:
+    TQlSaveJournal();
+    ~TQlSaveJournal();
+    TQlSaveJournal(const TQlSaveJournal &) = delete;
+    TQlSaveJournal &operator=(const TQlSaveJournal &) = delete;
+
+    // The rows are committed: the flags stay cleared.
+    void Commit();
+
+    // Used by the record base.
+    static void Note(TQlDataRecord *record);
+    static void Forget(TQlDataRecord *record);
+
+private:
+    bool m_outermost;
+    bool m_committed = false;
 };
 
 // A row of 16-bit values in hundredths (a wedge's densities, features) as a

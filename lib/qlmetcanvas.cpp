@@ -115,6 +115,27 @@ double QlMetCanvas::MetTextHeight(const QString &text) const
     return yToMet(m_target.textExtent(text, m_font).height());
 }
 
+QString QlMetCanvas::MetElided(const QString &text, double widthMm) const
+{
+    if (MetTextWidth(text) <= widthMm)
+        return text;
+    const QChar ellipsis(0x2026);
+    // The longest start that fits with the ellipsis: the width grows with
+    // the length, so halve the range.
+    qsizetype low = 0;
+    qsizetype high = text.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (MetTextWidth(text.left(mid).trimmed() + ellipsis) <= widthMm)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    if (low == 0 && MetTextWidth(QString(ellipsis)) > widthMm)
+        return {};
+    return text.left(low).trimmed() + ellipsis;
+}
+
 void QlMetCanvas::MetTextRect(double x1, double y1, double x2, double y2, const QString &text)
 {
     const double width = x2 - x1;

@@ -89,6 +89,9 @@ public:
     // Text extent in millimetres with the current font.
     double MetTextWidth(const QString &text) const;
     double MetTextHeight(const QString &text) const;
+    // text as it fits widthMm with the current font: whole, or cut at its
+    // end with an ellipsis ("…"), or empty when not even that fits.
+    QString MetElided(const QString &text, double widthMm) const;
     // Text broken at blanks into lines that fit the rectangle's width, from
     // its top-left corner downwards (a word wider than the rectangle stands
     // on a line of its own), clipped to the rectangle (within a MetClip in

@@ -2,6 +2,7 @@
 #include "qlnavigator.h"
 
 #include "calendarweek.h"
+#include "qldatabase.h"
 #include "qldataset.h"
 #include "qlexception.h"
 #include "qlnamecollator.h"
@@ -262,17 +263,18 @@ void TQlNavigator::PostLevel(int level)
             table.edit();
         }
     }
-    record.WriteFields(table);
+    // The record stays changed until its row is committed: a field that
+    // cannot be written or a post that fails leaves it pending, and the
+    // next save tries again.
+    TQlSaveJournal journal;
     try {
+        record.WriteFields(table);
         table.post();
     } catch (...) {
-        // Still pending: the next save tries again.
-        record.SetNoUpdate(true);
-        record.SetIsNew(wasNew);
-        record.SetHasChanged(true);
-        record.SetNoUpdate(false);
+        table.cancel();
         throw;
     }
+    journal.Commit();
     // The new or renamed row takes its place in the order.
     RebuildOrder(level);
     const int pos = int(l.order.indexOf(id));
@@ -296,8 +298,25 @@ void TQlNavigator::SavePendingBelow(int level, bool includeSelf)
         for (int p = m_levels[size_t(i)].def.parentLevel; p >= 0 && !below; p = m_levels[size_t(p)].def.parentLevel)
             below = p == level;
         if (below && IsPending(i))
-            PostLevel(i);
+            SaveAsOne([this, i] { PostLevel(i); });
     }
+}
+
+void TQlNavigator::SaveAsOne(const std::function<void()> &work)
+{
+    // One transaction: a failure anywhere rolls back every row of it and
+    // leaves every record of it pending.
+    TQlSaveJournal journal;
+    try {
+        QlDatabase::runExclusive(m_dbName, work);
+    } catch (...) {
+        for (Level &l : m_levels)
+            if (l.table && l.table->isActive()
+                && (l.table->state() == QlDataSet::State::Edit || l.table->state() == QlDataSet::State::Insert))
+                l.table->cancel();
+        throw;
+    }
+    journal.Commit();
 }
 
 void TQlNavigator::MoveTo(int level, int pos)
@@ -487,14 +506,21 @@ bool TQlNavigator::SaveData(bool confirm)
     if (confirm && m_onSaveConfirmation)
         answer = m_onSaveConfirmation(this);
     switch (answer) {
-    case qscSave:
-        SaveExtra();
-        for (int i = 0; i < LevelCount(); ++i)
-            if (IsPending(i)) {
-                PostLevel(i);
-                FireDataChange(i);
-            }
+    case qscSave: {
+        std::vector<int> posted;
+        SaveAsOne([&] {
+            SaveExtra();
+            for (int i = 0; i < LevelCount(); ++i)
+                if (IsPending(i)) {
+                    PostLevel(i);
+                    posted.push_back(i);
+                }
+        });
+        // The pages are told once the save is committed.
+        for (int i : posted)
+            FireDataChange(i);
         return true;
+    }
     case qscUndo: {
         UndoExtra();
         int top = -1;

@@ -246,6 +246,9 @@ private:
 
     void SetRangeOf(int level, QlTable &table) const;
     void SavePendingBelow(int level, bool includeSelf);
+    // Runs work as one transaction of the navigator's database; see
+    // TQlSaveJournal for the records' flags.
+    void SaveAsOne(const std::function<void()> &work);
     void ApplyRange(int level);
     void RebuildOrder(int level);
     void MoveTo(int level, int pos);

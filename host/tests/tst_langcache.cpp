@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include "langcache.h"
+#include "qlnumberinput.h"
 #include "qldatabase.h"
 #include "qldataset.h"
 #include "qltestsupport.h"
@@ -96,6 +97,25 @@ private slots:
         // A language without texts loads fine and has every number missing.
         QCOMPARE(LoadLanguage(77), 0);
         QCOMPARE(GetText(68), QStringLiteral("## 68 ##"));
+    }
+
+    // Numbers and dates follow the program language from the moment its
+    // texts load, whatever the machine's locale; number boxes refuse in it.
+    void languageSetsNumberAndDateFormats()
+    {
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(LoadLanguage(1), 0);
+        QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
+        QCOMPARE(QlDateText(QDate(2026, 12, 13)), QStringLiteral("13.12.2026"));
+        QCOMPARE(QlReadNumber(QStringLiteral("2,00"), TQlNumberRule::Density()).units, qint64(200));
+        QCOMPARE(QlReadNumber(QStringLiteral("400"), TQlNumberRule::Density()).reason,
+                 QStringLiteral("Erlaubt sind Werte von 0,00 bis 327,67."));
+        FreeLanguage();
+        QCOMPARE(LoadLanguage(2), 0);
+        QCOMPARE(QLocale().decimalPoint(), QStringLiteral("."));
+        QCOMPARE(QlDateText(QDate(2026, 12, 13)), QStringLiteral("13/12/2026"));
+        QCOMPARE(QlReadNumber(QStringLiteral("400"), TQlNumberRule::Density()).reason,
+                 QStringLiteral("Allowed are values from 0.00 to 327.67."));
     }
 
     void unescapeText_data()

@@ -68,18 +68,17 @@ bool QlSaveRecordRow(TQlDataRecord &record, const QString &dbName, const QString
         // another record.
         return false;
     }
-    record.WriteFields(table);
+    // A field that cannot be written leaves the record pending as a failed
+    // post does (and a failure later in the same save as well).
+    TQlSaveJournal journal;
     try {
+        record.WriteFields(table);
         table.post();
     } catch (...) {
         table.cancel();
-        // Restored under the lock: putting the flags back is no change.
-        record.SetNoUpdate(true);
-        record.SetIsNew(wasNew);
-        record.SetNoUpdate(false);
-        record.SetHasChanged(hadChanged);
         throw;
     }
+    journal.Commit();
     table.close();
     return true;
 }

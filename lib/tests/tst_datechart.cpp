@@ -123,7 +123,8 @@ private slots:
     void unusableDayStepDrawsNoLabels();
 
     void bitmapPixels();
-    void valueOutsideLimitsIsCutAtTheMargin();
+    void valueOutsideRangeStandsOnTheEdge();
+    void linesOutsideRangeStandOnTheEdge();
 };
 
 void TestDateChart::initTestCase()
@@ -739,19 +740,21 @@ void TestDateChart::singleSample()
     setUpSmallChart(chart);
     chart.Clear();
     chart.Graph(0)->GraphPen().SetColor(QColor(0, 0, 255));
-    chart.SetPaintPoints(true);
     chart.AddSample(Start + 2, 6);
     chart.RecalcLimits();
 
+    // A lone sample has no line: its mark shows, with or without points,
+    // 2 around (76, 50).
     const QStringList painted = recordPaint(chart);
-    QCOMPARE(matching(painted, "#0000ff"), QStringList());
+    QCOMPARE(matching(painted, "#0000ff"), QStringList{"fill 74,48,78,52 #0000ff"});
     QCOMPARE(matching(painted, "^text .*[0-9]\" #000000$").size(), 3);
     QCOMPARE(matching(painted, "^text .* a90$"),
              (QStringList{"text 58,139 \"02.03.\" #000000 a90", "text 71,139 \"03.03.\" #000000 a90"}));
 
+    // On paper too, with the values of the lines at the axis.
     const QStringList printed = recordPrint(chart);
-    QCOMPARE(matching(printed, "^text "), QStringList());
-    QCOMPARE(matching(printed, "#0000ff"), QStringList());
+    QCOMPARE(matching(printed, "#0000ff"), QStringList{"ellipse 74,48,78,52 #0000ff w1 brush #ffffff"});
+    QCOMPARE(matching(printed, "^text .*[0-9] \" #000000$").size(), 3);
 }
 
 void TestDateChart::noBottomBorderNoDateLabels()
@@ -911,7 +914,7 @@ void TestDateChart::bitmapPixels()
     QVERIFY(ink);
 }
 
-void TestDateChart::valueOutsideLimitsIsCutAtTheMargin()
+void TestDateChart::valueOutsideRangeStandsOnTheEdge()
 {
     // Plot 50..190 x 10..130 with margins on every side; yPix(v) = 120 - 10 v.
     TDateChart chart;
@@ -924,30 +927,82 @@ void TestDateChart::valueOutsideLimitsIsCutAtTheMargin()
     chart.SetXStartValue(Start);
     chart.AddSample(Start + 1, 5);
     chart.AddSample(Start + 2, 100);    // far above the upper limit
-    chart.AddSample(Start + 3, 5);
+    chart.AddSample(Start + 3, -50);    // far below the lower limit
     chart.AddSample(Start + 14, 5);     // right of the plot
     chart.RecalcLimits();
+    QCOMPARE(chart.PlotY(100), 10);
+    QCOMPARE(chart.PlotY(-50), 130);
+    int beyond = 0;
+    QCOMPARE(chart.PlotY(5, &beyond), 70);
+    QCOMPARE(beyond, 0);
+    chart.PlotY(100, &beyond);
+    QCOMPARE(beyond, -1);
+    chart.PlotY(-50, &beyond);
+    QCOMPARE(beyond, 1);
 
+    // The lines end on the edges, where an arrow-head (3 wide each side, 6
+    // high) points beyond; the mark size is the default 2, points are off.
     const QStringList painted = recordPaint(chart);
-    const qsizetype steep = painted.indexOf("line 63,70 76,-880 #000000 w1");
-    QVERIFY(steep >= 0);
-    QVERIFY(painted.indexOf("fill 0,0,200,10 #ffffff") > steep);
-    QVERIFY(painted.indexOf("fill 191,0,200,150 #ffffff") > steep);
+    QVERIFY(painted.contains("line 63,70 76,10 #000000 w1"));
+    QVERIFY(painted.contains("line 76,10 89,130 #000000 w1"));
+    QCOMPARE(matching(painted, "^polygon "),
+             (QStringList{"polygon 76,10 73,16 79,16 #000000 w1 brush #000000",
+                          "polygon 89,130 86,124 92,124 #000000 w1 brush #000000"}));
+    for (const QString &line : matching(painted, "^line .*#000000")) {
+        const auto m = QRegularExpression(QStringLiteral("^line (-?\\d+),(-?\\d+) (-?\\d+),(-?\\d+) ")).match(line);
+        QVERIFY2(m.captured(2).toInt() >= 10 && m.captured(2).toInt() <= 130, qPrintable(line));
+        QVERIFY2(m.captured(4).toInt() >= 10 && m.captured(4).toInt() <= 130, qPrintable(line));
+    }
 
+    // On paper the same, in the graph pen.
+    chart.Graph(0)->GraphPen().SetWidth(2);
+    const QStringList printed = recordPrint(chart);
+    QVERIFY(printed.contains("line 63,70 76,10 #000000 w2"));
+    QCOMPARE(matching(printed, "^polygon ").size(), 2);
+
+    // On the bitmap the arrow-head shows inside the plot, under the value's
+    // day, and the margins stay clear.
     QImage image(200, 150, QImage::Format_ARGB32);
     image.fill(Qt::magenta);
     chart.Paint(image);
     for (int x = 0; x < 200; ++x)
         for (int y = 0; y < 10; ++y)
             QCOMPARE(image.pixelColor(x, y), QColor(255, 255, 255));
-    for (int x = 191; x < 200; ++x)
-        for (int y = 0; y < 150; ++y)
-            QCOMPARE(image.pixelColor(x, y), QColor(255, 255, 255));
-    // Inside the plot the steep segment is there.
-    bool ink = false;
-    for (int x = 60; x < 67; ++x)
-        ink = ink || image.pixelColor(x, 40) == QColor(0, 0, 0);
-    QVERIFY(ink);
+    QCOMPARE(image.pixelColor(76, 13), QColor(0, 0, 0));
+    QCOMPARE(image.pixelColor(89, 127), QColor(0, 0, 0));
+}
+
+// A target or limit line beyond the range (asymmetric limits centred on the
+// target, a target away from the data) lies on the nearer edge with an
+// arrow-head at its left end and is labelled with its own value.
+void TestDateChart::linesOutsideRangeStandOnTheEdge()
+{
+    TDateChart chart;
+    setUpSmallChart(chart);
+    // Target 5, limits -0,7 and +0,1 away: the range is 5 +- 0,48, the
+    // lower limit 4,3 lies below it.
+    chart.SetUpperLimitValue(5.1);
+    chart.SetLowerLimitValue(4.3);
+    chart.RecalcLimits();
+    const int bottom = chart.PlotRect().Bottom;
+    QVERIFY(chart.yPix(4.3) > bottom);
+    const QStringList painted = recordPaint(chart);
+    QVERIFY(painted.contains(QStringLiteral("line 50,%1 200,%1 #ff0000 w1").arg(bottom)));
+    QVERIFY(painted.contains(QStringLiteral("polygon 54,%1 51,%2 57,%2 #ff0000 w1 brush #ff0000").arg(bottom).arg(bottom - 6)));
+    QVERIFY(!matching(painted, "^text .*\"4,30\"").isEmpty());
+    const QStringList printed = recordPrint(chart);
+    QVERIFY(printed.contains(QStringLiteral("line 50,%1 200,%1 #ff0000 w1").arg(bottom)));
+    QCOMPARE(matching(printed, "^polygon .*#ff0000").size(), 1);
+
+    // A target far from the data of a chart scaled to its data.
+    chart.SetScaleType(dcsMaxValues);
+    chart.SetLimits({});
+    chart.SetTargetValue(30);
+    chart.RecalcLimits();
+    const QStringList data = recordPrint(chart);
+    QVERIFY(data.contains(QStringLiteral("line 50,0 200,0 #008000 w1")));
+    QCOMPARE(matching(data, "^polygon .*#008000"), QStringList{"polygon 54,0 51,6 57,6 #008000 w1 brush #008000"});
+    QVERIFY(!matching(data, "^text .*\"30,00 \"").isEmpty());
 }
 
 QTEST_MAIN(TestDateChart)

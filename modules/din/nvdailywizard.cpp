@@ -351,8 +351,8 @@ void TNorvDailyWizard::StoreTest()
     daily->SetEntwMasch(entwId);
     daily->SetOD(DensityValue(DensityEdit1));
     daily->SetConditions(Edit2->text());
-    daily->SetKorrStufe(NorvTextToInt(KorrStufeEdit->text(), 0));
-    daily->SetmAs(NorvTextToFloat(Edit1->text(), -1.0));
+    daily->SetKorrStufe(QlIntOf(KorrStufeEdit->text(), 0));
+    daily->SetmAs(QlFloatOf(Edit1->text(), -1.0));
     for (int i = 0; i < 22; ++i)
         daily->FVSteps().SetSteps(i, DensityValue(StepEdit[size_t(i)]));
     for (int i = 0; i < 3; ++i)

@@ -7,6 +7,7 @@
 #include "nvdialogs.h"
 #include "nvgrids.h"
 #include "nvmodule.h"
+#include "nvprintmonthly.h"
 #include "nvprocs.h"
 #include "nvvaluepages.h"
 #include "qldockpanel.h"
@@ -373,31 +374,50 @@ void TNorvMainForm::BuildMenus()
 {
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("MainMenu1"));
-    auto item = [](QMenu *menu, const char *name, const char *caption) {
+    auto item = [this](QMenu *menu, const char *name, const char *caption) {
         QAction *a = menu->addAction(de(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        // The print, tolerance, option and test commands come with their
-        // own dialogs; until then their items cannot be chosen.
-        a->setEnabled(false);
+        const QString actionName = QString::fromLatin1(name);
+        a->setObjectName(actionName);
+        // The print, tolerance, option and test commands run what their
+        // dialogs registered (SetCommand).
+        connect(a, &QAction::triggered, this, [this, actionName] { RunCommand(actionName); });
         return a;
     };
     QMenu *print = m_menuBar->addMenu(de("&Drucken"));
     print->setObjectName(QStringLiteral("Drucken1"));
+    // The two form sheets can always be chosen: a sheet without tests says so.
+    const auto sheet = [this](const char *name, void (*command)(QWidget *, TNorvNav *, const TNorvPrintRun &)) {
+        SetCommand(QString::fromLatin1(name), [this, command] {
+            Guarded(QStringLiteral("PrintSheet"), [this, command] {
+                m_nav->SaveData(false);
+                const auto notice = [this](const QString &text) {
+                    if (ShowError)
+                        ShowError(text);
+                    else
+                        MdMessageDlg(text, mtInformation, mbSet(mbOK), 0);
+                };
+                command(this, m_nav.get(), {[this](QDialog &d) { return Run(d); }, notice});
+            });
+        });
+    };
     item(print, "FormblattTglicheberprfung1", "Formblatt Tägliche/Wöchentliche Überprüfung");
     item(print, "FormblattWchentlicheberprfung1", "Formblatt Monatliche Überprüfung");
-    item(print, "Notizenchronologisch1", "Notizen chronologisch");
-    item(print, "Tagesmessungendetailiert1", "Tagesmessungen detailiert")->setVisible(false);
+    sheet("FormblattTglicheberprfung1", &NorvPrintDaily);
+    sheet("FormblattWchentlicheberprfung1", &NorvPrintMonthly);
+    // Items of the form without a handler: shown disabled, as the form has them.
+    item(print, "Notizenchronologisch1", "Notizen chronologisch")->setEnabled(false);
+    QAction *detail = item(print, "Tagesmessungendetailiert1", "Tagesmessungen detailiert");
+    detail->setEnabled(false);
+    detail->setVisible(false);
     QMenu *mammo = m_menuBar->addMenu(de("&Mammographie"));
     mammo->setObjectName(QStringLiteral("Mammographie1"));
     item(mammo, "TglichePrfung1", "Tägliche Prüfung ...");
     item(mammo, "WchentlichePrfung1", "Wöchentliche Prüfung ...");
     mammo->addSeparator();
-    QAction *tolerances = item(mammo, "Toleranzeneinstellen1", "&Toleranzen einstellen ...");
-    tolerances->setEnabled(true);
-    connect(tolerances, &QAction::triggered, this, [this] { Toleranzeneinstellen1Click(); });
-    QAction *options = item(mammo, "Optionen1", "&Optionen ...");
-    options->setEnabled(true);
-    connect(options, &QAction::triggered, this, [this] { Optionen1Click(); });
+    item(mammo, "Toleranzeneinstellen1", "&Toleranzen einstellen ...");
+    SetCommand(QStringLiteral("Toleranzeneinstellen1"), [this] { Toleranzeneinstellen1Click(); });
+    item(mammo, "Optionen1", "&Optionen ...");
+    SetCommand(QStringLiteral("Optionen1"), [this] { Optionen1Click(); });
 }
 
 TNorvLevelList *TNorvMainForm::List(int level) const
@@ -448,6 +468,12 @@ bool TNorvMainForm::HandleMessage(TQlMessageEvent &message)
     switch (message.message()) {
     case WM_DENSO:
         Guarded(QStringLiteral("WMDenso"), [&] { m_intake.HandleEvent(message); });
+        return true;
+    case WM_EXPORTDATA:
+        Guarded(QStringLiteral("WMExportData"), [&] { WMExportData(message.wParam() == 1); });
+        return true;
+    case WM_IMPORTDATA:
+        Guarded(QStringLiteral("WMImportData"), [&] { WMImportData(); });
         return true;
     default:
         return false;

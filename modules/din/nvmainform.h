@@ -7,6 +7,7 @@
 #include "qlmodulemainform.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QPointer>
 
 #include <array>
@@ -116,6 +117,17 @@ public:
     void Translate();
     void InstituteChanged();
 
+    // ---- Menu commands of "&Drucken" and "&Mammographie" (by the action's
+    // object name). They are always enabled: a command runs what its
+    // dialog's code registered here, or says why it cannot act.
+    void SetCommand(const QString &actionName, std::function<void()> run);
+    void RunCommand(const QString &actionName);
+
+    // ---- Exchange (nvmainformexchange.cpp): the host's import and export
+    // requests open the wizards on the window's navigator.
+    void WMExportData(bool byMail);
+    void WMImportData();
+
     // ---- Densitometer (nvdenso.cpp). The window reads the frames itself
     // unless a test wizard is open, which then takes every frame as it came.
     TQlMammoDensoIntake &DensoIntake() { return m_intake; }
@@ -180,6 +192,7 @@ private:
     int32_t m_overviewDailyId = -1;
     int32_t m_overviewWeeklyId = -1;
     bool m_shownOnce = false;
+    QHash<QString, std::function<void()>> m_commands;
     QAction *m_dailyTestItem = nullptr;
     QAction *m_weeklyTestItem = nullptr;
     QToolButton *m_startDaily = nullptr;

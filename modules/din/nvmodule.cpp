@@ -99,7 +99,10 @@ intptr_t ReceiveMsg(intptr_t code, intptr_t param)
         if (auto *form = qobject_cast<TNorvMainForm *>(NorvMainForm.data()))
             form->Translate();
     };
-    if (QlAnswerCommonMessage(NormeltContext, code, param, ExportFormat, ExportFormat, nullptr, translate, answer))
+    // A file handed over for import is never taken, started or not.
+    const auto failureAnswer = [](intptr_t c) -> intptr_t { return c == MM_IMPORT_FILE ? -1 : 0; };
+    if (QlAnswerCommonMessage(NormeltContext, code, param, ExportFormat, ExportFormat, failureAnswer, translate,
+                              answer))
         return answer;
 
     switch (code) {
@@ -107,9 +110,13 @@ intptr_t ReceiveMsg(intptr_t code, intptr_t param)
         if (NorvMainForm)
             ReadInstitution();
         return 0;
+    case MM_IMPORT_FILE:
+        // This module takes no files handed over by the host's mail import;
+        // "not carried out" lets the host keep the file in its incoming
+        // folder and say so, and the user imports it through "Datenimport".
+        return -1;
     default:
-        // MM_HOST_SIZED, the logout questions, MM_IMPORT_FILE: this module
-        // takes no files handed over by the host's mail import.
+        // MM_HOST_SIZED, the logout questions.
         return 0;
     }
 }

@@ -80,10 +80,9 @@ void TNorvMainForm::BuildTestFlows()
     m_startWeekly = addStartButton(Button(dlWeekly, nbMenu), "TimedSpeedButton2");
     auto daily = [this] { Guarded(QStringLiteral("TglichePrfung1Click"), [this] { TglichePrfung1Click(); }); };
     auto weekly = [this] { Guarded(QStringLiteral("WchentlichePrfung1Click"), [this] { WchentlichePrfung1Click(); }); };
-    if (m_dailyTestItem)
-        connect(m_dailyTestItem, &QAction::triggered, this, daily);
-    if (m_weeklyTestItem)
-        connect(m_weeklyTestItem, &QAction::triggered, this, weekly);
+    // The menu items run through the window's command table.
+    SetCommand(QStringLiteral("TglichePrfung1"), daily);
+    SetCommand(QStringLiteral("WchentlichePrfung1"), weekly);
     connect(m_startDaily, &QToolButton::clicked, this, daily);
     connect(m_startWeekly, &QToolButton::clicked, this, weekly);
     if (QPushButton *fvNom = m_valuePages ? m_valuePages->FVNomButton() : nullptr)

@@ -5,6 +5,7 @@
 
 #include "nvnav.h"
 #include "nvprocs.h"
+#include "qlnumberinput.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,9 +15,25 @@ namespace Norv {
 
 namespace {
 
-int dens(const QLineEdit *edit)
+// Every number box reads its text by its rule (qlnumberinput.h). A text that
+// is not yet a number (empty where a value is needed, a sign alone) writes
+// nothing: the record keeps its value until the box holds a number again.
+bool boxNumber(const QLineEdit *edit, TQlNumberRead &r)
 {
-    return StrToDens(edit->text());
+    r = QlEditNumber(edit);
+    return r.ok();
+}
+
+// Densities and counts: the units read, -1 for no value.
+int32_t units(const TQlNumberRead &r)
+{
+    return r.isNoValue() ? -1 : int32_t(r.units);
+}
+
+// Measures: the value, `none` for no value.
+double measure(const TQlNumberRead &r, double none = -1.0)
+{
+    return r.isNoValue() ? none : r.value;
 }
 
 // Calls a unit's text setter through the class that declares it. Most of
@@ -41,7 +58,9 @@ void TNorvValuePages::MammoEditChange(QObject *sender)
         return;
     const QString name = sender->objectName();
     if (const int korr = m_korrEdits.indexOf(qobject_cast<QLineEdit *>(sender)); korr >= 0) {
-        unit->SetKorrRelOD(korr, NorvKorrTextToHundredths(m_korrEdits[korr]->text()));
+        TQlNumberRead r;
+        if (boxNumber(m_korrEdits[korr], r))
+            unit->SetKorrRelOD(korr, r.isNoValue() ? -32001 : int32_t(r.units));
         return;
     }
     if (name == QLatin1String("MkMemo1")) {
@@ -91,23 +110,27 @@ void TNorvValuePages::MammoEditChange(QObject *sender)
                     list->setItemText(list->currentIndex(), t);
             return;
         }
+    TQlNumberRead r;
+    if (!boxNumber(edit, r))
+        return;
     if (name == QLatin1String("MkEdit8"))
-        unit->SetKorrVon(NorvTextToFloat(t, NoFloat));
+        unit->SetKorrVon(measure(r, NoFloat));
     else if (name == QLatin1String("MkEdit10"))
-        unit->SetKorrBis(NorvTextToFloat(t, NoFloat));
+        unit->SetKorrBis(measure(r, NoFloat));
     else if (name == QLatin1String("MkEdit9"))
-        unit->SetKorrODVon(StrToDens(t));
+        unit->SetKorrODVon(units(r));
     else if (name == QLatin1String("MkEdit11"))
-        unit->SetKorrODBis(StrToDens(t));
+        unit->SetKorrODBis(units(r));
 }
 
 void TNorvValuePages::MS21EditChange(QObject *sender)
 {
     TNorvMammo *unit = m_nav->MammoRec();
     const int i = m_refStepEdits.indexOf(qobject_cast<QLineEdit *>(sender));
-    if (i < 0)
+    TQlNumberRead r;
+    if (i < 0 || !boxNumber(m_refStepEdits[i], r))
         return;
-    unit->Ref21().SetSteps(i, dens(m_refStepEdits[i]));
+    unit->Ref21().SetSteps(i, units(r));
     SetRefLabels();
     ShowRefCurve();
 }
@@ -116,12 +139,13 @@ void TNorvValuePages::MS10EditChange(QObject *sender)
 {
     TNorvMammo *unit = m_nav->MammoRec();
     auto *edit = qobject_cast<QLineEdit *>(sender);
-    if (!edit)
+    TQlNumberRead r;
+    if (!edit || !boxNumber(edit, r))
         return;
     if (edit->objectName() == QLatin1String("ODRefEdit"))
-        unit->SetODRef(dens(edit));
+        unit->SetODRef(units(r));
     else if (const int i = m_refK10Edits.indexOf(edit); i >= 0)
-        unit->Ref4().SetSteps(i, dens(edit));
+        unit->Ref4().SetSteps(i, units(r));
     ShowRefAlCurve();
 }
 
@@ -129,11 +153,12 @@ void TNorvValuePages::S21EditChange(QObject *sender)
 {
     TNorvDaily *daily = m_nav->DailyRec();
     const int i = m_stepEdits.indexOf(qobject_cast<QLineEdit *>(sender));
-    if (i < 0)
+    TQlNumberRead r;
+    if (i < 0 || !boxNumber(m_stepEdits[i], r))
         return;
     if (!daily->NoUpdate())
         m_dailyChanged = true;
-    daily->FVSteps().SetSteps(i, dens(m_stepEdits[i]));
+    daily->FVSteps().SetSteps(i, units(r));
     SetDailyLabels();
     ShowDailyCurve();
 }
@@ -142,11 +167,12 @@ void TNorvValuePages::S10EditChange(QObject *sender)
 {
     TNorvDaily *daily = m_nav->DailyRec();
     const int i = m_k10Edits.indexOf(qobject_cast<QLineEdit *>(sender));
-    if (i < 0)
+    TQlNumberRead r;
+    if (i < 0 || !boxNumber(m_k10Edits[i], r))
         return;
     if (!daily->NoUpdate())
         m_dailyChanged = true;
-    daily->AlSteps().SetSteps(i, dens(m_k10Edits[i]));
+    daily->AlSteps().SetSteps(i, units(r));
     ShowDailyAlCurve();
     SetDailyLabels();
 }
@@ -154,9 +180,12 @@ void TNorvValuePages::S10EditChange(QObject *sender)
 void TNorvValuePages::ODEditChange()
 {
     TNorvDaily *daily = m_nav->DailyRec();
+    TQlNumberRead r;
+    if (!boxNumber(Edit(QStringLiteral("ODEdit")), r))
+        return;
     if (!daily->NoUpdate())
         m_dailyChanged = true;
-    daily->SetOD(dens(Edit(QStringLiteral("ODEdit"))));
+    daily->SetOD(units(r));
     ShowDailyAlCurve();
     SetDailyLabels();
 }
@@ -164,9 +193,12 @@ void TNorvValuePages::ODEditChange()
 void TNorvValuePages::mAsEditChange()
 {
     TNorvDaily *daily = m_nav->DailyRec();
+    TQlNumberRead r;
+    if (!boxNumber(Edit(QStringLiteral("mAsEdit")), r))
+        return;
     if (!daily->NoUpdate())
         m_dailyChanged = true;
-    daily->SetmAs(NorvTextToFloat(Edit(QStringLiteral("mAsEdit"))->text(), -1.0));
+    daily->SetmAs(measure(r));
 }
 
 void TNorvValuePages::ConditionEditChange()
@@ -180,9 +212,12 @@ void TNorvValuePages::ConditionEditChange()
 void TNorvValuePages::KorrStufeEditChange()
 {
     TNorvDaily *daily = m_nav->DailyRec();
+    TQlNumberRead r;
+    if (!boxNumber(Edit(QStringLiteral("KorrStufeEdit")), r))
+        return;
     if (!daily->NoUpdate())
         m_dailyChanged = true;
-    daily->SetKorrStufe(NorvTextToInt(Edit(QStringLiteral("KorrStufeEdit"))->text(), 0));
+    daily->SetKorrStufe(int32_t(r.units));
 }
 
 void TNorvValuePages::KassettenNrEditChange()
@@ -209,27 +244,29 @@ void TNorvValuePages::WeeklyEditChange(QObject *sender)
     if (weekly->NoUpdate() || !edit)
         return;
     const QString name = edit->objectName();
-    const QString t = edit->text();
+    TQlNumberRead r;
+    if (!boxNumber(edit, r))
+        return;
     if (const int i = m_wk10Edits.indexOf(edit); i >= 0)
-        weekly->AlSteps().SetSteps(i, dens(edit));
+        weekly->AlSteps().SetSteps(i, units(r));
     else if (name == QLatin1String("WODEdit"))
-        weekly->SetOD(StrToDens(t));
+        weekly->SetOD(units(r));
     else if (name == QLatin1String("WOD20Edit"))
-        weekly->SetKomp20OD(StrToDens(t));
+        weekly->SetKomp20OD(units(r));
     else if (name == QLatin1String("WOD40Edit"))
-        weekly->SetKomp40OD(StrToDens(t));
+        weekly->SetKomp40OD(units(r));
     else if (name == QLatin1String("WOD60Edit"))
-        weekly->SetKomp60OD(StrToDens(t));
+        weekly->SetKomp60OD(units(r));
     else if (name == QLatin1String("WOD260Edit"))
-        weekly->SetKomp260OD(StrToDens(t));
+        weekly->SetKomp260OD(units(r));
     else if (name == QLatin1String("WmAsEdit"))
-        weekly->SetmAs(NorvTextToFloat(t, -1.0));
+        weekly->SetmAs(measure(r));
     else if (name == QLatin1String("WOSEdit"))
-        weekly->SetOrtsAuflSenk(NorvTextToInt(t, -1));
+        weekly->SetOrtsAuflSenk(units(r));
     else if (name == QLatin1String("WOPEdit"))
-        weekly->SetOrtsAuflPar(NorvTextToInt(t, -1));
+        weekly->SetOrtsAuflPar(units(r));
     else if (name == QLatin1String("WKontrAuflEdit"))
-        weekly->SetKontrAufl(NorvTextToInt(t, -1));
+        weekly->SetKontrAufl(units(r));
     if (weekly->IsValid())
         emit WeeklyEdited();
 }
@@ -248,13 +285,15 @@ void TNorvValuePages::MonthlyEditChange(QObject *sender)
         monthly->SetBemerkung(Memo(name)->toPlainText());
         return;
     }
-    const QString t = Edit(name)->text();
+    TQlNumberRead r;
+    if (!boxNumber(Edit(name), r))
+        return;
     if (name == QLatin1String("MoODEdit"))
-        monthly->SetOD(StrToDens(t));
+        monthly->SetOD(units(r));
     else if (name == QLatin1String("MomAsEdit"))
-        monthly->SetmAs(NorvTextToFloat(t, -1.0));
+        monthly->SetmAs(measure(r));
     else if (name == QLatin1String("MoDosisEdit"))
-        monthly->SetDosis(NorvTextToFloat(t, -1.0));
+        monthly->SetDosis(measure(r));
 }
 
 void TNorvValuePages::NormEditChange(QObject *sender)
@@ -279,7 +318,7 @@ void TNorvValuePages::NormEditChange(QObject *sender)
         {QStringLiteral("Filter160Edit"), &TNorvNom::SetAbFilter60},
         {QStringLiteral("Filter260Edit"), &TNorvNom::SetAb2Filter60},
     };
-    // Integers, 0 for a text that is no integer.
+    // Whole numbers; "*" or empty is no value (-1).
     static const QList<QPair<QString, IntSetter>> ints = {
         {QStringLiteral("NomEdit3"), &TNorvNom::SetKorrStufe},
         {QStringLiteral("NomEdit4"), &TNorvNom::SetOrtsAuflSenk},
@@ -290,7 +329,7 @@ void TNorvValuePages::NormEditChange(QObject *sender)
         {QStringLiteral("kv160Edit"), &TNorvNom::SetAbkV60},
         {QStringLiteral("kv260Edit"), &TNorvNom::SetAb2kV60},
     };
-    // Numbers, 0.0 for a text that is no number.
+    // Measures in hundredths; no value is -1.
     static const QList<QPair<QString, FloatSetter>> floats = {
         {QStringLiteral("KugelEditAL"), &TNorvNom::SetKugelnAL},
         {QStringLiteral("KugelEditAR"), &TNorvNom::SetKugelnAR},
@@ -309,28 +348,31 @@ void TNorvValuePages::NormEditChange(QObject *sender)
     for (const auto &[control, setter] : texts)
         if (name == control)
             return (nom->*setter)(t);
+    TQlNumberRead r;
+    if (!boxNumber(edit, r))
+        return;
     for (const auto &[control, setter] : ints)
         if (name == control)
-            return (nom->*setter)(NorvTextToInt(t, 0));
+            return (nom->*setter)(units(r));
     for (const auto &[control, setter] : floats)
         if (name == control)
-            return (nom->*setter)(NorvTextToFloat(t, 0.0));
+            return (nom->*setter)(measure(r));
     for (const auto &[control, setter] : densities)
         if (name == control)
-            return (nom->*setter)(StrToDens(t));
+            return (nom->*setter)(units(r));
     if (name == QLatin1String("NomEdit2"))
-        return nom->SetmAs(NorvTextToFloat(t, -1.0));
+        return nom->SetmAs(measure(r));
     if (name == QLatin1String("NomEdit7"))
-        return nom->Target().SetFeatures(1, StrToDens(t));
+        return nom->Target().SetFeatures(1, units(r));
     if (name == QLatin1String("NomEdit16"))
-        return nom->Target().SetFeatures(2, StrToDens(t));
+        return nom->Target().SetFeatures(2, units(r));
     // The pair (and third feature) of the unit's feature set; a set the
     // pages do not know writes none.
     const QList<int> pair = NorvFeaturePair(ActFeat());
     const QStringList pairEdits{QStringLiteral("NomEdit8"), QStringLiteral("NomEdit9"), QStringLiteral("NomEdit18")};
     const int at = int(pairEdits.indexOf(name));
     if (at >= 0 && at < pair.size())
-        nom->Target().SetFeatures(pair[at], StrToDens(t));
+        nom->Target().SetFeatures(pair[at], units(r));
 }
 
 } // namespace Norv

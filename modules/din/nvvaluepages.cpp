@@ -7,6 +7,7 @@
 #include "nvcurves.h"
 #include "nvnav.h"
 #include "nvprocs.h"
+#include "qlnumberinput.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -31,6 +32,20 @@ void put(QLineEdit *edit, const QString &text)
     QlPutText(edit, text);
 }
 
+// A number into its box by the box's rule: no group separators, the
+// stored decimals, the no-value form for "no value" (never "-1").
+void putNumber(QLineEdit *edit, double value)
+{
+    const auto *rule = qobject_cast<const TQlNumberValidator *>(edit->validator());
+    put(edit, rule ? QlNumberEditText(value, rule->Rule()) : QString::number(value));
+}
+
+// A density (or count) in hundredths; below 0 no value.
+void putDens(QLineEdit *edit, int32_t hundredths)
+{
+    putNumber(edit, hundredths < 0 ? -1.0 : hundredths / 100.0);
+}
+
 void put(QPlainTextEdit *memo, const QString &text)
 {
     const QSignalBlocker block(memo);
@@ -53,57 +68,7 @@ std::function<bool(const QString &)> NorvProcessorAnswers::Confirm;
 std::function<bool(QWidget *, QString &)> NorvProcessorAnswers::NewName;
 
 // ---------------------------------------------------------------------------
-// Conversions
-
-double NorvTextToFloat(const QString &text, double fallback)
-{
-    bool ok = false;
-    const double v = QLocale().toDouble(text.trimmed(), &ok);
-    return ok && std::isfinite(v) ? v : fallback;
-}
-
-int32_t NorvTextToInt(const QString &text, int32_t fallback)
-{
-    bool ok = false;
-    const int32_t v = text.trimmed().toInt(&ok);
-    return ok ? v : fallback;
-}
-
-int32_t NorvKorrTextToHundredths(const QString &text)
-{
-    constexpr int32_t none = -32000;
-    QString t = text.trimmed();
-    bool negative = false;
-    if (t.startsWith(u'-')) {
-        negative = true;
-        t.remove(0, 1);
-    }
-    const QString sep = QLocale().decimalPoint();
-    const int at = t.indexOf(sep);
-    const QString whole = at < 0 ? t : t.left(at);
-    const QString fraction = at < 0 ? QString() : t.mid(at + sep.size());
-    if (whole.isEmpty() && fraction.isEmpty())
-        return none;
-    int64_t value = 0;
-    for (QChar c : whole) {
-        if (c < u'0' || c > u'9')
-            return none;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > 1000000)
-            return none;
-    }
-    for (int i = 0; i < fraction.size(); ++i) {
-        const QChar c = fraction.at(i);
-        if (c < u'0' || c > u'9')
-            return none;
-        if (i < 2)
-            value = value * 10 + (c.unicode() - u'0');
-    }
-    // Fewer than two decimals typed: scale up to hundredths.
-    for (int i = int(fraction.size()); i < 2; ++i)
-        value *= 10;
-    return int32_t(negative ? -value : value);
-}
+// Feature pairs
 
 QList<int> NorvFeaturePair(int actFeat)
 {
@@ -155,15 +120,42 @@ TNorvValuePages::~TNorvValuePages()
 
 namespace {
 
-// An edit of one value, its keys filtered by kind. It never gets narrower
-// than a signed density with room to spare, so that a crowded page scrolls
-// rather than cutting the value off.
-QLineEdit *valueEdit(QWidget *page, const QString &name, TQlKeyKind kind, QObject *keyFilter)
+// What a number box takes (see qlnumberinput.h): densities 0 to 327,67 or
+// no value; mAs, dose and sphere readings in hundredths of a 32-bit column;
+// the correction step -4 to +4; the correction offsets and range signed;
+// resolutions and kV whole numbers.
+TQlNumberRule ruleFor(const QString &name, TQlKeyKind kind)
+{
+    static const QStringList hundredths = {
+        QStringLiteral("mAsEdit"),      QStringLiteral("WmAsEdit"),       QStringLiteral("MomAsEdit"),
+        QStringLiteral("MoDosisEdit"),  QStringLiteral("NomEdit2"),       QStringLiteral("NomMomAsEdit"),
+        QStringLiteral("NomMoDosisEdit"), QStringLiteral("KugelEditAL"), QStringLiteral("KugelEditAR"),
+        QStringLiteral("KugelEditIL"),  QStringLiteral("KugelEditIR"),
+    };
+    switch (kind) {
+    case TQlKeyKind::Float:
+        return hundredths.contains(name) ? TQlNumberRule::Hundredths(true) : TQlNumberRule::Density();
+    case TQlKeyKind::SignedFloat:
+        // The offsets are 16-bit hundredths below which -30000 means none.
+        return name.startsWith(QLatin1String("KorrEdit")) ? TQlNumberRule::Decimal(2, -300.0, 327.67, true)
+                                                          : TQlNumberRule::Decimal(2, -1000.0, 1000.0, true);
+    case TQlKeyKind::Signed:
+        return TQlNumberRule::Whole(-4, 4);
+    case TQlKeyKind::Digits:
+    case TQlKeyKind::DigitsOrStar:
+        return TQlNumberRule::Whole(0, 32767, true);
+    }
+    return TQlNumberRule::Density();
+}
+
+// An edit of one number, judged by its rule on every change. It never gets
+// narrower than a signed density with room to spare, so that a crowded page
+// scrolls rather than cutting the value off.
+QLineEdit *valueEdit(QWidget *page, const QString &name, TQlKeyKind kind)
 {
     auto *edit = new QLineEdit(page);
     edit->setObjectName(name);
-    edit->setProperty("nvKeyKind", int(kind));
-    edit->installEventFilter(keyFilter);
+    QlNumberEdit(edit, ruleFor(name, kind));
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-00,000")) + 12);
     edit->setMaximumWidth(110);
     return edit;
@@ -174,7 +166,7 @@ QLineEdit *valueEdit(QWidget *page, const QString &name, TQlKeyKind kind, QObjec
 QLineEdit *TNorvValuePages::AddEdit(QWidget *page, const QString &name, TQlKeyKind kind,
                                     void (TNorvValuePages::*handler)(QObject *))
 {
-    QLineEdit *edit = valueEdit(page, name, kind, this);
+    QLineEdit *edit = valueEdit(page, name, kind);
     connect(edit, &QLineEdit::textChanged, this, [this, edit, handler] { (this->*handler)(edit); });
     return edit;
 }
@@ -182,25 +174,9 @@ QLineEdit *TNorvValuePages::AddEdit(QWidget *page, const QString &name, TQlKeyKi
 QLineEdit *TNorvValuePages::AddEdit(QWidget *page, const QString &name, TQlKeyKind kind,
                                     void (TNorvValuePages::*handler)())
 {
-    QLineEdit *edit = valueEdit(page, name, kind, this);
+    QLineEdit *edit = valueEdit(page, name, kind);
     connect(edit, &QLineEdit::textChanged, this, [this, handler] { (this->*handler)(); });
     return edit;
-}
-
-bool TNorvValuePages::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto *edit = qobject_cast<QLineEdit *>(watched);
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (edit && edit->property("nvKeyKind").isValid() && !key->text().isEmpty() &&
-            !(key->modifiers() & Qt::ControlModifier)) {
-            const QChar c = key->key() == Qt::Key_Backspace ? QChar(8) : key->text().at(0);
-            if (c.isPrint() || c == QChar(8))
-                if (!QlKeyAccepted(TQlKeyKind(edit->property("nvKeyKind").toInt()), edit->text(), c))
-                    return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 QWidget *TNorvValuePages::Control(const QString &name) const
@@ -294,7 +270,7 @@ void TNorvValuePages::SetMammoValues()
     TNorvMammo *unit = m_nav->MammoRec();
     {
         TNoUpdate lock(unit);
-        put(Edit(QStringLiteral("ODRefEdit")), DensToStr(unit->ODRef()));
+        putDens(Edit(QStringLiteral("ODRefEdit")), unit->ODRef());
         const struct
         {
             const char *name;
@@ -307,23 +283,30 @@ void TNorvValuePages::SetMammoValues()
             {"MkEdit14", unit->ASysFilm()},     {"MkEdit15", unit->Anodentarget()},
             {"MkEdit16", unit->Filter()},       {"MkEdit17", unit->Densitometer()},
             {"MkEdit18", unit->Dosimeter()},    {"MkEdit19", unit->Messfeldpos()},
-            {"MkEdit8", QlUnitNumberText(unit->KorrVon())},
-            {"MkEdit10", QlUnitNumberText(unit->KorrBis())},
-            {"MkEdit9", DensToStr(unit->KorrODVon())},
-            {"MkEdit11", DensToStr(unit->KorrODBis())},
         };
         for (const auto &t : texts)
             put(Edit(QString::fromLatin1(t.name)), t.value);
+        // The correction range: empty while it is not set.
+        for (const auto &[name, value] : {std::pair{"MkEdit8", unit->KorrVon()}, std::pair{"MkEdit10", unit->KorrBis()}})
+            if (value < -1073741823.5)
+                put(Edit(QString::fromLatin1(name)), QString());
+            else
+                putNumber(Edit(QString::fromLatin1(name)), value);
+        putDens(Edit(QStringLiteral("MkEdit9")), unit->KorrODVon());
+        putDens(Edit(QStringLiteral("MkEdit11")), unit->KorrODBis());
         put(Memo(QStringLiteral("MkMemo1")), unit->Betreiber());
         putIndex(Combo(QStringLiteral("MkCombo2")), unit->AEC());
         putIndex(Combo(QStringLiteral("MkCombo3")), unit->AufnahmeSys());
         putIndex(Combo(QStringLiteral("MkCombo4")), unit->Taeglich());
         for (int i = 0; i < m_refStepEdits.size(); ++i)
-            put(m_refStepEdits[i], DensToStr(unit->Ref21().GetSteps(i)));
+            putDens(m_refStepEdits[i], unit->Ref21().GetSteps(i));
         for (int i = 0; i < m_refK10Edits.size(); ++i)
-            put(m_refK10Edits[i], DensToStr(unit->Ref4().GetSteps(i)));
+            putDens(m_refK10Edits[i], unit->Ref4().GetSteps(i));
         for (int i = 0; i < m_korrEdits.size(); ++i)
-            put(m_korrEdits[i], QlSignedDensText(unit->GetKorrRelOD(i)));
+            if (unit->GetKorrRelOD(i) < -30000)
+                put(m_korrEdits[i], QString());
+            else
+                putNumber(m_korrEdits[i], unit->GetKorrRelOD(i) / 100.0);
     }
     FillProcessorCombos();
     unit->SetCurrentEM(nullptr);
@@ -343,16 +326,19 @@ void TNorvValuePages::SetNomValues()
     TNorvNom *nom = m_nav->NomRec();
     TNoUpdate lock(nom);
     auto set = [this](const char *name, const QString &value) { put(Edit(QString::fromLatin1(name)), value); };
-    set("NomEdit1", DensToStr(nom->OD()));
-    set("NomEdit2", QlMeasureText(nom->mAs(), 1));
-    set("NomEdit3", QString::number(nom->KorrStufe()));
-    set("NomEdit4", QString::number(nom->OrtsAuflSenk()));
-    set("NomEdit5", QString::number(nom->OrtsAuflPar()));
-    set("NomEdit13", QString::number(nom->KontrAufl()));
-    set("kV120Edit", QString::number(nom->AbkV20()));
-    set("kv140Edit", QString::number(nom->AbkV40()));
-    set("kv160Edit", QString::number(nom->AbkV60()));
-    set("kv260Edit", QString::number(nom->Ab2kV60()));
+    auto number = [this](const char *name, double value) { putNumber(Edit(QString::fromLatin1(name)), value); };
+    auto dens = [this](const char *name, int32_t value) { putDens(Edit(QString::fromLatin1(name)), value); };
+    dens("NomEdit1", nom->OD());
+    number("NomEdit2", nom->mAs());
+    number("NomEdit3", nom->KorrStufe());
+    // Counts: "*" for no value, never "-1".
+    number("NomEdit4", nom->OrtsAuflSenk());
+    number("NomEdit5", nom->OrtsAuflPar());
+    number("NomEdit13", nom->KontrAufl());
+    number("kV120Edit", nom->AbkV20());
+    number("kv140Edit", nom->AbkV40());
+    number("kv160Edit", nom->AbkV60());
+    number("kv260Edit", nom->Ab2kV60());
     set("Anode120Edit", nom->AbAnode20());
     set("Anode140Edit", nom->AbAnode40());
     set("Anode160Edit", nom->AbAnode60());
@@ -361,23 +347,22 @@ void TNorvValuePages::SetNomValues()
     set("Filter140Edit", nom->AbFilter40());
     set("Filter160Edit", nom->AbFilter60());
     set("Filter260Edit", nom->Ab2Filter60());
-    const QLocale locale;
-    set("KugelEditAL", locale.toString(nom->KugelnAL(), 'f', 1));
-    set("KugelEditAR", locale.toString(nom->KugelnAR(), 'f', 1));
-    set("KugelEditIL", locale.toString(nom->KugelnIL(), 'f', 1));
-    set("KugelEditIR", locale.toString(nom->KugelnIR(), 'f', 1));
-    set("NomDiff1Edit", DensToStr(nom->DiffD6D4()));
-    set("NomDiff2Edit", DensToStr(nom->DiffD7D4()));
-    set("NomMoODEdit", DensToStr(nom->MoOD()));
-    set("NomMomAsEdit", QlMeasureText(nom->MomAs(), 1));
-    set("NomMoDosisEdit", QlMeasureText(nom->MoDosis(), 1));
-    set("NomEdit7", DensToStr(nom->Target().GetFeatures(1)));
-    set("NomEdit16", DensToStr(nom->Target().GetFeatures(2)));
+    number("KugelEditAL", nom->KugelnAL());
+    number("KugelEditAR", nom->KugelnAR());
+    number("KugelEditIL", nom->KugelnIL());
+    number("KugelEditIR", nom->KugelnIR());
+    dens("NomDiff1Edit", nom->DiffD6D4());
+    dens("NomDiff2Edit", nom->DiffD7D4());
+    dens("NomMoODEdit", nom->MoOD());
+    number("NomMomAsEdit", nom->MomAs());
+    number("NomMoDosisEdit", nom->MoDosis());
+    dens("NomEdit7", nom->Target().GetFeatures(1));
+    dens("NomEdit16", nom->Target().GetFeatures(2));
     // A feature set the pages do not know leaves the pair as it is.
     const QList<int> pair = NorvFeaturePair(ActFeat());
     const char *const pairEdits[3] = {"NomEdit8", "NomEdit9", "NomEdit18"};
     for (int i = 0; i < pair.size(); ++i)
-        set(pairEdits[i], DensToStr(nom->Target().GetFeatures(pair[i])));
+        dens(pairEdits[i], nom->Target().GetFeatures(pair[i]));
 }
 
 void TNorvValuePages::SetDailyValues()
@@ -388,15 +373,14 @@ void TNorvValuePages::SetDailyValues()
     TNorvDaily *daily = m_nav->DailyRec();
     {
         TNoUpdate lock(daily);
-        put(Edit(QStringLiteral("ODEdit")), DensToStr(daily->OD()));
+        putDens(Edit(QStringLiteral("ODEdit")), daily->OD());
         put(Edit(QStringLiteral("ConditionEdit")), daily->Conditions());
-        put(Edit(QStringLiteral("mAsEdit")),
-            daily->mAs() >= 0 ? QLocale().toString(daily->mAs(), 'f', 1) : QStringLiteral("*"));
+        putNumber(Edit(QStringLiteral("mAsEdit")), daily->mAs());
         for (int i = 0; i < m_stepEdits.size(); ++i)
-            put(m_stepEdits[i], DensToStr(daily->FVSteps().GetSteps(i)));
+            putDens(m_stepEdits[i], daily->FVSteps().GetSteps(i));
         for (int i = 0; i < m_k10Edits.size(); ++i)
-            put(m_k10Edits[i], DensToStr(daily->AlSteps().GetSteps(i)));
-        put(Edit(QStringLiteral("KorrStufeEdit")), QString::number(daily->KorrStufe()));
+            putDens(m_k10Edits[i], daily->AlSteps().GetSteps(i));
+        putNumber(Edit(QStringLiteral("KorrStufeEdit")), daily->KorrStufe());
         put(Edit(QStringLiteral("KassettenNrEdit")), daily->KassettenNr());
     }
     const QString title = daily->DisplayName() + QStringLiteral(" (") + m_nav->MammoRec()->DisplayName() +
@@ -414,16 +398,16 @@ void TNorvValuePages::SetWeeklyValues()
     TNorvWeekly *weekly = m_nav->WeeklyRec();
     TNoUpdate lock(weekly);
     for (int i = 0; i < m_wk10Edits.size(); ++i)
-        put(m_wk10Edits[i], DensToStr(weekly->AlSteps().GetSteps(i)));
-    put(Edit(QStringLiteral("WODEdit")), DensToStr(weekly->OD()));
-    put(Edit(QStringLiteral("WOD20Edit")), DensToStr(weekly->Komp20OD()));
-    put(Edit(QStringLiteral("WOD40Edit")), DensToStr(weekly->Komp40OD()));
-    put(Edit(QStringLiteral("WOD60Edit")), DensToStr(weekly->Komp60OD()));
-    put(Edit(QStringLiteral("WOD260Edit")), DensToStr(weekly->Komp260OD()));
-    put(Edit(QStringLiteral("WmAsEdit")), QlMeasureText(weekly->mAs(), 1));
-    put(Edit(QStringLiteral("WOSEdit")), QlCountText(weekly->OrtsAuflSenk()));
-    put(Edit(QStringLiteral("WOPEdit")), QlCountText(weekly->OrtsAuflPar()));
-    put(Edit(QStringLiteral("WKontrAuflEdit")), QlCountText(weekly->KontrAufl()));
+        putDens(m_wk10Edits[i], weekly->AlSteps().GetSteps(i));
+    putDens(Edit(QStringLiteral("WODEdit")), weekly->OD());
+    putDens(Edit(QStringLiteral("WOD20Edit")), weekly->Komp20OD());
+    putDens(Edit(QStringLiteral("WOD40Edit")), weekly->Komp40OD());
+    putDens(Edit(QStringLiteral("WOD60Edit")), weekly->Komp60OD());
+    putDens(Edit(QStringLiteral("WOD260Edit")), weekly->Komp260OD());
+    putNumber(Edit(QStringLiteral("WmAsEdit")), weekly->mAs());
+    putNumber(Edit(QStringLiteral("WOSEdit")), weekly->OrtsAuflSenk());
+    putNumber(Edit(QStringLiteral("WOPEdit")), weekly->OrtsAuflPar());
+    putNumber(Edit(QStringLiteral("WKontrAuflEdit")), weekly->KontrAufl());
 }
 
 void TNorvValuePages::SetMonthlyValues()
@@ -434,9 +418,9 @@ void TNorvValuePages::SetMonthlyValues()
     TNoUpdate lock(monthly);
     put(Memo(QStringLiteral("MoBemerkMemo")), monthly->Bemerkung());
     putIndex(Combo(QStringLiteral("MoSichtCombo")), monthly->SichtFunktion());
-    put(Edit(QStringLiteral("MoODEdit")), DensToStr(monthly->OD()));
-    put(Edit(QStringLiteral("MomAsEdit")), QLocale().toString(monthly->mAs(), 'f', 1));
-    put(Edit(QStringLiteral("MoDosisEdit")), QLocale().toString(monthly->Dosis(), 'f', 1));
+    putDens(Edit(QStringLiteral("MoODEdit")), monthly->OD());
+    putNumber(Edit(QStringLiteral("MomAsEdit")), monthly->mAs());
+    putNumber(Edit(QStringLiteral("MoDosisEdit")), monthly->Dosis());
 }
 
 void TNorvValuePages::SetFeatureLabels()

@@ -26,10 +26,6 @@ class TNorvAlukeilKurveFrame;
 class TNorvNav;
 class TNorvStufenKurveFrame;
 
-// Typed numbers in the locale's notation (group separators as the pages
-// show them are taken); fallback when the text is no number.
-double NorvTextToFloat(const QString &text, double fallback);
-int32_t NorvTextToInt(const QString &text, int32_t fallback);
 // The feature numbers of the feature pair (and third feature) that a
 // unit's feature set shows: 0 LE/LK (3, 4), 1 (8, 9), 2 (5, 6), 3 (10, 11,
 // 12); empty for a set the pages do not know.
@@ -44,9 +40,6 @@ struct NorvProcessorAnswers
     static std::function<bool(QWidget *, QString &)> NewName;
 };
 
-// A correction offset: the hundredths typed, digits beyond cut off toward
-// zero ("-0,125" is -12); -32000 when the text is no number.
-int32_t NorvKorrTextToHundredths(const QString &text);
 
 // The value pages of the DIN window: the unit with its reference curves and
 // film processors, the reference values, the daily, weekly and monthly
@@ -126,7 +119,6 @@ signals:
     void NomPageStale();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildMammo(QWidget *page);

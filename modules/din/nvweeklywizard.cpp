@@ -238,10 +238,10 @@ void TNorvWeeklyWizard::StoreTest(TNorvNav *nav)
     weekly->SetKomp40OD(DensityValue(zWOD40Edit));
     weekly->SetKomp60OD(DensityValue(zWOD60Edit));
     weekly->SetKomp260OD(DensityValue(zWOD260Edit));
-    weekly->SetmAs(NorvTextToFloat(zWmAsEdit->text(), -1.0));
-    weekly->SetOrtsAuflSenk(NorvTextToInt(zWOSEdit->text(), -1));
-    weekly->SetOrtsAuflPar(NorvTextToInt(zWOPEdit->text(), -1));
-    weekly->SetKontrAufl(NorvTextToInt(zWKontrAuflEdit->text(), -1));
+    weekly->SetmAs(QlFloatOf(zWmAsEdit->text(), -1.0));
+    weekly->SetOrtsAuflSenk(QlIntOf(zWOSEdit->text(), -1));
+    weekly->SetOrtsAuflPar(QlIntOf(zWOPEdit->text(), -1));
+    weekly->SetKontrAufl(QlIntOf(zWKontrAuflEdit->text(), -1));
     for (int i = 0; i < 3; ++i)
         weekly->AlSteps().SetSteps(i, DensityValue(zK10Edit[size_t(i)]));
     if (!nav->SaveData(false))

@@ -11,6 +11,7 @@
 #include "qlexception.h"
 #include "qlmodulelangcache.h"
 #include "qlmoduleprocs.h"
+#include "qlnumberinput.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -161,16 +162,15 @@ QString FVToleranceKey(bool plus, int featId)
 
 std::optional<int> FVParseDensityEdit(const QString &text)
 {
-    try {
-        const int value = StrToDens(text);
-        if (value == -1 && text.contains(u'*'))
-            return -1;
-        if (value < 0 || value > 32767)
-            return std::nullopt;
-        return value;
-    } catch (const QlException &) {
+    // The shared rule of density boxes; an empty box is no number here.
+    if (text.trimmed().isEmpty())
         return std::nullopt;
-    }
+    const TQlNumberRead r = QlReadNumber(text, TQlNumberRule::Density());
+    if (r.isNoValue())
+        return -1;
+    if (r.isValue())
+        return int(r.units);
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------------------
@@ -241,7 +241,7 @@ QLineEdit *TFVCalcOptDialog::densityEdit(const char *name, QWidget *parent)
     auto *edit = tagged(new QLineEdit(QStringLiteral("*.**"), parent), name, 0);
     edit->setFixedWidth(70);
     edit->setAlignment(Qt::AlignRight);
-    edit->installEventFilter(this);
+    QlNumberEdit(edit, TQlNumberRule::Density());
     return edit;
 }
 
@@ -582,30 +582,6 @@ int32_t TFVCalcOptDialog::NeuenFilmtypanlegen1Click()
     m_updating = false;
     FilmListClick();
     return id;
-}
-
-bool TFVCalcOptDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto *edit = qobject_cast<QLineEdit *>(watched);
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        if (edit && !text.isEmpty()
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            const QChar c = text.at(0);
-            // Control characters (backspace, tab, return, escape) keep their
-            // meaning; of the printable ones only these pass.
-            if (!c.isPrint())
-                return false;
-            if ((c >= u'0' && c <= u'9') || c == u'*')
-                return false;
-            const QString separator = QLocale().decimalPoint();
-            if (text == separator && !edit->text().contains(separator))
-                return false;
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace Korv

@@ -147,8 +147,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    // The density edits take digits, "*", backspace and one decimal separator.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildForm();

@@ -183,7 +183,15 @@ struct TFVImportStats : TQlImportStats
     int Combs = 0;    // created
     int Acts = 0;     // created
     int Docs = 0;     // documentation rows written
+    // Configurations created with a film type (its number, FID) this
+    // installation does not have: their LK and gradients have no value
+    // until a film type of that number is set up. Name and film type each.
+    QList<std::pair<QString, int32_t>> MissingFilmTypes;
 };
+
+// The sentence that names the missing film types of an import ("" for
+// none): each film type number with the configurations that use it.
+QString FVMissingFilmTypesText(const TFVImportStats &stats);
 
 class TFVImportMerger : public TQlImportMerger
 {

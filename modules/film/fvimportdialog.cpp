@@ -12,6 +12,7 @@
 #include "qlmoduleprocs.h"
 
 #include <QCheckBox>
+#include <QMap>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -402,11 +403,16 @@ bool TFVImportDialog::ImportTables()
             ShowMergeProgress(position, maximum);
         };
         m_stats = merger.Run(*m_source, options);
-        ResultLabel->setText(
+        QString result =
             FVText(TxtImported, QStringLiteral("Importiert: {1} Konfigurationen, {2} Bezugswerte, {3} Messungen."))
                 .replace(QLatin1String("{1}"), QString::number(m_stats.Combs))
                 .replace(QLatin1String("{2}"), QString::number(m_stats.Noms))
-                .replace(QLatin1String("{3}"), QString::number(m_stats.Acts)));
+                .replace(QLatin1String("{3}"), QString::number(m_stats.Acts));
+        const QString missing = FVMissingFilmTypesText(m_stats);
+        if (!missing.isEmpty())
+            result += QStringLiteral("\n\n") + missing;
+        ResultLabel->setWordWrap(true);
+        ResultLabel->setText(result);
         return true;
     } catch (const std::exception &e) {
         MdMessageDlg(sub(TxtImportFailed, QStringLiteral("Der Import ist fehlgeschlagen; es wurden keine Daten verändert: {1}"),
@@ -449,6 +455,27 @@ int32_t FVCheckFileVersion(intptr_t formatNumber)
 {
     // One answer for the mail import and the module message.
     return CheckFileVersion(formatNumber);
+}
+
+QString FVMissingFilmTypesText(const TFVImportStats &stats)
+{
+    if (stats.MissingFilmTypes.isEmpty())
+        return {};
+    // Film type numbers in ascending order, each with its configurations
+    // in the order they were imported.
+    QMap<int32_t, QStringList> byType;
+    for (const auto &[comb, filmType] : stats.MissingFilmTypes)
+        byType[filmType].append(comb);
+    QStringList parts;
+    for (auto it = byType.cbegin(); it != byType.cend(); ++it)
+        parts << FVText(TxtMissingFilmType, QStringLiteral("Filmtyp {1} ({2})"))
+                     .replace(QLatin1String("{1}"), QString::number(it.key()))
+                     .replace(QLatin1String("{2}"), it.value().join(QStringLiteral(", ")));
+    return sub(TxtMissingFilmTypes,
+               QStringLiteral("Diese Installation hat nicht alle Filmtypen der importierten Konfigurationen; ohne ihren "
+                              "Filmtyp haben LK und Gradienten keinen Wert: {1}. Legen Sie die Filmtypen unter "
+                              "„Berechnungsoptionen“ an."),
+               parts.join(QStringLiteral("; ")));
 }
 
 int32_t FVImportMailedFile(const TImportFileRec *rec)

@@ -5,6 +5,7 @@
 #include "fvnav.h"
 #include "fvnewid.h"
 #include "qldatabase.h"
+#include "qldataset.h"
 #include "qlnewid.h"
 
 #include <QHash>
@@ -321,6 +322,16 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
         QSet<int32_t> createdNoms;            // targets created here
         QHash<int32_t, int32_t> actTargets;   // source measurement -> new measurement
         qint64 position = 0;
+        // The film types of this installation: a configuration of another
+        // one may name a film type missing here.
+        QSet<int32_t> filmTypes;
+        {
+            QlQuery films(db);
+            films.setSql(QStringLiteral("select FID from fvfilm"));
+            films.open();
+            for (films.first(); !films.eof(); films.next())
+                filmTypes.insert(films.fieldByName(QStringLiteral("FID")).asInteger());
+        }
 
         for (GroupAssign &ga : work) {
             PlanGroup *g = ga.target;
@@ -345,6 +356,8 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
                     QlInsertRecord(*combTable, record);
                     c->id = record.ID();
                     ++written.Combs;
+                    if (!filmTypes.contains(record.FilmKind()))
+                        written.MissingFilmTypes.append({c->name, record.FilmKind()});
                 }
                 if (OnProgress)
                     OnProgress(g->name, c->name, QString(), position, maximum);

@@ -72,6 +72,8 @@ enum : int32_t {
     TxtArchiveTooLarge = 6176,
     TxtBadName = 6177,
     TxtNoGroup = 6178,
+    TxtMissingFilmTypes = 6185,
+    TxtMissingFilmType = 6186,
 };
 
 inline const QString DialogSection = QStringLiteral("Import");

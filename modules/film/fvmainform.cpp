@@ -196,11 +196,9 @@ void TKorveltForm::buildNavigator(QWidget *panel)
     }
     grid->setColumnStretch(1, 1);
 
-    // The window works inside the group the navigator stands on (one always
-    // exists, see EnsureGroup).
-    m_rows[dlGroup].list->setEnabled(false);
-    for (QToolButton *b : m_rows[dlGroup].move)
-        b->setVisible(false);
+    // Every group can be reached from the group strip (an import may bring
+    // new ones beside "Quillane"); groups themselves are not made or
+    // removed here, so the strip has no record menu.
     m_rows[dlGroup].menu->setVisible(false);
 }
 

@@ -534,7 +534,6 @@ void TFVMonthPrintout::DrawCharts(QlMetCanvas &canvas, const TFVComb &comb)
                 chart.SetScaleType(FVScaleTypeOf(chart.Limits()));
                 chart.RecalcLimits();
                 chart.Print(canvas.Target());
-                FVMarkLoneSample(chart, canvas.Target(), true);
                 if (i == 0) {
                     canvas.SetFont(m_label);
                     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);

@@ -163,19 +163,24 @@ int TFVSinglePrintout::PrintStepTable(QlMetCanvas &canvas, double x, double y, c
 
 int TFVSinglePrintout::PrintFeatureTable(QlMetCanvas &canvas, double x, double y, const TFVFeatures &features)
 {
+    // Two columns split by the line at 45 mm: names left of it, values
+    // right-aligned inside the value column that ends at 60 mm.
+    constexpr double Split = 45;
+    constexpr double End = 60;
+    constexpr double Pad = 1;
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.MetText(x, y, GetText(QStringLiteral("merkmal")));
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
-    canvas.MetText(x + 50, y, GetText(QStringLiteral("wert")));
+    canvas.MetText(x + End - Pad, y, GetText(QStringLiteral("wert")));
     for (int k = 1; k <= 9; ++k) {
         canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
         canvas.MetText(x, y + k * m_rowHeight, GetText(QStringLiteral("feat%1").arg(k)));
         canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
-        canvas.MetText(x + 50, y + k * m_rowHeight, DensToStr(features.GetFeatures(k)));
+        canvas.MetText(x + End - Pad, y + k * m_rowHeight, DensToStr(features.GetFeatures(k)));
     }
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
-    canvas.MetLine(0, y + m_rowHeight, 60, y + m_rowHeight);
-    canvas.MetLine(45, y, 45, y + 10 * m_rowHeight);
+    canvas.MetLine(x, y + m_rowHeight, x + End, y + m_rowHeight);
+    canvas.MetLine(x + Split, y, x + Split, y + 10 * m_rowHeight);
     return roundInt(y + 11 * m_rowHeight);
 }
 

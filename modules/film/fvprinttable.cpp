@@ -324,8 +324,10 @@ void TFVTablePrintout::PrintRow(QlMetCanvas &canvas, double &y)
     for (int c = 0; c < m_rowColumns.size(); ++c) {
         const TFVTableColumn &column = m_rowColumns[c];
         const double right = column.Left + column.Width;
+        // A long row label is cut with an ellipsis at its column's line
+        // rather than written over the values beside it.
         if (c == 0) {
-            canvas.MetText(0, y + 0.05, column.Text);
+            canvas.MetText(0, y + 0.05, canvas.MetElided(column.Text, column.Width - 1));
         } else {
             canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
             canvas.MetText(right - 1, y + 0.05, column.Text);

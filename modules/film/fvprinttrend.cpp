@@ -282,7 +282,6 @@ void TFVTrendPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
         chart.SetXStep((bounds.Width() - border.Left - border.Right) / (span + 2));
         chart.RecalcLimits();
         chart.Print(canvas.Target());
-        FVMarkLoneSample(chart, canvas.Target(), true);
         canvas.MetText(0, top + 5, chart.Title());
 
         TFVDrawnChart drawn;

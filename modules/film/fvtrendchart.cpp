@@ -40,36 +40,6 @@ double Today()
 
 } // namespace
 
-void FVMarkLoneSample(const TDateChart &chart, QlCanvas &canvas, bool printer)
-{
-    if (!chart.PaintPoints())
-        return;
-    const TChartGraph *graph = chart.Graph(0);
-    if (!graph || graph->Count() != 1)
-        return;
-    const TChartSample &sample = *graph->Sample(0);
-    const int x = chart.xPix(sample.Date());
-    const TChartRect plot = chart.PlotRect();
-    if (x < plot.Left || x > plot.Right)
-        return;
-    const int d = chart.DataPointSize();
-    QList<double> values{sample.Average()};
-    if (!chart.PaintAverage())
-        values = {sample.Max(), sample.Min()};
-    for (double value : values) {
-        const int y = chart.yPix(value);
-        const QRectF box(QPointF(x - d, y - d), QPointF(x + d, y + d));
-        // The same mark the chart draws where samples are joined.
-        if (printer) {
-            canvas.drawEllipse(box, graph->GraphPen().GetPen(), QBrush(Qt::white));
-        } else if (d > 0) {
-            QColor colour = graph->GraphPen().Color32();
-            colour.setAlpha(255);
-            canvas.fillRect(box, colour);
-        }
-    }
-}
-
 // The painted window that holds the stacked charts. Painting goes through one
 // reused bitmap per chart; a drag shows a frozen snapshot until release.
 class TFVTrendChartWindow : public QWidget
@@ -100,11 +70,6 @@ protected:
                 continue;
             m_bitmap = QImage(b.Right, b.Bottom, QImage::Format_ARGB32_Premultiplied);
             chart->Paint(m_bitmap);
-            {
-                QPainter bitmapPainter(&m_bitmap);
-                QlPainterCanvas canvas(bitmapPainter);
-                FVMarkLoneSample(*chart, canvas, false);
-            }
             painter.drawImage(0, y, m_bitmap);
             y += m_bitmap.height();
         }

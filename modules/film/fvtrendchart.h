@@ -71,11 +71,6 @@ private:
     QScrollBar *m_scaleBar = nullptr;
 };
 
-// The date chart marks a sample only where it joins it to a neighbour, so a
-// graph of one sample (every measurement on one day) would show nothing:
-// this draws that sample's mark (on the bitmap a filled square, on a printer
-// an ellipse), when the chart draws points. Call after Paint or Print.
-void FVMarkLoneSample(const TDateChart &chart, QlCanvas &canvas, bool printer);
 
 } // namespace Korv
 

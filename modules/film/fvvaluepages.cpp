@@ -11,6 +11,7 @@
 #include "korveltglobals.h"
 #include "qldecimal.h"
 #include "qlmodulelangcache.h"
+#include "qlnumberinput.h"
 #include "qltdatetime.h"
 
 #include <QCheckBox>
@@ -130,6 +131,7 @@ TDensityEdit::TDensityEdit(QWidget *parent) : QLineEdit(parent)
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setFixedWidth(BoxWidth(this));
     setPlaceholderText(DensToStr(-1));
+    QlNumberEdit(this, TQlNumberRule::Density());
     connect(this, &QLineEdit::textEdited, this, &TDensityEdit::TextEdited);
 }
 
@@ -141,16 +143,14 @@ void TDensityEdit::SetValue(int hundredths)
 
 std::optional<int> TDensityEdit::Value() const
 {
-    const QlDecimal::Hundredths parsed = QlDecimal::parseHundredths(text());
-    if (parsed.isNoValue())
+    // The shared rule of density boxes (qlnumberinput.h): a text the box
+    // holds is a density, no value, or on its way to one.
+    const TQlNumberRead r = QlEditNumber(this);
+    if (r.isNoValue())
         return -1;
-    // A sign is no part of a density; "-0" must not pass as 0 on its way
-    // to "-0,5".
-    if (text().contains(u'-') || text().contains(u'+'))
+    if (!r.isValue() || r.units > MaxHundredths)
         return std::nullopt;
-    if (!parsed.ok() || parsed.value < 0 || parsed.value > MaxHundredths)
-        return std::nullopt;
-    return parsed.value;
+    return int(r.units);
 }
 
 void TDensityEdit::EnterValue(int hundredths)
@@ -179,6 +179,8 @@ TTempEdit::TTempEdit(QWidget *parent) : QLineEdit(parent)
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setFixedWidth(BoxWidth(this));
     setPlaceholderText(TempToStr(-1));
+    // A processor's temperature in degrees Celsius.
+    QlNumberEdit(this, TQlNumberRule::Decimal(2, 0.0, 100.0, true));
     connect(this, &QLineEdit::textEdited, this, &TTempEdit::TextEdited);
 }
 
@@ -190,16 +192,14 @@ void TTempEdit::SetTemp(double celsius)
 
 std::optional<double> TTempEdit::Temp() const
 {
-    const QlDecimal::Hundredths parsed = QlDecimal::parseHundredths(text());
-    if (parsed.isNoValue())
+    const TQlNumberRead r = QlEditNumber(this);
+    if (r.isNoValue())
         return -1.0;
-    if (text().contains(u'-') || text().contains(u'+'))
-        return std::nullopt;
-    if (!parsed.ok() || parsed.value < 0)
+    if (!r.isValue())
         return std::nullopt;
     // Hundredths read from the digits, then one division: "20,3" is the
     // double nearest to 20.3, as a direct reading would give.
-    return parsed.value / 100.0;
+    return double(r.units) / 100.0;
 }
 
 void TTempEdit::TextEdited()

@@ -79,34 +79,41 @@ QString withSub(int32_t id, const QString &german, const QString &sub)
     return QlSubstitute(VKXText(id, german), sub);
 }
 
-// Runs a query once per parameter value and appends every row to table.
-// nomIds, when given, collects the reference ids (MnID) of the rows, each once.
-// The reference values exported tests refer to, in the order first met.
-struct NomIdList
+QlMammoExchangeTables makeTables()
 {
-    QList<int32_t> ids;
-    QSet<int32_t> seen;
-};
-
-void appendRows(TQlExportTable &table, QlQuery &query, const QVariantList &params, const QStringList &names,
-                NomIdList *nomIds = nullptr)
-{
-    query.close();
-    for (int i = 0; i < names.size(); ++i)
-        query.setParam(names.at(i), params.at(i));
-    query.open();
-    const int nomColumn = nomIds ? query.fieldByName(QStringLiteral("MnID")).index() : -1;
-    for (query.first(); !query.eof(); query.next()) {
-        table.Append(query);
-        if (nomIds) {
-            const int32_t id = query.field(nomColumn).asInteger();
-            if (!nomIds->seen.contains(id)) {
-                nomIds->seen.insert(id);
-                nomIds->ids.append(id);
-            }
-        }
-    }
-    query.close();
+    QlMammoExchangeTables t;
+    t.GroupTable = QStringLiteral("mag");
+    t.GroupId = QStringLiteral("MgID");
+    t.GroupName = QStringLiteral("MgName");
+    t.GroupDeleted = QStringLiteral("MgDeleted");
+    t.UnitTable = QStringLiteral("maanl");
+    t.UnitId = QStringLiteral("MaID");
+    t.UnitParent = QStringLiteral("MaFkmgID");
+    t.UnitName = QStringLiteral("MaName");
+    t.UnitStdEntw = QStringLiteral("MaStdEntw");
+    t.UnitDeleted = QStringLiteral("MaDeleted");
+    t.EntwTable = QStringLiteral("maem");
+    t.EntwId = QStringLiteral("MeID");
+    t.EntwParent = QStringLiteral("MeFkmaid");
+    t.EntwName = QStringLiteral("MeName");
+    t.EntwDeleted = QStringLiteral("MeDeleted");
+    t.NomTable = QStringLiteral("man");
+    t.NomId = QStringLiteral("MnID");
+    t.NomParent = QStringLiteral("MnFkmaID");
+    t.NomDate = QStringLiteral("MnDate");
+    t.NomDeleted = QStringLiteral("MnDeleted");
+    t.Tests = {{QStringLiteral("mad"), QStringLiteral("MdID"), QStringLiteral("MdFkMnID"), QStringLiteral("MdDate"),
+                QStringLiteral("MdDeleted"), QStringLiteral("MdFkMeID"), QStringLiteral("ntdid"), QStringLiteral("expda")},
+               {QStringLiteral("maw"), QStringLiteral("MwID"), QStringLiteral("MwFkMnID"), QStringLiteral("MwDate"),
+                QStringLiteral("MwDeleted"), QString(), QStringLiteral("ntwid"), QStringLiteral("expwe")}};
+    t.CounterTable = QStringLiteral("manum");
+    t.GroupCounter = QStringLiteral("ntgid");
+    t.UnitCounter = QStringLiteral("ntmid");
+    t.EntwCounter = QStringLiteral("nteid");
+    t.NomCounter = QStringLiteral("ntnid");
+    t.MemoColumns = {QStringLiteral("MaNote"), QStringLiteral("MeNote"), QStringLiteral("MnNote"),
+                     QStringLiteral("MdNote"), QStringLiteral("MwNote"), QStringLiteral("MdArtefakte")};
+    return t;
 }
 
 } // namespace
@@ -128,78 +135,24 @@ QVector<TVKExportItem> VKCutUnitRange(const QVector<TVKExportItem> &list, int32_
     return QlCutExportRange(list, id1, id2);
 }
 
+const QlMammoExchangeTables &VKExchangeTables()
+{
+    static const QlMammoExchangeTables tables = makeTables();
+    return tables;
+}
+
 QStringList VKExportFileNames()
 {
-    return {QStringLiteral("expma.db"), QStringLiteral("expma.mb"), QStringLiteral("expem.db"),
-            QStringLiteral("expem.mb"), QStringLiteral("expda.db"), QStringLiteral("expda.mb"),
-            QStringLiteral("expwe.db"), QStringLiteral("expwe.mb"), QStringLiteral("expnom.db"),
-            QStringLiteral("expnom.mb")};
+    return VKExchangeTables().ExportFileNames();
 }
 
 TVKExportStats VKWriteExportTables(const QString &databaseName, const QString &dir,
                                    const QVector<TVKExportItem> &units, double fromDate, double toDate,
                                    const TQlProgress &progress)
 {
-    const QStringList memos{QStringLiteral("MaNote"), QStringLiteral("MeNote"), QStringLiteral("MnNote"),
-                            QStringLiteral("MdNote"), QStringLiteral("MwNote"), QStringLiteral("MdArtefakte")};
-    TQlExportTable unitTable(databaseName, {QStringLiteral("maanl")}, memos);
-    TQlExportTable entwTable(databaseName, {QStringLiteral("maem")}, memos);
-    TQlExportTable dailyTable(databaseName, {QStringLiteral("mad"), QStringLiteral("man")}, memos);
-    TQlExportTable weeklyTable(databaseName, {QStringLiteral("maw"), QStringLiteral("man")}, memos);
-    TQlExportTable nomTable(databaseName, {QStringLiteral("man")}, memos);
-
-    // Whole days: from the start of the first day up to, but not including,
-    // the start of the day after the last - a test at midnight after the
-    // range belongs to the next day, not to this export.
-    const double date1 = QlTDateTime::fromDate(QlTDateTime::toDate(fromDate));
-    const double date2 = QlTDateTime::fromDate(QlTDateTime::toDate(toDate).addDays(1));
-
-    const qint64 maximum = qint64(units.size()) + 1;
-    if (progress)
-        progress(0, maximum);
-
-    QlQuery unitQuery(databaseName);
-    unitQuery.setSql(QStringLiteral("select * from maanl where MaID=:maid: and MaDeleted=0"));
-    QlQuery entwQuery(databaseName);
-    entwQuery.setSql(QStringLiteral("select * from maem where MeFkmaid=:maid: and MeDeleted=0 order by MeID"));
-    QlQuery dailyQuery(databaseName);
-    // The unit's reference values first, then their tests from the index:
-    // without statistics SQLite would rather read every test of the
-    // database for each unit.
-    dailyQuery.setSql(QStringLiteral("select mad.*, man.* from man cross join mad where MnFkmaID=:maid: and MdFkMnID=MnID and MdDeleted=0 "
-                                     "and MnDeleted=0 and MdDate>=:fromdate: and MdDate<:todate: "
-                                     "order by MnID, MdDate, MdID"));
-    QlQuery weeklyQuery(databaseName);
-    weeklyQuery.setSql(QStringLiteral("select maw.*, man.* from man cross join maw where MnFkmaID=:maid: and MwFkMnID=MnID and MwDeleted=0 "
-                                      "and MnDeleted=0 and MwDate>=:fromdate: and MwDate<:todate: "
-                                      "order by MnID, MwDate, MwID"));
-    const QStringList testParams{QStringLiteral("maid"), QStringLiteral("fromdate"), QStringLiteral("todate")};
-
-    NomIdList nomIds;   // the reference values the exported tests refer to
-    int position = 0;
-    for (const TVKExportItem &unit : units) {
-        appendRows(unitTable, unitQuery, {unit.ID}, {QStringLiteral("maid")});
-        appendRows(entwTable, entwQuery, {unit.ID}, {QStringLiteral("maid")});
-        appendRows(dailyTable, dailyQuery, {unit.ID, date1, date2}, testParams, &nomIds);
-        appendRows(weeklyTable, weeklyQuery, {unit.ID, date1, date2}, testParams, &nomIds);
-        if (progress)
-            progress(++position, maximum);
-    }
-
-    QlQuery nomQuery(databaseName);
-    nomQuery.setSql(QStringLiteral("select * from man where MnID=:mnid:"));
-    for (int32_t id : std::as_const(nomIds.ids))
-        appendRows(nomTable, nomQuery, {id}, {QStringLiteral("mnid")});
-
-    const QDir folder(dir);
-    unitTable.Write(folder.filePath(QStringLiteral("expma.db")));
-    entwTable.Write(folder.filePath(QStringLiteral("expem.db")));
-    dailyTable.Write(folder.filePath(QStringLiteral("expda.db")));
-    weeklyTable.Write(folder.filePath(QStringLiteral("expwe.db")));
-    nomTable.Write(folder.filePath(QStringLiteral("expnom.db")));
-    if (progress)
-        progress(maximum, maximum);
-    return {unitTable.Count(), entwTable.Count(), nomTable.Count(), dailyTable.Count(), weeklyTable.Count()};
+    const QlMammoExportStats written =
+        QlMammoWriteExportTables(VKExchangeTables(), databaseName, dir, units, fromDate, toDate, progress);
+    return {written.Units, written.Entws, written.Noms, written.Tests.value(0), written.Tests.value(1)};
 }
 
 qint64 VKBuildContainer(const QString &dir, const QStringList &unitNames, double fromDate, double toDate,

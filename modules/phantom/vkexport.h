@@ -2,6 +2,7 @@
 #ifndef QL_VKEXPORT_H
 #define QL_VKEXPORT_H
 
+#include "mammoexchange.h"
 #include "qlexchange.h"
 #include "qlexportwizard.h"
 
@@ -41,6 +42,9 @@ QVector<TVKExportItem> VKCutUnitRange(const QVector<TVKExportItem> &list, int32_
 
 // The files of an export, as they are packed into "data.zip".
 QStringList VKExportFileNames();
+
+// The module's tables as the shared mammography exchange names them.
+const QlMammoExchangeTables &VKExchangeTables();
 
 struct TVKExportStats
 {

@@ -2,6 +2,7 @@
 #ifndef QL_VKIMPORT_H
 #define QL_VKIMPORT_H
 
+#include "mammoexchange.h"
 #include "qlimport.h"
 #include "qlimportwizard.h"
 
@@ -39,15 +40,8 @@ TVKImportFileInfo VKReadFileHeader(const QString &path);
 
 // ---- The unpacked tables
 
-struct TVKImportSource
-{
-    int Format = 6;
-    std::unique_ptr<TQlWorkTable> Units;     // expma
-    std::unique_ptr<TQlWorkTable> Entws;     // expem
-    std::unique_ptr<TQlWorkTable> Noms;      // expnom (empty when missing)
-    std::unique_ptr<TQlWorkTable> Dailies;   // expda
-    std::unique_ptr<TQlWorkTable> Weeklies;  // expwe
-};
+// Tests[0] the daily, Tests[1] the weekly tests.
+using TVKImportSource = QlMammoImportSource;
 
 // Reads the unpacked tables of dir. Throws QlException with a text for the
 // user when a table is missing, damaged or lacks a key column. progress:
@@ -56,40 +50,27 @@ TVKImportSource VKLoadImportSource(const QString &dir, int formatNumber, const T
 
 // ---- Merging
 
-struct TVKImportOptions : TQlImportOptions
-{
-    bool NewGroup = true;
-    // Into an existing group only: a unit of the same name takes the data
-    // without asking; with TakeNoms a reference value of the same date is
-    // used without asking (its values are kept).
-    bool MergeUnits = false;
-};
+// Into an existing group only: with MergeUnits a unit of the same name takes
+// the data without asking; with TakeNoms a reference value of the same date
+// is used without asking (its values are kept).
+using TVKImportOptions = QlMammoImportOptions;
 
 using TVKClashAnswer = TQlClashAnswer;
 using TVKUnitClash = TQlNameClash;
 using TVKNomClash = TQlDateClash;
 
-struct TVKImportStats : TQlImportStats
+struct TVKImportStats : QlMammoImportStats
 {
-    int32_t GroupID = -1;   // the target group
-    int Units = 0;
-    int Entws = 0;
     int Dailies = 0;
     int Weeklies = 0;
 };
 
-class TVKImportMerger : public TQlImportMerger
+// The merge of the shared mammography exchange with the phantom's records,
+// which read each export format in its own layout.
+class TVKImportMerger : public QlMammoImportMerger
 {
 public:
     explicit TVKImportMerger(const QString &databaseName);
-
-    // Asked for each clash the options do not settle; without a handler the
-    // record is skipped with everything below it.
-    TVKUnitClash OnUnitClash;
-    TVKNomClash OnNomClash;
-    // While writing: unit and reference value, position of maximum (10 per
-    // unit).
-    std::function<void(const QString &unit, const QString &nom, qint64 position, qint64 maximum)> OnProgress;
 
     // Throws on any failure; the database is then as it was.
     TVKImportStats Run(const TVKImportSource &source, const TVKImportOptions &options);

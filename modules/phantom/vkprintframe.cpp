@@ -4,8 +4,6 @@
 #include "datechart.h"
 #include "qlmetcanvas.h"
 #include "qlmodulelangcache.h"
-#include "qlregistry.h"
-#include "qltdatetime.h"
 #include "varmeltglobals.h"
 #include "vkdialogsettings.h"
 #include "vkeditdialogs.h"
@@ -89,231 +87,40 @@ void VKPrintChart(TDateChart &chart, QlMetCanvas &canvas, const TVKChartPlace &p
     chart.Print(canvas.Target());
 }
 
-QDate VKFirstOfMonth(const QDate &date)
-{
-    return date.isValid() ? QDate(date.year(), date.month(), 1) : date;
-}
-
 // ---------------------------------------------------------------------------
-// TVKRangeList
+// Option dialogs
 
-TVKRangeList::TVKRangeList(QWidget *parent) : QWidget(parent)
+TQlOptPrnModule VKOptPrnModule()
 {
-    m_box = new QComboBox(this);
-    m_box->setObjectName(QStringLiteral("Box"));
-    m_box->setMinimumWidth(220);
-    m_box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_box);
-    // The lists show the range the report covers; it is chosen in the main
-    // window, not here.
-    setEnabled(false);
+    TQlOptPrnModule module;
+    module.Lang = LC;
+    module.SettingsPath = [](const QString &section) { return TDialogSettings::KeyPath(section); };
+    module.CreateNav = [](TQlNavigator *source) -> std::unique_ptr<TQlNavigator> {
+        // The module's dialogs are only ever given the module's navigator.
+        if (source)
+            return std::make_unique<TVKNav>(static_cast<TVKNav *>(source));
+        return std::make_unique<TVKNav>(QStringLiteral("QuilDB"));
+    };
+    module.OldestTestDate = [](int32_t unit) {
+        return VKOldestTestDate(QStringLiteral("QuilDB"), {{unit, QString()}});
+    };
+    return module;
 }
-
-void TVKRangeList::Show(const QString &text, int32_t id)
-{
-    m_box->clear();
-    m_box->addItem(text);
-    // The dialog is sized before its lists are filled: widen the list to
-    // the name, so that the dialog grows to show it whole.
-    m_box->setMinimumWidth(std::clamp(m_box->sizeHint().width(), 220, 800));
-    m_id = id;
-}
-
-QString TVKRangeList::Text() const
-{
-    return m_box->currentText();
-}
-
-// ---------------------------------------------------------------------------
-// TVKOptPrnDialog
-
-namespace {
-
-QLabel *tagged(QWidget *parent, const char *name, int tag, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setProperty("tag", tag);
-    return label;
-}
-
-QDateEdit *savedPicker(QWidget *parent, const char *name, const char *valueName)
-{
-    auto *picker = new QDateEdit(parent);
-    picker->setObjectName(QString::fromLatin1(name));
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    picker->setDate(QDate::currentDate());
-    picker->setProperty("SaveToRegistry", true);
-    picker->setProperty("RegValueName", QString::fromLatin1(valueName));
-    return picker;
-}
-
-QCheckBox *savedCheck(QWidget *parent, const char *name, int tag, const QString &text)
-{
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setProperty("tag", tag);
-    box->setProperty("SaveToRegistry", true);
-    box->setProperty("RegValueName", QString::fromLatin1(name));
-    return box;
-}
-
-} // namespace
 
 TVKOptPrnDialog::TVKOptPrnDialog(const QString &section, int helpContext, const Tags &tags, QWidget *owner)
-    : QDialog(owner), m_section(section), m_helpContext(helpContext)
+    : TQlOptPrnDialog(VKOptPrnModule(), section, helpContext, tags, owner)
 {
-    setProperty("tag", tags.form);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-
-    GroupBox1 = new QGroupBox(QStringLiteral(" Bereich "), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setProperty("tag", tags.range);
-    Label1 = tagged(GroupBox1, "Label1", tags.group, QStringLiteral("Gruppe"));
-    Label2 = tagged(GroupBox1, "Label2", tags.from, QStringLiteral("von Anlage"));
-    Label3 = tagged(GroupBox1, "Label3", tags.to, QStringLiteral("bis Anlage"));
-    GroupList = new TVKRangeList(GroupBox1);
-    GroupList->setObjectName(QStringLiteral("GroupList"));
-    Mammo1List = new TVKRangeList(GroupBox1);
-    Mammo1List->setObjectName(QStringLiteral("Mammo1List"));
-    Mammo2List = new TVKRangeList(GroupBox1);
-    Mammo2List->setObjectName(QStringLiteral("Mammo2List"));
-    m_grid = new QGridLayout(GroupBox1);
-    m_grid->addWidget(Label1, 0, 0);
-    m_grid->addWidget(GroupList, 0, 1);
-    m_grid->addWidget(Label2, 1, 0);
-    m_grid->addWidget(Mammo1List, 1, 1);
-    m_grid->addWidget(Label3, 2, 0);
-    m_grid->addWidget(Mammo2List, 2, 1);
-
-    Button1 = new QPushButton(QStringLiteral("Drucken"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setProperty("tag", tags.print);
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Abbruch"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setProperty("tag", tags.cancel);
-    Button3 = new QPushButton(QStringLiteral("Hilfe"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setProperty("tag", 426);
-    connect(Button1, &QPushButton::clicked, this, &TVKOptPrnDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &TVKOptPrnDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, [this] { VKShowHelp(m_helpContext); });
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button3);
-    m_body = new QVBoxLayout(this);
-    m_body->addWidget(GroupBox1);
-    m_body->addLayout(buttons);
 }
 
-TVKOptPrnDialog::~TVKOptPrnDialog() = default;
-
-void TVKOptPrnDialog::AddOptions(QWidget *options)
+TVKNav *TVKOptPrnDialog::OwnNav() const
 {
-    m_body->insertWidget(1, options);
+    return static_cast<TVKNav *>(Nav());
 }
 
-void TVKOptPrnDialog::showEvent(QShowEvent *event)
-{
-    FormShow();
-    QDialog::showEvent(event);
-}
-
-void TVKOptPrnDialog::FormShow()
-{
-    if (m_shown)
-        return;
-    m_shown = true;
-    if (LC)
-        LC->TranslateControls(this);
-    // The from-date of the printout is kept once printed; before that it
-    // starts at the oldest test of the unit shown, not at today.
-    QDateEdit *fromDate = nullptr;
-    for (QDateEdit *picker : findChildren<QDateEdit *>())
-        if (picker->property("RegValueName").toString() == QLatin1String("fromDate"))
-            fromDate = picker;
-    bool fromDateSaved = false;
-    if (fromDate) {
-        QlRegistry settings;
-        fromDateSaved = settings.openKeyReadOnly(TDialogSettings::KeyPath(m_section))
-                        && settings.valueExists(QStringLiteral("fromDate"));
-    }
-    ReadDialogSettings(this, m_section);
-    m_nav = SourceNav ? std::make_unique<TVKNav>(SourceNav) : std::make_unique<TVKNav>(QStringLiteral("QuilDB"));
-    m_nav->SetOnDataChange([this](TVKNav *, TVKDataLevel level) { DataChange(level); });
-    DataChange(dlGroup);
-    DataChange(dlMammo);
-    if (fromDate && !fromDateSaved) {
-        const int32_t unit = m_nav->MammoRec()->ID();
-        const double oldest = unit > 0 ? VKOldestTestDate(QStringLiteral("QuilDB"), {{unit, QString()}}) : -1.0;
-        if (oldest >= 0)
-            fromDate->setDate(QlTDateTime::toDate(oldest));
-    }
-}
-
-void TVKOptPrnDialog::DataChange(int level)
-{
-    if (!m_nav)
-        return;
-    if (level == dlGroup) {
-        GroupList->Show(m_nav->GroupRec()->DisplayName(), m_nav->GroupRec()->ID());
-    } else if (level == dlMammo) {
-        const TVKMammo *unit = m_nav->MammoRec();
-        Mammo1List->Show(unit->DisplayName(), unit->ID());
-        Mammo2List->Show(unit->DisplayName(), unit->ID());
-    }
-}
-
-void TVKOptPrnDialog::accept()
-{
-    WriteDialogSettings(this, m_section);
-    QDialog::accept();
-}
-
-// ---------------------------------------------------------------------------
-// TVKOptPrnDailyDialog
-
-TVKOptPrnDailyDialog::TVKOptPrnDailyDialog(QWidget *owner)
-    : TVKOptPrnDialog(QStringLiteral("OptPrnDaily"), 20029, {189, 190, 191, 192, 193, 196, 195}, owner)
+TVKOptPrnDailyDialog::TVKOptPrnDailyDialog(QWidget *owner) : TQlOptPrnMonthDialog(VKOptPrnModule(), owner)
 {
     setObjectName(QStringLiteral("VKOptPrnDailyDialog"));
     setWindowTitle(QStringLiteral("Ausdruck - Formblatt Tägliche Überprüfung"));
-    Label4 = tagged(GroupBox1, "Label4", 194, QStringLiteral("Monat/Jahr"));
-    Month = savedPicker(GroupBox1, "Month", "fromDate");
-    RangeGrid()->addWidget(Label4, 3, 0);
-    RangeGrid()->addWidget(Month, 3, 1);
-    // Whatever day is picked, the sheet is the whole month.
-    connect(Month, &QDateEdit::dateChanged, this, [this](const QDate &date) {
-        const QDate first = VKFirstOfMonth(date);
-        if (first != date)
-            Month->setDate(first);
-    });
-
-    GroupBox2 = new QGroupBox(QStringLiteral(" Optionen "), this);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setProperty("tag", 197);
-    QLCheckBox1 = savedCheck(GroupBox2, "QLCheckBox1", 198, QStringLiteral("Beschreibung der Artefakte"));
-    QLCheckBox2 = savedCheck(GroupBox2, "QLCheckBox2", 199, QStringLiteral("Farbige Graphen"));
-    QLCheckBox3 = savedCheck(GroupBox2, "QLCheckBox3", 475, QStringLiteral("Graphen der FV"));
-    auto *layout = new QVBoxLayout(GroupBox2);
-    layout->addWidget(QLCheckBox1);
-    layout->addWidget(QLCheckBox2);
-    layout->addWidget(QLCheckBox3);
-    AddOptions(GroupBox2);
-    Month->setDate(VKFirstOfMonth(QDate::currentDate()));
-}
-
-void TVKOptPrnDailyDialog::accept()
-{
-    Month->setDate(VKFirstOfMonth(Month->date()));
-    TVKOptPrnDialog::accept();
 }
 
 // ---------------------------------------------------------------------------
@@ -330,10 +137,10 @@ TVKOptPrnWeeklyDialog::TVKOptPrnWeeklyDialog(const QString &section, int helpCon
                                              bool withOptions, QWidget *owner)
     : TVKOptPrnDialog(section, helpContext, tags, owner)
 {
-    Label4 = tagged(GroupBox1, "Label4", 205, QStringLiteral("von"));
-    Label5 = tagged(GroupBox1, "Label5", 206, QStringLiteral("bis"));
-    fromDatePicker = savedPicker(GroupBox1, "fromDatePicker", "fromDate");
-    toDatePicker = savedPicker(GroupBox1, "toDatePicker", "toDate");
+    Label4 = TaggedLabel(GroupBox1, "Label4", 205, QStringLiteral("von"));
+    Label5 = TaggedLabel(GroupBox1, "Label5", 206, QStringLiteral("bis"));
+    fromDatePicker = SavedPicker(GroupBox1, "fromDatePicker", "fromDate");
+    toDatePicker = SavedPicker(GroupBox1, "toDatePicker", "toDate");
     RangeGrid()->addWidget(Label4, 3, 0);
     RangeGrid()->addWidget(fromDatePicker, 3, 1);
     RangeGrid()->addWidget(Label5, 4, 0);
@@ -342,7 +149,7 @@ TVKOptPrnWeeklyDialog::TVKOptPrnWeeklyDialog(const QString &section, int helpCon
         GroupBox2 = new QGroupBox(QStringLiteral(" Optionen "), this);
         GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
         GroupBox2->setProperty("tag", 209);
-        QLCheckBox2 = savedCheck(GroupBox2, "QLCheckBox2", 210, QStringLiteral("Farbige Graphen"));
+        QLCheckBox2 = SavedCheck(GroupBox2, "QLCheckBox2", 210, QStringLiteral("Farbige Graphen"));
         auto *layout = new QVBoxLayout(GroupBox2);
         layout->addWidget(QLCheckBox2);
         AddOptions(GroupBox2);

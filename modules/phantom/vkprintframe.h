@@ -3,6 +3,7 @@
 #define QL_VKPRINTFRAME_H
 
 #include "printpreview.h"
+#include "mammoprintopt.h"
 #include "qlprintframe.h"
 
 #include <QDate>
@@ -109,96 +110,33 @@ struct TVKChartPlace
 // sheet without colour) and prints it on the canvas.
 void VKPrintChart(TDateChart &chart, QlMetCanvas &canvas, const TVKChartPlace &place, bool coloured);
 
-// A list that only shows the record a range starts or ends at: one entry,
-// the record's display name, its id in ID(). Disabled for its whole life.
-class TVKRangeList : public QWidget
-{
-    Q_OBJECT
+// The range lists and option dialogs are the mammography modules' shared
+// ones, given the module's texts, settings and navigator.
+using TVKRangeList = TQlRangeList;
+TQlOptPrnModule VKOptPrnModule();
 
-public:
-    explicit TVKRangeList(QWidget *parent = nullptr);
-    void Show(const QString &text, int32_t id);
-    QString Text() const;
-    int32_t ID() const { return m_id; }
-
-private:
-    QComboBox *m_box;
-    int32_t m_id = -1;
-};
-
-// What the three report option dialogs share: group and unit range on an own
+// What the report option dialogs share: group and unit range on an own
 // navigator, dialog settings kept under a section of their own, "Drucken",
 // "Abbruch", "Hilfe".
-class TVKOptPrnDialog : public QDialog
+class TVKOptPrnDialog : public TQlOptPrnDialog
 {
     Q_OBJECT
 
 public:
-    ~TVKOptPrnDialog() override;
-
-    // Set by the caller before the dialog is shown (not owned); without one
-    // the dialog opens a navigator of its own on "QuilDB".
-    TVKNav *SourceNav = nullptr;
-
-    QGroupBox *GroupBox1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    TVKRangeList *GroupList = nullptr;
-    TVKRangeList *Mammo1List = nullptr;
-    TVKRangeList *Mammo2List = nullptr;
-    QPushButton *Button1 = nullptr;   // "Drucken"
-    QPushButton *Button2 = nullptr;   // "Abbruch"
-    QPushButton *Button3 = nullptr;   // "Hilfe"
-
-    int HelpContext() const { return m_helpContext; }
-    QString Section() const { return m_section; }
-    TVKNav *OwnNav() const { return m_nav.get(); }
-
-    void accept() override;
-    // Translation, stored settings, own navigator and the range lists; runs
-    // once, at the first showing.
-    void FormShow();
+    TVKNav *OwnNav() const;
 
 protected:
-    struct Tags
-    {
-        int form, range, group, from, to, print, cancel;
-    };
     TVKOptPrnDialog(const QString &section, int helpContext, const Tags &tags, QWidget *owner);
-    // The grid of the range box, for the dialogs' extra rows.
-    class QGridLayout *RangeGrid() const { return m_grid; }
-    void AddOptions(QWidget *options);
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void DataChange(int level);
-
-    QString m_section;
-    int m_helpContext;
-    QGridLayout *m_grid = nullptr;
-    class QVBoxLayout *m_body = nullptr;
-    std::unique_ptr<TVKNav> m_nav;
-    bool m_shown = false;
 };
 
 // "Ausdruck - Formblatt Tägliche Überprüfung": unit range, the month and the
 // extra pages. The month is always its first day.
-class TVKOptPrnDailyDialog : public TVKOptPrnDialog
+class TVKOptPrnDailyDialog : public TQlOptPrnMonthDialog
 {
     Q_OBJECT
 
 public:
     explicit TVKOptPrnDailyDialog(QWidget *owner = nullptr);
-
-    QLabel *Label4 = nullptr;
-    QDateEdit *Month = nullptr;
-    QGroupBox *GroupBox2 = nullptr;
-    QCheckBox *QLCheckBox1 = nullptr;   // artefact page
-    QCheckBox *QLCheckBox2 = nullptr;   // coloured charts
-    QCheckBox *QLCheckBox3 = nullptr;   // film-processing chart pages
-
-    void accept() override;
 };
 
 // "Ausdruck - Formblatt Wöchentliche Überprüfung": unit range and dates.
@@ -231,7 +169,10 @@ public:
 };
 
 // The first day of the month of date.
-QDate VKFirstOfMonth(const QDate &date);
+inline QDate VKFirstOfMonth(const QDate &date)
+{
+    return QlFirstOfMonth(date);
+}
 
 } // namespace Varm
 

@@ -9,6 +9,7 @@
 #include "varmeltglobals.h"
 #include "vkprocs.h"
 #include "vkrecords.h"
+#include "qlnumberinput.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -22,6 +23,7 @@
 #include <QSignalBlocker>
 
 #include <cmath>
+#include <optional>
 
 namespace Varm {
 
@@ -36,12 +38,84 @@ void put(QLineEdit *edit, const QString &text)
 
 void putDens(QLineEdit *edit, int value)
 {
-    put(edit, DensToStr(value));
+    const auto *rule = qobject_cast<const TQlNumberValidator *>(edit->validator());
+    put(edit, rule ? QlNumberEditText(value < 0 ? qint64(-1) : qint64(value), rule->Rule()) : DensToStr(value));
 }
 
-int dens(const QLineEdit *edit)
+// What each number box of the pages takes (qlnumberinput.h); text boxes
+// have no rule.
+std::optional<TQlNumberRule> ruleFor(const QString &name)
 {
-    return StrToDens(edit->text());
+    static const QStringList densities = {
+        QStringLiteral("ODEdit"),   QStringLiteral("OD20Edit"), QStringLiteral("OD45Edit"),
+        QStringLiteral("OD65Edit"), QStringLiteral("NomEdit1"), QStringLiteral("NomEdit3"),
+        QStringLiteral("NomEdit4"), QStringLiteral("NomEdit5"), QStringLiteral("NomEdit6"),
+        QStringLiteral("NomEdit7"), QStringLiteral("NomEdit8"), QStringLiteral("NomEdit9"),
+        QStringLiteral("NomEdit16"), QStringLiteral("NomEdit18"), QStringLiteral("MkEdit9"),
+        QStringLiteral("MkEdit11"),
+    };
+    static const QStringList wedges = {QStringLiteral("StepEdit"), QStringLiteral("K10Edit"), QStringLiteral("WK10Edit"),
+                                       QStringLiteral("MStufenEdit"), QStringLiteral("MK10Edit")};
+    static const QStringList measures = {QStringLiteral("mAsEdit"), QStringLiteral("mAs20Edit"),
+                                         QStringLiteral("mAs45Edit"), QStringLiteral("mAs65Edit"),
+                                         QStringLiteral("NomEdit2")};
+    static const QStringList counts = {
+        QStringLiteral("HorzEdit"),      QStringLiteral("VertEdit"),    QStringLiteral("PunktEdit"),
+        QStringLiteral("HKAuflEdit"),    QStringLiteral("HKVertEdit"),  QStringLiteral("NKDetailsEdit"),
+        QStringLiteral("NomEdit10"),     QStringLiteral("NomEdit11"),   QStringLiteral("NomEdit12"),
+        QStringLiteral("NomEdit13"),     QStringLiteral("NomEdit17"),   QStringLiteral("NomEdit14"),
+        QStringLiteral("FStep11Edit"),   QStringLiteral("FStep21Edit"), QStringLiteral("FStep22Edit"),
+    };
+    if (densities.contains(name))
+        return TQlNumberRule::Density();
+    for (const QString &w : wedges)
+        if (name.startsWith(w) && name.mid(w.size()).toInt() > 0)
+            return TQlNumberRule::Density();
+    if (measures.contains(name))
+        return TQlNumberRule::Hundredths(true);
+    if (counts.contains(name))
+        return TQlNumberRule::Whole(0, 32767, true);
+    // Tenths of a 16-bit column.
+    if (name == QLatin1String("NutzstrahlenEdit") || name == QLatin1String("NomEdit15"))
+        return TQlNumberRule::Decimal(1, 0.0, 3276.7, true);
+    // A processor's temperature in degrees Celsius.
+    if (name == QLatin1String("TempEdit"))
+        return TQlNumberRule::Decimal(1, 0.0, 100.0, true);
+    if (name == QLatin1String("MkEdit8") || name == QLatin1String("MkEdit10"))
+        return TQlNumberRule::Decimal(2, -1000.0, 1000.0, true);
+    // The offsets are 16-bit hundredths below which -30000 means none.
+    if (name.startsWith(QLatin1String("KorrEdit")))
+        return TQlNumberRule::Decimal(2, -300.0, 327.67, true);
+    if (name == QLatin1String("KorrStufeEdit"))
+        return TQlNumberRule::Whole(-4, 4);
+    return std::nullopt;
+}
+
+// A number into its box by the box's rule: the stored decimals, the
+// no-value form for "no value".
+void putNumber(QLineEdit *edit, double value)
+{
+    const auto *rule = qobject_cast<const TQlNumberValidator *>(edit->validator());
+    put(edit, rule ? QlNumberEditText(value, rule->Rule()) : QString::number(value));
+}
+
+// The box's number; false (nothing written) while its text is not one.
+bool boxNumber(const QLineEdit *edit, TQlNumberRead &r)
+{
+    r = QlEditNumber(edit);
+    return r.ok();
+}
+
+// Densities and counts: the units read, -1 for no value.
+int units(const TQlNumberRead &r)
+{
+    return r.isNoValue() ? -1 : int(r.units);
+}
+
+// Measures: the value, -1 for no value.
+double measure(const TQlNumberRead &r)
+{
+    return r.isNoValue() ? -1.0 : r.value;
 }
 
 // The pages' captions by their text numbers; the German text stands until
@@ -144,21 +218,6 @@ int roundHalfEven(double v)
 
 // ---------------------------------------------------------------- helpers
 
-bool VKKeyAccepted(TVKKeyKind kind, const QString &text, QChar key)
-{
-    switch (kind) {
-    case TVKKeyKind::Int:
-        return QlKeyAccepted(TQlKeyKind::DigitsOrStar, text, key);
-    case TVKKeyKind::Float:
-        return QlKeyAccepted(TQlKeyKind::Float, text, key);
-    case TVKKeyKind::Korr:
-        return QlKeyAccepted(TQlKeyKind::SignedFloat, text, key);
-    case TVKKeyKind::KorrStufe:
-        return QlKeyAccepted(TQlKeyKind::Signed, text, key);
-    }
-    return false;
-}
-
 QString VKIntText(int value)
 {
     return QlCountText(value);
@@ -181,31 +240,26 @@ QString VKKorrCellText(int value)
 
 double VKTextToFloat(const QString &text, double fallback)
 {
-    bool ok = false;
-    const QString t = text.trimmed();
-    double v = QLocale().toDouble(t, &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(t, &ok);
-    return ok && std::isfinite(v) ? v : fallback;
+    const TQlNumberRead r = QlReadNumber(text, TQlNumberRule::Decimal(4, -1e9, 1e9));
+    return r.isValue() ? r.value : fallback;
 }
 
 double VKTextToDecimal(const QString &text, double fallback)
 {
-    int hundredths = 0;
-    return VKTextToHundredths(text, hundredths) ? hundredths / 100.0 : fallback;
+    const TQlNumberRead r = QlReadNumber(text, TQlNumberRule::Hundredths(false));
+    return r.isValue() ? r.value : fallback;
 }
 
 int VKTextToTenths(const QString &text, int fallback)
 {
-    int hundredths = 0;
-    return VKTextToHundredths(text, hundredths) ? hundredths / 10 : fallback;
+    const TQlNumberRead r = QlReadNumber(text, TQlNumberRule::Decimal(1, 0.0, 3276.7));
+    return r.isValue() ? int(r.units) : fallback;
 }
 
 int VKTextToInt(const QString &text, int fallback)
 {
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    return ok ? v : fallback;
+    const TQlNumberRead r = QlReadNumber(text, TQlNumberRule::Whole(-2147483647, 2147483647));
+    return r.isValue() ? int(r.units) : fallback;
 }
 
 QList<int> VKFeaturePositions(int actFeat)
@@ -244,28 +298,10 @@ QLineEdit *TVKValuePages::AddEdit(QWidget *page, const QString &name, void (TVKV
     auto *edit = new QLineEdit(page);
     edit->setObjectName(name);
     edit->setMaximumWidth(90);
+    if (const std::optional<TQlNumberRule> rule = ruleFor(name))
+        QlNumberEdit(edit, *rule);
     connect(edit, &QLineEdit::textChanged, this, [this, handler] { (this->*handler)(); });
     return edit;
-}
-
-void TVKValuePages::SetKeyKind(QLineEdit *edit, TVKKeyKind kind)
-{
-    edit->setProperty("vkKeyKind", int(kind));
-    edit->installEventFilter(this);
-}
-
-bool TVKValuePages::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto *edit = qobject_cast<QLineEdit *>(watched);
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (edit && !key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier)) {
-            const QChar c = key->key() == Qt::Key_Backspace ? QChar(8) : key->text().at(0);
-            if (!VKKeyAccepted(TVKKeyKind(edit->property("vkKeyKind").toInt()), edit->text(), c))
-                return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 QLineEdit *TVKValuePages::Edit(const QString &name) const
@@ -315,21 +351,19 @@ void TVKValuePages::BuildDaily()
         g->addWidget(e, i, 4);
     }
     int r = 4;
-    auto row = [&](const char *name, const char *german, TVKKeyKind kind, bool filtered) {
+    auto row = [&](const char *name, const char *german) {
         g->addWidget(caption(m_dailyPage, QString::fromLatin1(name).replace(QLatin1String("Edit"), QLatin1String("Caption")),
                              QString::fromUtf8(german)),
                      r, 0);
         QLineEdit *e = AddEdit(m_dailyPage, QString::fromLatin1(name), &TVKValuePages::DailyEditChange);
-        if (filtered)
-            SetKeyKind(e, kind);
         g->addWidget(e, r++, 1);
         return e;
     };
-    row("ODEdit", "OD", TVKKeyKind::Float, false);
-    row("mAsEdit", "mAs", TVKKeyKind::Float, true);
-    row("ConditionEdit", "Bedingungen", TVKKeyKind::Float, false)->setMaximumWidth(QWIDGETSIZE_MAX);
-    row("KorrStufeEdit", "Korrekturstufe", TVKKeyKind::KorrStufe, true);
-    row("TempEdit", "Temperatur", TVKKeyKind::Float, false);
+    row("ODEdit", "OD");
+    row("mAsEdit", "mAs");
+    row("ConditionEdit", "Bedingungen")->setMaximumWidth(QWIDGETSIZE_MAX);
+    row("KorrStufeEdit", "Korrekturstufe");
+    row("TempEdit", "Temperatur");
     m_emDaily = new QComboBox(m_dailyPage);
     m_emDaily->setObjectName(QStringLiteral("EMDailyCombo"));
     connect(m_emDaily, &QComboBox::currentIndexChanged, this, [this] {
@@ -370,8 +404,6 @@ void TVKValuePages::BuildWeekly()
     for (const auto &row : rows) {
         g->addWidget(caption(m_weeklyPage, QStringLiteral("WCaption%1").arg(r), QString::fromUtf8(row.german)), r, 0);
         QLineEdit *e = AddEdit(m_weeklyPage, QString::fromLatin1(row.name), &TVKValuePages::WeeklyEditChange);
-        if (row.kind >= 0)
-            SetKeyKind(e, row.kind == 0 ? TVKKeyKind::Int : TVKKeyKind::Float);
         g->addWidget(e, r++, 1);
     }
     g->addWidget(caption(m_weeklyPage, QStringLiteral("WKontrastCaption"), QStringLiteral("Bildkontrast")), r, 0);
@@ -400,8 +432,6 @@ void TVKValuePages::BuildNom()
         if (r == 10) capName = QStringLiteral("Label110");
         g->addWidget(caption(m_nomPage, capName, QString::fromUtf8(row.german)), r, 0);
         QLineEdit *e = AddEdit(m_nomPage, QString::fromLatin1(row.name), &TVKValuePages::NomEditChange);
-        if (row.kind >= 0)
-            SetKeyKind(e, row.kind == 0 ? TVKKeyKind::Int : TVKKeyKind::Float);
         g->addWidget(e, r++, 1);
     }
     auto *fvNom = new QPushButton(VKLText(11848, QStringLiteral("Werte aus FV übernehmen")), m_nomPage);
@@ -479,7 +509,6 @@ void TVKValuePages::BuildMammo()
     for (int i = 0; i < 9; ++i) {
         g->addWidget(caption(m_mammoPage, QStringLiteral("KorrStepCaption%1").arg(i + 1), QString::number(i - 4)), r + i, 0);
         QLineEdit *e = AddEdit(m_mammoPage, QStringLiteral("KorrEdit%1").arg(i + 1), &TVKValuePages::KorrEditChange);
-        SetKeyKind(e, TVKKeyKind::Korr);
         if (i == 4) {
             e->setEnabled(false);
             e->setReadOnly(true);
@@ -640,8 +669,12 @@ void TVKValuePages::SetMammoValues()
         const QSignalBlocker b(m_unitCombos[i + 1]);
         m_unitCombos[i + 1]->setCurrentIndex(combos[i]);
     }
-    put(Edit(QStringLiteral("MkEdit8")), VKKorrRangeText(m->KorrVon()));
-    put(Edit(QStringLiteral("MkEdit10")), VKKorrRangeText(m->KorrBis()));
+    // The correction range: empty while it is not set.
+    for (const auto &[name, value] : {std::pair{"MkEdit8", m->KorrVon()}, std::pair{"MkEdit10", m->KorrBis()}})
+        if (value < -1073741823.5)
+            put(Edit(QString::fromLatin1(name)), QString());
+        else
+            putNumber(Edit(QString::fromLatin1(name)), value);
     putDens(Edit(QStringLiteral("MkEdit9")), m->KorrODVon());
     putDens(Edit(QStringLiteral("MkEdit11")), m->KorrODBis());
     // The processor lists: the standard processor is the last with its id.
@@ -665,7 +698,10 @@ void TVKValuePages::SetMammoValues()
     for (QLineEdit *e : std::as_const(m_k10Edits))
         e->setEnabled(m->Taeglich() == 0);
     for (int i = 0; i < 9; ++i)
-        put(m_korrEdits[i], VKKorrCellText(m->KorrRelOD()[size_t(i)]));
+        if (m->KorrRelOD()[size_t(i)] < -30000)
+            put(m_korrEdits[i], QString());
+        else
+            putNumber(m_korrEdits[i], m->KorrRelOD()[size_t(i)] / 100.0);
 }
 
 void TVKValuePages::SetNomValues()
@@ -678,7 +714,7 @@ void TVKValuePages::SetNomValues()
         return;
     TNoUpdate quiet(n);
     putDens(Edit(QStringLiteral("NomEdit1")), n->OD());
-    put(Edit(QStringLiteral("NomEdit2")), VKMaskText(n->mAs(), 1));
+    putNumber(Edit(QStringLiteral("NomEdit2")), n->mAs());
     putDens(Edit(QStringLiteral("NomEdit3")), n->Bildkontrast());
     putDens(Edit(QStringLiteral("NomEdit4")), n->OD20());
     putDens(Edit(QStringLiteral("NomEdit5")), n->OD45());
@@ -691,17 +727,17 @@ void TVKValuePages::SetNomValues()
     if (pos.size() > 3)
         putDens(Edit(QStringLiteral("NomEdit18")), n->Target().GetFeatures(pos[3]));
     if (ActFeat() == 1) {
-        put(Edit(QStringLiteral("FStep11Edit")), VKIntText(n->FixedSteps()[16]));
-        put(Edit(QStringLiteral("FStep21Edit")), VKIntText(n->FixedSteps()[18]));
-        put(Edit(QStringLiteral("FStep22Edit")), VKIntText(n->FixedSteps()[19]));
+        putNumber(Edit(QStringLiteral("FStep11Edit")), n->FixedSteps()[16]);
+        putNumber(Edit(QStringLiteral("FStep21Edit")), n->FixedSteps()[18]);
+        putNumber(Edit(QStringLiteral("FStep22Edit")), n->FixedSteps()[19]);
     }
-    put(Edit(QStringLiteral("NomEdit10")), VKIntText(n->LKHorz()));
-    put(Edit(QStringLiteral("NomEdit11")), VKIntText(n->LKVert()));
-    put(Edit(QStringLiteral("NomEdit12")), VKIntText(n->LKPunkte()));
-    put(Edit(QStringLiteral("NomEdit13")), VKIntText(n->HK()));
-    put(Edit(QStringLiteral("NomEdit17")), VKIntText(n->HKvert()));
-    put(Edit(QStringLiteral("NomEdit14")), VKIntText(n->NKDetails()));
-    put(Edit(QStringLiteral("NomEdit15")), VKMaskText(n->Nutzfeld() < 0 ? -1.0 : n->Nutzfeld() / 10.0, 1));
+    putNumber(Edit(QStringLiteral("NomEdit10")), n->LKHorz());
+    putNumber(Edit(QStringLiteral("NomEdit11")), n->LKVert());
+    putNumber(Edit(QStringLiteral("NomEdit12")), n->LKPunkte());
+    putNumber(Edit(QStringLiteral("NomEdit13")), n->HK());
+    putNumber(Edit(QStringLiteral("NomEdit17")), n->HKvert());
+    putNumber(Edit(QStringLiteral("NomEdit14")), n->NKDetails());
+    putNumber(Edit(QStringLiteral("NomEdit15")), n->Nutzfeld() < 0 ? -1.0 : n->Nutzfeld() / 10.0);
     UpdateFVNomButton();
 }
 
@@ -718,13 +754,13 @@ void TVKValuePages::SetDailyValues()
         TNoUpdate quiet(d);
         putDens(Edit(QStringLiteral("ODEdit")), d->OD());
         put(Edit(QStringLiteral("ConditionEdit")), d->Conditions());
-        put(Edit(QStringLiteral("mAsEdit")), d->mAs() >= 0 ? QLocale().toString(d->mAs(), 'f', 1) : QStringLiteral("*"));
+        putNumber(Edit(QStringLiteral("mAsEdit")), d->mAs());
         for (int i = 0; i < 22; ++i)
             putDens(m_stepEdits[i], d->FVSteps().GetSteps(i));
         for (int i = 0; i < 10; ++i)
             putDens(m_k10Edits[i], d->AlSteps().GetSteps(i));
-        put(Edit(QStringLiteral("KorrStufeEdit")), QString::number(d->KorrStufe()));
-        put(Edit(QStringLiteral("TempEdit")), d->Temp() < 0 ? QStringLiteral("*") : QLocale().toString(d->Temp(), 'f', 1));
+        putNumber(Edit(QStringLiteral("KorrStufeEdit")), d->KorrStufe());
+        putNumber(Edit(QStringLiteral("TempEdit")), d->Temp());
     }
     const QSignalBlocker block(m_emDaily);
     m_emDaily->setCurrentIndex(-1);
@@ -749,17 +785,16 @@ void TVKValuePages::SetWeeklyValues()
     putDens(Edit(QStringLiteral("OD20Edit")), w->OD20());
     putDens(Edit(QStringLiteral("OD45Edit")), w->OD45());
     putDens(Edit(QStringLiteral("OD65Edit")), w->OD65());
-    put(Edit(QStringLiteral("mAs20Edit")), VKMaskText(w->mAs20(), 1));
-    put(Edit(QStringLiteral("mAs45Edit")), VKMaskText(w->mAs45(), 1));
-    put(Edit(QStringLiteral("mAs65Edit")), VKMaskText(w->mAs65(), 1));
-    put(Edit(QStringLiteral("HorzEdit")), VKIntText(w->LKHorz()));
-    put(Edit(QStringLiteral("VertEdit")), VKIntText(w->LKVert()));
-    put(Edit(QStringLiteral("PunktEdit")), VKIntText(w->LKPunkte()));
-    put(Edit(QStringLiteral("HKAuflEdit")), VKIntText(w->HKAufl()));
-    put(Edit(QStringLiteral("HKVertEdit")), VKIntText(w->HKVert()));
-    put(Edit(QStringLiteral("NKDetailsEdit")), VKIntText(w->NKSichtbarkeit()));
-    put(Edit(QStringLiteral("NutzstrahlenEdit")),
-        VKMaskText(w->Nutzstrahlenfeld() < 0 ? -1.0 : w->Nutzstrahlenfeld() / 10.0, 1));
+    putNumber(Edit(QStringLiteral("mAs20Edit")), w->mAs20());
+    putNumber(Edit(QStringLiteral("mAs45Edit")), w->mAs45());
+    putNumber(Edit(QStringLiteral("mAs65Edit")), w->mAs65());
+    putNumber(Edit(QStringLiteral("HorzEdit")), w->LKHorz());
+    putNumber(Edit(QStringLiteral("VertEdit")), w->LKVert());
+    putNumber(Edit(QStringLiteral("PunktEdit")), w->LKPunkte());
+    putNumber(Edit(QStringLiteral("HKAuflEdit")), w->HKAufl());
+    putNumber(Edit(QStringLiteral("HKVertEdit")), w->HKVert());
+    putNumber(Edit(QStringLiteral("NKDetailsEdit")), w->NKSichtbarkeit());
+    putNumber(Edit(QStringLiteral("NutzstrahlenEdit")), w->Nutzstrahlenfeld() < 0 ? -1.0 : w->Nutzstrahlenfeld() / 10.0);
 }
 
 // ---------------------------------------------------------------- typing
@@ -768,11 +803,12 @@ void TVKValuePages::S21EditChange()
 {
     auto *e = qobject_cast<QLineEdit *>(sender());
     TVKDaily *d = m_nav ? m_nav->DailyRec() : nullptr;
-    if (!e || !d || d->NoUpdate())
+    TQlNumberRead r;
+    if (!e || !d || d->NoUpdate() || !boxNumber(e, r))
         return;
     if (m_onDailyEdited)
         m_onDailyEdited();
-    d->FVSteps().SetSteps(int(m_stepEdits.indexOf(e)), dens(e));
+    d->FVSteps().SetSteps(int(m_stepEdits.indexOf(e)), units(r));
     SetDailyLabels();
     if (m_onCurves)
         m_onCurves();
@@ -781,158 +817,217 @@ void TVKValuePages::S21EditChange()
 void TVKValuePages::S10EditChange()
 {
     auto *e = qobject_cast<QLineEdit *>(sender());
-    if (!e || !m_nav)
+    TQlNumberRead r;
+    if (!e || !m_nav || !boxNumber(e, r))
         return;
     const int daily = int(m_k10Edits.indexOf(e)), weekly = int(m_wk10Edits.indexOf(e));
     if (daily >= 0 && !m_nav->DailyRec()->NoUpdate()) {
         if (m_onDailyEdited)
             m_onDailyEdited();
-        m_nav->DailyRec()->AlSteps().SetSteps(daily, dens(e));
+        m_nav->DailyRec()->AlSteps().SetSteps(daily, units(r));
     }
     if (weekly >= 0 && !m_nav->WeeklyRec()->NoUpdate()) {
         if (m_onWeeklyEdited)
             m_onWeeklyEdited();
-        m_nav->WeeklyRec()->AlSteps().SetSteps(weekly, dens(e));
+        m_nav->WeeklyRec()->AlSteps().SetSteps(weekly, units(r));
     }
     SetDailyLabels();
     if (m_onCurves)
         m_onCurves();
 }
 
+// Each handler below writes the value of the control that changed, and only
+// that one: a text a page shows rounded is never read back over the value.
+
 void TVKValuePages::DailyEditChange()
 {
     TVKDaily *d = m_nav ? m_nav->DailyRec() : nullptr;
-    if (!d || d->NoUpdate())
+    auto *e = qobject_cast<QLineEdit *>(sender());
+    if (!d || d->NoUpdate() || !e)
+        return;
+    const QString name = e->objectName();
+    if (name == QLatin1String("ConditionEdit")) {
+        if (m_onDailyEdited)
+            m_onDailyEdited();
+        d->SetConditions(e->text());
+        return;
+    }
+    TQlNumberRead r;
+    if (!boxNumber(e, r))
         return;
     if (m_onDailyEdited)
         m_onDailyEdited();
-    const QString name = sender() ? sender()->objectName() : QString();
-    const QString text = qobject_cast<QLineEdit *>(sender()) ? static_cast<QLineEdit *>(sender())->text() : QString();
     if (name == QLatin1String("ODEdit"))
-        d->SetOD(StrToDens(text));
+        d->SetOD(units(r));
     else if (name == QLatin1String("mAsEdit"))
-        d->SetmAs(VKTextToDecimal(text, -1.0));
-    else if (name == QLatin1String("ConditionEdit"))
-        d->SetConditions(text);
+        d->SetmAs(measure(r));
     else if (name == QLatin1String("KorrStufeEdit"))
-        d->SetKorrStufe(VKTextToInt(text, 0));
+        d->SetKorrStufe(int(r.units));
     else if (name == QLatin1String("TempEdit"))
-        d->SetTemp(VKTextToFloat(text, -1.0));
+        d->SetTemp(measure(r));
 }
 
 void TVKValuePages::WeeklyEditChange()
 {
     TVKWeekly *w = m_nav ? m_nav->WeeklyRec() : nullptr;
-    if (!w || w->NoUpdate())
+    auto *e = qobject_cast<QLineEdit *>(sender());
+    TQlNumberRead r;
+    if (!w || w->NoUpdate() || !e || !boxNumber(e, r))
         return;
     if (m_onWeeklyEdited)
         m_onWeeklyEdited();
-    auto t = [this](const char *n) { return Edit(QString::fromLatin1(n))->text(); };
-    for (int i = 0; i < 10; ++i)
-        w->AlSteps().SetSteps(i, dens(m_wk10Edits[i]));
-    w->SetOD20(StrToDens(t("OD20Edit")));
-    w->SetOD45(StrToDens(t("OD45Edit")));
-    w->SetOD65(StrToDens(t("OD65Edit")));
-    w->SetmAs20(VKTextToDecimal(t("mAs20Edit"), -1.0));
-    w->SetmAs45(VKTextToDecimal(t("mAs45Edit"), -1.0));
-    w->SetmAs65(VKTextToDecimal(t("mAs65Edit"), -1.0));
-    w->SetLKHorz(VKTextToInt(t("HorzEdit"), -1));
-    w->SetLKVert(VKTextToInt(t("VertEdit"), -1));
-    w->SetLKPunkte(VKTextToInt(t("PunktEdit"), -1));
-    w->SetHKAufl(VKTextToInt(t("HKAuflEdit"), -1));
-    w->SetHKVert(VKTextToInt(t("HKVertEdit"), -1));
-    w->SetNKSichtbarkeit(VKTextToInt(t("NKDetailsEdit"), -1));
-    w->SetNutzstrahlenfeld(VKTextToTenths(t("NutzstrahlenEdit"), -10));
+    const QString name = e->objectName();
+    using IntSetter = void (TVKWeekly::*)(int);
+    using FloatSetter = void (TVKWeekly::*)(double);
+    static const QList<QPair<QString, IntSetter>> ints = {
+        {QStringLiteral("OD20Edit"), &TVKWeekly::SetOD20},     {QStringLiteral("OD45Edit"), &TVKWeekly::SetOD45},
+        {QStringLiteral("OD65Edit"), &TVKWeekly::SetOD65},     {QStringLiteral("HorzEdit"), &TVKWeekly::SetLKHorz},
+        {QStringLiteral("VertEdit"), &TVKWeekly::SetLKVert},   {QStringLiteral("PunktEdit"), &TVKWeekly::SetLKPunkte},
+        {QStringLiteral("HKAuflEdit"), &TVKWeekly::SetHKAufl}, {QStringLiteral("HKVertEdit"), &TVKWeekly::SetHKVert},
+        {QStringLiteral("NKDetailsEdit"), &TVKWeekly::SetNKSichtbarkeit},
+    };
+    static const QList<QPair<QString, FloatSetter>> floats = {
+        {QStringLiteral("mAs20Edit"), &TVKWeekly::SetmAs20},
+        {QStringLiteral("mAs45Edit"), &TVKWeekly::SetmAs45},
+        {QStringLiteral("mAs65Edit"), &TVKWeekly::SetmAs65},
+    };
+    for (const auto &[control, setter] : ints)
+        if (name == control)
+            return (w->*setter)(units(r));
+    for (const auto &[control, setter] : floats)
+        if (name == control)
+            return (w->*setter)(measure(r));
+    // Tenths; -10 is no value.
+    if (name == QLatin1String("NutzstrahlenEdit"))
+        w->SetNutzstrahlenfeld(r.isNoValue() ? -10 : int(r.units));
 }
 
 void TVKValuePages::NomEditChange()
 {
     TVKNom *n = m_nav ? m_nav->NomRec() : nullptr;
-    if (!n || n->NoUpdate())
+    auto *e = qobject_cast<QLineEdit *>(sender());
+    TQlNumberRead r;
+    if (!n || n->NoUpdate() || !e || !boxNumber(e, r))
         return;
     if (m_onDailyEdited)
         m_onDailyEdited();
     if (m_onWeeklyEdited)
         m_onWeeklyEdited();
-    auto t = [this](const char *name) { return Edit(QString::fromLatin1(name))->text(); };
-    n->SetOD(StrToDens(t("NomEdit1")));
-    n->SetmAs(VKTextToDecimal(t("NomEdit2"), -1.0));
-    n->SetBildkontrast(StrToDens(t("NomEdit3")));
-    n->SetOD20(StrToDens(t("NomEdit4")));
-    n->SetOD45(StrToDens(t("NomEdit5")));
-    n->SetOD65(StrToDens(t("NomEdit6")));
-    n->Target().SetFeatures(1, StrToDens(t("NomEdit7")));
-    n->Target().SetFeatures(2, StrToDens(t("NomEdit16")));
+    const QString name = e->objectName();
+    using IntSetter = void (TVKNom::*)(int);
+    static const QList<QPair<QString, IntSetter>> ints = {
+        {QStringLiteral("NomEdit1"), &TVKNom::SetOD},         {QStringLiteral("NomEdit3"), &TVKNom::SetBildkontrast},
+        {QStringLiteral("NomEdit4"), &TVKNom::SetOD20},       {QStringLiteral("NomEdit5"), &TVKNom::SetOD45},
+        {QStringLiteral("NomEdit6"), &TVKNom::SetOD65},       {QStringLiteral("NomEdit10"), &TVKNom::SetLKHorz},
+        {QStringLiteral("NomEdit11"), &TVKNom::SetLKVert},    {QStringLiteral("NomEdit12"), &TVKNom::SetLKPunkte},
+        {QStringLiteral("NomEdit13"), &TVKNom::SetHK},        {QStringLiteral("NomEdit17"), &TVKNom::SetHKvert},
+        {QStringLiteral("NomEdit14"), &TVKNom::SetNKDetails},
+    };
+    for (const auto &[control, setter] : ints)
+        if (name == control)
+            return (n->*setter)(units(r));
+    if (name == QLatin1String("NomEdit2"))
+        return n->SetmAs(measure(r));
+    if (name == QLatin1String("NomEdit15"))
+        return n->SetNutzfeld(r.isNoValue() ? -10 : int(r.units));
+    // The features the page shows: Dmin, step 21 and the set's pair (and
+    // third feature).
     const QList<int> pos = VKFeaturePositions(ActFeat());
-    n->Target().SetFeatures(pos[1], StrToDens(t("NomEdit8")));
-    n->Target().SetFeatures(pos[2], StrToDens(t("NomEdit9")));
-    if (pos.size() > 3)
-        n->Target().SetFeatures(pos[3], StrToDens(t("NomEdit18")));
-    if (ActFeat() == 1) {
-        TVKNom::FixedStepsArray fixed = n->FixedSteps();
-        fixed[16] = int16_t(VKTextToInt(t("FStep11Edit"), -1));
-        fixed[18] = int16_t(VKTextToInt(t("FStep21Edit"), -1));
-        fixed[19] = int16_t(VKTextToInt(t("FStep22Edit"), -1));
-        n->SetFixedSteps(fixed);
-    }
-    n->SetLKHorz(VKTextToInt(t("NomEdit10"), -1));
-    n->SetLKVert(VKTextToInt(t("NomEdit11"), -1));
-    n->SetLKPunkte(VKTextToInt(t("NomEdit12"), -1));
-    n->SetHK(VKTextToInt(t("NomEdit13"), -1));
-    n->SetHKvert(VKTextToInt(t("NomEdit17"), -1));
-    n->SetNKDetails(VKTextToInt(t("NomEdit14"), -1));
-    n->SetNutzfeld(VKTextToTenths(t("NomEdit15"), -10));
+    const QList<QPair<QString, int>> features = {
+        {QStringLiteral("NomEdit7"), 1}, {QStringLiteral("NomEdit16"), 2}, {QStringLiteral("NomEdit8"), pos[1]},
+        {QStringLiteral("NomEdit9"), pos[2]}, {QStringLiteral("NomEdit18"), pos.size() > 3 ? pos[3] : -1}};
+    for (const auto &[control, feature] : features)
+        if (name == control) {
+            if (feature > 0)
+                n->Target().SetFeatures(feature, units(r));
+            return;
+        }
+    const QList<QPair<QString, int>> fixedSteps = {
+        {QStringLiteral("FStep11Edit"), 16}, {QStringLiteral("FStep21Edit"), 18}, {QStringLiteral("FStep22Edit"), 19}};
+    for (const auto &[control, index] : fixedSteps)
+        if (name == control && ActFeat() == 1) {
+            TVKNom::FixedStepsArray fixed = n->FixedSteps();
+            fixed[size_t(index)] = int16_t(units(r));
+            n->SetFixedSteps(fixed);
+        }
 }
 
 void TVKValuePages::MammoEditChange()
 {
     TVKMammo *m = m_nav ? m_nav->MammoRec() : nullptr;
-    if (!m || m->NoUpdate())
+    QObject *s = sender();
+    if (!m || m->NoUpdate() || !s)
         return;
-    auto t = [this](const char *name) { return Edit(QString::fromLatin1(name))->text(); };
-    m->SetName(t("MkEdit1"));
-    m->SetBetreiber(m_operator->toPlainText());
-    m->SetHersteller(t("MkEdit2"));
-    m->SetModell(t("MkEdit3"));
-    m->SetSN(t("MkEdit4"));
-    m->SetKV(t("MkEdit5"));
-    m->SetPruefkoerper(t("MkEdit7"));
-    m->SetASysKassette(t("MkEdit12"));
-    m->SetASysFolie(t("MkEdit13"));
-    m->SetASysFilm(t("MkEdit14"));
-    m->SetAEC(m_unitCombos[1]->currentIndex());
-    m->SetAufnahmeSys(m_unitCombos[2]->currentIndex());
-    m->SetTaeglich(m_unitCombos[3]->currentIndex());
-    if (m_mkCombo1->currentIndex() >= 0)
-        m->SetStdEntw(m_mkCombo1->currentData().toInt());
-    m->SetKorrVon(VKTextToFloat(t("MkEdit8"), VKNoFloat));
-    m->SetKorrBis(VKTextToFloat(t("MkEdit10"), VKNoFloat));
-    m->SetKorrODVon(StrToDens(t("MkEdit9")));
-    m->SetKorrODBis(StrToDens(t("MkEdit11")));
-    for (QLineEdit *e : std::as_const(m_k10Edits))
-        e->setEnabled(m->Taeglich() == 0);
+    if (s == m_operator) {
+        m->SetBetreiber(m_operator->toPlainText());
+        return;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(s)) {
+        if (combo == m_mkCombo1) {
+            if (combo->currentIndex() >= 0)
+                m->SetStdEntw(combo->currentData().toInt());
+        } else if (combo == m_unitCombos[1]) {
+            m->SetAEC(combo->currentIndex());
+        } else if (combo == m_unitCombos[2]) {
+            m->SetAufnahmeSys(combo->currentIndex());
+        } else if (combo == m_unitCombos[3]) {
+            m->SetTaeglich(combo->currentIndex());
+            for (QLineEdit *e : std::as_const(m_k10Edits))
+                e->setEnabled(m->Taeglich() == 0);
+        }
+        return;
+    }
+    auto *e = qobject_cast<QLineEdit *>(s);
+    if (!e)
+        return;
+    const QString name = e->objectName();
+    using TextSetter = void (*)(TVKMammo &, const QString &);
+    static const QList<QPair<QString, TextSetter>> texts = {
+        {QStringLiteral("MkEdit1"), [](TVKMammo &u, const QString &t) { u.SetName(t); }},
+        {QStringLiteral("MkEdit2"), [](TVKMammo &u, const QString &t) { u.SetHersteller(t); }},
+        {QStringLiteral("MkEdit3"), [](TVKMammo &u, const QString &t) { u.SetModell(t); }},
+        {QStringLiteral("MkEdit4"), [](TVKMammo &u, const QString &t) { u.SetSN(t); }},
+        {QStringLiteral("MkEdit5"), [](TVKMammo &u, const QString &t) { u.SetKV(t); }},
+        {QStringLiteral("MkEdit7"), [](TVKMammo &u, const QString &t) { u.SetPruefkoerper(t); }},
+        {QStringLiteral("MkEdit12"), [](TVKMammo &u, const QString &t) { u.SetASysKassette(t); }},
+        {QStringLiteral("MkEdit13"), [](TVKMammo &u, const QString &t) { u.SetASysFolie(t); }},
+        {QStringLiteral("MkEdit14"), [](TVKMammo &u, const QString &t) { u.SetASysFilm(t); }},
+    };
+    for (const auto &[control, setter] : texts)
+        if (name == control)
+            return setter(*m, e->text());
+    TQlNumberRead r;
+    if (!boxNumber(e, r))
+        return;
+    if (name == QLatin1String("MkEdit8"))
+        m->SetKorrVon(r.isNoValue() ? VKNoFloat : r.value);
+    else if (name == QLatin1String("MkEdit10"))
+        m->SetKorrBis(r.isNoValue() ? VKNoFloat : r.value);
+    else if (name == QLatin1String("MkEdit9"))
+        m->SetKorrODVon(units(r));
+    else if (name == QLatin1String("MkEdit11"))
+        m->SetKorrODBis(units(r));
 }
 
 void TVKValuePages::KorrEditChange()
 {
     auto *e = qobject_cast<QLineEdit *>(sender());
     TVKMammo *m = m_nav ? m_nav->MammoRec() : nullptr;
-    if (!e || !m || m->NoUpdate())
+    TQlNumberRead r;
+    if (!e || !m || m->NoUpdate() || !boxNumber(e, r))
         return;
-    // The hundredths as typed ("-0,57" is -57); an empty cell or text that
-    // is no number is "no value", which the record keeps as empty.
-    int hundredths = 0;
-    if (!VKTextToHundredths(e->text(), hundredths) || hundredths < -30000)
-        hundredths = -32000;
-    m->SetKorrRelOD(int(m_korrEdits.indexOf(e)), hundredths);
+    // The hundredths as typed ("-0,57" is -57); an empty cell is "no value",
+    // which the record keeps as empty.
+    m->SetKorrRelOD(int(m_korrEdits.indexOf(e)), r.isNoValue() ? -32000 : int(r.units));
 }
 
 void TVKValuePages::MS21EditChange()
 {
     auto *e = qobject_cast<QLineEdit *>(sender());
-    if (!e || !m_nav || !m_nav->MammoRec()->IsValid())
+    TQlNumberRead r;
+    if (!e || !m_nav || !m_nav->MammoRec()->IsValid() || !boxNumber(e, r))
         return;
-    m_nav->MammoRec()->Ref21().SetSteps(int(m_mStufenEdits.indexOf(e)), dens(e));
+    m_nav->MammoRec()->Ref21().SetSteps(int(m_mStufenEdits.indexOf(e)), units(r));
     SetRefLabels();
     if (m_onCurves)
         m_onCurves();
@@ -941,9 +1036,10 @@ void TVKValuePages::MS21EditChange()
 void TVKValuePages::MS10EditChange()
 {
     auto *e = qobject_cast<QLineEdit *>(sender());
-    if (!e || !m_nav || !m_nav->MammoRec()->IsValid())
+    TQlNumberRead r;
+    if (!e || !m_nav || !m_nav->MammoRec()->IsValid() || !boxNumber(e, r))
         return;
-    m_nav->MammoRec()->Ref10().SetSteps(int(m_mk10Edits.indexOf(e)), dens(e));
+    m_nav->MammoRec()->Ref10().SetSteps(int(m_mk10Edits.indexOf(e)), units(r));
     SetRefLabels();
     if (m_onCurves)
         m_onCurves();

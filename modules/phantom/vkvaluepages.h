@@ -20,17 +20,14 @@ namespace Varm {
 class TVKNav;
 class TVKSteps;
 
-// What a typed key may add to an edit's text; a rejected key is swallowed.
-enum class TVKKeyKind { Int, Float, Korr, KorrStufe };
-bool VKKeyAccepted(TVKKeyKind kind, const QString &text, QChar key);
-
 // Text of the pages' value conventions and their way back.
 QString VKIntText(int value);                      // "*" below 0
 QString VKMaskText(double value, int decimals);    // "*,*" style mask below 0
 QString VKKorrRangeText(double value);             // empty for the "no value" mark
 QString VKKorrCellText(int value);                 // empty below -30000
-// Decimal text with the locale's separator (a '.' is taken as well); fallback
-// when the text is no number.
+// Typed numbers read by the shared routine (qlnumberinput.h): the program
+// language's separator, either separator key; fallback when the text is no
+// number.
 double VKTextToFloat(const QString &text, double fallback);
 int VKTextToInt(const QString &text, int fallback);
 // A typed mAs (or other value with at most two decimals) read digit by
@@ -96,9 +93,6 @@ public:
     QLabel *Label(const QString &name) const;
     QComboBox *Combo(const QString &name) const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void BuildDaily();
     void BuildWeekly();
@@ -106,7 +100,6 @@ private:
     void BuildMammo();
     void BuildRef();
     QLineEdit *AddEdit(QWidget *page, const QString &name, void (TVKValuePages::*handler)());
-    void SetKeyKind(QLineEdit *edit, TVKKeyKind kind);
     bool Busy() const { return m_busy && m_busy(); }
     int ActFeat() const;
     QString FeatureText(int pos, const TVKSteps &steps, bool useFixed) const;

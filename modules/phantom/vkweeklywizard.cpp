@@ -14,6 +14,7 @@
 #include "vkrecords.h"
 #include "vktestrecords.h"
 #include "vkvalues.h"
+#include "qlnumberinput.h"
 
 #include <QDate>
 #include <QFont>
@@ -82,6 +83,8 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
     row("Label9", 235, QStringLiteral("Anz. Details"), Edit5, QString());
     group("Label10", 236, QStringLiteral("Nutzstrahlenfeld"));
     Edit6 = filteredEdit("Edit6", TVKKeyFilter::Float, p);
+    // Stored in tenths.
+    QlNumberEdit(Edit6, TQlNumberRule::Decimal(1, 0.0, 3276.7, true));
     row("Label11", 237, QStringLiteral("Anz. Kugeln"), Edit6, QString());
 
     // 1: contrast of the aluminium wedge

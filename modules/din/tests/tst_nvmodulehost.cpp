@@ -75,7 +75,8 @@ private slots:
         QTest::newRow("own format") << int(MM_CHECK_FILE_VERSION) << 5 << 0;
         QTest::newRow("newer format") << int(MM_CHECK_FILE_VERSION) << 6 << 1;
         QTest::newRow("host sized") << int(MM_HOST_SIZED) << 2 << 0;
-        QTest::newRow("file of the mail import") << int(MM_IMPORT_FILE) << 0 << 0;
+        // Not taken: the host keeps the file and says so.
+        QTest::newRow("file of the mail import") << int(MM_IMPORT_FILE) << 0 << -1;
         QTest::newRow("institute without window") << int(MM_INSTITUTE_CHANGED) << 0 << 0;
         QTest::newRow("unknown") << 4711 << 0 << 0;
     }

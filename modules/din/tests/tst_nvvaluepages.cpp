@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,13 +196,9 @@ private slots:
                                                  << "51";
         QTest::newRow("correction from") << "MkEdit8" << "-1,5" << "select DaKorrVon from dianl where DaID=11"
                                          << "-1.5";
-        QTest::newRow("correction from, no number") << "MkEdit8" << "x" << "select DaKorrVon from dianl where DaID=11"
-                                                    << "-2147483647";
         QTest::newRow("correction density") << "MkEdit9" << "1,25" << "select DaKorrODVon from dianl where DaID=11"
                                             << "125";
-        QTest::newRow("correction step -0,125 truncates") << "KorrEdit3" << "-0,125" << "korr:2" << "-12";
         QTest::newRow("correction step +0,5") << "KorrEdit9" << "0,5" << "korr:8" << "50";
-        QTest::newRow("correction step not a number") << "KorrEdit1" << "x" << "korr:0" << QString::number(NoKorr);
         QTest::newRow("correction step cleared") << "KorrEdit6" << "" << "korr:5" << QString::number(NoKorr);
         QTest::newRow("reference wedge step 7") << "MStufenEdit8" << "1,07" << "ref21:7" << "107";
         QTest::newRow("reference contrast D6") << "MK10Edit2" << "0,66" << "ref4:1" << "66";
@@ -210,10 +208,11 @@ private slots:
         QTest::newRow("reference OD") << "NomEdit1" << "1,42" << "select DnOD from din where DnID=101" << "142";
         QTest::newRow("reference mAs") << "NomEdit2" << "31,5" << "select DnmAs from din where DnID=101" << "3150";
         QTest::newRow("reference mAs cleared") << "NomEdit2" << "" << "select DnmAs from din where DnID=101" << "-100";
+        // An empty box is "no value" where the box allows one.
         QTest::newRow("reference monthly mAs cleared") << "NomMomAsEdit" << ""
-                                                       << "select DnMomAs from din where DnID=101" << "0";
+                                                       << "select DnMomAs from din where DnID=101" << "-100";
         QTest::newRow("reference resolution cleared") << "NomEdit4" << ""
-                                                      << "select DnOrtsAuflSenk from din where DnID=101" << "0";
+                                                      << "select DnOrtsAuflSenk from din where DnID=101" << "-1";
         QTest::newRow("reference correction switch") << "NomEdit3" << "-2"
                                                      << "select DnKorrStufe from din where DnID=101" << "-2";
         QTest::newRow("reference kV") << "kv160Edit" << "28" << "select DnAbkV60 from din where DnID=101" << "28";
@@ -239,8 +238,6 @@ private slots:
                                           << "28 kV";
         QTest::newRow("daily correction step") << "KorrStufeEdit" << "-3"
                                                << "select DdKorrStufe from did where DdID=200" << "-3";
-        QTest::newRow("daily correction step cleared") << "KorrStufeEdit" << ""
-                                                       << "select DdKorrStufe from did where DdID=200" << "0";
         QTest::newRow("daily cassette") << "KassettenNrEdit" << "K7" << "select DdKassettenNr from did where DdID=200"
                                         << "K7";
         QTest::newRow("daily processor") << "EMDailyCombo" << "1" << "select DdFkDeID from did where DdID=200" << "51";
@@ -257,8 +254,6 @@ private slots:
         QTest::newRow("monthly OD") << "MoODEdit" << "1,6" << "select DmoOD from dimo where DmoID=400" << "160";
         QTest::newRow("monthly mAs with group separator") << "MomAsEdit" << "2.345,6"
                                                           << "select DmomAs from dimo where DmoID=400" << "234560";
-        QTest::newRow("monthly dose not a number") << "MoDosisEdit" << "1,2,3"
-                                                   << "select DmoDosis from dimo where DmoID=400" << "-100";
         QTest::newRow("monthly check") << "MoSichtCombo" << "1" << "select DmoSichtFunktion from dimo where DmoID=400"
                                        << "1";
         QTest::newRow("monthly remark") << "MoBemerkMemo" << "Gitter"
@@ -288,8 +283,9 @@ private slots:
         exec(QStringLiteral("update din set DnmAs=1234 where DnID=101"));
         auto form = makeForm();
         TNorvValuePages *p = pages(*form);
-        QCOMPARE(p->Edit(QStringLiteral("MomAsEdit"))->text(), QStringLiteral("1.234,6"));
-        QCOMPARE(p->Edit(QStringLiteral("NomEdit2"))->text(), QStringLiteral("12,3"));
+        // The boxes show the stored hundredths, nothing rounded.
+        QCOMPARE(p->Edit(QStringLiteral("MomAsEdit"))->text(), QStringLiteral("1234,56"));
+        QCOMPARE(p->Edit(QStringLiteral("NomEdit2"))->text(), QStringLiteral("12,34"));
         set(p, QStringLiteral("MoDosisEdit"), QStringLiteral("3.000,5"));
         set(p, QStringLiteral("NomEdit1"), QStringLiteral("1,2"));
         form->Timer1Timer();
@@ -338,6 +334,78 @@ private slots:
         QCOMPARE(p->Edit(QStringLiteral("MoODEdit"))->text(), QStringLiteral("1,70"));
     }
 
+    // A value that cannot be written fails the whole autosave: every edit of
+    // it stays pending (the unit's too, in one transaction with the rest)
+    // and nothing of it is stored; once the value is mended the next
+    // autosave stores them all. The monthly test behaves the same.
+    void failedWriteKeepsEveryEditPending_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("readBack");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("daily") << "ODEdit" << "1,33" << "select DdOD from did where DdID=200" << "133";
+        QTest::newRow("monthly") << "MoODEdit" << "1,6" << "select DmoOD from dimo where DmoID=400" << "160";
+    }
+
+    void failedWriteKeepsEveryEditPending()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        QFETCH(QString, readBack);
+        QFETCH(QString, expected);
+        auto form = makeForm();
+        TNorvValuePages *p = pages(*form);
+        TNorvNav *nav = form->Nav();
+        const QString oldOD = ::readBack(readBack);
+        set(p, QStringLiteral("MkEdit1"), QStringLiteral("Neu"));
+        set(p, QStringLiteral("ConditionEdit"), QStringLiteral("28 kV"));
+        set(p, control, text);
+        // A value no box lets through, as an older record may hold it.
+        const bool daily = control == QLatin1String("ODEdit");
+        if (daily)
+            nav->DailyRec()->SetmAs(99999999999.0);
+        else
+            nav->MonthlyRec()->SetDosis(99999999999.0);
+        form->Timer1Timer();
+        QVERIFY(!form->Saving());
+        QVERIFY(nav->MammoRec()->HasChanged());
+        QVERIFY(nav->DailyRec()->HasChanged());
+        QVERIFY(!daily || nav->DailyRec()->HasChanged());
+        QVERIFY(daily || nav->MonthlyRec()->HasChanged());
+        QCOMPARE(scalar(QStringLiteral("select DaName from dianl where DaID=11")), QStringLiteral("Übung"));
+        QCOMPARE(scalar(QStringLiteral("select DdConditions from did where DdID=200")), QString());
+        QCOMPARE(::readBack(readBack), oldOD);
+        if (daily)
+            nav->DailyRec()->SetmAs(12.5);
+        else
+            nav->MonthlyRec()->SetDosis(12.5);
+        form->Timer1Timer();
+        QVERIFY(!nav->HasChanged());
+        QCOMPARE(scalar(QStringLiteral("select DaName from dianl where DaID=11")), QStringLiteral("Neu"));
+        QCOMPARE(scalar(QStringLiteral("select DdConditions from did where DdID=200")), QStringLiteral("28 kV"));
+        QCOMPARE(::readBack(readBack), expected);
+    }
+
+    // "No value" reaches no box as a raw marker: counts show "*", measures
+    // and densities the no-value form, never "-1" or "-1,0".
+    void noValueShowsItsForm()
+    {
+        exec(QStringLiteral("update dimo set DmomAs=-100, DmoDosis=-100, DmoOD=-1 where DmoID=400"));
+        exec(QStringLiteral("update din set DnOrtsAuflPar=-1, DnKontrAufl=-1, DnAbkV20=-1, DnMomAs=-100 where DnID=101"));
+        auto form = makeForm();
+        TNorvValuePages *p = pages(*form);
+        const QString none = QStringLiteral("*,**");
+        QCOMPARE(p->Edit(QStringLiteral("MomAsEdit"))->text(), none);
+        QCOMPARE(p->Edit(QStringLiteral("MoDosisEdit"))->text(), none);
+        QCOMPARE(p->Edit(QStringLiteral("MoODEdit"))->text(), none);
+        QCOMPARE(p->Edit(QStringLiteral("NomEdit5"))->text(), QStringLiteral("*"));
+        QCOMPARE(p->Edit(QStringLiteral("NomEdit13"))->text(), QStringLiteral("*"));
+        QCOMPARE(p->Edit(QStringLiteral("kV120Edit"))->text(), QStringLiteral("*"));
+        QCOMPARE(p->Edit(QStringLiteral("NomMomAsEdit"))->text(), none);
+        QVERIFY(!form->Nav()->HasChanged());
+    }
+
     // Filled pages show the records; filling is no change.
     void pagesShowRecords()
     {
@@ -347,14 +415,14 @@ private slots:
         QCOMPARE(p->Edit(QStringLiteral("MkEdit2"))->text(), QStringLiteral("Alt"));
         QCOMPARE(p->Combo(QStringLiteral("MkCombo1"))->currentText(), QStringLiteral("EM A"));
         QCOMPARE(p->Combo(QStringLiteral("EMDailyCombo"))->currentText(), QStringLiteral("EM A"));
-        QCOMPARE(p->Edit(QStringLiteral("NomEdit2"))->text(), QStringLiteral("25,0"));
-        QCOMPARE(p->Edit(QStringLiteral("NomMomAsEdit"))->text(), QStringLiteral("10,0"));
+        QCOMPARE(p->Edit(QStringLiteral("NomEdit2"))->text(), QStringLiteral("25,00"));
+        QCOMPARE(p->Edit(QStringLiteral("NomMomAsEdit"))->text(), QStringLiteral("10,00"));
         QCOMPARE(p->Edit(QStringLiteral("WOSEdit"))->text(), QStringLiteral("5"));
         QCOMPARE(p->Edit(QStringLiteral("WOPEdit"))->text(), QStringLiteral("*"));
         QCOMPARE(p->Edit(QStringLiteral("KorrStufeEdit"))->text(), QStringLiteral("1"));
         QCOMPARE(p->Edit(QStringLiteral("KorrEdit1"))->text(), QStringLiteral("-0,40"));
         QCOMPARE(p->Edit(QStringLiteral("KorrEdit9"))->text(), QStringLiteral("0,40"));
-        QCOMPARE(p->Edit(QStringLiteral("MoDosisEdit"))->text(), QStringLiteral("2.500,0"));
+        QCOMPARE(p->Edit(QStringLiteral("MoDosisEdit"))->text(), QStringLiteral("2500,00"));
         QCOMPARE(p->Edit(QStringLiteral("StepEdit5"))->text(), DensToStr(-1));
         QCOMPARE(p->Edit(QStringLiteral("StepEdit8"))->toolTip(), QStringLiteral("Stufe 7"));
         QCOMPARE(p->Edit(QStringLiteral("EmEdit1"))->text(), QStringLiteral("EM A"));
@@ -532,6 +600,80 @@ private slots:
         QTest::newRow("correction switch") << "KorrStufeEdit" << "-2x," << "-2";
         QTest::newRow("correction offset") << "KorrEdit2" << "--0,,5*" << "-0,5";
         QTest::newRow("text takes all") << "MkEdit4" << "A-1,*" << "A-1,*";
+        QTest::newRow("point key is the decimal separator") << "ODEdit" << "1.5" << "1,5";
+        QTest::newRow("letters after digits") << "ODEdit" << "12abc" << "12";
+        QTest::newRow("density past its column") << "MoODEdit" << "327,68" << "327,6";
+    }
+
+    // A text that can never be the box's number, typed or pasted, is refused
+    // where it is entered: the box keeps its value and says why, the record
+    // keeps its value, nothing is pending. A text that is not yet a number
+    // (a sign alone, empty where a value is needed) writes nothing either.
+    void refusedInputKeepsTheValue_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("readBack");
+        QTest::addColumn<QString>("stored");   // empty: the column holds null
+        QTest::newRow("pasted -5 into the daily OD") << "ODEdit" << "-5" << true
+                                                     << "select DdOD from did where DdID=200" << "";
+        QTest::newRow("pasted -5 into the daily mAs") << "mAsEdit" << "-5" << true
+                                                      << "select DdmAs from did where DdID=200" << "";
+        QTest::newRow("pasted -5 into the kV") << "kv160Edit" << "-5" << true
+                                               << "select DnAbkV60 from din where DnID=101" << "";
+        QTest::newRow("pasted abc into a resolution") << "NomEdit4" << "abc" << true
+                                                      << "select DnOrtsAuflSenk from din where DnID=101" << "7";
+        QTest::newRow("pasted abc into the dose") << "MoDosisEdit" << "abc" << true
+                                                  << "select DmoDosis from dimo where DmoID=400" << "250000";
+        QTest::newRow("pasted huge mAs") << "mAsEdit" << "99999999999" << true
+                                         << "select DdmAs from did where DdID=200" << "";
+        QTest::newRow("pasted huge correction range") << "MkEdit8" << "99999999999" << true
+                                                      << "select DaKorrVon from dianl where DaID=11" << "";
+        QTest::newRow("pasted exponent") << "WOD40Edit" << "1e308" << true
+                                         << "select DwKomp40OD from diw where DwID=300" << "";
+        QTest::newRow("pasted third decimal") << "KorrEdit3" << "-0,125" << true << "korr:2" << "-20";
+        QTest::newRow("pasted two separators") << "MoDosisEdit" << "1,2,3" << true
+                                               << "select DmoDosis from dimo where DmoID=400" << "250000";
+        QTest::newRow("pasted switch beyond +4") << "KorrStufeEdit" << "5" << true
+                                                 << "select DdKorrStufe from did where DdID=200" << "1";
+        QTest::newRow("switch emptied") << "KorrStufeEdit" << "" << true
+                                        << "select DdKorrStufe from did where DdID=200" << "1";
+    }
+
+    void refusedInputKeepsTheValue()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, input);
+        QFETCH(bool, paste);
+        QFETCH(QString, readBack);
+        QFETCH(QString, stored);
+        QCOMPARE(::readBack(readBack), stored);
+        auto form = makeForm();
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*form));
+        QLineEdit *edit = pages(*form)->Edit(control);
+        QVERIFY(edit);
+        const QString before = edit->text();
+        edit->setFocus();
+        edit->selectAll();
+        if (paste && !input.isEmpty()) {
+            QApplication::clipboard()->setText(input);
+            edit->paste();
+        } else {
+            edit->del();
+        }
+        if (!input.isEmpty())
+            QCOMPARE(edit->text(), before);
+        QVERIFY(!form->Nav()->HasChanged());
+        // Leaving the box puts back a value that was only begun.
+        pages(*form)->Edit(QStringLiteral("ConditionEdit"))->setFocus();
+        edit->clearFocus();
+        QCOMPARE(edit->text(), before);
+        QVERIFY(edit->property("qlRefused").toBool());
+        form->Timer1Timer();
+        QCOMPARE(::readBack(readBack), stored);
     }
 
     void keyFilters()

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -306,7 +308,14 @@ private slots:
         QCOMPARE(edited(2), QVector<int>({200, 25, 40, 10}));
         QCOMPARE(keyPoints(1), film1Points());
         QCOMPARE(filmName(1, 1), QStringLiteral("Grün"));
-        QTest::keyClicks(dialog.Edit2, QStringLiteral("9"));   // "0,259" rounds to 0,26
+        // A third decimal is refused where it is typed, never rounded into
+        // another value.
+        dialog.Edit2->end(false);
+        QTest::keyClicks(dialog.Edit2, QStringLiteral("9"));
+        QCOMPARE(dialog.Edit2->text(), QStringLiteral("0,25"));
+        QVERIFY(dialog.Edit2->property("qlRefused").toBool());
+        QCOMPARE(edited(2), QVector<int>({200, 25, 40, 10}));
+        QTest::keyClicks(dialog.Edit2, QStringLiteral("\b6"));
         QCOMPARE(edited(2), QVector<int>({200, 26, 40, 10}));
         QCOMPARE(keyPoints(1), film1Points());
     }
@@ -318,7 +327,16 @@ private slots:
         QLineEdit *edit = dialog.PlusEdits[2];
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("1,2,3x*.-"));
-        QCOMPARE(edit->text(), QStringLiteral("1,23*"));
+        QCOMPARE(edit->text(), QStringLiteral("1,23"));
+        // Pasted text follows the same rule.
+        QApplication::clipboard()->setText(QStringLiteral("-5"));
+        edit->selectAll();
+        edit->paste();
+        QCOMPARE(edit->text(), QStringLiteral("1,23"));
+        QApplication::clipboard()->setText(QStringLiteral("0.5"));
+        edit->selectAll();
+        edit->paste();
+        QCOMPARE(edit->text(), QStringLiteral("0,5"));
     }
 
     void renameWhileTyping()

@@ -354,6 +354,7 @@ private slots:
     void checkFileVersion();
     void roundTripIntoSecondDatabase();
     void sameFileTwiceIntoSameGroup();
+    void missingFilmTypesNamed();
     void clashesAskedAndSettled();
     void formatThreeDropsTimeOfDay();
     void badInputChangesNothing_data();
@@ -605,6 +606,37 @@ void TestFVImport::sameFileTwiceIntoSameGroup()
     count.setParam(QStringLiteral("g"), group);
     count.open();
     QCOMPARE(count.fieldByName(QStringLiteral("n")).asInteger(), 3);
+}
+
+// The exported configurations use film type 2. An installation without it
+// is told so by the import, with the configurations concerned; one with it
+// hears nothing.
+void TestFVImport::missingFilmTypesNamed()
+{
+    useDatabase(QStringLiteral("filmtypes.sqlite"));
+    QlDatabase::execSql(Db, QStringLiteral("delete from fvfilm"));
+    QCOMPARE(QlDatabase::execSql(Db, QStringLiteral("insert into fvfilm (FID, FFilmname) values (1, 'Eins')")), 1);
+    QTemporaryDir work1, work2;
+    TFVImportSource source = load(m_file, work1);
+    TFVImportOptions options;
+    options.Mode = TFVImportOptions::NewGroup;
+    options.NewGroupName = QStringLiteral("Import");
+    TFVImportMerger merger(Db);
+    const TFVImportStats stats = merger.Run(source, options);
+    QCOMPARE(stats.Combs, 3);
+    QCOMPARE(stats.MissingFilmTypes.size(), 3);
+    QCOMPARE(stats.MissingFilmTypes[0].second, 2);
+    const QString text = FVMissingFilmTypesText(stats);
+    QVERIFY2(text.contains(QStringLiteral("Filmtyp 2 (Ärztehaus Mammo, B Thorax, D Knie)")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("LK")));
+
+    QCOMPARE(QlDatabase::execSql(Db, QStringLiteral("insert into fvfilm (FID, FFilmname) values (2, 'Zwei')")), 1);
+    TFVImportSource again = load(m_file, work2);
+    options.NewGroupName = QStringLiteral("Import 2");
+    const TFVImportStats second = merger.Run(again, options);
+    QCOMPARE(second.Combs, 3);
+    QVERIFY(second.MissingFilmTypes.isEmpty());
+    QCOMPARE(FVMissingFilmTypesText(second), QString());
 }
 
 void TestFVImport::clashesAskedAndSettled()

@@ -227,9 +227,10 @@ private slots:
         // Choosing in the list goes to that record.
         form->ListChosen(dlComb, 12);
         QCOMPARE(combList->currentText(), QStringLiteral("Gamma"));
-        // The group row cannot be moved; single measurements have their row.
-        QVERIFY(!button(form, "GrpBtnNext")->isVisibleTo(form));
-        QVERIFY(!form->findChild<TFVDropDownList *>(QStringLiteral("GroupList"))->isEnabled());
+        // The group row moves between the groups (it has no record menu);
+        // single measurements have their row.
+        QVERIFY(button(form, "GrpBtnNext")->isVisibleTo(form));
+        QVERIFY(form->findChild<TFVDropDownList *>(QStringLiteral("GroupList"))->isEnabled());
         QVERIFY(form->findChild<TFVDropDownList *>(QStringLiteral("SingleList"))->isVisibleTo(form));
     }
 
@@ -367,6 +368,42 @@ private slots:
         QTRY_COMPARE(groupSeen, 1);
         button(form, "CombBtnLast")->click();
         QCOMPARE(form->Nav()->CombRec()->Name(), QStringLiteral("Zeta"));
+    }
+
+    // An import into a new group: the new group and the existing one can
+    // both be reached from the group strip at once, and again after the
+    // window is opened anew (which starts at the first group by name).
+    void importedGroupAndExistingReachable()
+    {
+        TKorveltForm *form = open();
+        QVERIFY(form);
+        TKorveltForm::SetImportRunner([this](QWidget *, int32_t) {
+            exec(QStringLiteral("insert into fvgroup (GrpID, GrpName, GrpDeleted) values (2, 'Aussenstelle', 0)"));
+            exec(QStringLiteral("insert into fvcomb (CID, CFkGroup, CName, CDeleted, CFilmkind, CTemp, CDate) "
+                                "values (30, 2, 'Importiert', 0, 1, -1, 0)"));
+            return int(QDialog::Accepted);
+        });
+        PostQlMessage(form, WM_IMPORTDATA);
+        auto *groups = form->findChild<TFVDropDownList *>(QStringLiteral("GroupList"));
+        QTRY_VERIFY(groups->isEnabled());
+        QTRY_COMPARE(form->Nav()->RangeCount(dlGroup), 2);
+        button(form, "GrpBtnFirst")->click();
+        QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Aussenstelle"));
+        QCOMPARE(form->Nav()->CombRec()->Name(), QStringLiteral("Importiert"));
+        QCOMPARE(groups->currentText(), QStringLiteral("Aussenstelle"));
+        button(form, "GrpBtnNext")->click();
+        QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Werk"));
+        form->ListChosen(dlGroup, 2);
+        QCOMPARE(form->Nav()->GroupID(), 2);
+
+        m_host.reset();
+        QTRY_VERIFY(!KorveltForm);
+        m_area = ShowFakeHostWindow(m_host, QSize(1000, 700));
+        form = open();
+        QVERIFY(form);
+        QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Aussenstelle"));
+        button(form, "GrpBtnLast")->click();
+        QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Werk"));
     }
 
     void autosaveWritesWithoutAsking()

@@ -12,6 +12,8 @@
 // QL_UPDATE_REFERENCES=1 to rewrite them, then review the difference.
 #include <QtTest>
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
@@ -143,6 +145,29 @@ void TestFVPrintSingle::pagesMatchTheReferences()
         QVERIFY(lines.contains(QStringLiteral("text 60,42 \"33,5 °C\" #000000")));
         QVERIFY(lines.contains(QStringLiteral("text 20,148 \"Notiz:\" #000000")));
         QVERIFY(lines.contains(QStringLiteral("text 20,153.25 \"Entwickler frisch angesetzt\" #000000")));
+        // The feature table: "Wert" and the nine values end 1 mm before the
+        // table's right end (20 + 60) and start right of the column line
+        // (20 + 45), at 2 mm a character.
+        // The table's rows: "Wert" at 103 mm, then 3.5 mm apart.
+        const QRegularExpression text(QStringLiteral("^text ([0-9.]+),([0-9.]+) \"([^\"]*)\" "));
+        int inColumn = 0;
+        for (const QString &line : lines) {
+            const QRegularExpressionMatch m = text.match(line);
+            if (!m.hasMatch())
+                continue;
+            const double left = m.captured(1).toDouble();
+            const double right = left + 2 * m.captured(3).size();
+            const double row = (m.captured(2).toDouble() - 103) / 3.5;
+            const bool tableRow = row > -1e-6 && row < 9 + 1e-6 && std::abs(row - std::round(row)) < 1e-6;
+            if (tableRow && left < 80 && right > 60) {
+                QVERIFY2(std::abs(right - 79) < 1e-6 || left + 2 * m.captured(3).size() <= 65, qPrintable(line));
+                if (std::abs(right - 79) < 1e-6) {
+                    QVERIFY2(left > 65, qPrintable(line));
+                    ++inColumn;
+                }
+            }
+        }
+        QCOMPARE(inColumn, 10);
     } else {
         QVERIFY(!lines.contains(QStringLiteral("text 20,56 \"Stufenwerte:\" #000000")));
     }

@@ -118,6 +118,7 @@ private slots:
     void dateRangeAndOrder();
     void rowsShareTheirRecords();
     void missingValuesPrintEmptyCells();
+    void longRowLabelKeepsToItsColumn();
     void orientationFollowsTheTableType_data();
     void orientationFollowsTheTableType();
     void optionDialog();
@@ -346,6 +347,38 @@ void TestFVPrintTable::missingValuesPrintEmptyCells()
     nominal->PrintPage(nomPage.canvas, 1, 1);
     QVERIFY(nomPage.recording.lines().contains(QStringLiteral("text 119,55.05 \"\" #000000")));
     QVERIFY(nomPage.recording.lines().contains(QStringLiteral("text 102.5,55.05 \"1,20\" #000000")));
+}
+
+// A row label longer than the first column (66 mm, at 2 mm a character
+// here) is cut with an ellipsis inside it instead of running over the D min
+// and D 21 columns.
+void TestFVPrintTable::longRowLabelKeepsToItsColumn()
+{
+    const QString name = QStringLiteral("Röntgenabteilung Nord, Entwicklungsmaschine 3 im Keller links");
+    storeGroup(5, QStringLiteral("Lang"));
+    storeComb(501, 5, name);
+    TFVTablePrintout printout;
+    printout.GroupID = 5;
+    printout.Comb1ID = 501;
+    printout.Comb2ID = 501;
+    printout.FromDate = day(2024, 1, 1);
+    printout.ToDate = day(2024, 3, 31);
+    printout.TableType = 2;
+    printout.RowsPerPage = TFVTablePrintout::RowsPerPageOf(2);
+    printout.Today = QDate(2024, 6, 13);
+    printout.GenerateCList();
+    QCOMPARE(printout.CalcPageCount(), 1);
+    RecordedPage page{QSize(297, 297)};
+    printout.PrintPage(page.canvas, 1, 1);
+    QString label;
+    for (const QlCanvasOp &op : page.recording.ops())
+        if (op.kind == QlCanvasOp::Text && op.text.startsWith(QStringLiteral("Röntgen")))
+            label = op.text;
+    QVERIFY(!label.isEmpty());
+    QVERIFY2(label.endsWith(QChar(0x2026)), qPrintable(label));
+    // Left edge at the printable area's 20 mm; the column's line at 20 + 66.
+    QVERIFY2(2 * label.size() <= 65, qPrintable(label));
+    QVERIFY(name.startsWith(label.chopped(1).trimmed()));
 }
 
 void TestFVPrintTable::orientationFollowsTheTableType_data()

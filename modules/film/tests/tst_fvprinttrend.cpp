@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -79,6 +80,7 @@ private slots:
     void wholeDaysCount();
     void referenceSetsReadByIndex();
     void oneDayStillShowsItsPoint();
+    void valueBeyondTheRangeOnTheEdge();
     void emptyRangePrintsHeaderOnly();
     void renderedPage();
     void optionDialog();
@@ -273,6 +275,68 @@ void TestFVPrintTrend::oneDayStillShowsItsPoint()
     QCOMPARE(p.DrawnCharts.size(), 1);
     QCOMPARE(p.DrawnCharts[0].samples.size(), 1);
     QCOMPARE(lines.filter(QStringLiteral("ellipse ")).size(), 1);
+}
+
+void TestFVPrintTrend::valueBeyondTheRangeOnTheEdge()
+{
+    // Group 4 of its own: configuration 13 with set 24 (D min within +0,10
+    // and -0,15 of the reference); the second day reads 1,00 more than the
+    // reference, far beyond the chart's range. Its point stands on the top
+    // edge of the chart's plot with an arrow-head, and nothing of the graph
+    // lies outside the plot.
+    storeGroup(4, QStringLiteral("Außenstelle"));
+    TFVComb comb;
+    comb.SetID(13);
+    comb.SetParentID(4);
+    comb.SetName(QStringLiteral("C Entwickler"));
+    comb.SetFilmKind(1);
+    store(comb, QStringLiteral("fvcomb"));
+    storeNom(24, 13, 10, 15);
+    storeAct(41, 24, 13, day(2024, 5, 2, 9, 0), 0);
+    storeAct(42, 24, 13, day(2024, 5, 3, 9, 0), 100);
+    storeAct(43, 24, 13, day(2024, 5, 4, 9, 0), 1);
+
+    TFVTrendPrintout p;
+    p.GroupID = 4;
+    p.Comb1ID = 13;
+    p.Comb2ID = 13;
+    p.FromDate = QDate(2024, 5, 1);
+    p.ToDate = QDate(2024, 5, 31);
+    p.Features[0] = true;
+    p.GenerateLists();
+    const QStringList lines = record(p, 1);
+    QCOMPARE(p.DrawnCharts.size(), 1);
+    QCOMPARE(p.DrawnCharts[0].samples.size(), 3);
+    QVERIFY(p.DrawnCharts[0].samples[1].second > p.DrawnCharts[0].upper + 0.5);
+
+    // The first chart's plot: 14 mm into the printable area (which starts
+    // 15 mm down the paper), below its top border of 10 mm.
+    const int plotTop = 15 + 14 + 10;
+    const QStringList arrows = lines.filter(QRegularExpression(QStringLiteral("^polygon ")));
+    QCOMPARE(arrows.size(), 1);
+    QCOMPARE(arrows[0].section(u' ', 1, 1).section(u',', 1, 1).toInt(), plotTop);
+    // The two other days keep their round marks.
+    QCOMPARE(lines.filter(QStringLiteral("ellipse ")).size(), 2);
+    // The graph's and the axes' lines (black, one dot) stay at or below
+    // the plot's top.
+    const QStringList black = lines.filter(QRegularExpression(QStringLiteral("^line .* #000000 w1$")));
+    QVERIFY(black.size() >= 4);
+    for (const QString &line : black) {
+        const QStringList parts = line.split(u' ');
+        QVERIFY2(parts[1].section(u',', 1, 1).toDouble() >= plotTop && parts[2].section(u',', 1, 1).toDouble() >= plotTop,
+                 qPrintable(line));
+    }
+
+    // The page as paper shows it, for a look (QL_PRINT_SAMPLES).
+    QImage image(210 * 4, 297 * 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QlPainterCanvas target(painter);
+        QlMetCanvas canvas(target, 4.0, 4.0, QRectF(20, 15, 180, 267));
+        p.PrintPage(canvas, 1, 1);
+    }
+    QVERIFY(image.save(PrintSampleFolder(m_home) + QStringLiteral("/trendprint-beyond.png")));
 }
 
 void TestFVPrintTrend::emptyRangePrintsHeaderOnly()

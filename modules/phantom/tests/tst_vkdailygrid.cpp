@@ -5,6 +5,7 @@
 #include "vkdailygrid.h"
 
 #include "datechart.h"
+#include "qlcanvas.h"
 #include "qldatabase.h"
 #include "qlmodulelangcache.h"
 
@@ -185,6 +186,57 @@ private slots:
         // A change of layout throws the charts away.
         frame.RecalcBounds();
         QVERIFY(frame.Graphs().empty());
+    }
+
+    // With asymmetric tolerances (-0,57/+0,10 around 1,20) the range centred
+    // on the target leaves the lower limit outside: its line and a test on
+    // it lie on the plot's bottom edge, each with an arrow-head, and nothing
+    // of the chart is drawn beyond the plot.
+    void asymmetricLimitsStayOnTheChart()
+    {
+        QVERIFY(ExecSql(QStringLiteral("update mad set MdOD=63 where MdID=1002")));
+        TVKNav nav(QStringLiteral("QuilDB"));
+        nav.MammoRec()->Tols().Tol(1)->SetMinus(0.57);
+        nav.MammoRec()->Tols().Tol(1)->SetPlus(0.10);
+        TVKNewDailyMonth month;
+        month.RefreshData(&nav);
+        TVKDailyOverviewFrame frame;
+        frame.SetData(&month);
+        frame.FillGraphs();
+        TDateChart &od = *frame.Graphs()[0];
+        QCOMPARE(od.LowerLimitValue(), 0.63);
+        const TChartRect plot = od.PlotRect();
+        QVERIFY(od.yPix(0.63) > plot.Bottom);
+
+        QlRecordingCanvas canvas(QSize(od.Bounds().Right, od.Bounds().Bottom));
+        od.Paint(canvas);
+        const QColor limit = od.LimitPen().Color();
+        const QColor graph = od.Graph(0)->GraphPen().Color();
+        bool lowerLine = false, limitArrow = false, valueArrow = false;
+        for (const QlCanvasOp &op : canvas.ops()) {
+            if (op.kind != QlCanvasOp::Line && op.kind != QlCanvasOp::Polygon)
+                continue;
+            for (const QPointF &p : op.points)
+                QVERIFY2(p.y() >= plot.Top && p.y() <= plot.Bottom, qPrintable(op.toString()));
+            if (op.kind == QlCanvasOp::Line && op.color == limit && op.points[0].y() == plot.Bottom
+                && op.points[1].y() == plot.Bottom)
+                lowerLine = true;
+            if (op.kind == QlCanvasOp::Polygon && op.points[0].y() == plot.Bottom) {
+                limitArrow = limitArrow || op.color == limit;
+                valueArrow = valueArrow || op.color == graph;
+            }
+        }
+        QVERIFY(lowerLine);
+        QVERIFY(limitArrow);
+        QVERIFY(valueArrow);
+        // Its value label still says 0,63, at the edge.
+        bool label = false;
+        for (const QlCanvasOp &op : canvas.ops())
+            label = label || (op.kind == QlCanvasOp::Text && op.text == QStringLiteral("0,63"));
+        QVERIFY(label);
+        const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            QVERIFY(frame.Bitmaps()[0].save(QDir(dir).filePath(QStringLiteral("vkdailygrid-asymmetric-od.png"))));
     }
 
     // An empty day gets a column of "-" and no samples; the tests after it

@@ -2,6 +2,7 @@
 #include "datechart.h"
 #include "printpreview.h"
 #include "qldatabase.h"
+#include "qlmetcanvas.h"
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
 #include "testutil_phantom.h"
@@ -13,9 +14,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Varm;
@@ -61,6 +64,7 @@ private slots:
     void limitLinesAndColours();
     void optionDialogKeepsChoices();
     void rangeListShowsWholeName();
+    void loneTestBeyondTheCharts();
     void renderedPages();
 
 private:
@@ -311,6 +315,68 @@ void TestVKPrintDaily::rangeListShowsWholeName()
         QTRY_VERIFY(box->width() >= box->fontMetrics().horizontalAdvance(name));
     }
     QVERIFY(ExecSql(QStringLiteral("update maanl set MaName='A-Anlage' where MaID=10")));
+}
+
+// A unit with one test in the month, far above its reference OD, under
+// asymmetric tolerances (-0,57/+0,10): the test has its point, the OD value
+// beyond the range and the lower limit outside it stand on the chart's
+// edges with arrow-heads, the mAs target beyond the mAs chart's range lies
+// on its edge, and both charts carry their values at the axis. Nothing is
+// drawn outside the charts.
+void TestVKPrintDaily::loneTestBeyondTheCharts()
+{
+    PutUnit(13, 1, QStringLiteral("D-Anlage"));
+    PutNom(130, 13, at(1, 8, 0, 1), 145, 3000);
+    PutDaily(1301, 130, at(9), 220, 3600, 34.0, 15);
+    QVERIFY(ExecSql(QStringLiteral("update mat set MtODRefP=10, MtODRefM=57")));
+    auto p = printout(false, false, 13, 13);
+    QVERIFY(ExecSql(QStringLiteral("update mat set MtODRefP=0, MtODRefM=0")));
+    p->ColouredCharts = true;
+    auto rec = page();
+    p->PrintPage(rec.canvas, 1);
+    QCOMPARE(p->Chart(dcOD).LowerLimitValue(), 0.88);
+
+    // The OD chart spans 74..114 mm, the mAs chart 139..179 mm of the page;
+    // their lines, marks and arrows are drawn in the chart colours.
+    const double odTop = Top + 74, odBottom = Top + 114, masTop = Top + 139, masBottom = Top + 179;
+    const QList<QColor> chartColours{QColor(0, 128, 0), QColor(Qt::red), QColor(Qt::blue)};
+    QList<double> arrowTips;
+    int marks = 0;
+    for (const QlCanvasOp &op : rec.recording.ops()) {
+        if (op.kind == QlCanvasOp::Polygon)
+            arrowTips << op.points[0].y();
+        if (op.kind == QlCanvasOp::Ellipse)
+            ++marks;
+        if (!chartColours.contains(op.color))
+            continue;
+        QRectF box = op.kind == QlCanvasOp::Ellipse ? op.rect : op.points.boundingRect();
+        const bool inOd = box.top() >= odTop - 1e-6 && box.bottom() <= odBottom + 1e-6;
+        const bool inMas = box.top() >= masTop - 1e-6 && box.bottom() <= masBottom + 1e-6;
+        QVERIFY2(inOd || inMas, qPrintable(op.toString()));
+    }
+    // 2,20 above the top of the OD chart, the lower limit below its bottom,
+    // the mAs target 30,0 below the bottom of the mAs chart.
+    std::sort(arrowTips.begin(), arrowTips.end());
+    QVERIFY2(arrowTips.contains(odTop), qPrintable(QString::number(arrowTips.size())));
+    QVERIFY(arrowTips.contains(odBottom));
+    QVERIFY(arrowTips.contains(masBottom));
+    // The lone mAs value has its point.
+    QVERIFY(marks >= 1);
+    // Values at the axes: the limits and target of the OD chart, the target
+    // of the mAs chart.
+    for (const char *label : {"1,55 ", "0,88 ", "1,45 ", "30,00 "})
+        QVERIFY2(rec.hasText(QString::fromLatin1(label)), label);
+
+    // The page as paper shows it, for a look (QL_SCREENSHOT_DIR).
+    QImage image(297 * 4, 210 * 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QlPainterCanvas target(painter);
+        QlMetCanvas canvas(target, 4.0, 4.0, QRectF(Left, Top, W, 190));
+        p->PrintPage(canvas, 1);
+    }
+    SaveSample(image, QStringLiteral("vkprintdaily-lone-test-beyond"));
 }
 
 void TestVKPrintDaily::renderedPages()

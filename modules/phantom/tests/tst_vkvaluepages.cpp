@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
@@ -8,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "mammovaluetext.h"
 #include "qltdatetime.h"
 #include "testutil_phantom.h"
 #include "varmeltglobals.h"
@@ -130,40 +133,38 @@ private slots:
         QCOMPARE(got, want);
     }
 
-    void keyFilters_data()
+    // Every number box takes what its rule allows, typed or pasted; the other
+    // separator key enters the decimal separator.
+    void typedInput_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<bool>("accepted");
-        const int i = int(TVKKeyKind::Int), f = int(TVKKeyKind::Float), k = int(TVKKeyKind::Korr),
-                  s = int(TVKKeyKind::KorrStufe);
-        QTest::newRow("int digit") << i << "1" << "7" << true;
-        QTest::newRow("int star") << i << "" << "*" << true;
-        QTest::newRow("int comma") << i << "1" << "," << false;
-        QTest::newRow("int letter") << i << "" << "a" << false;
-        QTest::newRow("float comma") << f << "12" << "," << true;
-        QTest::newRow("float 2nd comma") << f << "12,5" << "," << false;
-        QTest::newRow("float point") << f << "12" << "." << false;
-        QTest::newRow("float minus") << f << "" << "-" << false;
-        QTest::newRow("korr minus") << k << "0,3" << "-" << true;
-        QTest::newRow("korr 2nd minus") << k << "-0,3" << "-" << false;
-        QTest::newRow("korr star") << k << "" << "*" << false;
-        QTest::newRow("stufe minus") << s << "" << "-" << true;
-        QTest::newRow("stufe comma") << s << "1" << "," << false;
-        QTest::newRow("backspace") << i << "1" << "\b" << true;
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("count") << "HorzEdit" << "1,a*2" << "12";
+        QTest::newRow("count no value") << "HorzEdit" << "*" << "*";
+        QTest::newRow("density") << "OD20Edit" << "1a.2,5-" << "1,25";
+        QTest::newRow("density past its column") << "OD20Edit" << "327,68" << "327,6";
+        QTest::newRow("mAs") << "mAs45Edit" << "0.29" << "0,29";
+        QTest::newRow("correction") << "KorrEdit3" << "--0,3*" << "-0,3";
+        QTest::newRow("correction step") << "KorrStufeEdit" << "-7,4" << "-4";
+        QTest::newRow("temperature") << "TempEdit" << "35,55" << "35,5";
     }
-    void keyFilters()
+    void typedInput()
     {
-        QFETCH(int, kind);
-        QFETCH(QString, text);
-        QFETCH(QString, key);
-        QFETCH(bool, accepted);
-        QCOMPARE(VKKeyAccepted(TVKKeyKind(kind), text, key.at(0)), accepted);
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        seed(0, 0);
+        Fixture fx;
+        QLineEdit *e = fx.pages.Edit(edit);
+        e->clear();
+        QTest::keyClicks(e, typed);
+        QCOMPARE(e->text(), shown);
     }
 
-    // The filter sits on the edits: typed letters never arrive.
-    void typedLettersAreSwallowed()
+    // Pasted text that is no number of the box is refused: the box and the
+    // record keep their value.
+    void pastedLettersAreRefused()
     {
         seed(0, 0);
         Fixture fx;
@@ -172,11 +173,47 @@ private slots:
         QTest::keyClicks(e, QStringLiteral("1a2,5,"));
         QCOMPARE(e->text(), QStringLiteral("12,5"));
         QCOMPARE(fx.nav.WeeklyRec()->Nutzstrahlenfeld(), 125);
-        // Pasted text passes the filter and stores the failure value.
-        e->setText(QStringLiteral("abc"));
-        QCOMPARE(fx.nav.WeeklyRec()->Nutzstrahlenfeld(), -10);
+        for (const QString &pasted : {QStringLiteral("abc"), QStringLiteral("-5"), QStringLiteral("1e308")}) {
+            QApplication::clipboard()->setText(pasted);
+            e->selectAll();
+            e->paste();
+            QCOMPARE(e->text(), QStringLiteral("12,5"));
+            QCOMPARE(fx.nav.WeeklyRec()->Nutzstrahlenfeld(), 125);
+            QVERIFY(e->property("qlRefused").toBool());
+        }
         QVERIFY(fx.weeklyEdited > 0);
         QCOMPARE(fx.dailyEdited, 0);
+    }
+
+    // Each change writes its own control's value only: a value the page
+    // shows is never read back over another one (typing the reference OD
+    // once wrote the reference mAs 0,29 back as 0,30).
+    void changeWritesOnlyItsControl()
+    {
+        seed(0, 0);
+        Fixture fx;
+        {
+            TQlFillLock quiet(fx.nav.NomRec());
+            fx.nav.NomRec()->SetmAs(0.29);
+        }
+        {
+            TQlFillLock quiet(fx.nav.WeeklyRec());
+            fx.nav.WeeklyRec()->SetmAs45(0.29);
+        }
+        fx.fill();
+        // A box whose text differs from its record (as a rounded display
+        // would) stays out of another box's change.
+        QlPutText(fx.pages.Edit(QStringLiteral("NomEdit2")), QStringLiteral("0,3"));
+        QlPutText(fx.pages.Edit(QStringLiteral("mAs45Edit")), QStringLiteral("0,3"));
+        fx.pages.Edit(QStringLiteral("NomEdit1"))->setText(QStringLiteral("1,40"));
+        fx.pages.Edit(QStringLiteral("OD20Edit"))->setText(QStringLiteral("1,10"));
+        QCOMPARE(fx.nav.NomRec()->OD(), 140);
+        QCOMPARE(fx.nav.NomRec()->mAs(), 0.29);
+        QCOMPARE(fx.nav.WeeklyRec()->OD20(), 110);
+        QCOMPARE(fx.nav.WeeklyRec()->mAs45(), 0.29);
+        // And the box shows the stored hundredths.
+        fx.fill();
+        QCOMPARE(fx.pages.Edit(QStringLiteral("NomEdit2"))->text(), QStringLiteral("0,29"));
     }
 
     void emptyDailyShowsMasks()
@@ -188,7 +225,7 @@ private slots:
             QCOMPARE(fx.pages.Edit(QStringLiteral("StepEdit%1").arg(i))->text(), QStringLiteral("*,**"));
         for (int i = 1; i <= 10; ++i)
             QCOMPARE(fx.pages.Edit(QStringLiteral("K10Edit%1").arg(i))->text(), QStringLiteral("*,**"));
-        QCOMPARE(fx.pages.Edit(QStringLiteral("mAsEdit"))->text(), QStringLiteral("*"));
+        QCOMPARE(fx.pages.Edit(QStringLiteral("mAsEdit"))->text(), QStringLiteral("*,**"));
         QCOMPARE(fx.pages.Edit(QStringLiteral("ODEdit"))->text(), QStringLiteral("*,**"));
         const TVKKeySteps keys = [&] { TVKKeySteps k{}; CalcFSteps(fx.nav.DailyRec()->FVSteps(), k); return k; }();
         QCOMPARE(fx.pages.Label(QStringLiteral("EmpfLabel"))->text(),
@@ -260,12 +297,17 @@ private slots:
         fx.pages.Edit(QStringLiteral("StepEdit3"))->setText(QStringLiteral("1,25"));
         QCOMPARE(fx.nav.DailyRec()->FVSteps().GetSteps(2), 125);
         QVERIFY(fx.dailyEdited > 0);
+        fx.pages.Edit(QStringLiteral("mAsEdit"))->setText(QStringLiteral("12,5"));
+        QCOMPARE(fx.nav.DailyRec()->mAs(), 12.5);
+        // Text that is no number of the box (or not yet one) writes nothing.
         fx.pages.Edit(QStringLiteral("mAsEdit"))->setText(QStringLiteral("x"));
-        QCOMPARE(fx.nav.DailyRec()->mAs(), -1.0);
+        QCOMPARE(fx.nav.DailyRec()->mAs(), 12.5);
+        fx.pages.Edit(QStringLiteral("KorrStufeEdit"))->setText(QStringLiteral("-3"));
+        QCOMPARE(fx.nav.DailyRec()->KorrStufe(), -3);
         fx.pages.Edit(QStringLiteral("KorrStufeEdit"))->setText(QStringLiteral("-7"));
-        QCOMPARE(fx.nav.DailyRec()->KorrStufe(), -4);
+        QCOMPARE(fx.nav.DailyRec()->KorrStufe(), -3);
         fx.pages.Edit(QStringLiteral("KorrStufeEdit"))->setText(QStringLiteral("-"));
-        QCOMPARE(fx.nav.DailyRec()->KorrStufe(), 0);
+        QCOMPARE(fx.nav.DailyRec()->KorrStufe(), -3);
         fx.pages.Edit(QStringLiteral("NomEdit15"))->setText(QStringLiteral("7,5"));
         QCOMPARE(fx.nav.NomRec()->Nutzfeld(), 75);
         fx.pages.Edit(QStringLiteral("NomEdit10"))->setText(QStringLiteral("*"));

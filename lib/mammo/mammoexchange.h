@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_MAMMOEXCHANGE_H
+#define QL_MAMMOEXCHANGE_H
+
+#include "qlmammo_export.h"
+
+#include "qlexchange.h"
+#include "qlimport.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TQlDataRecord;
+
+// The export and import of a mammography module's data: a range of units of
+// one group with their film processors, the tests of a date range and the
+// reference values those tests belong to. Both mammography modules keep the
+// same hierarchy (group > unit with processors > reference value > tests of
+// one or more kinds) under their own table and column names, which each
+// module gives here once; the steps are the same.
+
+// One kind of test below a reference value.
+struct QlMammoTestTable
+{
+    QString Table;          // live table, e.g. "did"
+    QString Id;             // its key column
+    QString Parent;         // the reference value's key
+    QString Date;           // the test's date and time
+    QString Deleted;        // the deletion flag
+    QString Entw;           // the test's processor; empty when it has none
+    QString Counter;        // its column of the id counter table
+    QString ExportTable;    // the export table's name without ".db"
+};
+
+struct QlMammoExchangeTables
+{
+    QString GroupTable, GroupId, GroupName, GroupDeleted;
+    QString UnitTable, UnitId, UnitParent, UnitName, UnitStdEntw, UnitDeleted;
+    QString EntwTable, EntwId, EntwParent, EntwName, EntwDeleted;
+    QString NomTable, NomId, NomParent, NomDate, NomDeleted;
+    QVector<QlMammoTestTable> Tests;
+    // The id counter table and its columns for the levels above the tests.
+    QString CounterTable, GroupCounter, UnitCounter, EntwCounter, NomCounter;
+    // Columns that go into the memo files of the export tables.
+    QStringList MemoColumns;
+
+    // The files of an export in the order "data.zip" holds them: "expma",
+    // "expem", the test tables, "expnom", each as ".db" and ".mb".
+    QStringList ExportFileNames() const;
+};
+
+// Counts of an export: units, processors, reference values, and the rows
+// of each test table in the order of Tests.
+struct QlMammoExportStats
+{
+    int Units = 0;
+    int Entws = 0;
+    int Noms = 0;
+    QVector<int> Tests;
+};
+
+// Writes the export tables of units into dir: "expma" (the units, in the
+// order given), "expem" (their live processors), one table per test kind
+// (the live tests of a live reference value of the unit dated from the
+// start of fromDate up to, not including, the midnight after toDate, each
+// row joined with its reference value's columns) and "expnom" (every
+// reference value such a test belongs to, once; present and empty when
+// there is none). Rows are spooled to disk as they are read. Database and
+// file failures are thrown. progress: one step per unit, maximum = units + 1.
+QL_MAMMO_EXPORT QlMammoExportStats QlMammoWriteExportTables(const QlMammoExchangeTables &tables,
+                                                           const QString &databaseName, const QString &dir,
+                                                           const QVector<TQlExportItem> &units, double fromDate,
+                                                           double toDate, const TQlProgress &progress = {});
+
+// The unpacked tables of an import, read into memory.
+struct QlMammoImportSource
+{
+    int Format = 0;
+    std::unique_ptr<TQlWorkTable> Units;   // expma
+    std::unique_ptr<TQlWorkTable> Entws;   // expem
+    std::unique_ptr<TQlWorkTable> Noms;    // expnom (empty when missing)
+    std::vector<std::unique_ptr<TQlWorkTable>> Tests;   // in the order of Tests
+};
+
+// The texts the loading tells the user with, as the module words them.
+struct QlMammoLoadTexts
+{
+    // "{1}" is the table and the missing column.
+    std::function<QString(const QString &what)> Incomplete;
+    QString Damaged;
+};
+
+// Reads the unpacked tables of dir. A missing "expnom" reads as an empty
+// table (no reference values, so no tests arrive). Throws QlException with
+// a text for the user when another table is missing, damaged or lacks a key
+// column. progress: one step per table.
+QL_MAMMO_EXPORT QlMammoImportSource QlMammoLoadImportSource(const QlMammoExchangeTables &tables,
+                                                           const QString &dir, int formatNumber,
+                                                           const QlMammoLoadTexts &texts,
+                                                           const TQlProgress &progress = {});
+
+struct QlMammoImportOptions : TQlImportOptions
+{
+    bool NewGroup = true;
+    // Into an existing group only: a unit of the same name takes the data
+    // without asking; with TakeNoms a reference value of the same date is
+    // used without asking (its values are kept).
+    bool MergeUnits = false;
+};
+
+struct QlMammoImportStats : TQlImportStats
+{
+    int32_t GroupID = -1;   // the target group
+    int Units = 0;
+    int Entws = 0;
+    QVector<int> Tests;     // new rows per test kind
+};
+
+// How a module makes and fills its records. Each Read... reads the current
+// row of table (already gone to) into a new record with NoIDRead, in the
+// way the file's format needs; the merger sets keys, parent, name or date.
+struct QlMammoImportRecords
+{
+    std::function<std::unique_ptr<TQlDataRecord>(const QString &name)> NewGroup;
+    std::function<std::unique_ptr<TQlDataRecord>(TQlWorkTable &table, int format)> ReadUnit;
+    std::function<void(TQlDataRecord &unit, const QString &name)> SetUnitName;
+    std::function<void(TQlDataRecord &unit, int32_t entwId)> SetStdEntw;
+    std::function<int32_t(const TQlDataRecord &unit)> StdEntw;
+    std::function<std::unique_ptr<TQlDataRecord>(TQlWorkTable &table, int format)> ReadEntw;
+    std::function<std::unique_ptr<TQlDataRecord>(TQlWorkTable &table, int format)> ReadNom;
+    std::function<void(TQlDataRecord &nom, double date)> SetNomDate;
+    // One per test kind, in the order of Tests.
+    std::vector<std::function<std::unique_ptr<TQlDataRecord>(TQlWorkTable &table, int format)>> ReadTest;
+    // The processor of a test whose kind has one.
+    std::function<void(TQlDataRecord &test, int32_t entwId)> SetTestEntw;
+};
+
+// Merges the unpacked tables into the live ones under new ids: units by
+// name, processors by name within their unit, reference values and tests by
+// date. Every clash is settled first (asking where the options say so);
+// then everything is written in one transaction, so that an import that
+// fails changes nothing. A row of the foreign file that cannot be read
+// stops the import as a damaged file, and the local database's repair state
+// is left alone.
+class QL_MAMMO_EXPORT QlMammoImportMerger : public TQlImportMerger
+{
+public:
+    QlMammoImportMerger(const QlMammoExchangeTables &tables, QlMammoImportRecords records,
+                        const QString &databaseName);
+
+    // Asked for each clash the options do not settle; without a handler the
+    // record is skipped with everything below it.
+    TQlNameClash OnUnitClash;
+    TQlDateClash OnNomClash;
+    // While writing: unit and reference value, position of maximum (10 per
+    // unit).
+    std::function<void(const QString &unit, const QString &nom, qint64 position, qint64 maximum)> OnProgress;
+    // The texts: no name for a new group, and a damaged row ("{1}" the table).
+    QString NoGroupNameText;
+    std::function<QString(const QString &table)> DamagedText;
+
+    // Throws on any failure; the database is then as it was.
+    QlMammoImportStats Run(const QlMammoImportSource &source, const QlMammoImportOptions &options);
+
+private:
+    QlMammoExchangeTables m_tables;
+    QlMammoImportRecords m_records;
+};
+
+#endif

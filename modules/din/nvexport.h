@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_NVEXPORT_H
+#define QL_NVEXPORT_H
+
+#include "mammoexchange.h"
+#include "qlexchange.h"
+#include "qlexportwizard.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+
+class QLabel;
+
+namespace Norv {
+
+class TNorvNav;
+
+// The DIN module's export: a range of units of one group, with their film
+// processors, and the daily, weekly and monthly tests of a date range with
+// the reference values they belong to, go as Paradox tables into
+// "data.zip", which travels inside the export container "quilexp.ql3"
+// (module 4, format 5) - written to a file, or mailed enciphered as
+// "quilexp.qc3".
+
+// Text id of the module's language table; the German default when the
+// texts are not loaded or the number has no text.
+QString NVXText(int32_t id, const QString &germanDefault);
+
+// The module's tables as the shared mammography exchange names them.
+const QlMammoExchangeTables &NVExchangeTables();
+
+// The live units of a group in the navigator's order.
+QVector<TQlExportItem> NVUnitList(const QString &databaseName, int32_t groupId);
+// The files of an export in the order "data.zip" holds them: "expma",
+// "expem", "expda", "expwe", "expmo", "expnom", each ".db" and ".mb".
+QStringList NVExportFileNames();
+
+// Counts: units, processors, reference values, and the daily, weekly and
+// monthly tests (Tests[0..2]).
+using TNorvExportStats = QlMammoExportStats;
+
+// Writes the six export tables into dir (see QlMammoWriteExportTables).
+// Database and file failures are thrown. progress: one step per unit,
+// maximum = count + 1.
+TNorvExportStats NVWriteExportTables(const QString &databaseName, const QString &dir,
+                                     const QVector<TQlExportItem> &units, double fromDate, double toDate,
+                                     const TQlProgress &progress = {});
+// Packs the export tables of dir into dir/"quilexp.ql3" (module 4, format
+// 5, info chunk with the unit names and the two dates as given). Answers
+// its size. Throws QlException.
+qint64 NVBuildContainer(const QString &dir, const QStringList &unitNames, double fromDate, double toDate,
+                        const TQlProgress &zipProgress = {});
+// "SMTP", and "SMTPHost", "SMTPMailFrom", "SMTPRcptTo" deciphered.
+TQlMailSettings NVReadMailSettings(const QString &databaseName);
+
+// The export wizard. Pages: 0 "Bereich", 1 "Zusammenstellung", 2 "Ziel
+// wählen", 3 "Ende", 4 "Mailing" (the steps are the library's export
+// wizard).
+class TNorvExportDialog : public TQlExportWizard
+{
+    Q_OBJECT
+
+public:
+    explicit TNorvExportDialog(QWidget *parent = nullptr);
+    ~TNorvExportDialog() override;
+
+    // The main window's navigator (may be null): the wizard starts on its
+    // group and unit.
+    void SetNav(const TNorvNav *nav);
+    // The units of the range by id (both drop-downs).
+    void SetUnitRange(int32_t firstId, int32_t lastId);
+    // What the wizard last told the user (a failure), empty when nothing.
+    QString ErrorText() const;
+
+protected:
+    QVector<TQlExportItem> GroupItems() override;
+    QVector<TQlExportItem> RangeItems(int32_t groupId) override;
+    void WriteTables(const QString &dir, const QVector<TQlExportItem> &items, double fromDate, double toDate,
+                     const TQlProgress &progress) override;
+    qint64 BuildContainer(const QString &dir, const QStringList &names, double fromDate, double toDate,
+                          const TQlProgress &progress) override;
+    TQlMailSettings MailSettings() override;
+    // Told on the page; after a failed copy the wizard is back on the
+    // target page, so that another file can be chosen.
+    void Failed(TQlExportFailure failure, const QString &detail) override;
+
+private:
+    void buildForm();
+
+    QLabel *ErrorLabel = nullptr;         // the mailing page's failure
+    QLabel *TargetErrorLabel = nullptr;   // the target page's failure
+    QString m_lastError;
+};
+
+} // namespace Norv
+
+#endif

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "nvimport.h"
+
+#include "nvexport.h"
+#include "nvtypes.h"
+#include "normeltglobals.h"
+#include "qldataset.h"
+#include "qlexception.h"
+
+namespace Norv {
+
+namespace {
+
+// The header checks' messages: fixed German texts of the module.
+const char *const TextNoQuillane = "Die Datei ist keine Quillane Datei.";
+const char *const TextNoQuillane3 = "Die Datei ist keine Quillane 3.0 Datei.";
+const char *const TextNoDin = "Die Datei enthält keine Daten für die Mammographie (DIN-Phantom).";
+const char *const TextTooNew = "Die Datei wurde von einer neueren Quillane Version erstellt und kann nicht gelesen werden.";
+const char *const TextDamaged = "Die Datei ist beschädigt. Kein Import möglich.";
+
+enum : int32_t {
+    TxtIncomplete = 11760,
+    TxtNoGroupName = 11761,
+    TxtDamagedRow = 11762,
+};
+
+// A unit read from a foreign file: a row that cannot be read is the file's
+// damage, which the import reports as such, not through the message box a
+// unit read from the local database shows.
+class ImportedMammo : public TNorvMammo
+{
+protected:
+    void ReadFailed(const std::exception &) override {}
+};
+
+template <class Record>
+std::unique_ptr<TQlDataRecord> readRow(TQlWorkTable &table, int format)
+{
+    auto record = std::make_unique<Record>();
+    record->NoIDRead();
+    // Rows of older formats have other columns: the new record holds only
+    // what the merge gives it (name or date, parent, processor).
+    if (format >= ExportFormat)
+        record->ReadFields(table);
+    return record;
+}
+
+QlMammoImportRecords records()
+{
+    QlMammoImportRecords r;
+    r.NewGroup = [](const QString &name) {
+        auto group = std::make_unique<TNorvGroup>();
+        group->SetName(name);
+        return std::unique_ptr<TQlDataRecord>(std::move(group));
+    };
+    r.ReadUnit = [](TQlWorkTable &table, int format) { return readRow<ImportedMammo>(table, format); };
+    r.SetUnitName = [](TQlDataRecord &unit, const QString &name) { static_cast<TNorvMammo &>(unit).QlMammoUnitSetUp::SetName(name); };
+    r.SetStdEntw = [](TQlDataRecord &unit, int32_t id) { static_cast<TNorvMammo &>(unit).SetStdEntw(id); };
+    r.StdEntw = [](const TQlDataRecord &unit) { return static_cast<const TNorvMammo &>(unit).StdEntw(); };
+    r.ReadEntw = [](TQlWorkTable &table, int) {
+        // The processor's link to a film-processing configuration names one
+        // of the exporting installation: the binding empties it.
+        auto entw = std::make_unique<TNorvEntw>();
+        entw->NoIDRead();
+        entw->ReadExpFields(table);
+        return std::unique_ptr<TQlDataRecord>(std::move(entw));
+    };
+    r.ReadNom = [](TQlWorkTable &table, int format) { return readRow<TNorvNom>(table, format); };
+    r.SetNomDate = [](TQlDataRecord &nom, double date) { static_cast<TNorvNom &>(nom).SetDate(date); };
+    r.ReadTest = {[](TQlWorkTable &table, int format) { return readRow<TNorvDaily>(table, format); },
+                  [](TQlWorkTable &table, int format) { return readRow<TNorvWeekly>(table, format); },
+                  [](TQlWorkTable &table, int format) { return readRow<TNorvMonthly>(table, format); }};
+    r.SetTestEntw = [](TQlDataRecord &test, int32_t id) { static_cast<TNorvDaily &>(test).SetEntwMasch(id); };
+    return r;
+}
+
+} // namespace
+
+TQlImportFileInfo NVReadFileHeader(const QString &path)
+{
+    TQlImportFileInfo info;
+    info.MessageIsError = true;
+    const TQlContainerHead head = QlReadContainerHead(path);
+    switch (head.status) {
+    case TQlContainerHead::Unreadable:
+    case TQlContainerHead::NotContainer:
+        info.Message = QString::fromUtf8(TextNoQuillane);
+        return info;
+    case TQlContainerHead::OtherProduct:
+        info.Message = QString::fromUtf8(TextNoQuillane3);
+        return info;
+    default:
+        break;
+    }
+    if (head.header.ModuleID != QlExport::ModuleDin) {
+        info.Message = QString::fromUtf8(TextNoDin);
+        return info;
+    }
+    if (head.header.FormatNumber > uint32_t(ExportFormat)) {
+        info.Message = QString::fromUtf8(TextTooNew);
+        info.MessageIsError = false;
+        return info;
+    }
+    if (head.status == TQlContainerHead::BadChunk || head.infoDamaged) {
+        info.Message = QString::fromUtf8(TextDamaged);
+        info.MessageIsError = false;
+        return info;
+    }
+    info.TakeContainer(head, fkContainer);
+    info.MessageIsError = false;
+    return info;
+}
+
+TNorvImportSource NVLoadImportSource(const QString &dir, int formatNumber, const TQlProgress &progress)
+{
+    QlMammoLoadTexts texts;
+    texts.Incomplete = [](const QString &what) {
+        return QlSubstitute(NVXText(TxtIncomplete, QStringLiteral("Die Exportdatei ist unvollständig: {1}")), what);
+    };
+    texts.Damaged = QString::fromUtf8(TextDamaged);
+    return QlMammoLoadImportSource(NVExchangeTables(), dir, formatNumber, texts, progress);
+}
+
+TNorvImportMerger::TNorvImportMerger(const QString &databaseName)
+    : QlMammoImportMerger(NVExchangeTables(), records(), databaseName)
+{
+    NoGroupNameText = NVXText(TxtNoGroupName, QStringLiteral("Bitte einen Gruppennamen angeben."));
+    DamagedText = [](const QString &table) {
+        return QString::fromUtf8(TextDamaged) + QStringLiteral(" (")
+               + QlSubstitute(NVXText(TxtDamagedRow, QStringLiteral("eine Zeile der Tabelle {1} ist nicht lesbar")), table)
+               + QLatin1Char(')');
+    };
+}
+
+} // namespace Norv

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_NVIMPORT_H
+#define QL_NVIMPORT_H
+
+#include "mammoexchange.h"
+#include "qlimport.h"
+#include "qlimportwizard.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QLabel;
+
+namespace Norv {
+
+class TNorvNav;
+
+// The DIN module's import: an export container of this module (formats up
+// to 5) is checked, unpacked into a work folder and merged into the live
+// tables under new ids, into a new or an existing group. Every clash of unit
+// names and reference dates is settled first (asking where the options say
+// so); then everything is written in one transaction, so that an import
+// that fails - a damaged row of the file included - changes nothing.
+
+enum TNorvFileKind { fkNone = 0, fkContainer = 3 };
+
+// Checks a file as the wizard does before anything is unpacked; Message
+// says why it cannot be imported (the fixed German texts of the header
+// checks), empty when it can.
+TQlImportFileInfo NVReadFileHeader(const QString &path);
+
+// The unpacked tables; Tests[0..2] daily, weekly, monthly.
+using TNorvImportSource = QlMammoImportSource;
+
+// Reads the unpacked tables of dir. Throws QlException with a text for the
+// user when a table is missing, damaged or lacks a key column. progress: one
+// step per table.
+TNorvImportSource NVLoadImportSource(const QString &dir, int formatNumber, const TQlProgress &progress = {});
+
+using TNorvImportOptions = QlMammoImportOptions;
+// Tests[0..2]: new daily, weekly and monthly tests.
+using TNorvImportStats = QlMammoImportStats;
+
+// The merge with the DIN records.
+class TNorvImportMerger : public QlMammoImportMerger
+{
+public:
+    explicit TNorvImportMerger(const QString &databaseName);
+};
+
+// ---- Dialogs
+
+// "Mammoanlage existiert bereits": the name in Edit1 is checked against the
+// live units of the target group; a name in use is refused with the fixed
+// German text in ErrorLabel.
+class TNorvMammoImportRenameDialog : public TQlNameClashDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TNorvMammoImportRenameDialog(QWidget *parent = nullptr);
+
+    QLabel *ErrorLabel = nullptr;
+
+protected:
+    void ShowRefusal() override;
+};
+
+// "Bezugswert existiert bereits" (texts 609 to 612, 89, 90; a date in use:
+// text 628).
+class TNorvNomImportRenameDialog : public TQlDateClashDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TNorvNomImportRenameDialog(QWidget *parent = nullptr);
+
+    QLabel *ErrorLabel = nullptr;
+
+protected:
+    void ShowRefusal() override;
+};
+
+// The import wizard. Pages: 0 "Dateiauswahl", 1 "Vorbereitung",
+// 2 "Importoptionen", 3 "Import".
+class TNorvImportDialog : public TQlImportWizard
+{
+    Q_OBJECT
+
+public:
+    explicit TNorvImportDialog(QWidget *parent = nullptr);
+    ~TNorvImportDialog() override;
+
+    // The main window's navigator (may be null): its group is offered.
+    void SetNav(const TNorvNav *nav);
+
+    const TNorvImportStats &Stats() const { return m_stats; }
+    // What the wizard last told about the file or the import.
+    QString ErrorText() const;
+
+protected:
+    TQlImportFileInfo ReadFileInfo(const QString &path) const override;
+    void ShowFileMessage() override;
+    bool Unpack(const QString &file, const QString &dir) override;
+    void UnpackFailed(const QString &text) override;
+    bool OptionsAccepted() override;
+    bool ImportTables() override;
+    QString FinishText() const override;
+    std::unique_ptr<TQlNameClashDialog> NewNameClashDialog() override;
+    std::unique_ptr<TQlDateClashDialog> NewDateClashDialog() override;
+    void PageEntered(int page, int from) override;
+
+private:
+    void buildForm();
+
+    QLabel *MessageLabel = nullptr;
+    QLabel *MammoLabel = nullptr;
+
+    std::unique_ptr<TNorvImportSource> m_source;
+    TNorvImportStats m_stats;
+};
+
+} // namespace Norv
+
+#endif

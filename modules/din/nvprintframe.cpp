@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "nvprintframe.h"
+
+#include "normeltglobals.h"
+#include "nvnav.h"
+#include "nvprocs.h"
+#include "qldataset.h"
+#include "qltdatetime.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace Norv {
+
+TQlPrintTexts NorvPrintTexts()
+{
+    TQlPrintTexts texts;
+    texts.CloseTag = 452;
+    texts.PageTag = 453;
+    texts.OfTag = 454;
+    texts.ScaleTag = 455;
+    texts.WholePageTag = 412;
+    texts.PageWidthTag = 413;
+    texts.ProgressCaptionTag = 213;
+    texts.ProgressStatusTag = 214;
+    texts.ProgressCancelTag = 215;
+    texts.ProgressMessageTag = 216;
+    return texts;
+}
+
+TNorvPrintFrame::TNorvPrintFrame(QWidget *parent) : TQlPrintFrame(NorvPrintTexts(), parent)
+{
+    setObjectName(QStringLiteral("NorvPrintFrame1"));
+}
+
+TNorvPrintForm::TNorvPrintForm(QWidget *owner) : TQlPrintForm(NorvPrintTexts(), LC, owner, new TNorvPrintFrame)
+{
+    // The DIN forms are portrait pages; the printer gets its orientation
+    // back when the form closes.
+    SetReportOrientation(QPageLayout::Portrait);
+}
+
+TNorvPrintFrame *TNorvPrintForm::NorvPrintFrame1() const
+{
+    return static_cast<TNorvPrintFrame *>(PrintFrame());
+}
+
+QString TNorvPrintForm::ProgressLine(int pageNo, int pageCount) const
+{
+    return GetL2SubText(11940, QString::number(pageNo), QString::number(pageCount));
+}
+
+TQlOptPrnModule NorvOptPrnModule()
+{
+    TQlOptPrnModule module;
+    module.Lang = LC;
+    module.SettingsPath = [](const QString &section) { return TDialogSettings::KeyPath(section); };
+    module.CreateNav = [](TQlNavigator *source) -> std::unique_ptr<TQlNavigator> {
+        // The module's dialogs are only ever given the module's navigator.
+        if (source)
+            return std::make_unique<TNorvNav>(*static_cast<TNorvNav *>(source));
+        return std::make_unique<TNorvNav>(QStringLiteral("QuilDB"));
+    };
+    return module;
+}
+
+// ---------------------------------------------------------------------------
+// TNorvOptPrnDailyDialog
+
+TNorvOptPrnDailyDialog::TNorvOptPrnDailyDialog(QWidget *owner) : TQlOptPrnMonthDialog(NorvOptPrnModule(), owner)
+{
+    setObjectName(QStringLiteral("NorvOptPrnDailyDialog"));
+    setWindowTitle(QStringLiteral("Ausdruck - Formblatt Tägliche/Wöchentliche Überprüfung"));
+    QLCheckBox2->setVisible(false);
+    QLCheckBox3->setVisible(false);
+}
+
+// ---------------------------------------------------------------------------
+// TNorvOptPrnMonthlyDialog
+
+TNorvOptPrnMonthlyDialog::TNorvOptPrnMonthlyDialog(QWidget *owner)
+    : TQlOptPrnDialog(NorvOptPrnModule(), QStringLiteral("OptPrnMonthly"), 20029,
+                      {11941, 190, 191, 192, 193, 196, 195}, owner)
+{
+    setObjectName(QStringLiteral("NorvOptPrnMonthlyDialog"));
+    setWindowTitle(QStringLiteral("Ausdruck - Formblatt Monatliche Überprüfung"));
+    Label4 = TaggedLabel(GroupBox1, "Label4", 11942, QStringLiteral("Jahr"));
+    Jahr = new QComboBox(GroupBox1);
+    Jahr->setObjectName(QStringLiteral("Jahr"));
+    RangeGrid()->addWidget(Label4, 3, 0);
+    RangeGrid()->addWidget(Jahr, 3, 1);
+}
+
+void TNorvOptPrnMonthlyDialog::AfterSettings()
+{
+    FillYears();
+}
+
+void TNorvOptPrnMonthlyDialog::FillYears()
+{
+    Jahr->clear();
+    QlQuery query(QStringLiteral("QuilDB"));
+    query.setSql(QStringLiteral("select min(dmodate) as fromdate, max(dmodate) as todate from dimo "
+                                "where dmodeleted=0"));
+    query.open();
+    // Without a monthly test both bounds are empty: no year is offered
+    // rather than a year made up from an empty date.
+    if (!query.isEmpty() && !query.fieldByName(QStringLiteral("fromdate")).isNull()
+        && !query.fieldByName(QStringLiteral("todate")).isNull()) {
+        const int first = QlTDateTime::toDate(query.fieldByName(QStringLiteral("fromdate")).asTDateTime()).year();
+        const int last = QlTDateTime::toDate(query.fieldByName(QStringLiteral("todate")).asTDateTime()).year();
+        for (int year = first; year <= last; ++year)
+            Jahr->addItem(QString::number(year));
+    }
+    const int current = Jahr->findText(QString::number(QDate::currentDate().year()));
+    if (current >= 0)
+        Jahr->setCurrentIndex(current);
+    else if (Jahr->count() > 0)
+        Jahr->setCurrentIndex(Jahr->count() - 1);
+    Button1->setEnabled(Jahr->count() > 0);
+}
+
+int TNorvOptPrnMonthlyDialog::Year() const
+{
+    bool ok = false;
+    const int year = Jahr->currentText().toInt(&ok);
+    return ok ? year : 0;
+}
+
+} // namespace Norv

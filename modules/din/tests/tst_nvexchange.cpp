@@ -1,0 +1,851 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+// The DIN module's data exchange: the export tables as an independent
+// Paradox reader sees them, the container, the mail, the import back into a
+// fresh database and into one that already holds the data, damaged files,
+// and the window's exchange and menu commands.
+#include "exportcontainer.h"
+#include "normeltglobals.h"
+#include "nvexport.h"
+#include "nvimport.h"
+#include "nvmainform.h"
+#include "nvtypes.h"
+#include "qldatabase.h"
+#include "qlexchange.h"
+#include "qlhostapp.h"
+#include "qlmodulelangcache.h"
+#include "qlmodulemsg.h"
+#include "qlregistry.h"
+#include "qltdatetime.h"
+#include "qltestfakehost.h"
+#include "qltestmodule.h"
+#include "qltestsmtp.h"
+#include "qltestsupport.h"
+#include "qltestwidgets.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+extern "C" {
+#include <paradox.h>
+}
+
+using namespace Norv;
+
+namespace {
+
+double day(int y, int m, int d, int h = 0, int min = 0)
+{
+    return QlTDateTime::fromDate(QDate(y, m, d)) + (h * 60 + min) / 1440.0;
+}
+
+QString sqlDay(int y, int m, int d, int h = 0, int min = 0)
+{
+    return QString::number(day(y, m, d, h, min), 'g', 17);
+}
+
+int count(const QString &sql)
+{
+    return QlScalar(sql).toInt();
+}
+
+QString hexBytes(const QByteArray &b)
+{
+    return QStringLiteral("X'%1'").arg(QString::fromLatin1(b.toHex()));
+}
+
+// The rows of sql as text, one line per row, without the columns named in
+// skip (the keys, which an import gives anew).
+QStringList rows(const QString &sql, const QStringList &skip = {})
+{
+    QStringList lines;
+    QSqlQuery q(QlDatabase::connection(QStringLiteral("QuilDB")));
+    if (!q.exec(sql))
+        return {QStringLiteral("failed: ") + sql};
+    while (q.next()) {
+        QString line;
+        for (int i = 0; i < q.record().count(); ++i) {
+            if (skip.contains(q.record().fieldName(i), Qt::CaseInsensitive))
+                continue;
+            const QVariant v = q.value(i);
+            line += (v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex()) : v.toString())
+                    + QLatin1Char('|');
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+// Every row of the module's tables and counters, to see that nothing changed.
+QString snapshot()
+{
+    QString all;
+    for (const char *table : {"dig", "dianl", "diem", "din", "did", "diw", "dimo", "dinum"})
+        all += rows(QStringLiteral("select * from %1 order by 1").arg(QLatin1String(table))).join(QLatin1Char('\n'));
+    return all;
+}
+
+// The names of the entries of a ZIP archive, in the order of its central
+// directory (the order they were added in).
+QStringList zipEntries(const QByteArray &zip)
+{
+    QStringList names;
+    const QByteArray signature("PK\x01\x02", 4);
+    for (qsizetype at = zip.indexOf(signature); at >= 0 && at + 46 <= zip.size(); at = zip.indexOf(signature, at + 46)) {
+        const int nameLength = qFromLittleEndian<quint16>(zip.constData() + at + 28);
+        names << QString::fromLatin1(zip.mid(at + 46, nameLength));
+    }
+    return names;
+}
+
+// The rows of a Paradox table as pxlib reads them: the values of the integer
+// columns named, as text, one line per row.
+QStringList pxlibRows(const QString &file, const QStringList &columns, QString &errors)
+{
+    QStringList lines;
+    pxdoc_t *doc = PX_new();
+    if (PX_open_file(doc, QFile::encodeName(file).constData()) != 0) {
+        errors = QStringLiteral("pxlib cannot open ") + file;
+        PX_delete(doc);
+        return lines;
+    }
+    QVector<int> index;
+    for (const QString &c : columns) {
+        int found = -1;
+        for (int i = 0; i < PX_get_num_fields(doc); ++i)
+            if (QString::fromLatin1(PX_get_field(doc, i)->px_fname).compare(c, Qt::CaseInsensitive) == 0)
+                found = i;
+        if (found < 0)
+            errors += QStringLiteral("no column ") + c + QLatin1Char(' ');
+        index << found;
+    }
+    QByteArray record(PX_get_recordsize(doc), '\0');
+    for (int r = 0; r < PX_get_num_records(doc); ++r) {
+        if (!PX_get_record(doc, r, record.data())) {
+            errors += QStringLiteral("row %1 unreadable ").arg(r);
+            continue;
+        }
+        QStringList values;
+        for (int i : std::as_const(index)) {
+            if (i < 0)
+                continue;
+            int offset = 0;
+            for (int j = 0; j < i; ++j)
+                offset += PX_get_field(doc, j)->px_flen;
+            long value = 0;
+            const int got = PX_get_data_long(doc, record.data() + offset, PX_get_field(doc, i)->px_flen, &value);
+            values << (got == 1 ? QString::number(value) : QStringLiteral("null"));
+        }
+        lines << values.join(QLatin1Char('|'));
+    }
+    PX_close(doc);
+    PX_delete(doc);
+    return lines;
+}
+
+} // namespace
+
+// The fixture (new ids start at 5000):
+//   group 1 "Alpha": units 10 "Anlage A" (standard processor 70), 11
+//   "Anlage B" (standard processor 72), 12 "Cedar", 13 "Alt" (deleted)
+//   processors 70 "EM1" and 71 "EM alt" (deleted) of unit 10, 72 "EM2" of 11
+//   reference values 100 (unit 10, 1 Jan 2024), 101 (unit 11, 1 Jan 2024),
+//   102 (unit 10, 1 Feb 2024, no tests)
+//   daily tests of 100: 1000 (2 Mar 08:00), 1001 (31 Mar 23:59), 1002
+//   (1 Apr 00:00, after the range), 1004 deleted; of 101: 1003 (5 Mar, on
+//   the deleted processor 71)
+//   weekly test 2000 of 100 (4 Mar 09:00); monthly test 3000 of 101 (15 Mar)
+// The exports below take March 2024.
+class TestNvExchange : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    QString m_sourceDb;
+    QString m_container;   // units 10 and 11, March 2024
+    int m_databases = 0;
+
+    static void exec(const QString &sql) { QVERIFY2(QlExecSql(sql), qPrintable(sql)); }
+    void useDatabase(const QString &file) { QlDatabase::setDatabaseFile(m_home.filePath(file)); }
+    void freshDatabase(const QString &prefix, bool copyOfSource = false)
+    {
+        const QString file = QStringLiteral("%1-%2.sqlite").arg(prefix).arg(++m_databases);
+        if (copyOfSource) {
+            // The source's last writes may still be in its write-ahead log.
+            useDatabase(m_sourceDb);
+            QSqlQuery checkpoint(QlDatabase::connection(QStringLiteral("QuilDB")));
+            QVERIFY(checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+            QVERIFY(QFile::copy(m_home.filePath(m_sourceDb), m_home.filePath(file)));
+        }
+        useDatabase(file);
+    }
+    QString exportRange(int32_t first, int32_t last, const QString &dirName);
+    QString writeContainer(QByteArray data, const QString &name);
+    void importInto(const TNorvImportOptions &options, TNorvImportStats &stats, const QString &file = {});
+    void setMail(quint16 port, int on);
+    static int repairState()
+    {
+        QlRegistry registry;
+        return registry.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30"), false)
+                   ? registry.readInteger(QStringLiteral("DBRepair"), 0)
+                   : 0;
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void exportTables();
+    void independentReaderReadsExport();
+    void exportWizardWritesFile();
+    void failedCopyKeepsOldTarget();
+    void cancelRemovesWorkFolder();
+    void mailReachesServer();
+    void roundTripGivesEqualData();
+    void secondImportAddsNothing();
+    void clashesAsked();
+    void headerChecks_data();
+    void headerChecks();
+    void damagedFileChangesNothing_data();
+    void damagedFileChangesNothing();
+    void unreadableRowIsTheFilesDamage();
+    void importWizard();
+    void windowOpensWizards();
+    void windowCommandsSayWhy();
+    void activationTellsHost();
+};
+
+void TestNvExchange::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(QlUseTemporaryHome(m_home));
+    m_sourceDb = QStringLiteral("source.sqlite");
+    useDatabase(m_sourceDb);
+    exec(QStringLiteral("update dinum set ntgid=5000, ntmid=5000, ntnid=5000, ntdid=5000, ntwid=5000, ntmoid=5000, "
+                        "nteid=5000"));
+    exec(QStringLiteral("delete from dig"));
+    QByteArray ref21;
+    for (int i = 0; i <= 21; ++i)
+        ref21 += QlInt16Bytes({20 + 15 * i});
+    exec(QStringLiteral("insert into dig (DgID, DgName, DgDeleted) values (1, 'Alpha', 0)"));
+    exec(QStringLiteral("insert into dianl (DaID, DaFkdgID, DaName, DaNote, DaStdEntw, DaSN, DaRef21, DaRef4, DaDeleted) "
+                        "values (10, 1, 'Anlage A', 'Raum 3', 70, 'SN-1', %1, %2, 0), "
+                        "(11, 1, 'Anlage B', null, 72, 'SN-2', null, null, 0), "
+                        "(12, 1, 'Cedar', null, -1, null, null, null, 0), (13, 1, 'Alt', null, -1, null, null, null, 1)")
+             .arg(hexBytes(ref21), hexBytes(QlInt16Bytes({120, 140, 160, -1}))));
+    exec(QStringLiteral("insert into diem (DeID, DeFkDaid, DeName, DeDate, DeFilmType, DeFVConfID, DeDeleted) values "
+                        "(70, 10, 'EM1', %1, 'HT', 33, 0), (71, 10, 'EM alt', %1, null, null, 1), "
+                        "(72, 11, 'EM2', %1, null, null, 0)").arg(sqlDay(2023, 12, 1)));
+    exec(QStringLiteral("insert into din (DnID, DnFkDaID, DnNote, DnDate, DnOD, DnmAs, DnDeleted) values "
+                        "(100, 10, 'Bezug A', %1, 145, 8000, 0), (101, 11, null, %1, 150, 9000, 0), "
+                        "(102, 10, null, %2, 160, 7000, 0)").arg(sqlDay(2024, 1, 1), sqlDay(2024, 2, 1)));
+    exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdFkDeID, DdNote, DdDate, DdFVSteps, DdOD, DdmAs, DdKorrStufe, "
+                        "DdConditions, DdArtefakte, DdDeleted) values "
+                        "(1000, 100, 70, 'gut', %1, %6, 145, 8100, 1, '28 kV', 'Staub', 0), "
+                        "(1001, 100, 70, null, %2, null, 146, 8200, 0, null, null, 0), "
+                        "(1002, 100, 70, null, %3, null, 147, 8300, 0, null, null, 0), "
+                        "(1003, 101, 71, null, %4, null, 151, 9100, 0, null, null, 0), "
+                        "(1004, 100, 70, null, %5, null, 148, 8400, 0, null, null, 1)")
+             .arg(sqlDay(2024, 3, 2, 8), sqlDay(2024, 3, 31, 23, 59), sqlDay(2024, 4, 1), sqlDay(2024, 3, 5, 10),
+                  sqlDay(2024, 3, 10), hexBytes(ref21)));
+    exec(QStringLiteral("insert into diw (DwID, DwFkDnID, DwNote, DwDate, DwOD, DwAlSteps, DwDeleted) values "
+                        "(2000, 100, 'Woche', %1, 144, %2, 0)").arg(sqlDay(2024, 3, 4, 9), hexBytes(QlInt16Bytes({110, 130, 150, -1}))));
+    exec(QStringLiteral("insert into dimo (DmoID, DmoFkDnID, DmoDate, DmoDosis, DmoBemerkung, DmoDeleted) values "
+                        "(3000, 101, %1, 123, 'Monat ok', 0)").arg(sqlDay(2024, 3, 15, 11)));
+    m_container = exportRange(10, 11, QStringLiteral("export-a"));
+    QVERIFY(QFileInfo::exists(m_container));
+}
+
+void TestNvExchange::init()
+{
+    QlStartModuleOnFakeHost(NormeltContext, "");
+    ResetFakeHost();
+}
+
+void TestNvExchange::cleanupTestCase()
+{
+    QlStopModuleOnFakeHost(NormeltContext);
+}
+
+QString TestNvExchange::exportRange(int32_t first, int32_t last, const QString &dirName)
+{
+    const QString dir = m_home.filePath(dirName);
+    QDir().mkpath(dir);
+    const QVector<TQlExportItem> units = QlCutExportRange(NVUnitList(QStringLiteral("QuilDB"), 1), first, last);
+    QStringList names;
+    for (const TQlExportItem &u : units)
+        names.append(u.Name);
+    NVWriteExportTables(QStringLiteral("QuilDB"), dir, units, day(2024, 3, 1, 12), day(2024, 3, 31, 6));
+    NVBuildContainer(dir, names, day(2024, 3, 1, 12), day(2024, 3, 31, 6));
+    return QDir(dir).filePath(QStringLiteral("quilexp.ql3"));
+}
+
+QString TestNvExchange::writeContainer(QByteArray data, const QString &name)
+{
+    const QString path = m_home.filePath(name);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    out.write(data);
+    return path;
+}
+
+void TestNvExchange::importInto(const TNorvImportOptions &options, TNorvImportStats &stats, const QString &file)
+{
+    QTemporaryDir work;
+    const QString container = file.isEmpty() ? m_container : file;
+    const TQlImportFileInfo info = NVReadFileHeader(container);
+    QVERIFY2(info.Message.isEmpty(), qPrintable(info.Message));
+    QlExtractContainer(container, work.path());
+    TNorvImportSource source = NVLoadImportSource(work.path(), info.FormatNumber);
+    TNorvImportMerger merger(QStringLiteral("QuilDB"));
+    stats = merger.Run(source, options);
+}
+
+void TestNvExchange::setMail(quint16 port, int on)
+{
+    TConfig config(QStringLiteral("Quil3"));
+    config.SetIntValue(QStringLiteral("SMTP"), on);
+    config.SetCr2StrValue(QStringLiteral("SMTPHost"), QStringLiteral("127.0.0.1:%1").arg(port));
+    config.SetCr2StrValue(QStringLiteral("SMTPMailFrom"), QStringLiteral("lab@klinik.example"));
+    config.SetCr2StrValue(QStringLiteral("SMTPRcptTo"), QStringLiteral("physik@example.org"));
+}
+
+void TestNvExchange::exportTables()
+{
+    // What travels: the two units, the live processors, the tests of March
+    // (31 Mar 23:59 in, 1 Apr 00:00 out, deleted ones out) and the two
+    // reference values they belong to - not 102, which has none.
+    const QDir dir(QFileInfo(m_container).path());
+    auto column = [&](const char *name, const QString &col) {
+        auto table = TQlWorkTable::Load(dir.filePath(QLatin1String(name)));
+        QStringList values;
+        for (int r = 0; r < table->recordCount(); ++r)
+            values.append(table->ValueAt(r, col).toString());
+        return values;
+    };
+    QCOMPARE(column("expma.db", QStringLiteral("DaName")), (QStringList{"Anlage A", "Anlage B"}));
+    QCOMPARE(column("expem.db", QStringLiteral("DeName")), (QStringList{"EM1", "EM2"}));
+    QCOMPARE(column("expda.db", QStringLiteral("DdID")), (QStringList{"1000", "1001", "1003"}));
+    QCOMPARE(column("expda.db", QStringLiteral("DnOD")), (QStringList{"145", "145", "150"}));
+    QCOMPARE(column("expwe.db", QStringLiteral("DwID")), (QStringList{"2000"}));
+    QCOMPARE(column("expmo.db", QStringLiteral("DmoID")), (QStringList{"3000"}));
+    QCOMPARE(column("expnom.db", QStringLiteral("DnID")), (QStringList{"100", "101"}));
+
+    QFile file(m_container);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    QCOMPARE(CheckExportContainer(data), TExportCheck::Valid);
+    TExportHeader header;
+    QVERIFY(ParseExportHeader(data, header));
+    QCOMPARE(header.ModuleID, quint32(4));
+    QCOMPARE(header.FormatNumber, quint32(5));
+    const TQlContainerHead head = QlReadContainerHead(m_container);
+    QVERIFY(head.hasInfo);
+    QCOMPARE(head.info.Names, (QStringList{"Anlage A", "Anlage B"}));
+    // The dates as chosen, time of day included.
+    QCOMPARE(head.info.FromDate, day(2024, 3, 1, 12));
+    QCOMPARE(head.info.ToDate, day(2024, 3, 31, 6));
+    // Twelve files in their order: each table with its memo file.
+    QCOMPARE(zipEntries(data), NVExportFileNames());
+    QCOMPARE(NVExportFileNames().size(), 12);
+}
+
+void TestNvExchange::independentReaderReadsExport()
+{
+    const QDir dir(QFileInfo(m_container).path());
+    QString errors;
+    QCOMPARE(pxlibRows(dir.filePath(QStringLiteral("expda.db")), {QStringLiteral("DdID"), QStringLiteral("DdOD"),
+                                                                   QStringLiteral("DnID")}, errors),
+             (QStringList{"1000|145|100", "1001|146|100", "1003|151|101"}));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    QCOMPARE(pxlibRows(dir.filePath(QStringLiteral("expmo.db")), {QStringLiteral("DmoID"), QStringLiteral("DmoDosis")}, errors),
+             (QStringList{"3000|123"}));
+    QCOMPARE(pxlibRows(dir.filePath(QStringLiteral("expma.db")), {QStringLiteral("DaID"), QStringLiteral("DaStdEntw")}, errors),
+             (QStringList{"10|70", "11|72"}));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+}
+
+void TestNvExchange::exportWizardWritesFile()
+{
+    useDatabase(m_sourceDb);
+    const QString target = m_home.filePath(QStringLiteral("wizard.ql3"));
+    TNorvExportDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // The last unit chosen first gives the same range.
+    dialog.SetUnitRange(11, 10);
+    dialog.findChild<QDateTimeEdit *>(QStringLiteral("fromDatePicker"))->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
+    dialog.findChild<QDateTimeEdit *>(QStringLiteral("toDatePicker"))->setDateTime(QDateTime(QDate(2024, 3, 31), QTime(6, 0)));
+    SaveScreenshot(&dialog, QStringLiteral("nvexport-0-range"));
+    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
+    next->click();
+    QCOMPARE(dialog.PageIndex(), 1);
+    QVERIFY2(next->isEnabled(), qPrintable(dialog.ErrorText()));
+    const QString temp = dialog.TempDir();
+    QVERIFY(QFileInfo::exists(temp));
+    // The space needed is shown on both pages.
+    const QString size = dialog.findChild<QLabel *>(QStringLiteral("SizeLabel"))->text();
+    QVERIFY2(size.endsWith(QLatin1String(" kB")), qPrintable(size));
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("NeedSpaceLabel"))->text(), size);
+    next->click();
+    QCOMPARE(dialog.PageIndex(), 2);
+    dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(target);
+    next->click();
+    QCOMPARE(dialog.PageIndex(), 3);
+    QVERIFY(next->isEnabled());
+    QVERIFY(!QFileInfo::exists(temp));
+    QCOMPARE(QlReadContainerHead(target).info.Names, (QStringList{"Anlage A", "Anlage B"}));
+    QCOMPARE(QlReadContainerHead(target).header.ModuleID, quint32(4));
+    next->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void TestNvExchange::failedCopyKeepsOldTarget()
+{
+    useDatabase(m_sourceDb);
+    // The copy cannot read what it copies: the file of the target's name
+    // stays as it was, and the user is told why and may choose again.
+    const QString target = writeContainer("older export", QStringLiteral("old.ql3"));
+    QVERIFY(!target.isEmpty());
+    TNorvExportDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.SetUnitRange(10, 10);
+    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
+    next->click();
+    next->click();
+    QVERIFY(QFile::remove(QDir(dialog.TempDir()).filePath(QStringLiteral("quilexp.ql3"))));
+    dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(target);
+    next->click();
+    QCOMPARE(dialog.PageIndex(), 2);
+    QVERIFY(next->isEnabled());
+    QVERIFY2(dialog.ErrorText().startsWith(QStringLiteral("Die Datei konnte nicht kopiert werden: ")),
+             qPrintable(dialog.ErrorText()));
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("TargetErrorLabel"))->text(), dialog.ErrorText());
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("older export"));
+}
+
+void TestNvExchange::cancelRemovesWorkFolder()
+{
+    useDatabase(m_sourceDb);
+    QString temp;
+    {
+        TNorvExportDialog dialog;
+        auto *next = ShowAndPressNext(dialog, 1);
+        QVERIFY(next);
+        temp = dialog.TempDir();
+        QVERIFY(QFileInfo::exists(temp));
+        dialog.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+    QVERIFY(!QFileInfo::exists(temp));
+}
+
+void TestNvExchange::mailReachesServer()
+{
+    useDatabase(m_sourceDb);
+    TinySmtp smtp;
+    setMail(smtp.port(), 1);
+    TNorvExportDialog dialog;
+    dialog.SetMailExport(true);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.SetUnitRange(10, 10);
+    QVERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("QLRadioButton2"))->isChecked());
+    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
+    next->click();
+    next->click();
+    const QString temp = dialog.TempDir();
+    next->click();
+    QCOMPARE(dialog.PageIndex(), 4);
+    QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled(), 20000);
+    SaveScreenshot(&dialog, QStringLiteral("nvexport-4-mailed"));
+    for (int i = 15; i <= 18; ++i)
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Label%1").arg(i))->text(), QStringLiteral("Ok"));
+    QVERIFY(!QFileInfo::exists(temp));
+    QTRY_VERIFY(smtp.quit());
+    const QByteArray transcript = smtp.transcript();
+    QVERIFY2(transcript.contains("HLO klinik.example\n"), transcript.constData());
+    QVERIFY(transcript.contains("RCPT TO:<physik@example.org>"));
+    const QByteArray m = smtp.message();
+    QVERIFY(m.contains("Subject: Quillane 3.0 Data\r\n"));
+    const qsizetype part = m.indexOf("filename=\"quilexp.qc3\"");
+    QVERIFY(part > 0);
+    const qsizetype bodyStart = m.indexOf("\r\n\r\n", part) + 4;
+    QByteArray base64 = m.mid(bodyStart, m.indexOf("\r\n--", bodyStart) - bodyStart);
+    base64.replace("\r\n", "");
+    const QByteArray container = MailCipher(QByteArray::fromBase64(base64));
+    QCOMPARE(CheckExportContainer(container), TExportCheck::Valid);
+    TExportHeader header;
+    QVERIFY(ParseExportHeader(container, header));
+    QCOMPARE(header.ModuleID, quint32(4));
+    QCOMPARE(header.FormatNumber, quint32(5));
+    setMail(smtp.port(), 0);
+}
+
+void TestNvExchange::roundTripGivesEqualData()
+{
+    // What the source holds of the export, keys left out, as the module's
+    // own records store it (a note ends with a line end, an empty value of
+    // a number column is 0): each record saved once through the navigator.
+    freshDatabase(QStringLiteral("saved"), true);
+    {
+        TNorvNav nav(QStringLiteral("QuilDB"));
+        auto resave = [&](int level, int32_t id) {
+            nav.GotoID(level, id);
+            QCOMPARE(nav.Record(level)->ID(), id);
+            nav.Record(level)->SetHasChanged(true);
+            nav.SaveData(false);
+        };
+        auto resaveUnit = [&](int32_t unit) {
+            resave(dlMammo, unit);
+            for (const auto &entw : nav.MammoRec()->EMList())
+                entw->SetHasChanged(true);
+            nav.SaveData(false);
+        };
+        resaveUnit(10);
+        resave(dlNom, 100);
+        resave(dlDaily, 1000);
+        resave(dlDaily, 1001);
+        resave(dlWeekly, 2000);
+        resaveUnit(11);
+        resave(dlNom, 101);
+        resave(dlDaily, 1003);
+        resave(dlMonthly, 3000);
+    }
+    const QStringList unitKeys{"DaID", "DaFkdgID", "DaStdEntw"};
+    const QStringList entwKeys{"DeID", "DeFkDaid", "DeFVConfID"};
+    const QStringList nomKeys{"DnID", "DnFkDaID"};
+    const QStringList units = rows(QStringLiteral("select * from dianl where DaID in (10, 11) order by DaName"), unitKeys);
+    const QStringList entws = rows(QStringLiteral("select * from diem where DeID in (70, 72) order by DeName"), entwKeys);
+    const QStringList noms = rows(QStringLiteral("select * from din where DnID in (100, 101) order by DnOD"), nomKeys);
+    const QStringList dailies = rows(QStringLiteral("select * from did where DdID in (1000, 1001, 1003) order by DdOD"),
+                                     {"DdID", "DdFkDnID", "DdFkDeID"});
+    const QStringList weeklies = rows(QStringLiteral("select * from diw where DwID=2000"), {"DwID", "DwFkDnID"});
+    const QStringList monthlies = rows(QStringLiteral("select * from dimo where DmoID=3000"), {"DmoID", "DmoFkDnID"});
+
+    freshDatabase(QStringLiteral("fresh"));
+    exec(QStringLiteral("update dinum set ntdid=7000"));
+    TNorvImportOptions options;
+    options.NewGroup = true;
+    options.NewGroupName = QStringLiteral("Import");
+    TNorvImportStats stats;
+    importInto(options, stats);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(stats.Groups, 1);
+    QCOMPARE(stats.Units, 2);
+    QCOMPARE(stats.Entws, 2);
+    QCOMPARE(stats.Noms, 2);
+    QCOMPARE(stats.Tests, (QVector<int>{3, 1, 1}));
+    QCOMPARE(rows(QStringLiteral("select * from dianl order by DaName"), unitKeys), units);
+    QCOMPARE(rows(QStringLiteral("select * from diem order by DeName"), entwKeys), entws);
+    QCOMPARE(rows(QStringLiteral("select * from din order by DnOD"), nomKeys), noms);
+    QCOMPARE(rows(QStringLiteral("select * from did order by DdOD"), {"DdID", "DdFkDnID", "DdFkDeID"}), dailies);
+    QCOMPARE(rows(QStringLiteral("select * from diw"), {"DwID", "DwFkDnID"}), weeklies);
+    QCOMPARE(rows(QStringLiteral("select * from dimo"), {"DmoID", "DmoFkDnID"}), monthlies);
+    // New ids, and the links between the new rows.
+    QCOMPARE(count(QStringLiteral("select count(*) from dianl where DaID in (10, 11)")), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from did where DdID in (1000, 1001, 1003)")), 0);
+    const int unitA = count(QStringLiteral("select DaID from dianl where DaName='Anlage A'"));
+    const int em1 = count(QStringLiteral("select DeID from diem where DeName='EM1'"));
+    QCOMPARE(count(QStringLiteral("select DeFkDaid from diem where DeID=%1").arg(em1)), unitA);
+    QCOMPARE(count(QStringLiteral("select DaStdEntw from dianl where DaID=%1").arg(unitA)), em1);
+    QCOMPARE(count(QStringLiteral("select DdFkDeID from did where DdOD=145")), em1);
+    QCOMPARE(count(QStringLiteral("select DnFkDaID from din, did where DdFkDnID=DnID and DdOD=145")), unitA);
+    // The film-processing link of the other installation does not come along.
+    QVERIFY(count(QStringLiteral("select coalesce(DeFVConfID, -1) from diem where DeID=%1").arg(em1)) != 33);
+    // A test whose processor did not travel takes its unit's standard one.
+    const int em2 = count(QStringLiteral("select DeID from diem where DeName='EM2'"));
+    QCOMPARE(count(QStringLiteral("select DdFkDeID from did where DdOD=151")), em2);
+}
+
+void TestNvExchange::secondImportAddsNothing()
+{
+    freshDatabase(QStringLiteral("twice"));
+    TNorvImportOptions options;
+    options.NewGroupName = QStringLiteral("Import");
+    TNorvImportStats stats;
+    importInto(options, stats);
+    if (QTest::currentTestFailed())
+        return;
+    // The same file again into the group it made, both boxes checked:
+    // units, processors, reference values and tests are all found.
+    const QString before = rows(QStringLiteral("select * from dig")).join(QLatin1Char('\n')) + snapshot();
+    options.NewGroup = false;
+    options.GroupID = stats.GroupID;
+    options.MergeUnits = true;
+    options.TakeNoms = true;
+    TNorvImportStats again;
+    importInto(options, again);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(again.Units + again.Entws + again.Noms + again.Groups, 0);
+    QCOMPARE(again.Tests, (QVector<int>{0, 0, 0}));
+    QCOMPARE(rows(QStringLiteral("select * from dig")).join(QLatin1Char('\n')) + snapshot(), before);
+}
+
+void TestNvExchange::clashesAsked()
+{
+    // Into the source's own group without the boxes: asked once per unit
+    // and once per reference value; renaming a unit makes a new one.
+    freshDatabase(QStringLiteral("clash"), true);
+    const int unitsBefore = count(QStringLiteral("select count(*) from dianl"));
+    QTemporaryDir work;
+    const TQlImportFileInfo info = NVReadFileHeader(m_container);
+    QlExtractContainer(m_container, work.path());
+    TNorvImportSource source = NVLoadImportSource(work.path(), info.FormatNumber);
+    TNorvImportMerger merger(QStringLiteral("QuilDB"));
+    QStringList askedUnits;
+    int askedNoms = 0;
+    bool cedarTaken = false;
+    merger.OnUnitClash = [&](const QString &name, const std::function<bool(const QString &)> &taken) {
+        askedUnits << name;
+        TQlClashAnswer a;
+        if (name == QLatin1String("Anlage A")) {
+            cedarTaken = taken(QStringLiteral("Cedar"));
+            a.action = TQlClashAnswer::Rename;
+            a.Name = QStringLiteral("Anlage A2");
+        } else {
+            a.action = TQlClashAnswer::Insert;
+        }
+        return a;
+    };
+    merger.OnNomClash = [&](const QString &, double, const std::function<bool(double)> &) {
+        ++askedNoms;
+        TQlClashAnswer a;
+        a.action = TQlClashAnswer::Insert;
+        return a;
+    };
+    TNorvImportOptions options;
+    options.NewGroup = false;
+    options.GroupID = 1;
+    const TNorvImportStats stats = merger.Run(source, options);
+    QCOMPARE(askedUnits, (QStringList{"Anlage A", "Anlage B"}));
+    // The dialogs' check sees the names in use.
+    QVERIFY(cedarTaken);
+    // "Anlage B" exists with reference 101 of that date; the renamed unit is new.
+    QCOMPARE(askedNoms, 1);
+    QCOMPARE(stats.Units, 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from dianl")), unitsBefore + 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from dianl where DaName='Anlage A2' and DaFkdgID=1")), 1);
+    QCOMPARE(stats.Tests, (QVector<int>{2, 1, 0}));
+}
+
+void TestNvExchange::headerChecks_data()
+{
+    QTest::addColumn<int>("module");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("message");
+    const QString din = QStringLiteral("Die Datei enthält keine Daten für die Mammographie (DIN-Phantom).");
+    for (int f = 0; f <= 5; ++f)
+        QTest::newRow(qPrintable(QStringLiteral("format %1").arg(f))) << 4 << f << QString();
+    QTest::newRow("format 6") << 4 << 6
+                              << QStringLiteral("Die Datei wurde von einer neueren Quillane Version erstellt und "
+                                                "kann nicht gelesen werden.");
+    QTest::newRow("film module") << 1 << 5 << din;
+    QTest::newRow("phantom module") << 3 << 5 << din;
+}
+
+void TestNvExchange::headerChecks()
+{
+    QFETCH(int, module);
+    QFETCH(int, format);
+    QFETCH(QString, message);
+    QFile in(m_container);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QByteArray data = in.readAll();
+    qToLittleEndian<quint32>(quint32(module), data.data() + 4);
+    qToLittleEndian<quint32>(quint32(format), data.data() + 32);
+    const TQlImportFileInfo info = NVReadFileHeader(writeContainer(data, QStringLiteral("format.ql3")));
+    QCOMPARE(info.Message, message);
+    QCOMPARE(info.FileKind, message.isEmpty() ? int(fkContainer) : int(fkNone));
+    QCOMPARE(info.FormatNumber, message.isEmpty() ? format : 0);
+}
+
+void TestNvExchange::damagedFileChangesNothing_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("message");
+    const QString damaged = QStringLiteral("Die Datei ist beschädigt. Kein Import möglich.");
+    QTest::newRow("cut off") << QStringLiteral("cut") << damaged;
+    QTest::newRow("chunk magic") << QStringLiteral("magic") << damaged;
+    QTest::newRow("archive bytes") << QStringLiteral("zip") << damaged;
+    QTest::newRow("older generation") << QStringLiteral("ql2") << QStringLiteral("Die Datei ist keine Quillane Datei.");
+}
+
+void TestNvExchange::damagedFileChangesNothing()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, message);
+    freshDatabase(QStringLiteral("damaged"), true);
+    QFile in(m_container);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QByteArray data = in.readAll();
+    if (damage == QLatin1String("cut"))
+        data.chop(40);
+    else if (damage == QLatin1String("magic"))
+        data[QlExport::HeaderSize] = char(data[QlExport::HeaderSize] ^ 0x55);
+    else if (damage == QLatin1String("ql2"))
+        data[0] = char(data[0] ^ 0x11);
+    else   // the archive's central directory at the end of the file
+        for (qsizetype i = data.size() - 60; i < data.size() - 10; ++i)
+            data[i] = char(0xA5);
+    const QString path = writeContainer(data, QStringLiteral("damaged.ql3"));
+
+    const QString before = snapshot();
+    TNorvImportDialog dialog;
+    dialog.SetPresetFile(path);
+    auto *next = ShowAndPressNext(dialog, 1);
+    QVERIFY(next);
+    // It stays on the first page with the damage told.
+    QCOMPARE(dialog.PageIndex(), 0);
+    QVERIFY2(dialog.ErrorText().startsWith(message), qPrintable(dialog.ErrorText()));
+    QCOMPARE(snapshot(), before);
+    QVERIFY(!dialog.Imported());
+}
+
+void TestNvExchange::unreadableRowIsTheFilesDamage()
+{
+    // A daily test whose wedge column has the wrong size: exported as it is,
+    // it cannot be read on the other side.
+    freshDatabase(QStringLiteral("badrow"), true);
+    exec(QStringLiteral("update did set DdFVSteps=X'0102030405' where DdFkDnID=100"));
+    const QString container = exportRange(10, 10, QStringLiteral("export-bad"));
+    freshDatabase(QStringLiteral("badrow-target"), true);
+    {
+        QlRegistry registry;
+        QVERIFY(registry.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30"), true));
+        registry.writeInteger(QStringLiteral("DBRepair"), 0);
+    }
+    const QString before = snapshot();
+    TNorvImportOptions options;
+    options.NewGroupName = QStringLiteral("Import");
+    TNorvImportStats stats;
+    bool damaged = false;
+    try {
+        importInto(options, stats, container);
+    } catch (const TQlDamagedExport &e) {
+        damaged = true;
+        QVERIFY2(e.message().startsWith(QStringLiteral("Die Datei ist beschädigt.")), qPrintable(e.message()));
+    }
+    QVERIFY(damaged);
+    // All or nothing, and the local database is not marked for a check.
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(repairState(), 0);
+}
+
+void TestNvExchange::importWizard()
+{
+    freshDatabase(QStringLiteral("wizard"));
+    TNorvImportDialog dialog;
+    dialog.SetPresetFile(m_container);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.FileInfo().FormatNumber, 5);
+    QCOMPARE(dialog.findChild<QListWidget *>(QStringLiteral("ListBox1"))->count(), 2);
+    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
+    next->click();
+    QCOMPARE(dialog.PageIndex(), 1);
+    QVERIFY2(next->isEnabled(), qPrintable(dialog.ErrorText()));
+    next->click();
+    QCOMPARE(dialog.PageIndex(), 2);
+    dialog.findChild<QRadioButton *>(QStringLiteral("QLRadioButton1"))->setChecked(true);
+    QVERIFY(!dialog.findChild<QCheckBox *>(QStringLiteral("QLCheckBox1"))->isEnabled());
+    dialog.findChild<QLineEdit *>(QStringLiteral("QLEdit1"))->setText(QStringLiteral("Per Mail"));
+    SaveScreenshot(&dialog, QStringLiteral("nvimport-2-options"));
+    next->click();
+    QCOMPARE(dialog.PageIndex(), 3);
+    QVERIFY(dialog.Imported());
+    QCOMPARE(next->text(), QStringLiteral("Schließen"));
+    QCOMPARE(dialog.Stats().Tests, (QVector<int>{3, 1, 1}));
+    QCOMPARE(count(QStringLiteral("select count(*) from dianl, dig where DaFkdgID=DgID and DgName='Per Mail'")), 2);
+    next->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void TestNvExchange::windowOpensWizards()
+{
+    useDatabase(m_sourceDb);
+    TNorvMainForm form;
+    form.AutosaveTimer()->stop();
+    QStringList opened;
+    form.RunDialog = [&](QDialog &d) {
+        if (auto *e = qobject_cast<TNorvExportDialog *>(&d))
+            opened << QStringLiteral("export %1").arg(e->findChild<QRadioButton *>(QStringLiteral("QLRadioButton2"))->isChecked()
+                                                           ? QStringLiteral("mail")
+                                                           : QStringLiteral("file"));
+        else if (qobject_cast<TNorvImportDialog *>(&d))
+            opened << QStringLiteral("import");
+        return int(QDialog::Rejected);
+    };
+    QCOMPARE(SendQlMessage(&form, WM_EXPORTDATA, 0, 0), intptr_t(0));
+    SendQlMessage(&form, WM_EXPORTDATA, 1, 0);
+    SendQlMessage(&form, WM_IMPORTDATA, 0, 0);
+    QCOMPARE(opened, (QStringList{"export file", "export mail", "import"}));
+}
+
+void TestNvExchange::windowCommandsSayWhy()
+{
+    useDatabase(m_sourceDb);
+    TNorvMainForm form;
+    form.AutosaveTimer()->stop();
+    int told = 0;
+    int dialogs = 0;
+    int ran = 0;
+    form.ShowError = [&](const QString &) { ++told; };
+    form.RunDialog = [&](QDialog &) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    };
+    // The test flows open their wizards (their own tests drive them): here
+    // their items only have to reach what is registered for them.
+    form.SetCommand(QStringLiteral("TglichePrfung1"), [&] { ++ran; });
+    form.SetCommand(QStringLiteral("WchentlichePrfung1"), [&] { ++ran; });
+    for (const char *name : {"FormblattTglicheberprfung1", "FormblattWchentlicheberprfung1", "Toleranzeneinstellen1",
+                             "Optionen1", "TglichePrfung1", "WchentlichePrfung1"}) {
+        auto *action = form.findChild<QAction *>(QLatin1String(name));
+        QVERIFY2(action, name);
+        QVERIFY2(action->isEnabled(), name);
+        told = dialogs = ran = 0;
+        action->trigger();
+        // A command acts (a dialog, its registered work) or says why it
+        // cannot - exactly one of them.
+        QVERIFY2(told + dialogs + ran == 1, name);
+    }
+}
+
+void TestNvExchange::activationTellsHost()
+{
+    useDatabase(m_sourceDb);
+    TNorvMainForm form;
+    form.AutosaveTimer()->stop();
+    ResetFakeHost();
+    form.FormActivate();
+    QVERIFY(sent(HM_SHOW_DENSO_BUTTONS, 1));
+    QVERIFY(sent(HM_SET_EXCHANGE_MENUS, 3));
+    ResetFakeHost();
+    form.FormDeactivate();
+    QVERIFY(sent(HM_SHOW_DENSO_BUTTONS, 0));
+    QVERIFY(sent(HM_SET_EXCHANGE_MENUS, 0));
+}
+
+QTEST_MAIN(TestNvExchange)
+#include "tst_nvexchange.moc"
