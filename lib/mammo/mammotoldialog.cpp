@@ -54,8 +54,8 @@ TQlTolLimit QlTolLimitOf(const QString &text, TQlTolType typ, const QLocale &loc
 
 // ---------------------------------------------------------------------------
 
-TQlMammoTolDialog::TQlMammoTolDialog(const Layout &layout, TTextFn text, QWidget *parent)
-    : QDialog(parent), m_layout(layout), m_text(std::move(text))
+TQlMammoTolDialog::TQlMammoTolDialog(const Layout &shape, TTextFn text, QWidget *parent)
+    : QDialog(parent), m_layout(shape), m_text(std::move(text))
 {
     auto tr = [this](int id, const char *german) { return m_text ? m_text(id, de(german)) : de(german); };
     auto tagged = [](auto *widget, const QString &name, int tag) {
@@ -63,14 +63,14 @@ TQlMammoTolDialog::TQlMammoTolDialog(const Layout &layout, TTextFn text, QWidget
         widget->setProperty("tag", tag);
         return widget;
     };
-    setObjectName(QString::fromLatin1(layout.objectName));
-    setProperty("tag", layout.captionTag);
-    setWindowTitle(tr(layout.captionTag, layout.caption));
+    setObjectName(QString::fromLatin1(shape.objectName));
+    setProperty("tag", shape.captionTag);
+    setWindowTitle(tr(shape.captionTag, shape.caption));
 
     static const char *const typeWords[3] = {"Prozentual", "Absolut", "Relativ"};
     QStringList types;
     for (int i = 0; i < 3; ++i)
-        types << (layout.typeTags[i] > 0 ? tr(layout.typeTags[i], typeWords[i]) : de(typeWords[i]));
+        types << (shape.typeTags[i] > 0 ? tr(shape.typeTags[i], typeWords[i]) : de(typeWords[i]));
 
     auto *grid = new QGridLayout;
     int gridRow = 0;
@@ -81,11 +81,11 @@ TQlMammoTolDialog::TQlMammoTolDialog(const Layout &layout, TTextFn text, QWidget
         label->setFont(bold);
         grid->addWidget(label, gridRow++, 0, 1, 6);
     };
-    m_rows.resize(layout.rows.size());
+    m_rows.resize(shape.rows.size());
     for (const bool weekly : {false, true}) {
         bool first = true;
-        for (size_t i = 0; i < layout.rows.size(); ++i) {
-            const Row &row = layout.rows[i];
+        for (size_t i = 0; i < shape.rows.size(); ++i) {
+            const Row &row = shape.rows[i];
             if (row.weekly != weekly)
                 continue;
             if (first)
@@ -98,7 +98,7 @@ TQlMammoTolDialog::TQlMammoTolDialog(const Layout &layout, TTextFn text, QWidget
             data.kind = new QComboBox(this);
             data.kind->setObjectName(QString::fromLatin1(row.combo));
             data.kind->addItems(types);
-            data.kind->setEnabled(layout.typeChoosable);
+            data.kind->setEnabled(shape.typeChoosable);
             data.minus = new QLineEdit(this);
             data.minus->setObjectName(QString::fromLatin1(row.minus));
             data.plus = new QLineEdit(this);

@@ -71,7 +71,7 @@ public:
     };
     using TTextFn = std::function<QString(int id, const QString &germanDefault)>;
 
-    TQlMammoTolDialog(const Layout &layout, TTextFn text, QWidget *parent = nullptr);
+    TQlMammoTolDialog(const Layout &shape, TTextFn text, QWidget *parent = nullptr);
     ~TQlMammoTolDialog() override;
 
     int RowCount() const { return int(m_rows.size()); }
