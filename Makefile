@@ -7,7 +7,7 @@ RUNS ?= 5
 
 # What the program needs to run: the host and its plug-ins.
 PROGRAM_TARGETS = Quillane3 Korvelt Varmelt Normelt
-BENCH_TARGETS = ql_filmbench ql_phantombench ql_checkbench $(PROGRAM_TARGETS)
+BENCH_TARGETS = ql_filmbench ql_phantombench ql_dinbench ql_checkbench $(PROGRAM_TARGETS)
 
 .PHONY: all deps configure build program run test bench sanitize clean
 
@@ -35,7 +35,7 @@ test: build
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQL_BUILD_BENCH=ON
 	cmake --build $(BENCH_DIR) --parallel $(JOBS) --target $(BENCH_TARGETS)
-	YEARS=$(YEARS) RUNS=$(RUNS) bash bench/run-bench.sh $(BENCH_DIR)
+	YEARS="$(YEARS)" RUNS=$(RUNS) bash bench/run-bench.sh $(BENCH_DIR)
 
 # A debug build of its own with the address and undefined-behaviour
 # sanitizers, and the whole suite run in it: any finding (a leak included)

@@ -7,7 +7,7 @@
 // one result line, SQLite's own side of a step, the set-up of a run on a copy
 // of a generated database, the navigator walks and the program's frame.
 
-#include <QSqlDatabase>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -21,6 +21,8 @@
 #include <vector>
 
 class QlTable;
+struct sqlite3;
+struct sqlite3_stmt;
 class TQlNavigator;
 
 namespace QlBench {
@@ -40,6 +42,9 @@ private:
 };
 
 double nowMs();
+// CPU time of the process (user and system), in ms: the machine may be
+// shared, and a step that waits for the processor is not slower.
+double cpuMs();
 // Peak resident memory of the process since the last reset, in KiB.
 void resetPeakMemory();
 long peakMemoryKiB();
@@ -51,34 +56,47 @@ struct Measure
     long peakKiB = 0;
 };
 
-// Runs prepare (untimed) and then work (timed) `runs` times; the median
-// time per call divided by perStep, and the highest peak memory.
+// Runs prepare (untimed) and then work (timed, CPU time) `runs` times; the
+// median time per call divided by perStep, and the highest peak memory
+// (freed memory is handed back to the system before the first run).
 Measure measure(int runs, const std::function<void()> &prepare, const std::function<void()> &work, int perStep = 1);
 
 // One line of the table: step, the program's time, SQLite's time for the
-// equivalent raw work, the program's peak memory (tab separated; the
-// driver script formats the table).
-void report(const QString &step, const Measure &program, const Measure &raw);
+// equivalent raw work, the program's peak memory and what SQLite's side does
+// (tab separated; the driver script formats the table).
+void report(const QString &step, const Measure &program, const Measure &raw, const QString &rawWhat = {});
 
-// A plain SQLite connection of its own to a file, for the raw work.
+// SQLite's own side of a step, at its best: a connection of its own to the
+// file through SQLite's C API, every statement prepared once and bound again
+// on each call, every column of every row read as SQLite hands it out.
 class RawDb
 {
 public:
-    explicit RawDb(const QString &file, const QString &name = QStringLiteral("ql_bench_raw"));
+    explicit RawDb(const QString &file);
     ~RawDb();
     RawDb(const RawDb &) = delete;
     RawDb &operator=(const RawDb &) = delete;
 
-    QSqlDatabase db() const;
+    sqlite3 *handle() const { return m_db; }
+    // Runs statements without results (or whose rows are dropped).
     void exec(const QString &sql) const;
     // Runs a select and reads every value of every row; answers the rows.
     int readAll(const QString &sql, const QVariantList &binds = {}) const;
     // The first column of every row of a select, as ids.
     QVector<int32_t> ids(const QString &sql, const QVariantList &binds = {}) const;
-    QVariant scalar(const QString &sql) const;
+    // The statement of sql, prepared on its first use and reset since,
+    // with binds bound.
+    sqlite3_stmt *statement(const QString &sql, const QVariantList &binds = {}) const;
+    // Binds value to position (1-based) of statement.
+    static void bind(sqlite3_stmt *statement, int position, const QVariant &value);
+    // How many statements were prepared so far.
+    int prepared() const { return int(m_statements.size()); }
 
 private:
-    QString m_name;
+    [[noreturn]] void failed(const QString &sql) const;
+
+    sqlite3 *m_db = nullptr;
+    mutable QHash<QString, sqlite3_stmt *> m_statements;
 };
 
 // A table of the program's database that is only appended to: its range
@@ -156,13 +174,17 @@ void walkBack(TQlNavigator &nav, int level, int steps = 100);
 // The exchange steps that every module's bench times the same way: its
 // export tables against a raw copy of the same rows, the packing, the
 // reading of the container, and the import into an empty database against
-// a raw insert of the same rows. The module names its own routines.
+// SQLite's side: the container unpacked with libzip, its tables decoded with
+// the same Paradox reader and inserted through the C API. The module names
+// its own routines.
 struct ExchangeBench
 {
     QString module;                 // "film", "phantom": the table's prefix
     QString exportWhat;             // what the export holds, for the table
     QStringList copySql;            // the raw copy, into the attached schema cp
-    QStringList insertSql;          // the raw insert, from the attached schema src
+    QStringList exportFiles;        // the files packed into "data.zip"
+    QStringList liveTables;         // where SQLite's side inserts the rows
+    bool levels = false;            // --levels: the deflate levels' time and size, to stderr
     std::function<void(const QString &exportDir)> writeTables;
     std::function<void(const QString &exportDir)> buildContainer;
     std::function<void(const QString &container)> readHeader;

@@ -25,7 +25,7 @@ int run(const QStringList &args)
     QlDatabase::closeAll();
     RawDb raw(copy.dbFile());
     const Measure integrity = measure(copy.runs(), {}, [&] { raw.readAll(QStringLiteral("PRAGMA integrity_check")); });
-    report(QStringLiteral("database check"), check, integrity);
+    report(QStringLiteral("database check"), check, integrity, QStringLiteral("PRAGMA integrity_check"));
     return 0;
 }
 

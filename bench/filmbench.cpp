@@ -9,10 +9,11 @@
 //       pack; a few notes, a few deleted rows, some single measurements.
 //       --use makes FILE the program's database in the user's settings, so
 //       that the program shows the generated years.
-//   ql_filmbench run --db FILE [--runs 3] [--steps navigator,printouts,exchange]
+//   ql_filmbench run --db FILE [--runs 3] [--steps navigator,printouts,exchange] [--levels]
 //       times the module's steps on a copy of FILE and SQLite's own work for
 //       the same rows, one tab-separated line per step (see benchcommon.h);
-//       --steps: only those groups.
+//       --steps: only those groups; --levels: the export's deflate levels 1
+//       to 9 (time and size) to stderr.
 
 #include "benchcommon.h"
 
@@ -34,11 +35,12 @@
 #include "qltdatetime.h"
 
 #include <QPixmap>
-#include <QSqlQuery>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 #include <cmath>
 #include <memory>
@@ -258,7 +260,8 @@ void benchNavigator(int runs, const RawDb &raw, std::unique_ptr<TFVNav> &nav)
         raw.readAll(ActRange, {firstNom});
         raw.readAll(QStringLiteral("SELECT * FROM fvezm WHERE EmDeleted = 0 ORDER BY EmName COLLATE NOCASE, EmDate, EmTime"));
     });
-    report(QStringLiteral("film: open the navigator"), open, openRaw);
+    report(QStringLiteral("film: open the navigator"), open, openRaw,
+           QStringLiteral("groups, first group's configurations, their levels, single measurements"));
 
     QVector<int32_t> combIds;
     for (const TFVExportItem &item : FVCombList(QStringLiteral("Quil3"), nav->GroupID()))
@@ -273,7 +276,8 @@ void benchNavigator(int runs, const RawDb &raw, std::unique_ptr<TFVNav> &nav)
             raw.readAll(ActRange, {nid});
         }
     }, 100);
-    report(QStringLiteral("film: next configuration (per step)"), comb, combRaw);
+    report(QStringLiteral("film: next configuration (per step)"), comb, combRaw,
+           QStringLiteral("the reference values and the newest one's measurements"));
 
     nav->First(dlComb);
     const QVector<int32_t> nomIds = raw.ids(QStringLiteral("SELECT NID FROM fvnom WHERE NDeleted = 0 AND NFkCID = ? ORDER BY NDate"),
@@ -283,7 +287,8 @@ void benchNavigator(int runs, const RawDb &raw, std::unique_ptr<TFVNav> &nav)
         for (int i = 0; i < 100; ++i)
             raw.readAll(ActRange, {nomIds.at(i % nomIds.size())});
     }, 100);
-    report(QStringLiteral("film: next reference value (per step)"), nom, nomRaw);
+    report(QStringLiteral("film: next reference value (per step)"), nom, nomRaw,
+           QStringLiteral("the measurements of a reference value"));
 }
 
 // The trend chart of one reference value and the printouts of the first
@@ -300,7 +305,7 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
     trend.ReadGraphSettings();
     const Measure chartData = measure(runs, {}, [&] { trend.FillChartGraphs(*nav); });
     report(QStringLiteral("film: trend chart of one reference value (data)"), chartData,
-           measure(runs, {}, [&] { raw.readAll(ActRange, {nomId}); }));
+           measure(runs, {}, [&] { raw.readAll(ActRange, {nomId}); }), QStringLiteral("the measurements of the reference value"));
     const Measure chartDraw = measure(runs, {}, [&] {
         if (trend.grab().isNull())
             throw QlException(QStringLiteral("The trend chart was not drawn."));
@@ -310,13 +315,13 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
     double first = 0;
     double last = 0;
     {
-        QSqlQuery range(raw.db());
-        range.prepare(QStringLiteral("SELECT min(ADate), max(ADate) FROM fvact WHERE ADeleted = 0 AND AFkCID = ?"));
-        range.addBindValue(combId);
-        if (range.exec() && range.next()) {
-            first = range.value(0).toDouble();
-            last = range.value(1).toDouble();
+        sqlite3_stmt *range = raw.statement(QStringLiteral("SELECT min(ADate), max(ADate) FROM fvact "
+                                                           "WHERE ADeleted = 0 AND AFkCID = ?"), {combId});
+        if (sqlite3_step(range) == SQLITE_ROW) {
+            first = sqlite3_column_double(range, 0);
+            last = sqlite3_column_double(range, 1);
         }
+        sqlite3_reset(range);
     }
     const QDate firstDay = QlTDateTime::toDate(first);
     const QDate lastDay = QlTDateTime::toDate(last);
@@ -355,7 +360,8 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
         p.GenerateLists();
         p.PageCount();
     });
-    report(QStringLiteral("film: trend printout, all years (data)"), trendData, rawRange(first, last));
+    report(QStringLiteral("film: trend printout, all years (data)"), trendData, rawRange(first, last),
+           QStringLiteral("reference values and measurements of the range"));
     std::unique_ptr<TFVPrintChartForm> trendForm;
     const Measure trendDraw = measure(runs, [&] {
         trendForm = std::make_unique<TFVPrintChartForm>();
@@ -375,14 +381,15 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
         p.ToDate = last;
         p.TableType = 6;   // every measurement with its reference value
     };
+    // The data steps of the forms: the showing of a form made beforehand
+    // (its widgets are no data work).
     std::unique_ptr<TFVPrintTabForm> tableForm;
-    const Measure tableData = measure(runs, [&] { tableForm.reset(); }, [&] {
+    const Measure tableData = measure(runs, [&] {
         tableForm = std::make_unique<TFVPrintTabForm>();
         setTable(tableForm->Printout());
-        tableForm->Prepare();
-        tableForm->FormShow();
-    });
-    report(QStringLiteral("film: table printout, all years (data)"), tableData, rawRange(first, last));
+    }, [&] { tableForm->FormShow(); });
+    report(QStringLiteral("film: table printout, all years (data)"), tableData, rawRange(first, last),
+           QStringLiteral("reference values and measurements of the range"));
     const Measure tableDraw = measure(runs, {}, [&] { toPdf(*tableForm, QStringLiteral("table.pdf")); });
     report(QStringLiteral("film: table printout, all years (drawing, PDF of %1 pages)")
                .arg(tableForm->FVPrintFrame1->PrintPreview1->PageCount()),
@@ -397,13 +404,13 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
         p.Months = 12;
     };
     std::unique_ptr<TFVPrintMonthForm> monthForm;
-    const Measure monthData = measure(runs, [&] { monthForm.reset(); }, [&] {
+    const Measure monthData = measure(runs, [&] {
         monthForm = std::make_unique<TFVPrintMonthForm>();
         setMonth(monthForm->Printout());
-        monthForm->FormShow();
-    });
+    }, [&] { monthForm->FormShow(); });
     report(QStringLiteral("film: monthly form, 12 months (data)"), monthData,
-           rawRange(QlTDateTime::fromDateTime(QDateTime(monthStart, QTime(0, 0))), last));
+           rawRange(QlTDateTime::fromDateTime(QDateTime(monthStart, QTime(0, 0))), last),
+           QStringLiteral("reference values and measurements of the 12 months"));
     const Measure monthDraw = measure(runs, {}, [&] { toPdf(*monthForm, QStringLiteral("month.pdf")); });
     report(QStringLiteral("film: monthly form, 12 months (drawing, PDF of %1 pages)")
                .arg(monthForm->FVPrintFrame1->PrintPreview1->PageCount()),
@@ -430,7 +437,8 @@ void benchMeasurements(int runs, const RawDb &raw, TFVNav *nav)
                 raw.readAll(QStringLiteral("SELECT * FROM fvact WHERE AID = ?"), {ids.at(ids.size() - 1 - i % ids.size())});
         }, 100);
     };
-    report(QStringLiteral("film: previous measurement (per step, %1 rows)").arg(actIds.size()), act, rawActs(actIds));
+    report(QStringLiteral("film: previous measurement (per step, %1 rows)").arg(actIds.size()), act, rawActs(actIds),
+           QStringLiteral("one measurement by its key"));
 
     // Measurement mode: all measurements of the configuration (ten years).
     const Measure mode = measure(runs, [&] { nav->SetCombActMode(false); }, [&] { nav->SetCombActMode(true); });
@@ -438,17 +446,18 @@ void benchMeasurements(int runs, const RawDb &raw, TFVNav *nav)
         raw.readAll(QStringLiteral("SELECT * FROM fvact WHERE ADeleted = 0 AND AFkCID = ? ORDER BY ADate, AFkNID"),
                     {nav->CombID()});
     });
-    report(QStringLiteral("film: measurement mode on"), mode, modeRaw);
+    report(QStringLiteral("film: measurement mode on"), mode, modeRaw,
+           QStringLiteral("all measurements of the configuration"));
     const QVector<int32_t> combActs = raw.ids(QStringLiteral("SELECT AID FROM fvact WHERE ADeleted = 0 AND AFkCID = ? "
                                                              "ORDER BY ADate, AFkNID"), {nav->CombID()});
     const Measure modeAct = measure(runs, [&] { nav->Last(dlAct); }, stepBack, 100);
     report(QStringLiteral("film: previous measurement, measurement mode (per step, %1 rows)").arg(combActs.size()),
-           modeAct, rawActs(combActs));
+           modeAct, rawActs(combActs), QStringLiteral("one measurement by its key"));
     nav->SetCombActMode(false);
 }
 
 // Export of every configuration, ten years, and its import.
-void benchFilmExchange(int runs, const RawDb &raw, const RunCopy &copy)
+void benchFilmExchange(int runs, const RawDb &raw, const RunCopy &copy, bool levels)
 {
     const QVector<TFVExportItem> combs = allCombs();
     QStringList combNames;
@@ -465,9 +474,9 @@ void benchFilmExchange(int runs, const RawDb &raw, const RunCopy &copy)
                      QStringLiteral("CREATE TABLE cp.nom AS SELECT * FROM fvnom WHERE NDeleted = 0"),
                      QStringLiteral("CREATE TABLE cp.act AS SELECT * FROM fvact, fvnom WHERE ADeleted = 0 AND AFkNID = NID "
                                     "AND NDeleted = 0 ORDER BY AFkCID, ADate, ANumber, AID")};
-    steps.insertSql = {QStringLiteral("INSERT INTO fvcomb SELECT * FROM src.fvcomb WHERE CDeleted = 0"),
-                       QStringLiteral("INSERT INTO fvnom SELECT * FROM src.fvnom WHERE NDeleted = 0"),
-                       QStringLiteral("INSERT INTO fvact SELECT * FROM src.fvact WHERE ADeleted = 0")};
+    steps.exportFiles = FVExportFileNames();
+    steps.liveTables = {QStringLiteral("fvcomb"), QStringLiteral("fvnom"), QStringLiteral("fvact"),
+                        QStringLiteral("fvnomdoc")};
     steps.writeTables = [&](const QString &dir) { FVWriteExportTables(QStringLiteral("Quil3"), dir, combs, from, to); };
     steps.buildContainer = [&](const QString &dir) { FVBuildContainer(dir, combNames, from, to); };
     steps.readHeader = [&](const QString &container) { info = FVReadFileHeader(container); };
@@ -483,6 +492,7 @@ void benchFilmExchange(int runs, const RawDb &raw, const RunCopy &copy)
         merger.Run(*loaded, options);
     };
     steps.dropLoaded = [&] { loaded.reset(); };
+    steps.levels = levels;
     benchExchange(runs, raw, copy.dir(), copy.dbFile(), steps);
 }
 
@@ -504,7 +514,7 @@ int run(const QStringList &args)
         benchMeasurements(runs, raw, nav.get());
     nav.reset();
     if (stepsWanted(args, "exchange"))
-        benchFilmExchange(runs, raw, copy);
+        benchFilmExchange(runs, raw, copy, args.contains(QStringLiteral("--levels")));
     return 0;
 }
 

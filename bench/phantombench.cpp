@@ -7,9 +7,10 @@
 //       per film pack (every two to four months), a daily test each working
 //       day and a weekly test each Monday, with drifting step and aluminium
 //       wedges, a few notes and a few deleted tests.
-//   ql_phantombench run --db FILE [--runs 3] [--steps navigator,exchange]
+//   ql_phantombench run --db FILE [--runs 3] [--steps navigator,exchange] [--levels]
 //       times the module's steps on a copy of FILE against SQLite's own work
-//       for the same rows (see benchcommon.h); --steps: only those groups.
+//       for the same rows (see benchcommon.h); --steps: only those groups;
+//       --levels: the export's deflate levels 1 to 9 to stderr.
 
 #include "benchcommon.h"
 
@@ -204,6 +205,9 @@ void benchNavigator(int runs, const RawDb &raw)
     std::unique_ptr<TVKNav> nav;
     const Measure open = measure(runs, [&] { nav.reset(); }, [&] { nav = std::make_unique<TVKNav>(QStringLiteral("Quil3")); });
     const Measure openRaw = measure(runs, {}, [&] {
+        raw.readAll(QStringLiteral("SELECT * FROM maconf"));
+        raw.readAll(QStringLiteral("SELECT * FROM mat"));
+        raw.readAll(QStringLiteral("SELECT * FROM macconf WHERE CfID = ?"), {1});
         raw.readAll(QStringLiteral("SELECT * FROM mag WHERE MgDeleted = 0 ORDER BY MgName COLLATE NOCASE"));
         raw.readAll(QStringLiteral("SELECT * FROM maanl WHERE MaDeleted = 0 AND MaFkmgID = ? ORDER BY MaName COLLATE NOCASE"),
                     {nav->GroupRec()->ID()});
@@ -213,7 +217,8 @@ void benchNavigator(int runs, const RawDb &raw)
         raw.readAll(DailyRange, {nav->NomRec()->ID()});
         raw.readAll(WeeklyRange, {nav->NomRec()->ID()});
     });
-    report(QStringLiteral("phantom: open the navigator"), open, openRaw);
+    report(QStringLiteral("phantom: open the navigator"), open, openRaw,
+           QStringLiteral("configuration, tolerances, first group's units, first unit's levels"));
 
     const QVector<int32_t> units = raw.ids(QStringLiteral("SELECT MaID FROM maanl WHERE MaDeleted = 0 AND MaFkmgID = ?"),
                                            {nav->GroupRec()->ID()});
@@ -229,7 +234,8 @@ void benchNavigator(int runs, const RawDb &raw)
             raw.readAll(WeeklyRange, {noms.value(0, -1)});
         }
     }, 100);
-    report(QStringLiteral("phantom: next unit (per step)"), unit, unitRaw);
+    report(QStringLiteral("phantom: next unit (per step)"), unit, unitRaw,
+           QStringLiteral("the unit's processors, reference values, newest one's tests"));
 
     nav->First(dlMammo);
     const QVector<int32_t> noms = raw.ids(QStringLiteral("SELECT MnID FROM man WHERE MnDeleted = 0 AND MnFkmaID = ?"),
@@ -241,7 +247,8 @@ void benchNavigator(int runs, const RawDb &raw)
             raw.readAll(WeeklyRange, {noms.at(i % noms.size())});
         }
     }, 100);
-    report(QStringLiteral("phantom: next reference value (per step)"), nom, nomRaw);
+    report(QStringLiteral("phantom: next reference value (per step)"), nom, nomRaw,
+           QStringLiteral("the daily and weekly tests of a reference value"));
 
     // Daily tests: walked back from the newest, within the unit's
     // reference value with the most tests.
@@ -256,11 +263,12 @@ void benchNavigator(int runs, const RawDb &raw)
         for (int i = 0; i < 100; ++i)
             raw.readAll(QStringLiteral("SELECT * FROM mad WHERE MdID = ?"), {dailies.at(i % dailies.size())});
     }, 100);
-    report(QStringLiteral("phantom: previous daily test (per step, %1 rows)").arg(dailies.size()), daily, dailyRaw);
+    report(QStringLiteral("phantom: previous daily test (per step, %1 rows)").arg(dailies.size()), daily, dailyRaw,
+           QStringLiteral("one daily test by its key"));
 }
 
 // Export of every unit, ten years, and its import.
-void benchPhantomExchange(int runs, const RawDb &raw, const RunCopy &copy)
+void benchPhantomExchange(int runs, const RawDb &raw, const RunCopy &copy, bool levels)
 {
     QVector<TVKExportItem> all;
     for (int32_t group : raw.ids(QStringLiteral("SELECT MgID FROM mag WHERE MgDeleted = 0")))
@@ -282,11 +290,9 @@ void benchPhantomExchange(int runs, const RawDb &raw, const RunCopy &copy)
                                     "AND MnDeleted = 0 ORDER BY MnFkmaID, MdDate"),
                      QStringLiteral("CREATE TABLE cp.weekly AS SELECT * FROM maw, man WHERE MwDeleted = 0 AND MwFkMnID = MnID "
                                     "AND MnDeleted = 0 ORDER BY MnFkmaID, MwDate")};
-    steps.insertSql = {QStringLiteral("INSERT INTO maanl SELECT * FROM src.maanl WHERE MaDeleted = 0"),
-                       QStringLiteral("INSERT INTO maem SELECT * FROM src.maem WHERE MeDeleted = 0"),
-                       QStringLiteral("INSERT INTO man SELECT * FROM src.man WHERE MnDeleted = 0"),
-                       QStringLiteral("INSERT INTO mad SELECT * FROM src.mad WHERE MdDeleted = 0"),
-                       QStringLiteral("INSERT INTO maw SELECT * FROM src.maw WHERE MwDeleted = 0")};
+    steps.exportFiles = VKExportFileNames();
+    steps.liveTables = {QStringLiteral("maanl"), QStringLiteral("maem"), QStringLiteral("man"), QStringLiteral("mad"),
+                        QStringLiteral("maw")};
     steps.writeTables = [&](const QString &dir) { VKWriteExportTables(QStringLiteral("Quil3"), dir, all, from, to); };
     steps.buildContainer = [&](const QString &dir) { VKBuildContainer(dir, names, from, to); };
     steps.readHeader = [&](const QString &container) { info = VKReadFileHeader(container); };
@@ -302,6 +308,7 @@ void benchPhantomExchange(int runs, const RawDb &raw, const RunCopy &copy)
         merger.Run(*loaded, options);
     };
     steps.dropLoaded = [&] { loaded.reset(); };
+    steps.levels = levels;
     benchExchange(runs, raw, copy.dir(), copy.dbFile(), steps);
 }
 
@@ -313,7 +320,7 @@ int run(const QStringList &args)
     if (stepsWanted(args, "navigator"))
         benchNavigator(copy.runs(), raw);
     if (stepsWanted(args, "exchange"))
-        benchPhantomExchange(copy.runs(), raw, copy);
+        benchPhantomExchange(copy.runs(), raw, copy, args.contains(QStringLiteral("--levels")));
     return 0;
 }
 

@@ -127,6 +127,58 @@ QVariant storageValue(const QVariant &value)
     }
 }
 
+// Whether Windows-1252 bytes are the same characters in Latin-1: all but
+// 0x80 to 0x9F are.
+bool sameInLatin1(const char *bytes, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x80 && c < 0xA0)
+            return false;
+    }
+    return true;
+}
+
+bool allZeroBytes(const char *bytes, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i)
+        if (bytes[i] != 0)
+            return false;
+    return true;
+}
+
+// Field `field` of a raw Paradox record (its bytes at data) appended to rows
+// as storageValue of its decoded value would be: text and bytes straight from
+// the record, without a string or a QVariant of their own.
+void packField(const QlPxTable &px, int field, const char *data, QlPackedRows &rows)
+{
+    const QlPxField &f = px.fields().at(field);
+    const int size = f.recordBytes();
+    switch (f.type) {
+    case QlPxFieldType::Alpha: {
+        const qsizetype length = qsizetype(qstrnlen(data, uint(size)));
+        if (length > 0 && sameInLatin1(data, length)) {
+            rows.addLatin1(data, length);
+            return;
+        }
+        break;
+    }
+    case QlPxFieldType::Bytes:
+    case QlPxFieldType::Bcd:
+        if (allZeroBytes(data, size))
+            rows.addNull();
+        else
+            rows.addBytes(data, size);
+        return;
+    default:
+        break;
+    }
+    if (QlPxFieldTypes::isBlob(f.type))
+        rows.addValue(storageValue(px.decodeBlobField(field, data)));
+    else
+        rows.addValue(storageValue(QlPxCodec::decodeWithDayNumbers(f, data)));
+}
+
 QString declaredType(QlPxFieldType type)
 {
     switch (type) {
@@ -641,12 +693,19 @@ void QlPackZip(const QString &zipFile, const QStringList &files, const TQlProgre
             throw QlException(QStringLiteral("The file \"%1\" is missing.").arg(file));
         }
         zip_source_t *source = zip_source_file(archive, QFile::encodeName(file).constData(), 0, -1);
+        zip_int64_t index = -1;
         if (!source
-            || zip_file_add(archive, info.fileName().toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
+            || (index = zip_file_add(archive, info.fileName().toUtf8().constData(), source,
+                                     ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8))
                    < 0) {
             const QString text = QString::fromLocal8Bit(zip_strerror(archive));
             if (source)
                 zip_source_free(source);
+            zip_discard(archive);
+            throw QlException(QStringLiteral("Cannot pack \"%1\": %2").arg(file, text));
+        }
+        if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(QlExportZipLevel)) < 0) {
+            const QString text = QString::fromLocal8Bit(zip_strerror(archive));
             zip_discard(archive);
             throw QlException(QStringLiteral("Cannot pack \"%1\": %2").arg(file, text));
         }
@@ -1108,23 +1167,24 @@ void TQlWorkTable::ReadFile(const QString &fileName)
             columns.append(field.name);
             types.append(declaredType(field.type));
         }
-        // Decoded block by block straight into the packed rows: the whole
-        // table is never held as decoded records, nor as one QVariant per
-        // value.
+        // Decoded field by field straight into the packed rows: the whole
+        // table is never held as decoded records, and text and bytes never
+        // pass through a QVariant.
         if (px.isTruncated())
             throw QlPxError(QlPxError::FileCorrupt,
                             QStringLiteral("\"%1\" is cut short: it holds %2 of the %3 blocks its header counts.")
                                 .arg(fileName).arg(px.physicalBlockCount()).arg(px.header().fileBlocks));
         QlPackedRows rows;
-        QVector<QVariant> values;
-        values.reserve(columns.size());
+        const QVector<QlPxField> &fields = px.fields();
         for (int block : px.blockChain()) {
             for (const QByteArray &raw : px.rawRecords(block)) {
-                const QlPxRecord record = px.decodeRecordWithDayNumbers(raw);
-                values.clear();
-                for (int i = 0; i < columns.size(); ++i)
-                    values.append(storageValue(record.value(i)));
-                rows.append(values);
+                rows.beginRow();
+                const char *data = raw.constData();
+                for (int i = 0; i < fields.size(); ++i) {
+                    packField(px, i, data, rows);
+                    data += fields.at(i).recordBytes();
+                }
+                rows.endRow();
             }
         }
         if (rows.size() != px.header().recordCount)

@@ -333,7 +333,13 @@ TQlPrintForm::TQlPrintForm(const TQlPrintTexts &texts, TLangCache *lc, QWidget *
         zoom->setItemText(1, QlDialogText(m_lc, texts.PageWidthTag, zoom->itemText(1)));
 
     TPrintPreview *preview = m_frame->PrintPreview1;
-    preview->OnCalcPageCount = [this](TPrintPreview &) { SetPageCount(m_prepareFailed ? 0 : CalcPageCount()); };
+    preview->OnCalcPageCount = [this](TPrintPreview &) {
+        // While the form is being shown the count waits for the end of the
+        // show: counting may read and lay out every row of the report.
+        if (m_countHeld)
+            return;
+        SetPageCount(m_prepareFailed ? 0 : CalcPageCount());
+    };
     preview->OnPrintPage = [this](TPrintPreview &, QlMetCanvas &canvas, int pageNo, bool printing) {
         PrintPage(canvas, pageNo, printing);
     };
@@ -377,6 +383,10 @@ void TQlPrintForm::FormShow()
 {
     QlTranslateDialog(m_lc, this);
     TPrintPreview *preview = Preview();
+    // The pages are counted once, when the paper, the borders and the
+    // report's lists are all in place; a Prepare that turns the printer asks
+    // for a count that this last one gives.
+    m_countHeld = true;
     m_frame->ComboBox1->setCurrentIndex(0);
     preview->SetFitOnWindow(true);
     preview->PrinterChanged(false);
@@ -389,6 +399,7 @@ void TQlPrintForm::FormShow()
         m_prepareFailed = true;
         ReportPrintError(QString::fromUtf8(e.what()));
     }
+    m_countHeld = false;
     preview->PrinterChanged(false);
 }
 

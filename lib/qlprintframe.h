@@ -165,7 +165,7 @@ public:
     TPrintPreview *Preview() const;
 
     // Translation, whole-page zoom, the printer's paper, the borders from
-    // the user's settings, then Prepare and a recount of the pages. A
+    // the user's settings, then Prepare and one count of the pages. A
     // failing Prepare is reported through ShowPrintError and leaves the
     // report without pages.
     void FormShow();
@@ -223,6 +223,7 @@ private:
     TQlProgressDialog *m_progress = nullptr;
     bool m_shown = false;
     bool m_prepareFailed = false;
+    bool m_countHeld = false;   // FormShow is running: the count comes at its end
     int m_savedOrientation = -1;
 };
 

@@ -364,6 +364,11 @@ QlPxRecord QlPxTable::decodeRecordWithDayNumbers(const QByteArray &raw) const
     return decodeFields(m_fields, raw, blobs(), QlPxCodec::decodeWithDayNumbers);
 }
 
+QVariant QlPxTable::decodeBlobField(int field, const char *data) const
+{
+    return QlPxBlobField::decode(m_fields.at(field), data, blobs());
+}
+
 QVector<QlPxRecord> QlPxTable::readAll() const
 {
     requirePlain();

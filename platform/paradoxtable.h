@@ -126,6 +126,9 @@ public:
     // The same with dates, times and timestamps as day numbers
     // (QlPxCodec::decodeWithDayNumbers).
     QlPxRecord decodeRecordWithDayNumbers(const QByteArray &raw) const;
+    // One field of the memo and blob kinds of a raw record: data points to
+    // the field's bytes in the record (its value from the memo file).
+    QVariant decodeBlobField(int field, const char *data) const;
     // Every record along the block chain. Throws QlPxError: FileCorrupt when
     // the file is cut short, a block is damaged or the count differs from
     // the header's; MemoCorrupt when a memo value cannot be read; Protected

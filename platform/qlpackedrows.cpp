@@ -155,14 +155,69 @@ void QlPackedRows::clear()
 
 void QlPackedRows::append(const QVector<QVariant> &values)
 {
+    beginRow();
+    for (const QVariant &value : values)
+        addValue(value);
+    endRow();
+}
+
+void QlPackedRows::beginRow()
+{
     // The row's values one after another first, then each stored or, when
     // it repeats the value above, referred to.
     m_scratch.clear();
     m_ends.clear();
-    for (const QVariant &value : values) {
-        encode(m_scratch, value);
-        m_ends.append(m_scratch.size());
+}
+
+void QlPackedRows::addValue(const QVariant &value)
+{
+    encode(m_scratch, value);
+    m_ends.append(m_scratch.size());
+}
+
+void QlPackedRows::addNull()
+{
+    m_scratch.append(char(TagInvalid));
+    m_ends.append(m_scratch.size());
+}
+
+void QlPackedRows::addInteger(qint64 v)
+{
+    if (v >= std::numeric_limits<qint8>::min() && v <= std::numeric_limits<qint8>::max()) {
+        m_scratch.append(char(TagInt8));
+        put(m_scratch, qint8(v));
+    } else if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()) {
+        m_scratch.append(char(TagInt32));
+        put(m_scratch, qint32(v));
+    } else {
+        m_scratch.append(char(TagInt64));
+        put(m_scratch, v);
     }
+    m_ends.append(m_scratch.size());
+}
+
+void QlPackedRows::addDouble(double value)
+{
+    m_scratch.append(char(TagDouble));
+    put(m_scratch, value);
+    m_ends.append(m_scratch.size());
+}
+
+void QlPackedRows::addLatin1(const char *text, qsizetype size)
+{
+    putBlock(m_scratch, TagLatin1, text, size, size);
+    m_ends.append(m_scratch.size());
+}
+
+void QlPackedRows::addBytes(const char *bytes, qsizetype size)
+{
+    putBlock(m_scratch, TagBytes, bytes, size, size);
+    m_ends.append(m_scratch.size());
+}
+
+void QlPackedRows::endRow()
+{
+    const int columns = int(m_ends.size());
     const qsizetype most = qsizetype(sizeof(quint32)) + m_scratch.size();
     if (m_chunks.isEmpty() || m_chunks.last().capacity() - m_chunks.last().size() < most) {
         QByteArray chunk;
@@ -172,11 +227,11 @@ void QlPackedRows::append(const QVector<QVariant> &values)
     const int chunkIndex = int(m_chunks.size()) - 1;
     QByteArray &chunk = m_chunks.last();
     m_starts.append(quint64(chunkIndex) << 32 | quint64(chunk.size()));
-    put(chunk, quint32(values.size()));
-    if (m_above.size() < values.size())
-        m_above.resize(values.size());
+    put(chunk, quint32(columns));
+    if (m_above.size() < columns)
+        m_above.resize(columns);
     qsizetype begin = 0;
-    for (int c = 0; c < values.size(); ++c) {
+    for (int c = 0; c < columns; ++c) {
         const qsizetype size = m_ends.at(c) - begin;
         const char *bytes = m_scratch.constData() + begin;
         Span &above = m_above[c];

@@ -17,6 +17,19 @@ class QL_PLATFORM_EXPORT QlPackedRows
 {
 public:
     void append(const QVector<QVariant> &values);
+    // A row value by value, without a QVariant for each: beginRow, one add
+    // per column in order, endRow. A value comes back as append stores the
+    // QVariant named beside each.
+    void beginRow();
+    void addNull();                                      // QVariant()
+    void addInteger(qint64 value);                       // qlonglong
+    void addDouble(double value);                        // double
+    // Text whose characters are all below U+0100, one byte each (a QString,
+    // empty but not null when size is 0).
+    void addLatin1(const char *text, qsizetype size);
+    void addBytes(const char *bytes, qsizetype size);    // QByteArray, not null
+    void addValue(const QVariant &value);
+    void endRow();
     void clear();
     int size() const { return int(m_starts.size()); }
     bool isEmpty() const { return m_starts.isEmpty(); }

@@ -17,6 +17,49 @@ QMutex g_registryMutex;
 // The statements prepared on each connection, for releaseConnection.
 QMultiHash<sqlite3 *, QlStatement *> g_registry;
 
+// Statements whose owner is gone or moved on to other SQL, kept prepared
+// (reset, nothing bound) for the next owner of the same text on the same
+// connection: data sets made for one look-up and dropped again then run a
+// statement prepared once. The oldest are finalized beyond IdleLimit.
+struct IdleStatement
+{
+    sqlite3 *db = nullptr;
+    QString sql;
+    sqlite3_stmt *statement = nullptr;
+};
+constexpr int IdleLimit = 128;
+QList<IdleStatement> g_idle;   // oldest first; under g_registryMutex
+
+void parkStatement(sqlite3 *db, const QString &sql, sqlite3_stmt *statement)
+{
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    sqlite3_stmt *dropped = nullptr;
+    {
+        QMutexLocker lock(&g_registryMutex);
+        g_idle.append(IdleStatement{db, sql, statement});
+        if (g_idle.size() > IdleLimit)
+            dropped = g_idle.takeFirst().statement;
+    }
+    if (dropped)
+        sqlite3_finalize(dropped);
+}
+
+// An idle statement of sql on db, taken out of the pool; null when none.
+sqlite3_stmt *takeIdleStatement(sqlite3 *db, const QString &sql)
+{
+    QMutexLocker lock(&g_registryMutex);
+    for (qsizetype i = g_idle.size() - 1; i >= 0; --i) {
+        const IdleStatement &idle = g_idle.at(i);
+        if (idle.db == db && idle.sql == sql) {
+            sqlite3_stmt *statement = idle.statement;
+            g_idle.removeAt(i);
+            return statement;
+        }
+    }
+    return nullptr;
+}
+
 sqlite3 *handleOf(const QSqlDatabase &db)
 {
     if (!db.isValid() || !db.isOpen() || !db.driver())
@@ -61,7 +104,13 @@ int bindText(sqlite3_stmt *statement, int position, const QString &text, sqlite3
 
 QlStatement::~QlStatement()
 {
-    finalize();
+    if (!m_statement)
+        return;
+    {
+        QMutexLocker lock(&g_registryMutex);
+        g_registry.remove(m_db, this);
+    }
+    parkStatement(m_db, m_sql, m_statement);
 }
 
 void QlStatement::prepare(const QSqlDatabase &db, const QString &sql)
@@ -73,7 +122,24 @@ void QlStatement::prepare(const QSqlDatabase &db, const QString &sql)
         sqlite3_reset(m_statement);
         return;
     }
-    finalize();
+    if (m_statement) {
+        {
+            QMutexLocker lock(&g_registryMutex);
+            g_registry.remove(m_db, this);
+        }
+        parkStatement(m_db, m_sql, m_statement);
+        m_statement = nullptr;
+        m_db = nullptr;
+        m_sql.clear();
+    }
+    if (sqlite3_stmt *idle = takeIdleStatement(handle, sql)) {
+        m_db = handle;
+        m_statement = idle;
+        m_sql = sql;
+        QMutexLocker lock(&g_registryMutex);
+        g_registry.insert(m_db, this);
+        return;
+    }
     sqlite3_stmt *statement = nullptr;
     const void *tail = nullptr;
     const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int((sql.size() + 1) * sizeof(QChar)), &statement, &tail);
@@ -115,12 +181,21 @@ void QlStatement::releaseConnection(const QSqlDatabase &db)
     if (!handle)
         return;
     QList<QlStatement *> statements;
+    QList<sqlite3_stmt *> idle;
     {
         QMutexLocker lock(&g_registryMutex);
         statements = g_registry.values(handle);
+        for (qsizetype i = g_idle.size() - 1; i >= 0; --i) {
+            if (g_idle.at(i).db == handle) {
+                idle.append(g_idle.at(i).statement);
+                g_idle.removeAt(i);
+            }
+        }
     }
     for (QlStatement *statement : std::as_const(statements))
         statement->finalize();
+    for (sqlite3_stmt *statement : std::as_const(idle))
+        sqlite3_finalize(statement);
 }
 
 void QlStatement::bind(const QVariantList &values)

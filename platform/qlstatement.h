@@ -17,7 +17,9 @@ struct sqlite3_stmt;
 //
 // A statement belongs to the connection it was prepared on. The database
 // layer finalizes every statement of a connection before it closes it
-// (releaseConnection); prepare() prepares anew on another connection.
+// (releaseConnection); prepare() prepares anew on another connection. A
+// statement dropped, or prepared with other SQL, leaves its SQLite statement
+// prepared for the next one of the same text on the same connection.
 // Used inside the platform library only.
 class QlStatement
 {

@@ -54,8 +54,8 @@ TQlTolLimit QlTolLimitOf(const QString &text, TQlTolType typ, const QLocale &loc
 
 // ---------------------------------------------------------------------------
 
-TQlMammoTolDialog::TQlMammoTolDialog(const Spec &spec, TTextFn text, QWidget *parent)
-    : QDialog(parent), m_spec(spec), m_text(std::move(text))
+TQlMammoTolDialog::TQlMammoTolDialog(const Layout &shape, TTextFn text, QWidget *parent)
+    : QDialog(parent), m_layout(shape), m_text(std::move(text))
 {
     auto tr = [this](int id, const char *german) { return m_text ? m_text(id, de(german)) : de(german); };
     auto tagged = [](auto *widget, const QString &name, int tag) {
@@ -63,14 +63,14 @@ TQlMammoTolDialog::TQlMammoTolDialog(const Spec &spec, TTextFn text, QWidget *pa
         widget->setProperty("tag", tag);
         return widget;
     };
-    setObjectName(QString::fromLatin1(spec.objectName));
-    setProperty("tag", spec.captionTag);
-    setWindowTitle(tr(spec.captionTag, spec.caption));
+    setObjectName(QString::fromLatin1(shape.objectName));
+    setProperty("tag", shape.captionTag);
+    setWindowTitle(tr(shape.captionTag, shape.caption));
 
     static const char *const typeWords[3] = {"Prozentual", "Absolut", "Relativ"};
     QStringList types;
     for (int i = 0; i < 3; ++i)
-        types << (spec.typeTags[i] > 0 ? tr(spec.typeTags[i], typeWords[i]) : de(typeWords[i]));
+        types << (shape.typeTags[i] > 0 ? tr(shape.typeTags[i], typeWords[i]) : de(typeWords[i]));
 
     auto *grid = new QGridLayout;
     int gridRow = 0;
@@ -81,11 +81,11 @@ TQlMammoTolDialog::TQlMammoTolDialog(const Spec &spec, TTextFn text, QWidget *pa
         label->setFont(bold);
         grid->addWidget(label, gridRow++, 0, 1, 6);
     };
-    m_rows.resize(spec.rows.size());
+    m_rows.resize(shape.rows.size());
     for (const bool weekly : {false, true}) {
         bool first = true;
-        for (size_t i = 0; i < spec.rows.size(); ++i) {
-            const Row &row = spec.rows[i];
+        for (size_t i = 0; i < shape.rows.size(); ++i) {
+            const Row &row = shape.rows[i];
             if (row.weekly != weekly)
                 continue;
             if (first)
@@ -98,7 +98,7 @@ TQlMammoTolDialog::TQlMammoTolDialog(const Spec &spec, TTextFn text, QWidget *pa
             data.kind = new QComboBox(this);
             data.kind->setObjectName(QString::fromLatin1(row.combo));
             data.kind->addItems(types);
-            data.kind->setEnabled(spec.typeChoosable);
+            data.kind->setEnabled(shape.typeChoosable);
             data.minus = new QLineEdit(this);
             data.minus->setObjectName(QString::fromLatin1(row.minus));
             data.plus = new QLineEdit(this);
@@ -127,7 +127,7 @@ TQlMammoTolDialog::TQlMammoTolDialog(const Spec &spec, TTextFn text, QWidget *pa
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] {
         if (OnHelp)
-            OnHelp(m_spec.helpContext);
+            OnHelp(m_layout.helpContext);
     });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -146,7 +146,7 @@ void TQlMammoTolDialog::showEvent(QShowEvent *event)
     if (!event->spontaneous()) {
         if (Translate)
             Translate(this);
-        setWindowTitle(m_text ? m_text(m_spec.captionTag, de(m_spec.caption)) : de(m_spec.caption));
+        setWindowTitle(m_text ? m_text(m_layout.captionTag, de(m_layout.caption)) : de(m_layout.caption));
         FormShow();
     }
     QDialog::showEvent(event);
@@ -181,7 +181,7 @@ bool TQlMammoTolDialog::Button1Click()
             tol.Typ = typ;
         for (QLineEdit *edit : {row.minus, row.plus}) {
             const TQlTolLimit limit = QlTolLimitOf(edit->text(), tol.Typ, locale);
-            if (limit.state == TQlTolLimit::Invalid && m_spec.strictInput) {
+            if (limit.state == TQlTolLimit::Invalid && m_layout.strictInput) {
                 m_invalidRow = int(i);
                 Mark(edit, true);
                 edit->setFocus();

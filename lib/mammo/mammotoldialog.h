@@ -55,7 +55,7 @@ public:
         const char *plus;
         bool weekly;         // shown under "Wöchentliche Prüfungen"
     };
-    struct Spec
+    struct Layout
     {
         const char *objectName;
         int captionTag;
@@ -71,7 +71,7 @@ public:
     };
     using TTextFn = std::function<QString(int id, const QString &germanDefault)>;
 
-    TQlMammoTolDialog(const Spec &spec, TTextFn text, QWidget *parent = nullptr);
+    TQlMammoTolDialog(const Layout &shape, TTextFn text, QWidget *parent = nullptr);
     ~TQlMammoTolDialog() override;
 
     int RowCount() const { return int(m_rows.size()); }
@@ -112,7 +112,7 @@ private:
     };
     void Mark(QLineEdit *edit, bool invalid);
 
-    Spec m_spec;
+    Layout m_layout;
     TTextFn m_text;
     std::vector<RowData> m_rows;
     int m_invalidRow = -1;

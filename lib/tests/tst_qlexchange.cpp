@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <signal.h>
+#include <zip.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +74,8 @@ private slots:
     void unzipRefusesNamesOutsideTheFolder();
     void unzipLimits_data();
     void unzipLimits();
+    void unzipTakesEveryLevel();
+    void packingUsesTheExportLevel();
     void extractContainerStreamsAndKeepsLimits();
     void extractContainerTellsContainerFromArchive_data();
     void extractContainerTellsContainerFromArchive();
@@ -193,6 +196,60 @@ void TestQlExchange::unzipLimits_data()
     QTest::newRow("compressed size beyond the archive") << 1 << 40 << qint64(-1) << mib << false << true;
     // Zeros pack about a thousand to one, far beyond any table of rows.
     QTest::newRow("absurd ratio") << 1 << 4 * int(mib) << qint64(-1) << qint64(-1) << false << true;
+}
+
+void TestQlExchange::unzipTakesEveryLevel()
+{
+    // Another installation may pack at any deflate level, or store: every
+    // archive unpacks to the same bytes.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray table;
+    for (int i = 0; i < 4000; ++i)
+        table += QByteArray::number(i * 37 % 1009) + (i % 5 ? ";" : "\n");
+    for (int level = 0; level <= 9; ++level) {
+        const QString zipFile = dir.filePath(QStringLiteral("level%1.zip").arg(level));
+        int code = 0;
+        zip_t *archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        QVERIFY(archive);
+        zip_source_t *source = zip_source_buffer(archive, table.constData(), zip_uint64_t(table.size()), 0);
+        const zip_int64_t index = zip_file_add(archive, "expact.db", source, ZIP_FL_ENC_UTF_8);
+        QVERIFY(index >= 0);
+        QCOMPARE(zip_set_file_compression(archive, zip_uint64_t(index), level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                          zip_uint32_t(level)),
+                 0);
+        QCOMPARE(zip_close(archive), 0);
+        const QString target = dir.filePath(QStringLiteral("out%1").arg(level));
+        QVERIFY(QDir().mkpath(target));
+        QlUnzip(zipFile, target);
+        QCOMPARE(readFile(QDir(target).filePath(QStringLiteral("expact.db"))), table);
+    }
+}
+
+void TestQlExchange::packingUsesTheExportLevel()
+{
+    // The export's archive is deflated at QlExportZipLevel: bits 1 and 2 of
+    // an entry's flags tell the option libzip writes for it (00 normal =
+    // levels 3 to 7, 01 maximum = 8 and 9, 10 fast = 1 and 2).
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("expnom.db"));
+    QByteArray table;
+    for (int i = 0; i < 2000; ++i)
+        table += QByteArray::number(i % 97) + ';';
+    writeFile(file, table);
+    const QString zipFile = dir.filePath(QStringLiteral("data.zip"));
+    QlPackZip(zipFile, {file});
+    const QByteArray zip = readFile(zipFile);
+    QVERIFY(zip.startsWith(QByteArray("PK\x03\x04", 4)));
+    QCOMPARE(qFromLittleEndian<quint16>(zip.constData() + 8), quint16(8));   // deflate
+    const int option = (qFromLittleEndian<quint16>(zip.constData() + 6) >> 1) & 3;
+    const int expected = QlExportZipLevel > 7 ? 1 : QlExportZipLevel < 3 ? 2 : 0;
+    QCOMPARE(option, expected);
+    const QString target = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(target));
+    QlUnzip(zipFile, target);
+    QCOMPARE(readFile(QDir(target).filePath(QStringLiteral("expnom.db"))), table);
 }
 
 void TestQlExchange::unzipLimits()

@@ -33,15 +33,28 @@ public:
     int Pages = 3;
     bool FailPrepare = false;
     int CancelAt = 0;   // the user presses "Abbruch" while this page prints
+    bool TurnInPrepare = false;   // Prepare turns the printer, as the table printout does
     QList<int> Printed;
+    int Counts = 0;               // calls of CalcPageCount
+    bool PreparedBeforeCount = true;
 
 protected:
     void Prepare() override
     {
+        m_prepared = true;
         if (FailPrepare)
             throw std::runtime_error("database locked");
+        if (TurnInPrepare) {
+            SetReportOrientation(QPageLayout::Landscape);
+            Preview()->PrinterChanged(false);
+        }
     }
-    int CalcPageCount() override { return Pages; }
+    int CalcPageCount() override
+    {
+        ++Counts;
+        PreparedBeforeCount = PreparedBeforeCount && m_prepared;
+        return Pages;
+    }
     void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override
     {
         if (printing) {
@@ -52,6 +65,9 @@ protected:
         }
         canvas.MetText(0, 0, QString::number(pageNo));
     }
+
+private:
+    bool m_prepared = false;
 };
 
 } // namespace
@@ -69,6 +85,8 @@ private slots:
     void pageStepping();
     void printing_data();
     void printing();
+    void showCountsPagesOnce_data();
+    void showCountsPagesOnce();
     void failedPreparationIsReported();
     void failedPreparationReachesErrorSink();
     void trimRange_data();
@@ -186,6 +204,31 @@ void TestQlPrintFrame::printing()
     QCOMPARE(form.Printed, printed);
     QVERIFY(form.Progress() == nullptr);
     QVERIFY(form.isEnabled());
+}
+
+void TestQlPrintFrame::showCountsPagesOnce_data()
+{
+    QTest::addColumn<bool>("turn");
+    QTest::newRow("plain report") << false;
+    QTest::newRow("Prepare turns the printer") << true;
+}
+
+void TestQlPrintFrame::showCountsPagesOnce()
+{
+    // Counting may read and lay out every row of a report: a show counts
+    // once, after Prepare, and a later change of the printer counts again.
+    QFETCH(bool, turn);
+    CountingForm form;
+    form.Pages = 4;
+    form.TurnInPrepare = turn;
+    form.FormShow();
+    QCOMPARE(form.Counts, 1);
+    QVERIFY(form.PreparedBeforeCount);
+    QCOMPARE(form.Preview()->PageCount(), 4);
+    form.Pages = 5;
+    form.Preview()->PrinterChanged(false);
+    QCOMPARE(form.Counts, 2);
+    QCOMPARE(form.Preview()->PageCount(), 5);
 }
 
 void TestQlPrintFrame::failedPreparationIsReported()

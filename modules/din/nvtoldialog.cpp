@@ -25,9 +25,9 @@ QString text(int id, const QString &german)
 }
 
 // The row order is the order in which the rows are filled and read back.
-const TQlMammoTolDialog::Spec &tolSpec()
+const TQlMammoTolDialog::Layout &tolLayout()
 {
-    static const TQlMammoTolDialog::Spec spec{
+    static const TQlMammoTolDialog::Layout layout{
         "NorvTolDialog", 156, "Mammographie (DIN-Phantom) Toleranzen", 20024,
         {
             {159, "Optische Dichte im Referenzpunkt", "ComboBox1", "Edit1", "Edit2", false},
@@ -49,7 +49,7 @@ const TQlMammoTolDialog::Spec &tolSpec()
         true,
         {11682, 11683, 11684},
     };
-    return spec;
+    return layout;
 }
 
 // The tolerance of each row.
@@ -68,7 +68,7 @@ QString NorvNotANumberText(const QString &input)
                      input);
 }
 
-TNorvTolDialog::TNorvTolDialog(QWidget *parent) : TQlMammoTolDialog(tolSpec(), &text, parent)
+TNorvTolDialog::TNorvTolDialog(QWidget *parent) : TQlMammoTolDialog(tolLayout(), &text, parent)
 {
     Translate = [](QWidget *root) { QlTranslateDialog(LC, root); };
     OnHelp = [](int helpContext) { QlShowDialogHelp(LC, helpContext); };

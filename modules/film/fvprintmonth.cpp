@@ -190,21 +190,33 @@ void TFVMonthPrintout::BuildCombList()
     ReadCombRange();
 }
 
-int TFVMonthPrintout::MeasurementCount(int32_t combId, int month) const
+QVector<int> TFVMonthPrintout::MeasurementCounts(int32_t combId, int months) const
 {
-    double start = 0;
-    double end = 0;
-    FVMonthBounds(StartMonth.addMonths(month), start, end);
+    // One read of the dates over all the months, counted month by month as
+    // the month's bounds take them.
+    QVector<double> starts(months);
+    QVector<double> ends(months);
+    for (int m = 0; m < months; ++m)
+        FVMonthBounds(StartMonth.addMonths(m), starts[m], ends[m]);
+    QVector<int> counts(months, 0);
     QlQuery q(m_dbName);
-    q.setSql(QStringLiteral("select count(*) from fvact, fvnom where afknid=nid and ndeleted=0 and adeleted=0 "
+    q.setSql(QStringLiteral("select adate from fvact, fvnom where afknid=nid and ndeleted=0 and adeleted=0 "
                             "and afkcid=:cid: and adate>=:fdate: and adate<=:tdate:"));
     q.setParam(0, combId);
-    q.setParam(1, start);
-    q.setParam(2, end);
+    q.setParam(1, starts.first());
+    q.setParam(2, ends.last());
     q.open();
-    const int count = q.isEmpty() ? 0 : q.field(0).asInteger();
+    for (q.first(); !q.eof(); q.next()) {
+        const double date = q.field(0).asFloat();
+        for (int m = 0; m < months; ++m) {
+            if (date >= starts.at(m) && date <= ends.at(m)) {
+                ++counts[m];
+                break;
+            }
+        }
+    }
     q.close();
-    return count;
+    return counts;
 }
 
 QList<TFVMonthPrintout::Page> TFVMonthPrintout::Pages() const
@@ -213,16 +225,14 @@ QList<TFVMonthPrintout::Page> TFVMonthPrintout::Pages() const
     QList<Page> pages;
     const int combs = m_hasList ? int(m_combs.size()) : 1;
     for (int c = 0; c < combs; ++c) {
+        const QVector<int> counts =
+            TextSheet && m_hasList ? MeasurementCounts(m_combs.at(c)->ID(), months) : QVector<int>(months, 0);
         for (int m = 0; m < months; ++m) {
             pages.append({c, m, 0});
             if (!TextSheet)
                 continue;
             // The measurement table goes on over as many sheets as it fills.
-            int sheets = 1;
-            if (m_hasList) {
-                const int rows = MeasurementCount(m_combs.at(c)->ID(), m);
-                sheets = std::max(1, (rows + TextRowsPerSheet - 1) / TextRowsPerSheet);
-            }
+            const int sheets = std::max(1, (counts.at(m) + TextRowsPerSheet - 1) / TextRowsPerSheet);
             for (int k = 1; k <= sheets; ++k)
                 pages.append({c, m, k});
         }
@@ -232,7 +242,11 @@ QList<TFVMonthPrintout::Page> TFVMonthPrintout::Pages() const
 
 int TFVMonthPrintout::PageCount() const
 {
-    return int(Pages().size());
+    // The pages are worked out here, once per count; the pages drawn after
+    // it take their place from this list.
+    m_pages = Pages();
+    m_pagesCounted = true;
+    return int(m_pages.size());
 }
 
 void TFVMonthPrintout::VerticalText(QlMetCanvas &canvas, double x, double y, const QString &text, bool centred)
@@ -651,7 +665,9 @@ void TFVMonthPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
     m_label = labelFont();
     m_title = QlMetCanvas::MetFont(QStringLiteral("Arial"), 5, 700);
 
-    const QList<Page> pages = Pages();
+    if (!m_pagesCounted)
+        PageCount();
+    const QList<Page> &pages = m_pages;
     const Page page = pageNo >= 1 && pageNo <= pages.size() ? pages.at(pageNo - 1) : Page{int(m_combs.size()), 0, 0};
     const bool textSheet = page.sheet > 0;
     canvas.SetPenColor(Qt::black);

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QFont>
 #include <QList>
+#include <QVector>
 #include <QString>
 
 #include <cstdint>
@@ -150,6 +151,7 @@ public:
 
     // Configurations x months, each a chart sheet followed (with text
     // sheets) by as many text sheets as its measurements fill, at least one.
+    // The pages printed afterwards are those of the last count.
     int PageCount() const;
     void PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount);
 
@@ -165,7 +167,11 @@ private:
         int sheet = 0;   // 0: the chart sheet; k >= 1: the k-th text sheet
     };
     QList<Page> Pages() const;
-    int MeasurementCount(int32_t combId, int month) const;
+    // The measurements of a configuration in each of the months from
+    // StartMonth on.
+    QVector<int> MeasurementCounts(int32_t combId, int months) const;
+    mutable QList<Page> m_pages;   // of the last count
+    mutable bool m_pagesCounted = false;
     void DrawFrame(QlMetCanvas &canvas, bool chartSheet);
     void DrawInstName(QlMetCanvas &canvas, const QString &text, double y);
     void DrawLeftValues(QlMetCanvas &canvas, const TFVComb &comb);

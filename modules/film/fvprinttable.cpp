@@ -15,6 +15,7 @@
 #include "qlmetcanvas.h"
 #include "qltdatetime.h"
 
+#include <QHash>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,8 +57,7 @@ bool isFeatureTable(uint8_t type)
 // ---------------------------------------------------------------------------
 // TPageEntry
 
-TPageEntry::TPageEntry()
-    : Comb(std::make_unique<TFVComb>()), Nom(std::make_unique<TFVNom>()), Act(std::make_unique<TFVAct>())
+TPageEntry::TPageEntry() : Act(std::make_unique<TFVAct>())
 {
 }
 
@@ -128,11 +128,16 @@ int TFVTablePrintout::CalcPageCount()
     // Whole days: the "to" day counts up to its end.
     const double fromDay = std::floor(FromDate);
     const double toDayEnd = std::floor(ToDate) + 1;
+    // Rows without a reference-value set share an empty one.
+    const auto noNom = std::make_shared<TFVNom>();
     for (const TFVDataRecord *record : m_cList) {
-        const auto *comb = static_cast<const TFVComb *>(record);
-        auto newEntry = [comb] {
+        // One copy of the configuration for all its rows.
+        auto combCopy = std::make_shared<TFVComb>();
+        combCopy->Assign(*static_cast<const TFVComb *>(record));
+        auto newEntry = [&combCopy, &noNom] {
             auto entry = std::make_unique<TPageEntry>();
-            entry->Comb->Assign(*comb);
+            entry->Comb = combCopy;
+            entry->Nom = noNom;
             return entry;
         };
         switch (TableType) {
@@ -148,21 +153,44 @@ int TFVTablePrintout::CalcPageCount()
                 query.setSql(QStringLiteral("select * from fvnom where ndeleted=0 and nfkcid=:cid: and ndate>=:fdate: "
                                             "and ndate<:tdate: order by ndate"));
             else if (TableType == 6)
-                query.setSql(QStringLiteral("select * from fvact, fvnom where adeleted=0 and afknid=nid and "
-                                            "afkcid=:cid: and adate>=:fdate: and adate<:tdate: order by afknid, adate"));
+                query.setSql(QStringLiteral("select * from fvact where adeleted=0 and afkcid=:cid: and "
+                                            "adate>=:fdate: and adate<:tdate: and afknid in (select nid from fvnom) "
+                                            "order by afknid, adate"));
             else
                 query.setSql(QStringLiteral("select * from fvact where adeleted=0 and afkcid=:cid: and "
                                             "adate>=:fdate: and adate<:tdate: order by afknid, adate"));
-            query.setParam(QStringLiteral("cid"), comb->ID());
+            query.setParam(QStringLiteral("cid"), record->ID());
             query.setParam(QStringLiteral("fdate"), fromDay);
             query.setParam(QStringLiteral("tdate"), toDayEnd);
             query.open();
+            // The measurements come by reference-value set: each set is read
+            // once, with the others of the range, and shared by its rows.
+            QHash<int32_t, std::shared_ptr<TFVNom>> noms;
+            if (TableType == 6) {
+                QlQuery nomQuery(m_nav->dbName());
+                nomQuery.setSql(QStringLiteral("select * from fvnom where nid in (select afknid from fvact where "
+                                               "adeleted=0 and afkcid=:cid: and adate>=:fdate: and adate<:tdate:)"));
+                nomQuery.setParam(QStringLiteral("cid"), record->ID());
+                nomQuery.setParam(QStringLiteral("fdate"), fromDay);
+                nomQuery.setParam(QStringLiteral("tdate"), toDayEnd);
+                nomQuery.open();
+                for (nomQuery.first(); !nomQuery.eof(); nomQuery.next()) {
+                    auto nom = std::make_shared<TFVNom>();
+                    nom->ReadFields(nomQuery);
+                    noms.insert(nom->ID(), nom);
+                }
+            }
             for (query.first(); !query.eof(); query.next()) {
                 auto entry = newEntry();
-                if (TableType == 4 || TableType == 6)
+                if (TableType == 4) {
+                    entry->Nom = std::make_shared<TFVNom>();
                     entry->Nom->ReadFields(query);
-                if (TableType == 6 || TableType == 7)
+                } else if (TableType == 6) {
                     entry->Act->ReadFields(query);
+                    entry->Nom = noms.value(entry->Act->ParentID());
+                } else {
+                    entry->Act->ReadFields(query);
+                }
                 AddEntry(std::move(entry), page, line);
             }
             query.close();

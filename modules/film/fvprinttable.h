@@ -30,7 +30,9 @@ namespace Korv {
 class TFVDropDownList;
 
 // One printed row of the table printout: the configuration it belongs to
-// and, by table type, a reference-value set and/or a measurement.
+// and, by table type, a reference-value set and/or a measurement. The rows
+// of one configuration share its record, and the measurements of one
+// reference-value set share that set's record.
 class TPageEntry
 {
 public:
@@ -39,8 +41,8 @@ public:
     TPageEntry(const TPageEntry &) = delete;
     TPageEntry &operator=(const TPageEntry &) = delete;
 
-    std::unique_ptr<TFVComb> Comb;
-    std::unique_ptr<TFVNom> Nom;
+    std::shared_ptr<TFVComb> Comb;
+    std::shared_ptr<TFVNom> Nom;
     std::unique_ptr<TFVAct> Act;
     int PageNo = 0;
     void SetPageNo(int page) { PageNo = page; }

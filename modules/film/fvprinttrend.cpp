@@ -80,8 +80,7 @@ void TFVTrendPrintout::GenerateLists()
     const int perPage = std::clamp(ChartsPerPage, 3, 5);
 
     QlQuery q(m_dbName);
-    q.setSql(QStringLiteral("select * from fvact, fvnom where adeleted=0 and afkcid=:cid: and ndeleted=0 "
-                            "and adate>=:fdate: and adate<:tdate: and afknid=nid order by nid"));
+    q.setSql(QLatin1String(NomsInRangeSql));
     for (int c = 0; c < m_combs.size(); ++c) {
         auto noms = std::make_unique<TNomPerComb>();
         q.close();
@@ -89,12 +88,7 @@ void TFVTrendPrintout::GenerateLists()
         q.setParam(1, dayStart(FromDate));
         q.setParam(2, dayAfter(ToDate));
         q.open();
-        int32_t last = -1;
         for (q.first(); !q.eof(); q.next()) {
-            const int32_t nid = q.fieldByName(QStringLiteral("NID")).asInteger();
-            if (nid == last)
-                continue;
-            last = nid;
             auto nom = std::make_unique<TFVNom>();
             nom->ReadFields(q);
             noms->Add(std::move(nom));

@@ -56,6 +56,14 @@ public:
 
     // Configuration list, reference sets per configuration and pages.
     void GenerateLists();
+    // The live reference sets of configuration :cid: that have a live
+    // measurement on the days :fdate: to before :tdate:, by id: read by the
+    // indexes, without reading the measurements themselves. "+ndeleted"
+    // keeps SQLite from walking every live set of every configuration by
+    // the sets' index instead of taking the few by their keys.
+    static constexpr const char *NomsInRangeSql =
+        "select * from fvnom where +ndeleted=0 and nid in (select afknid from fvact where adeleted=0 "
+        "and afkcid=:cid: and adate>=:fdate: and adate<:tdate:) order by nid";
     const QList<TFVTrendPageEntry> &Pages() const { return m_pages; }
     const TNomPerComb *NomsOf(int comb) const;
 

@@ -23,9 +23,9 @@ namespace {
 
 // The row order is the order in which the rows are filled and read back;
 // the first six are the daily checks, the rest the weekly ones.
-const TQlMammoTolDialog::Spec &tolSpec()
+const TQlMammoTolDialog::Layout &tolLayout()
 {
-    static const TQlMammoTolDialog::Spec spec{
+    static const TQlMammoTolDialog::Layout layout{
         "VKMammoTolDialog", 156, "Mammographie (Varenkel) Toleranzen", 20024,
         {
             {159, "Optische Dichte im Referenzpunkt", "ComboBox1", "Edit1", "Edit5", false},
@@ -49,7 +49,7 @@ const TQlMammoTolDialog::Spec &tolSpec()
         false,
         {11682, 11683, 11684},
     };
-    return spec;
+    return layout;
 }
 // The tolerance numbers of the rows.
 constexpr std::array<int, TVKMammoTolDialog::RowCount> rowTols{1, 4, 3, 2, 5, 12, 6, 10, 7, 8, 9, 11, 15, 14, 16};
@@ -71,7 +71,7 @@ double VKTolLimitValue(const QString &text, TVKTolType typ, const QLocale &local
 // ---------------------------------------------------------------------------
 
 TVKMammoTolDialog::TVKMammoTolDialog(QWidget *parent)
-    : TQlMammoTolDialog(tolSpec(), [](int id, const QString &german) { return VKLText(id, german); }, parent),
+    : TQlMammoTolDialog(tolLayout(), [](int id, const QString &german) { return VKLText(id, german); }, parent),
       m_tols(std::make_unique<TVKTols>())
 {
     Translate = [](QWidget *root) { VKTranslate(root); };

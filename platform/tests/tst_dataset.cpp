@@ -5,10 +5,13 @@
 #include "qlexception.h"
 #include "qltdatetime.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
 
 class TestDataSet : public QObject
 {
@@ -31,6 +34,7 @@ private slots:
     void rangeOnDates();
     void rangeReadFromIndex_data();
     void rangeReadFromIndex();
+    void statementsPreparedOnce();
     void editMovesRowInIndexOrder();
     void postedRowsFollowSqliteOrder_data();
     void postedRowsFollowSqliteOrder();
@@ -420,6 +424,75 @@ void TestDataSet::rangeReadFromIndex()
     QVERIFY2(plan.startsWith(QStringLiteral("SEARCH fvact USING ")) && plan.contains(QStringLiteral("INDEX fvact_") + index),
              qPrintable(plan));
     QVERIFY2(!plan.contains(u"TEMP B-TREE"), qPrintable(plan));
+}
+
+// The statements prepared on the connection of database name.
+static int preparedStatements(const QString &name)
+{
+    sqlite3 *db = *static_cast<sqlite3 *const *>(QlDatabase::connection(name).driver()->handle().data());
+    int count = 0;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        ++count;
+    return count;
+}
+
+void TestDataSet::statementsPreparedOnce()
+{
+    // Stepping through ranges and appending rows bind the statements of
+    // their first run again: none is prepared anew, so the connection holds
+    // no more statements after many runs than after the first.
+    const QDateTime d(QDate(2024, 5, 10), QTime(12, 0));
+    for (int i = 1; i <= 6; ++i)
+        addAct(i, 0, 10 + i % 3, d.addDays(i), 1);
+    QlTable table("Quil3", "fvact");
+    table.setIndexName("NavIdx");
+    QlTable appended("Quil3", "fvact");
+    appended.setIndexName("NavIdx");
+    appended.setRange({-4711}, {-4711});
+    appended.open();
+    int nextId = 100;
+    auto round = [&](int nid) {
+        table.close();
+        table.setRange({0, nid}, {0, nid});
+        table.open();
+        appended.insert();
+        appended.fieldByName(QStringLiteral("AID")).setAsInteger(nextId++);
+        appended.fieldByName(QStringLiteral("ADeleted")).setAsInteger(0);
+        appended.fieldByName(QStringLiteral("AFkNID")).setAsInteger(99);
+        appended.post();
+    };
+    round(10);
+    round(11);
+    const int afterTwo = preparedStatements("Quil3");
+    for (int i = 0; i < 20; ++i)
+        round(10 + i % 3);
+    QCOMPARE(preparedStatements("Quil3"), afterTwo);
+
+    // A query made for one look-up and dropped again runs the statement its
+    // predecessor with the same SQL prepared: one statement of that text,
+    // run once per query.
+    for (int i = 0; i < 7; ++i) {
+        QlQuery query("Quil3");
+        query.setSql(QStringLiteral("select count(*) from fvact where afknid = :nid:"));
+        query.setParam(0, 10 + i % 3);
+        query.open();
+        QCOMPARE(query.field(0).asInteger(), 2);   // every parent has two rows
+    }
+    sqlite3 *db = *static_cast<sqlite3 *const *>(QlDatabase::connection("Quil3").driver()->handle().data());
+    int copies = 0;
+    int runs = 0;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s)) {
+        if (QByteArray(sqlite3_sql(s)).contains("count(*) from fvact where afknid")) {
+            ++copies;
+            runs = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0);
+        }
+    }
+    QCOMPARE(copies, 1);
+    QCOMPARE(runs, 7);
+    table.close();
+    table.setRange({0, 11}, {0, 11});
+    table.open();
+    QCOMPARE(ids(table), (QList<int>{1, 4}));
 }
 
 void TestDataSet::editMovesRowInIndexOrder()

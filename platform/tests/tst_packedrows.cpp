@@ -14,6 +14,7 @@ class TestPackedRows : public QObject
 private slots:
     void valueComesBackAsStored_data();
     void valueComesBackAsStored();
+    void valuesAddedOneByOne();
     void rowsOfManyColumns();
     void repeatedValuesAcrossChunks();
 };
@@ -56,6 +57,43 @@ void TestPackedRows::valueComesBackAsStored()
     }
     QCOMPARE(rows.value(0, 2), QVariant(qlonglong(9)));
     QCOMPARE(rows.row(0).at(1), value);
+}
+
+void TestPackedRows::valuesAddedOneByOne()
+{
+    // A row added value by value reads back as the same row appended as
+    // QVariants, repeated values included.
+    QlPackedRows added;
+    QlPackedRows appended;
+    const QVector<QVariant> values{QVariant(), QVariant(qlonglong(-5)), QVariant(qlonglong(70000)),
+                                   QVariant(qlonglong(1) << 40), QVariant(45123.25), QVariant(QStringLiteral("Größe")),
+                                   QVariant(QString("")), QVariant(QByteArray("\x00\x01\x02\x03\x04\x05", 6)),
+                                   QVariant(QByteArray(""))};
+    for (int r = 0; r < 3; ++r) {
+        added.beginRow();
+        added.addNull();
+        added.addInteger(-5);
+        added.addInteger(70000);
+        added.addInteger(qint64(1) << 40);
+        added.addDouble(45123.25);
+        const QByteArray latin1 = QStringLiteral("Größe").toLatin1();
+        added.addLatin1(latin1.constData(), latin1.size());
+        added.addLatin1(nullptr, 0);
+        added.addBytes("\x00\x01\x02\x03\x04\x05", 6);
+        added.addBytes("", 0);
+        added.endRow();
+        appended.append(values);
+    }
+    QCOMPARE(added.size(), 3);
+    for (int r = 0; r < 3; ++r) {
+        QCOMPARE(added.row(r), appended.row(r));
+        for (int c = 0; c < values.size(); ++c) {
+            QCOMPARE(added.value(r, c).typeId(), values.at(c).typeId());
+            QCOMPARE(added.value(r, c).isNull(), values.at(c).isNull());
+        }
+    }
+    QVERIFY(!added.value(0, 6).toString().isNull());
+    QVERIFY(!added.value(2, 8).toByteArray().isNull());
 }
 
 void TestPackedRows::rowsOfManyColumns()

@@ -10,6 +10,8 @@
 // the small fixture below, recorded at 1 dot per millimetre with 2 mm per
 // character and 4 mm per line. They change only on purpose: run the test
 // with QL_UPDATE_REFERENCES=1 to rewrite them, then review the difference.
+#include <QHash>
+#include <QSet>
 #include <QtTest>
 
 #include <QDateEdit>
@@ -114,6 +116,7 @@ private slots:
     void rangeInEitherOrder();
     void dateRangeAndOrder_data();
     void dateRangeAndOrder();
+    void rowsShareTheirRecords();
     void missingValuesPrintEmptyCells();
     void longRowLabelKeepsToItsColumn();
     void orientationFollowsTheTableType_data();
@@ -298,6 +301,29 @@ void TestFVPrintTable::dateRangeAndOrder()
         QCOMPARE(entry->Comb->ID(), got.last() == 404 || got.last() == 405 || got.last() == 303 ? 202 : 201);
     }
     QCOMPARE(got, ids);
+}
+
+void TestFVPrintTable::rowsShareTheirRecords()
+{
+    // The rows are read once, and a measurement row carries its own set's
+    // values: the rows of one configuration share its record, those of one
+    // reference-value set share that set's record.
+    auto printout = suedPrintout(6);
+    printout->CalcPageCount();
+    const auto &entries = printout->PageEntries();
+    QCOMPARE(int(entries.size()), 5);
+    QSet<const TFVComb *> combs;
+    QHash<int, const TFVNom *> noms;
+    for (const auto &entry : entries) {
+        QCOMPARE(entry->Nom->ID(), entry->Act->ParentID());
+        combs.insert(entry->Comb.get());
+        const TFVNom *&nom = noms[entry->Nom->ID()];
+        if (nom)
+            QCOMPARE(entry->Nom.get(), nom);
+        nom = entry->Nom.get();
+    }
+    QCOMPARE(combs.size(), 2);
+    QCOMPARE(noms.size(), 3);
 }
 
 void TestFVPrintTable::missingValuesPrintEmptyCells()

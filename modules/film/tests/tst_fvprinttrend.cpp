@@ -78,6 +78,7 @@ private slots:
     void pages();
     void chartsCarrySamplesAndLimits();
     void wholeDaysCount();
+    void referenceSetsReadByIndex();
     void oneDayStillShowsItsPoint();
     void valueBeyondTheRangeOnTheEdge();
     void emptyRangePrintsHeaderOnly();
@@ -217,6 +218,27 @@ void TestFVPrintTrend::chartsCarrySamplesAndLimits()
     QCOMPARE(p.DrawnCharts[0].nomId, 23);
     QCOMPARE(p.DrawnCharts[0].limits, TChartLimits(clUpper));
     QCOMPARE(p.DrawnCharts[0].scaleType, dcsTopLimit);
+}
+
+void TestFVPrintTrend::referenceSetsReadByIndex()
+{
+    // The reference sets of a range come from the measurements' print index
+    // and the sets' keys: no table is scanned, nothing is sorted aside, and
+    // no measurement row is read for it.
+    QlQuery plan(QStringLiteral("QuilDB"));
+    plan.setSql(QStringLiteral("explain query plan ") + QLatin1String(TFVTrendPrintout::NomsInRangeSql));
+    plan.setParam(0, 11);
+    plan.setParam(1, 45000.0);
+    plan.setParam(2, 46000.0);
+    plan.open();
+    QStringList steps;
+    for (plan.first(); !plan.eof(); plan.next())
+        steps.append(plan.field(3).asString());
+    const QString text = steps.join(u'\n');
+    QVERIFY2(text.contains(QStringLiteral("fvact USING COVERING INDEX fvact_PrnIdx")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("SEARCH fvnom USING INTEGER PRIMARY KEY")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("SCAN")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("TEMP B-TREE")), qPrintable(text));
 }
 
 void TestFVPrintTrend::wholeDaysCount()
