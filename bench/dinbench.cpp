@@ -8,17 +8,21 @@
 //       test each working day, a weekly test each Monday and a monthly test
 //       on the first working day of each month, with drifting densities, a
 //       few notes and a few deleted tests.
-//   ql_dinbench run --db FILE [--runs 3] [--steps navigator]
+//   ql_dinbench run --db FILE [--runs 3] [--steps navigator,exchange] [--levels]
 //       times the module's steps on a copy of FILE against SQLite's own work
-//       for the same rows (see benchcommon.h); --steps: only those groups.
+//       for the same rows (see benchcommon.h); --steps: only those groups;
+//       --levels: the export's deflate levels 1 to 9 to stderr.
 
 #include "benchcommon.h"
 
 #include "nvcollections.h"
+#include "nvexport.h"
+#include "nvimport.h"
 #include "nvnav.h"
 #include "nvtypes.h"
 #include "qldatabase.h"
 #include "qldataset.h"
+#include "qlexchange.h"
 
 #include <QDate>
 
@@ -300,12 +304,61 @@ void benchNavigator(int runs, const RawDb &raw)
     nav.reset();
 }
 
+// Export of every unit, all years, and its import.
+void benchDinExchange(int runs, const RawDb &raw, const RunCopy &copy, bool levels)
+{
+    QVector<TQlExportItem> all;
+    for (int32_t group : raw.ids(QStringLiteral("SELECT DgID FROM dig WHERE DgDeleted = 0")))
+        all += NVUnitList(QStringLiteral("Quil3"), group);
+    QStringList names;
+    for (const TQlExportItem &item : all)
+        names.append(item.Name);
+    const double from = 1.0;
+    const double to = QlBench::dayNumber(2100, 1, 1);
+    TQlImportFileInfo info;
+    std::unique_ptr<TNorvImportSource> loaded;
+    QlBench::ExchangeBench steps;
+    steps.module = QStringLiteral("DIN");
+    steps.exportWhat = QStringLiteral("all units");
+    steps.copySql = {QStringLiteral("CREATE TABLE cp.unit AS SELECT * FROM dianl WHERE DaDeleted = 0"),
+                     QStringLiteral("CREATE TABLE cp.entw AS SELECT * FROM diem WHERE DeDeleted = 0"),
+                     QStringLiteral("CREATE TABLE cp.nom AS SELECT * FROM din WHERE DnDeleted = 0"),
+                     QStringLiteral("CREATE TABLE cp.daily AS SELECT * FROM did, din WHERE DdDeleted = 0 AND DdFkDnID = DnID "
+                                    "AND DnDeleted = 0 ORDER BY DnFkDaID, DdDate"),
+                     QStringLiteral("CREATE TABLE cp.weekly AS SELECT * FROM diw, din WHERE DwDeleted = 0 AND DwFkDnID = DnID "
+                                    "AND DnDeleted = 0 ORDER BY DnFkDaID, DwDate"),
+                     QStringLiteral("CREATE TABLE cp.monthly AS SELECT * FROM dimo, din WHERE DmoDeleted = 0 AND DmoFkDnID = DnID "
+                                    "AND DnDeleted = 0 ORDER BY DnFkDaID, DmoDate")};
+    steps.exportFiles = NVExportFileNames();
+    steps.liveTables = {QStringLiteral("dianl"), QStringLiteral("diem"), QStringLiteral("din"), QStringLiteral("did"),
+                        QStringLiteral("diw"), QStringLiteral("dimo")};
+    steps.writeTables = [&](const QString &dir) { NVWriteExportTables(QStringLiteral("Quil3"), dir, all, from, to); };
+    steps.buildContainer = [&](const QString &dir) { NVBuildContainer(dir, names, from, to); };
+    steps.readHeader = [&](const QString &container) { info = NVReadFileHeader(container); };
+    steps.loadContainer = [&](const QString &container, const QString &dir) {
+        QlExtractContainer(container, dir);
+        loaded = std::make_unique<TNorvImportSource>(NVLoadImportSource(dir, info.FormatNumber));
+    };
+    steps.runImport = [&] {
+        TNorvImportMerger merger(QStringLiteral("Quil3"));
+        TNorvImportOptions options;
+        options.NewGroup = true;
+        options.NewGroupName = QStringLiteral("Import");
+        merger.Run(*loaded, options);
+    };
+    steps.dropLoaded = [&] { loaded.reset(); };
+    steps.levels = levels;
+    benchExchange(runs, raw, copy.dir(), copy.dbFile(), steps);
+}
+
 int run(const QStringList &args)
 {
     const RunCopy copy(args, QStringLiteral("din.sqlite"));
     RawDb raw(copy.dbFile());
     if (stepsWanted(args, "navigator"))
         benchNavigator(copy.runs(), raw);
+    if (stepsWanted(args, "exchange"))
+        benchDinExchange(copy.runs(), raw, copy, args.contains(QStringLiteral("--levels")));
     return 0;
 }
 
