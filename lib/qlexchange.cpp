@@ -11,6 +11,7 @@
 #include "qlhostapp.h"
 #include "qlmodulemsg.h"
 #include "qlnamecollator.h"
+#include "qlrowview.h"
 #include "qlsql.h"
 #include "qltdatetime.h"
 
@@ -443,6 +444,39 @@ struct TQlExportTable::Data
     int rows = 0;
 
     void put(const void *bytes, qsizetype n) { pending.append(static_cast<const char *>(bytes), n); }
+    void putInt(qint32 v)
+    {
+        pending.append(char(SpoolInt));
+        put(&v, sizeof v);
+    }
+    void putDouble(double v)
+    {
+        pending.append(char(SpoolDouble));
+        put(&v, sizeof v);
+    }
+    // A text (Windows-1252) or bytes value; an empty one is null.
+    void putText(Column &c, QByteArrayView value);
+    // Where each column sits in a source whose columns are names: looked
+    // up once per column layout, not per row. A layout equal to the last
+    // one is kept as that very list, so that the rows after compare by
+    // identity.
+    template <typename IndexOf>
+    const QVector<int> &sourceColumns(const QStringList &names, IndexOf indexOf)
+    {
+        if (names != sourceNames || sourceIndexes.size() != columns.size()) {
+            sourceIndexes.clear();
+            for (const Column &c : std::as_const(columns))
+                sourceIndexes.append(indexOf(c.name));
+        }
+        sourceNames = names;
+        return sourceIndexes;
+    }
+    void endRow()
+    {
+        ++rows;
+        if (pending.size() >= SpoolFlushBytes)
+            flush();
+    }
     void flush()
     {
         if (pending.isEmpty())
@@ -493,70 +527,101 @@ TQlExportTable::TQlExportTable(const QString &databaseName, const QStringList &t
 
 TQlExportTable::~TQlExportTable() = default;
 
+void TQlExportTable::Data::putText(Column &c, QByteArrayView cp1252)
+{
+    if (cp1252.isEmpty()) {
+        pending.append(char(SpoolNull));
+        return;
+    }
+    // Spooled as it is written: the longest value is counted in these bytes
+    // anyway.
+    c.longest = std::max(c.longest, cp1252.size());
+    const qint64 n = cp1252.size();
+    pending.append(char(c.kind == Column::Bytes ? SpoolBytes : SpoolText));
+    put(&n, sizeof n);
+    pending.append(cp1252.data(), cp1252.size());
+}
+
 void TQlExportTable::Append(QlDataSet &dataSet)
 {
-    const QStringList names = dataSet.fieldNames();
-    if (names != d->sourceNames || d->sourceIndexes.size() != d->columns.size()) {
-        d->sourceIndexes.clear();
-        for (const Data::Column &c : std::as_const(d->columns))
-            d->sourceIndexes.append(dataSet.fieldByName(c.name).index());
-        d->sourceNames = names;
-    }
+    const QVector<int> &sources =
+        d->sourceColumns(dataSet.fieldNames(), [&](const QString &name) { return dataSet.fieldByName(name).index(); });
     for (int i = 0; i < d->columns.size(); ++i) {
         Data::Column &c = d->columns[i];
-        const QlField field = dataSet.field(d->sourceIndexes.at(i));
+        const QlField field = dataSet.field(sources.at(i));
         if (field.isNull()) {
             d->pending.append(char(SpoolNull));
             continue;
         }
         switch (c.kind) {
-        case Data::Column::Int: {
-            const qint32 v = field.asInteger();
-            d->pending.append(char(SpoolInt));
-            d->put(&v, sizeof v);
+        case Data::Column::Int:
+            d->putInt(field.asInteger());
             break;
-        }
         case Data::Column::DateTime:
-        case Data::Column::Float: {
-            const double v = c.kind == Data::Column::Float ? field.asFloat() : field.asTDateTime();
-            d->pending.append(char(SpoolDouble));
-            d->put(&v, sizeof v);
+            d->putDouble(field.asTDateTime());
+            break;
+        case Data::Column::Float:
+            d->putDouble(field.asFloat());
+            break;
+        case Data::Column::Bytes:
+            d->putText(c, field.asBytes());
+            break;
+        case Data::Column::Text:
+            d->putText(c, QlCp1252::fromUnicode(field.asString()));
             break;
         }
-        case Data::Column::Bytes: {
-            const QByteArray bytes = field.asBytes();
-            if (bytes.isEmpty()) {
-                d->pending.append(char(SpoolNull));
-                break;
-            }
-            const qint64 n = bytes.size();
-            c.longest = std::max(c.longest, bytes.size());
-            d->pending.append(char(SpoolBytes));
-            d->put(&n, sizeof n);
-            d->pending.append(bytes);
-            break;
+    }
+    d->endRow();
+}
+
+void TQlExportTable::Append(const QlRowView &row)
+{
+    const QVector<int> &sources = d->sourceColumns(row.columnNames(), [&](const QString &name) {
+        const int index = row.columnIndex(name);
+        if (index < 0)
+            throw QlDatabaseError(QStringLiteral("Field \"%1\" not found.").arg(name));
+        return index;
+    });
+    for (int i = 0; i < d->columns.size(); ++i) {
+        Data::Column &c = d->columns[i];
+        const int source = sources.at(i);
+        // The type is asked once: a value stored as the column's kind goes
+        // on as it is; any other is converted as a data set's field
+        // converts it.
+        const QlRowView::Type type = row.type(source);
+        if (type == QlRowView::Type::Null || (type == QlRowView::Type::Blob && row.isNull(source))) {
+            d->pending.append(char(SpoolNull));
+            continue;
         }
+        switch (c.kind) {
+        case Data::Column::Int:
+            d->putInt(type == QlRowView::Type::Integer ? qint32(row.integer(source)) : row.asInteger(source));
+            break;
+        case Data::Column::DateTime:
+            d->putDouble(type == QlRowView::Type::Float ? row.real(source) : row.asTDateTime(source));
+            break;
+        case Data::Column::Float:
+            d->putDouble(type == QlRowView::Type::Float ? row.real(source) : row.asFloat(source));
+            break;
+        case Data::Column::Bytes:
+            if (type == QlRowView::Type::Blob)
+                d->putText(c, row.blob(source));
+            else
+                d->putText(c, row.asBytes(source));
+            break;
         case Data::Column::Text: {
-            const QString text = field.asString();
-            if (text.isEmpty()) {
-                d->pending.append(char(SpoolNull));
-                break;
-            }
-            // Spooled as it is written: the longest value is counted in
-            // these bytes anyway.
-            const QByteArray bytes = QlCp1252::fromUnicode(text);
-            c.longest = std::max(c.longest, bytes.size());
-            const qint64 n = bytes.size();
-            d->pending.append(char(SpoolText));
-            d->put(&n, sizeof n);
-            d->pending.append(bytes);
+            // ASCII is the same in UTF-8 and in Windows-1252.
+            const QByteArrayView utf8 = type == QlRowView::Type::Text ? row.textUtf8(source) : QByteArrayView();
+            if (type == QlRowView::Type::Text
+                && std::all_of(utf8.begin(), utf8.end(), [](char ch) { return uchar(ch) < 0x80; }))
+                d->putText(c, utf8);
+            else
+                d->putText(c, QlCp1252::fromUnicode(row.asString(source)));
             break;
         }
         }
     }
-    ++d->rows;
-    if (d->pending.size() >= SpoolFlushBytes)
-        d->flush();
+    d->endRow();
 }
 
 int TQlExportTable::Count() const

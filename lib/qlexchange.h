@@ -127,6 +127,9 @@ public:
 
     // Appends the current row of dataSet (which has every column).
     void Append(QlDataSet &dataSet);
+    // The same for a row read by QlQuery::forEachRow: its values go to the
+    // spool as SQLite hands them out, without a QVariant in between.
+    void Append(const QlRowView &row);
     int Count() const;
     QStringList ColumnNames() const;
     // Writes the table; throws QlException on a file failure.

@@ -646,15 +646,23 @@ TQlRecordList TQlNavigator::GetCurRangeList(int level, const std::function<void(
     SetRangeOf(level, table);
     table.open();
     // Read afresh: rows another navigator added since count too.
-    const QVector<int32_t> order = orderedKeys(table, l.def);
-    for (int32_t id : order) {
-        if (!table.locate({l.def.idColumn}, {id}))
-            continue;
+    auto take = [&] {
         std::unique_ptr<TQlDataRecord> record = l.def.factory();
         if (prepare)
             prepare(*record);
         record->ReadFields(table);
         list.push_back(std::move(record));
+    };
+    if (!l.def.orderByName) {
+        // The index's order is the navigation order: the rows are taken as
+        // they come, without looking each up again by its key.
+        for (table.first(); !table.eof(); table.next())
+            take();
+        return list;
+    }
+    for (int32_t id : orderedKeys(table, l.def)) {
+        if (table.locate({l.def.idColumn}, {id}))
+            take();
     }
     return list;
 }

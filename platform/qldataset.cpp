@@ -69,12 +69,7 @@ QString QlField::asString() const
 QByteArray QlField::asBytes() const
 {
     QVariant scratch;
-    const QVariant &v = m_dataSet->fieldValueRef(m_index, scratch);
-    if (isNullValue(v))
-        return QByteArray();
-    if (v.typeId() == QMetaType::QByteArray)
-        return v.toByteArray();
-    return toText(v).toUtf8();
+    return toBytes(m_dataSet->fieldValueRef(m_index, scratch));
 }
 
 double QlField::asTDateTime() const

@@ -12,11 +12,13 @@
 #include <QHash>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 #include "qlpackedrows.h"
 
 class QlDataSet;
+class QlRowView;
 class QlStatement;
 
 // One column of the current row of a data set. A light handle: it refers to
@@ -284,6 +286,11 @@ public:
     void clearParams();
 
     void open() override;
+    // Runs the select and hands its rows to each() one at a time, straight
+    // from SQLite; no row is kept, so a large result read once costs the
+    // memory of one row. The data set itself stays closed. Answers the rows
+    // read.
+    int forEachRow(const std::function<void(const QlRowView &row)> &each);
     int execSql();          // rows affected
 
 private:

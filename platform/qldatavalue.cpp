@@ -164,6 +164,15 @@ QString toText(const QVariant &value)
     return value.toString();
 }
 
+QByteArray toBytes(const QVariant &value)
+{
+    if (isNullValue(value))
+        return QByteArray();
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray();
+    return toText(value).toUtf8();
+}
+
 double toDayNumber(const QVariant &value)
 {
     if (value.typeId() == QMetaType::Double && !value.isNull())

@@ -29,6 +29,9 @@ QString numberText(double value);
 qint64 toInteger(const QVariant &value);
 double toFloat(const QVariant &value);
 QString toText(const QVariant &value);
+// Stored bytes as they are, other values as their text in UTF-8; null for
+// a null value.
+QByteArray toBytes(const QVariant &value);
 double toDayNumber(const QVariant &value);
 // Locate's comparison of a stored value with a wanted one already in its
 // stored form (toStorage).

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qldataset.h"
+#include "qlrowview.h"
 
 #include "qldatabase.h"
 #include "qldatavalue.h"
@@ -144,6 +145,35 @@ void QlQuery::open()
     m_state = State::Browse;
     setPosition(0);
     m_bof = true;
+}
+
+int QlQuery::forEachRow(const std::function<void(const QlRowView &row)> &each)
+{
+    if (isActive())
+        close();
+    QlStatement &statement = run();
+    const int count = statement.columnCount();
+    if (count == 0) {
+        statement.reset();
+        throw QlDatabaseError(QStringLiteral("The statement returns no rows: %1").arg(m_sql));
+    }
+    QStringList columns;
+    for (int i = 0; i < count; ++i)
+        columns.append(statement.columnName(i));
+    const QlRowView row(statement.handle(), &columns);
+    int rows = 0;
+    try {
+        while (statement.step()) {
+            each(row);
+            ++rows;
+        }
+    } catch (...) {
+        statement.reset();
+        throw;
+    }
+    // Reset, so that the kept statement holds no read of the database.
+    statement.reset();
+    return rows;
 }
 
 int QlQuery::execSql()

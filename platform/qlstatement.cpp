@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlstatement.h"
 
+#include "qlrowview.h"
+
 #include "qlexception.h"
 
 #include <QDateTime>
@@ -345,20 +347,7 @@ QString QlStatement::columnType(int column) const
 
 QVariant QlStatement::value(int column) const
 {
-    switch (sqlite3_column_type(m_statement, column)) {
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(m_statement, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_statement, column));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
-                                   sqlite3_column_bytes(m_statement, column)));
-    default:
-        return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(m_statement, column)),
-                                sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(QChar))));
-    }
+    return QlRowView(m_statement, nullptr).value(column);
 }
 
 qint64 QlStatement::int64(int column) const

@@ -59,6 +59,7 @@ public:
     QVariant value(int column) const;
     qint64 int64(int column) const;
     bool isNull(int column) const;
+    sqlite3_stmt *handle() const { return m_statement; }
 
     int changes() const;
     qint64 lastInsertRowId() const;

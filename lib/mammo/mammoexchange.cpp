@@ -3,6 +3,7 @@
 
 #include "qlconfigstore.h"
 #include "qldataset.h"
+#include "qlrowview.h"
 #include "qldatarecord.h"
 #include "qlexception.h"
 #include "qlnewid.h"
@@ -31,22 +32,22 @@ struct NomIdList
 void appendRows(TQlExportTable &table, QlQuery &query, const QVariantList &params,
                 NomIdList *nomIds = nullptr, const QString &nomColumn = {})
 {
-    query.close();
     for (int i = 0; i < params.size(); ++i)
         query.setParam(i, params.at(i));
-    query.open();
-    const int column = nomIds ? query.fieldByName(nomColumn).index() : -1;
-    for (query.first(); !query.eof(); query.next()) {
-        table.Append(query);
+    // Row by row as read: a unit's tests of many years are never held.
+    int column = -1;
+    query.forEachRow([&](const QlRowView &row) {
+        table.Append(row);
         if (nomIds) {
-            const int32_t id = query.field(column).asInteger();
+            if (column < 0)
+                column = row.columnIndex(nomColumn);
+            const int32_t id = row.asInteger(column);
             if (!nomIds->seen.contains(id)) {
                 nomIds->seen.insert(id);
                 nomIds->ids.append(id);
             }
         }
-    }
-    query.close();
+    });
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "paradoxwriter.h"
 #include "qldatabase.h"
 #include "qldataset.h"
+#include "qlrowview.h"
 #include "qlentryguard.h"
 #include "qlexception.h"
 #include "qlhostapp.h"
@@ -185,41 +186,38 @@ TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &d
 
     int position = 0;
     for (const TFVExportItem &comb : combs) {
-        combQuery.close();
         combQuery.setParam(QStringLiteral("cid"), comb.ID);
-        combQuery.open();
-        if (!combQuery.isEmpty())
-            combTable.Append(combQuery);
-        combQuery.close();
+        combQuery.forEachRow([&](const QlRowView &row) { combTable.Append(row); });
 
-        nomQuery.close();
+        // Rows are spooled as they are read: a configuration's measurements
+        // of many years are never held.
         nomQuery.setParam(QStringLiteral("combid"), comb.ID);
         nomQuery.setParam(QStringLiteral("date1"), date1);
         nomQuery.setParam(QStringLiteral("date2"), date2);
-        nomQuery.open();
-        for (nomQuery.first(); !nomQuery.eof(); nomQuery.next()) {
-            nomTable.Append(nomQuery);
-            const int32_t nid = nomQuery.fieldByName(QStringLiteral("NID")).asInteger();
+        int nidColumn = -1;
+        nomQuery.forEachRow([&](const QlRowView &row) {
+            nomTable.Append(row);
+            if (nidColumn < 0)
+                nidColumn = row.columnIndex(QStringLiteral("NID"));
+            const int32_t nid = row.asInteger(nidColumn);
             exported.append(nid);
             known.insert(nid);
-        }
-        nomQuery.close();
+        });
 
-        actQuery.close();
         actQuery.setParam(QStringLiteral("combid"), comb.ID);
         actQuery.setParam(QStringLiteral("date1"), date1);
         actQuery.setParam(QStringLiteral("date2"), date2);
-        actQuery.open();
-        const int nidColumn = actQuery.isActive() ? actQuery.fieldByName(QStringLiteral("AFkNID")).index() : -1;
-        for (actQuery.first(); !actQuery.eof(); actQuery.next()) {
-            actTable.Append(actQuery);
-            const int32_t nid = actQuery.field(nidColumn).asInteger();
+        int parentColumn = -1;
+        actQuery.forEachRow([&](const QlRowView &row) {
+            actTable.Append(row);
+            if (parentColumn < 0)
+                parentColumn = row.columnIndex(QStringLiteral("AFkNID"));
+            const int32_t nid = row.asInteger(parentColumn);
             if (!known.contains(nid)) {
                 known.insert(nid);
                 missing.append(nid);
             }
-        }
-        actQuery.close();
+        });
         if (progress)
             progress(++position, maximum);
     }
@@ -230,24 +228,16 @@ TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &d
     missingQuery.setSql(QStringLiteral("select * from fvnom where NID=:nid:"));
     for (int32_t nid : std::as_const(missing)) {
         exported.append(nid);
-        missingQuery.close();
         missingQuery.setParam(QStringLiteral("nid"), nid);
-        missingQuery.open();
-        for (missingQuery.first(); !missingQuery.eof(); missingQuery.next())
-            nomTable.Append(missingQuery);
-        missingQuery.close();
+        missingQuery.forEachRow([&](const QlRowView &row) { nomTable.Append(row); });
     }
 
     QlQuery docQuery(databaseName);
     docQuery.setSql(QStringLiteral("select * from fvnomdoc where NdFkNID=:nid: "
                                    "order by NdFkNID, NdNomDate, NdActDate, NdFkAID"));
     for (int32_t nid : std::as_const(exported)) {
-        docQuery.close();
         docQuery.setParam(QStringLiteral("nid"), nid);
-        docQuery.open();
-        for (docQuery.first(); !docQuery.eof(); docQuery.next())
-            docTable.Append(docQuery);
-        docQuery.close();
+        docQuery.forEachRow([&](const QlRowView &row) { docTable.Append(row); });
     }
 
     const QDir folder(dir);
