@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
+class TQlValueBinder;
 
 namespace Varm {
 
@@ -92,6 +93,11 @@ public:
     QLineEdit *Edit(const QString &name) const;
     QLabel *Label(const QString &name) const;
     QComboBox *Combo(const QString &name) const;
+    // A value from the instrument for a density box: written into the
+    // box's field as if typed, the box then shows the record. False when the
+    // box is no bound box or its record takes no edit.
+    bool Enter(const QString &control, int hundredths);
+    bool IsBound(const QString &control) const;
 
 private:
     void BuildDaily();
@@ -99,20 +105,14 @@ private:
     void BuildNom();
     void BuildMammo();
     void BuildRef();
-    QLineEdit *AddEdit(QWidget *page, const QString &name, void (TVKValuePages::*handler)());
+    QLineEdit *AddEdit(QWidget *page, const QString &name);
     bool Busy() const { return m_busy && m_busy(); }
     int ActFeat() const;
     QString FeatureText(int pos, const TVKSteps &steps, bool useFixed) const;
 
-    void S21EditChange();
-    void S10EditChange();
-    void DailyEditChange();
-    void WeeklyEditChange();
-    void NomEditChange();
-    void MammoEditChange();
-    void MS21EditChange();
-    void MS10EditChange();
-    void KorrEditChange();
+    // The pages' binding tables: each box's field and conversion.
+    void BindTables();
+    void UnitComboChanged(QComboBox *combo);
 
     TVKNav *m_nav = nullptr;
     std::function<bool()> m_busy;
@@ -121,6 +121,8 @@ private:
     QPointer<QWidget> m_dailyPage, m_weeklyPage, m_nomPage, m_mammoPage, m_refPage;
     QList<QLineEdit *> m_stepEdits, m_k10Edits, m_wk10Edits, m_mStufenEdits, m_mk10Edits, m_korrEdits;
     QPlainTextEdit *m_operator = nullptr;
+    TQlValueBinder *m_binder = nullptr;
+    int m_dailyGroup = 0, m_weeklyGroup = 0, m_nomGroup = 0, m_mammoGroup = 0, m_refGroup = 0;
     QComboBox *m_emDaily = nullptr, *m_mkCombo1 = nullptr;
     QList<QComboBox *> m_unitCombos;
 };
