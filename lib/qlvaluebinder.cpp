@@ -110,12 +110,14 @@ bool TQlValueBinder::Enter(const QString &control, const TQlFieldValue &value)
     return true;
 }
 
-void TQlValueBinder::Show(const TEntry &entry)
+void TQlValueBinder::Show(const TEntry &entry, bool blank)
 {
     QWidget *w = entry.widget;
-    const std::optional<TQlFieldValue> value = entry.read();
+    std::optional<TQlFieldValue> value = entry.read();
     if (!w || !value)
         return;
+    if (blank && !qobject_cast<QDateTimeEdit *>(w))
+        value = TQlFieldValue(QString());
     const QSignalBlocker block(w);
     if (auto *edit = qobject_cast<QLineEdit *>(w))
         edit->setText(QlFieldText(entry.format, *value));
@@ -134,10 +136,11 @@ void TQlValueBinder::Refresh(int group)
         if (!record)
             continue;
         // Filling is no edit, also for a change handler outside the table.
+        const bool blank = m_blankWithoutRow && !record->IsValid();
         record->SetNoUpdate(true);
         for (const TEntry &e : m_entries)
             if (e.group == int(g))
-                Show(e);
+                Show(e, blank);
         record->SetNoUpdate(false);
     }
 }
@@ -152,6 +155,6 @@ void TQlValueBinder::RefreshControl(const QString &control)
     if (!record)
         return;
     record->SetNoUpdate(true);
-    Show(entry);
+    Show(entry, m_blankWithoutRow && !record->IsValid());
     record->SetNoUpdate(false);
 }

@@ -45,6 +45,10 @@ public:
         return group;
     }
 
+    // A record that holds no row shows empty boxes (rather than the values
+    // it was cleared to).
+    void SetBlankWithoutRow(bool blank) { m_blankWithoutRow = blank; }
+
     // Fills the group's boxes (every group: -1) from their record.
     void Refresh(int group = -1);
     // Fills one box from its record.
@@ -82,10 +86,11 @@ private:
     int Find(const QString &control) const;
     void Changed(int entry);
     bool Write(int entry, const TQlFieldValue &value);
-    void Show(const TEntry &entry);
+    void Show(const TEntry &entry, bool blank = false);
 
     std::vector<TGroup> m_groups;
     std::vector<TEntry> m_entries;
+    bool m_blankWithoutRow = false;
 };
 
 #endif

@@ -59,6 +59,13 @@ TQlFieldFormat TQlFieldFormat::EmptyForNone() const
     return f;
 }
 
+TQlFieldFormat TQlFieldFormat::ShownWith(int decimals) const
+{
+    TQlFieldFormat f = *this;
+    f.shownDecimals = decimals;
+    return f;
+}
+
 bool QlFieldIsNone(const TQlFieldFormat &format, const TQlFieldValue &value)
 {
     const double *number = std::get_if<double>(&value);
@@ -73,11 +80,15 @@ QString QlFieldText(const TQlFieldFormat &format, const TQlFieldValue &value)
         return QlDateText(*date);
     if (!format.IsNumber())
         return {};
+    TQlNumberRule shown = format.rule;
+    if (format.shownDecimals >= 0)
+        shown.decimals = format.shownDecimals;
     if (QlFieldIsNone(format, value))
-        return format.form == TQlNoValueForm::Empty ? QString() : QlNumberEditText(qint64(-1), format.rule);
+        return format.form == TQlNoValueForm::Empty ? QString() : QlNumberEditText(qint64(-1), shown);
     const double number = std::get<double>(value);
-    return format.storesUnits ? QlNumberEditText(qint64(std::llround(number)), format.rule)
-                              : QlNumberEditText(number, format.rule);
+    if (format.storesUnits)
+        return QlNumberEditText(qint64(std::llround(number)), format.rule);
+    return QlNumberEditText(number, shown);
 }
 
 std::optional<TQlFieldValue> QlFieldFromText(const TQlFieldFormat &format, const QString &text)

@@ -41,6 +41,7 @@ struct QL_LIB_EXPORT TQlFieldFormat
     double none = -1.0;         // what the record keeps for "no value"
     double noneBelow = 0.0;     // a stored value below this is shown as no value
     TQlNoValueForm form = TQlNoValueForm::Mask;
+    int shownDecimals = -1;     // the box shows this many decimals; -1: the rule's
 
     static TQlFieldFormat Text();
     static TQlFieldFormat Date();
@@ -57,6 +58,8 @@ struct QL_LIB_EXPORT TQlFieldFormat
     TQlFieldFormat NoneAs(double stored, double below) const;
     // The box is empty for no value.
     TQlFieldFormat EmptyForNone() const;
+    // The box shows `decimals` decimals, whatever the rule takes.
+    TQlFieldFormat ShownWith(int decimals) const;
 
     bool IsNumber() const { return conversion != TQlConversion::Text && conversion != TQlConversion::Date; }
 };
