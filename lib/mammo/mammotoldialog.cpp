@@ -33,7 +33,7 @@ QString QlTolLimitText(double limit, TQlTolType typ)
     if (limit < 0.0)
         return QString();
     // A percentage's whole number is the hundredths of its fraction.
-    return QlNumberEditText(qint64(std::llround(limit * 100.0)), QlTolLimitRule(typ == ttPercent ? ttPercent : ttAbsolute));
+    return QlNumberEditText(qint64(std::llround(limit * 100.0)), QlTolLimitRule(typ));
 }
 
 TQlTolLimit QlTolLimitOf(const QString &text, TQlTolType typ)
