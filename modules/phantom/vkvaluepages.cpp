@@ -155,23 +155,6 @@ double VKTextToFloat(const QString &text, double fallback)
     return r.isValue() ? r.value : fallback;
 }
 
-double VKTextToDecimal(const QString &text, double fallback)
-{
-    const TQlNumberRead r = QlReadNumber(text, TQlNumberRule::Hundredths(false));
-    return r.isValue() ? r.value : fallback;
-}
-
-int VKTextToTenths(const QString &text, int fallback)
-{
-    const TQlNumberRead r = QlReadNumber(text, TQlNumberRule::Decimal(1, 0.0, 3276.7));
-    return r.isValue() ? int(r.units) : fallback;
-}
-
-int VKTextToInt(const QString &text, int fallback)
-{
-    const TQlNumberRead r = QlReadNumber(text, TQlNumberRule::Whole(-2147483647, 2147483647));
-    return r.isValue() ? int(r.units) : fallback;
-}
 
 QList<int> VKFeaturePositions(int actFeat)
 {

@@ -26,18 +26,10 @@ QString VKIntText(int value);                      // "*" below 0
 QString VKMaskText(double value, int decimals);    // "*,*" style mask below 0
 QString VKKorrRangeText(double value);             // empty for the "no value" mark
 QString VKKorrCellText(int value);                 // empty below -30000
-// Typed numbers read by the shared routine (qlnumberinput.h): the program
+// A typed number read by the shared routine (qlnumberinput.h): the program
 // language's separator, either separator key; fallback when the text is no
 // number.
 double VKTextToFloat(const QString &text, double fallback);
-int VKTextToInt(const QString &text, int fallback);
-// A typed mAs (or other value with at most two decimals) read digit by
-// digit, so that it stores as the hundredths typed; fallback when the text is
-// no number.
-double VKTextToDecimal(const QString &text, double fallback);
-// A typed value with one decimal as whole tenths ("12,5" is 125), truncated
-// beyond; fallback when the text is no number.
-int VKTextToTenths(const QString &text, int fallback);
 
 // The feature positions the unit's displayed-feature setting shows: the base
 // density (1) and the pair, for setting 3 also a third one.
