@@ -24,7 +24,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -36,7 +35,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
@@ -127,12 +125,6 @@ bool parseInteger(const QString &text, int &value)
     return ok;
 }
 
-// Round to nearest, ties to even, as the preview's arithmetic always rounded.
-int roundHalfEven(double value)
-{
-    return int(std::nearbyint(value));
-}
-
 void setCheckedExclusive(QRadioButton *button, bool checked)
 {
     // Auto-exclusive radio buttons cannot be unchecked directly; a stored
@@ -155,37 +147,6 @@ QString failureText(const std::exception &e)
 const QString TOptionsDialog::PasswordPlaceholder = QStringLiteral("pwnotchanged");
 const QString TOptionsDialog::PasswordRepeatPlaceholder = QStringLiteral("PWNOTCHANGED");
 const QString TOptionsDialog::Pop3PasswordPlaceholder = QStringLiteral("PwNoTcHaNgEd");
-
-TMarginPreviewGeometry ComputeMarginPreview(QSize client, int pageWidthPx, int pageHeightPx,
-                                            int pageWidthMm, int pageHeightMm,
-                                            const TMarginsRec &margins)
-{
-    TMarginPreviewGeometry g;
-    // Without a printer page there is nothing to scale (and no division).
-    if (pageWidthPx <= 0 || pageHeightPx <= 0 || pageWidthMm <= 0 || pageHeightMm <= 0)
-        return g;
-    const double kx = double(pageWidthPx) / pageWidthMm;
-    const double ky = double(pageHeightPx) / pageHeightMm;
-    double s = double(client.width() - 12) / pageWidthPx;
-    if (pageHeightPx * s > client.height() - 12)
-        s = double(client.height() - 12) / pageHeightPx;
-    if (s <= 0)
-        return g;
-    g.x0 = roundHalfEven(client.width() - pageWidthPx * s) / 2;
-    g.y0 = roundHalfEven(client.height() - pageHeightPx * s) / 2;
-    g.x1 = roundHalfEven(pageWidthPx * s + g.x0);
-    g.y1 = roundHalfEven(pageHeightPx * s + g.y0);
-    const auto px = [&](double mm) { return g.x0 + roundHalfEven(mm * kx * s); };
-    const auto py = [&](double mm) { return g.y0 + roundHalfEven(mm * ky * s); };
-    const int left = px(margins.left);
-    const int right = px(pageWidthMm - margins.right);
-    const int top = py(margins.top);
-    const int bottom = py(pageHeightMm - margins.bottom);
-    g.frame << QPoint(left, top) << QPoint(right, top) << QPoint(right, bottom)
-            << QPoint(left, bottom) << QPoint(left, top);
-    g.valid = true;
-    return g;
-}
 
 // The page preview on the print options page.
 class TMarginPreviewWindow : public QWidget
@@ -310,7 +271,6 @@ void TOptionsDialog::buildForm()
         const char *captions[4] = {"Links:", "Oben:", "Rechts:", "Unten:"};
         for (int i = 0; i < 4; ++i) {
             edits[i]->setMaximumWidth(60);
-            edits[i]->installEventFilter(this);
             // Typed or pasted, a margin is a whole number of millimetres.
             QlNumberEdit(edits[i], TQlNumberRule::Whole(0, 2147483647));
             QLineEdit *edit = edits[i];
@@ -686,10 +646,10 @@ bool TOptionsDialog::saveSettings()
     // 3. Margins, in order, up to the first edit without an integer.
     const QLineEdit *marginEdits[4] = {Edit5, Edit6, Edit7, Edit8};
     for (int i = 0; i < 4; ++i) {
-        int value = 0;
-        if (!parseInteger(marginEdits[i]->text(), value))
+        const TQlNumberRead margin = QlEditNumber(marginEdits[i]);
+        if (!margin.isValue())
             break;
-        m_global->writeInteger(QLatin1String(kMarginKeys[i]), value);
+        m_global->writeInteger(QLatin1String(kMarginKeys[i]), int(margin.units));
     }
 
     // 4. The port.
@@ -759,8 +719,8 @@ void TOptionsDialog::CheckBox1Click()
 
 void TOptionsDialog::Edit5Change(QLineEdit *edit)
 {
-    int value = 0;
-    if (parseInteger(edit->text(), value)) {
+    if (const TQlNumberRead margin = QlEditNumber(edit); margin.isValue()) {
+        const int value = int(margin.units);
         if (edit == Edit5)
             m_margins.left = value;
         else if (edit == Edit6)
@@ -771,28 +731,6 @@ void TOptionsDialog::Edit5Change(QLineEdit *edit)
             m_margins.bottom = value;
     }
     Window1->update();
-}
-
-bool TOptionsDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    // Edit5KeyPress: typed characters other than the digits are dropped;
-    // keys that type nothing (cursor keys, delete) and the dialog's keys
-    // (tab, return, escape) keep working.
-    if (event->type() == QEvent::KeyPress
-        && (watched == Edit5 || watched == Edit6 || watched == Edit7 || watched == Edit8)) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
-            || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
-            || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
-            || key->key() == Qt::Key_Escape || text.isEmpty())
-            return QDialog::eventFilter(watched, event);
-        for (const QChar c : text) {
-            if (c < u'0' || c > u'9')
-                return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TOptionsDialog::QLCheckBox1Click()

@@ -2,11 +2,11 @@
 #ifndef QL_OPTIONSDIALOG_H
 #define QL_OPTIONSDIALOG_H
 
+#include "marginpreview.h"
+
 #include <QDialog>
 #include <QHash>
-#include <QPolygon>
 #include <QSet>
-#include <QSize>
 #include <QStringList>
 
 #include <functional>
@@ -23,36 +23,6 @@ class QRadioButton;
 class QTabWidget;
 class QlRegistry;
 class TConfig;
-
-// Print margins in millimetres, as the margin preview draws them.
-struct TMarginsRec
-{
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
-
-// What the margin preview draws, in pixels of the preview window: the page
-// from (x0, y0) to (x1, y1), its shadow to the right and below, and the
-// margin frame as a closed line through five points.
-struct TMarginPreviewGeometry
-{
-    bool valid = false;   // false when the printer reports no usable page
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
-    QPolygon frame;
-};
-
-// The page of the current printer scaled into a window of `client` pixels,
-// 6 pixels from its edges, with the margins drawn to scale. pageWidthPx and
-// pageHeightPx: the printable page in device pixels; pageWidthMm and
-// pageHeightMm: the same in millimetres.
-TMarginPreviewGeometry ComputeMarginPreview(QSize client, int pageWidthPx, int pageHeightPx,
-                                            int pageWidthMm, int pageHeightMm,
-                                            const TMarginsRec &margins);
 
 // The program-wide settings: institution data, densitometer port and reader
 // protocol, print margins, the start-up password, the default language and
@@ -106,8 +76,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    // Edit5KeyPress for the four margin edits.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class TMarginPreviewWindow;

@@ -485,3 +485,31 @@ TQlNumberRead QlEditNumber(const QLineEdit *edit)
         return refused(QString());
     return QlReadNumber(edit->text(), validator->Rule());
 }
+
+TQlNumberRead QlEditNumberToStore(const QLineEdit *edit)
+{
+    const TQlNumberRead r = QlEditNumber(edit);
+    if (r.status != TQlNumberRead::Status::Incomplete)
+        return r;
+    const auto *validator = qobject_cast<const TQlNumberValidator *>(edit->validator());
+    return QlReadNumber(validator->LastGood(), validator->Rule());
+}
+
+qint64 QlEditUnits(const QLineEdit *edit, qint64 none, qint64 fallback)
+{
+    const TQlNumberRead r = QlEditNumberToStore(edit);
+    return r.isNoValue() ? none : r.isValue() ? r.units : fallback;
+}
+
+double QlEditValue(const QLineEdit *edit, double none, double fallback)
+{
+    const TQlNumberRead r = QlEditNumberToStore(edit);
+    return r.isNoValue() ? none : r.isValue() ? r.value : fallback;
+}
+
+void QlSetEditNumber(QLineEdit *edit, qint64 units)
+{
+    const auto *validator = edit ? qobject_cast<const TQlNumberValidator *>(edit->validator()) : nullptr;
+    if (edit)
+        edit->setText(validator ? QlNumberEditText(units, validator->Rule()) : QString::number(units));
+}

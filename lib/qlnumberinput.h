@@ -115,6 +115,8 @@ public:
 
     // The last refusal's text (empty once a change was taken).
     QString LastRefusal() const { return m_refusal; }
+    // The last text of the box that was a number (or no value) by the rule.
+    QString LastGood() const { return m_lastGood; }
 
 signals:
     void refused(const QString &reason);
@@ -143,5 +145,17 @@ private:
 QL_LIB_EXPORT TQlNumberValidator *QlNumberEdit(QLineEdit *edit, const TQlNumberRule &rule);
 // The box's text read by its rule (a box without a rule: Refused).
 QL_LIB_EXPORT TQlNumberRead QlEditNumber(const QLineEdit *edit);
+// The number a record takes from the box: while its text is on its way to a
+// number ("-", empty where a value is needed) the last number it held, as
+// the box shows again once it loses the focus.
+QL_LIB_EXPORT TQlNumberRead QlEditNumberToStore(const QLineEdit *edit);
+// The same as the record keeps it: the units (the value times
+// 10^decimals) or the value; `none` for no value, `fallback` when the box
+// never held a number.
+QL_LIB_EXPORT qint64 QlEditUnits(const QLineEdit *edit, qint64 none = -1, qint64 fallback = -1);
+QL_LIB_EXPORT double QlEditValue(const QLineEdit *edit, double none = -1.0, double fallback = -1.0);
+// Fills a number box by its rule (QlNumberEditText); a box without a rule
+// takes the plain number.
+QL_LIB_EXPORT void QlSetEditNumber(QLineEdit *edit, qint64 units);
 
 #endif

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -22,34 +23,28 @@ QString de(const char *text)
 
 } // namespace
 
-QString QlTolLimitText(double limit, TQlTolType typ, const QLocale &locale)
+TQlNumberRule QlTolLimitRule(TQlTolType typ)
+{
+    return typ == ttPercent ? TQlNumberRule::Whole(0, 2147483647, true) : TQlNumberRule::Hundredths(true);
+}
+
+QString QlTolLimitText(double limit, TQlTolType typ)
 {
     if (limit < 0.0)
         return QString();
-    QLocale plain = locale;
-    // "1.234,00" would read back fine but looks odd in a limit field.
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    if (typ == ttPercent)
-        return plain.toString(std::round(limit * 100.0), 'f', 0);
-    return plain.toString(limit, 'f', 2);
+    // A percentage's whole number is the hundredths of its fraction.
+    return QlNumberEditText(qint64(std::llround(limit * 100.0)), QlTolLimitRule(typ));
 }
 
-TQlTolLimit QlTolLimitOf(const QString &text, TQlTolType typ, const QLocale &locale)
+TQlTolLimit QlTolLimitOf(const QString &text, TQlTolType typ)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    const TQlNumberRead r = QlReadNumber(text, QlTolLimitRule(typ));
+    if (r.isNoValue())
         return {TQlTolLimit::NotSet, -1.0};
-    bool ok = false;
-    const double number = locale.toDouble(trimmed, &ok);
-    if (!ok || !std::isfinite(number) || number < 0.0)
+    if (!r.isValue())
         return {TQlTolLimit::Invalid, -1.0};
-    // The table keeps hundredths of the limit (of the fraction, for a
-    // percentage) in an integer column: the limit is what it can keep, and
-    // a limit beyond it would make the whole write fail.
-    const double hundredths = std::round((typ == ttPercent ? number / 100.0 : number) * 100.0);
-    if (hundredths > 2147483647.0)
-        return {TQlTolLimit::Invalid, -1.0};
-    return {TQlTolLimit::Set, hundredths / 100.0};
+    // Either way the units are the hundredths the table keeps.
+    return {TQlTolLimit::Set, double(r.units) / 100.0};
 }
 
 // ---------------------------------------------------------------------------
@@ -106,6 +101,7 @@ TQlMammoTolDialog::TQlMammoTolDialog(const Layout &shape, TTextFn text, QWidget 
             label->setBuddy(data.minus);
             for (QLineEdit *edit : {data.minus, data.plus})
                 connect(edit, &QLineEdit::textEdited, this, [this, edit] { Mark(edit, false); });
+            connect(data.kind, &QComboBox::currentIndexChanged, this, [this, i] { ApplyLimitRule(m_rows[i]); });
             grid->addWidget(label, gridRow, 0);
             grid->addWidget(data.kind, gridRow, 1);
             grid->addWidget(new QLabel(QStringLiteral("-"), this), gridRow, 2);
@@ -155,11 +151,14 @@ void TQlMammoTolDialog::showEvent(QShowEvent *event)
 void TQlMammoTolDialog::FormShow()
 {
     LoadRows();
-    const QLocale locale;
     for (RowData &row : m_rows) {
-        row.kind->setCurrentIndex(QlTolTypeCode(row.tol.Typ));
-        row.minus->setText(QlTolLimitText(row.tol.Minus, row.tol.Typ, locale));
-        row.plus->setText(QlTolLimitText(row.tol.Plus, row.tol.Typ, locale));
+        {
+            const QSignalBlocker quiet(row.kind);
+            row.kind->setCurrentIndex(QlTolTypeCode(row.tol.Typ));
+        }
+        ApplyLimitRule(row);
+        row.minus->setText(QlTolLimitText(row.tol.Minus, row.tol.Typ));
+        row.plus->setText(QlTolLimitText(row.tol.Plus, row.tol.Typ));
         Mark(row.minus, false);
         Mark(row.plus, false);
     }
@@ -168,7 +167,6 @@ void TQlMammoTolDialog::FormShow()
 
 bool TQlMammoTolDialog::Button1Click()
 {
-    const QLocale locale;
     std::vector<TQlTol> read(m_rows.size());
     m_invalidRow = -1;
     for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -180,7 +178,7 @@ bool TQlMammoTolDialog::Button1Click()
         if (QlTolTypeFromCode(row.kind->currentIndex(), typ))
             tol.Typ = typ;
         for (QLineEdit *edit : {row.minus, row.plus}) {
-            const TQlTolLimit limit = QlTolLimitOf(edit->text(), tol.Typ, locale);
+            const TQlTolLimit limit = QlTolLimitOf(edit->text(), tol.Typ);
             if (limit.state == TQlTolLimit::Invalid && m_layout.strictInput) {
                 m_invalidRow = int(i);
                 Mark(edit, true);
@@ -197,6 +195,14 @@ bool TQlMammoTolDialog::Button1Click()
         m_rows[i].tol = read[i];
     StoreRows();
     return true;
+}
+
+void TQlMammoTolDialog::ApplyLimitRule(const RowData &row)
+{
+    TQlTolType typ = row.tol.Typ;
+    QlTolTypeFromCode(row.kind->currentIndex(), typ);
+    for (QLineEdit *edit : {row.minus, row.plus})
+        QlNumberEdit(edit, QlTolLimitRule(typ));
 }
 
 void TQlMammoTolDialog::Mark(QLineEdit *edit, bool invalid)

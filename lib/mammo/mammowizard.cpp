@@ -2,7 +2,6 @@
 #include "mammowizard.h"
 
 #include "denso.h"
-#include "qldensitytext.h"
 #include "qlhostapp.h"
 #include "qlmoduleentry.h"
 #include "qlmodulemsg.h"
@@ -12,30 +11,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateTime>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-QString decimalSep()
-{
-    return QLocale().decimalPoint();
-}
-
-bool isDigit(const QString &key)
-{
-    return key.size() == 1 && key.at(0).isDigit();
-}
-
-} // namespace
 
 int QlRunTestWizard(QDialog &wizard, const TQlWizardLinks &links, const std::function<void(int result)> &store)
 {
@@ -55,41 +38,6 @@ int QlRunTestWizard(QDialog &wizard, const TQlWizardLinks &links, const std::fun
     if (store)
         store(result);
     return result;
-}
-
-bool QlKeyAllowed(TQlKeyFilter filter, const QString &text, const QString &key)
-{
-    if (key == QLatin1String("\b") || isDigit(key))
-        return true;
-    switch (filter) {
-    case TQlKeyFilter::Int:
-        return key == QLatin1String("*");
-    case TQlKeyFilter::Korr:
-        return key == QLatin1String("-");
-    case TQlKeyFilter::Float:
-        if (key == QLatin1String("*"))
-            return true;
-        // One decimal separator at most.
-        return key == decimalSep() && !text.contains(decimalSep());
-    }
-    return false;
-}
-
-int32_t QlIntOf(const QString &text, int32_t fallback)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : fallback;
-}
-
-double QlFloatOf(const QString &text, double fallback)
-{
-    const QString t = text.trimmed();
-    bool ok = false;
-    double value = QLocale().toDouble(t, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(t, &ok);
-    return ok ? value : fallback;
 }
 
 double QlNowStamp()
@@ -132,15 +80,14 @@ int TQlMammoWizard::PageIndex() const
     return Notebook1->currentIndex();
 }
 
-int TQlMammoWizard::DensityValue(const QLineEdit *edit) const
+int TQlMammoWizard::DensityValue(const QLineEdit *edit)
 {
-    return edit ? QlStrToDens(edit->text(), m_densDigits) : -1;
+    return edit ? int(QlEditUnits(edit)) : -1;
 }
 
 void TQlMammoWizard::SetDensityValue(QLineEdit *edit, int value)
 {
-    if (edit)
-        edit->setText(QlDensToStr(value < 0 ? -1 : value));
+    QlSetEditNumber(edit, value < 0 ? -1 : value);
 }
 
 bool TQlMammoWizard::IsDensityEdit(const QWidget *widget)
@@ -198,18 +145,18 @@ QLineEdit *TQlMammoWizard::densityEdit(const char *name, int initial, QWidget *p
     e->setProperty("densityEdit", true);
     e->setMaxLength(5);
     e->setMaximumWidth(70);
+    QlNumberEdit(e, TQlNumberRule::Density());
     SetDensityValue(e, initial);
     e->setContextMenuPolicy(Qt::ActionsContextMenu);
     e->addAction(WertvonScannereinlesen1);
     return e;
 }
 
-QLineEdit *TQlMammoWizard::filteredEdit(const char *name, TQlKeyFilter filter, QWidget *parent)
+QLineEdit *TQlMammoWizard::numberEdit(const char *name, const TQlNumberRule &rule, QWidget *parent)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setProperty("keyFilter", int(filter));
-    e->installEventFilter(this);
+    QlNumberEdit(e, rule);
     return e;
 }
 
@@ -252,23 +199,6 @@ void TQlMammoWizard::offerHandOver(QCheckBox *box, int32_t confId, const QString
 bool TQlMammoWizard::handOverWanted(const QCheckBox *box)
 {
     return box && !box->isHidden() && box->isChecked();
-}
-
-bool TQlMammoWizard::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto *edit = qobject_cast<QLineEdit *>(watched);
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QString typed = key->key() == Qt::Key_Backspace ? QStringLiteral("\b") : key->text();
-        // Navigation and editing keys without text pass; typed characters
-        // must fit the edit's rule.
-        if (edit && !typed.isEmpty() && (typed == QLatin1String("\b") || typed.at(0).isPrint())) {
-            const auto filter = TQlKeyFilter(edit->property("keyFilter").toInt());
-            if (!QlKeyAllowed(filter, edit->text(), typed))
-                return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TQlMammoWizard::showEvent(QShowEvent *event)

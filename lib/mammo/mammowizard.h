@@ -2,8 +2,8 @@
 #ifndef QL_MAMMOWIZARD_H
 #define QL_MAMMOWIZARD_H
 
-#include "qldensitytext.h"
 #include "qlmammo_export.h"
+#include "qlnumberinput.h"
 
 #include <QDialog>
 #include <QList>
@@ -41,20 +41,6 @@ struct TQlWizardLinks
 QL_MAMMO_EXPORT int QlRunTestWizard(QDialog &wizard, const TQlWizardLinks &links,
                                     const std::function<void(int result)> &store);
 
-// The kinds of typed input the wizards' edits accept; anything else is
-// dropped as it is typed, so a field never holds characters it cannot store.
-enum class TQlKeyFilter { Int, Float, Korr };
-
-// True when `key` (the typed text of one key press) may go into an edit
-// whose current text is `text`, under the filter's rule. Backspace is "\b".
-QL_MAMMO_EXPORT bool QlKeyAllowed(TQlKeyFilter filter, const QString &text, const QString &key);
-
-// Edit texts as the wizards store them: an integer (fallback when the text
-// is none), a floating-point number with the user's or the C decimal
-// separator (fallback when none).
-QL_MAMMO_EXPORT int32_t QlIntOf(const QString &text, int32_t fallback);
-QL_MAMMO_EXPORT double QlFloatOf(const QString &text, double fallback);
-
 // Now as the stored date of a new test: today plus the time of day.
 QL_MAMMO_EXPORT double QlNowStamp();
 
@@ -67,7 +53,7 @@ QL_MAMMO_EXPORT void QlSendFilmMeasurement(int32_t senderToken, int32_t confId, 
 
 // The page-by-page frame the test wizards of both mammography modules
 // share: a notebook of pages, density edits with the scanner command (F5),
-// the key filters, the processor list of a daily test with its hand-over
+// number boxes on the program's number rule (qlnumberinput.h), the processor list of a daily test with its hand-over
 // offer, and the densitometer frames (a frame with a bad checksum or one
 // not understood changes nothing). The module's context gives the sender
 // token for the host requests, the texts and whether the film module is
@@ -83,9 +69,8 @@ public:
     QAction *WertvonScannereinlesen1 = nullptr;
 
     int PageIndex() const;
-    // The density edit's value in hundredths, -1 while it shows no value;
-    // digits beyond the second decimal as the module's density rule says.
-    int DensityValue(const QLineEdit *edit) const;
+    // The density edit's value in hundredths, -1 while it shows no value.
+    static int DensityValue(const QLineEdit *edit);
     static void SetDensityValue(QLineEdit *edit, int value);
     static bool IsDensityEdit(const QWidget *widget);
 
@@ -98,18 +83,18 @@ public:
 
 protected:
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
     const TQlModuleContext &Context() const { return m_context; }
-    void SetDensityDigits(TQlDensDigits digits) { m_densDigits = digits; }
 
     // A new page of the notebook with a vertical layout.
     QVBoxLayout *addPage(const char *name);
     QLabel *label(const char *name, int tag, const QString &german, QWidget *parent);
     QPushButton *button(const char *name, int tag, const QString &german, QWidget *parent);
+    // A density box: 0 to 327,67 or no value.
     QLineEdit *densityEdit(const char *name, int initial, QWidget *parent);
-    QLineEdit *filteredEdit(const char *name, TQlKeyFilter filter, QWidget *parent);
+    // A number box that takes what the rule allows, typed or pasted.
+    QLineEdit *numberEdit(const char *name, const TQlNumberRule &rule, QWidget *parent);
 
     // ---- The processor list of a daily test: each line carries its record.
     QListWidget *processorList(const char *name, QWidget *parent);
@@ -136,7 +121,6 @@ protected:
 
 private:
     const TQlModuleContext &m_context;
-    TQlDensDigits m_densDigits = TQlDensDigits::RoundHalfEven;
     bool m_translated = false;
 };
 

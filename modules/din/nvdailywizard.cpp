@@ -45,8 +45,6 @@ TNorvDailyWizard::TNorvDailyWizard(QWidget *owner)
     setObjectName(QStringLiteral("NorvDailyWizard"));
     setProperty("tag", 127);
     setWindowTitle(QStringLiteral("Tägliche Prüfung"));
-    // The module's density rule: digits beyond the second decimal are cut.
-    SetDensityDigits(TQlDensDigits::Truncate);
     WertvonScannereinlesen1->setText(QlDialogText(LC, 11700, WertvonScannereinlesen1->text()));
 
     // 0: processor
@@ -102,7 +100,7 @@ TNorvDailyWizard::TNorvDailyWizard(QWidget *owner)
     DensityEdit1 = densityEdit("DensityEdit1", 0, p);
     odGrid->addWidget(DensityEdit1, 0, 1);
     odGrid->addWidget(label("Label8", 11701, QStringLiteral("verwendete Korrektur:"), p), 1, 0);
-    KorrStufeEdit = filteredEdit("KorrStufeEdit", TQlKeyFilter::Korr, p);
+    KorrStufeEdit = numberEdit("KorrStufeEdit", TQlNumberRule::Whole(-4, 4), p);
     KorrStufeEdit->setText(QStringLiteral("0"));
     KorrStufeEdit->setMaximumWidth(70);
     odGrid->addWidget(KorrStufeEdit, 1, 1);
@@ -139,7 +137,7 @@ TNorvDailyWizard::TNorvDailyWizard(QWidget *owner)
     p = Notebook1->widget(5);
     l->addWidget(label("Label11", 136, QStringLiteral("Geben Sie die verwendete mAs ein"), p));
     auto *mAsRow = new QHBoxLayout;
-    Edit1 = filteredEdit("Edit1", TQlKeyFilter::Float, p);
+    Edit1 = numberEdit("Edit1", TQlNumberRule::Hundredths(true), p);
     Edit1->setMaximumWidth(100);
     mAsRow->addWidget(Edit1);
     mAsRow->addWidget(label("Label12", 137, QStringLiteral("mAs"), p));
@@ -351,8 +349,8 @@ void TNorvDailyWizard::StoreTest()
     daily->SetEntwMasch(entwId);
     daily->SetOD(DensityValue(DensityEdit1));
     daily->SetConditions(Edit2->text());
-    daily->SetKorrStufe(QlIntOf(KorrStufeEdit->text(), 0));
-    daily->SetmAs(QlFloatOf(Edit1->text(), -1.0));
+    daily->SetKorrStufe(int32_t(QlEditUnits(KorrStufeEdit, 0, 0)));
+    daily->SetmAs(QlEditValue(Edit1));
     for (int i = 0; i < 22; ++i)
         daily->FVSteps().SetSteps(i, DensityValue(StepEdit[size_t(i)]));
     for (int i = 0; i < 3; ++i)

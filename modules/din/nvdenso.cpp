@@ -126,7 +126,8 @@ void TNorvMainForm::SetupDensoIntake()
         QWidget *focus = QApplication::focusWidget();
         if (!focus || !isAncestorOf(focus) || !NorvIsDensityEdit(focus))
             return false;
-        static_cast<QLineEdit *>(focus)->setText(DensToStr(hundredths));
+        // Into the record; the box shows what the record took.
+        m_valuePages->Enter(focus->objectName(), hundredths);
         // On to the next box, as after typing a value.
         QMetaObject::invokeMethod(this, [this] { focusNextChild(); }, Qt::QueuedConnection);
         return true;
@@ -168,14 +169,14 @@ void TNorvMainForm::ShowStatus(const QString &text)
 
 bool TNorvMainForm::AssignScan(const TQlScanChoice &choice, const std::array<int, 22> &steps)
 {
-    // Through the boxes, so that their change handlers write the values; a
-    // strip replaces steps 1 to 21, step 0 only with a base density read
-    // before it.
+    // Into the record through the boxes' bindings, as if typed, so that the
+    // labels and curves follow; a strip replaces steps 1 to 21, step 0 only
+    // with a base density read before it.
     auto putSteps = [&](const QString &prefix) {
         for (int i = 1; i < 22; ++i)
-            m_valuePages->Edit(prefix + QString::number(i + 1))->setText(DensToStr(steps[size_t(i)]));
+            m_valuePages->Enter(prefix + QString::number(i + 1), steps[size_t(i)]);
         if (steps[0] > -1)
-            m_valuePages->Edit(prefix + QLatin1Char('1'))->setText(DensToStr(steps[0]));
+            m_valuePages->Enter(prefix + QLatin1Char('1'), steps[0]);
     };
     if (choice.Target == stReference) {
         m_nav->GotoID(dlMammo, choice.UnitID);

@@ -1,231 +1,202 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-// The change handlers of the value pages: each writes the value of the
-// control that changed into the navigator's current record.
+// The value pages' binding table: each box's record field and conversion,
+// and what follows an edit; the binder writes the box that changed into its
+// field, and only that one. Choices (combo boxes) keep their own handlers.
 #include "nvvaluepages.h"
 
 #include "nvnav.h"
 #include "nvprocs.h"
-#include "qlnumberinput.h"
+#include "mammounitfields.h"
+#include "qlvaluebinder.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace Norv {
 
 namespace {
 
-// Every number box reads its text by its rule (qlnumberinput.h). A text that
-// is not yet a number (empty where a value is needed, a sign alone) writes
-// nothing: the record keeps its value until the box holds a number again.
-bool boxNumber(const QLineEdit *edit, TQlNumberRead &r)
-{
-    r = QlEditNumber(edit);
-    return r.ok();
-}
+const TQlFieldFormat Dens = TQlFieldFormat::Density();
+const TQlFieldFormat Count = TQlFieldFormat::Whole(0, 32767);
+// mAs, dose and sphere readings: hundredths of a 32-bit column.
+const TQlFieldFormat Measure = TQlFieldFormat::Value(TQlNumberRule::Hundredths(true));
+const TQlFieldFormat Step = TQlFieldFormat::Whole(-4, 4, false);
+const TQlFieldFormat Text = TQlFieldFormat::Text();
 
-// Densities and counts: the units read, -1 for no value.
-int32_t units(const TQlNumberRead &r)
+template <class R, class Of>
+QList<TQlFieldRow<R>> wedge(const char *pattern, int count, Of of)
 {
-    return r.isNoValue() ? -1 : int32_t(r.units);
-}
-
-// Measures: the value, `none` for no value.
-double measure(const TQlNumberRead &r, double none = -1.0)
-{
-    return r.isNoValue() ? none : r.value;
-}
-
-// Calls a unit's text setter through the class that declares it. Most of
-// them belong to the set-up part shared with the phantom module, which is not
-// the unit's first base; the undefined-behaviour sanitizer refuses a call
-// through such a member pointer converted to the unit's own class.
-template <auto Setter>
-void SetUnitText(TNorvMammo &unit, const QString &value)
-{
-    (unit.*Setter)(value);
+    return QlStepFields<R>(QString::fromLatin1(pattern), count, of);
 }
 
 } // namespace
 
-// ---------------------------------------------------------------------------
-// Change handlers: each writes the value of the control that changed.
-
-void TNorvValuePages::MammoEditChange(QObject *sender)
+void TNorvValuePages::BindTables()
 {
-    TNorvMammo *unit = m_nav->MammoRec();
-    if (unit->NoUpdate() || !sender)
-        return;
-    const QString name = sender->objectName();
-    if (const int korr = m_korrEdits.indexOf(qobject_cast<QLineEdit *>(sender)); korr >= 0) {
-        TQlNumberRead r;
-        if (boxNumber(m_korrEdits[korr], r))
-            unit->SetKorrRelOD(korr, r.isNoValue() ? -32001 : int32_t(r.units));
-        return;
-    }
-    if (name == QLatin1String("MkMemo1")) {
-        unit->SetBetreiber(Memo(name)->toPlainText());
-        return;
-    }
-    if (auto *combo = qobject_cast<QComboBox *>(sender)) {
-        if (combo == m_mkCombo1) {
-            // No line chosen: the stored standard processor stays.
-            if (combo->currentIndex() >= 0)
-                unit->SetStdEntw(combo->currentData().toInt());
-        } else if (name == QLatin1String("MkCombo2")) {
-            unit->SetAEC(combo->currentIndex());
-        } else if (name == QLatin1String("MkCombo3")) {
-            unit->SetAufnahmeSys(combo->currentIndex());
-        } else if (name == QLatin1String("MkCombo4")) {
-            unit->SetTaeglich(combo->currentIndex());
+    m_binder = new TQlValueBinder(this);
+
+    // The unit: the set-up both modules share, this module's own texts, the
+    // correction table (16-bit hundredths; below -30000 no value, kept as
+    // -32001) and the reference wedges.
+    QList<TQlFieldRow<TNorvMammo>> unit = QlMammoUnitFields<TNorvMammo>();
+    using M = TNorvMammo;
+    unit += {QlField<M>(QStringLiteral("MkEdit15"), Text, &M::Anodentarget, &M::SetAnodentarget),
+             QlField<M>(QStringLiteral("MkEdit16"), Text, &M::Filter, &M::SetFilter),
+             QlField<M>(QStringLiteral("MkEdit17"), Text, &M::Densitometer, &M::SetDensitometer),
+             QlField<M>(QStringLiteral("MkEdit18"), Text, &M::Dosimeter, &M::SetDosimeter),
+             QlField<M>(QStringLiteral("MkEdit19"), Text, &M::Messfeldpos, &M::SetMessfeldpos)};
+    unit += QlIndexedFields<M>(
+        QStringLiteral("KorrEdit%1"), 0, int(m_korrEdits.size()),
+        TQlFieldFormat::Units(TQlNumberRule::Decimal(2, -300.0, 327.67, true)).NoneAs(-32001, -30000).EmptyForNone(),
+        [](auto &r) -> auto & { return r; }, [](const M &u, int i) { return u.GetKorrRelOD(i); },
+        [](M &u, int i, int v) { u.SetKorrRelOD(i, v); });
+    auto mammo = [this] { return m_nav->MammoRec(); };
+    m_mammoGroup = m_binder->Bind<M>(m_root, mammo, unit, [this](const QString &control) {
+        // The navigator's list follows the unit's name.
+        if (control == QLatin1String("MkEdit1"))
+            if (auto *list = m_root->window()->findChild<QComboBox *>(QStringLiteral("MammoList")))
+                list->setItemText(list->currentIndex(), m_nav->MammoRec()->Name());
+    });
+    QList<TQlFieldRow<M>> ref = wedge<M>("MStufenEdit%1", int(m_refStepEdits.size()),
+                                         [](auto &r) -> auto & { return r.Ref21(); });
+    ref += wedge<M>("MK10Edit%1", int(m_refK10Edits.size()), [](auto &r) -> auto & { return r.Ref4(); });
+    ref += QlField<M>(QStringLiteral("ODRefEdit"), Dens, &M::ODRef, &M::SetODRef);
+    m_refGroup = m_binder->Bind<M>(m_root, mammo, ref, [this](const QString &control) {
+        if (control.startsWith(QLatin1String("MStufenEdit"))) {
+            SetRefLabels();
+            ShowRefCurve();
+        } else {
+            ShowRefAlCurve();
         }
-        return;
-    }
-    auto *edit = qobject_cast<QLineEdit *>(sender);
-    if (!edit)
-        return;
-    const QString t = edit->text();
-    using Setter = void (*)(TNorvMammo &, const QString &);
-    static const QList<QPair<QString, Setter>> texts = {
-        {QStringLiteral("MkEdit1"), &SetUnitText<&TNorvMammo::SetName>},
-        {QStringLiteral("MkEdit2"), &SetUnitText<&TNorvMammo::SetHersteller>},
-        {QStringLiteral("MkEdit3"), &SetUnitText<&TNorvMammo::SetModell>},
-        {QStringLiteral("MkEdit4"), &SetUnitText<&TNorvMammo::SetSN>},
-        {QStringLiteral("MkEdit5"), &SetUnitText<&TNorvMammo::SetKV>},
-        {QStringLiteral("MkEdit7"), &SetUnitText<&TNorvMammo::SetPruefkoerper>},
-        {QStringLiteral("MkEdit12"), &SetUnitText<&TNorvMammo::SetASysKassette>},
-        {QStringLiteral("MkEdit13"), &SetUnitText<&TNorvMammo::SetASysFolie>},
-        {QStringLiteral("MkEdit14"), &SetUnitText<&TNorvMammo::SetASysFilm>},
-        {QStringLiteral("MkEdit15"), &SetUnitText<&TNorvMammo::SetAnodentarget>},
-        {QStringLiteral("MkEdit16"), &SetUnitText<&TNorvMammo::SetFilter>},
-        {QStringLiteral("MkEdit17"), &SetUnitText<&TNorvMammo::SetDensitometer>},
-        {QStringLiteral("MkEdit18"), &SetUnitText<&TNorvMammo::SetDosimeter>},
-        {QStringLiteral("MkEdit19"), &SetUnitText<&TNorvMammo::SetMessfeldpos>},
+    });
+
+    using D = TNorvDaily;
+    QList<TQlFieldRow<D>> daily = wedge<D>("StepEdit%1", int(m_stepEdits.size()),
+                                           [](auto &r) -> auto & { return r.FVSteps(); });
+    daily += wedge<D>("K10Edit%1", int(m_k10Edits.size()), [](auto &r) -> auto & { return r.AlSteps(); });
+    daily += {QlField<D>(QStringLiteral("ODEdit"), Dens, &D::OD, &D::SetOD),
+              QlField<D>(QStringLiteral("mAsEdit"), Measure, &D::mAs, &D::SetmAs),
+              QlField<D>(QStringLiteral("ConditionEdit"), Text, &D::Conditions, &D::SetConditions),
+              QlField<D>(QStringLiteral("KorrStufeEdit"), Step, &D::KorrStufe, &D::SetKorrStufe),
+              QlField<D>(QStringLiteral("KassettenNrEdit"), Text, &D::KassettenNr, &D::SetKassettenNr)};
+    m_dailyGroup = m_binder->Bind<D>(m_root, [this] { return m_nav->DailyRec(); }, daily,
+                                     [this](const QString &control) {
+                                         m_dailyChanged = true;
+                                         if (control.startsWith(QLatin1String("StepEdit"))) {
+                                             SetDailyLabels();
+                                             ShowDailyCurve();
+                                         } else if (control.startsWith(QLatin1String("K10Edit")) ||
+                                                    control == QLatin1String("ODEdit")) {
+                                             ShowDailyAlCurve();
+                                             SetDailyLabels();
+                                         }
+                                     });
+
+    using W = TNorvWeekly;
+    QList<TQlFieldRow<W>> weekly = wedge<W>("WK10Edit%1", int(m_wk10Edits.size()),
+                                            [](auto &r) -> auto & { return r.AlSteps(); });
+    weekly += {QlField<W>(QStringLiteral("WODEdit"), Dens, &W::OD, &W::SetOD),
+               QlField<W>(QStringLiteral("WOD20Edit"), Dens, &W::Komp20OD, &W::SetKomp20OD),
+               QlField<W>(QStringLiteral("WOD40Edit"), Dens, &W::Komp40OD, &W::SetKomp40OD),
+               QlField<W>(QStringLiteral("WOD60Edit"), Dens, &W::Komp60OD, &W::SetKomp60OD),
+               QlField<W>(QStringLiteral("WOD260Edit"), Dens, &W::Komp260OD, &W::SetKomp260OD),
+               QlField<W>(QStringLiteral("WmAsEdit"), Measure, &W::mAs, &W::SetmAs),
+               QlField<W>(QStringLiteral("WOSEdit"), Count, &W::OrtsAuflSenk, &W::SetOrtsAuflSenk),
+               QlField<W>(QStringLiteral("WOPEdit"), Count, &W::OrtsAuflPar, &W::SetOrtsAuflPar),
+               QlField<W>(QStringLiteral("WKontrAuflEdit"), Count, &W::KontrAufl, &W::SetKontrAufl)};
+    m_weeklyGroup = m_binder->Bind<W>(m_root, [this] { return m_nav->WeeklyRec(); }, weekly,
+                                      [this](const QString &) { emit WeeklyEdited(); });
+
+    using Mo = TNorvMonthly;
+    const QList<TQlFieldRow<Mo>> monthly = {
+        QlField<Mo>(QStringLiteral("MoODEdit"), Dens, &Mo::OD, &Mo::SetOD),
+        QlField<Mo>(QStringLiteral("MomAsEdit"), Measure, &Mo::mAs, &Mo::SetmAs),
+        QlField<Mo>(QStringLiteral("MoDosisEdit"), Measure, &Mo::Dosis, &Mo::SetDosis),
+        QlField<Mo>(QStringLiteral("MoBemerkMemo"), Text, &Mo::Bemerkung, &Mo::SetBemerkung)};
+    m_monthlyGroup = m_binder->Bind<Mo>(m_root, [this] { return m_nav->MonthlyRec(); }, monthly);
+
+    using N = TNorvNom;
+    // The unit's feature pair (and third feature); a set the pages do not
+    // know has none, and its boxes write nothing.
+    auto feature = [this](const char *control, int slot) {
+        auto at = [this, slot] {
+            const QList<int> pair = NorvFeaturePair(ActFeat());
+            return slot < 0 ? -slot : slot < pair.size() ? pair[slot] : -1;
+        };
+        return QlField<N>(QString::fromLatin1(control), Dens,
+                          [at](const N &n) { return at() > 0 ? n.Target().GetFeatures(at()) : -1; },
+                          [at](N &n, int v) {
+                              if (at() > 0)
+                                  n.Target().SetFeatures(at(), v);
+                          });
     };
-    for (const auto &[control, setter] : texts)
-        if (name == control) {
-            setter(*unit, t);
-            if (name == QLatin1String("MkEdit1"))
-                if (auto *list = m_root->window()->findChild<QComboBox *>(QStringLiteral("MammoList")))
-                    list->setItemText(list->currentIndex(), t);
-            return;
-        }
-    TQlNumberRead r;
-    if (!boxNumber(edit, r))
-        return;
-    if (name == QLatin1String("MkEdit8"))
-        unit->SetKorrVon(measure(r, NoFloat));
-    else if (name == QLatin1String("MkEdit10"))
-        unit->SetKorrBis(measure(r, NoFloat));
-    else if (name == QLatin1String("MkEdit9"))
-        unit->SetKorrODVon(units(r));
-    else if (name == QLatin1String("MkEdit11"))
-        unit->SetKorrODBis(units(r));
+    const QList<TQlFieldRow<N>> nom = {
+        QlField<N>(QStringLiteral("NomEdit1"), Dens, &N::OD, &N::SetOD),
+        QlField<N>(QStringLiteral("NomEdit2"), Measure, &N::mAs, &N::SetmAs),
+        QlField<N>(QStringLiteral("NomEdit3"), Step, &N::KorrStufe, &N::SetKorrStufe),
+        QlField<N>(QStringLiteral("NomEdit4"), Count, &N::OrtsAuflSenk, &N::SetOrtsAuflSenk),
+        QlField<N>(QStringLiteral("NomEdit5"), Count, &N::OrtsAuflPar, &N::SetOrtsAuflPar),
+        QlField<N>(QStringLiteral("NomEdit13"), Count, &N::KontrAufl, &N::SetKontrAufl),
+        QlField<N>(QStringLiteral("kV120Edit"), Count, &N::AbkV20, &N::SetAbkV20),
+        QlField<N>(QStringLiteral("kv140Edit"), Count, &N::AbkV40, &N::SetAbkV40),
+        QlField<N>(QStringLiteral("kv160Edit"), Count, &N::AbkV60, &N::SetAbkV60),
+        QlField<N>(QStringLiteral("kv260Edit"), Count, &N::Ab2kV60, &N::SetAb2kV60),
+        QlField<N>(QStringLiteral("Anode120Edit"), Text, &N::AbAnode20, &N::SetAbAnode20),
+        QlField<N>(QStringLiteral("Anode140Edit"), Text, &N::AbAnode40, &N::SetAbAnode40),
+        QlField<N>(QStringLiteral("Anode160Edit"), Text, &N::AbAnode60, &N::SetAbAnode60),
+        QlField<N>(QStringLiteral("Anode260Edit"), Text, &N::Ab2Anode60, &N::SetAb2Anode60),
+        QlField<N>(QStringLiteral("Filter120Edit"), Text, &N::AbFilter20, &N::SetAbFilter20),
+        QlField<N>(QStringLiteral("Filter140Edit"), Text, &N::AbFilter40, &N::SetAbFilter40),
+        QlField<N>(QStringLiteral("Filter160Edit"), Text, &N::AbFilter60, &N::SetAbFilter60),
+        QlField<N>(QStringLiteral("Filter260Edit"), Text, &N::Ab2Filter60, &N::SetAb2Filter60),
+        QlField<N>(QStringLiteral("KugelEditAL"), Measure, &N::KugelnAL, &N::SetKugelnAL),
+        QlField<N>(QStringLiteral("KugelEditAR"), Measure, &N::KugelnAR, &N::SetKugelnAR),
+        QlField<N>(QStringLiteral("KugelEditIL"), Measure, &N::KugelnIL, &N::SetKugelnIL),
+        QlField<N>(QStringLiteral("KugelEditIR"), Measure, &N::KugelnIR, &N::SetKugelnIR),
+        QlField<N>(QStringLiteral("NomDiff1Edit"), Dens, &N::DiffD6D4, &N::SetDiffD6D4),
+        QlField<N>(QStringLiteral("NomDiff2Edit"), Dens, &N::DiffD7D4, &N::SetDiffD7D4),
+        QlField<N>(QStringLiteral("NomMoODEdit"), Dens, &N::MoOD, &N::SetMoOD),
+        QlField<N>(QStringLiteral("NomMomAsEdit"), Measure, &N::MomAs, &N::SetMomAs),
+        QlField<N>(QStringLiteral("NomMoDosisEdit"), Measure, &N::MoDosis, &N::SetMoDosis),
+        feature("NomEdit7", -1),
+        feature("NomEdit16", -2),
+        feature("NomEdit8", 0),
+        feature("NomEdit9", 1),
+        feature("NomEdit18", 2)};
+    m_nomGroup = m_binder->Bind<N>(m_root, [this] { return m_nav->NomRec(); }, nom,
+                                   [this](const QString &) { m_dailyChanged = true; });
 }
 
-void TNorvValuePages::MS21EditChange(QObject *sender)
+bool TNorvValuePages::Enter(const QString &control, int hundredths)
+{
+    return m_binder->Enter(control, double(hundredths));
+}
+
+void TNorvValuePages::RefreshGroup(int group)
+{
+    m_binder->Refresh(group);
+}
+
+// ---------------------------------------------------------------------------
+// The choices
+
+void TNorvValuePages::UnitComboChange(QComboBox *combo)
 {
     TNorvMammo *unit = m_nav->MammoRec();
-    const int i = m_refStepEdits.indexOf(qobject_cast<QLineEdit *>(sender));
-    TQlNumberRead r;
-    if (i < 0 || !boxNumber(m_refStepEdits[i], r))
+    if (unit->NoUpdate())
         return;
-    unit->Ref21().SetSteps(i, units(r));
-    SetRefLabels();
-    ShowRefCurve();
-}
-
-void TNorvValuePages::MS10EditChange(QObject *sender)
-{
-    TNorvMammo *unit = m_nav->MammoRec();
-    auto *edit = qobject_cast<QLineEdit *>(sender);
-    TQlNumberRead r;
-    if (!edit || !boxNumber(edit, r))
-        return;
-    if (edit->objectName() == QLatin1String("ODRefEdit"))
-        unit->SetODRef(units(r));
-    else if (const int i = m_refK10Edits.indexOf(edit); i >= 0)
-        unit->Ref4().SetSteps(i, units(r));
-    ShowRefAlCurve();
-}
-
-void TNorvValuePages::S21EditChange(QObject *sender)
-{
-    TNorvDaily *daily = m_nav->DailyRec();
-    const int i = m_stepEdits.indexOf(qobject_cast<QLineEdit *>(sender));
-    TQlNumberRead r;
-    if (i < 0 || !boxNumber(m_stepEdits[i], r))
-        return;
-    if (!daily->NoUpdate())
-        m_dailyChanged = true;
-    daily->FVSteps().SetSteps(i, units(r));
-    SetDailyLabels();
-    ShowDailyCurve();
-}
-
-void TNorvValuePages::S10EditChange(QObject *sender)
-{
-    TNorvDaily *daily = m_nav->DailyRec();
-    const int i = m_k10Edits.indexOf(qobject_cast<QLineEdit *>(sender));
-    TQlNumberRead r;
-    if (i < 0 || !boxNumber(m_k10Edits[i], r))
-        return;
-    if (!daily->NoUpdate())
-        m_dailyChanged = true;
-    daily->AlSteps().SetSteps(i, units(r));
-    ShowDailyAlCurve();
-    SetDailyLabels();
-}
-
-void TNorvValuePages::ODEditChange()
-{
-    TNorvDaily *daily = m_nav->DailyRec();
-    TQlNumberRead r;
-    if (!boxNumber(Edit(QStringLiteral("ODEdit")), r))
-        return;
-    if (!daily->NoUpdate())
-        m_dailyChanged = true;
-    daily->SetOD(units(r));
-    ShowDailyAlCurve();
-    SetDailyLabels();
-}
-
-void TNorvValuePages::mAsEditChange()
-{
-    TNorvDaily *daily = m_nav->DailyRec();
-    TQlNumberRead r;
-    if (!boxNumber(Edit(QStringLiteral("mAsEdit")), r))
-        return;
-    if (!daily->NoUpdate())
-        m_dailyChanged = true;
-    daily->SetmAs(measure(r));
-}
-
-void TNorvValuePages::ConditionEditChange()
-{
-    TNorvDaily *daily = m_nav->DailyRec();
-    if (!daily->NoUpdate())
-        m_dailyChanged = true;
-    daily->SetConditions(Edit(QStringLiteral("ConditionEdit"))->text());
-}
-
-void TNorvValuePages::KorrStufeEditChange()
-{
-    TNorvDaily *daily = m_nav->DailyRec();
-    TQlNumberRead r;
-    if (!boxNumber(Edit(QStringLiteral("KorrStufeEdit")), r))
-        return;
-    if (!daily->NoUpdate())
-        m_dailyChanged = true;
-    daily->SetKorrStufe(int32_t(r.units));
-}
-
-void TNorvValuePages::KassettenNrEditChange()
-{
-    TNorvDaily *daily = m_nav->DailyRec();
-    if (!daily->NoUpdate())
-        m_dailyChanged = true;
-    daily->SetKassettenNr(Edit(QStringLiteral("KassettenNrEdit"))->text());
+    const QString name = combo->objectName();
+    if (combo == m_mkCombo1) {
+        // No line chosen: the stored standard processor stays.
+        if (combo->currentIndex() >= 0)
+            unit->SetStdEntw(combo->currentData().toInt());
+    } else if (name == QLatin1String("MkCombo2")) {
+        unit->SetAEC(combo->currentIndex());
+    } else if (name == QLatin1String("MkCombo3")) {
+        unit->SetAufnahmeSys(combo->currentIndex());
+    } else if (name == QLatin1String("MkCombo4")) {
+        unit->SetTaeglich(combo->currentIndex());
+    }
 }
 
 void TNorvValuePages::EMDailyComboChange()
@@ -237,142 +208,11 @@ void TNorvValuePages::EMDailyComboChange()
     daily->SetEntwMasch(m_emDaily->currentData().toInt());
 }
 
-void TNorvValuePages::WeeklyEditChange(QObject *sender)
-{
-    TNorvWeekly *weekly = m_nav->WeeklyRec();
-    auto *edit = qobject_cast<QLineEdit *>(sender);
-    if (weekly->NoUpdate() || !edit)
-        return;
-    const QString name = edit->objectName();
-    TQlNumberRead r;
-    if (!boxNumber(edit, r))
-        return;
-    if (const int i = m_wk10Edits.indexOf(edit); i >= 0)
-        weekly->AlSteps().SetSteps(i, units(r));
-    else if (name == QLatin1String("WODEdit"))
-        weekly->SetOD(units(r));
-    else if (name == QLatin1String("WOD20Edit"))
-        weekly->SetKomp20OD(units(r));
-    else if (name == QLatin1String("WOD40Edit"))
-        weekly->SetKomp40OD(units(r));
-    else if (name == QLatin1String("WOD60Edit"))
-        weekly->SetKomp60OD(units(r));
-    else if (name == QLatin1String("WOD260Edit"))
-        weekly->SetKomp260OD(units(r));
-    else if (name == QLatin1String("WmAsEdit"))
-        weekly->SetmAs(measure(r));
-    else if (name == QLatin1String("WOSEdit"))
-        weekly->SetOrtsAuflSenk(units(r));
-    else if (name == QLatin1String("WOPEdit"))
-        weekly->SetOrtsAuflPar(units(r));
-    else if (name == QLatin1String("WKontrAuflEdit"))
-        weekly->SetKontrAufl(units(r));
-    if (weekly->IsValid())
-        emit WeeklyEdited();
-}
-
-void TNorvValuePages::MonthlyEditChange(QObject *sender)
+void TNorvValuePages::SichtComboChange(QComboBox *combo)
 {
     TNorvMonthly *monthly = m_nav->MonthlyRec();
-    if (monthly->NoUpdate() || !sender)
-        return;
-    const QString name = sender->objectName();
-    if (name == QLatin1String("MoSichtCombo")) {
-        monthly->SetSichtFunktion(Combo(name)->currentIndex());
-        return;
-    }
-    if (name == QLatin1String("MoBemerkMemo")) {
-        monthly->SetBemerkung(Memo(name)->toPlainText());
-        return;
-    }
-    TQlNumberRead r;
-    if (!boxNumber(Edit(name), r))
-        return;
-    if (name == QLatin1String("MoODEdit"))
-        monthly->SetOD(units(r));
-    else if (name == QLatin1String("MomAsEdit"))
-        monthly->SetmAs(measure(r));
-    else if (name == QLatin1String("MoDosisEdit"))
-        monthly->SetDosis(measure(r));
-}
-
-void TNorvValuePages::NormEditChange(QObject *sender)
-{
-    TNorvNom *nom = m_nav->NomRec();
-    auto *edit = qobject_cast<QLineEdit *>(sender);
-    if (nom->NoUpdate() || !edit)
-        return;
-    m_dailyChanged = true;
-    const QString name = edit->objectName();
-    const QString t = edit->text();
-    using TextSetter = void (TNorvNom::*)(const QString &);
-    using IntSetter = void (TNorvNom::*)(int32_t);
-    using FloatSetter = void (TNorvNom::*)(double);
-    static const QList<QPair<QString, TextSetter>> texts = {
-        {QStringLiteral("Anode120Edit"), &TNorvNom::SetAbAnode20},
-        {QStringLiteral("Anode140Edit"), &TNorvNom::SetAbAnode40},
-        {QStringLiteral("Anode160Edit"), &TNorvNom::SetAbAnode60},
-        {QStringLiteral("Anode260Edit"), &TNorvNom::SetAb2Anode60},
-        {QStringLiteral("Filter120Edit"), &TNorvNom::SetAbFilter20},
-        {QStringLiteral("Filter140Edit"), &TNorvNom::SetAbFilter40},
-        {QStringLiteral("Filter160Edit"), &TNorvNom::SetAbFilter60},
-        {QStringLiteral("Filter260Edit"), &TNorvNom::SetAb2Filter60},
-    };
-    // Whole numbers; "*" or empty is no value (-1).
-    static const QList<QPair<QString, IntSetter>> ints = {
-        {QStringLiteral("NomEdit3"), &TNorvNom::SetKorrStufe},
-        {QStringLiteral("NomEdit4"), &TNorvNom::SetOrtsAuflSenk},
-        {QStringLiteral("NomEdit5"), &TNorvNom::SetOrtsAuflPar},
-        {QStringLiteral("NomEdit13"), &TNorvNom::SetKontrAufl},
-        {QStringLiteral("kV120Edit"), &TNorvNom::SetAbkV20},
-        {QStringLiteral("kv140Edit"), &TNorvNom::SetAbkV40},
-        {QStringLiteral("kv160Edit"), &TNorvNom::SetAbkV60},
-        {QStringLiteral("kv260Edit"), &TNorvNom::SetAb2kV60},
-    };
-    // Measures in hundredths; no value is -1.
-    static const QList<QPair<QString, FloatSetter>> floats = {
-        {QStringLiteral("KugelEditAL"), &TNorvNom::SetKugelnAL},
-        {QStringLiteral("KugelEditAR"), &TNorvNom::SetKugelnAR},
-        {QStringLiteral("KugelEditIL"), &TNorvNom::SetKugelnIL},
-        {QStringLiteral("KugelEditIR"), &TNorvNom::SetKugelnIR},
-        {QStringLiteral("NomMomAsEdit"), &TNorvNom::SetMomAs},
-        {QStringLiteral("NomMoDosisEdit"), &TNorvNom::SetMoDosis},
-    };
-    // Densities.
-    static const QList<QPair<QString, IntSetter>> densities = {
-        {QStringLiteral("NomEdit1"), &TNorvNom::SetOD},
-        {QStringLiteral("NomDiff1Edit"), &TNorvNom::SetDiffD6D4},
-        {QStringLiteral("NomDiff2Edit"), &TNorvNom::SetDiffD7D4},
-        {QStringLiteral("NomMoODEdit"), &TNorvNom::SetMoOD},
-    };
-    for (const auto &[control, setter] : texts)
-        if (name == control)
-            return (nom->*setter)(t);
-    TQlNumberRead r;
-    if (!boxNumber(edit, r))
-        return;
-    for (const auto &[control, setter] : ints)
-        if (name == control)
-            return (nom->*setter)(units(r));
-    for (const auto &[control, setter] : floats)
-        if (name == control)
-            return (nom->*setter)(measure(r));
-    for (const auto &[control, setter] : densities)
-        if (name == control)
-            return (nom->*setter)(units(r));
-    if (name == QLatin1String("NomEdit2"))
-        return nom->SetmAs(measure(r));
-    if (name == QLatin1String("NomEdit7"))
-        return nom->Target().SetFeatures(1, units(r));
-    if (name == QLatin1String("NomEdit16"))
-        return nom->Target().SetFeatures(2, units(r));
-    // The pair (and third feature) of the unit's feature set; a set the
-    // pages do not know writes none.
-    const QList<int> pair = NorvFeaturePair(ActFeat());
-    const QStringList pairEdits{QStringLiteral("NomEdit8"), QStringLiteral("NomEdit9"), QStringLiteral("NomEdit18")};
-    const int at = int(pairEdits.indexOf(name));
-    if (at >= 0 && at < pair.size())
-        nom->Target().SetFeatures(pair[at], units(r));
+    if (!monthly->NoUpdate())
+        monthly->SetSichtFunktion(combo->currentIndex());
 }
 
 } // namespace Norv

@@ -8,6 +8,7 @@
 #include "nvnav.h"
 #include "nvprocs.h"
 #include "qlnumberinput.h"
+#include "qlvaluebinder.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -26,31 +27,6 @@ namespace Norv {
 namespace {
 
 using TNoUpdate = TQlFillLock;
-
-void put(QLineEdit *edit, const QString &text)
-{
-    QlPutText(edit, text);
-}
-
-// A number into its box by the box's rule: no group separators, the
-// stored decimals, the no-value form for "no value" (never "-1").
-void putNumber(QLineEdit *edit, double value)
-{
-    const auto *rule = qobject_cast<const TQlNumberValidator *>(edit->validator());
-    put(edit, rule ? QlNumberEditText(value, rule->Rule()) : QString::number(value));
-}
-
-// A density (or count) in hundredths; below 0 no value.
-void putDens(QLineEdit *edit, int32_t hundredths)
-{
-    putNumber(edit, hundredths < 0 ? -1.0 : hundredths / 100.0);
-}
-
-void put(QPlainTextEdit *memo, const QString &text)
-{
-    const QSignalBlocker block(memo);
-    memo->setPlainText(text);
-}
 
 void putIndex(QComboBox *combo, int index)
 {
@@ -99,6 +75,7 @@ TNorvValuePages::TNorvValuePages(TNorvNav *nav, QWidget *root, QObject *parent)
     BuildWeekly(sheet("TabSheet3"));
     BuildMonthly(sheet("TabSheet13"));
     BuildNom(sheet("TabSheet15"), sheet("TabSheet16"), sheet("TabSheet17"));
+    BindTables();
     Translate();
 }
 
@@ -120,42 +97,13 @@ TNorvValuePages::~TNorvValuePages()
 
 namespace {
 
-// What a number box takes (see qlnumberinput.h): densities 0 to 327,67 or
-// no value; mAs, dose and sphere readings in hundredths of a 32-bit column;
-// the correction step -4 to +4; the correction offsets and range signed;
-// resolutions and kV whole numbers.
-TQlNumberRule ruleFor(const QString &name, TQlKeyKind kind)
-{
-    static const QStringList hundredths = {
-        QStringLiteral("mAsEdit"),      QStringLiteral("WmAsEdit"),       QStringLiteral("MomAsEdit"),
-        QStringLiteral("MoDosisEdit"),  QStringLiteral("NomEdit2"),       QStringLiteral("NomMomAsEdit"),
-        QStringLiteral("NomMoDosisEdit"), QStringLiteral("KugelEditAL"), QStringLiteral("KugelEditAR"),
-        QStringLiteral("KugelEditIL"),  QStringLiteral("KugelEditIR"),
-    };
-    switch (kind) {
-    case TQlKeyKind::Float:
-        return hundredths.contains(name) ? TQlNumberRule::Hundredths(true) : TQlNumberRule::Density();
-    case TQlKeyKind::SignedFloat:
-        // The offsets are 16-bit hundredths below which -30000 means none.
-        return name.startsWith(QLatin1String("KorrEdit")) ? TQlNumberRule::Decimal(2, -300.0, 327.67, true)
-                                                          : TQlNumberRule::Decimal(2, -1000.0, 1000.0, true);
-    case TQlKeyKind::Signed:
-        return TQlNumberRule::Whole(-4, 4);
-    case TQlKeyKind::Digits:
-    case TQlKeyKind::DigitsOrStar:
-        return TQlNumberRule::Whole(0, 32767, true);
-    }
-    return TQlNumberRule::Density();
-}
-
-// An edit of one number, judged by its rule on every change. It never gets
-// narrower than a signed density with room to spare, so that a crowded page
-// scrolls rather than cutting the value off.
-QLineEdit *valueEdit(QWidget *page, const QString &name, TQlKeyKind kind)
+// An edit of one number (its rule comes with the binding table). It never
+// gets narrower than a signed density with room to spare, so that a crowded
+// page scrolls rather than cutting the value off.
+QLineEdit *valueEdit(QWidget *page, const QString &name)
 {
     auto *edit = new QLineEdit(page);
     edit->setObjectName(name);
-    QlNumberEdit(edit, ruleFor(name, kind));
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-00,000")) + 12);
     edit->setMaximumWidth(110);
     return edit;
@@ -163,20 +111,9 @@ QLineEdit *valueEdit(QWidget *page, const QString &name, TQlKeyKind kind)
 
 } // namespace
 
-QLineEdit *TNorvValuePages::AddEdit(QWidget *page, const QString &name, TQlKeyKind kind,
-                                    void (TNorvValuePages::*handler)(QObject *))
+QLineEdit *TNorvValuePages::AddEdit(QWidget *page, const QString &name)
 {
-    QLineEdit *edit = valueEdit(page, name, kind);
-    connect(edit, &QLineEdit::textChanged, this, [this, edit, handler] { (this->*handler)(edit); });
-    return edit;
-}
-
-QLineEdit *TNorvValuePages::AddEdit(QWidget *page, const QString &name, TQlKeyKind kind,
-                                    void (TNorvValuePages::*handler)())
-{
-    QLineEdit *edit = valueEdit(page, name, kind);
-    connect(edit, &QLineEdit::textChanged, this, [this, handler] { (this->*handler)(); });
-    return edit;
+    return valueEdit(page, name);
 }
 
 QWidget *TNorvValuePages::Control(const QString &name) const
@@ -268,45 +205,13 @@ void TNorvValuePages::SetMammoValues()
     if (Busy())
         return;
     TNorvMammo *unit = m_nav->MammoRec();
+    m_binder->Refresh(m_mammoGroup);
+    m_binder->Refresh(m_refGroup);
     {
         TNoUpdate lock(unit);
-        putDens(Edit(QStringLiteral("ODRefEdit")), unit->ODRef());
-        const struct
-        {
-            const char *name;
-            QString value;
-        } texts[] = {
-            {"MkEdit1", unit->Name()},          {"MkEdit2", unit->Hersteller()},
-            {"MkEdit3", unit->Modell()},        {"MkEdit4", unit->SN()},
-            {"MkEdit5", unit->KV()},            {"MkEdit7", unit->Pruefkoerper()},
-            {"MkEdit12", unit->ASysKassette()}, {"MkEdit13", unit->ASysFolie()},
-            {"MkEdit14", unit->ASysFilm()},     {"MkEdit15", unit->Anodentarget()},
-            {"MkEdit16", unit->Filter()},       {"MkEdit17", unit->Densitometer()},
-            {"MkEdit18", unit->Dosimeter()},    {"MkEdit19", unit->Messfeldpos()},
-        };
-        for (const auto &t : texts)
-            put(Edit(QString::fromLatin1(t.name)), t.value);
-        // The correction range: empty while it is not set.
-        for (const auto &[name, value] : {std::pair{"MkEdit8", unit->KorrVon()}, std::pair{"MkEdit10", unit->KorrBis()}})
-            if (value < -1073741823.5)
-                put(Edit(QString::fromLatin1(name)), QString());
-            else
-                putNumber(Edit(QString::fromLatin1(name)), value);
-        putDens(Edit(QStringLiteral("MkEdit9")), unit->KorrODVon());
-        putDens(Edit(QStringLiteral("MkEdit11")), unit->KorrODBis());
-        put(Memo(QStringLiteral("MkMemo1")), unit->Betreiber());
         putIndex(Combo(QStringLiteral("MkCombo2")), unit->AEC());
         putIndex(Combo(QStringLiteral("MkCombo3")), unit->AufnahmeSys());
         putIndex(Combo(QStringLiteral("MkCombo4")), unit->Taeglich());
-        for (int i = 0; i < m_refStepEdits.size(); ++i)
-            putDens(m_refStepEdits[i], unit->Ref21().GetSteps(i));
-        for (int i = 0; i < m_refK10Edits.size(); ++i)
-            putDens(m_refK10Edits[i], unit->Ref4().GetSteps(i));
-        for (int i = 0; i < m_korrEdits.size(); ++i)
-            if (unit->GetKorrRelOD(i) < -30000)
-                put(m_korrEdits[i], QString());
-            else
-                putNumber(m_korrEdits[i], unit->GetKorrRelOD(i) / 100.0);
     }
     FillProcessorCombos();
     unit->SetCurrentEM(nullptr);
@@ -323,46 +228,7 @@ void TNorvValuePages::SetNomValues()
                               unit->CurrentEM()->FVConfID() > -1);
     if (Busy())
         return;
-    TNorvNom *nom = m_nav->NomRec();
-    TNoUpdate lock(nom);
-    auto set = [this](const char *name, const QString &value) { put(Edit(QString::fromLatin1(name)), value); };
-    auto number = [this](const char *name, double value) { putNumber(Edit(QString::fromLatin1(name)), value); };
-    auto dens = [this](const char *name, int32_t value) { putDens(Edit(QString::fromLatin1(name)), value); };
-    dens("NomEdit1", nom->OD());
-    number("NomEdit2", nom->mAs());
-    number("NomEdit3", nom->KorrStufe());
-    // Counts: "*" for no value, never "-1".
-    number("NomEdit4", nom->OrtsAuflSenk());
-    number("NomEdit5", nom->OrtsAuflPar());
-    number("NomEdit13", nom->KontrAufl());
-    number("kV120Edit", nom->AbkV20());
-    number("kv140Edit", nom->AbkV40());
-    number("kv160Edit", nom->AbkV60());
-    number("kv260Edit", nom->Ab2kV60());
-    set("Anode120Edit", nom->AbAnode20());
-    set("Anode140Edit", nom->AbAnode40());
-    set("Anode160Edit", nom->AbAnode60());
-    set("Anode260Edit", nom->Ab2Anode60());
-    set("Filter120Edit", nom->AbFilter20());
-    set("Filter140Edit", nom->AbFilter40());
-    set("Filter160Edit", nom->AbFilter60());
-    set("Filter260Edit", nom->Ab2Filter60());
-    number("KugelEditAL", nom->KugelnAL());
-    number("KugelEditAR", nom->KugelnAR());
-    number("KugelEditIL", nom->KugelnIL());
-    number("KugelEditIR", nom->KugelnIR());
-    dens("NomDiff1Edit", nom->DiffD6D4());
-    dens("NomDiff2Edit", nom->DiffD7D4());
-    dens("NomMoODEdit", nom->MoOD());
-    number("NomMomAsEdit", nom->MomAs());
-    number("NomMoDosisEdit", nom->MoDosis());
-    dens("NomEdit7", nom->Target().GetFeatures(1));
-    dens("NomEdit16", nom->Target().GetFeatures(2));
-    // A feature set the pages do not know leaves the pair as it is.
-    const QList<int> pair = NorvFeaturePair(ActFeat());
-    const char *const pairEdits[3] = {"NomEdit8", "NomEdit9", "NomEdit18"};
-    for (int i = 0; i < pair.size(); ++i)
-        dens(pairEdits[i], nom->Target().GetFeatures(pair[i]));
+    m_binder->Refresh(m_nomGroup);
 }
 
 void TNorvValuePages::SetDailyValues()
@@ -371,18 +237,7 @@ void TNorvValuePages::SetDailyValues()
     if (Busy())
         return;
     TNorvDaily *daily = m_nav->DailyRec();
-    {
-        TNoUpdate lock(daily);
-        putDens(Edit(QStringLiteral("ODEdit")), daily->OD());
-        put(Edit(QStringLiteral("ConditionEdit")), daily->Conditions());
-        putNumber(Edit(QStringLiteral("mAsEdit")), daily->mAs());
-        for (int i = 0; i < m_stepEdits.size(); ++i)
-            putDens(m_stepEdits[i], daily->FVSteps().GetSteps(i));
-        for (int i = 0; i < m_k10Edits.size(); ++i)
-            putDens(m_k10Edits[i], daily->AlSteps().GetSteps(i));
-        putNumber(Edit(QStringLiteral("KorrStufeEdit")), daily->KorrStufe());
-        put(Edit(QStringLiteral("KassettenNrEdit")), daily->KassettenNr());
-    }
+    m_binder->Refresh(m_dailyGroup);
     const QString title = daily->DisplayName() + QStringLiteral(" (") + m_nav->MammoRec()->DisplayName() +
                           QLatin1Char(')');
     ShowDailyCurve(title);
@@ -395,19 +250,7 @@ void TNorvValuePages::SetWeeklyValues()
 {
     if (Busy())
         return;
-    TNorvWeekly *weekly = m_nav->WeeklyRec();
-    TNoUpdate lock(weekly);
-    for (int i = 0; i < m_wk10Edits.size(); ++i)
-        putDens(m_wk10Edits[i], weekly->AlSteps().GetSteps(i));
-    putDens(Edit(QStringLiteral("WODEdit")), weekly->OD());
-    putDens(Edit(QStringLiteral("WOD20Edit")), weekly->Komp20OD());
-    putDens(Edit(QStringLiteral("WOD40Edit")), weekly->Komp40OD());
-    putDens(Edit(QStringLiteral("WOD60Edit")), weekly->Komp60OD());
-    putDens(Edit(QStringLiteral("WOD260Edit")), weekly->Komp260OD());
-    putNumber(Edit(QStringLiteral("WmAsEdit")), weekly->mAs());
-    putNumber(Edit(QStringLiteral("WOSEdit")), weekly->OrtsAuflSenk());
-    putNumber(Edit(QStringLiteral("WOPEdit")), weekly->OrtsAuflPar());
-    putNumber(Edit(QStringLiteral("WKontrAuflEdit")), weekly->KontrAufl());
+    m_binder->Refresh(m_weeklyGroup);
 }
 
 void TNorvValuePages::SetMonthlyValues()
@@ -415,12 +258,9 @@ void TNorvValuePages::SetMonthlyValues()
     if (Busy())
         return;
     TNorvMonthly *monthly = m_nav->MonthlyRec();
+    m_binder->Refresh(m_monthlyGroup);
     TNoUpdate lock(monthly);
-    put(Memo(QStringLiteral("MoBemerkMemo")), monthly->Bemerkung());
     putIndex(Combo(QStringLiteral("MoSichtCombo")), monthly->SichtFunktion());
-    putDens(Edit(QStringLiteral("MoODEdit")), monthly->OD());
-    putNumber(Edit(QStringLiteral("MomAsEdit")), monthly->mAs());
-    putNumber(Edit(QStringLiteral("MoDosisEdit")), monthly->Dosis());
 }
 
 void TNorvValuePages::SetFeatureLabels()

@@ -19,6 +19,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TQlProcessorPage;
+class TQlValueBinder;
 
 namespace Norv {
 
@@ -75,20 +76,11 @@ public:
     void FillFilmKinds(int language);
 
     // ---- Change handlers (controls to the current records)
-    void MammoEditChange(QObject *sender);
-    void MS21EditChange(QObject *sender);
-    void MS10EditChange(QObject *sender);
-    void S21EditChange(QObject *sender);
-    void S10EditChange(QObject *sender);
-    void ODEditChange();
-    void mAsEditChange();
-    void ConditionEditChange();
-    void KorrStufeEditChange();
-    void KassettenNrEditChange();
     void EMDailyComboChange();
-    void WeeklyEditChange(QObject *sender);
-    void MonthlyEditChange(QObject *sender);
-    void NormEditChange(QObject *sender);
+    // A reading from the instrument for the density box `control`: written
+    // into its record as if typed; the box then shows the record. False when
+    // the box is no bound box or its record takes no edit.
+    bool Enter(const QString &control, int hundredths);
 
     // Set by every change on the daily and reference pages; never reset.
     bool DailyChanged() const { return m_dailyChanged; }
@@ -128,9 +120,12 @@ private:
     void BuildWeekly(QWidget *page);
     void BuildMonthly(QWidget *page);
     void BuildNom(QWidget *daily, QWidget *weekly, QWidget *monthly);
-    QLineEdit *AddEdit(QWidget *page, const QString &name, TQlKeyKind kind,
-                       void (TNorvValuePages::*handler)(QObject *));
-    QLineEdit *AddEdit(QWidget *page, const QString &name, TQlKeyKind kind, void (TNorvValuePages::*handler)());
+    QLineEdit *AddEdit(QWidget *page, const QString &name);
+    // The pages' binding table: each box's field and conversion.
+    void BindTables();
+    void RefreshGroup(int group);
+    void UnitComboChange(QComboBox *combo);
+    void SichtComboChange(QComboBox *combo);
     void FillProcessorCombos();
     // The unit's reference wedges into their frames and, as comparison
     // curve 0, into the daily frames; the daily wedges into the daily frames
@@ -147,6 +142,8 @@ private:
     TNorvNav *m_nav;
     QWidget *m_root;
     std::function<bool()> m_busy;
+    TQlValueBinder *m_binder = nullptr;
+    int m_mammoGroup = 0, m_refGroup = 0, m_dailyGroup = 0, m_weeklyGroup = 0, m_monthlyGroup = 0, m_nomGroup = 0;
     bool m_dailyChanged = false;
     QList<QLineEdit *> m_stepEdits, m_k10Edits, m_refStepEdits, m_refK10Edits, m_wk10Edits, m_korrEdits;
     QComboBox *m_mkCombo1 = nullptr, *m_emDaily = nullptr;

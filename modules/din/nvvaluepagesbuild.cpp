@@ -174,10 +174,9 @@ Frame *frame(QWidget *page, const char *name)
 void TNorvValuePages::BuildMammo(QWidget *page)
 {
     TForm form(page);
-    auto text = [this, page](const char *name) {
+    auto text = [page](const char *name) {
         auto *e = new QLineEdit(page);
         e->setObjectName(QString::fromLatin1(name));
-        connect(e, &QLineEdit::textChanged, this, [this, e] { MammoEditChange(e); });
         return e;
     };
     auto combo = [this, page](const char *name, std::initializer_list<const char *> items) {
@@ -185,14 +184,13 @@ void TNorvValuePages::BuildMammo(QWidget *page)
         c->setObjectName(QString::fromLatin1(name));
         for (const char *item : items)
             c->addItem(de(item));
-        connect(c, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, c] { MammoEditChange(c); });
+        connect(c, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, c] { UnitComboChange(c); });
         return c;
     };
     form.Add("Name", text("MkEdit1"));
     auto *memo = new QPlainTextEdit(page);
     memo->setObjectName(QStringLiteral("MkMemo1"));
     memo->setMaximumHeight(60);
-    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] { MammoEditChange(memo); });
     form.Add("Betreiber", memo);
     form.Add("Hersteller", text("MkEdit2"));
     form.Add("Modell", text("MkEdit3"));
@@ -214,17 +212,13 @@ void TNorvValuePages::BuildMammo(QWidget *page)
     // Wide enough for a processor's name.
     m_mkCombo1->setMinimumContentsLength(12);
     form.Add("Standard-Entwicklungsmaschine", m_mkCombo1, 1);
-    form.Add("Korrektur von", AddEdit(page, QStringLiteral("MkEdit8"), TQlKeyKind::SignedFloat,
-                                      &TNorvValuePages::MammoEditChange), 2);
-    form.Add("OD von", AddEdit(page, QStringLiteral("MkEdit9"), TQlKeyKind::Float, &TNorvValuePages::MammoEditChange),
+    form.Add("Korrektur von", AddEdit(page, QStringLiteral("MkEdit8")), 2);
+    form.Add("OD von", AddEdit(page, QStringLiteral("MkEdit9")),
              2);
-    form.Add("Korrektur bis", AddEdit(page, QStringLiteral("MkEdit10"), TQlKeyKind::SignedFloat,
-                                      &TNorvValuePages::MammoEditChange), 2);
-    form.Add("OD bis", AddEdit(page, QStringLiteral("MkEdit11"), TQlKeyKind::Float,
-                               &TNorvValuePages::MammoEditChange), 2);
+    form.Add("Korrektur bis", AddEdit(page, QStringLiteral("MkEdit10")), 2);
+    form.Add("OD bis", AddEdit(page, QStringLiteral("MkEdit11")), 2);
     for (int i = 0; i < 9; ++i) {
-        QLineEdit *e = AddEdit(page, QStringLiteral("KorrEdit%1").arg(i + 1), TQlKeyKind::SignedFloat,
-                               &TNorvValuePages::MammoEditChange);
+        QLineEdit *e = AddEdit(page, QStringLiteral("KorrEdit%1").arg(i + 1));
         // Switch position 0 changes nothing: its offset is always 0.
         e->setReadOnly(i == 4);
         m_korrEdits.append(e);
@@ -242,18 +236,16 @@ void TNorvValuePages::BuildRef(QWidget *page)
     auto *grid = new QGridLayout;
     for (int i = 0; i < 22; ++i) {
         grid->addWidget(new QLabel(i == 0 ? QStringLiteral("Dmin") : QString::number(i), page), i, 0);
-        QLineEdit *e = AddEdit(page, QStringLiteral("MStufenEdit%1").arg(i + 1), TQlKeyKind::Float,
-                               &TNorvValuePages::MS21EditChange);
+        QLineEdit *e = AddEdit(page, QStringLiteral("MStufenEdit%1").arg(i + 1));
         m_refStepEdits.append(e);
         grid->addWidget(e, i, 1);
     }
     int row = 0;
     grid->addWidget(caption(page, "OD Referenzpunkt"), row, 2);
-    grid->addWidget(AddEdit(page, QStringLiteral("ODRefEdit"), TQlKeyKind::Float, &TNorvValuePages::MS10EditChange),
+    grid->addWidget(AddEdit(page, QStringLiteral("ODRefEdit")),
                     row++, 3);
     for (int i = 0; i < 3; ++i) {
-        QLineEdit *e = AddEdit(page, QStringLiteral("MK10Edit%1").arg(i + 1), TQlKeyKind::Float,
-                               &TNorvValuePages::MS10EditChange);
+        QLineEdit *e = AddEdit(page, QStringLiteral("MK10Edit%1").arg(i + 1));
         e->setToolTip(de(K10Hints[i]));
         m_refK10Edits.append(e);
         grid->addWidget(new QLabel(QStringLiteral("D%1").arg(i == 0 ? 4 : i + 5), page), row, 2);
@@ -293,30 +285,25 @@ void TNorvValuePages::BuildDaily(QWidget *page)
     auto *grid = new QGridLayout;
     for (int i = 0; i < 22; ++i) {
         grid->addWidget(new QLabel(i == 0 ? QStringLiteral("Dmin") : QString::number(i), page), i, 0);
-        QLineEdit *e = AddEdit(page, QStringLiteral("StepEdit%1").arg(i + 1), TQlKeyKind::Float,
-                               &TNorvValuePages::S21EditChange);
+        QLineEdit *e = AddEdit(page, QStringLiteral("StepEdit%1").arg(i + 1));
         m_stepEdits.append(e);
         grid->addWidget(e, i, 1);
     }
     TForm form(page);
-    form.Add("OD", AddEdit(page, QStringLiteral("ODEdit"), TQlKeyKind::Float, &TNorvValuePages::ODEditChange));
+    form.Add("OD", AddEdit(page, QStringLiteral("ODEdit")));
     for (int i = 0; i < 3; ++i) {
-        QLineEdit *e = AddEdit(page, QStringLiteral("K10Edit%1").arg(i + 1), TQlKeyKind::Float,
-                               &TNorvValuePages::S10EditChange);
+        QLineEdit *e = AddEdit(page, QStringLiteral("K10Edit%1").arg(i + 1));
         e->setToolTip(de(K10Hints[i]));
         m_k10Edits.append(e);
         form.AddLabelled(new QLabel(QStringLiteral("D%1").arg(i == 0 ? 4 : i + 5), page), e);
     }
-    form.Add("mAs", AddEdit(page, QStringLiteral("mAsEdit"), TQlKeyKind::Float, &TNorvValuePages::mAsEditChange));
+    form.Add("mAs", AddEdit(page, QStringLiteral("mAsEdit")));
     auto *condition = new QLineEdit(page);
     condition->setObjectName(QStringLiteral("ConditionEdit"));
-    connect(condition, &QLineEdit::textChanged, this, [this] { ConditionEditChange(); });
     form.Add("Bedingungen", condition);
-    form.Add("Korrekturstufe", AddEdit(page, QStringLiteral("KorrStufeEdit"), TQlKeyKind::Signed,
-                                       &TNorvValuePages::KorrStufeEditChange));
+    form.Add("Korrekturstufe", AddEdit(page, QStringLiteral("KorrStufeEdit")));
     auto *cassette = new QLineEdit(page);
     cassette->setObjectName(QStringLiteral("KassettenNrEdit"));
-    connect(cassette, &QLineEdit::textChanged, this, [this] { KassettenNrEditChange(); });
     form.Add("Kassetten-Nr.", cassette);
     m_emDaily = new QComboBox(page);
     m_emDaily->setObjectName(QStringLiteral("EMDailyCombo"));
@@ -341,8 +328,7 @@ void TNorvValuePages::BuildWeekly(QWidget *page)
 {
     TForm form(page);
     for (int i = 0; i < 3; ++i) {
-        QLineEdit *e = AddEdit(page, QStringLiteral("WK10Edit%1").arg(i + 1), TQlKeyKind::Float,
-                               &TNorvValuePages::WeeklyEditChange);
+        QLineEdit *e = AddEdit(page, QStringLiteral("WK10Edit%1").arg(i + 1));
         e->setToolTip(de(K10Hints[i]));
         m_wk10Edits.append(e);
         form.AddLabelled(new QLabel(QStringLiteral("D%1").arg(i == 0 ? 4 : i + 5), page), e);
@@ -350,21 +336,20 @@ void TNorvValuePages::BuildWeekly(QWidget *page)
     const struct
     {
         const char *name, *german;
-        TQlKeyKind kind;
         int column;
     } edits[] = {
-        {"WODEdit", "OD Referenzpunkt", TQlKeyKind::Float, 0},
-        {"WOD20Edit", "OD 20 mm", TQlKeyKind::Float, 1},
-        {"WOD40Edit", "OD 40 mm", TQlKeyKind::Float, 1},
-        {"WOD60Edit", "OD 60 mm", TQlKeyKind::Float, 1},
-        {"WOD260Edit", "OD 60 mm (2)", TQlKeyKind::Float, 1},
-        {"WmAsEdit", "mAs", TQlKeyKind::Float, 0},
-        {"WOSEdit", "Ortsauflösung senkrecht", TQlKeyKind::Digits, 2},
-        {"WOPEdit", "Ortsauflösung parallel", TQlKeyKind::Digits, 2},
-        {"WKontrAuflEdit", "Kontrastauflösung", TQlKeyKind::Digits, 2},
+        {"WODEdit", "OD Referenzpunkt", 0},
+        {"WOD20Edit", "OD 20 mm", 1},
+        {"WOD40Edit", "OD 40 mm", 1},
+        {"WOD60Edit", "OD 60 mm", 1},
+        {"WOD260Edit", "OD 60 mm (2)", 1},
+        {"WmAsEdit", "mAs", 0},
+        {"WOSEdit", "Ortsauflösung senkrecht", 2},
+        {"WOPEdit", "Ortsauflösung parallel", 2},
+        {"WKontrAuflEdit", "Kontrastauflösung", 2},
     };
     for (const auto &e : edits)
-        form.Add(e.german, AddEdit(page, QString::fromLatin1(e.name), e.kind, &TNorvValuePages::WeeklyEditChange),
+        form.Add(e.german, AddEdit(page, QString::fromLatin1(e.name)),
                  e.column);
     auto *layout = pageLayout(page);
     layout->addLayout(form.Grid());
@@ -374,19 +359,16 @@ void TNorvValuePages::BuildWeekly(QWidget *page)
 void TNorvValuePages::BuildMonthly(QWidget *page)
 {
     TForm form(page);
-    form.Add("OD", AddEdit(page, QStringLiteral("MoODEdit"), TQlKeyKind::Float, &TNorvValuePages::MonthlyEditChange));
-    form.Add("mAs", AddEdit(page, QStringLiteral("MomAsEdit"), TQlKeyKind::Float,
-                            &TNorvValuePages::MonthlyEditChange));
-    form.Add("Dosis", AddEdit(page, QStringLiteral("MoDosisEdit"), TQlKeyKind::Float,
-                              &TNorvValuePages::MonthlyEditChange));
+    form.Add("OD", AddEdit(page, QStringLiteral("MoODEdit")));
+    form.Add("mAs", AddEdit(page, QStringLiteral("MomAsEdit")));
+    form.Add("Dosis", AddEdit(page, QStringLiteral("MoDosisEdit")));
     auto *combo = new QComboBox(page);
     combo->setObjectName(QStringLiteral("MoSichtCombo"));
     combo->addItems({QStringLiteral("OK"), QStringLiteral("nicht OK")});
-    connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, combo] { MonthlyEditChange(combo); });
+    connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, combo] { SichtComboChange(combo); });
     form.Add("Sicht- und Funktionsprüfung", combo);
     auto *memo = new QPlainTextEdit(page);
     memo->setObjectName(QStringLiteral("MoBemerkMemo"));
-    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] { MonthlyEditChange(memo); });
     form.Add("Bemerkung", memo);
     auto *layout = pageLayout(page);
     layout->addLayout(form.Grid());
@@ -395,27 +377,26 @@ void TNorvValuePages::BuildMonthly(QWidget *page)
 
 void TNorvValuePages::BuildNom(QWidget *daily, QWidget *weekly, QWidget *monthly)
 {
-    auto edit = [this](QWidget *page, const char *name, TQlKeyKind kind) {
-        return AddEdit(page, QString::fromLatin1(name), kind, &TNorvValuePages::NormEditChange);
+    auto edit = [this](QWidget *page, const char *name) {
+        return AddEdit(page, QString::fromLatin1(name));
     };
-    auto text = [this](QWidget *page, const char *name) {
+    auto text = [](QWidget *page, const char *name) {
         auto *e = new QLineEdit(page);
         e->setObjectName(QString::fromLatin1(name));
-        connect(e, &QLineEdit::textChanged, this, [this, e] { NormEditChange(e); });
         return e;
     };
     {
         TForm form(daily);
-        form.Add("Optische Dichte", edit(daily, "NomEdit1", TQlKeyKind::Float));
-        form.Add("mAs Aufnahmeeinheit", edit(daily, "NomEdit2", TQlKeyKind::Float));
-        form.Add("Korrekturschalterwert", edit(daily, "NomEdit3", TQlKeyKind::Signed));
-        form.Add("D6 - D4", edit(daily, "NomDiff1Edit", TQlKeyKind::Float));
-        form.Add("D7 - D4", edit(daily, "NomDiff2Edit", TQlKeyKind::Float));
-        form.Add("Dmin", edit(daily, "NomEdit7", TQlKeyKind::Float), 1);
-        form.Add("Dichte Stufe 21", edit(daily, "NomEdit16", TQlKeyKind::Float), 1);
-        form.AddLabelled(caption(daily, "", QStringLiteral("Label45")), edit(daily, "NomEdit8", TQlKeyKind::Float), 1);
-        form.AddLabelled(caption(daily, "", QStringLiteral("Label46")), edit(daily, "NomEdit9", TQlKeyKind::Float), 1);
-        form.AddLabelled(caption(daily, "", QStringLiteral("Label110")), edit(daily, "NomEdit18", TQlKeyKind::Float),
+        form.Add("Optische Dichte", edit(daily, "NomEdit1"));
+        form.Add("mAs Aufnahmeeinheit", edit(daily, "NomEdit2"));
+        form.Add("Korrekturschalterwert", edit(daily, "NomEdit3"));
+        form.Add("D6 - D4", edit(daily, "NomDiff1Edit"));
+        form.Add("D7 - D4", edit(daily, "NomDiff2Edit"));
+        form.Add("Dmin", edit(daily, "NomEdit7"), 1);
+        form.Add("Dichte Stufe 21", edit(daily, "NomEdit16"), 1);
+        form.AddLabelled(caption(daily, "", QStringLiteral("Label45")), edit(daily, "NomEdit8"), 1);
+        form.AddLabelled(caption(daily, "", QStringLiteral("Label46")), edit(daily, "NomEdit9"), 1);
+        form.AddLabelled(caption(daily, "", QStringLiteral("Label110")), edit(daily, "NomEdit18"),
                          1);
         m_fvNomButton = new QPushButton(de("Werte aus FV übernehmen"), daily);
         m_fvNomButton->setObjectName(QStringLiteral("FVNomButton"));
@@ -427,9 +408,9 @@ void TNorvValuePages::BuildNom(QWidget *daily, QWidget *weekly, QWidget *monthly
     }
     {
         TForm form(weekly);
-        form.Add("Ortsauflösung senkrecht", edit(weekly, "NomEdit4", TQlKeyKind::Digits));
-        form.Add("Ortsauflösung parallel", edit(weekly, "NomEdit5", TQlKeyKind::Digits));
-        form.Add("Kontrastauflösung", edit(weekly, "NomEdit13", TQlKeyKind::Digits));
+        form.Add("Ortsauflösung senkrecht", edit(weekly, "NomEdit4"));
+        form.Add("Ortsauflösung parallel", edit(weekly, "NomEdit5"));
+        form.Add("Kontrastauflösung", edit(weekly, "NomEdit13"));
         const char *const kv[4] = {"kV120Edit", "kv140Edit", "kv160Edit", "kv260Edit"};
         const char *const anode[4] = {"Anode120Edit", "Anode140Edit", "Anode160Edit", "Anode260Edit"};
         const char *const filter[4] = {"Filter120Edit", "Filter140Edit", "Filter160Edit", "Filter260Edit"};
@@ -440,7 +421,7 @@ void TNorvValuePages::BuildNom(QWidget *daily, QWidget *weekly, QWidget *monthly
         grid->addWidget(caption(weekly, "Filter"), 0, 3);
         for (int i = 0; i < 4; ++i) {
             grid->addWidget(caption(weekly, rows[i]), i + 1, 0);
-            grid->addWidget(edit(weekly, kv[i], TQlKeyKind::Digits), i + 1, 1);
+            grid->addWidget(edit(weekly, kv[i]), i + 1, 1);
             grid->addWidget(text(weekly, anode[i]), i + 1, 2);
             grid->addWidget(text(weekly, filter[i]), i + 1, 3);
         }
@@ -452,13 +433,13 @@ void TNorvValuePages::BuildNom(QWidget *daily, QWidget *weekly, QWidget *monthly
     }
     {
         TForm form(monthly);
-        form.Add("Optische Dichte", edit(monthly, "NomMoODEdit", TQlKeyKind::Float));
-        form.Add("mAs", edit(monthly, "NomMomAsEdit", TQlKeyKind::Float));
-        form.Add("Dosis", edit(monthly, "NomMoDosisEdit", TQlKeyKind::Float));
-        form.Add("Stahlkugeln außen links", edit(monthly, "KugelEditAL", TQlKeyKind::Float), 1);
-        form.Add("Stahlkugeln außen rechts", edit(monthly, "KugelEditAR", TQlKeyKind::Float), 1);
-        form.Add("Stahlkugeln innen links", edit(monthly, "KugelEditIL", TQlKeyKind::Float), 1);
-        form.Add("Stahlkugeln innen rechts", edit(monthly, "KugelEditIR", TQlKeyKind::Float), 1);
+        form.Add("Optische Dichte", edit(monthly, "NomMoODEdit"));
+        form.Add("mAs", edit(monthly, "NomMomAsEdit"));
+        form.Add("Dosis", edit(monthly, "NomMoDosisEdit"));
+        form.Add("Stahlkugeln außen links", edit(monthly, "KugelEditAL"), 1);
+        form.Add("Stahlkugeln außen rechts", edit(monthly, "KugelEditAR"), 1);
+        form.Add("Stahlkugeln innen links", edit(monthly, "KugelEditIL"), 1);
+        form.Add("Stahlkugeln innen rechts", edit(monthly, "KugelEditIR"), 1);
         auto *layout = pageLayout(monthly);
         layout->addLayout(form.Grid());
         layout->addStretch(1);

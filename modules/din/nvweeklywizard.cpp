@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -39,7 +38,6 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     setObjectName(QStringLiteral("NorvWeeklyWizard"));
     setProperty("tag", 223);
     setWindowTitle(QStringLiteral("Wöchentliche Prüfung"));
-    SetDensityDigits(TQlDensDigits::Truncate);
     WertvonScannereinlesen1->setText(QlDialogText(LC, 11700, WertvonScannereinlesen1->text()));
 
     auto bold = [](QLabel *l) {
@@ -53,9 +51,10 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     QVBoxLayout *l = addPage("Aufloesung");
     QWidget *p = Notebook1->widget(0);
     auto *g = new QGridLayout;
-    zWOSEdit = filteredEdit("zWOSEdit", TQlKeyFilter::Int, p);
-    zWOPEdit = filteredEdit("zWOPEdit", TQlKeyFilter::Int, p);
-    zWKontrAuflEdit = filteredEdit("zWKontrAuflEdit", TQlKeyFilter::Int, p);
+    // Resolutions and counts: whole numbers of a 16-bit column or none.
+    zWOSEdit = numberEdit("zWOSEdit", TQlNumberRule::Whole(0, 32767, true), p);
+    zWOPEdit = numberEdit("zWOPEdit", TQlNumberRule::Whole(0, 32767, true), p);
+    zWKontrAuflEdit = numberEdit("zWKontrAuflEdit", TQlNumberRule::Whole(0, 32767, true), p);
     for (QLineEdit *e : {zWOSEdit, zWOPEdit, zWKontrAuflEdit})
         e->setMaximumWidth(80);
     g->addWidget(bold(label("Label1", 11710, QStringLiteral("Ortsauflösung"), p)), 0, 0, 1, 3);
@@ -90,7 +89,7 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     zWODEdit->setContextMenuPolicy(Qt::DefaultContextMenu);
     kg->addWidget(zWODEdit, 3, 1);
     kg->addWidget(label("Label9", 12, QStringLiteral("mAs"), p), 4, 0);
-    zWmAsEdit = filteredEdit("zWmAsEdit", TQlKeyFilter::Float, p);
+    zWmAsEdit = numberEdit("zWmAsEdit", TQlNumberRule::Hundredths(true), p);
     zWmAsEdit->setMaximumWidth(100);
     kg->addWidget(zWmAsEdit, 4, 1);
     kg->setColumnStretch(2, 1);
@@ -214,7 +213,7 @@ void TNorvWeeklyWizard::Button1Click()
     for (int i = 0; i < 3; ++i)
         SetDensityValue(zK10Edit[size_t(i)], daily.AlSteps().GetSteps(i));
     SetDensityValue(zWODEdit, daily.OD());
-    zWmAsEdit->setText(daily.mAs() < 0 ? QString() : QLocale().toString(daily.mAs(), 'f', 1));
+    zWmAsEdit->setText(daily.mAs() < 0 ? QString() : QlNumberEditText(daily.mAs(), TQlNumberRule::Decimal(1, 0.0, 21474836.4)));
 }
 
 void TNorvWeeklyWizard::HandleDenso(const TResponse &response)
@@ -238,10 +237,10 @@ void TNorvWeeklyWizard::StoreTest(TNorvNav *nav)
     weekly->SetKomp40OD(DensityValue(zWOD40Edit));
     weekly->SetKomp60OD(DensityValue(zWOD60Edit));
     weekly->SetKomp260OD(DensityValue(zWOD260Edit));
-    weekly->SetmAs(QlFloatOf(zWmAsEdit->text(), -1.0));
-    weekly->SetOrtsAuflSenk(QlIntOf(zWOSEdit->text(), -1));
-    weekly->SetOrtsAuflPar(QlIntOf(zWOPEdit->text(), -1));
-    weekly->SetKontrAufl(QlIntOf(zWKontrAuflEdit->text(), -1));
+    weekly->SetmAs(QlEditValue(zWmAsEdit));
+    weekly->SetOrtsAuflSenk(int32_t(QlEditUnits(zWOSEdit)));
+    weekly->SetOrtsAuflPar(int32_t(QlEditUnits(zWOPEdit)));
+    weekly->SetKontrAufl(int32_t(QlEditUnits(zWKontrAuflEdit)));
     for (int i = 0; i < 3; ++i)
         weekly->AlSteps().SetSteps(i, DensityValue(zK10Edit[size_t(i)]));
     if (!nav->SaveData(false))

@@ -453,7 +453,8 @@ bool TKorveltForm::LastDensity(int hundredths)
         ours = ours || floatForm->isAncestorOf(edit);
     if (!ours)
         return false;
-    edit->EnterValue(hundredths);
+    // Into the record; the box shows what the record took.
+    m_valuePages->Enter(edit->objectName(), hundredths);
     for (QWidget *w = edit->nextInFocusChain(); w && w != edit; w = w->nextInFocusChain()) {
         if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
             w->setFocus(Qt::TabFocusReason);

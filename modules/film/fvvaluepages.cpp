@@ -39,15 +39,6 @@ namespace Korv {
 
 namespace {
 
-// Row backgrounds: grey within tolerance, light red outside, alternating.
-const QColor RowEven(0xD0, 0xD0, 0xD0);
-const QColor RowOdd(0xE0, 0xE0, 0xE0);
-const QColor RowOutEven(0xFF, 0xD0, 0xD0);
-const QColor RowOutOdd(0xFF, 0xE0, 0xE0);
-
-// The highest density a signed 16-bit hundredths value holds.
-constexpr int MaxHundredths = 32767;
-
 QString de(const char *text)
 {
     return QString::fromUtf8(text);
@@ -55,34 +46,7 @@ QString de(const char *text)
 
 QString FeatureName(int n)
 {
-    return FVLText(117 + n, QStringLiteral("Merkmal %1").arg(n));
-}
-
-// A deviation keeps its sign in front of the magnitude; without a value or a
-// target there is nothing to subtract.
-QString DeviationText(const TFVFeatureRow &row)
-{
-    if (row.Value < 0 || row.Target < 0)
-        return DensToStr(-1);
-    const int dev = row.Value - row.Target;
-    return dev < 0 ? QStringLiteral("-") + DensToStr(-dev) : DensToStr(dev);
-}
-
-QString FixText(int step)
-{
-    return step >= 0 ? QString::number(step) : QString();
-}
-
-// Fixed steps shown beside a strip's own features: only real steps 1..20, the
-// second one only where the contrast index is built from two steps.
-void ShowFixedSteps(TFVFeatureRow &row, const TConf &def, const TFVFixedSteps &fs)
-{
-    const int pair = row.Feature;   // pair n of the 24 entries
-    const int a = 2 * pair, b = 2 * pair + 1;
-    if (def.FS >= 1 && a < int(fs.size()) && fs[size_t(a)] >= 1 && fs[size_t(a)] <= 20)
-        row.Fix1 = fs[size_t(a)];
-    if (def.FS >= 2 && KontFixSteps >= 2 && b < int(fs.size()) && fs[size_t(b)] >= 1 && fs[size_t(b)] <= 20)
-        row.Fix2 = fs[size_t(b)];
+    return FVFeatureName(n);
 }
 
 QTableView *MakeView(QWidget *parent, const char *name, QAbstractItemModel *model)
@@ -115,6 +79,12 @@ QWidget *MakePanel(QWidget *parent, const char *name)
     return panel;
 }
 
+// A text that is no value yet (a sign alone) shows on a red background.
+void MarkInvalid(QLineEdit *edit, bool invalid)
+{
+    edit->setStyleSheet(invalid ? QStringLiteral("QLineEdit { background: #ffd0d0; }") : QString());
+}
+
 // Wide enough for a density ("8,88") or a temperature ("88,8") with a
 // little room to spare.
 int BoxWidth(const QWidget *w)
@@ -124,7 +94,7 @@ int BoxWidth(const QWidget *w)
 
 } // namespace
 
-// ---------------------------------------------------------------- TDensityEdit
+// ---------------------------------------------------------------- boxes
 
 TDensityEdit::TDensityEdit(QWidget *parent) : QLineEdit(parent)
 {
@@ -132,13 +102,7 @@ TDensityEdit::TDensityEdit(QWidget *parent) : QLineEdit(parent)
     setFixedWidth(BoxWidth(this));
     setPlaceholderText(DensToStr(-1));
     QlNumberEdit(this, TQlNumberRule::Density());
-    connect(this, &QLineEdit::textEdited, this, &TDensityEdit::TextEdited);
-}
-
-void TDensityEdit::SetValue(int hundredths)
-{
-    setText(DensToEmptyStr(hundredths));
-    MarkInvalid(false);
+    connect(this, &QLineEdit::textEdited, this, [this] { MarkInvalid(this, !Value()); });
 }
 
 std::optional<int> TDensityEdit::Value() const
@@ -148,31 +112,10 @@ std::optional<int> TDensityEdit::Value() const
     const TQlNumberRead r = QlEditNumber(this);
     if (r.isNoValue())
         return -1;
-    if (!r.isValue() || r.units > MaxHundredths)
+    if (!r.isValue())
         return std::nullopt;
     return int(r.units);
 }
-
-void TDensityEdit::EnterValue(int hundredths)
-{
-    SetValue(hundredths);
-    emit ValueEdited(hundredths < 0 ? -1 : hundredths);
-}
-
-void TDensityEdit::TextEdited()
-{
-    const std::optional<int> value = Value();
-    MarkInvalid(!value);
-    if (value)
-        emit ValueEdited(*value);
-}
-
-void TDensityEdit::MarkInvalid(bool invalid)
-{
-    setStyleSheet(invalid ? QStringLiteral("QLineEdit { background: #ffd0d0; }") : QString());
-}
-
-// ---------------------------------------------------------------- TTempEdit
 
 TTempEdit::TTempEdit(QWidget *parent) : QLineEdit(parent)
 {
@@ -181,244 +124,7 @@ TTempEdit::TTempEdit(QWidget *parent) : QLineEdit(parent)
     setPlaceholderText(TempToStr(-1));
     // A processor's temperature in degrees Celsius.
     QlNumberEdit(this, TQlNumberRule::Decimal(2, 0.0, 100.0, true));
-    connect(this, &QLineEdit::textEdited, this, &TTempEdit::TextEdited);
-}
-
-void TTempEdit::SetTemp(double celsius)
-{
-    setText(celsius >= 0 ? TempToStr(celsius) : QString());
-    setStyleSheet(QString());
-}
-
-std::optional<double> TTempEdit::Temp() const
-{
-    const TQlNumberRead r = QlEditNumber(this);
-    if (r.isNoValue())
-        return -1.0;
-    if (!r.isValue())
-        return std::nullopt;
-    // Hundredths read from the digits, then one division: "20,3" is the
-    // double nearest to 20.3, as a direct reading would give.
-    return double(r.units) / 100.0;
-}
-
-void TTempEdit::TextEdited()
-{
-    const std::optional<double> t = Temp();
-    setStyleSheet(t ? QString() : QStringLiteral("QLineEdit { background: #ffd0d0; }"));
-    if (t)
-        emit TempEdited(*t);
-}
-
-// ---------------------------------------------------------------- TFVFeatureModel
-
-TFVFeatureModel::TFVFeatureModel(Kind kind, QObject *parent) : QAbstractTableModel(parent), m_kind(kind) {}
-
-void TFVFeatureModel::SetRows(std::vector<TFVFeatureRow> rows)
-{
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}
-
-void TFVFeatureModel::SetHeaders(const QStringList &headers)
-{
-    m_headers = headers;
-    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-}
-
-int TFVFeatureModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int TFVFeatureModel::columnCount(const QModelIndex &parent) const
-{
-    if (parent.isValid())
-        return 0;
-    switch (m_kind) {
-    case Compare:
-        return 6;
-    case Reference:
-        return 6;
-    case Values:
-        return 4;
-    }
-    return 0;
-}
-
-QVariant TFVFeatureModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= int(m_rows.size()))
-        return {};
-    const TFVFeatureRow &row = m_rows[size_t(index.row())];
-    const int col = index.column();
-    if (role == Qt::BackgroundRole) {
-        const bool even = row.Index % 2 == 0;
-        if (m_kind == Compare && row.Out)
-            return even ? RowOutEven : RowOutOdd;
-        return even ? RowEven : RowOdd;
-    }
-    if (role == Qt::ForegroundRole)
-        return QColor(Qt::black);
-    if (role == Qt::TextAlignmentRole)
-        return int((col == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole)
-        return {};
-    if (col == 0)
-        return row.Name;
-    switch (m_kind) {
-    case Compare:
-        switch (col) {
-        case 1: return DensToStr(row.Value);
-        case 2: return DensToStr(row.Target);
-        case 3: return DeviationText(row);
-        case 4: return QStringLiteral("+ ") + DensToStr(row.Plus);
-        case 5: return QStringLiteral("- ") + DensToStr(row.Minus);
-        }
-        break;
-    case Reference:
-        switch (col) {
-        case 1: return DensToStr(row.Target);
-        case 2: return QStringLiteral("+ ") + DensToStr(row.Plus);
-        case 3: return QStringLiteral("- ") + DensToStr(row.Minus);
-        case 4: return FixText(row.Fix1);
-        case 5: return FixText(row.Fix2);
-        }
-        break;
-    case Values:
-        switch (col) {
-        case 1: return row.Value == -2 ? QString() : DensToStr(row.Value);
-        case 2: return FixText(row.Fix1);
-        case 3: return FixText(row.Fix2);
-        }
-        break;
-    }
-    return {};
-}
-
-QVariant TFVFeatureModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    return section < m_headers.size() ? m_headers.at(section) : QString();
-}
-
-// ---------------------------------------------------------------- feature rows
-
-std::vector<TFVFeatureRow> FVActFeatureRows(const TFVNav &nav)
-{
-    std::vector<TFVFeatureRow> rows;
-    const TFVComb *comb = nav.CombRec();
-    const TFVNom *nom = nav.NomRec();
-    const TFVAct *act = nav.ActRec();
-    if (!comb || !nom || !act || !nom->IsValid() || !act->IsValid())
-        return rows;
-    for (int i = 0; i < comb->ActFeatCount(); ++i) {
-        const int n = comb->GetFeatID(i);
-        const TConf *def = nav.GetFeatureDef(n - 1);
-        if (!def)
-            continue;
-        TFVFeatureRow row;
-        row.Feature = n;
-        row.Index = i;
-        row.Name = FeatureName(n);
-        row.Value = CalcFeature(def->ID, act->Steps(), nom->FixedSteps(), comb->FilmKind());
-        row.Target = nom->Target().GetFeatures(n - 1);
-        row.Plus = nom->Plus().GetFeatures(n - 1);
-        row.Minus = nom->Minus().GetFeatures(n - 1);
-        row.Out = FVOutOfTolerance(row.Value, row.Target, row.Plus, row.Minus);
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-std::vector<TFVFeatureRow> FVNomFeatureRows(const TFVNav &nav)
-{
-    std::vector<TFVFeatureRow> rows;
-    const TFVComb *comb = nav.CombRec();
-    const TFVNom *nom = nav.NomRec();
-    if (!comb || !nom || !comb->IsValid() || !nom->IsValid())
-        return rows;
-    const TFVFixedSteps &fs = nom->FixedSteps();
-    for (int i = 0; i < TFVFeatures::Count; ++i) {
-        const int n = i + 1;
-        const TConf *def = nav.GetFeatureDef(i);
-        if (!def || !comb->GetFeatSelected(i))
-            continue;
-        TFVFeatureRow row;
-        row.Feature = n;
-        row.Index = int(rows.size());
-        row.Name = FeatureName(n);
-        row.Target = nom->Target().GetFeatures(i);
-        row.Plus = nom->Plus().GetFeatures(i);
-        row.Minus = nom->Minus().GetFeatures(i);
-        // Pair n of the stored fixed steps; a negative entry is "not set".
-        const int a = 2 * n, b = 2 * n + 1;
-        if (def->FS >= 1 && a < int(fs.size()))
-            row.Fix1 = fs[size_t(a)];
-        if (def->FS >= 2 && b < int(fs.size()))
-            row.Fix2 = fs[size_t(b)];
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-std::vector<TFVFeatureRow> FVComparFeatureRows(const TFVNav &nav)
-{
-    std::vector<TFVFeatureRow> rows;
-    const TFVComb *comb = nav.CombRec();
-    if (!comb || !comb->IsValid())
-        return rows;
-    TFVFixedSteps fs;
-    CalcFSteps(comb->Compar(), fs);
-    for (int i = 0; i < TFVFeatures::Count; ++i) {
-        const TConf *def = nav.GetFeatureDef(i);
-        if (!def)
-            continue;
-        TFVFeatureRow row;
-        row.Feature = i + 1;
-        row.Index = int(rows.size());
-        row.Name = FeatureName(i + 1);
-        if (comb->GetFeatSelected(i)) {
-            row.Value = CalcFeature(def->ID, comb->Compar(), fs, comb->FilmKind());
-            ShowFixedSteps(row, *def, fs);
-        } else {
-            row.Value = -2;   // not selected: nothing is shown
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-std::vector<TFVFeatureRow> FVSingleFeatureRows(const TFVNav &nav)
-{
-    std::vector<TFVFeatureRow> rows;
-    const TFVSingle *single = nav.SingleRec();
-    if (!single || !single->IsValid())
-        return rows;
-    TFVFixedSteps fs;
-    CalcFSteps(single->Steps(), fs);
-    for (int i = 0; i < single->ActFeatCount(); ++i) {
-        const int n = single->GetFeatID(i);
-        const TConf *def = nav.GetFeatureDef(n - 1);
-        if (!def)
-            continue;
-        TFVFeatureRow row;
-        row.Feature = n;
-        row.Index = int(rows.size());
-        row.Name = FeatureName(n);
-        row.Value = CalcFeature(def->ID, single->Steps(), fs, single->FilmKind());
-        ShowFixedSteps(row, *def, fs);
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-int FVFixedStepEntry(int row, int box)
-{
-    const int entry = 2 * (row + 1) + box;
-    return entry < int(std::tuple_size<TFVFixedSteps>::value) ? entry : -1;
+    connect(this, &QLineEdit::textEdited, this, [this] { MarkInvalid(this, !QlEditNumber(this).ok()); });
 }
 
 // ---------------------------------------------------------------- TFVValuePages
@@ -450,13 +156,14 @@ TFVValuePages::TFVValuePages(QWidget *parent) : QWidget(parent)
     for (QTabWidget *tabs : {m_pages, m_pages2, m_pages3})
         tabs->setCurrentIndex(0);
     SetStepHints();
+    BindTables();
     Translate();
 }
 
 TFVValuePages::~TFVValuePages() = default;
 
 QWidget *TFVValuePages::BuildStepBoxes(QWidget *parent, const char *panelName, const char *boxPrefix,
-                                       std::array<TDensityEdit *, 22> &boxes, TFVDataLevel level)
+                                       std::array<TDensityEdit *, 22> &boxes)
 {
     // Two columns of eleven: steps 0 to 10 and 11 to 21.
     QWidget *panel = MakePanel(parent, panelName);
@@ -473,7 +180,6 @@ QWidget *TFVValuePages::BuildStepBoxes(QWidget *parent, const char *panelName, c
         grid->addWidget(label, k % 11, column);
         grid->addWidget(box, k % 11, column + 1);
         boxes[size_t(k)] = box;
-        connect(box, &TDensityEdit::ValueEdited, this, [this, level, k](int value) { StepEdited(level, k, value); });
     }
     grid->setColumnMinimumWidth(2, 24);
     grid->setRowStretch(11, 1);
@@ -483,20 +189,13 @@ QWidget *TFVValuePages::BuildStepBoxes(QWidget *parent, const char *panelName, c
 void TFVValuePages::BuildActPage()
 {
     m_actPage = MakePage(m_pages, "TabSheet1", 8, "Meßwerte");
-    QWidget *steps = BuildStepBoxes(m_actPage, "Panel2", "StepEdit", m_actStepEdits, dlAct);
+    QWidget *steps = BuildStepBoxes(m_actPage, "Panel2", "StepEdit", m_actStepEdits);
 
     QWidget *info = MakePanel(m_actPage, "Panel3");
     auto *form = new QFormLayout;
     form->setContentsMargins(0, 0, 0, 0);
     m_actTemp = new TTempEdit(info);
     m_actTemp->setObjectName(QStringLiteral("ActTempEdit"));
-    connect(m_actTemp, &TTempEdit::TempEdited, this, [this](double t) {
-        TFVAct *act = m_nav ? m_nav->ActRec() : nullptr;
-        if (!act || m_filling || act->NoUpdate())
-            return;
-        act->SetTemp(t);
-        Edited(dlAct);
-    });
     m_nomTempLabel = new QLabel(info);
     m_nomTempLabel->setObjectName(QStringLiteral("NomTempLabel"));
     m_expireLabel = new QLabel(info);
@@ -561,13 +260,6 @@ void TFVValuePages::BuildNomPage()
     m_emulsion = new QLineEdit(head);
     m_emulsion->setObjectName(QStringLiteral("EmulsionEdit"));
     m_emulsion->setMinimumWidth(160);
-    connect(m_emulsion, &QLineEdit::textEdited, this, [this](const QString &text) {
-        TFVNom *nom = m_nav ? m_nav->NomRec() : nullptr;
-        if (!nom || m_filling || nom->NoUpdate())
-            return;
-        nom->SetEmulsion(text);
-        Edited(dlNom);
-    });
     m_expireCheck = new QCheckBox(head);
     m_expireCheck->setObjectName(QStringLiteral("ExpirePickerCheck"));
     m_expirePicker = new QDateEdit(head);
@@ -581,14 +273,6 @@ void TFVValuePages::BuildNomPage()
     expire->addStretch();
     m_nomTemp = new TTempEdit(head);
     m_nomTemp->setObjectName(QStringLiteral("NomTempEdit"));
-    connect(m_nomTemp, &TTempEdit::TempEdited, this, [this](double t) {
-        TFVNom *nom = m_nav ? m_nav->NomRec() : nullptr;
-        if (!nom || m_filling || nom->NoUpdate())
-            return;
-        nom->SetTemp(t);
-        ShowNomTempLabel(nom);
-        Edited(dlNom);
-    });
     form->addRow(FVLabel(head, "Label6", 394, QStringLiteral("Emulsionsnummer")), m_emulsion);
     form->addRow(FVLabel(head, "Label7", 388, de("Bezugswerte gültig bis:")), expire);
     form->addRow(FVLabel(head, "Label8", 387, QStringLiteral("Bezugstemperatur:")), m_nomTemp);
@@ -642,9 +326,6 @@ void TFVValuePages::BuildNomPage()
         grid->addWidget(row.plus, r, 3);
         grid->addWidget(row.minusSign, r, 4);
         grid->addWidget(row.minus, r, 5);
-        connect(row.target, &TDensityEdit::ValueEdited, this, [this, i](int v) { TargetEdited(i, 0, v); });
-        connect(row.plus, &TDensityEdit::ValueEdited, this, [this, i](int v) { TargetEdited(i, 1, v); });
-        connect(row.minus, &TDensityEdit::ValueEdited, this, [this, i](int v) { TargetEdited(i, 2, v); });
         for (int b = 0; b < 2; ++b) {
             auto *fix = new QLineEdit(window);
             fix->setObjectName(QStringLiteral("FStepEdit%1_%2").arg(i + 1).arg(b + 1));
@@ -698,7 +379,6 @@ void TFVValuePages::BuildCombPage()
         auto *edit = new QLineEdit(film);
         edit->setObjectName(QStringLiteral("CEdit%1").arg(i));
         edit->setMinimumWidth(220);
-        connect(edit, &QLineEdit::textEdited, this, [this, i](const QString &text) { CombTextEdited(i, text); });
         m_cEdits[size_t(i)] = edit;
     }
     m_cCombo = new QComboBox(film);
@@ -710,10 +390,6 @@ void TFVValuePages::BuildCombPage()
     m_cMemo->setObjectName(QStringLiteral("CMemo"));
     m_cMemo->setTabChangesFocus(true);
     m_cMemo->setMaximumHeight(m_cMemo->fontMetrics().height() * 4 + 12);
-    connect(m_cMemo, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_filling)
-            CombTextEdited(0, m_cMemo->toPlainText());
-    });
     m_cDate = new QDateEdit(film);
     m_cDate->setObjectName(QStringLiteral("CDatePicker"));
     m_cDate->setCalendarPopup(true);
@@ -767,17 +443,10 @@ void TFVValuePages::BuildCombPage()
 
     // Reference measurement of the configuration.
     m_comparPage = MakePage(m_pages2, "TabSheet8", 52, "Referenzmessung");
-    QWidget *steps = BuildStepBoxes(m_comparPage, "DockPanel4", "ComparEdit", m_comparStepEdits, dlComb);
+    QWidget *steps = BuildStepBoxes(m_comparPage, "DockPanel4", "ComparEdit", m_comparStepEdits);
     QWidget *values = MakePanel(m_comparPage, "DockPanel5");
     m_tempEdit1 = new TTempEdit(values);
     m_tempEdit1->setObjectName(QStringLiteral("TempEdit1"));
-    connect(m_tempEdit1, &TTempEdit::TempEdited, this, [this](double t) {
-        TFVComb *comb = m_nav ? m_nav->CombRec() : nullptr;
-        if (!comb || m_filling || comb->NoUpdate())
-            return;
-        comb->SetTemp(t);
-        Edited(dlComb);
-    });
     auto *temp = new QHBoxLayout;
     temp->addWidget(FVLabel(values, "Label9", 386, QStringLiteral("Temperatur:")));
     temp->addWidget(m_tempEdit1);
@@ -802,17 +471,10 @@ void TFVValuePages::BuildSinglePage()
     (new QVBoxLayout(m_singlePage))->addWidget(m_pages3);
 
     m_singleMeasPage = MakePage(m_pages3, "TabSheet10", 61, "Messung");
-    QWidget *steps = BuildStepBoxes(m_singleMeasPage, "SinglePanel1", "EZMEdit", m_singleStepEdits, dlSingle);
+    QWidget *steps = BuildStepBoxes(m_singleMeasPage, "SinglePanel1", "EZMEdit", m_singleStepEdits);
     auto *values = MakePanel(m_singleMeasPage, "SinglePanel2");
     m_singleTemp = new TTempEdit(values);
     m_singleTemp->setObjectName(QStringLiteral("SingleTempEdit"));
-    connect(m_singleTemp, &TTempEdit::TempEdited, this, [this](double t) {
-        TFVSingle *single = m_nav ? m_nav->SingleRec() : nullptr;
-        if (!single || m_filling || single->NoUpdate())
-            return;
-        single->SetTemp(t);
-        Edited(dlSingle);
-    });
     m_singleFK = new QComboBox(values);
     m_singleFK->setObjectName(QStringLiteral("SingleFKCombo"));
     m_singleFK->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -917,12 +579,6 @@ void TFVValuePages::Edited(TFVDataLevel level)
     emit RecordEdited(level);
 }
 
-void TFVValuePages::FillSteps(const std::array<TDensityEdit *, 22> &boxes, const TFVSteps *steps)
-{
-    for (int k = 0; k < 22; ++k)
-        boxes[size_t(k)]->SetValue(steps ? steps->GetSteps(k) : -1);
-}
-
 void TFVValuePages::SelectFilmKind(QComboBox *combo, int32_t filmKind)
 {
     combo->setCurrentIndex(combo->findData(filmKind));
@@ -935,31 +591,6 @@ TFVDataRecord *TFVValuePages::EditableRecord(TFVDataLevel level) const
     TFVDataRecord *rec = m_nav->Record(level);
     // The update lock is raised while a page is filled from the record.
     return rec && rec->IsValid() && !rec->NoUpdate() ? rec : nullptr;
-}
-
-TFVSteps *TFVValuePages::StepsOf(TFVDataLevel level) const
-{
-    switch (level) {
-    case dlAct: return &m_nav->ActRec()->Steps();
-    case dlComb: return &m_nav->CombRec()->Compar();
-    case dlSingle: return &m_nav->SingleRec()->Steps();
-    default: return nullptr;
-    }
-}
-
-void TFVValuePages::StepEdited(TFVDataLevel level, int step, int value)
-{
-    if (!EditableRecord(level))
-        return;
-    StepsOf(level)->SetSteps(step, value);
-    // The feature table follows the edited strip at once (the window
-    // redraws the step curve on RecordEdited).
-    switch (level) {
-    case dlAct: m_actFeatures->SetRows(FVActFeatureRows(*m_nav)); break;
-    case dlComb: m_comparFeatures->SetRows(FVComparFeatureRows(*m_nav)); break;
-    default: m_singleFeatures->SetRows(FVSingleFeatureRows(*m_nav)); break;
-    }
-    Edited(level);
 }
 
 void TFVValuePages::ActMarksChanged()
@@ -987,17 +618,6 @@ void TFVValuePages::ExpireChanged()
     Edited(dlNom);
 }
 
-void TFVValuePages::TargetEdited(int row, int kind, int value)
-{
-    auto *nom = static_cast<TFVNom *>(EditableRecord(dlNom));
-    if (!nom)
-        return;
-    TFVDBFeatures &values = kind == 0 ? nom->Target() : kind == 1 ? nom->Plus() : nom->Minus();
-    values.SetFeatures(row, value);
-    m_actFeatures->SetRows(FVActFeatureRows(*m_nav));
-    Edited(dlNom);
-}
-
 void TFVValuePages::FixedStepEdited(int row, int box)
 {
     auto *nom = static_cast<TFVNom *>(EditableRecord(dlNom));
@@ -1011,29 +631,6 @@ void TFVValuePages::FixedStepEdited(int row, int box)
     nom->SetFixedSteps(steps);
     m_actFeatures->SetRows(FVActFeatureRows(*m_nav));
     Edited(dlNom);
-}
-
-void TFVValuePages::CombTextEdited(int index, const QString &text)
-{
-    auto *comb = static_cast<TFVComb *>(EditableRecord(dlComb));
-    if (!comb)
-        return;
-    switch (index) {
-    case 0: comb->Setlocation(text); break;
-    case 1: comb->SetName(text); break;
-    case 2: comb->SetManufacturer(text); break;
-    case 3: comb->SetDeveloper(text); break;
-    case 4: comb->SetFixer(text); break;
-    case 5: comb->SetMachine(text); break;
-    case 6: comb->SetDensitometer(text); break;
-    case 7: comb->SetSensitometer(text); break;
-    case 8: comb->SetDevTime(text); break;
-    case 9: comb->SetRegDev(text); break;
-    case 10: comb->SetRegFix(text); break;
-    case 11: comb->SetFilmType(text); break;
-    default: return;
-    }
-    Edited(dlComb);
 }
 
 void TFVValuePages::CombFilmKindChosen()
@@ -1096,139 +693,6 @@ void TFVValuePages::ShowNomTempLabel(const TFVNom *nom)
 {
     const double temp = nom && nom->IsValid() ? nom->Temp() : -1;
     m_nomTempLabel->setText(temp < 0 ? QStringLiteral("**.*") : QLocale().toString(temp, 'f', 1));
-}
-
-// ---------------------------------------------------------------- page refresh
-
-void TFVValuePages::SetActValues()
-{
-    TFVAct *act = m_nav ? m_nav->ActRec() : nullptr;
-    const bool valid = act && act->IsValid();
-    m_actPage->setEnabled(valid);
-    m_actCurvePage->setEnabled(valid);
-    m_chart->setEnabled(valid);
-    if (m_frozen || !m_nav)
-        return;
-    // Filling never counts as an edit of the record.
-    act->SetNoUpdate(true);
-    m_filling = true;
-    FillSteps(m_actStepEdits, valid ? &act->Steps() : nullptr);
-    m_actTemp->SetTemp(valid ? act->Temp() : -1);
-    const int marks = valid ? act->Marks() : 0;
-    for (int i = 0; i < m_marks.size(); ++i)
-        m_marks[i]->setChecked(marks & (1 << i));
-    m_actFeatures->SetRows(FVActFeatureRows(*m_nav));
-    if (valid) {
-        m_chart->SetCurrentDate(std::floor(act->Date()));
-        m_chart->SyncGraphs();
-    }
-    m_filling = false;
-    act->SetNoUpdate(false);
-}
-
-void TFVValuePages::SetNomValues()
-{
-    TFVNom *nom = m_nav ? m_nav->NomRec() : nullptr;
-    const bool valid = nom && nom->IsValid();
-    m_nomPage->setEnabled(valid);
-    if (m_frozen || !m_nav)
-        return;
-    nom->SetNoUpdate(true);
-    const bool filling = m_filling;
-    m_filling = true;
-    ShowExpireLabel(nom);
-    const bool expires = valid && nom->HasExpire() && nom->Expire() > 0;
-    m_expireCheck->setChecked(expires);
-    m_expirePicker->setDate(expires ? QlTDateTime::toDate(nom->Expire()) : QDate::currentDate());
-    m_expirePicker->setEnabled(expires);
-    ShowNomTempLabel(nom);
-    m_nomTemp->SetTemp(valid ? nom->Temp() : -1);
-    m_emulsion->setText(valid ? nom->Emulsion() : QString());
-
-    const TFVComb *comb = m_nav->CombRec();
-    const TFVFixedSteps &fs = nom->FixedSteps();
-    for (int i = 0; i < 12; ++i) {
-        TNomRow &row = m_nomRows[size_t(i)];
-        const TConf *def = m_nav->GetFeatureDef(i);
-        const bool visible = comb->IsValid() && comb->GetFeatSelected(i) && def;
-        for (QWidget *w : {static_cast<QWidget *>(row.label), static_cast<QWidget *>(row.target),
-                           static_cast<QWidget *>(row.plusSign), static_cast<QWidget *>(row.plus),
-                           static_cast<QWidget *>(row.minusSign), static_cast<QWidget *>(row.minus)})
-            w->setVisible(visible);
-        for (int b = 0; b < 2; ++b) {
-            const int entry = FVFixedStepEntry(i, b);
-            row.fix[b]->setVisible(visible && def->FS >= b + 1 && entry >= 0);
-            row.fix[b]->clear();
-            if (visible && entry >= 0 && valid && fs[size_t(entry)] >= 0)
-                row.fix[b]->setText(QString::number(fs[size_t(entry)]));
-        }
-        if (!visible)
-            continue;
-        row.label->setText(FeatureName(i + 1));
-        row.target->SetValue(valid ? nom->Target().GetFeatures(i) : -1);
-        row.plus->SetValue(valid ? nom->Plus().GetFeatures(i) : -1);
-        row.minus->SetValue(valid ? nom->Minus().GetFeatures(i) : -1);
-    }
-    m_actFeatures->SetRows(FVActFeatureRows(*m_nav));
-    m_chart->FillChartGraphs(*m_nav);
-    m_filling = filling;
-    nom->SetNoUpdate(false);
-}
-
-void TFVValuePages::SetCombValues()
-{
-    TFVComb *comb = m_nav ? m_nav->CombRec() : nullptr;
-    const bool valid = comb && comb->IsValid();
-    m_combPage->setEnabled(valid);
-    if (m_frozen || !m_nav)
-        return;
-    comb->SetNoUpdate(true);
-    m_filling = true;
-    const QString texts[12] = {QString(),
-                               valid ? comb->Name() : QString(),
-                               valid ? comb->Manufacturer() : QString(),
-                               valid ? comb->Developer() : QString(),
-                               valid ? comb->Fixer() : QString(),
-                               valid ? comb->Machine() : QString(),
-                               valid ? comb->Densitometer() : QString(),
-                               valid ? comb->Sensitometer() : QString(),
-                               valid ? comb->DevTime() : QString(),
-                               valid ? comb->RegDev() : QString(),
-                               valid ? comb->RegFix() : QString(),
-                               valid ? comb->FilmType() : QString()};
-    for (int i = 1; i <= 11; ++i)
-        m_cEdits[size_t(i)]->setText(texts[i]);
-    m_cMemo->setPlainText(valid ? comb->Location() : QString());
-    m_cDate->setDate(valid && comb->Date() > 0 ? QlTDateTime::toDate(comb->Date()) : m_cDate->minimumDate());
-    SelectFilmKind(m_cCombo, valid ? comb->FilmKind() : -1);
-    FillSteps(m_comparStepEdits, valid ? &comb->Compar() : nullptr);
-    m_tempEdit1->SetTemp(valid ? comb->Temp() : -1);
-    for (int i = 0; i < 12; ++i) {
-        const bool defined = m_nav->GetFeatureDef(i) != nullptr;
-        m_featCBs[size_t(i)]->setVisible(defined);
-        m_featCBLabels[size_t(i)]->setVisible(defined);
-        m_featCBs[size_t(i)]->setChecked(valid && comb->GetFeatSelected(i));
-    }
-    m_comparFeatures->SetRows(FVComparFeatureRows(*m_nav));
-    m_filling = false;
-    comb->SetNoUpdate(false);
-}
-
-void TFVValuePages::SetSingleValues()
-{
-    TFVSingle *single = m_nav ? m_nav->SingleRec() : nullptr;
-    const bool valid = single && single->IsValid();
-    m_singlePage->setEnabled(valid);
-    if (m_frozen || !m_nav)
-        return;
-    single->SetNoUpdate(true);
-    m_filling = true;
-    FillSteps(m_singleStepEdits, valid ? &single->Steps() : nullptr);
-    m_singleTemp->SetTemp(valid ? single->Temp() : -1);
-    SelectFilmKind(m_singleFK, valid ? single->FilmKind() : -1);
-    m_singleFeatures->SetRows(FVSingleFeatureRows(*m_nav));
-    m_filling = false;
-    single->SetNoUpdate(false);
 }
 
 } // namespace Korv

@@ -2,9 +2,9 @@
 #ifndef QL_FVVALUEPAGES_H
 #define QL_FVVALUEPAGES_H
 
+#include "fvfeaturetable.h"
 #include "fvrecords.h"
 
-#include <QAbstractTableModel>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -22,6 +22,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class TQlValueBinder;
 
 namespace Korv {
 
@@ -30,108 +31,27 @@ class TFVNom;
 class TFVSteps;
 class TFVTrendChart;
 
-// A box for a density, a feature value or a tolerance in hundredths. The
-// text is read digit by digit in the locale's number format ("0,29" is 29);
-// an empty box, "*" or "*,**" is "no value" (-1). Only what the user types
-// (or EnterValue) is reported through ValueEdited; filling the box with
-// SetValue reports nothing, so that a rounded display can never be written
-// back over the stored value. Text that is no density is shown on a red
-// background and reported to nobody.
+// A box for a density, a feature value or a tolerance in hundredths, read by
+// the shared rule of density boxes ("0,29" is 29; empty, "*" or "*,**" is no
+// value). The pages' binding table fills it and writes what the user types
+// into the record; a text that is no value yet shows on a red background.
 class TDensityEdit : public QLineEdit
 {
     Q_OBJECT
 public:
     explicit TDensityEdit(QWidget *parent = nullptr);
-    // The shown value; -1 empties the box.
-    void SetValue(int hundredths);
-    // The typed value: -1 for no value, nothing when the text is no density
-    // (a negative number, more than 327,67, or no number at all).
+    // The typed value: -1 for no value, nothing while the text is no density.
     std::optional<int> Value() const;
-    // As if the user had typed the value: shows it and reports it.
-    void EnterValue(int hundredths);
-signals:
-    void ValueEdited(int hundredths);
-private:
-    void TextEdited();
-    void MarkInvalid(bool invalid);
 };
 
-// A temperature box (degrees Celsius, one decimal shown). Empty is "no
-// temperature" (-1); the typed text is read exactly as a decimal number,
-// and only typed text is reported.
+// A temperature box (degrees Celsius, up to two decimals typed, one shown;
+// empty is no temperature).
 class TTempEdit : public QLineEdit
 {
     Q_OBJECT
 public:
     explicit TTempEdit(QWidget *parent = nullptr);
-    void SetTemp(double celsius);
-    // -1.0 for an empty box; nothing for text that is no temperature.
-    std::optional<double> Temp() const;
-signals:
-    void TempEdited(double celsius);
-private:
-    void TextEdited();
 };
-
-// One row of a feature table: feature number n (1..12), its computed value and
-// the reference values it is judged by (all hundredths, -1 = no value).
-struct TFVFeatureRow
-{
-    int Feature = 0;
-    QString Name;
-    int Value = -1;
-    int Target = -1;
-    int Plus = -1;
-    int Minus = -1;
-    int Fix1 = -1;         // fixed steps shown beside the value (-1: none)
-    int Fix2 = -1;
-    int Index = 0;         // position among the configuration's features (row colour)
-    bool Out = false;      // out of tolerance
-};
-
-// Feature tables. Compare: name, value, target, deviation, +tolerance,
-// -tolerance; rows out of tolerance get a reddish background, the others
-// alternate grey. Reference: name, target, +tolerance, -tolerance, fixed
-// steps. Values: name, value, fixed steps (reference measurement, single
-// measurement). Values are shown with DensToStr, so -1 reads "*,**".
-class TFVFeatureModel : public QAbstractTableModel
-{
-    Q_OBJECT
-public:
-    enum Kind { Compare, Reference, Values };
-    explicit TFVFeatureModel(Kind kind, QObject *parent = nullptr);
-    Kind kind() const { return m_kind; }
-    void SetRows(std::vector<TFVFeatureRow> rows);
-    const std::vector<TFVFeatureRow> &Rows() const { return m_rows; }
-    void SetHeaders(const QStringList &headers);
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-private:
-    Kind m_kind;
-    QStringList m_headers;
-    std::vector<TFVFeatureRow> m_rows;
-};
-
-// The feature comparison of the measurement page: each feature the
-// configuration selects (in its order) that has a definition, computed from
-// the measurement's steps with the reference record's fixed steps and the
-// configuration's film type, judged against the reference values.
-std::vector<TFVFeatureRow> FVActFeatureRows(const TFVNav &nav);
-// The reference values of every selected, defined feature with its stored
-// fixed steps (pair n of the reference record's fixed steps).
-std::vector<TFVFeatureRow> FVNomFeatureRows(const TFVNav &nav);
-// Features of a strip with its own fixed steps (CalcFSteps): the reference
-// measurement of the configuration (every defined feature; value and fixed
-// steps only for selected ones) or the single measurement (its own list).
-std::vector<TFVFeatureRow> FVComparFeatureRows(const TFVNav &nav);
-std::vector<TFVFeatureRow> FVSingleFeatureRows(const TFVNav &nav);
-
-// The fixed steps of reference-page row i (feature i + 1) are pair i + 1 of
-// the record's 24 entries: entries 2i + 2 and 2i + 3. The last row has no
-// pair of its own: -1 there.
-int FVFixedStepEntry(int row, int box);
 
 // The value pages of the film-processing main window, the page control
 // `PageControl1` with, in this order: "Meßwerte" (TabSheet1), "Stufenkurve"
@@ -187,6 +107,11 @@ public:
     QWidget *SinglePage() const { return m_singlePage; }
     QWidget *SingleMeasPage() const { return m_singleMeasPage; }
     TFVTrendChart *TrendChart() const { return m_chart; }
+    // A reading from the instrument for the density box `control`: written
+    // into its record as if typed; the box then shows the record. False when
+    // the box is no bound box or its record takes no edit.
+    bool Enter(const QString &control, int hundredths);
+
     // The step-curve pages ("Stufenkurve", "Referenzkurve" and the single
     // measurement's "Stufenkurve"), each with an empty box layout for the
     // window's curve frame.
@@ -228,18 +153,16 @@ private:
     void BuildCombPage();
     void BuildSinglePage();
     QWidget *BuildStepBoxes(QWidget *parent, const char *panelName, const char *boxPrefix,
-                            std::array<TDensityEdit *, 22> &boxes, TFVDataLevel level);
+                            std::array<TDensityEdit *, 22> &boxes);
+    // The pages' binding table: each box's field and conversion.
+    void BindTables();
     void SetStepHints();
     // The steps record of a level (measurement, configuration's reference
     // measurement, single), null without a current record.
     TFVDataRecord *EditableRecord(TFVDataLevel level) const;
-    TFVSteps *StepsOf(TFVDataLevel level) const;
-    void StepEdited(TFVDataLevel level, int step, int value);
     void ActMarksChanged();
     void ExpireChanged();
-    void TargetEdited(int row, int kind, int value);
     void FixedStepEdited(int row, int box);
-    void CombTextEdited(int index, const QString &text);
     void CombFilmKindChosen();
     void CombDateChanged();
     void FeatCBClick(int feature);
@@ -248,10 +171,11 @@ private:
     void ShowNomTempLabel(const TFVNom *nom);
     void FillFeatures();
     void Edited(TFVDataLevel level);
-    static void FillSteps(const std::array<TDensityEdit *, 22> &boxes, const TFVSteps *steps);
     static void SelectFilmKind(QComboBox *combo, int32_t filmKind);
 
     TFVNav *m_nav = nullptr;
+    TQlValueBinder *m_binder = nullptr;
+    int m_actGroup = 0, m_nomGroup = 0, m_combGroup = 0, m_singleGroup = 0;
     bool m_frozen = false;
     bool m_filling = false;
     QTabWidget *m_pages = nullptr;

@@ -87,7 +87,7 @@ TVKDailyWizard::TVKDailyWizard(QWidget *owner)
     DensityEdit1 = densityEdit("DensityEdit1", 0, p);
     l->addWidget(DensityEdit1);
     l->addWidget(label("Label8", 512, QStringLiteral("verwendete Korrektur:"), p));
-    KorrStufeEdit = filteredEdit("KorrStufeEdit", TVKKeyFilter::Korr, p);
+    KorrStufeEdit = numberEdit("KorrStufeEdit", TQlNumberRule::Whole(-4, 4), p);
     KorrStufeEdit->setText(QStringLiteral("0"));
     KorrStufeEdit->setMaximumWidth(70);
     l->addWidget(KorrStufeEdit);
@@ -113,7 +113,7 @@ TVKDailyWizard::TVKDailyWizard(QWidget *owner)
     p = Notebook1->widget(5);
     l->addWidget(label("Label10", 136, QStringLiteral("Geben Sie die verwendete mAs ein"), p));
     auto *mAsRow = new QHBoxLayout;
-    Edit1 = filteredEdit("Edit1", TVKKeyFilter::Float, p);
+    Edit1 = numberEdit("Edit1", TQlNumberRule::Hundredths(true), p);
     mAsRow->addWidget(Edit1);
     mAsRow->addWidget(label("Label11", 137, QStringLiteral("mAs"), p));
     l->addLayout(mAsRow);
@@ -314,8 +314,8 @@ void TVKDailyWizard::StoreTest(double temp)
     daily->SetOD(DensityValue(DensityEdit1));
     daily->SetConditions(Edit2->text());
     daily->SetTemp(temp);
-    daily->SetKorrStufe(VKIntOf(KorrStufeEdit->text(), 0));
-    daily->SetmAs(VKTextToDecimal(Edit1->text(), -1.0));
+    daily->SetKorrStufe(int32_t(QlEditUnits(KorrStufeEdit, 0, 0)));
+    daily->SetmAs(QlEditValue(Edit1));
     for (int i = 0; i < 22; ++i)
         daily->FVSteps().SetSteps(i, DensityValue(StepEdit[i]));
     for (int i = 0; i < 10; ++i)

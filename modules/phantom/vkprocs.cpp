@@ -2,7 +2,6 @@
 #include "vkprocs.h"
 
 #include "qldataset.h"
-#include "qldecimal.h"
 #include "qlmodulelangcache.h"
 #include "qlmoduletexts.h"
 #include "qlconfigstore.h"
@@ -18,15 +17,6 @@
 #include <exception>
 
 namespace Varm {
-
-namespace {
-
-QString decimalSeparator()
-{
-    return QLocale().decimalPoint();
-}
-
-} // namespace
 
 void SetRepairState()
 {
@@ -61,18 +51,6 @@ QString DensToStr(int d)
 int StrToDens(const QString &s)
 {
     return QlStrToDens(s);
-}
-
-bool VKTextToHundredths(const QString &s, int &hundredths)
-{
-    QlDecimal::Hundredths parsed = QlDecimal::parseHundredths(s);
-    // A point is also taken where the locale writes a comma.
-    if (parsed.status == QlDecimal::Hundredths::Status::Error && decimalSeparator() != QStringLiteral("."))
-        parsed = QlDecimal::parseHundredths(s, QChar(u'.'));
-    if (!parsed.ok())
-        return false;
-    hundredths = parsed.value;
-    return true;
 }
 
 void LineBreak(const QString &s, QStringList &list)

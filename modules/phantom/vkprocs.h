@@ -37,10 +37,6 @@ QString DensToStr(int d);
 // Density text to hundredths, rounded half to even; -1 when the text is no
 // number (or an empty mask such as "*,**").
 int StrToDens(const QString &s);
-// The hundredths of a typed decimal text, read digit by digit ("0,29" is 29,
-// "-0,57" is -57), with the locale's separator or a point; false for empty
-// text, the "*,**" mask or text that is no number.
-bool VKTextToHundredths(const QString &s, int &hundredths);
 
 // Appends the lines of s, split at CR LF, to list. An empty s appends
 // nothing; a trailing CR LF appends a final empty line.

@@ -58,14 +58,14 @@ constexpr int speedTol = 13;
 
 }
 
-QString VKTolLimitText(double limit, TVKTolType typ, const QLocale &locale)
+QString VKTolLimitText(double limit, TVKTolType typ)
 {
-    return QlTolLimitText(limit, typ, locale);
+    return QlTolLimitText(limit, typ);
 }
 
-double VKTolLimitValue(const QString &text, TVKTolType typ, const QLocale &locale)
+double VKTolLimitValue(const QString &text, TVKTolType typ)
 {
-    return QlTolLimitOf(text, typ, locale).value;
+    return QlTolLimitOf(text, typ).value;
 }
 
 // ---------------------------------------------------------------------------

@@ -35,13 +35,13 @@ inline bool VKTolIndexToType(int index, TVKTolType &typ)
 }
 
 // A limit as its edit shows it: a percentage without decimals for
-// ttPercent (0.15 -> "15"), else two decimals in the locale; a negative
-// limit ("no value") is an empty text.
-QString VKTolLimitText(double limit, TVKTolType typ, const QLocale &locale);
+// ttPercent (0.15 -> "15"), else two decimals in the program language; a
+// negative limit ("no value") is an empty text.
+QString VKTolLimitText(double limit, TVKTolType typ);
 // The edit's text back to a limit: a percentage is divided by 100; a text
 // that is no number (also an empty one) or a limit too large for table mat
 // gives -1.0.
-double VKTolLimitValue(const QString &text, TVKTolType typ, const QLocale &locale);
+double VKTolLimitValue(const QString &text, TVKTolType typ);
 
 // The module's sixteen tolerances, fifteen of them in rows of a kind combo
 // box (shown, not chosen) and a minus and a plus edit. Tolerance 13 ("Speed")

@@ -9,114 +9,25 @@
 #include "varmeltglobals.h"
 #include "vkprocs.h"
 #include "vkrecords.h"
+#include "mammounitfields.h"
 #include "qlnumberinput.h"
+#include "qlvaluebinder.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
 #include <cmath>
-#include <optional>
 
 namespace Varm {
 
 namespace {
 
 using TNoUpdate = TQlFillLock;
-
-void put(QLineEdit *edit, const QString &text)
-{
-    QlPutText(edit, text);
-}
-
-void putDens(QLineEdit *edit, int value)
-{
-    const auto *rule = qobject_cast<const TQlNumberValidator *>(edit->validator());
-    put(edit, rule ? QlNumberEditText(value < 0 ? qint64(-1) : qint64(value), rule->Rule()) : DensToStr(value));
-}
-
-// What each number box of the pages takes (qlnumberinput.h); text boxes
-// have no rule.
-std::optional<TQlNumberRule> ruleFor(const QString &name)
-{
-    static const QStringList densities = {
-        QStringLiteral("ODEdit"),   QStringLiteral("OD20Edit"), QStringLiteral("OD45Edit"),
-        QStringLiteral("OD65Edit"), QStringLiteral("NomEdit1"), QStringLiteral("NomEdit3"),
-        QStringLiteral("NomEdit4"), QStringLiteral("NomEdit5"), QStringLiteral("NomEdit6"),
-        QStringLiteral("NomEdit7"), QStringLiteral("NomEdit8"), QStringLiteral("NomEdit9"),
-        QStringLiteral("NomEdit16"), QStringLiteral("NomEdit18"), QStringLiteral("MkEdit9"),
-        QStringLiteral("MkEdit11"),
-    };
-    static const QStringList wedges = {QStringLiteral("StepEdit"), QStringLiteral("K10Edit"), QStringLiteral("WK10Edit"),
-                                       QStringLiteral("MStufenEdit"), QStringLiteral("MK10Edit")};
-    static const QStringList measures = {QStringLiteral("mAsEdit"), QStringLiteral("mAs20Edit"),
-                                         QStringLiteral("mAs45Edit"), QStringLiteral("mAs65Edit"),
-                                         QStringLiteral("NomEdit2")};
-    static const QStringList counts = {
-        QStringLiteral("HorzEdit"),      QStringLiteral("VertEdit"),    QStringLiteral("PunktEdit"),
-        QStringLiteral("HKAuflEdit"),    QStringLiteral("HKVertEdit"),  QStringLiteral("NKDetailsEdit"),
-        QStringLiteral("NomEdit10"),     QStringLiteral("NomEdit11"),   QStringLiteral("NomEdit12"),
-        QStringLiteral("NomEdit13"),     QStringLiteral("NomEdit17"),   QStringLiteral("NomEdit14"),
-        QStringLiteral("FStep11Edit"),   QStringLiteral("FStep21Edit"), QStringLiteral("FStep22Edit"),
-    };
-    if (densities.contains(name))
-        return TQlNumberRule::Density();
-    for (const QString &w : wedges)
-        if (name.startsWith(w) && name.mid(w.size()).toInt() > 0)
-            return TQlNumberRule::Density();
-    if (measures.contains(name))
-        return TQlNumberRule::Hundredths(true);
-    if (counts.contains(name))
-        return TQlNumberRule::Whole(0, 32767, true);
-    // Tenths of a 16-bit column.
-    if (name == QLatin1String("NutzstrahlenEdit") || name == QLatin1String("NomEdit15"))
-        return TQlNumberRule::Decimal(1, 0.0, 3276.7, true);
-    // A processor's temperature in degrees Celsius.
-    if (name == QLatin1String("TempEdit"))
-        return TQlNumberRule::Decimal(1, 0.0, 100.0, true);
-    if (name == QLatin1String("MkEdit8") || name == QLatin1String("MkEdit10"))
-        return TQlNumberRule::Decimal(2, -1000.0, 1000.0, true);
-    // The offsets are 16-bit hundredths below which -30000 means none.
-    if (name.startsWith(QLatin1String("KorrEdit")))
-        return TQlNumberRule::Decimal(2, -300.0, 327.67, true);
-    if (name == QLatin1String("KorrStufeEdit"))
-        return TQlNumberRule::Whole(-4, 4);
-    return std::nullopt;
-}
-
-// A number into its box by the box's rule: the stored decimals, the
-// no-value form for "no value".
-void putNumber(QLineEdit *edit, double value)
-{
-    const auto *rule = qobject_cast<const TQlNumberValidator *>(edit->validator());
-    put(edit, rule ? QlNumberEditText(value, rule->Rule()) : QString::number(value));
-}
-
-// The box's number; false (nothing written) while its text is not one.
-bool boxNumber(const QLineEdit *edit, TQlNumberRead &r)
-{
-    r = QlEditNumber(edit);
-    return r.ok();
-}
-
-// Densities and counts: the units read, -1 for no value.
-int units(const TQlNumberRead &r)
-{
-    return r.isNoValue() ? -1 : int(r.units);
-}
-
-// Measures: the value, -1 for no value.
-double measure(const TQlNumberRead &r)
-{
-    return r.isNoValue() ? -1.0 : r.value;
-}
 
 // The pages' captions by their text numbers; the German text stands until
 // the module's texts are loaded.
@@ -244,23 +155,6 @@ double VKTextToFloat(const QString &text, double fallback)
     return r.isValue() ? r.value : fallback;
 }
 
-double VKTextToDecimal(const QString &text, double fallback)
-{
-    const TQlNumberRead r = QlReadNumber(text, TQlNumberRule::Hundredths(false));
-    return r.isValue() ? r.value : fallback;
-}
-
-int VKTextToTenths(const QString &text, int fallback)
-{
-    const TQlNumberRead r = QlReadNumber(text, TQlNumberRule::Decimal(1, 0.0, 3276.7));
-    return r.isValue() ? int(r.units) : fallback;
-}
-
-int VKTextToInt(const QString &text, int fallback)
-{
-    const TQlNumberRead r = QlReadNumber(text, TQlNumberRule::Whole(-2147483647, 2147483647));
-    return r.isValue() ? int(r.units) : fallback;
-}
 
 QList<int> VKFeaturePositions(int actFeat)
 {
@@ -281,6 +175,7 @@ TVKValuePages::TVKValuePages(QObject *parent) : QObject(parent)
     BuildNom();
     BuildMammo();
     BuildRef();
+    BindTables();
     SetFeatureLabels();
 }
 
@@ -293,14 +188,11 @@ TVKValuePages::~TVKValuePages()
             delete page;
 }
 
-QLineEdit *TVKValuePages::AddEdit(QWidget *page, const QString &name, void (TVKValuePages::*handler)())
+QLineEdit *TVKValuePages::AddEdit(QWidget *page, const QString &name)
 {
     auto *edit = new QLineEdit(page);
     edit->setObjectName(name);
     edit->setMaximumWidth(90);
-    if (const std::optional<TQlNumberRule> rule = ruleFor(name))
-        QlNumberEdit(edit, *rule);
-    connect(edit, &QLineEdit::textChanged, this, [this, handler] { (this->*handler)(); });
     return edit;
 }
 
@@ -341,12 +233,12 @@ void TVKValuePages::BuildDaily()
         g->addWidget(caption(m_dailyPage, QStringLiteral("DailyStepCaption%1").arg(i + 1),
                              i == 0 ? QStringLiteral("Dmin") : QString::number(i)),
                      i, 2);
-        QLineEdit *e = AddEdit(m_dailyPage, QStringLiteral("StepEdit%1").arg(i + 1), &TVKValuePages::S21EditChange);
+        QLineEdit *e = AddEdit(m_dailyPage, QStringLiteral("StepEdit%1").arg(i + 1));
         m_stepEdits.append(e);
         g->addWidget(e, i, 3);
     }
     for (int i = 0; i < 10; ++i) {
-        QLineEdit *e = AddEdit(m_dailyPage, QStringLiteral("K10Edit%1").arg(i + 1), &TVKValuePages::S10EditChange);
+        QLineEdit *e = AddEdit(m_dailyPage, QStringLiteral("K10Edit%1").arg(i + 1));
         m_k10Edits.append(e);
         g->addWidget(e, i, 4);
     }
@@ -355,7 +247,7 @@ void TVKValuePages::BuildDaily()
         g->addWidget(caption(m_dailyPage, QString::fromLatin1(name).replace(QLatin1String("Edit"), QLatin1String("Caption")),
                              QString::fromUtf8(german)),
                      r, 0);
-        QLineEdit *e = AddEdit(m_dailyPage, QString::fromLatin1(name), &TVKValuePages::DailyEditChange);
+        QLineEdit *e = AddEdit(m_dailyPage, QString::fromLatin1(name));
         g->addWidget(e, r++, 1);
         return e;
     };
@@ -389,7 +281,7 @@ void TVKValuePages::BuildWeekly()
     m_weeklyPage->setObjectName(QStringLiteral("WeeklyValuesPanel"));
     auto *g = new QGridLayout(m_weeklyPage);
     for (int i = 0; i < 10; ++i) {
-        QLineEdit *e = AddEdit(m_weeklyPage, QStringLiteral("WK10Edit%1").arg(i + 1), &TVKValuePages::S10EditChange);
+        QLineEdit *e = AddEdit(m_weeklyPage, QStringLiteral("WK10Edit%1").arg(i + 1));
         m_wk10Edits.append(e);
         g->addWidget(e, i, 4);
     }
@@ -403,7 +295,7 @@ void TVKValuePages::BuildWeekly()
     int r = 0;
     for (const auto &row : rows) {
         g->addWidget(caption(m_weeklyPage, QStringLiteral("WCaption%1").arg(r), QString::fromUtf8(row.german)), r, 0);
-        QLineEdit *e = AddEdit(m_weeklyPage, QString::fromLatin1(row.name), &TVKValuePages::WeeklyEditChange);
+        QLineEdit *e = AddEdit(m_weeklyPage, QString::fromLatin1(row.name));
         g->addWidget(e, r++, 1);
     }
     g->addWidget(caption(m_weeklyPage, QStringLiteral("WKontrastCaption"), QStringLiteral("Bildkontrast")), r, 0);
@@ -431,7 +323,7 @@ void TVKValuePages::BuildNom()
         if (r == 9) capName = QStringLiteral("Label46");
         if (r == 10) capName = QStringLiteral("Label110");
         g->addWidget(caption(m_nomPage, capName, QString::fromUtf8(row.german)), r, 0);
-        QLineEdit *e = AddEdit(m_nomPage, QString::fromLatin1(row.name), &TVKValuePages::NomEditChange);
+        QLineEdit *e = AddEdit(m_nomPage, QString::fromLatin1(row.name));
         g->addWidget(e, r++, 1);
     }
     auto *fvNom = new QPushButton(VKLText(11848, QStringLiteral("Werte aus FV übernehmen")), m_nomPage);
@@ -471,7 +363,7 @@ void TVKValuePages::BuildMammo()
     int r = 0;
     for (const auto &row : rows) {
         g->addWidget(caption(m_mammoPage, QStringLiteral("MkCaption%1").arg(r), QString::fromUtf8(row.german)), r, 0);
-        QLineEdit *e = AddEdit(m_mammoPage, QString::fromLatin1(row.name), &TVKValuePages::MammoEditChange);
+        QLineEdit *e = AddEdit(m_mammoPage, QString::fromLatin1(row.name));
         // Names and descriptions are read whole; only numbers stay narrow.
         if (r < 9) {
             e->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -483,7 +375,6 @@ void TVKValuePages::BuildMammo()
     m_operator = new QPlainTextEdit(m_mammoPage);
     m_operator->setObjectName(QStringLiteral("MkMemo1"));
     m_operator->setMaximumHeight(60);
-    connect(m_operator, &QPlainTextEdit::textChanged, this, [this] { MammoEditChange(); });
     g->addWidget(m_operator, r++, 1);
     const struct { const char *name, *german; QStringList items; } combos[] = {
         {"MkCombo1", "Standard-Entwicklungsmaschine", {}},
@@ -495,7 +386,7 @@ void TVKValuePages::BuildMammo()
         auto *combo = new QComboBox(m_mammoPage);
         combo->setObjectName(QString::fromLatin1(c.name));
         combo->addItems(c.items);
-        connect(combo, &QComboBox::currentIndexChanged, this, [this] { MammoEditChange(); });
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { UnitComboChanged(combo); });
         m_unitCombos.append(combo);
         g->addWidget(label, r, 0);
         g->addWidget(combo, r++, 1);
@@ -508,7 +399,7 @@ void TVKValuePages::BuildMammo()
     g->addWidget(caption(m_mammoPage, QStringLiteral("KorrCaption"), QStringLiteral("Korrekturtabelle")), r++, 0);
     for (int i = 0; i < 9; ++i) {
         g->addWidget(caption(m_mammoPage, QStringLiteral("KorrStepCaption%1").arg(i + 1), QString::number(i - 4)), r + i, 0);
-        QLineEdit *e = AddEdit(m_mammoPage, QStringLiteral("KorrEdit%1").arg(i + 1), &TVKValuePages::KorrEditChange);
+        QLineEdit *e = AddEdit(m_mammoPage, QStringLiteral("KorrEdit%1").arg(i + 1));
         if (i == 4) {
             e->setEnabled(false);
             e->setReadOnly(true);
@@ -524,12 +415,12 @@ void TVKValuePages::BuildRef()
     m_refPage->setObjectName(QStringLiteral("RefValuesPanel"));
     auto *g = new QGridLayout(m_refPage);
     for (int i = 0; i < 22; ++i) {
-        QLineEdit *e = AddEdit(m_refPage, QStringLiteral("MStufenEdit%1").arg(i + 1), &TVKValuePages::MS21EditChange);
+        QLineEdit *e = AddEdit(m_refPage, QStringLiteral("MStufenEdit%1").arg(i + 1));
         m_mStufenEdits.append(e);
         g->addWidget(e, i % 11, 2 + i / 11);
     }
     for (int i = 0; i < 10; ++i) {
-        QLineEdit *e = AddEdit(m_refPage, QStringLiteral("MK10Edit%1").arg(i + 1), &TVKValuePages::MS10EditChange);
+        QLineEdit *e = AddEdit(m_refPage, QStringLiteral("MK10Edit%1").arg(i + 1));
         m_mk10Edits.append(e);
         g->addWidget(e, i, 4);
     }
@@ -650,35 +541,18 @@ void TVKValuePages::SetMammoValues()
     m_refPage->setEnabled(m->IsValid());
     if (Busy())
         return;
+    m_binder->Refresh(m_mammoGroup);
+    m_binder->Refresh(m_refGroup);
     TNoUpdate quiet(m);
-    const QSignalBlocker b1(m_operator), b2(m_mkCombo1);
     Label(QStringLiteral("DailyMammoLabel"))
         ->setText(QStringList{m->DisplayName(), m->Hersteller(), m->Modell(), m->SN()}.join(QLatin1Char('\n')));
-    put(Edit(QStringLiteral("MkEdit1")), m->Name());
-    m_operator->setPlainText(m->Betreiber());
-    put(Edit(QStringLiteral("MkEdit2")), m->Hersteller());
-    put(Edit(QStringLiteral("MkEdit3")), m->Modell());
-    put(Edit(QStringLiteral("MkEdit4")), m->SN());
-    put(Edit(QStringLiteral("MkEdit5")), m->KV());
-    put(Edit(QStringLiteral("MkEdit7")), m->Pruefkoerper());
-    put(Edit(QStringLiteral("MkEdit12")), m->ASysKassette());
-    put(Edit(QStringLiteral("MkEdit13")), m->ASysFolie());
-    put(Edit(QStringLiteral("MkEdit14")), m->ASysFilm());
     const int combos[] = {m->AEC(), m->AufnahmeSys(), m->Taeglich()};
     for (int i = 0; i < 3; ++i) {
         const QSignalBlocker b(m_unitCombos[i + 1]);
         m_unitCombos[i + 1]->setCurrentIndex(combos[i]);
     }
-    // The correction range: empty while it is not set.
-    for (const auto &[name, value] : {std::pair{"MkEdit8", m->KorrVon()}, std::pair{"MkEdit10", m->KorrBis()}})
-        if (value < -1073741823.5)
-            put(Edit(QString::fromLatin1(name)), QString());
-        else
-            putNumber(Edit(QString::fromLatin1(name)), value);
-    putDens(Edit(QStringLiteral("MkEdit9")), m->KorrODVon());
-    putDens(Edit(QStringLiteral("MkEdit11")), m->KorrODBis());
     // The processor lists: the standard processor is the last with its id.
-    const QSignalBlocker b3(m_emDaily);
+    const QSignalBlocker b2(m_mkCombo1), b3(m_emDaily);
     m_emDaily->clear();
     m_mkCombo1->clear();
     int std = -1;
@@ -690,54 +564,19 @@ void TVKValuePages::SetMammoValues()
     }
     if (std >= 0)
         m_mkCombo1->setCurrentIndex(std);
-    for (int i = 0; i < 22; ++i)
-        putDens(m_mStufenEdits[i], m->Ref21().GetSteps(i));
-    for (int i = 0; i < 10; ++i)
-        putDens(m_mk10Edits[i], m->Ref10().GetSteps(i));
     SetRefLabels();
     for (QLineEdit *e : std::as_const(m_k10Edits))
         e->setEnabled(m->Taeglich() == 0);
-    for (int i = 0; i < 9; ++i)
-        if (m->KorrRelOD()[size_t(i)] < -30000)
-            put(m_korrEdits[i], QString());
-        else
-            putNumber(m_korrEdits[i], m->KorrRelOD()[size_t(i)] / 100.0);
 }
 
 void TVKValuePages::SetNomValues()
 {
     if (!m_nav)
         return;
-    TVKNom *n = m_nav->NomRec();
-    m_nomPage->setEnabled(n->IsValid());
+    m_nomPage->setEnabled(m_nav->NomRec()->IsValid());
     if (Busy())
         return;
-    TNoUpdate quiet(n);
-    putDens(Edit(QStringLiteral("NomEdit1")), n->OD());
-    putNumber(Edit(QStringLiteral("NomEdit2")), n->mAs());
-    putDens(Edit(QStringLiteral("NomEdit3")), n->Bildkontrast());
-    putDens(Edit(QStringLiteral("NomEdit4")), n->OD20());
-    putDens(Edit(QStringLiteral("NomEdit5")), n->OD45());
-    putDens(Edit(QStringLiteral("NomEdit6")), n->OD65());
-    putDens(Edit(QStringLiteral("NomEdit7")), n->Target().GetFeatures(1));
-    putDens(Edit(QStringLiteral("NomEdit16")), n->Target().GetFeatures(2));
-    const QList<int> pos = VKFeaturePositions(ActFeat());
-    putDens(Edit(QStringLiteral("NomEdit8")), n->Target().GetFeatures(pos[1]));
-    putDens(Edit(QStringLiteral("NomEdit9")), n->Target().GetFeatures(pos[2]));
-    if (pos.size() > 3)
-        putDens(Edit(QStringLiteral("NomEdit18")), n->Target().GetFeatures(pos[3]));
-    if (ActFeat() == 1) {
-        putNumber(Edit(QStringLiteral("FStep11Edit")), n->FixedSteps()[16]);
-        putNumber(Edit(QStringLiteral("FStep21Edit")), n->FixedSteps()[18]);
-        putNumber(Edit(QStringLiteral("FStep22Edit")), n->FixedSteps()[19]);
-    }
-    putNumber(Edit(QStringLiteral("NomEdit10")), n->LKHorz());
-    putNumber(Edit(QStringLiteral("NomEdit11")), n->LKVert());
-    putNumber(Edit(QStringLiteral("NomEdit12")), n->LKPunkte());
-    putNumber(Edit(QStringLiteral("NomEdit13")), n->HK());
-    putNumber(Edit(QStringLiteral("NomEdit17")), n->HKvert());
-    putNumber(Edit(QStringLiteral("NomEdit14")), n->NKDetails());
-    putNumber(Edit(QStringLiteral("NomEdit15")), n->Nutzfeld() < 0 ? -1.0 : n->Nutzfeld() / 10.0);
+    m_binder->Refresh(m_nomGroup);
     UpdateFVNomButton();
 }
 
@@ -750,18 +589,7 @@ void TVKValuePages::SetDailyValues()
     SetDailyLabels();
     if (Busy())
         return;
-    {
-        TNoUpdate quiet(d);
-        putDens(Edit(QStringLiteral("ODEdit")), d->OD());
-        put(Edit(QStringLiteral("ConditionEdit")), d->Conditions());
-        putNumber(Edit(QStringLiteral("mAsEdit")), d->mAs());
-        for (int i = 0; i < 22; ++i)
-            putDens(m_stepEdits[i], d->FVSteps().GetSteps(i));
-        for (int i = 0; i < 10; ++i)
-            putDens(m_k10Edits[i], d->AlSteps().GetSteps(i));
-        putNumber(Edit(QStringLiteral("KorrStufeEdit")), d->KorrStufe());
-        putNumber(Edit(QStringLiteral("TempEdit")), d->Temp());
-    }
+    m_binder->Refresh(m_dailyGroup);
     const QSignalBlocker block(m_emDaily);
     m_emDaily->setCurrentIndex(-1);
     for (int i = 0; i < m_emDaily->count(); ++i)
@@ -777,272 +605,176 @@ void TVKValuePages::SetWeeklyValues()
     m_weeklyPage->setEnabled(w->IsValid());
     if (Busy())
         return;
-    TNoUpdate quiet(w);
-    for (int i = 0; i < 10; ++i)
-        putDens(m_wk10Edits[i], w->AlSteps().GetSteps(i));
-    const double k = w->GetBildkontrast();
-    Label(QStringLiteral("WKontrastLabel"))->setText(VKMaskText(k, 2));
-    putDens(Edit(QStringLiteral("OD20Edit")), w->OD20());
-    putDens(Edit(QStringLiteral("OD45Edit")), w->OD45());
-    putDens(Edit(QStringLiteral("OD65Edit")), w->OD65());
-    putNumber(Edit(QStringLiteral("mAs20Edit")), w->mAs20());
-    putNumber(Edit(QStringLiteral("mAs45Edit")), w->mAs45());
-    putNumber(Edit(QStringLiteral("mAs65Edit")), w->mAs65());
-    putNumber(Edit(QStringLiteral("HorzEdit")), w->LKHorz());
-    putNumber(Edit(QStringLiteral("VertEdit")), w->LKVert());
-    putNumber(Edit(QStringLiteral("PunktEdit")), w->LKPunkte());
-    putNumber(Edit(QStringLiteral("HKAuflEdit")), w->HKAufl());
-    putNumber(Edit(QStringLiteral("HKVertEdit")), w->HKVert());
-    putNumber(Edit(QStringLiteral("NKDetailsEdit")), w->NKSichtbarkeit());
-    putNumber(Edit(QStringLiteral("NutzstrahlenEdit")), w->Nutzstrahlenfeld() < 0 ? -1.0 : w->Nutzstrahlenfeld() / 10.0);
+    m_binder->Refresh(m_weeklyGroup);
+    Label(QStringLiteral("WKontrastLabel"))->setText(VKMaskText(w->GetBildkontrast(), 2));
 }
 
-// ---------------------------------------------------------------- typing
-
-void TVKValuePages::S21EditChange()
+void TVKValuePages::UnitComboChanged(QComboBox *combo)
 {
-    auto *e = qobject_cast<QLineEdit *>(sender());
-    TVKDaily *d = m_nav ? m_nav->DailyRec() : nullptr;
-    TQlNumberRead r;
-    if (!e || !d || d->NoUpdate() || !boxNumber(e, r))
+    TVKMammo *m = m_nav ? m_nav->MammoRec() : nullptr;
+    if (!m || m->NoUpdate())
         return;
-    if (m_onDailyEdited)
-        m_onDailyEdited();
-    d->FVSteps().SetSteps(int(m_stepEdits.indexOf(e)), units(r));
-    SetDailyLabels();
-    if (m_onCurves)
-        m_onCurves();
+    if (combo == m_mkCombo1) {
+        if (combo->currentIndex() >= 0)
+            m->SetStdEntw(combo->currentData().toInt());
+    } else if (combo == m_unitCombos[1]) {
+        m->SetAEC(combo->currentIndex());
+    } else if (combo == m_unitCombos[2]) {
+        m->SetAufnahmeSys(combo->currentIndex());
+    } else if (combo == m_unitCombos[3]) {
+        m->SetTaeglich(combo->currentIndex());
+        for (QLineEdit *e : std::as_const(m_k10Edits))
+            e->setEnabled(m->Taeglich() == 0);
+    }
 }
 
-void TVKValuePages::S10EditChange()
+bool TVKValuePages::Enter(const QString &control, int hundredths)
 {
-    auto *e = qobject_cast<QLineEdit *>(sender());
-    TQlNumberRead r;
-    if (!e || !m_nav || !boxNumber(e, r))
-        return;
-    const int daily = int(m_k10Edits.indexOf(e)), weekly = int(m_wk10Edits.indexOf(e));
-    if (daily >= 0 && !m_nav->DailyRec()->NoUpdate()) {
+    return m_binder->Enter(control, double(hundredths));
+}
+
+bool TVKValuePages::IsBound(const QString &control) const
+{
+    return m_binder->IsBound(control);
+}
+
+// ---------------------------------------------------------------- binding
+
+void TVKValuePages::BindTables()
+{
+    m_binder = new TQlValueBinder(this);
+    const TQlFieldFormat dens = TQlFieldFormat::Density();
+    const TQlFieldFormat count = TQlFieldFormat::Whole(0, 32767);
+    const TQlFieldFormat measure = TQlFieldFormat::Value(TQlNumberRule::Hundredths(true));
+    // Tenths of a 16-bit column; -10 is no value.
+    const TQlFieldFormat tenths = TQlFieldFormat::Units(TQlNumberRule::Decimal(1, 0.0, 3276.7, true)).NoneAs(-10, 0);
+    auto daily = [this] { return m_nav ? m_nav->DailyRec() : nullptr; };
+    auto weekly = [this] { return m_nav ? m_nav->WeeklyRec() : nullptr; };
+    auto nom = [this] { return m_nav ? m_nav->NomRec() : nullptr; };
+    auto mammo = [this] { return m_nav ? m_nav->MammoRec() : nullptr; };
+    auto curves = [this] {
+        if (m_onCurves)
+            m_onCurves();
+    };
+
+    QList<TQlFieldRow<TVKDaily>> d =
+        QlStepFields<TVKDaily>(QStringLiteral("StepEdit%1"), 22, [](auto &r) -> auto & { return r.FVSteps(); });
+    d += QlStepFields<TVKDaily>(QStringLiteral("K10Edit%1"), 10, [](auto &r) -> auto & { return r.AlSteps(); });
+    d += {QlField<TVKDaily>(QStringLiteral("ODEdit"), dens, &TVKDaily::OD, &TVKDaily::SetOD),
+          QlField<TVKDaily>(QStringLiteral("mAsEdit"), measure, &TVKDaily::mAs, &TVKDaily::SetmAs),
+          QlField<TVKDaily>(QStringLiteral("ConditionEdit"), TQlFieldFormat::Text(), &TVKDaily::Conditions,
+                            &TVKDaily::SetConditions),
+          QlField<TVKDaily>(QStringLiteral("KorrStufeEdit"), TQlFieldFormat::Whole(-4, 4, false), &TVKDaily::KorrStufe,
+                            &TVKDaily::SetKorrStufe),
+          // A processor's temperature in degrees Celsius.
+          QlField<TVKDaily>(QStringLiteral("TempEdit"), TQlFieldFormat::Value(TQlNumberRule::Decimal(1, 0.0, 100.0, true)),
+                            &TVKDaily::Temp, &TVKDaily::SetTemp)};
+    m_dailyGroup = m_binder->Bind<TVKDaily>(m_dailyPage, daily, d, [this, curves](const QString &control) {
         if (m_onDailyEdited)
             m_onDailyEdited();
-        m_nav->DailyRec()->AlSteps().SetSteps(daily, units(r));
-    }
-    if (weekly >= 0 && !m_nav->WeeklyRec()->NoUpdate()) {
+        if (control.startsWith(QLatin1String("StepEdit")) || control.startsWith(QLatin1String("K10Edit"))) {
+            SetDailyLabels();
+            curves();
+        }
+    });
+
+    QList<TQlFieldRow<TVKWeekly>> w =
+        QlStepFields<TVKWeekly>(QStringLiteral("WK10Edit%1"), 10, [](auto &r) -> auto & { return r.AlSteps(); });
+    using W = TVKWeekly;
+    w += {QlField<W>(QStringLiteral("OD20Edit"), dens, &W::OD20, &W::SetOD20),
+          QlField<W>(QStringLiteral("OD45Edit"), dens, &W::OD45, &W::SetOD45),
+          QlField<W>(QStringLiteral("OD65Edit"), dens, &W::OD65, &W::SetOD65),
+          QlField<W>(QStringLiteral("mAs20Edit"), measure, &W::mAs20, &W::SetmAs20),
+          QlField<W>(QStringLiteral("mAs45Edit"), measure, &W::mAs45, &W::SetmAs45),
+          QlField<W>(QStringLiteral("mAs65Edit"), measure, &W::mAs65, &W::SetmAs65),
+          QlField<W>(QStringLiteral("HorzEdit"), count, &W::LKHorz, &W::SetLKHorz),
+          QlField<W>(QStringLiteral("VertEdit"), count, &W::LKVert, &W::SetLKVert),
+          QlField<W>(QStringLiteral("PunktEdit"), count, &W::LKPunkte, &W::SetLKPunkte),
+          QlField<W>(QStringLiteral("HKAuflEdit"), count, &W::HKAufl, &W::SetHKAufl),
+          QlField<W>(QStringLiteral("HKVertEdit"), count, &W::HKVert, &W::SetHKVert),
+          QlField<W>(QStringLiteral("NKDetailsEdit"), count, &W::NKSichtbarkeit, &W::SetNKSichtbarkeit),
+          QlField<W>(QStringLiteral("NutzstrahlenEdit"), tenths, &W::Nutzstrahlenfeld, &W::SetNutzstrahlenfeld)};
+    m_weeklyGroup = m_binder->Bind<TVKWeekly>(m_weeklyPage, weekly, w, [this, curves](const QString &control) {
         if (m_onWeeklyEdited)
             m_onWeeklyEdited();
-        m_nav->WeeklyRec()->AlSteps().SetSteps(weekly, units(r));
-    }
-    SetDailyLabels();
-    if (m_onCurves)
-        m_onCurves();
-}
+        if (control.startsWith(QLatin1String("WK10Edit"))) {
+            SetDailyLabels();
+            curves();
+        }
+    });
 
-// Each handler below writes the value of the control that changed, and only
-// that one: a text a page shows rounded is never read back over the value.
-
-void TVKValuePages::DailyEditChange()
-{
-    TVKDaily *d = m_nav ? m_nav->DailyRec() : nullptr;
-    auto *e = qobject_cast<QLineEdit *>(sender());
-    if (!d || d->NoUpdate() || !e)
-        return;
-    const QString name = e->objectName();
-    if (name == QLatin1String("ConditionEdit")) {
+    using N = TVKNom;
+    // The features the page shows: Dmin, step 21 and the unit's pair (and
+    // third feature); a position the set has not is no box.
+    auto feature = [this](const QString &control, int slot) {
+        auto at = [this, slot] {
+            const QList<int> pos = VKFeaturePositions(ActFeat());
+            return slot < 0 ? -slot : slot < pos.size() ? pos[slot] : -1;
+        };
+        return QlField<N>(control, TQlFieldFormat::Density(),
+                          [at](const N &n) { return at() > 0 ? n.Target().GetFeatures(at()) : -1; },
+                          [at](N &n, int v) {
+                              if (at() > 0)
+                                  n.Target().SetFeatures(at(), v);
+                          });
+    };
+    // The fixed key steps are written only while the features use them.
+    auto fixed = [this, count](const QString &control, int index) {
+        return QlField<N>(control, count, [index](const N &n) { return n.FixedSteps()[size_t(index)]; },
+                          [this, index](N &n, int v) {
+                              if (ActFeat() != 1)
+                                  return;
+                              N::FixedStepsArray steps = n.FixedSteps();
+                              steps[size_t(index)] = int16_t(v);
+                              n.SetFixedSteps(steps);
+                          });
+    };
+    const QList<TQlFieldRow<N>> n = {
+        QlField<N>(QStringLiteral("NomEdit1"), dens, &N::OD, &N::SetOD),
+        QlField<N>(QStringLiteral("NomEdit2"), measure, &N::mAs, &N::SetmAs),
+        QlField<N>(QStringLiteral("NomEdit3"), dens, &N::Bildkontrast, &N::SetBildkontrast),
+        QlField<N>(QStringLiteral("NomEdit4"), dens, &N::OD20, &N::SetOD20),
+        QlField<N>(QStringLiteral("NomEdit5"), dens, &N::OD45, &N::SetOD45),
+        QlField<N>(QStringLiteral("NomEdit6"), dens, &N::OD65, &N::SetOD65),
+        feature(QStringLiteral("NomEdit7"), -1),
+        feature(QStringLiteral("NomEdit16"), -2),
+        feature(QStringLiteral("NomEdit8"), 1),
+        feature(QStringLiteral("NomEdit9"), 2),
+        feature(QStringLiteral("NomEdit18"), 3),
+        fixed(QStringLiteral("FStep11Edit"), 16),
+        fixed(QStringLiteral("FStep21Edit"), 18),
+        fixed(QStringLiteral("FStep22Edit"), 19),
+        QlField<N>(QStringLiteral("NomEdit10"), count, &N::LKHorz, &N::SetLKHorz),
+        QlField<N>(QStringLiteral("NomEdit11"), count, &N::LKVert, &N::SetLKVert),
+        QlField<N>(QStringLiteral("NomEdit12"), count, &N::LKPunkte, &N::SetLKPunkte),
+        QlField<N>(QStringLiteral("NomEdit13"), count, &N::HK, &N::SetHK),
+        QlField<N>(QStringLiteral("NomEdit17"), count, &N::HKvert, &N::SetHKvert),
+        QlField<N>(QStringLiteral("NomEdit14"), count, &N::NKDetails, &N::SetNKDetails),
+        QlField<N>(QStringLiteral("NomEdit15"), tenths, &N::Nutzfeld, &N::SetNutzfeld)};
+    m_nomGroup = m_binder->Bind<N>(m_nomPage, nom, n, [this](const QString &) {
         if (m_onDailyEdited)
             m_onDailyEdited();
-        d->SetConditions(e->text());
-        return;
-    }
-    TQlNumberRead r;
-    if (!boxNumber(e, r))
-        return;
-    if (m_onDailyEdited)
-        m_onDailyEdited();
-    if (name == QLatin1String("ODEdit"))
-        d->SetOD(units(r));
-    else if (name == QLatin1String("mAsEdit"))
-        d->SetmAs(measure(r));
-    else if (name == QLatin1String("KorrStufeEdit"))
-        d->SetKorrStufe(int(r.units));
-    else if (name == QLatin1String("TempEdit"))
-        d->SetTemp(measure(r));
-}
+        if (m_onWeeklyEdited)
+            m_onWeeklyEdited();
+    });
 
-void TVKValuePages::WeeklyEditChange()
-{
-    TVKWeekly *w = m_nav ? m_nav->WeeklyRec() : nullptr;
-    auto *e = qobject_cast<QLineEdit *>(sender());
-    TQlNumberRead r;
-    if (!w || w->NoUpdate() || !e || !boxNumber(e, r))
-        return;
-    if (m_onWeeklyEdited)
-        m_onWeeklyEdited();
-    const QString name = e->objectName();
-    using IntSetter = void (TVKWeekly::*)(int);
-    using FloatSetter = void (TVKWeekly::*)(double);
-    static const QList<QPair<QString, IntSetter>> ints = {
-        {QStringLiteral("OD20Edit"), &TVKWeekly::SetOD20},     {QStringLiteral("OD45Edit"), &TVKWeekly::SetOD45},
-        {QStringLiteral("OD65Edit"), &TVKWeekly::SetOD65},     {QStringLiteral("HorzEdit"), &TVKWeekly::SetLKHorz},
-        {QStringLiteral("VertEdit"), &TVKWeekly::SetLKVert},   {QStringLiteral("PunktEdit"), &TVKWeekly::SetLKPunkte},
-        {QStringLiteral("HKAuflEdit"), &TVKWeekly::SetHKAufl}, {QStringLiteral("HKVertEdit"), &TVKWeekly::SetHKVert},
-        {QStringLiteral("NKDetailsEdit"), &TVKWeekly::SetNKSichtbarkeit},
-    };
-    static const QList<QPair<QString, FloatSetter>> floats = {
-        {QStringLiteral("mAs20Edit"), &TVKWeekly::SetmAs20},
-        {QStringLiteral("mAs45Edit"), &TVKWeekly::SetmAs45},
-        {QStringLiteral("mAs65Edit"), &TVKWeekly::SetmAs65},
-    };
-    for (const auto &[control, setter] : ints)
-        if (name == control)
-            return (w->*setter)(units(r));
-    for (const auto &[control, setter] : floats)
-        if (name == control)
-            return (w->*setter)(measure(r));
-    // Tenths; -10 is no value.
-    if (name == QLatin1String("NutzstrahlenEdit"))
-        w->SetNutzstrahlenfeld(r.isNoValue() ? -10 : int(r.units));
-}
+    // The correction table's offsets are 16-bit hundredths; below -30000 is
+    // no value, which shows as an empty cell.
+    QList<TQlFieldRow<TVKMammo>> m = QlMammoUnitFields<TVKMammo>();
+    m += QlIndexedFields<TVKMammo>(
+        QStringLiteral("KorrEdit%1"), 0, 9,
+        TQlFieldFormat::Units(TQlNumberRule::Decimal(2, -300.0, 327.67, true)).NoneAs(-32000, -30000).EmptyForNone(),
+        [](auto &r) -> auto & { return r; }, [](const TVKMammo &u, int i) { return u.KorrRelOD()[size_t(i)]; },
+        [](TVKMammo &u, int i, int v) { u.SetKorrRelOD(i, v); });
+    m_mammoGroup = m_binder->Bind<TVKMammo>(m_mammoPage, mammo, m);
 
-void TVKValuePages::NomEditChange()
-{
-    TVKNom *n = m_nav ? m_nav->NomRec() : nullptr;
-    auto *e = qobject_cast<QLineEdit *>(sender());
-    TQlNumberRead r;
-    if (!n || n->NoUpdate() || !e || !boxNumber(e, r))
-        return;
-    if (m_onDailyEdited)
-        m_onDailyEdited();
-    if (m_onWeeklyEdited)
-        m_onWeeklyEdited();
-    const QString name = e->objectName();
-    using IntSetter = void (TVKNom::*)(int);
-    static const QList<QPair<QString, IntSetter>> ints = {
-        {QStringLiteral("NomEdit1"), &TVKNom::SetOD},         {QStringLiteral("NomEdit3"), &TVKNom::SetBildkontrast},
-        {QStringLiteral("NomEdit4"), &TVKNom::SetOD20},       {QStringLiteral("NomEdit5"), &TVKNom::SetOD45},
-        {QStringLiteral("NomEdit6"), &TVKNom::SetOD65},       {QStringLiteral("NomEdit10"), &TVKNom::SetLKHorz},
-        {QStringLiteral("NomEdit11"), &TVKNom::SetLKVert},    {QStringLiteral("NomEdit12"), &TVKNom::SetLKPunkte},
-        {QStringLiteral("NomEdit13"), &TVKNom::SetHK},        {QStringLiteral("NomEdit17"), &TVKNom::SetHKvert},
-        {QStringLiteral("NomEdit14"), &TVKNom::SetNKDetails},
-    };
-    for (const auto &[control, setter] : ints)
-        if (name == control)
-            return (n->*setter)(units(r));
-    if (name == QLatin1String("NomEdit2"))
-        return n->SetmAs(measure(r));
-    if (name == QLatin1String("NomEdit15"))
-        return n->SetNutzfeld(r.isNoValue() ? -10 : int(r.units));
-    // The features the page shows: Dmin, step 21 and the set's pair (and
-    // third feature).
-    const QList<int> pos = VKFeaturePositions(ActFeat());
-    const QList<QPair<QString, int>> features = {
-        {QStringLiteral("NomEdit7"), 1}, {QStringLiteral("NomEdit16"), 2}, {QStringLiteral("NomEdit8"), pos[1]},
-        {QStringLiteral("NomEdit9"), pos[2]}, {QStringLiteral("NomEdit18"), pos.size() > 3 ? pos[3] : -1}};
-    for (const auto &[control, feature] : features)
-        if (name == control) {
-            if (feature > 0)
-                n->Target().SetFeatures(feature, units(r));
-            return;
-        }
-    const QList<QPair<QString, int>> fixedSteps = {
-        {QStringLiteral("FStep11Edit"), 16}, {QStringLiteral("FStep21Edit"), 18}, {QStringLiteral("FStep22Edit"), 19}};
-    for (const auto &[control, index] : fixedSteps)
-        if (name == control && ActFeat() == 1) {
-            TVKNom::FixedStepsArray fixed = n->FixedSteps();
-            fixed[size_t(index)] = int16_t(units(r));
-            n->SetFixedSteps(fixed);
-        }
-}
-
-void TVKValuePages::MammoEditChange()
-{
-    TVKMammo *m = m_nav ? m_nav->MammoRec() : nullptr;
-    QObject *s = sender();
-    if (!m || m->NoUpdate() || !s)
-        return;
-    if (s == m_operator) {
-        m->SetBetreiber(m_operator->toPlainText());
-        return;
-    }
-    if (auto *combo = qobject_cast<QComboBox *>(s)) {
-        if (combo == m_mkCombo1) {
-            if (combo->currentIndex() >= 0)
-                m->SetStdEntw(combo->currentData().toInt());
-        } else if (combo == m_unitCombos[1]) {
-            m->SetAEC(combo->currentIndex());
-        } else if (combo == m_unitCombos[2]) {
-            m->SetAufnahmeSys(combo->currentIndex());
-        } else if (combo == m_unitCombos[3]) {
-            m->SetTaeglich(combo->currentIndex());
-            for (QLineEdit *e : std::as_const(m_k10Edits))
-                e->setEnabled(m->Taeglich() == 0);
-        }
-        return;
-    }
-    auto *e = qobject_cast<QLineEdit *>(s);
-    if (!e)
-        return;
-    const QString name = e->objectName();
-    using TextSetter = void (*)(TVKMammo &, const QString &);
-    static const QList<QPair<QString, TextSetter>> texts = {
-        {QStringLiteral("MkEdit1"), [](TVKMammo &u, const QString &t) { u.SetName(t); }},
-        {QStringLiteral("MkEdit2"), [](TVKMammo &u, const QString &t) { u.SetHersteller(t); }},
-        {QStringLiteral("MkEdit3"), [](TVKMammo &u, const QString &t) { u.SetModell(t); }},
-        {QStringLiteral("MkEdit4"), [](TVKMammo &u, const QString &t) { u.SetSN(t); }},
-        {QStringLiteral("MkEdit5"), [](TVKMammo &u, const QString &t) { u.SetKV(t); }},
-        {QStringLiteral("MkEdit7"), [](TVKMammo &u, const QString &t) { u.SetPruefkoerper(t); }},
-        {QStringLiteral("MkEdit12"), [](TVKMammo &u, const QString &t) { u.SetASysKassette(t); }},
-        {QStringLiteral("MkEdit13"), [](TVKMammo &u, const QString &t) { u.SetASysFolie(t); }},
-        {QStringLiteral("MkEdit14"), [](TVKMammo &u, const QString &t) { u.SetASysFilm(t); }},
-    };
-    for (const auto &[control, setter] : texts)
-        if (name == control)
-            return setter(*m, e->text());
-    TQlNumberRead r;
-    if (!boxNumber(e, r))
-        return;
-    if (name == QLatin1String("MkEdit8"))
-        m->SetKorrVon(r.isNoValue() ? VKNoFloat : r.value);
-    else if (name == QLatin1String("MkEdit10"))
-        m->SetKorrBis(r.isNoValue() ? VKNoFloat : r.value);
-    else if (name == QLatin1String("MkEdit9"))
-        m->SetKorrODVon(units(r));
-    else if (name == QLatin1String("MkEdit11"))
-        m->SetKorrODBis(units(r));
-}
-
-void TVKValuePages::KorrEditChange()
-{
-    auto *e = qobject_cast<QLineEdit *>(sender());
-    TVKMammo *m = m_nav ? m_nav->MammoRec() : nullptr;
-    TQlNumberRead r;
-    if (!e || !m || m->NoUpdate() || !boxNumber(e, r))
-        return;
-    // The hundredths as typed ("-0,57" is -57); an empty cell is "no value",
-    // which the record keeps as empty.
-    m->SetKorrRelOD(int(m_korrEdits.indexOf(e)), r.isNoValue() ? -32000 : int(r.units));
-}
-
-void TVKValuePages::MS21EditChange()
-{
-    auto *e = qobject_cast<QLineEdit *>(sender());
-    TQlNumberRead r;
-    if (!e || !m_nav || !m_nav->MammoRec()->IsValid() || !boxNumber(e, r))
-        return;
-    m_nav->MammoRec()->Ref21().SetSteps(int(m_mStufenEdits.indexOf(e)), units(r));
-    SetRefLabels();
-    if (m_onCurves)
-        m_onCurves();
-}
-
-void TVKValuePages::MS10EditChange()
-{
-    auto *e = qobject_cast<QLineEdit *>(sender());
-    TQlNumberRead r;
-    if (!e || !m_nav || !m_nav->MammoRec()->IsValid() || !boxNumber(e, r))
-        return;
-    m_nav->MammoRec()->Ref10().SetSteps(int(m_mk10Edits.indexOf(e)), units(r));
-    SetRefLabels();
-    if (m_onCurves)
-        m_onCurves();
+    QList<TQlFieldRow<TVKMammo>> ref =
+        QlStepFields<TVKMammo>(QStringLiteral("MStufenEdit%1"), 22, [](auto &r) -> auto & { return r.Ref21(); });
+    ref += QlStepFields<TVKMammo>(QStringLiteral("MK10Edit%1"), 10, [](auto &r) -> auto & { return r.Ref10(); });
+    m_refGroup = m_binder->Bind<TVKMammo>(m_refPage, mammo, ref, [this, curves](const QString &) {
+        SetRefLabels();
+        curves();
+    });
 }
 
 } // namespace Varm

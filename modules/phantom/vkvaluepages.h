@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
+class TQlValueBinder;
 
 namespace Varm {
 
@@ -25,18 +26,10 @@ QString VKIntText(int value);                      // "*" below 0
 QString VKMaskText(double value, int decimals);    // "*,*" style mask below 0
 QString VKKorrRangeText(double value);             // empty for the "no value" mark
 QString VKKorrCellText(int value);                 // empty below -30000
-// Typed numbers read by the shared routine (qlnumberinput.h): the program
+// A typed number read by the shared routine (qlnumberinput.h): the program
 // language's separator, either separator key; fallback when the text is no
 // number.
 double VKTextToFloat(const QString &text, double fallback);
-int VKTextToInt(const QString &text, int fallback);
-// A typed mAs (or other value with at most two decimals) read digit by
-// digit, so that it stores as the hundredths typed; fallback when the text is
-// no number.
-double VKTextToDecimal(const QString &text, double fallback);
-// A typed value with one decimal as whole tenths ("12,5" is 125), truncated
-// beyond; fallback when the text is no number.
-int VKTextToTenths(const QString &text, int fallback);
 
 // The feature positions the unit's displayed-feature setting shows: the base
 // density (1) and the pair, for setting 3 also a third one.
@@ -92,6 +85,11 @@ public:
     QLineEdit *Edit(const QString &name) const;
     QLabel *Label(const QString &name) const;
     QComboBox *Combo(const QString &name) const;
+    // A value from the instrument for a density box: written into the
+    // box's field as if typed, the box then shows the record. False when the
+    // box is no bound box or its record takes no edit.
+    bool Enter(const QString &control, int hundredths);
+    bool IsBound(const QString &control) const;
 
 private:
     void BuildDaily();
@@ -99,20 +97,14 @@ private:
     void BuildNom();
     void BuildMammo();
     void BuildRef();
-    QLineEdit *AddEdit(QWidget *page, const QString &name, void (TVKValuePages::*handler)());
+    QLineEdit *AddEdit(QWidget *page, const QString &name);
     bool Busy() const { return m_busy && m_busy(); }
     int ActFeat() const;
     QString FeatureText(int pos, const TVKSteps &steps, bool useFixed) const;
 
-    void S21EditChange();
-    void S10EditChange();
-    void DailyEditChange();
-    void WeeklyEditChange();
-    void NomEditChange();
-    void MammoEditChange();
-    void MS21EditChange();
-    void MS10EditChange();
-    void KorrEditChange();
+    // The pages' binding tables: each box's field and conversion.
+    void BindTables();
+    void UnitComboChanged(QComboBox *combo);
 
     TVKNav *m_nav = nullptr;
     std::function<bool()> m_busy;
@@ -121,6 +113,8 @@ private:
     QPointer<QWidget> m_dailyPage, m_weeklyPage, m_nomPage, m_mammoPage, m_refPage;
     QList<QLineEdit *> m_stepEdits, m_k10Edits, m_wk10Edits, m_mStufenEdits, m_mk10Edits, m_korrEdits;
     QPlainTextEdit *m_operator = nullptr;
+    TQlValueBinder *m_binder = nullptr;
+    int m_dailyGroup = 0, m_weeklyGroup = 0, m_nomGroup = 0, m_mammoGroup = 0, m_refGroup = 0;
     QComboBox *m_emDaily = nullptr, *m_mkCombo1 = nullptr;
     QList<QComboBox *> m_unitCombos;
 };

@@ -67,24 +67,25 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
     g->setColumnStretch(4, 1);
     const QString lpmm = QStringLiteral("Lp/mm");
     group("Label1", 228, QStringLiteral("Low-Kontrast-Chip (Goldraster)"));
-    Edit1 = filteredEdit("Edit1", TVKKeyFilter::Int, p);
-    Edit2 = filteredEdit("Edit2", TVKKeyFilter::Int, p);
-    Edit3 = filteredEdit("Edit3", TVKKeyFilter::Int, p);
+    // Resolutions and counts: whole numbers of a 16-bit column or none.
+    const TQlNumberRule count = TQlNumberRule::Whole(0, 32767, true);
+    Edit1 = numberEdit("Edit1", count, p);
+    Edit2 = numberEdit("Edit2", count, p);
+    Edit3 = numberEdit("Edit3", count, p);
     row("Label2", 229, QStringLiteral("Auflösung horizontal"), Edit1, lpmm);
     row("Label3", 230, QStringLiteral("Auflösung vertikal"), Edit2, lpmm);
     row("Label4", 231, QStringLiteral("Auflösung Punkte"), Edit3, QStringLiteral("Punkte/mm"));
     group("Label5", 232, QStringLiteral("High-Kontrast-Chip (Bleistrichraster)"));
-    Edit4 = filteredEdit("Edit4", TVKKeyFilter::Int, p);
-    Edit10 = filteredEdit("Edit10", TVKKeyFilter::Int, p);
+    Edit4 = numberEdit("Edit4", count, p);
+    Edit10 = numberEdit("Edit10", count, p);
     row("Label6", 229, QStringLiteral("Auflösung horizontal"), Edit4, lpmm);
     row("Label7", 230, QStringLiteral("Auflösung vertikal"), Edit10, lpmm);
     group("Label8", 234, QStringLiteral("Niedrig-Kontrast-Sichtbarkeit"));
-    Edit5 = filteredEdit("Edit5", TVKKeyFilter::Int, p);
+    Edit5 = numberEdit("Edit5", count, p);
     row("Label9", 235, QStringLiteral("Anz. Details"), Edit5, QString());
     group("Label10", 236, QStringLiteral("Nutzstrahlenfeld"));
-    Edit6 = filteredEdit("Edit6", TVKKeyFilter::Float, p);
     // Stored in tenths.
-    QlNumberEdit(Edit6, TQlNumberRule::Decimal(1, 0.0, 3276.7, true));
+    Edit6 = numberEdit("Edit6", TQlNumberRule::Decimal(1, 0.0, 3276.7, true), p);
     row("Label11", 237, QStringLiteral("Anz. Kugeln"), Edit6, QString());
 
     // 1: contrast of the aluminium wedge
@@ -120,7 +121,7 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
         const QByteArray mAsLabel = "Label" + QByteArray::number(16 + 3 * r);
         const QByteArray odLabel = "Label" + QByteArray::number(17 + 3 * r);
         cg->addWidget(label(base.constData(), rw.tag, QString::fromLatin1(rw.mm), p), r, 0);
-        *rw.mAs = filteredEdit(rw.mAsName, TVKKeyFilter::Float, p);
+        *rw.mAs = numberEdit(rw.mAsName, TQlNumberRule::Hundredths(true), p);
         cg->addWidget(label(mAsLabel.constData(), rw.tag + 1, QStringLiteral("mAs:"), p), r, 1);
         cg->addWidget(*rw.mAs, r, 2);
         *rw.od = densityEdit(rw.odName, -1, p);
@@ -223,17 +224,17 @@ void TVKWeeklyWizard::StoreTest(TVKNav *nav)
     TVKWeekly *weekly = nav->WeeklyRec();
     weekly->SetParentID(nav->NomRec()->ID());
     weekly->SetDate(VKNowStamp());
-    weekly->SetLKHorz(VKIntOf(Edit1->text(), -1));
-    weekly->SetLKVert(VKIntOf(Edit2->text(), -1));
-    weekly->SetLKPunkte(VKIntOf(Edit3->text(), -1));
-    weekly->SetHKAufl(VKIntOf(Edit4->text(), -1));
-    weekly->SetHKVert(VKIntOf(Edit10->text(), -1));
-    weekly->SetNKSichtbarkeit(VKIntOf(Edit5->text(), -1));
-    // Tenths of a ball, nearest (half to even); an empty field gives -10.
-    weekly->SetNutzstrahlenfeld(int32_t(std::nearbyint(10.0 * VKFloatOf(Edit6->text(), -1.0))));
-    weekly->SetmAs20(VKTextToDecimal(Edit7->text(), -1.0));
-    weekly->SetmAs45(VKTextToDecimal(Edit8->text(), -1.0));
-    weekly->SetmAs65(VKTextToDecimal(Edit9->text(), -1.0));
+    weekly->SetLKHorz(int32_t(QlEditUnits(Edit1)));
+    weekly->SetLKVert(int32_t(QlEditUnits(Edit2)));
+    weekly->SetLKPunkte(int32_t(QlEditUnits(Edit3)));
+    weekly->SetHKAufl(int32_t(QlEditUnits(Edit4)));
+    weekly->SetHKVert(int32_t(QlEditUnits(Edit10)));
+    weekly->SetNKSichtbarkeit(int32_t(QlEditUnits(Edit5)));
+    // Tenths of a ball; an empty field stores -10, as the value page does.
+    weekly->SetNutzstrahlenfeld(int32_t(QlEditUnits(Edit6, -10, -10)));
+    weekly->SetmAs20(QlEditValue(Edit7));
+    weekly->SetmAs45(QlEditValue(Edit8));
+    weekly->SetmAs65(QlEditValue(Edit9));
     weekly->SetOD20(DensityValue(DensityEdit2));
     weekly->SetOD45(DensityValue(DensityEdit3));
     weekly->SetOD65(DensityValue(DensityEdit4));

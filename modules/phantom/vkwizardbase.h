@@ -19,20 +19,6 @@ struct TVKWizardLinks : TQlWizardLinks
     double Temp = -1.0;
 };
 
-using TVKKeyFilter = TQlKeyFilter;
-
-inline bool VKKeyAllowed(TVKKeyFilter filter, const QString &text, const QString &key)
-{
-    return QlKeyAllowed(filter, text, key);
-}
-inline int32_t VKIntOf(const QString &text, int32_t fallback)
-{
-    return QlIntOf(text, fallback);
-}
-inline double VKFloatOf(const QString &text, double fallback)
-{
-    return QlFloatOf(text, fallback);
-}
 inline double VKNowStamp()
 {
     return QlNowStamp();

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qltestwidgets.h"
 
+#include "qlnumberinput.h"
+
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
@@ -47,4 +52,61 @@ QPushButton *ShowAndPressNext(QWidget &dialog, int presses)
     for (int i = 0; next && i < presses; ++i)
         next->click();
     return next;
+}
+
+void TypeOrPaste(QLineEdit *edit, const QString &input, bool paste)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (paste) {
+        QApplication::clipboard()->setText(input);
+        edit->paste();
+    } else {
+        QTest::keyClicks(edit, input);
+    }
+}
+
+void UseLanguageOnMachine(const QString &machine, const QString &language)
+{
+    QLocale::setDefault(QLocale(machine));
+    QlSetProgramLanguage(language);
+}
+
+void AddMeasureBoxRows(const char *held, double heldValue)
+{
+    struct Row
+    {
+        const char *input;
+        const char *typedShown;
+        double typedStored;
+        const char *pastedShown;
+        double pastedStored;
+    };
+    // Typed, each key is judged as it comes: a key that would make the text
+    // no number of the box is refused, the keys after it may still go in.
+    // Pasted, the whole text is judged at once. Either separator key is the
+    // decimal separator; an emptied box is "no value".
+    const Row rows[] = {
+        {"-5", "5", 5.0, held, heldValue},
+        {"12abc", "12", 12.0, held, heldValue},
+        {"abc", held, heldValue, held, heldValue},
+        {"", held, heldValue, "", -1.0},
+        {"99999999999", "9999999", 9999999.0, held, heldValue},
+        {"1e308", "1308", 1308.0, held, heldValue},
+        {"0,17", "0,17", 0.17, "0,17", 0.17},
+        {"0.25", "0,25", 0.25, "0,25", 0.25},
+        {"2,00", "2,00", 2.0, "2,00", 2.0},
+    };
+    QTest::addColumn<QString>("machine");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("stored");
+    for (const char *machine : {"C", "de_DE"})
+        for (const Row &r : rows)
+            for (const bool paste : {false, true})
+                QTest::addRow("%s, %s \"%s\"", machine, paste ? "pasted" : "typed", r.input)
+                    << QString::fromLatin1(machine) << paste << QString::fromLatin1(r.input)
+                    << QString::fromLatin1(paste ? r.pastedShown : r.typedShown)
+                    << (paste ? r.pastedStored : r.typedStored);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QImage;
+class QLineEdit;
 class QPushButton;
 class QTimer;
 class QWidget;
@@ -25,5 +26,21 @@ void AnswerNextModal(QTimer &timer, std::function<void(QWidget *)> &action);
 // button ("Button1") presses times; the button, or null when the dialog did
 // not appear or has no such button.
 QPushButton *ShowAndPressNext(QWidget &dialog, int presses);
+
+// Puts input into a box as the user would: typed key by key over its whole
+// text selected, or pasted over it.
+void TypeOrPaste(QLineEdit *edit, const QString &input, bool paste);
+
+// The program in language `language` ("de", "en") on a machine whose locale
+// is `machine` ("C", "de_DE", ...).
+void UseLanguageOnMachine(const QString &machine, const QString &language);
+
+// The inputs every number box is tried with ("-5", "12abc", "abc", "",
+// "99999999999", "1e308", "0,17", "0.25", "2,00"), typed and pasted, on a
+// machine whose locale is C and on one whose locale is de_DE, into a German
+// box of hundredths that allows no value (an mAs box) and holds `held`
+// (heldValue): adds the columns and the rows. Columns: machine (QString), paste (bool), input (QString), shown
+// (QString), stored (double; -1 for no value).
+void AddMeasureBoxRows(const char *held, double heldValue);
 
 #endif

@@ -19,6 +19,7 @@
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
 #include "qltestsupport.h"
+#include "qltestwidgets.h"
 
 using namespace Norv;
 
@@ -212,6 +213,61 @@ private slots:
         QVERIFY2(dialog.Tols().LK.Minus == minus, qPrintable(QString::number(dialog.Tols().LK.Minus, 'g', 17)));
         QVERIFY2(dialog.Tols().LK.Plus == plus, qPrintable(QString::number(dialog.Tols().LK.Plus, 'g', 17)));
         QVERIFY(dialog.Tols().ODRef.Minus == 0.33);
+    }
+
+    // A limit typed or pasted, on a C and a German machine: the edit takes
+    // only what the table keeps by the row's type and shows what OK takes.
+    void limitTypedOrPasted_data() { AddMeasureBoxRows("0,20", 0.2); }
+
+    void limitTypedOrPasted()
+    {
+        QFETCH(QString, machine);
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QFETCH(double, stored);
+        UseLanguageOnMachine(machine, QStringLiteral("de"));
+        TNorvTolDialog dialog;
+        dialog.Tols().LK = tol(ttAbsolute, 0.2, 0.2);
+        dialog.FormShow();
+        auto *edit = child<QLineEdit>(&dialog, "Edit15");
+        TypeOrPaste(edit, input, paste);
+        QCOMPARE(edit->text(), shown);
+        QVERIFY(dialog.Button1Click());
+        QCOMPARE(dialog.Tols().LK.Minus, stored);
+    }
+
+    // A percentage is a whole number: the table keeps hundredths of the
+    // fraction.
+    void percentTypedOrPasted_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("typed -5") << false << "-5" << "5" << 0.05;
+        QTest::newRow("typed 12abc") << false << "12abc" << "12" << 0.12;
+        QTest::newRow("pasted 2,00") << true << "2,00" << "15" << 0.15;
+        QTest::newRow("pasted 0.25") << true << "0.25" << "15" << 0.15;
+        QTest::newRow("pasted 99999999999") << true << "99999999999" << "15" << 0.15;
+        QTest::newRow("pasted empty") << true << "" << "" << -1.0;
+    }
+
+    void percentTypedOrPasted()
+    {
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QFETCH(double, stored);
+        UseLanguageOnMachine(QStringLiteral("C"), QStringLiteral("de"));
+        TNorvTolDialog dialog;
+        dialog.Tols().LK = tol(ttPercent, 0.15, 0.15);
+        dialog.FormShow();
+        auto *edit = child<QLineEdit>(&dialog, "Edit16");
+        TypeOrPaste(edit, input, paste);
+        QCOMPARE(edit->text(), shown);
+        QVERIFY(dialog.Button1Click());
+        QCOMPARE(dialog.Tols().LK.Plus, stored);
     }
 
     // Speed has no row: it takes the LE row's type and limits.

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 #include "denso.h"
@@ -25,6 +26,7 @@
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
 #include "qltestsupport.h"
+#include "qltestwidgets.h"
 
 using namespace Norv;
 
@@ -365,11 +367,11 @@ private slots:
         w->StepEdit[3]->setText(QStringLiteral("*,**"));
         goTo(*w, 3);
         w->DensityEdit1->setText(QStringLiteral("1,29"));
-        w->KorrStufeEdit->setText(QStringLiteral("x"));
+        TypeOrPaste(w->KorrStufeEdit, QStringLiteral("x"), false);
         w->KassNrEdit->setText(QStringLiteral("K 7"));
         w->Button2Click();
         w->K10Edit[0]->setText(QStringLiteral("0,50"));
-        w->K10Edit[2]->setText(QStringLiteral("1,709"));
+        TypeOrPaste(w->K10Edit[2], QStringLiteral("1,709"), false);
         w->Button2Click();
         w->Edit1->setText(QString());
         w->Edit2->setText(QStringLiteral("28 kV"));
@@ -387,7 +389,7 @@ private slots:
         QCOMPARE(d->EntwMasch(), 51);
         QCOMPARE(QlTDateTime::toDate(d->Date()), QDate::currentDate());
         QCOMPARE(d->OD(), 129);
-        QCOMPARE(d->KorrStufe(), 0);       // "x" is no integer
+        QCOMPARE(d->KorrStufe(), 0);       // "x" is refused where it is typed
         QCOMPARE(d->mAs(), -1.0);          // empty is no number
         QCOMPARE(d->Conditions(), QStringLiteral("28 kV"));
         QCOMPARE(d->KassettenNr(), QStringLiteral("K 7"));
@@ -397,7 +399,7 @@ private slots:
         QCOMPARE(d->FVSteps().GetSteps(21), 225);
         QCOMPARE(d->AlSteps().GetSteps(0), 50);
         QCOMPARE(d->AlSteps().GetSteps(1), -1);
-        QCOMPARE(d->AlSteps().GetSteps(2), 170);   // digits beyond the second are cut
+        QCOMPARE(d->AlSteps().GetSteps(2), 170);   // a third decimal is refused where it is typed
         QCOMPARE(d->Artefakte(), artefacts ? QStringList({QStringLiteral("Staub"), QStringLiteral("Kratzer")})
                                            : QStringList());
 
@@ -433,6 +435,107 @@ private slots:
         w->KorrStufeEdit->clear();
         QTest::keyClicks(w->KorrStufeEdit, QStringLiteral("-a2"));
         QCOMPARE(w->KorrStufeEdit->text(), QStringLiteral("-2"));
+    }
+
+    // The daily test's mAs box, typed and pasted: what it shows is what the
+    // test stores, by the program language whatever the machine's locale.
+    void dailyMeasureBox_data() { AddMeasureBoxRows("7,5", 7.5); }
+
+    void dailyMeasureBox()
+    {
+        QFETCH(QString, machine);
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QFETCH(double, stored);
+        UseLanguageOnMachine(machine, QStringLiteral("de"));
+        seed(0);
+        auto w = daily();
+        w->Button2Click();
+        w->Edit1->setText(QStringLiteral("7,5"));
+        TypeOrPaste(w->Edit1, input, paste);
+        QCOMPARE(w->Edit1->text(), shown);
+        w->StoreTest();
+        QCOMPARE(TNorvNav(QStringLiteral("QuilDB")).DailyRec()->mAs(), stored);
+    }
+
+    // The other number boxes of both wizards: each takes only what its
+    // column keeps and the test's rules allow (correction step -4 to +4,
+    // densities 0 to 327,67, counts 0 or more), and keeps its number else.
+    void numberBoxes_data()
+    {
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("stored");   // hundredths of a density, else the number; -1 none
+        for (const char *machine : {"C", "de_DE"}) {
+            auto row = [machine](const char *box, bool paste, const char *input, const char *shown, int stored) {
+                QTest::addRow("%s, %s %s \"%s\"", machine, box, paste ? "pasted" : "typed", input)
+                    << QString::fromLatin1(machine) << QString::fromLatin1(box) << paste << QString::fromLatin1(input)
+                    << QString::fromLatin1(shown) << stored;
+            };
+            // Daily: the correction step holds "0", the OD "0,00".
+            row("KorrStufeEdit", false, "-3", "-3", -3);
+            row("KorrStufeEdit", false, "-5", "-", 0);   // on its way to a number: the last one is stored
+            row("KorrStufeEdit", true, "-5", "0", 0);
+            row("KorrStufeEdit", true, "abc", "0", 0);
+            row("KorrStufeEdit", false, "2,00", "2", 2);
+            row("DensityEdit1", false, "1.5", "1,5", 150);
+            row("DensityEdit1", false, "327,68", "327,6", 32760);
+            row("DensityEdit1", true, "-5", "0,00", 0);
+            row("DensityEdit1", true, "12abc", "0,00", 0);
+            row("DensityEdit1", true, "1e308", "0,00", 0);
+            row("DensityEdit1", true, "", "", -1);
+            // Weekly: the resolution holds "7", the mAs "7,5".
+            row("zWOSEdit", false, "-5", "5", 5);
+            row("zWOSEdit", false, "12abc", "12", 12);
+            row("zWOSEdit", true, "abc", "7", 7);
+            row("zWOSEdit", true, "", "", -1);
+            row("zWOSEdit", true, "99999999999", "7", 7);
+            row("zWmAsEdit", true, "-5", "7,5", 750);
+            row("zWmAsEdit", false, "0.25", "0,25", 25);
+            row("zWmAsEdit", true, "1e308", "7,5", 750);
+        }
+    }
+
+    void numberBoxes()
+    {
+        QFETCH(QString, machine);
+        QFETCH(QString, box);
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QFETCH(int, stored);
+        UseLanguageOnMachine(machine, QStringLiteral("de"));
+        seed(0);
+        if (!box.startsWith(QLatin1Char('z'))) {
+            auto w = daily();
+            w->Button2Click();
+            auto *edit = w->findChild<QLineEdit *>(box);
+            QVERIFY(edit);
+            TypeOrPaste(edit, input, paste);
+            QCOMPARE(edit->text(), shown);
+            w->StoreTest();
+            TNorvNav check(QStringLiteral("QuilDB"));
+            QCOMPARE(box == QLatin1String("KorrStufeEdit") ? check.DailyRec()->KorrStufe() : check.DailyRec()->OD(),
+                     stored);
+            return;
+        }
+        TNorvWeeklyWizard w(nullptr);
+        w.NomID = 101;
+        w.zWOSEdit->setText(QStringLiteral("7"));
+        w.zWmAsEdit->setText(QStringLiteral("7,5"));
+        auto *edit = w.findChild<QLineEdit *>(box);
+        QVERIFY(edit);
+        TypeOrPaste(edit, input, paste);
+        QCOMPARE(edit->text(), shown);
+        w.StoreTest(m_nav.get());
+        TNorvNav check(QStringLiteral("QuilDB"));
+        QCOMPARE(box == QLatin1String("zWOSEdit") ? check.WeeklyRec()->OrtsAuflSenk()
+                                                  : int(std::lround(check.WeeklyRec()->mAs() * 100)),
+                 stored);
     }
 
     void memoFollowsRadioButtons()

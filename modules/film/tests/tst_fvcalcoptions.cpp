@@ -17,6 +17,7 @@
 #include "qldatabase.h"
 #include "qldataset.h"
 #include "qlmodulelangcache.h"
+#include "qltestwidgets.h"
 #include "testutil_film.h"
 
 #include <memory>
@@ -337,6 +338,68 @@ private slots:
         edit->selectAll();
         edit->paste();
         QCOMPARE(edit->text(), QStringLiteral("0,5"));
+    }
+
+    // A tolerance typed or pasted on a machine whose locale is C or de_DE,
+    // in either program language: the box takes what a density can be and
+    // OK stores what it shows (an emptied box stops OK, nothing stored).
+    void toleranceTypedOrPasted_data()
+    {
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");   // hundredths as stored; the box held 0,05
+        for (const char *machine : {"C", "de_DE"}) {
+            auto row = [machine](const char *language, bool paste, const char *input, const char *shown,
+                                 const char *stored) {
+                QTest::addRow("%s, %s, %s \"%s\"", machine, language, paste ? "pasted" : "typed", input)
+                    << QString::fromLatin1(machine) << QString::fromLatin1(language) << paste
+                    << QString::fromLatin1(input) << QString::fromLatin1(shown) << QString::fromLatin1(stored);
+            };
+            row("de", false, "-5", "5", "500");
+            row("de", true, "-5", "0,05", "5");
+            row("de", false, "12abc", "12", "1200");
+            row("de", true, "12abc", "0,05", "5");
+            row("de", false, "abc", "0,05", "5");
+            row("de", true, "abc", "0,05", "5");
+            row("de", true, "", "", "5");
+            row("de", false, "99999999999", "99", "9900");
+            row("de", true, "99999999999", "0,05", "5");
+            row("de", false, "1e308", "130", "13000");
+            row("de", true, "1e308", "0,05", "5");
+            row("de", false, "0,17", "0,17", "17");
+            row("de", true, "0,17", "0,17", "17");
+            row("de", false, "0.25", "0,25", "25");
+            row("de", true, "0.25", "0,25", "25");
+            row("de", false, "2,00", "2,00", "200");
+            row("de", true, "2,00", "2,00", "200");
+            row("en", false, "2,00", "2.00", "200");
+            row("en", true, "0,17", "0.17", "17");
+            row("en", false, "0.25", "0.25", "25");
+            row("en", true, "2.500,00", "0.05", "5");
+        }
+    }
+
+    void toleranceTypedOrPasted()
+    {
+        QFETCH(QString, machine);
+        QFETCH(QString, language);
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        UseLanguageOnMachine(machine, language);
+        setConfig(QStringLiteral("pdmin"), QStringLiteral("5"));
+        TFVCalcOptDialog dialog;
+        dialog.show();
+        QLineEdit *edit = dialog.PlusEdits[0];
+        TypeOrPaste(edit, input, paste);
+        QCOMPARE(edit->text(), shown);
+        dialog.Button1Click();
+        QCOMPARE(configValue(QStringLiteral("pdmin")), stored);
+        UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de"));
     }
 
     void renameWhileTyping()

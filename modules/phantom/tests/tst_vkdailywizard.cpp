@@ -22,6 +22,7 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "qltestwidgets.h"
 #include "testutil_phantom.h"
 #include "varmeltglobals.h"
 #include "vkdailywizard.h"
@@ -364,32 +365,58 @@ private slots:
         QVERIFY(!w->Memo1->isEnabled());
     }
 
-    void keyRules_data()
+    // The mAs box, typed and pasted: what it shows is what the test stores,
+    // by the program language whatever the machine's locale.
+    void measureBox_data() { AddMeasureBoxRows("7,5", 7.5); }
+
+    void measureBox()
     {
-        QTest::addColumn<int>("filter");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<bool>("allowed");
-        const int i = int(TVKKeyFilter::Int), f = int(TVKKeyFilter::Float), k = int(TVKKeyFilter::Korr);
-        QTest::newRow("int digit") << i << "" << "7" << true;
-        QTest::newRow("int star") << i << "" << "*" << true;
-        QTest::newRow("int minus") << i << "" << "-" << false;
-        QTest::newRow("int letter") << i << "" << "a" << false;
-        QTest::newRow("float first comma") << f << "12" << "," << true;
-        QTest::newRow("float second comma") << f << "1,2" << "," << false;
-        QTest::newRow("float point under German") << f << "12" << "." << false;
-        QTest::newRow("float backspace") << f << "1,2" << "\b" << true;
-        QTest::newRow("korr minus") << k << "" << "-" << true;
-        QTest::newRow("korr star") << k << "" << "*" << false;
+        QFETCH(QString, machine);
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QFETCH(double, stored);
+        UseLanguageOnMachine(machine, QStringLiteral("de"));
+        seed(0);
+        auto w = wizard();
+        w->Button2Click();
+        w->Edit1->setText(QStringLiteral("7,5"));
+        TypeOrPaste(w->Edit1, input, paste);
+        QCOMPARE(w->Edit1->text(), shown);
+        w->StoreTest(35.5);
+        QCOMPARE(TVKNav(QStringLiteral("QuilDB")).DailyRec()->mAs(), stored);
     }
 
-    void keyRules()
+    // The correction step takes -4 to +4 only; a text on its way to one
+    // stores the last step the box held.
+    void correctionStep_data()
     {
-        QFETCH(int, filter);
-        QFETCH(QString, text);
-        QFETCH(QString, key);
-        QFETCH(bool, allowed);
-        QCOMPARE(VKKeyAllowed(TVKKeyFilter(filter), text, key), allowed);
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("typed -3") << false << "-3" << "-3" << -3;
+        QTest::newRow("typed -5") << false << "-5" << "-" << 0;
+        QTest::newRow("pasted -5") << true << "-5" << "0" << 0;
+        QTest::newRow("pasted abc") << true << "abc" << "0" << 0;
+        QTest::newRow("typed 2,00") << false << "2,00" << "2" << 2;
+        QTest::newRow("pasted 0.25") << true << "0.25" << "0" << 0;
+    }
+
+    void correctionStep()
+    {
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QFETCH(int, stored);
+        UseLanguageOnMachine(QStringLiteral("C"), QStringLiteral("de"));
+        seed(0);
+        auto w = wizard();
+        w->Button2Click();
+        TypeOrPaste(w->KorrStufeEdit, input, paste);
+        QCOMPARE(w->KorrStufeEdit->text(), shown);
+        w->StoreTest(35.5);
+        QCOMPARE(TVKNav(QStringLiteral("QuilDB")).DailyRec()->KorrStufe(), stored);
     }
 
     void typedKeysAreFiltered()

@@ -87,7 +87,7 @@ private slots:
         QFETCH(double, limit);
         QFETCH(int, typ);
         QFETCH(QString, text);
-        QCOMPARE(VKTolLimitText(limit, TVKTolType(typ), QLocale()), text);
+        QCOMPARE(VKTolLimitText(limit, TVKTolType(typ)), text);
     }
 
     void limitValue_data()
@@ -108,7 +108,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, typ);
         QFETCH(double, limit);
-        QCOMPARE(VKTolLimitValue(text, TVKTolType(typ), QLocale()), limit);
+        QCOMPARE(VKTolLimitValue(text, TVKTolType(typ)), limit);
     }
 
     // The combo lists percent, absolute, relative: not the enum's order.

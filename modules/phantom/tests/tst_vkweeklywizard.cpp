@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "qltestwidgets.h"
 #include "testutil_phantom.h"
 #include "varmeltglobals.h"
 #include "vkmodule.h"
@@ -325,6 +327,67 @@ private slots:
         QCOMPARE(wk->AlSteps().GetSteps(0), 31);
         QCOMPARE(wk->AlSteps().GetSteps(2), -1);
         QCOMPARE(wk->AlSteps().GetSteps(9), 212);
+    }
+
+    // The resolution, beam-field and mAs boxes, typed and pasted, on a C
+    // and a German machine: each takes only what its column keeps, and what
+    // it shows is what the test stores.
+    void numberBoxes_data()
+    {
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("stored");   // the count, tenths of the beam field, hundredths of the mAs; -1 none
+        for (const char *machine : {"C", "de_DE"}) {
+            auto row = [machine](const char *box, bool paste, const char *input, const char *shown, int stored) {
+                QTest::addRow("%s, %s %s \"%s\"", machine, box, paste ? "pasted" : "typed", input)
+                    << QString::fromLatin1(machine) << QString::fromLatin1(box) << paste << QString::fromLatin1(input)
+                    << QString::fromLatin1(shown) << stored;
+            };
+            // Each box holds "7", "2,5" or "7,5" before.
+            row("Edit1", false, "-5", "5", 5);
+            row("Edit1", false, "12abc", "12", 12);
+            row("Edit1", true, "abc", "7", 7);
+            row("Edit1", true, "", "", -1);
+            row("Edit1", true, "99999999999", "7", 7);
+            row("Edit6", false, "0,17", "0,1", 1);
+            row("Edit6", true, "0.25", "2,5", 25);
+            row("Edit6", false, "2.00", "2,0", 20);
+            row("Edit6", true, "-5", "2,5", 25);
+            row("Edit7", true, "-5", "7,5", 750);
+            row("Edit7", false, "0.25", "0,25", 25);
+            row("Edit7", true, "1e308", "7,5", 750);
+            row("Edit7", true, "2,00", "2,00", 200);
+        }
+    }
+
+    void numberBoxes()
+    {
+        QFETCH(QString, machine);
+        QFETCH(QString, box);
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QFETCH(int, stored);
+        UseLanguageOnMachine(machine, QStringLiteral("de"));
+        seed(false);
+        auto w = wizard();
+        w->Edit1->setText(QStringLiteral("7"));
+        w->Edit6->setText(QStringLiteral("2,5"));
+        w->Edit7->setText(QStringLiteral("7,5"));
+        auto *edit = w->findChild<QLineEdit *>(box);
+        QVERIFY(edit);
+        TypeOrPaste(edit, input, paste);
+        QCOMPARE(edit->text(), shown);
+        w->StoreTest(m_nav.get());
+        TVKNav check(QStringLiteral("QuilDB"));
+        const TVKWeekly *wk = check.WeeklyRec();
+        const int got = box == QLatin1String("Edit1")   ? wk->LKHorz()
+                      : box == QLatin1String("Edit6")   ? wk->Nutzstrahlenfeld()
+                                                        : int(std::lround(wk->mAs20() * 100));
+        QCOMPARE(got, stored);
     }
 
     void cancelStoresNothing()

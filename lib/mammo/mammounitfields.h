@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_MAMMOUNITFIELDS_H
+#define QL_MAMMOUNITFIELDS_H
+
+#include "mammounit.h"
+#include "qlvaluebinding.h"
+
+// The unit page's boxes of the set-up both mammography modules share: the
+// descriptions, the correction range (empty while unset) and its densities.
+// R is the module's unit record (a QlMammoUnitSetUp).
+template <class R>
+QList<TQlFieldRow<R>> QlMammoUnitFields()
+{
+    using U = QlMammoUnitSetUp;
+    const TQlFieldFormat text = TQlFieldFormat::Text();
+    const TQlFieldFormat range = TQlFieldFormat::Value(TQlNumberRule::Decimal(2, -1000.0, 1000.0, true))
+                                     .NoneAs(U::NoRange, -1073741823.5)
+                                     .EmptyForNone();
+    return {
+        QlField<R>(QStringLiteral("MkEdit1"), text, &U::Name, &U::SetName),
+        QlField<R>(QStringLiteral("MkEdit2"), text, &U::Hersteller, &U::SetHersteller),
+        QlField<R>(QStringLiteral("MkEdit3"), text, &U::Modell, &U::SetModell),
+        QlField<R>(QStringLiteral("MkEdit4"), text, &U::SN, &U::SetSN),
+        QlField<R>(QStringLiteral("MkEdit5"), text, &U::KV, &U::SetKV),
+        QlField<R>(QStringLiteral("MkEdit7"), text, &U::Pruefkoerper, &U::SetPruefkoerper),
+        QlField<R>(QStringLiteral("MkEdit12"), text, &U::ASysKassette, &U::SetASysKassette),
+        QlField<R>(QStringLiteral("MkEdit13"), text, &U::ASysFolie, &U::SetASysFolie),
+        QlField<R>(QStringLiteral("MkEdit14"), text, &U::ASysFilm, &U::SetASysFilm),
+        QlField<R>(QStringLiteral("MkMemo1"), text, &U::Betreiber, &U::SetBetreiber),
+        QlField<R>(QStringLiteral("MkEdit8"), range, &U::KorrVon, &U::SetKorrVon),
+        QlField<R>(QStringLiteral("MkEdit10"), range, &U::KorrBis, &U::SetKorrBis),
+        QlField<R>(QStringLiteral("MkEdit9"), TQlFieldFormat::Density(), &U::KorrODVon, &U::SetKorrODVon),
+        QlField<R>(QStringLiteral("MkEdit11"), TQlFieldFormat::Density(), &U::KorrODBis, &U::SetKorrODBis),
+    };
+}
+
+#endif

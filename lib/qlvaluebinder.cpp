@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qlvaluebinder.h"
+
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+TQlValueBinder::TQlValueBinder(QObject *parent) : QObject(parent) {}
+
+int TQlValueBinder::AddGroup(std::function<TQlDataRecord *()> record, Edited edited)
+{
+    m_groups.push_back({std::move(record), std::move(edited)});
+    return int(m_groups.size()) - 1;
+}
+
+void TQlValueBinder::AddEntry(int group, QWidget *root, const QString &control, const TQlFieldFormat &format,
+                              std::function<std::optional<TQlFieldValue>()> read,
+                              std::function<void(const TQlFieldValue &)> write)
+{
+    QWidget *widget = root ? root->findChild<QWidget *>(control) : nullptr;
+    if (!widget)
+        return;
+    const int index = int(m_entries.size());
+    m_entries.push_back({control, widget, format, group, std::move(read), std::move(write)});
+    if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        if (format.IsNumber() && !qobject_cast<const TQlNumberValidator *>(edit->validator()))
+            QlNumberEdit(edit, format.rule);
+        connect(edit, &QLineEdit::textChanged, this, [this, index] { Changed(index); });
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(widget)) {
+        connect(memo, &QPlainTextEdit::textChanged, this, [this, index] { Changed(index); });
+    } else if (auto *date = qobject_cast<QDateTimeEdit *>(widget)) {
+        connect(date, &QDateTimeEdit::dateChanged, this, [this, index] { Changed(index); });
+    }
+}
+
+int TQlValueBinder::Find(const QString &control) const
+{
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].control == control)
+            return int(i);
+    return -1;
+}
+
+QWidget *TQlValueBinder::Control(const QString &control) const
+{
+    const int i = Find(control);
+    return i >= 0 ? m_entries[size_t(i)].widget.data() : nullptr;
+}
+
+QList<QWidget *> TQlValueBinder::Controls(int group) const
+{
+    QList<QWidget *> controls;
+    for (const TEntry &e : m_entries)
+        if (e.group == group && e.widget)
+            controls.append(e.widget);
+    return controls;
+}
+
+bool TQlValueBinder::Write(int index, const TQlFieldValue &value)
+{
+    const TEntry &entry = m_entries[size_t(index)];
+    const TGroup &group = m_groups[size_t(entry.group)];
+    TQlDataRecord *record = group.record();
+    // A record that is being filled, or holds no row, takes no edit.
+    if (!record || record->NoUpdate())
+        return false;
+    entry.write(value);
+    if (group.edited)
+        group.edited(entry.control);
+    return true;
+}
+
+void TQlValueBinder::Changed(int index)
+{
+    const TEntry &entry = m_entries[size_t(index)];
+    QWidget *w = entry.widget;
+    std::optional<TQlFieldValue> value;
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        value = QlFieldFromText(entry.format, edit->text());
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+        value = TQlFieldValue(memo->toPlainText());
+    else if (auto *date = qobject_cast<QDateTimeEdit *>(w))
+        value = TQlFieldValue(date->date());
+    // A text that is not (yet) a value of the field writes nothing.
+    if (value)
+        Write(index, *value);
+}
+
+bool TQlValueBinder::Enter(const QString &control, const TQlFieldValue &value)
+{
+    const int index = Find(control);
+    if (index < 0)
+        return false;
+    const TEntry &entry = m_entries[size_t(index)];
+    // The box's range holds for an instrument's value as for a typed one.
+    if (entry.format.IsNumber() && !QlFieldIsNone(entry.format, value)) {
+        if (!std::holds_alternative<double>(value))
+            return false;
+        const double number = std::get<double>(value);
+        const double scale = entry.format.storesUnits ? std::pow(10.0, entry.format.rule.decimals) : 1.0;
+        if (number / scale < entry.format.rule.minimum || number / scale > entry.format.rule.maximum)
+            return false;
+    }
+    if (!Write(index, value))
+        return false;
+    Show(m_entries[size_t(index)]);
+    return true;
+}
+
+void TQlValueBinder::Show(const TEntry &entry, bool blank)
+{
+    QWidget *w = entry.widget;
+    std::optional<TQlFieldValue> value = entry.read();
+    if (!w || !value)
+        return;
+    if (blank && !qobject_cast<QDateTimeEdit *>(w))
+        value = TQlFieldValue(QString());
+    const QSignalBlocker block(w);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        edit->setText(QlFieldText(entry.format, *value));
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+        memo->setPlainText(QlFieldText(entry.format, *value));
+    else if (auto *date = qobject_cast<QDateTimeEdit *>(w); date && std::holds_alternative<QDate>(*value))
+        date->setDate(std::get<QDate>(*value));
+}
+
+void TQlValueBinder::Refresh(int group)
+{
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+        if (group >= 0 && int(g) != group)
+            continue;
+        TQlDataRecord *record = m_groups[g].record();
+        if (!record)
+            continue;
+        // Filling is no edit, also for a change handler outside the table.
+        const bool blank = m_blankWithoutRow && !record->IsValid();
+        record->SetNoUpdate(true);
+        for (const TEntry &e : m_entries)
+            if (e.group == int(g))
+                Show(e, blank);
+        record->SetNoUpdate(false);
+    }
+}
+
+void TQlValueBinder::RefreshControl(const QString &control)
+{
+    const int index = Find(control);
+    if (index < 0)
+        return;
+    const TEntry &entry = m_entries[size_t(index)];
+    TQlDataRecord *record = m_groups[size_t(entry.group)].record();
+    if (!record)
+        return;
+    record->SetNoUpdate(true);
+    Show(entry, m_blankWithoutRow && !record->IsValid());
+    record->SetNoUpdate(false);
+}

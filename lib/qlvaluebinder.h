@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_QLVALUEBINDER_H
+#define QL_QLVALUEBINDER_H
+
+#include "qldatarecord.h"
+#include "qllib_export.h"
+#include "qlvaluebinding.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+// Carries out a value page's binding table (qlvaluebinding.h): finds each
+// row's box under the page by its object name (a line edit, a plain-text
+// edit or a date box), puts the number rule on number boxes, writes what the
+// user changes into the field of that box, and only that one, and fills the
+// boxes from the record without that counting as an edit.
+class QL_LIB_EXPORT TQlValueBinder : public QObject
+{
+public:
+    // Called after a box's value went into its record.
+    using Edited = std::function<void(const QString &control)>;
+
+    explicit TQlValueBinder(QObject *parent = nullptr);
+
+    // Binds the rows to the record `current` gives at each change (null:
+    // nothing is written). Returns the group's number for Refresh. A row
+    // whose box is not under root is left out.
+    template <class R>
+    int Bind(QWidget *root, std::function<R *()> current, const QList<TQlFieldRow<R>> &rows, Edited edited = {})
+    {
+        const int group = AddGroup([current]() -> TQlDataRecord * { return current(); }, std::move(edited));
+        for (const TQlFieldRow<R> &row : rows)
+            AddEntry(group, root, row.control, row.format,
+                     [current, get = row.get]() -> std::optional<TQlFieldValue> {
+                         const R *r = current();
+                         return r ? std::optional<TQlFieldValue>(get(*r)) : std::nullopt;
+                     },
+                     [current, set = row.set](const TQlFieldValue &v) {
+                         if (R *r = current())
+                             set(*r, v);
+                     });
+        return group;
+    }
+
+    // A record that holds no row shows empty boxes (rather than the values
+    // it was cleared to).
+    void SetBlankWithoutRow(bool blank) { m_blankWithoutRow = blank; }
+
+    // Fills the group's boxes (every group: -1) from their record.
+    void Refresh(int group = -1);
+    // Fills one box from its record.
+    void RefreshControl(const QString &control);
+    // A value that comes from elsewhere (an instrument): written into the
+    // box's field as if typed, the box then shows the record. False when the
+    // box is not bound, its record takes no edit or the value is outside the
+    // box's range.
+    bool Enter(const QString &control, const TQlFieldValue &value);
+
+    bool IsBound(const QString &control) const { return Find(control) >= 0; }
+    QWidget *Control(const QString &control) const;
+    // The rows' boxes of a group, in the table's order.
+    QList<QWidget *> Controls(int group) const;
+
+private:
+    struct TGroup
+    {
+        std::function<TQlDataRecord *()> record;
+        Edited edited;
+    };
+    struct TEntry
+    {
+        QString control;
+        QPointer<QWidget> widget;
+        TQlFieldFormat format;
+        int group = 0;
+        std::function<std::optional<TQlFieldValue>()> read;
+        std::function<void(const TQlFieldValue &)> write;
+    };
+
+    int AddGroup(std::function<TQlDataRecord *()> record, Edited edited);
+    void AddEntry(int group, QWidget *root, const QString &control, const TQlFieldFormat &format,
+                  std::function<std::optional<TQlFieldValue>()> read, std::function<void(const TQlFieldValue &)> write);
+    int Find(const QString &control) const;
+    void Changed(int entry);
+    bool Write(int entry, const TQlFieldValue &value);
+    void Show(const TEntry &entry, bool blank = false);
+
+    std::vector<TGroup> m_groups;
+    std::vector<TEntry> m_entries;
+    bool m_blankWithoutRow = false;
+};
+
+#endif

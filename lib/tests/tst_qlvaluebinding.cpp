@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+// The value pages' binding table: how a field and its box convert, and the
+// binder that writes the changed box's field, and only that one.
+#include "qlvaluebinder.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+Q_DECLARE_METATYPE(TQlFieldFormat)
+
+namespace {
+
+class TestRecord : public TQlDataRecord
+{
+public:
+    TestRecord() { SetID(1); SetHasChanged(false); }
+    void ReadFields(QlDataSet &) override {}
+    QString DisplayName() const override { return {}; }
+
+    int density = 123;
+    double mAs = 12.345;   // more decimals than the box shows
+    int tenths = 125;
+    QString note = QStringLiteral("old");
+    int steps[3] = {10, 20, 30};
+
+    void SetDensity(int v) { density = v; InvalidateRecord(); }
+    void SetmAs(double v) { mAs = v; InvalidateRecord(); }
+    void SetTenths(int v) { tenths = v; InvalidateRecord(); }
+    void SetNote(const QString &v) { note = v; InvalidateRecord(); }
+    void SetStep(int i, int v) { steps[i] = v; InvalidateRecord(); }
+    int Density() const { return density; }
+    double MAs() const { return mAs; }
+    int Tenths() const { return tenths; }
+    QString Note() const { return note; }
+
+protected:
+    void ClearFields() override {}
+};
+
+TQlFieldFormat tenthsFormat()
+{
+    return TQlFieldFormat::Units(TQlNumberRule::Decimal(1, 0.0, 3276.7, true)).NoneAs(-10, 0);
+}
+
+} // namespace
+
+class TestQlValueBinding : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QlSetProgramLanguage(QStringLiteral("de")); }
+
+    void fieldText_data();
+    void fieldText();
+    void fieldFromText_data();
+    void fieldFromText();
+    void typedBoxWritesOnlyItsField_data();
+    void typedBoxWritesOnlyItsField();
+    void pastedBadValueRefused();
+    void fillingIsNoEdit();
+    void enteredValueGoesToRecord();
+
+private:
+    struct TPage
+    {
+        QWidget root;
+        TestRecord record;
+        TQlValueBinder binder;
+        int group = 0;
+        QStringList edited;
+        TPage()
+        {
+            for (const char *name : {"DensEdit", "mAsEdit", "TenthsEdit", "Step1", "Step2", "Step3"})
+                (new QLineEdit(&root))->setObjectName(QString::fromLatin1(name));
+            (new QPlainTextEdit(&root))->setObjectName(QStringLiteral("NoteMemo"));
+            using R = TestRecord;
+            QList<TQlFieldRow<R>> rows = {
+                QlField<R>(QStringLiteral("DensEdit"), TQlFieldFormat::Density(), &R::Density, &R::SetDensity),
+                QlField<R>(QStringLiteral("mAsEdit"), TQlFieldFormat::Value(TQlNumberRule::Hundredths()), &R::MAs,
+                           &R::SetmAs),
+                QlField<R>(QStringLiteral("TenthsEdit"), tenthsFormat(), &R::Tenths, &R::SetTenths),
+                QlField<R>(QStringLiteral("NoteMemo"), TQlFieldFormat::Text(), &R::Note, &R::SetNote),
+            };
+            rows += QlIndexedFields<R>(QStringLiteral("Step%1"), 0, 3, TQlFieldFormat::Density(),
+                                       [](auto &r) -> auto & { return r; },
+                                       [](const R &r, int i) { return r.steps[i]; },
+                                       [](R &r, int i, int v) { r.SetStep(i, v); });
+            group = binder.Bind<R>(&root, [this] { return &record; }, rows,
+                                   [this](const QString &control) { edited << control; });
+            binder.Refresh(group);
+        }
+        QLineEdit *edit(const char *name) { return root.findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    };
+};
+
+void TestQlValueBinding::fieldText_data()
+{
+    QTest::addColumn<TQlFieldFormat>("format");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("text");
+    const TQlFieldFormat dens = TQlFieldFormat::Density();
+    QTest::newRow("density") << dens << 29.0 << "0,29";
+    QTest::newRow("density none masked") << dens << -1.0 << "*,**";
+    QTest::newRow("density none empty") << dens.EmptyForNone() << -1.0 << "";
+    QTest::newRow("count none") << TQlFieldFormat::Whole(0, 32767) << -1.0 << "*";
+    QTest::newRow("signed whole") << TQlFieldFormat::Whole(-4, 4, false) << -3.0 << "-3";
+    QTest::newRow("value rounded to its decimals")
+        << TQlFieldFormat::Value(TQlNumberRule::Hundredths()) << 12.345 << "12,35";
+    QTest::newRow("tenths kept as units") << tenthsFormat() << 125.0 << "12,5";
+    QTest::newRow("tenths substitute") << tenthsFormat() << -10.0 << "*,*";
+    QTest::newRow("offset below its threshold")
+        << TQlFieldFormat::Units(TQlNumberRule::Decimal(2, -300.0, 327.67, true)).NoneAs(-32000, -30000).EmptyForNone()
+        << -32000.0 << "";
+    QTest::newRow("negative offset")
+        << TQlFieldFormat::Units(TQlNumberRule::Decimal(2, -300.0, 327.67, true)).NoneAs(-32000, -30000).EmptyForNone()
+        << -57.0 << "-0,57";
+}
+
+void TestQlValueBinding::fieldText()
+{
+    QFETCH(TQlFieldFormat, format);
+    QFETCH(double, stored);
+    QFETCH(QString, text);
+    QCOMPARE(QlFieldText(format, stored), text);
+}
+
+void TestQlValueBinding::fieldFromText_data()
+{
+    QTest::addColumn<TQlFieldFormat>("format");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("writes");
+    QTest::addColumn<double>("stored");
+    const TQlFieldFormat dens = TQlFieldFormat::Density();
+    QTest::newRow("density") << dens << "0,29" << true << 29.0;
+    QTest::newRow("density other separator") << dens << "1.5" << true << 150.0;
+    QTest::newRow("density star") << dens << "*" << true << -1.0;
+    QTest::newRow("density too big") << dens << "400" << false << 0.0;
+    QTest::newRow("density too many decimals") << dens << "0,291" << false << 0.0;
+    QTest::newRow("sign alone is not yet a number") << TQlFieldFormat::Whole(-4, 4, false) << "-" << false << 0.0;
+    QTest::newRow("tenths no value is the substitute") << tenthsFormat() << "" << true << -10.0;
+    QTest::newRow("tenths as units") << tenthsFormat() << "12,5" << true << 125.0;
+    QTest::newRow("value") << TQlFieldFormat::Value(TQlNumberRule::Hundredths()) << "12,34" << true << 12.34;
+    QTest::newRow("letters") << TQlFieldFormat::Value(TQlNumberRule::Hundredths()) << "12a" << false << 0.0;
+}
+
+void TestQlValueBinding::fieldFromText()
+{
+    QFETCH(TQlFieldFormat, format);
+    QFETCH(QString, text);
+    QFETCH(bool, writes);
+    QFETCH(double, stored);
+    const std::optional<TQlFieldValue> v = QlFieldFromText(format, text);
+    QCOMPARE(v.has_value(), writes);
+    if (writes)
+        QCOMPARE(std::get<double>(*v), stored);
+}
+
+void TestQlValueBinding::typedBoxWritesOnlyItsField_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("density") << "DensEdit" << "0,5";
+    QTest::newRow("tenths") << "TenthsEdit" << "3";
+    QTest::newRow("step") << "Step2" << "1,11";
+}
+
+void TestQlValueBinding::typedBoxWritesOnlyItsField()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, typed);
+    TPage page;
+    // The mAs box shows 12,35; typing elsewhere must not write that back.
+    QCOMPARE(page.edit("mAsEdit")->text(), QStringLiteral("12,35"));
+    auto *box = page.root.findChild<QLineEdit *>(control);
+    box->clear();
+    QTest::keyClicks(box, typed);
+    QCOMPARE(page.record.mAs, 12.345);
+    QCOMPARE(page.record.note, QStringLiteral("old"));
+    QVERIFY(page.record.HasChanged());
+    QCOMPARE(page.edited.last(), control);
+    QVERIFY(!page.edited.contains(QStringLiteral("mAsEdit")));
+    const int density = control == QLatin1String("DensEdit") ? 50 : 123;
+    const int tenths = control == QLatin1String("TenthsEdit") ? 30 : 125;
+    const int step2 = control == QLatin1String("Step2") ? 111 : 20;
+    QCOMPARE(page.record.density, density);
+    QCOMPARE(page.record.tenths, tenths);
+    QCOMPARE(page.record.steps[0], 10);
+    QCOMPARE(page.record.steps[1], step2);
+    QCOMPARE(page.record.steps[2], 30);
+}
+
+void TestQlValueBinding::pastedBadValueRefused()
+{
+    TPage page;
+    QLineEdit *box = page.edit("DensEdit");
+    box->setFocus();
+    box->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("12abc"));
+    box->paste();
+    QCOMPARE(box->text(), QStringLiteral("1,23"));
+    QCOMPARE(page.record.density, 123);
+    QVERIFY(!page.record.HasChanged());
+    QVERIFY(page.edited.isEmpty());
+}
+
+void TestQlValueBinding::fillingIsNoEdit()
+{
+    TPage page;
+    page.record.density = -1;
+    page.record.note = QStringLiteral("new");
+    page.binder.Refresh(page.group);
+    QCOMPARE(page.edit("DensEdit")->text(), QStringLiteral("*,**"));
+    QCOMPARE(page.root.findChild<QPlainTextEdit *>(QStringLiteral("NoteMemo"))->toPlainText(), QStringLiteral("new"));
+    QVERIFY(!page.record.HasChanged());
+    QVERIFY(page.edited.isEmpty());
+    // A record under its update lock takes nothing typed.
+    page.record.SetNoUpdate(true);
+    QTest::keyClicks(page.edit("Step1"), QStringLiteral("5"));
+    QCOMPARE(page.record.steps[0], 10);
+    page.record.SetNoUpdate(false);
+}
+
+void TestQlValueBinding::enteredValueGoesToRecord()
+{
+    TPage page;
+    QVERIFY(page.binder.Enter(QStringLiteral("Step3"), 245.0));
+    QCOMPARE(page.record.steps[2], 245);
+    QCOMPARE(page.edit("Step3")->text(), QStringLiteral("2,45"));
+    QCOMPARE(page.edited, QStringList{QStringLiteral("Step3")});
+    // Outside the box's range, or no bound box: nothing is written.
+    QVERIFY(!page.binder.Enter(QStringLiteral("Step3"), 40000.0));
+    QVERIFY(!page.binder.Enter(QStringLiteral("NoSuchEdit"), 1.0));
+    QCOMPARE(page.record.steps[2], 245);
+}
+
+QTEST_MAIN(TestQlValueBinding)
+#include "tst_qlvaluebinding.moc"
