@@ -91,6 +91,7 @@ enum : int { RowIndexRole = Qt::UserRole + 1 };
 TEmailImportDialog::TEmailImportDialog(QWidget *parent) : QDialog(parent)
 {
     m_pop3 = new TPop3Client(this);
+    m_pop3->setWarningLog([](const QString &text) { LogMessageS(LOG_WARN, text); });
     buildForm();
     readSettings();
     connect(m_pop3, &TPop3Client::listDone, this, &TEmailImportDialog::onListDone);

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "mailtransport.h"
+#include "mailcontent.h"
 
 class QLabel;
 class QProgressBar;

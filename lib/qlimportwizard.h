@@ -4,6 +4,7 @@
 
 #include "qllib_export.h"
 
+#include "qlexchangedialogs.h"
 #include "qlexchangewizard.h"
 #include "qlimport.h"
 

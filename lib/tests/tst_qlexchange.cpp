@@ -3,6 +3,7 @@
 // names that would leave the work folder, archives that are not whole, and
 // archives that would unpack into far more than any export holds.
 #include "qlexchange.h"
+#include "qlexchangedialogs.h"
 
 #include <QDir>
 #include <QDateTimeEdit>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#ifndef QL_MAILTRANSPORT_H
-#define QL_MAILTRANSPORT_H
+#ifndef QL_QLMAILTRANSPORT_H
+#define QL_QLMAILTRANSPORT_H
+
+#include "qllib_export.h"
 
 #include <QByteArray>
 #include <QList>
@@ -8,16 +10,77 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
-#include "exportcontainer.h"
-
 class QThread;
+class QTimer;
+class TQlConfigStore;
 
-// What the e-mail import needs below its dialog: the POP3 session that
-// fetches the mails, and the steps that find the export containers in a
-// received message, store them in the incoming folder and read them back.
-// No widgets here.
+// Mail transport through libcurl: the SMTP client that sends an export,
+// and the POP3 client the host's mail import fetches them with.
+
+// libcurl's process-wide set-up, done once before the first transfer.
+void QlEnsureCurlReady();
+
+// ---- SMTP
+
+struct TQlMailSettings
+{
+    bool Enabled = false;   // "SMTP" = 1
+    QString Host;           // "host", "host:port" or a whole URL ("smtp://...")
+    QString MailFrom;
+    QString RcptTo;
+};
+
+
+// The mail settings as the options dialog stores them in a module's
+// configuration table. Throws QlDatabaseError.
+QL_LIB_EXPORT TQlMailSettings QlReadMailSettings(TQlConfigStore &config);
+// The name the mail client greets the server with: what follows the last
+// at-sign of the sender address, the whole value when it has none.
+QL_LIB_EXPORT QString QlSmtpGreetingName(const QString &mailFrom);
+
+// Sends one mail with one attachment through SMTP (libcurl, driven by a
+// timer on the object's thread, so the window stays responsive). No
+// authentication; subject and body "Quillane 3.0 Data"; the attachment
+// base64-encoded under its file name.
+class QL_LIB_EXPORT TQlSmtpMailer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The requests of a session, in order.
+    enum Step { StepConnect, StepHelo, StepMailFrom, StepRcptTo, StepData, StepQuit };
+
+    explicit TQlSmtpMailer(QObject *parent = nullptr);
+    ~TQlSmtpMailer() override;
+
+    // Starts the session; the outcome comes as finished(). A second call
+    // while a session runs is ignored.
+    void Send(const TQlMailSettings &settings, const QString &attachment);
+    bool IsBusy() const;
+    // The name a failed request has in the error text.
+    static QString StepName(Step step, const QString &greetingName);
+
+    struct Session;
+
+signals:
+    // The connection is up (StepConnect), the recipient was taken
+    // (StepRcptTo), the message was taken (StepData).
+    void stepDone(int step);
+    // ok false: error is the client's error text, " (", the request's name, ")".
+    void finished(bool ok, const QString &error);
+
+private:
+    void poll();
+    void finish(int code);
+
+    std::unique_ptr<Session> m_session;
+    QTimer *m_timer = nullptr;
+};
+
+// ---- POP3
 
 // One message chosen for download.
 struct TPop3Mail
@@ -29,62 +92,7 @@ struct TPop3Mail
     QByteArray Data;         // the whole message once received
 };
 
-// One export file found in the incoming folder.
-struct TMailFile
-{
-    QString Path;
-    int ModuleID = 0;
-    int FormatNumber = 0;
-};
 
-// ---------------------------------------------------------------------------
-// Mail content: the pure steps between a received message and a listed file.
-
-// What one received message carries for this program.
-struct TMailExport
-{
-    enum Kind {
-        NoExport,   // no part named exactly "quilexp.qc3": not ours
-        Export,     // every such part deciphered into a valid container
-        Damaged,    // at least one such part is not a valid container
-    };
-    Kind kind = NoExport;
-    QList<QByteArray> Containers;   // the valid containers, deciphered
-    TExportCheck FirstProblem = TExportCheck::Valid;
-};
-
-// Decodes a whole message (RFC 5322 with MIME) and collects every part whose
-// file name is exactly "quilexp.qc3", deciphered and checked.
-TMailExport ExtractMailExport(const QByteArray &message);
-
-// Stores a container received in message `number` in directory (which must
-// exist) and answers its path: "qlexp_<number>.ql3", or "qlexp_<number>_<k>.ql3"
-// when that name is taken, since message numbers start again at 1 in every
-// session and an earlier file may still wait for its import. When a file
-// with the same bytes is already there, its path is answered and nothing is
-// written. The file is complete on disk when this returns. Throws
-// QlException with the file's error.
-QString StoreMailExport(const QString &directory, int number, const QByteArray &container);
-
-// What the listing reads of a file in the incoming folder.
-struct TMailFileInfo
-{
-    enum Status {
-        Ok,
-        NotExport,   // shorter than a header, or not a container of this program
-        BadChunk,    // header fine, but no valid first chunk
-    };
-    Status status = NotExport;
-    TMailFile File;
-    bool HasInfo = false;    // the first chunk is an info chunk: period and names
-    TExportInfo Info;
-};
-TMailFileInfo ReadMailFile(const QString &path);
-
-// The incoming folder: "Incoming/" under the installation directory.
-QString IncomingDirectory();
-
-// ---------------------------------------------------------------------------
 // POP3 session over libcurl. Requests run one after the other on a worker
 // thread of the client's own; their results come back as signals on the
 // thread that owns the client. One connection is kept for the whole session
@@ -112,7 +120,7 @@ struct TPop3Result
     bool ok() const { return error == None; }
 };
 
-class TPop3Client : public QObject
+class QL_LIB_EXPORT TPop3Client : public QObject
 {
     Q_OBJECT
 
@@ -135,6 +143,9 @@ public:
     void setServer(const QString &server);
     void setUserName(const QString &userName);
     void setPassword(const QString &password);
+    // Where a warning goes that no request answers (a session that does
+    // not end in time); without one, to Qt's warning output.
+    void setWarningLog(std::function<void(const QString &text)> log) { m_warningLog = std::move(log); }
 
     // Connect, log in and list the messages (with their unique ids when the
     // server offers UIDL): listDone.
@@ -168,6 +179,8 @@ private:
     QString m_server;
     QString m_userName;
     QString m_password;
+    std::function<void(const QString &)> m_warningLog;
 };
+
 
 #endif

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qlexchangedialogs.h"
+
+#include "qlexchange.h"
+#include "qltdatetime.h"
+
+#include <QAbstractButton>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+
+// ---------------------------------------------------------------------------
+// Clashes and the wizards' first page
+
+TQlClashAnswer QlClashAnswerOf(const QDialog &dialog, const QAbstractButton *renameButton)
+{
+    TQlClashAnswer answer;
+    if (dialog.result() == QDialog::Accepted)
+        answer.action = renameButton->isChecked() ? TQlClashAnswer::Rename : TQlClashAnswer::Insert;
+    return answer;
+}
+
+namespace {
+
+template <typename Edit> void makeClashControls(QDialog *dialog, QRadioButton *&insert, QRadioButton *&rename, Edit *&edit)
+{
+    insert = new QRadioButton(dialog);
+    insert->setObjectName(QStringLiteral("RadioButton1"));
+    insert->setChecked(true);
+    rename = new QRadioButton(dialog);
+    rename->setObjectName(QStringLiteral("RadioButton2"));
+    edit = new Edit(dialog);
+    edit->setObjectName(QStringLiteral("Edit1"));
+    edit->setEnabled(false);
+    QObject::connect(rename, &QRadioButton::toggled, edit, &QWidget::setEnabled);
+}
+
+} // namespace
+
+TQlNameClashDialog::TQlNameClashDialog(QWidget *parent) : QDialog(parent)
+{
+    makeClashControls(this, RadioButton1, RadioButton2, Edit1);
+}
+
+void TQlNameClashDialog::SetName(const QString &name)
+{
+    Edit1->setText(name);
+}
+
+TQlClashAnswer TQlNameClashDialog::Answer() const
+{
+    TQlClashAnswer answer = QlClashAnswerOf(*this, RadioButton2);
+    if (answer.action != TQlClashAnswer::Skip)
+        answer.Name = Edit1->text().trimmed();
+    return answer;
+}
+
+bool TQlNameClashDialog::Refused() const
+{
+    if (!RadioButton2->isChecked())
+        return false;
+    const QString name = Edit1->text().trimmed();
+    return name.isEmpty() || (m_taken && m_taken(name));
+}
+
+TQlDateClashDialog::TQlDateClashDialog(QWidget *parent) : QDialog(parent)
+{
+    makeClashControls(this, RadioButton1, RadioButton2, Edit1);
+    Edit1->setCalendarPopup(true);
+}
+
+void TQlDateClashDialog::SetDate(double date)
+{
+    Edit1->setDateTime(QlTDateTime::toDateTime(date));
+}
+
+TQlClashAnswer TQlDateClashDialog::Answer() const
+{
+    TQlClashAnswer answer = QlClashAnswerOf(*this, RadioButton2);
+    if (answer.action != TQlClashAnswer::Skip)
+        answer.Date = QlTDateTime::fromDateTime(Edit1->dateTime());
+    return answer;
+}
+
+bool TQlDateClashDialog::Refused() const
+{
+    return RadioButton2->isChecked() && m_taken && m_taken(QlTDateTime::fromDateTime(Edit1->dateTime()));
+}
+
+// The rename dialogs' OK: a refused name or date keeps the dialog open, and
+// the module says why.
+void TQlNameClashDialog::OKButtonClick()
+{
+    if (Refused()) {
+        ShowRefusal();
+        Edit1->setFocus();
+        Edit1->selectAll();
+        return;
+    }
+    accept();
+}
+
+void TQlDateClashDialog::OKButtonClick()
+{
+    if (Refused()) {
+        ShowRefusal();
+        Edit1->setFocus();
+        return;
+    }
+    accept();
+}
+
+void QlShowContainerInfo(QLabel *rangeLabel, QListWidget *names, bool known, double fromDate, double toDate,
+                         const QStringList &nameList)
+{
+    names->clear();
+    if (!known) {
+        rangeLabel->setText(QStringLiteral("---"));
+        return;
+    }
+    rangeLabel->setText(QlShortDate(fromDate) + QStringLiteral(" - ") + QlShortDate(toDate));
+    names->addItems(nameList);
+}

@@ -1,0 +1,352 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qlexporttable.h"
+
+#include "paradoxwriter.h"
+#include "qlcp1252.h"
+#include "qldatabase.h"
+#include "qlexception.h"
+#include "qlrowview.h"
+#include "qlsql.h"
+#include "qltdatetime.h"
+
+#include <QSqlQuery>
+#include <QTemporaryFile>
+
+#include <algorithm>
+
+// ---------------------------------------------------------------------------
+// Export tables
+
+// Rows are not kept in memory: each is written to a spool file as it comes
+// (a tag per value, then the value), and only the widths the text and byte
+// columns need are kept. Write reads the spool back row by row into the
+// Paradox writer, which holds one block at a time.
+namespace {
+
+enum SpoolTag : quint8 { SpoolNull, SpoolInt, SpoolDouble, SpoolBytes, SpoolText };
+
+// A buffer of whole rows in front of the spool file, so that the file sees
+// few large writes.
+constexpr qsizetype SpoolFlushBytes = 256 * 1024;
+
+} // namespace
+
+struct TQlExportTable::Data
+{
+    struct Column
+    {
+        QString name;
+        QString type;   // declared SQL type, upper case
+        bool memo = false;
+        enum Kind { Int, DateTime, Float, Bytes, Text } kind = Text;
+        // The longest value so far: bytes for a byte column, Windows-1252
+        // bytes for a text column.
+        qsizetype longest = 0;
+    };
+    QVector<Column> columns;
+    LongValues longValues = LongValues::Memo;
+    // Where each column sits in the data set rows come from: looked up once
+    // per column layout, not per row.
+    QStringList sourceNames;
+    QVector<int> sourceIndexes;
+
+    QTemporaryFile spool;
+    QByteArray pending;   // rows not yet in the spool file
+    int rows = 0;
+
+    void put(const void *bytes, qsizetype n) { pending.append(static_cast<const char *>(bytes), n); }
+    void putInt(qint32 v)
+    {
+        pending.append(char(SpoolInt));
+        put(&v, sizeof v);
+    }
+    void putDouble(double v)
+    {
+        pending.append(char(SpoolDouble));
+        put(&v, sizeof v);
+    }
+    // A text (Windows-1252) or bytes value; an empty one is null.
+    void putText(Column &c, QByteArrayView value);
+    // Where each column sits in a source whose columns are names: looked
+    // up once per column layout, not per row. A layout equal to the last
+    // one is kept as that very list, so that the rows after compare by
+    // identity.
+    template <typename IndexOf>
+    const QVector<int> &sourceColumns(const QStringList &names, IndexOf indexOf)
+    {
+        if (names != sourceNames || sourceIndexes.size() != columns.size()) {
+            sourceIndexes.clear();
+            for (const Column &c : std::as_const(columns))
+                sourceIndexes.append(indexOf(c.name));
+        }
+        sourceNames = names;
+        return sourceIndexes;
+    }
+    void endRow()
+    {
+        ++rows;
+        if (pending.size() >= SpoolFlushBytes)
+            flush();
+    }
+    void flush()
+    {
+        if (pending.isEmpty())
+            return;
+        if (!spool.isOpen() && !spool.open())
+            throw QlException(QStringLiteral("Cannot create a temporary file for the export: %1")
+                                  .arg(spool.errorString()));
+        if (!spool.seek(spool.size()) || spool.write(pending) != pending.size())
+            throw QlException(QStringLiteral("Cannot write the temporary file \"%1\": %2")
+                                  .arg(spool.fileName(), spool.errorString()));
+        // Emptied, not freed: the buffer is filled again at once, and
+        // growing it anew each time costs more than the rows themselves.
+        pending.resize(0);
+    }
+};
+
+TQlExportTable::TQlExportTable(const QString &databaseName, const QStringList &tables, const QStringList &memoColumns,
+                               LongValues longValues)
+    : d(std::make_unique<Data>())
+{
+    d->longValues = longValues;
+    d->pending.reserve(SpoolFlushBytes + SpoolFlushBytes / 4);
+    for (const QString &table : tables) {
+        QSqlQuery query(QlDatabase::connection(databaseName));
+        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QlSql::quoteIdentifier(table))))
+            throw QlDatabaseError(QStringLiteral("Cannot read the columns of table \"%1\".").arg(table));
+        int found = 0;
+        while (query.next()) {
+            Data::Column c;
+            c.name = query.value(1).toString();
+            c.type = query.value(2).toString().trimmed().toUpper();
+            c.memo = memoColumns.contains(c.name, Qt::CaseInsensitive);
+            if (c.type.startsWith(QLatin1String("INT")))
+                c.kind = Data::Column::Int;
+            else if (c.type == QLatin1String("TIMESTAMP") || c.type == QLatin1String("DATE"))
+                c.kind = Data::Column::DateTime;
+            else if (c.type == QLatin1String("REAL") || c.type == QLatin1String("FLOAT"))
+                c.kind = Data::Column::Float;
+            else if (c.type == QLatin1String("BLOB"))
+                c.kind = Data::Column::Bytes;
+            d->columns.append(c);
+            ++found;
+        }
+        if (found == 0)
+            throw QlDatabaseError(QStringLiteral("The table \"%1\" does not exist.").arg(table));
+    }
+}
+
+TQlExportTable::~TQlExportTable() = default;
+
+void TQlExportTable::Data::putText(Column &c, QByteArrayView cp1252)
+{
+    if (cp1252.isEmpty()) {
+        pending.append(char(SpoolNull));
+        return;
+    }
+    // Spooled as it is written: the longest value is counted in these bytes
+    // anyway.
+    c.longest = std::max(c.longest, cp1252.size());
+    const qint64 n = cp1252.size();
+    pending.append(char(c.kind == Column::Bytes ? SpoolBytes : SpoolText));
+    put(&n, sizeof n);
+    pending.append(cp1252.data(), cp1252.size());
+}
+
+void TQlExportTable::Append(QlDataSet &dataSet)
+{
+    const QVector<int> &sources =
+        d->sourceColumns(dataSet.fieldNames(), [&](const QString &name) { return dataSet.fieldByName(name).index(); });
+    for (int i = 0; i < d->columns.size(); ++i) {
+        Data::Column &c = d->columns[i];
+        const QlField field = dataSet.field(sources.at(i));
+        if (field.isNull()) {
+            d->pending.append(char(SpoolNull));
+            continue;
+        }
+        switch (c.kind) {
+        case Data::Column::Int:
+            d->putInt(field.asInteger());
+            break;
+        case Data::Column::DateTime:
+            d->putDouble(field.asTDateTime());
+            break;
+        case Data::Column::Float:
+            d->putDouble(field.asFloat());
+            break;
+        case Data::Column::Bytes:
+            d->putText(c, field.asBytes());
+            break;
+        case Data::Column::Text:
+            d->putText(c, QlCp1252::fromUnicode(field.asString()));
+            break;
+        }
+    }
+    d->endRow();
+}
+
+void TQlExportTable::Append(const QlRowView &row)
+{
+    const QVector<int> &sources = d->sourceColumns(row.columnNames(), [&](const QString &name) {
+        const int index = row.columnIndex(name);
+        if (index < 0)
+            throw QlDatabaseError(QStringLiteral("Field \"%1\" not found.").arg(name));
+        return index;
+    });
+    for (int i = 0; i < d->columns.size(); ++i) {
+        Data::Column &c = d->columns[i];
+        const int source = sources.at(i);
+        // The type is asked once: a value stored as the column's kind goes
+        // on as it is; any other is converted as a data set's field
+        // converts it.
+        const QlRowView::Type type = row.type(source);
+        if (type == QlRowView::Type::Null || (type == QlRowView::Type::Blob && row.isNull(source))) {
+            d->pending.append(char(SpoolNull));
+            continue;
+        }
+        switch (c.kind) {
+        case Data::Column::Int:
+            d->putInt(type == QlRowView::Type::Integer ? qint32(row.integer(source)) : row.asInteger(source));
+            break;
+        case Data::Column::DateTime:
+            d->putDouble(type == QlRowView::Type::Float ? row.real(source) : row.asTDateTime(source));
+            break;
+        case Data::Column::Float:
+            d->putDouble(type == QlRowView::Type::Float ? row.real(source) : row.asFloat(source));
+            break;
+        case Data::Column::Bytes:
+            if (type == QlRowView::Type::Blob)
+                d->putText(c, row.blob(source));
+            else
+                d->putText(c, row.asBytes(source));
+            break;
+        case Data::Column::Text: {
+            // ASCII is the same in UTF-8 and in Windows-1252.
+            const QByteArrayView utf8 = type == QlRowView::Type::Text ? row.textUtf8(source) : QByteArrayView();
+            if (type == QlRowView::Type::Text
+                && std::all_of(utf8.begin(), utf8.end(), [](char ch) { return uchar(ch) < 0x80; }))
+                d->putText(c, utf8);
+            else
+                d->putText(c, QlCp1252::fromUnicode(row.asString(source)));
+            break;
+        }
+        }
+    }
+    d->endRow();
+}
+
+int TQlExportTable::Count() const
+{
+    return d->rows;
+}
+
+QStringList TQlExportTable::ColumnNames() const
+{
+    QStringList names;
+    for (const Data::Column &c : std::as_const(d->columns))
+        names.append(c.name);
+    return names;
+}
+
+void TQlExportTable::Write(const QString &fileName) const
+{
+    QlPxTableDef def;
+    for (const Data::Column &c : std::as_const(d->columns)) {
+        const int alphaWidth = int(std::clamp<qsizetype>(c.longest, 1, 255));
+        switch (c.kind) {
+        case Data::Column::Int:
+            def.fields.append(QlPxField::longInt(c.name));
+            break;
+        case Data::Column::DateTime:
+            def.fields.append(QlPxField::timestamp(c.name));
+            break;
+        case Data::Column::Float:
+            def.fields.append(QlPxField::number(c.name));
+            break;
+        case Data::Column::Bytes:
+            if (c.longest > 255 && d->longValues == LongValues::Memo)
+                throw QlException(QStringLiteral("The column \"%1\" holds more than 255 bytes.").arg(c.name));
+            def.fields.append(QlPxField::bytes(c.name, alphaWidth));
+            break;
+        case Data::Column::Text:
+            // An alpha column holds at most 255 characters; longer text
+            // would be cut off, so it goes into the memo file unless the
+            // layout of older exports is asked for.
+            if (c.memo || (d->longValues == LongValues::Memo && c.longest > 255))
+                def.fields.append(QlPxField::memo(c.name));
+            else
+                def.fields.append(QlPxField::alpha(c.name, alphaWidth));
+            break;
+        }
+    }
+
+    d->flush();
+    QlPxStreamWriter writer(fileName, def);
+    if (d->rows > 0) {
+        QFile &spool = d->spool;
+        if (!spool.seek(0))
+            throw QlException(QStringLiteral("Cannot read the temporary file \"%1\": %2")
+                                  .arg(spool.fileName(), spool.errorString()));
+        // Read in large pieces: values are a few bytes each, and a read of
+        // the device per value costs more than the encoding. Answers where
+        // the next n bytes lie, valid until the next call.
+        QByteArray chunk;
+        qsizetype at = 0;
+        auto take = [&](qint64 n) -> const char * {
+            if (chunk.size() - at < n) {
+                chunk.remove(0, at);
+                at = 0;
+                const qint64 want = std::max<qint64>(n - chunk.size(), SpoolFlushBytes);
+                // Read into the chunk itself, whose storage stays from read to read.
+                const qsizetype kept = chunk.size();
+                chunk.resize(kept + want);
+                const qint64 got = spool.read(chunk.data() + kept, want);
+                chunk.resize(kept + std::max<qint64>(got, 0));
+                if (chunk.size() < n)
+                    throw QlException(QStringLiteral("Cannot read the temporary file \"%1\": %2")
+                                          .arg(spool.fileName(), spool.errorString()));
+            }
+            const char *bytes = chunk.constData() + at;
+            at += n;
+            return bytes;
+        };
+        auto read = [&](void *to, qint64 n) { std::memcpy(to, take(n), size_t(n)); };
+        // Values go into the record as they lie in the spool, without a
+        // QVariant each.
+        const int columns = int(d->columns.size());
+        for (int r = 0; r < d->rows; ++r) {
+            writer.beginRecord();
+            for (int column = 0; column < columns; ++column) {
+                quint8 tag = 0;
+                read(&tag, 1);
+                switch (tag) {
+                case SpoolNull:
+                    break;
+                case SpoolInt: {
+                    qint32 v = 0;
+                    read(&v, sizeof v);
+                    writer.setInteger(column, v);
+                    break;
+                }
+                case SpoolDouble: {
+                    double v = 0;
+                    read(&v, sizeof v);
+                    writer.setNumber(column, v);
+                    break;
+                }
+                case SpoolBytes:
+                case SpoolText: {
+                    qint64 n = 0;
+                    read(&n, sizeof n);
+                    writer.setBytes(column, take(n), n);
+                    break;
+                }
+                default:
+                    throw QlException(QStringLiteral("The temporary file \"%1\" is damaged.").arg(spool.fileName()));
+                }
+            }
+            writer.endRecord();
+        }
+    }
+    writer.finish();
+}
