@@ -154,7 +154,8 @@ class TestQlLevelWindow : public QObject
         TQlLevelWindow *levels = nullptr;
     };
 
-    std::unique_ptr<Window> makeWindow(bool queued = false)
+    // adjust: what a test changes in the hooks before the window is made.
+    std::unique_ptr<Window> makeWindow(bool queued = false, const std::function<void(TQlLevelHooks &)> &adjust = {})
     {
         auto w = std::make_unique<Window>();
         TQlLevelHooks hooks;
@@ -172,6 +173,8 @@ class TestQlLevelWindow : public QObject
                                                        parent);
         };
         hooks.queuedChoice = queued;
+        if (adjust)
+            adjust(hooks);
         w->levels = new TQlLevelWindow(w->form.get(), w->nav.get(), table(*w->nav, m_after), hooks);
         w->nav->SetOnDataChange([levels = w->levels](TQlNavigator *, int level) { levels->ShowCurrent(level); });
         auto *grid = new QGridLayout(w->form.get());
@@ -390,6 +393,76 @@ private slots:
                  left);
         QCOMPARE(w->nav->RangeCount(1), left);
         QCOMPARE(w->levels->List(1)->currentText(), left == 1 ? QStringLiteral("Beta") : QStringLiteral("Alpha"));
+    }
+
+    // A module's own deletion runs on the chosen rows; what follows it sees
+    // them gone before the level is read again.
+    void deleteThroughTheModule()
+    {
+        QList<int32_t> deleted;
+        int rangeAfter = -1;
+        Nav *nav = nullptr;
+        auto w = makeWindow(false, [&](TQlLevelHooks &hooks) {
+            hooks.deleteRecords = [&](int level, const QList<int32_t> &ids) {
+                deleted = ids;
+                for (int32_t id : ids)
+                    nav->DeleteRecord(level, id);
+            };
+            hooks.afterDelete = [&](int) {
+                rangeAfter = nav->RangeCount(1);
+                m_after << QStringLiteral("%1 live").arg(unitCount());
+            };
+        });
+        nav = w->nav.get();
+        m_answer = [](QDialog &d) {
+            auto &dialog = static_cast<TQlDeleteDialog &>(d);
+            dialog.List()->item(1)->setSelected(true);
+            return int(QDialog::Accepted);
+        };
+        w->levels->RecordsLoeschen(1);
+        QCOMPARE(deleted, QList<int32_t>{10});
+        QCOMPARE(m_after, QStringList{QStringLiteral("2 live")});
+        QCOMPARE(rangeAfter, 2);
+        QCOMPARE(w->nav->RangeCount(1), 1);
+    }
+
+    // Artefacts go through the module's own field and wait for the next
+    // save; the title can stand in the window's title with the record's
+    // name over the text.
+    void artefaktsWaitForTheSave()
+    {
+        QStringList field{QStringLiteral("Kratzer")};
+        auto w = makeWindow(false, [&](TQlLevelHooks &hooks) {
+            hooks.artefaktLevel = 1;
+            hooks.artefaktDe = "Artefakte vom {1}";
+            hooks.noteTitlePlace = TQlLevelHooks::ntWindowAndName;
+            hooks.loadNote = [&](TQlTextEditDialog &dialog, int level, TQlDataRecord &, bool artefakt) {
+                QCOMPARE(level, 1);
+                QVERIFY(artefakt);
+                dialog.SetLines(field);
+            };
+            hooks.storeNote = [&](int, TQlDataRecord &rec, const TQlTextEditDialog *dialog, bool) {
+                field = dialog ? dialog->Lines() : QStringList();
+                rec.InvalidateRecord();
+            };
+        });
+        QString title, heading;
+        QStringList shown;
+        m_answer = [&](QDialog &d) {
+            auto &dialog = static_cast<TQlTextEditDialog &>(d);
+            title = dialog.windowTitle();
+            heading = dialog.Heading();
+            shown = dialog.Lines();
+            dialog.SetLines({QStringLiteral("Staub")});
+            return int(QDialog::Accepted);
+        };
+        w->levels->Artefaktebearbeiten();
+        QCOMPARE(title, QStringLiteral("Artefakte vom Alpha"));
+        QCOMPARE(heading, QStringLiteral("Alpha"));
+        QCOMPARE(shown, QStringList{QStringLiteral("Kratzer")});
+        QCOMPARE(field, QStringList{QStringLiteral("Staub")});
+        QVERIFY(w->nav->HasChanged());
+        QCOMPARE(m_changed, QList<int>{1});
     }
 
     // The note editor: OK stores and saves at once, "delete" empties the
