@@ -4,6 +4,7 @@
 #include "denso.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "qldateedit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,13 +21,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
-void TQlDropDownList::showPopup()
-{
-    if (BeforeDropDown)
-        BeforeDropDown();
-    QComboBox::showPopup();
-}
 
 // ---------------------------------------------------------------------------
 // TQlNewScanDialog
@@ -65,6 +59,7 @@ TQlNewScanDialog::TQlNewScanDialog(TTextFn text, QWidget *parent) : QDialog(pare
     QLDateTimePicker1 = new QDateEdit(QDate::currentDate(), this);
     QLDateTimePicker1->setObjectName(QStringLiteral("QLDateTimePicker1"));
     QLDateTimePicker1->setCalendarPopup(true);
+    QlSetupDateEdit(QLDateTimePicker1);
     Label5 = new QLabel(tr(511, "Uhrzeit"), this);
     tagged(Label5, "Label5", 511);
     QLDateTimePicker2 = new QTimeEdit(QTime::currentTime(), this);
@@ -131,7 +126,7 @@ TQlNewScanDialog::TQlNewScanDialog(TTextFn text, QWidget *parent) : QDialog(pare
             OnHelp();
     });
     for (TQlDropDownList *list : {MammoList, NomList, DailyList}) {
-        list->BeforeDropDown = [this, list] { ListBeforeDropDown(list); };
+        connect(list, &TQlLevelList::BeforeDropDown, this, [this, list] { ListBeforeDropDown(list); });
         connect(list, qOverload<int>(&QComboBox::activated), this, [this, list] { ListClick(list); });
     }
     connect(ComboBox1, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { ComboBox1Change(); });
