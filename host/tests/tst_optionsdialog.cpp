@@ -36,6 +36,7 @@
 #include "qlmodulemsg.h"
 #include "qlregistry.h"
 #include "storedcipher.h"
+#include "qltestwidgets.h"
 #include "testplugin.h"
 
 namespace {
@@ -232,6 +233,8 @@ private slots:
     void margins_data();
     void margins();
     void marginEditsTakeDigitsOnly();
+    void marginTypedOrPasted_data();
+    void marginTypedOrPasted();
     void mailExportFieldsFollowCheckBox();
     void mailImportPage_data();
     void mailImportPage();
@@ -671,6 +674,72 @@ void TestOptionsDialog::marginEditsTakeDigitsOnly()
     top->clear();
     QCOMPARE(dialog.Margins().top, 7);
     QCOMPARE(dialog.Margins().right, 0);
+}
+
+// A margin typed or pasted on a machine whose locale is C or de_DE, in either
+// program language: the box takes whole millimetres, typed key by key or
+// pasted whole, and OK stores what it shows (10 before; a box left empty
+// stores nothing).
+void TestOptionsDialog::marginTypedOrPasted_data()
+{
+    QTest::addColumn<QString>("machine");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+    struct Row
+    {
+        const char *input;
+        const char *typedShown;
+        const char *pastedShown;
+    };
+    const Row rows[] = {
+        {"-5", "5", "10"},
+        {"12abc", "12", "10"},
+        {"abc", "10", "10"},
+        {"", "10", ""},
+        {"99999999999", "999999999", "10"},
+        {"1e308", "1308", "10"},
+        {"0,17", "017", "10"},
+        {"0.25", "025", "10"},
+        {"2,00", "200", "10"},
+        {"7", "7", "7"},
+    };
+    for (const char *machine : {"C", "de_DE"})
+        for (const char *language : {"de", "en"})
+            for (const Row &r : rows)
+                for (const bool paste : {false, true}) {
+                    const QString shown = QString::fromLatin1(paste ? r.pastedShown : r.typedShown);
+                    bool whole = false;
+                    const int value = shown.toInt(&whole);
+                    QTest::addRow("%s, %s, %s \"%s\"", machine, language, paste ? "pasted" : "typed", r.input)
+                        << QString::fromLatin1(machine) << QString::fromLatin1(language) << paste
+                        << QString::fromLatin1(r.input) << shown
+                        << (whole ? QString::number(value) : QStringLiteral("10"));
+                }
+}
+
+void TestOptionsDialog::marginTypedOrPasted()
+{
+    QFETCH(QString, machine);
+    QFETCH(QString, language);
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    const auto restore = qScopeGuard([] { UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de")); });
+    UseLanguageOnMachine(machine, language);
+    writeStore(Global, QStringLiteral("PrnLeft"), QStringLiteral("10"));
+    TOptionsDialog dialog;
+    dialog.show();
+    auto *left = child<QLineEdit>(&dialog, "Edit5");
+    QCOMPARE(left->text(), QStringLiteral("10"));
+    TypeOrPaste(left, input, paste);
+    QCOMPARE(left->text(), shown);
+    dialog.OKBtnClick();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(readStore(Global, QStringLiteral("PrnLeft")), stored);
 }
 
 void TestOptionsDialog::mailExportFieldsFollowCheckBox()

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -277,6 +278,69 @@ private slots:
         if (box != QLatin1String("TempEdit1"))
             QCOMPARE(stored(QStringLiteral("fvcomb"), QStringLiteral("CTemp"), QStringLiteral("CID"), 11, -1).toDouble(),
                      20.25);
+    }
+
+    // A fixed step typed or pasted on a machine whose locale is C or de_DE,
+    // in either program language: the box takes a step number of two digits
+    // at most, typed key by key or pasted whole, and the record stores what
+    // the box shows (5 before; an emptied box is "not set").
+    void fixedStepTypedOrPasted_data()
+    {
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("step");
+        struct Row
+        {
+            const char *input;
+            const char *typedShown;
+            int typedStored;
+            const char *pastedShown;
+            int pastedStored;
+        };
+        const Row rows[] = {
+            {"-5", "5", 5, "5", 5},
+            {"12abc", "12", 12, "5", 5},
+            {"", "5", 5, "", -1},
+            {"99999999999", "99", 99, "5", 5},
+            {"1e308", "13", 13, "5", 5},
+            {"0,17", "017", 17, "5", 5},
+            {"0.25", "025", 25, "5", 5},
+            {"7", "7", 7, "7", 7},
+        };
+        for (const char *machine : {"C", "de_DE"})
+            for (const char *language : {"de", "en"})
+                for (const Row &r : rows)
+                    for (const bool paste : {false, true})
+                        QTest::addRow("%s, %s, %s \"%s\"", machine, language, paste ? "pasted" : "typed", r.input)
+                            << QString::fromLatin1(machine) << QString::fromLatin1(language) << paste
+                            << QString::fromLatin1(r.input)
+                            << QString::fromLatin1(paste ? r.pastedShown : r.typedShown)
+                            << (paste ? r.pastedStored : r.typedStored);
+    }
+
+    void fixedStepTypedOrPasted()
+    {
+        QFETCH(QString, machine);
+        QFETCH(QString, language);
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QFETCH(int, step);
+        const auto restore = qScopeGuard([] { UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de")); });
+        UseLanguageOnMachine(machine, language);
+        TKorveltForm *form = open();
+        QVERIFY(form);
+        auto *edit = form->findChild<QLineEdit *>(QStringLiteral("FStepEdit8_1"));
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("5"));
+        TypeOrPaste(edit, input, paste);
+        QCOMPARE(edit->text(), shown);
+        form->SaveNow();
+        QCOMPARE(stored(QStringLiteral("fvnom"), QStringLiteral("NFSteps"), keyOf(QStringLiteral("fvnom")), 100, 16).toInt(),
+                 step);
     }
 
     void chosenControlIsStored_data()
