@@ -682,19 +682,7 @@ void TestOptionsDialog::marginEditsTakeDigitsOnly()
 // stores nothing).
 void TestOptionsDialog::marginTypedOrPasted_data()
 {
-    QTest::addColumn<QString>("machine");
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("paste");
-    QTest::addColumn<QString>("input");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("stored");
-    struct Row
-    {
-        const char *input;
-        const char *typedShown;
-        const char *pastedShown;
-    };
-    const Row rows[] = {
+    AddBoxInputRows({
         {"-5", "5", "10"},
         {"12abc", "12", "10"},
         {"abc", "10", "10"},
@@ -705,19 +693,7 @@ void TestOptionsDialog::marginTypedOrPasted_data()
         {"0.25", "025", "10"},
         {"2,00", "200", "10"},
         {"7", "7", "7"},
-    };
-    for (const char *machine : {"C", "de_DE"})
-        for (const char *language : {"de", "en"})
-            for (const Row &r : rows)
-                for (const bool paste : {false, true}) {
-                    const QString shown = QString::fromLatin1(paste ? r.pastedShown : r.typedShown);
-                    bool whole = false;
-                    const int value = shown.toInt(&whole);
-                    QTest::addRow("%s, %s, %s \"%s\"", machine, language, paste ? "pasted" : "typed", r.input)
-                        << QString::fromLatin1(machine) << QString::fromLatin1(language) << paste
-                        << QString::fromLatin1(r.input) << shown
-                        << (whole ? QString::number(value) : QStringLiteral("10"));
-                }
+    });
 }
 
 void TestOptionsDialog::marginTypedOrPasted()
@@ -727,7 +703,6 @@ void TestOptionsDialog::marginTypedOrPasted()
     QFETCH(bool, paste);
     QFETCH(QString, input);
     QFETCH(QString, shown);
-    QFETCH(QString, stored);
     const auto restore = qScopeGuard([] { UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de")); });
     UseLanguageOnMachine(machine, language);
     writeStore(Global, QStringLiteral("PrnLeft"), QStringLiteral("10"));
@@ -739,7 +714,9 @@ void TestOptionsDialog::marginTypedOrPasted()
     QCOMPARE(left->text(), shown);
     dialog.OKBtnClick();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(readStore(Global, QStringLiteral("PrnLeft")), stored);
+    // A box left empty stores nothing: the margin before stays.
+    QCOMPARE(readStore(Global, QStringLiteral("PrnLeft")),
+             shown.isEmpty() ? QStringLiteral("10") : QString::number(shown.toInt()));
 }
 
 void TestOptionsDialog::mailExportFieldsFollowCheckBox()

@@ -286,39 +286,16 @@ private slots:
     // the box shows (5 before; an emptied box is "not set").
     void fixedStepTypedOrPasted_data()
     {
-        QTest::addColumn<QString>("machine");
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("paste");
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<int>("step");
-        struct Row
-        {
-            const char *input;
-            const char *typedShown;
-            int typedStored;
-            const char *pastedShown;
-            int pastedStored;
-        };
-        const Row rows[] = {
-            {"-5", "5", 5, "5", 5},
-            {"12abc", "12", 12, "5", 5},
-            {"", "5", 5, "", -1},
-            {"99999999999", "99", 99, "5", 5},
-            {"1e308", "13", 13, "5", 5},
-            {"0,17", "017", 17, "5", 5},
-            {"0.25", "025", 25, "5", 5},
-            {"7", "7", 7, "7", 7},
-        };
-        for (const char *machine : {"C", "de_DE"})
-            for (const char *language : {"de", "en"})
-                for (const Row &r : rows)
-                    for (const bool paste : {false, true})
-                        QTest::addRow("%s, %s, %s \"%s\"", machine, language, paste ? "pasted" : "typed", r.input)
-                            << QString::fromLatin1(machine) << QString::fromLatin1(language) << paste
-                            << QString::fromLatin1(r.input)
-                            << QString::fromLatin1(paste ? r.pastedShown : r.typedShown)
-                            << (paste ? r.pastedStored : r.typedStored);
+        AddBoxInputRows({
+            {"-5", "5", "5"},
+            {"12abc", "12", "5"},
+            {"", "5", ""},
+            {"99999999999", "99", "5"},
+            {"1e308", "13", "5"},
+            {"0,17", "017", "5"},
+            {"0.25", "025", "5"},
+            {"7", "7", "7"},
+        });
     }
 
     void fixedStepTypedOrPasted()
@@ -328,7 +305,6 @@ private slots:
         QFETCH(bool, paste);
         QFETCH(QString, input);
         QFETCH(QString, shown);
-        QFETCH(int, step);
         const auto restore = qScopeGuard([] { UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de")); });
         UseLanguageOnMachine(machine, language);
         TKorveltForm *form = open();
@@ -340,7 +316,7 @@ private slots:
         QCOMPARE(edit->text(), shown);
         form->SaveNow();
         QCOMPARE(stored(QStringLiteral("fvnom"), QStringLiteral("NFSteps"), keyOf(QStringLiteral("fvnom")), 100, 16).toInt(),
-                 step);
+                 shown.isEmpty() ? -1 : shown.toInt());
     }
 
     void chosenControlIsStored_data()
