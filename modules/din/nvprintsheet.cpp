@@ -4,6 +4,7 @@
 #include "nvprocs.h"
 #include "qlmetcanvas.h"
 #include "qltdatetime.h"
+#include "qldatetext.h"
 
 #include <QLocale>
 
@@ -25,7 +26,7 @@ QString NorvPrnNumber(double value, int decimals)
 
 QString NorvPrnDate(double day)
 {
-    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+    return QlDayText(day);
 }
 
 QString NorvPrnLimit(double value, int decimals)

@@ -10,6 +10,7 @@
 #include "../../lib/qlmodulemsg.h"
 #include "../../lib/qlmoduleprocs.h"
 #include "../../platform/qltdatetime.h"
+#include "qldatetext.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -107,7 +108,7 @@ void TFVDensoIntake::HandleFrame(const QString &frame)
         break;
     case dcRevDate:
         DbgDebugMsgS(QStringLiteral("Parsed Command: RevDate")
-                     + QLocale().toString(QlTDateTime::toDate(response.Date), QLocale::ShortFormat));
+                     + QlDayText(response.Date));
         break;
     case dcBattery:
         DbgDebugMsgS(QStringLiteral("Parsed Command: Battery"));

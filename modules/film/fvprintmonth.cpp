@@ -9,6 +9,7 @@
 #include "qldataset.h"
 #include "qlmetcanvas.h"
 #include "qltdatetime.h"
+#include "qldatetext.h"
 
 #include <QLocale>
 
@@ -36,7 +37,7 @@ QString oneDecimal(double v)
 
 QString shortDate(double day)
 {
-    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+    return QlDayText(day);
 }
 
 int pixWidth(const QlMetCanvas &canvas, double mm)
