@@ -20,9 +20,11 @@ class QGroupBox;
 class QPushButton;
 class QlMetCanvas;
 
+class TQlLevelList;
+
 namespace Korv {
 
-class TFVDropDownList;
+using TFVDropDownList = TQlLevelList;
 class TFVNav;
 class TFVSteps;
 
