@@ -91,6 +91,11 @@ struct TableStructure
     QStringList orderBy;
     QVector<bool> descending;
     bool orderByRowId = false;   // no index of its own: the rowid's order
+    // The columns quoted and joined, and the ORDER BY terms of the index
+    // followed by the rowid: what every select of the rows names, put
+    // together once rather than at each reading.
+    QString columnList;
+    QString orderTerms;
 };
 
 TableStructure readTableStructure(const QSqlDatabase &db, const QString &tableName, const QString &indexName)
@@ -182,6 +187,11 @@ TableStructure readTableStructure(const QSqlDatabase &db, const QString &tableNa
     structure.collations = collations;
     structure.orderBy = orderBy;
     structure.descending = descending;
+    QStringList quoted;
+    for (const QString &column : std::as_const(columns))
+        quoted.append(QlSql::quoteIdentifier(column));
+    structure.columnList = quoted.join(QStringLiteral(", "));
+    structure.orderTerms = (QStringList(orderBy) << QStringLiteral("rowid")).join(QStringLiteral(", "));
     return structure;
 }
 
@@ -266,6 +276,8 @@ void QlTable::readStructure()
     m_indexColumns = indexColumns;
     m_indexCollations = collations;
     m_orderBy = structure.orderBy;
+    m_columnList = structure.columnList;
+    m_orderTerms = structure.orderTerms;
     m_orderDescending = structure.descending;
     m_orderColumns.clear();
     m_orderComparable = true;
@@ -373,16 +385,12 @@ bool QlTable::inRange(const Row &row) const
 
 QString QlTable::selectStatement(QVariantList &binds) const
 {
-    QStringList selected{QStringLiteral("rowid")};
-    for (const QString &column : std::as_const(m_columns))
-        selected.append(QlSql::quoteIdentifier(column));
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")), QlSql::quoteIdentifier(m_tableName));
+    QString sql = QStringLiteral("SELECT rowid, ") + m_columnList + QStringLiteral(" FROM ")
+                  + QlSql::quoteIdentifier(m_tableName);
     const QString condition = rangeCondition(binds);
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition;
-    QStringList order = m_orderBy;
-    order.append(QStringLiteral("rowid"));
-    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    sql += QStringLiteral(" ORDER BY ") + m_orderTerms;
     return sql;
 }
 
@@ -455,13 +463,9 @@ void QlTable::placeRow(qint64 oldRowId, qint64 rowId, int fallback, const Row *s
             return;
         }
     } else {
-        QStringList selected;
-        for (const QString &column : std::as_const(m_columns))
-            selected.append(QlSql::quoteIdentifier(column));
         QVariantList binds;
         const QString condition = rangeCondition(binds);
-        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                          .arg(selected.join(QStringLiteral(", ")), QlSql::quoteIdentifier(m_tableName));
+        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(m_columnList, QlSql::quoteIdentifier(m_tableName));
         if (!condition.isEmpty())
             sql += QStringLiteral(" AND ") + condition;
         QSqlQuery query = prepare(QlDatabase::connection(m_databaseName), sql);
@@ -534,12 +538,8 @@ void QlTable::reloadCurrentRow()
 {
     rowsChanged();   // the key of the row may have changed
     Row &row = m_rows[m_current];
-    QStringList selected;
-    for (const QString &column : std::as_const(m_columns))
-        selected.append(QlSql::quoteIdentifier(column));
     QSqlQuery query = prepare(QlDatabase::connection(m_databaseName),
-                              QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                                  .arg(selected.join(QStringLiteral(", ")), QlSql::quoteIdentifier(m_tableName)));
+                              QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(m_columnList, QlSql::quoteIdentifier(m_tableName)));
     query.addBindValue(row.rowId);
     execPrepared(query);
     if (!query.next()) {
