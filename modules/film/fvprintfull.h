@@ -24,7 +24,6 @@ namespace Korv {
 
 class TFVDropDownList;
 class TFVNav;
-class TFVSteps;
 
 // The table printout has a page record of the same name: each lives in its
 // printout's own namespace scope so that both can be linked into the module.

@@ -23,8 +23,6 @@ namespace Korv {
 
 class TFVDropDownList;
 class TFVSingle;
-class TFVSteps;
-class TFVFeatures;
 
 // The single-measurement printout without its window: the single
 // measurements from one chosen to the other, one data page each (title,

@@ -22,7 +22,7 @@ double Day(double date) { return std::floor(date); }
 // through the record's setters, which mark the navigator's record changed.
 bool FeaturesDiffer(const TVKFeatures &a, const TVKFeatures &b)
 {
-    for (int i = 0; i < TVKFeatures::Used; ++i)
+    for (int i = 0; i < TVKFeatures::Count; ++i)
         if (a.GetFeatures(i) != b.GetFeatures(i))
             return true;
     return false;
@@ -30,7 +30,7 @@ bool FeaturesDiffer(const TVKFeatures &a, const TVKFeatures &b)
 
 void CopyFeatures(TVKFeatures &to, const TVKFeatures &from)
 {
-    for (int i = 0; i < TVKFeatures::Used; ++i)
+    for (int i = 0; i < TVKFeatures::Count; ++i)
         if (to.GetFeatures(i) != from.GetFeatures(i))
             to.SetFeatures(i, from.GetFeatures(i));
 }
