@@ -114,14 +114,15 @@ void TVKNewDailyMonth::RefreshData(TVKNav *nav)
     TVKRecordList filled;
     for (const QlDaySlot &slot : QlFillDayHoles(dates)) {
         if (slot.source >= 0) {
-            filled.append(m_list[slot.source]);
+            filled.append(m_list.take(slot.source));
         } else {
-            auto *empty = new TVKDaily;
+            auto empty = std::make_unique<TVKDaily>();
             empty->SetDate(slot.day);
-            filled.append(empty);
+            filled.append(std::move(empty));
         }
     }
-    m_list = filled;
+    // A test that found no day of its own goes with the old list.
+    m_list = std::move(filled);
 }
 
 TVKDaily *TVKNewDailyMonth::GetDailyRec(int index) const
