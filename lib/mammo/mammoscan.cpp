@@ -21,13 +21,6 @@
 
 #include <cmath>
 
-void TQlDropDownList::showPopup()
-{
-    if (BeforeDropDown)
-        BeforeDropDown();
-    QComboBox::showPopup();
-}
-
 // ---------------------------------------------------------------------------
 // TQlNewScanDialog
 
@@ -131,7 +124,7 @@ TQlNewScanDialog::TQlNewScanDialog(TTextFn text, QWidget *parent) : QDialog(pare
             OnHelp();
     });
     for (TQlDropDownList *list : {MammoList, NomList, DailyList}) {
-        list->BeforeDropDown = [this, list] { ListBeforeDropDown(list); };
+        connect(list, &TQlLevelList::BeforeDropDown, this, [this, list] { ListBeforeDropDown(list); });
         connect(list, qOverload<int>(&QComboBox::activated), this, [this, list] { ListClick(list); });
     }
     connect(ComboBox1, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { ComboBox1Change(); });

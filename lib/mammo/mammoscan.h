@@ -5,6 +5,8 @@
 #include "qldensointake.h"
 #include "qlmammo_export.h"
 
+#include "qllevellist.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QList>
@@ -64,14 +66,9 @@ public:
 // Destinations of a strip, as ScanTarget keeps them.
 enum TQlScanTarget : uint8_t { stNone = 0, stNewDaily = 1, stOverwriteDaily = 2, stReference = 3 };
 
-// A drop-down list that asks to be filled just before it opens.
-class QL_MAMMO_EXPORT TQlDropDownList : public QComboBox
-{
-public:
-    explicit TQlDropDownList(QWidget *parent = nullptr) : QComboBox(parent) {}
-    void showPopup() override;
-    std::function<void()> BeforeDropDown;
-};
+// A drop-down list that asks to be filled just before it opens: the shared
+// lazy list.
+using TQlDropDownList = TQlLevelList;
 
 // The modal new-scan dialog. Controls carry the names and text numbers a
 // module translates them by; `text` gives a number's text (or the German

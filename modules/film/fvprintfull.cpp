@@ -554,9 +554,9 @@ TFVOptPrnDataDialog::TFVOptPrnDataDialog(QWidget *owner) : QDialog(owner)
     layout->addWidget(GroupBox1);
     layout->addLayout(row.layout);
 
-    connect(GroupList, &TFVDropDownList::DropDown, this, [this] { FillList(GroupList, dlGroup); });
-    connect(Comb1List, &TFVDropDownList::DropDown, this, [this] { FillList(Comb1List, dlComb); });
-    connect(Comb2List, &TFVDropDownList::DropDown, this, [this] { FillList(Comb2List, dlComb); });
+    connect(GroupList, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
+    connect(Comb1List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb1List, dlComb); });
+    connect(Comb2List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb2List, dlComb); });
     connect(GroupList, &TFVDropDownList::Chosen, this, [this](int32_t id) { ChooseGroup(id); });
 }
 

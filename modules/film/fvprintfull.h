@@ -20,9 +20,11 @@ class QGroupBox;
 class QPushButton;
 class QlMetCanvas;
 
+class TQlLevelList;
+
 namespace Korv {
 
-class TFVDropDownList;
+using TFVDropDownList = TQlLevelList;
 class TFVNav;
 
 // The table printout has a page record of the same name: each lives in its

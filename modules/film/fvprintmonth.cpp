@@ -741,9 +741,9 @@ TFVOptPrnRangeDialog::TFVOptPrnRangeDialog(QWidget *owner)
     Comb1List->setObjectName(QStringLiteral("Comb1List"));
     Comb2List = new TFVDropDownList(this);
     Comb2List->setObjectName(QStringLiteral("Comb2List"));
-    connect(GroupList, &TFVDropDownList::DropDown, this, [this] { FillList(GroupList, dlGroup); });
-    connect(Comb1List, &TFVDropDownList::DropDown, this, [this] { FillList(Comb1List, dlComb); });
-    connect(Comb2List, &TFVDropDownList::DropDown, this, [this] { FillList(Comb2List, dlComb); });
+    connect(GroupList, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
+    connect(Comb1List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb1List, dlComb); });
+    connect(Comb2List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb2List, dlComb); });
     // A group moves the navigator, which resets both configuration lists;
     // a configuration is only noted in its list.
     connect(GroupList, &TFVDropDownList::Chosen, this, [this](int32_t id) { Choose(dlGroup, id); });

@@ -266,8 +266,8 @@ TFVOptPrnSingleDialog::TFVOptPrnSingleDialog(QWidget *owner) : QDialog(owner)
     layout->addWidget(GroupBox1);
     layout->addLayout(buttons.layout);
 
-    connect(Single1List, &TFVDropDownList::DropDown, this, [this] { FillList(Single1List); });
-    connect(Single2List, &TFVDropDownList::DropDown, this, [this] { FillList(Single2List); });
+    connect(Single1List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Single1List); });
+    connect(Single2List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Single2List); });
 }
 
 TFVOptPrnSingleDialog::~TFVOptPrnSingleDialog() = default;

@@ -19,9 +19,11 @@ class QLabel;
 class QPushButton;
 class QlMetCanvas;
 
+class TQlLevelList;
+
 namespace Korv {
 
-class TFVDropDownList;
+using TFVDropDownList = TQlLevelList;
 class TFVSingle;
 
 // The single-measurement printout without its window: the single
