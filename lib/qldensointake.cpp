@@ -2,10 +2,8 @@
 #include "qldensointake.h"
 
 #include "denso.h"
+#include "qldatetext.h"
 #include "qlmodulemsg.h"
-#include "qltdatetime.h"
-
-#include <QLocale>
 
 TQlDensoIntake::TQlDensoIntake(bool resetAfterAnyStrip) : m_resetAfterAnyStrip(resetAfterAnyStrip) {}
 
@@ -66,8 +64,7 @@ void TQlDensoIntake::HandleFrame(const QString &frame)
         Tell(foTaken, response.Kind, {});
         break;
     case dcRevDate:
-        TraceLine(QStringLiteral("Parsed Command: RevDate")
-                  + QLocale().toString(QlTDateTime::toDate(response.Date), QLocale::ShortFormat));
+        TraceLine(QStringLiteral("Parsed Command: RevDate") + QlDayText(response.Date));
         Tell(foTaken, response.Kind, {});
         break;
     case dcBattery:

@@ -14,6 +14,8 @@
 #include "qlrowview.h"
 #include "qlsql.h"
 #include "qltdatetime.h"
+#include "qldatetext.h"
+#include "qldateedit.h"
 
 #include <QCollator>
 #include <QAbstractButton>
@@ -1118,6 +1120,7 @@ TQlDateClashDialog::TQlDateClashDialog(QWidget *parent) : QDialog(parent)
 {
     makeClashControls(this, RadioButton1, RadioButton2, Edit1);
     Edit1->setCalendarPopup(true);
+    QlSetupDateEdit(Edit1, true);
 }
 
 void TQlDateClashDialog::SetDate(double date)
@@ -1163,7 +1166,7 @@ void TQlDateClashDialog::OKButtonClick()
 
 QString QlShortDate(double day)
 {
-    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+    return QlDayText(day);
 }
 
 void QlShowContainerInfo(QLabel *rangeLabel, QListWidget *names, bool known, double fromDate, double toDate,

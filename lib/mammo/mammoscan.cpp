@@ -4,6 +4,7 @@
 #include "denso.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "qldateedit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,6 +59,7 @@ TQlNewScanDialog::TQlNewScanDialog(TTextFn text, QWidget *parent) : QDialog(pare
     QLDateTimePicker1 = new QDateEdit(QDate::currentDate(), this);
     QLDateTimePicker1->setObjectName(QStringLiteral("QLDateTimePicker1"));
     QLDateTimePicker1->setCalendarPopup(true);
+    QlSetupDateEdit(QLDateTimePicker1);
     Label5 = new QLabel(tr(511, "Uhrzeit"), this);
     tagged(Label5, "Label5", 511);
     QLDateTimePicker2 = new QTimeEdit(QTime::currentTime(), this);

@@ -352,6 +352,9 @@ void TNorvMainForm::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    // A window opened while the program runs in another language shows it
+    // from the start, not only after the next switch.
+    Translate();
     for (QTabWidget *t : m_pages)
         t->setCurrentIndex(0);
     Guarded(QStringLiteral("FormShow"), [this] {

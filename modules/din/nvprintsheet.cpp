@@ -5,6 +5,7 @@
 #include "qlmetcanvas.h"
 #include "qlrangelist.h"
 #include "qltdatetime.h"
+#include "qldatetext.h"
 
 #include <QLocale>
 
@@ -26,7 +27,7 @@ QString NorvPrnNumber(double value, int decimals)
 
 QString NorvPrnDate(double day)
 {
-    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+    return QlDayText(day);
 }
 
 QString NorvPrnLimit(double value, int decimals)

@@ -9,6 +9,7 @@
 #include "qlmoduleprocs.h"
 #include "qltdatetime.h"
 #include "qlvaluebytes.h"
+#include "qldatetext.h"
 
 #include <QLocale>
 
@@ -80,7 +81,7 @@ void readKorr(QlDataSet &ds, const char *column, std::array<int16_t, 10> &table)
 
 QString shortDate(double date)
 {
-    return QLocale().toString(QlTDateTime::toDate(date), QLocale::ShortFormat);
+    return QlDayText(date);
 }
 
 QString timeText(double date)

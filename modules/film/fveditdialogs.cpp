@@ -10,6 +10,7 @@
 #include "qlmodulemsg.h"
 #include "qlregistry.h"
 #include "qltdatetime.h"
+#include "qldateedit.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -117,7 +118,7 @@ QDateEdit *FVDatePicker(QWidget *parent, const char *name)
     auto *picker = new QDateEdit(parent);
     picker->setObjectName(QString::fromLatin1(name));
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    QlSetupDateEdit(picker);
     picker->setDate(QDate::currentDate());
     return picker;
 }

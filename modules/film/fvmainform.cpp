@@ -448,10 +448,15 @@ void TKorveltForm::WMImportData()
 {
     guarded("WMImportData", [&] {
         SaveNow();
-        const int result = importRunner ? importRunner(this, m_nav->GroupID())
-                                        : FVExecImportDialog(this, m_nav->GroupID());
-        if (result == QDialog::Accepted)
-            m_nav->Refresh(dlGroup);
+        int32_t imported = -1;
+        const int result = importRunner ? importRunner(this, m_nav->GroupID(), &imported)
+                                        : FVExecImportDialog(this, m_nav->GroupID(), &imported);
+        if (result != QDialog::Accepted)
+            return;
+        // The window shows what was imported, with every group in reach.
+        m_nav->Refresh(dlGroup);
+        if (imported >= 0)
+            m_nav->GotoID(dlGroup, imported);
     });
 }
 

@@ -52,9 +52,10 @@ class TKorveltForm : public TQlModuleMainForm, public TFVMainWindow
 public:
     // Runs the export wizard (mail: the e-mail target is preselected) or the
     // import wizard over the window; replaceable so that tests need not
-    // drive modal wizards. Answer: the wizard's modal result.
+    // drive modal wizards. Answer: the wizard's modal result; an import
+    // also sets importedGroup to the first group it wrote into (or -1).
     using TExportRunner = std::function<int(QWidget *owner, bool mail, int32_t groupId, int32_t combId)>;
-    using TImportRunner = std::function<int(QWidget *owner, int32_t groupId)>;
+    using TImportRunner = std::function<int(QWidget *owner, int32_t groupId, int32_t *importedGroup)>;
     static void SetExportRunner(TExportRunner runner);
     static void SetImportRunner(TImportRunner runner);
 

@@ -16,6 +16,7 @@
 #include "qldataset.h"
 #include "qlmetcanvas.h"
 #include "qltdatetime.h"
+#include "qldatetext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,7 +44,7 @@ double roundMm(double value)
 
 QString shortDate(double day)
 {
-    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+    return QlDayText(day);
 }
 
 } // namespace
@@ -198,7 +199,7 @@ void TFVFullPrintout::PrintPage(QlMetCanvas &canvas, int pageNo)
     canvas.SetFont(m_normalFont);
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + FVPrintCaption("date") + QStringLiteral(": ")
-                             + QLocale().toString(Today, QLocale::ShortFormat) + QStringLiteral(" )"));
+                             + QlDateText(Today) + QStringLiteral(" )"));
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
     canvas.MetText(xSize, 0,
                    FVPrintCaption("page") + QStringLiteral(" ") + QString::number(pageNo) + QStringLiteral("/")

@@ -15,6 +15,7 @@
 #include "qlmetcanvas.h"
 #include "qlregistry.h"
 #include "qltdatetime.h"
+#include "qldatetext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,7 +57,7 @@ QString oneDecimal(double v)
 
 QString shortDate(double day)
 {
-    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+    return QlDayText(day);
 }
 
 int pixWidth(const QlMetCanvas &canvas, double mm)

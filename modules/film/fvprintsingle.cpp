@@ -13,6 +13,7 @@
 #include "korveltglobals.h"
 #include "printpreview.h"
 #include "qlmetcanvas.h"
+#include "qldatetext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,7 +75,7 @@ void TFVSinglePrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount
     const int xSize = canvas.XSize();
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + FVPrintCaption("date") + QStringLiteral(": ")
-                             + QLocale().toString(Today, QLocale::ShortFormat) + QStringLiteral(" )"));
+                             + QlDateText(Today) + QStringLiteral(" )"));
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
     canvas.MetText(xSize, 0, GetText(QStringLiteral("page")) + QStringLiteral(" ") + QString::number(pageNo)
                                  + QStringLiteral("/") + QString::number(pageCount));

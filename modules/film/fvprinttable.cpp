@@ -14,6 +14,7 @@
 #include "qlhostapp.h"
 #include "qlmetcanvas.h"
 #include "qltdatetime.h"
+#include "qldatetext.h"
 
 #include <QHash>
 #include <QApplication>
@@ -218,7 +219,7 @@ void TFVTablePrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
     const int xSize = canvas.XSize();
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + FVPrintCaption("date") + QStringLiteral(": ")
-                             + QLocale().toString(Today, QLocale::ShortFormat) + QStringLiteral(" )"));
+                             + QlDateText(Today) + QStringLiteral(" )"));
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
     canvas.MetText(xSize, 0, GetText(QStringLiteral("page")) + QStringLiteral(" ") + QString::number(pageNo)
                                  + QStringLiteral("/") + QString::number(pageCount));

@@ -13,6 +13,8 @@
 #include "qlmodulelangcache.h"
 #include "qlnumberinput.h"
 #include "qltdatetime.h"
+#include "qldatetext.h"
+#include "qldateedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -265,6 +267,7 @@ void TFVValuePages::BuildNomPage()
     m_expirePicker = new QDateEdit(head);
     m_expirePicker->setObjectName(QStringLiteral("ExpirePicker"));
     m_expirePicker->setCalendarPopup(true);
+    QlSetupDateEdit(m_expirePicker);
     connect(m_expireCheck, &QCheckBox::clicked, this, [this] { ExpireChanged(); });
     connect(m_expirePicker, &QDateEdit::dateChanged, this, [this] { ExpireChanged(); });
     auto *expire = new QHBoxLayout;
@@ -393,6 +396,7 @@ void TFVValuePages::BuildCombPage()
     m_cDate = new QDateEdit(film);
     m_cDate->setObjectName(QStringLiteral("CDatePicker"));
     m_cDate->setCalendarPopup(true);
+    QlSetupDateEdit(m_cDate);
     // Day 0 of the stored dates is "no date": shown empty.
     m_cDate->setMinimumDate(QDate(1899, 12, 30));
     m_cDate->setSpecialValueText(QStringLiteral(" "));
@@ -685,7 +689,7 @@ void TFVValuePages::ShowExpireLabel(const TFVNom *nom)
         return;
     }
     const QDate expire = QlTDateTime::toDate(nom->Expire());
-    m_expireLabel->setText(QLocale().toString(expire, QLocale::ShortFormat));
+    m_expireLabel->setText(QlDateText(expire));
     m_expireLabel->setStyleSheet(QDate::currentDate() > expire ? QStringLiteral("color: #ff0000") : QString());
 }
 
