@@ -85,11 +85,7 @@ TFVRecordList FVCombRange(TFVNav &nav, int32_t groupId, int32_t comb1Id, int32_t
     if (nav.Record(dlGroup)->ID() != groupId)
         return {};   // an unknown group has no configurations to print
     TFVRecordList list = nav.GetCurRangeList(dlComb);
-    auto chosen = [&](TFVDataRecord *r) { return r->ID() == comb1Id || r->ID() == comb2Id; };
-    while (!list.isEmpty() && !chosen(list.first()))
-        delete list.takeFirst();
-    while (!list.isEmpty() && !chosen(list.last()))
-        delete list.takeLast();
+    QlTrimRange(list, comb1Id, comb2Id);
     return list;
 }
 
