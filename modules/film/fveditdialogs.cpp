@@ -162,7 +162,6 @@ void FVFillDropDown(TFVDropDownList *list, const TFVNav &nav, TFVDataLevel level
     list->clear();
     for (const TFVDataRecord *record : std::as_const(records))
         list->addItem(record->DisplayName(), record->ID());
-    TFVNav::FreeRangeList(records);
     int current = list->findData(currentId);
     if (current < 0 && missing == TFVMissingEntry::First && list->count() > 0)
         current = 0;

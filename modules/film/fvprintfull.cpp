@@ -83,20 +83,15 @@ void TFVFullPrintout::BuildCombList()
     if (m_nav->GroupID() != GroupID)
         return;
     TFVRecordList list = m_nav->GetCurRangeList(dlComb);
-    auto isEnd = [this](const TFVDataRecord *rec) { return rec->ID() == FirstCombID || rec->ID() == LastCombID; };
-    const auto first = std::find_if(list.begin(), list.end(), isEnd);
-    if (first != list.end()) {
-        auto last = std::find_if(list.rbegin(), list.rend(), isEnd).base();
-        for (auto it = first; it != last; ++it) {
-            auto comb = std::make_shared<TFVComb>();
-            auto *src = static_cast<TFVComb *>(*it);
-            // Assign leaves the note out; the printout needs it.
-            comb->Assign(*src);
-            comb->Note() = src->Note();
-            m_combs.append(comb);
-        }
+    QlTrimRange(list, FirstCombID, LastCombID);
+    for (TFVDataRecord *record : list) {
+        auto comb = std::make_shared<TFVComb>();
+        auto *src = static_cast<TFVComb *>(record);
+        // Assign leaves the note out; the printout needs it.
+        comb->Assign(*src);
+        comb->Note() = src->Note();
+        m_combs.append(comb);
     }
-    TFVNav::FreeRangeList(list);
 }
 
 void TFVFullPrintout::Place(TFullPageEntry entry, bool fullPage)

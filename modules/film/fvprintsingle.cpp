@@ -57,11 +57,7 @@ void TFVSinglePrintout::GenerateSList()
     TFVNav::FreeRangeList(m_sList);
     m_sList = m_nav->GetCurRangeList(dlSingle);
     m_haveSList = true;
-    auto chosen = [this](const TFVDataRecord *r) { return r->ID() == FromID || r->ID() == ToID; };
-    while (!m_sList.isEmpty() && !chosen(m_sList.first()))
-        delete m_sList.takeFirst();
-    while (!m_sList.isEmpty() && !chosen(m_sList.last()))
-        delete m_sList.takeLast();
+    QlTrimRange(m_sList, FromID, ToID);
 }
 
 int TFVSinglePrintout::PageCount() const

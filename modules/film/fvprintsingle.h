@@ -25,8 +25,6 @@ namespace Korv {
 
 using TFVDropDownList = TQlLevelList;
 class TFVSingle;
-class TFVSteps;
-class TFVFeatures;
 
 // The single-measurement printout without its window: the single
 // measurements from one chosen to the other, one data page each (title,

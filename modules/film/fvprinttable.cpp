@@ -101,11 +101,7 @@ void TFVTablePrintout::GenerateCList()
     }
     m_cList = m_nav->GetCurRangeList(dlComb);
     m_haveCList = true;
-    auto chosen = [this](const TFVDataRecord *r) { return r->ID() == Comb1ID || r->ID() == Comb2ID; };
-    while (!m_cList.isEmpty() && !chosen(m_cList.first()))
-        delete m_cList.takeFirst();
-    while (!m_cList.isEmpty() && !chosen(m_cList.last()))
-        delete m_cList.takeLast();
+    QlTrimRange(m_cList, Comb1ID, Comb2ID);
 }
 
 void TFVTablePrintout::AddEntry(std::unique_ptr<TPageEntry> entry, int &page, int &line)

@@ -150,7 +150,6 @@ void TFVSelectDialogBase::FillList(TFVDropDownList *list, TFVDataLevel level)
             if (record->ID() == current)
                 list->setCurrentIndex(list->count() - 1);
         }
-        TFVNav::FreeRangeList(records);
     });
 }
 

@@ -109,7 +109,6 @@ class RangeList
 {
 public:
     RangeList(const TFVNav &nav, TFVDataLevel level) : m_list(nav.GetCurRangeList(level)) {}
-    ~RangeList() { TFVNav::FreeRangeList(m_list); }
     RangeList(const RangeList &) = delete;
     RangeList &operator=(const RangeList &) = delete;
     const TFVRecordList &list() const { return m_list; }

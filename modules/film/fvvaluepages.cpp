@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
@@ -332,9 +331,8 @@ void TFVValuePages::BuildNomPage()
         for (int b = 0; b < 2; ++b) {
             auto *fix = new QLineEdit(window);
             fix->setObjectName(QStringLiteral("FStepEdit%1_%2").arg(i + 1).arg(b + 1));
-            // Step numbers only: digits, two of them.
-            fix->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), fix));
-            fix->setMaxLength(2);
+            // A step number of two digits at most; emptied it is "not set".
+            QlNumberEdit(fix, TQlNumberRule::Whole(0, 99, true));
             fix->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             fix->setFixedWidth(fix->fontMetrics().horizontalAdvance(QStringLiteral("888")) + 14);
             grid->addWidget(fix, r, 6 + b);
@@ -629,9 +627,8 @@ void TFVValuePages::FixedStepEdited(int row, int box)
     if (!nom || entry < 0)
         return;
     // Only the edited box goes into the record; an emptied box is "not set".
-    const QString text = m_nomRows[size_t(row)].fix[box]->text().trimmed();
     TFVFixedSteps steps = nom->FixedSteps();
-    steps[size_t(entry)] = int16_t(text.isEmpty() ? -1 : text.toInt());
+    steps[size_t(entry)] = int16_t(QlEditUnits(m_nomRows[size_t(row)].fix[box], -1, steps[size_t(entry)]));
     nom->SetFixedSteps(steps);
     m_actFeatures->SetRows(FVActFeatureRows(*m_nav));
     Edited(dlNom);
