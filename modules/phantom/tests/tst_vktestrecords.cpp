@@ -314,5 +314,5 @@ void TestVKTestRecords::deviationCache()
     QCOMPARE(weekly.GetOD45Var(), -40);
 }
 
-QTEST_MAIN(TestVKTestRecords)
+QTEST_GUILESS_MAIN(TestVKTestRecords)
 #include "tst_vktestrecords.moc"
