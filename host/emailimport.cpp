@@ -29,6 +29,7 @@
 #include "qlexception.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "qldatetext.h"
 
 namespace {
 
@@ -506,12 +507,7 @@ void TEmailImportDialog::listIncomingFiles()
         item->setText(0, moduleId == QlExport::ModuleFilm ? GetText(2) : GetText(3));
         item->setCheckState(0, answer == 0 ? Qt::Checked : Qt::Unchecked);
         if (info.HasInfo) {
-            const QLocale locale;
-            item->setText(1, locale.toString(QlTDateTime::toDate(info.Info.FromDate),
-                                             QLocale::ShortFormat)
-                                 + QStringLiteral(" - ")
-                                 + locale.toString(QlTDateTime::toDate(info.Info.ToDate),
-                                                   QLocale::ShortFormat));
+            item->setText(1, QlDayText(info.Info.FromDate) + QStringLiteral(" - ") + QlDayText(info.Info.ToDate));
             item->setText(2, info.Info.Names.join(QLatin1Char(',')));
             // A long list does not fit the column.
             item->setToolTip(2, info.Info.Names.join(QLatin1Char('\n')));

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <vector>
 
 class QlDataSet;
 class TQlSaveJournal;
@@ -166,56 +165,5 @@ private:
     bool m_outermost;
     bool m_committed = false;
 };
-
-// A row of 16-bit values in hundredths (a wedge's densities, features) as a
-// record holds it; -1 = no value. `size` values are stored; only the first
-// `reach` are reachable through Get and Set and reset by Clear (the others
-// are 0 and only carried along in the stored bytes).
-//
-// With an owner, Set tells the owner (InvalidateRecord); without one values
-// change silently. Assign, Clear and FromBytes never tell the owner.
-class QL_LIB_EXPORT TQlValueRow
-{
-public:
-    TQlValueRow(int size, int reach, TQlDataRecord *owner = nullptr);
-    virtual ~TQlValueRow();
-
-    int Size() const { return int(m_values.size()); }
-    int Reach() const { return m_reach; }
-    TQlDataRecord *Owner() const { return m_owner; }
-    void SetOwner(TQlDataRecord *owner) { m_owner = owner; }
-
-    // The value (sign-extended), 0 outside 0..reach-1.
-    int Get(int i) const;
-    double GetF(int i) const;
-    // Outside the reach nothing happens; a value that does not fit 16 bits
-    // is a range error (QlException). SetF stores round(d x 100), half to
-    // even.
-    virtual void Set(int i, int value);
-    virtual void SetF(int i, double value);
-    // Every reachable value -1.
-    void Clear();
-    void Assign(const TQlValueRow &source);
-    bool IsDifferent(const TQlValueRow &other) const;
-
-    // The raw image: every value, little-endian, index 0 first.
-    QByteArray ToBytes() const;
-    // Reads a stored image. exact: the column must hold exactly the image
-    // (else QlDatabaseError; null reads as all -1). Not exact: up to the
-    // image's size is copied and a shorter column leaves the remaining
-    // values empty - a column of another width never reads past its end.
-    void FromBytes(const QByteArray &bytes, bool exact);
-
-    const int16_t *Data() const { return m_values.data(); }
-
-protected:
-    void InvalidateRec();
-
-private:
-    std::vector<int16_t> m_values;
-    int m_reach;
-    TQlDataRecord *m_owner;
-};
-
 
 #endif

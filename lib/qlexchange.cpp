@@ -4,6 +4,7 @@
 #include "qlhostapp.h"
 #include "qlmodulemsg.h"
 #include "qlnamecollator.h"
+#include "qldatetext.h"
 #include "qltdatetime.h"
 
 #include <QCollator>
@@ -184,5 +185,5 @@ QVector<TQlExportItem> QlCutExportRange(const QVector<TQlExportItem> &list, int3
 
 QString QlShortDate(double day)
 {
-    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+    return QlDayText(day);
 }

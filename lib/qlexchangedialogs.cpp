@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlexchangedialogs.h"
 
+#include "qldateedit.h"
 #include "qlexchange.h"
 #include "qltdatetime.h"
 
@@ -70,6 +71,7 @@ TQlDateClashDialog::TQlDateClashDialog(QWidget *parent) : QDialog(parent)
 {
     makeClashControls(this, RadioButton1, RadioButton2, Edit1);
     Edit1->setCalendarPopup(true);
+    QlSetupDateEdit(Edit1, true);
 }
 
 void TQlDateClashDialog::SetDate(double date)

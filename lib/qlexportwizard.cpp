@@ -4,6 +4,7 @@
 #include "qlentryguard.h"
 #include "qlregistry.h"
 #include "qltdatetime.h"
+#include "qldateedit.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -81,8 +82,10 @@ TQlExportWizard::TQlExportWizard(int32_t senderToken, QWidget *parent)
     fromDatePicker->setObjectName(QStringLiteral("fromDatePicker"));
     toDatePicker = new QDateTimeEdit(this);
     toDatePicker->setObjectName(QStringLiteral("toDatePicker"));
-    for (QDateTimeEdit *picker : {fromDatePicker, toDatePicker})
+    for (QDateTimeEdit *picker : {fromDatePicker, toDatePicker}) {
         picker->setCalendarPopup(true);
+        QlSetupDateEdit(picker);
+    }
     keepInRegistry(fromDatePicker, QStringLiteral("fromDate"));
     keepInRegistry(toDatePicker, QStringLiteral("toDate"));
 

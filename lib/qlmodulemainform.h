@@ -120,19 +120,6 @@ private:
 QL_LIB_EXPORT bool QlGuarded(const QString &where, const std::function<void()> &work,
                              const TQlModuleMainForm::FailureReporter &report);
 
-// One row of a module window's navigator: the level's caption, its list of
-// records, the four move buttons (first, prior, next, last), the button of
-// the record menu and the note button.
-template <class List>
-struct TQlNavRow
-{
-    QLabel *label = nullptr;
-    List *list = nullptr;
-    std::array<QToolButton *, 4> move{};
-    QToolButton *menu = nullptr;
-    QToolButton *note = nullptr;
-};
-
 // Makes the buttons of a navigator row in parent, named prefix + "BtnFirst",
 // "BtnPrior", "BtnNext", "BtnLast", "BtnMenu" and "BtnNote"; Prior and Next
 // repeat while held down, the note button starts hidden. onMove gets the

@@ -289,17 +289,4 @@ TQlNavigator::SaveConfirmationHandler QlSaveConfirmationOf(std::function<Answer(
     };
 }
 
-// The records of a range list handed over into a module's list of owned
-// pointers (List: a QList or QVector of Rec *).
-template <class Rec, class List>
-List QlReleaseRecords(TQlRecordList records)
-{
-    List list;
-    list.reserve(qsizetype(records.size()));
-    for (std::unique_ptr<TQlDataRecord> &record : records)
-        list.append(static_cast<Rec *>(record.release()));
-    return list;
-}
-
-
 #endif

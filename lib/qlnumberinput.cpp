@@ -2,7 +2,6 @@
 #include "qlnumberinput.h"
 
 #include <QApplication>
-#include <QDateTimeEdit>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPalette>
@@ -176,65 +175,6 @@ QChar QlDecimalSeparator()
 {
     const QString point = QLocale().decimalPoint();
     return point.isEmpty() ? QLatin1Char('.') : point.at(0);
-}
-
-QString QlDateFormat()
-{
-    return german() ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd/MM/yyyy");
-}
-
-QString QlDateText(const QDate &date)
-{
-    return date.isValid() ? date.toString(QlDateFormat()) : QString();
-}
-
-QString QlDateTimeText(const QDateTime &dateTime)
-{
-    return dateTime.isValid() ? dateTime.toString(QlDateFormat() + QStringLiteral(" HH:mm")) : QString();
-}
-
-namespace {
-
-// Keeps a date box's format by the program language across a switch.
-class DateFormatKeeper : public QObject
-{
-public:
-    DateFormatKeeper(QDateTimeEdit *edit, bool withTime) : QObject(edit), m_edit(edit), m_withTime(withTime)
-    {
-        apply();
-        edit->installEventFilter(this);
-    }
-
-    void apply()
-    {
-        m_edit->setDisplayFormat(QlDateFormat() + (m_withTime ? QStringLiteral(" HH:mm") : QString()));
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_edit && event->type() == QEvent::LocaleChange)
-            apply();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QDateTimeEdit *m_edit;
-    bool m_withTime;
-};
-
-} // namespace
-
-void QlSetupDateEdit(QDateTimeEdit *edit, bool withTime)
-{
-    if (!edit)
-        return;
-    for (QObject *child : edit->children())
-        if (auto *keeper = dynamic_cast<DateFormatKeeper *>(child)) {
-            keeper->apply();
-            return;
-        }
-    new DateFormatKeeper(edit, withTime);
 }
 
 void QlSetNumberTextSource(std::function<QString(int)> source)

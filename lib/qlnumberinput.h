@@ -2,6 +2,8 @@
 #ifndef QL_QLNUMBERINPUT_H
 #define QL_QLNUMBERINPUT_H
 
+#include "qldateedit.h"
+#include "qldatetext.h"
 #include "qllib_export.h"
 
 #include <QChar>
@@ -13,7 +15,6 @@
 
 #include <functional>
 
-class QDateTimeEdit;
 class QLineEdit;
 
 // Numbers and dates follow the program language, never the machine's locale:
@@ -32,16 +33,6 @@ QL_LIB_EXPORT QString QlProgramLanguage();
 // The locale of the program language (numbers with group separators).
 QL_LIB_EXPORT QLocale QlProgramLocale();
 QL_LIB_EXPORT QChar QlDecimalSeparator();
-// "dd.MM.yyyy" or "dd/MM/yyyy".
-QL_LIB_EXPORT QString QlDateFormat();
-// A date by QlDateFormat; empty for an invalid date.
-QL_LIB_EXPORT QString QlDateText(const QDate &date);
-// A date and time: the date, a blank and "HH:mm".
-QL_LIB_EXPORT QString QlDateTimeText(const QDateTime &dateTime);
-// A date box shows and takes dates by QlDateFormat (every section two or four
-// digits, so that "01" typed into the day takes) and follows a language
-// switch. withTime adds " HH:mm".
-QL_LIB_EXPORT void QlSetupDateEdit(QDateTimeEdit *edit, bool withTime = false);
 
 // The texts number boxes show when they refuse an input come from the host's
 // language table (module 0); the host sets the reader at start. Without one

@@ -234,19 +234,4 @@ private:
 QL_LIB_EXPORT double QlMetTextRectHeight(const QlMetCanvas &canvas, double width,
                                                                   const QString &text);
 
-// Keeps the records of list from the first to the last of the two ids
-// chosen (in the list's order, whichever comes first) and frees the others:
-// first from the front until the first record is one of the two, then from
-// the back likewise. Neither id in the list leaves it empty. T is a list of
-// owned pointers to records with ID().
-template <class List, class Id>
-void QlTrimRange(List &list, Id first, Id last)
-{
-    auto chosen = [&](const auto *r) { return r->ID() == first || r->ID() == last; };
-    while (!list.isEmpty() && !chosen(list.first()))
-        delete list.takeFirst();
-    while (!list.isEmpty() && !chosen(list.last()))
-        delete list.takeLast();
-}
-
 #endif

@@ -7,6 +7,7 @@
 #include "qlpaths.h"
 #include "qlregistry.h"
 #include "qltdatetime.h"
+#include "qldateedit.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -302,7 +303,7 @@ TQlDateDialog::TQlDateDialog(const TQlDialogTexts &texts, TLangCache *lang, QWid
     m_date = new QDateEdit(this);
     m_date->setObjectName(QStringLiteral("DateTimePicker1"));
     m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    QlSetupDateEdit(m_date);
     m_date->setDate(QDate::currentDate());
     m_mammo = new QLabel(this);
     m_mammo->setObjectName(QStringLiteral("Label3"));

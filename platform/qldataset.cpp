@@ -253,26 +253,54 @@ int QlDataSet::columnIndex(QLatin1StringView name) const
     return findColumn(name);
 }
 
+namespace {
+
+// The exact-case look-up of a column list: each name to its index, lowest
+// index first; names that differ from another only in case are left out,
+// for the case-insensitive search, where the first one wins.
+QHash<QString, int> buildColumnHash(const QStringList &columns)
+{
+    QHash<QString, int> hash;
+    QSet<QString> folded;
+    QSet<QString> ambiguous;
+    for (const QString &column : columns) {
+        const QString key = column.toLower();
+        if (folded.contains(key))
+            ambiguous.insert(key);
+        folded.insert(key);
+    }
+    for (int i = int(columns.size()) - 1; i >= 0; --i)
+        if (!ambiguous.contains(columns.at(i).toLower()))
+            hash.insert(columns.at(i), i);
+    return hash;
+}
+
+} // namespace
+
+QHash<QString, int> QlDataSet::sharedColumnHash(const QStringList &columns)
+{
+    // Tables and queries of the same columns are opened again and again (a
+    // navigator reads every level anew, a record asks for its columns by
+    // name): the look-up of a column list is built once per thread and
+    // shared, since folding the case of every name costs more than reading
+    // a few rows. The hashes are implicitly shared; a bound keeps lists met
+    // once from piling up.
+    thread_local QHash<QStringList, QHash<QString, int>> built;
+    auto it = built.constFind(columns);
+    if (it != built.constEnd())
+        return it.value();
+    if (built.size() >= 256)
+        built.clear();
+    return built.insert(columns, buildColumnHash(columns)).value();
+}
+
 template <typename Name>
 int QlDataSet::findColumn(Name name) const
 {
     // Callers mostly name a column as the table spells it: a hash answers
     // that; any other spelling is looked for case-insensitively.
     if (m_hashedColumns.constData() != m_columns.constData() || m_hashedColumns.size() != m_columns.size()) {
-        m_columnHash.clear();
-        // Lowest index first; columns whose names differ only in case are
-        // left to the search below, where the first one wins.
-        QSet<QString> folded;
-        QSet<QString> ambiguous;
-        for (const QString &column : std::as_const(m_columns)) {
-            const QString key = column.toLower();
-            if (folded.contains(key))
-                ambiguous.insert(key);
-            folded.insert(key);
-        }
-        for (int i = int(m_columns.size()) - 1; i >= 0; --i)
-            if (!ambiguous.contains(m_columns.at(i).toLower()))
-                m_columnHash.insert(m_columns.at(i), i);
+        m_columnHash = sharedColumnHash(m_columns);
         m_hashedColumns = m_columns;
         m_nextLookup.fill(-1, m_columns.size());
         m_firstLookup = -1;

@@ -102,6 +102,10 @@ public:
     // of it when the column is the one read after the last one again.
     QlField fieldByName(QLatin1StringView name);
     QlField field(int index) { return QlField(this, index); }
+    // The exact-case look-up of a list of columns (name to index; names that
+    // differ from another only in case are left out), built once per thread
+    // for each list and shared by every data set that has those columns.
+    static QHash<QString, int> sharedColumnHash(const QStringList &columns);
 
     // Moves to the first row whose columns equal the values (in row order);
     // answers false and stays put when there is none. Options: LocateOption bits.
@@ -246,6 +250,8 @@ private:
     QStringList m_indexColumns;
     QStringList m_indexCollations;   // collation of each index column
     QStringList m_orderBy;           // ORDER BY terms of the current index
+    QString m_columnList;            // the columns quoted and joined, for selects
+    QString m_orderTerms;            // m_orderBy and the rowid, joined
     QVector<int> m_orderColumns;     // column of each index column
     QVector<bool> m_orderDescending;
     bool m_orderComparable = false;  // the index order can be compared here (built-in collations)

@@ -23,8 +23,13 @@ enum Tag : char {
     TagNullText,    // a QString that is null
     TagNullBytes,   // a QByteArray that is null
     TagStream,      // anything else, as QDataStream writes a QVariant
-    TagSame         // the value of this column in an earlier row (where it lies)
+    TagSame,        // the value of this column in an earlier row (where it lies)
+    TagBase         // the value of this column in the row's base row
 };
+
+// A row: its column count, how many rows back its base row lies (0: it is
+// a base row itself, and holds no TagBase), then its values.
+constexpr qsizetype RowHeaderSize = 2 * qsizetype(sizeof(quint32));
 
 constexpr qsizetype ChunkSize = 256 * 1024;
 // A reference to a stored value: its chunk and its place there in 32 bits.
@@ -129,6 +134,8 @@ const char *skip(const char *at)
         return at + 1 + 4;
     case TagInt8:
         return at + 1 + 1;
+    case TagBase:
+        return at + 1;
     case TagLatin1:
     case TagBytes:
     case TagStream:
@@ -149,8 +156,11 @@ void QlPackedRows::clear()
     m_above = QVector<Span>();
     m_scratch = QByteArray();
     m_ends = QVector<qsizetype>();
-    m_cachedRow = -1;
-    m_cachedColumns.clear();
+    m_baseRow = -1;
+    m_baseScratch = QByteArray();
+    m_baseEnds = QVector<qsizetype>();
+    m_cached = {};
+    m_cachedBase = {};
 }
 
 void QlPackedRows::append(const QVector<QVariant> &values)
@@ -218,7 +228,32 @@ void QlPackedRows::addBytes(const char *bytes, qsizetype size)
 void QlPackedRows::endRow()
 {
     const int columns = int(m_ends.size());
-    const qsizetype most = qsizetype(sizeof(quint32)) + m_scratch.size();
+    const int row = int(m_starts.size());
+    // Rows below one reference value, one unit or one configuration repeat
+    // most of their columns (a joined table repeats the whole parent row):
+    // such a row names its base row once and marks each column that equals
+    // the base's with a single byte. A row that shares less than half of
+    // its columns with the base becomes the next base.
+    const int baseColumns = m_baseRow >= 0 ? int(m_baseEnds.size()) : 0;
+    QVector<bool> &fromBase = m_fromBase;
+    fromBase.fill(false, columns);
+    int shared = 0;
+    qsizetype begin = 0;
+    for (int c = 0; c < std::min(columns, baseColumns); ++c) {
+        const qsizetype size = m_ends.at(c) - begin;
+        const qsizetype baseBegin = c > 0 ? m_baseEnds.at(c - 1) : 0;
+        if (m_baseEnds.at(c) - baseBegin == size
+            && std::memcmp(m_baseScratch.constData() + baseBegin, m_scratch.constData() + begin, size_t(size)) == 0) {
+            fromBase[c] = true;
+            ++shared;
+        }
+        begin = m_ends.at(c);
+    }
+    const bool isBase = shared == 0 || 2 * shared < columns;
+    if (isBase)
+        fromBase.fill(false, columns);
+
+    const qsizetype most = RowHeaderSize + m_scratch.size();
     if (m_chunks.isEmpty() || m_chunks.last().capacity() - m_chunks.last().size() < most) {
         QByteArray chunk;
         chunk.reserve(std::max(ChunkSize, most));
@@ -228,15 +263,18 @@ void QlPackedRows::endRow()
     QByteArray &chunk = m_chunks.last();
     m_starts.append(quint64(chunkIndex) << 32 | quint64(chunk.size()));
     put(chunk, quint32(columns));
+    put(chunk, quint32(isBase ? 0 : row - m_baseRow));
     if (m_above.size() < columns)
         m_above.resize(columns);
-    qsizetype begin = 0;
+    begin = 0;
     for (int c = 0; c < columns; ++c) {
         const qsizetype size = m_ends.at(c) - begin;
         const char *bytes = m_scratch.constData() + begin;
         Span &above = m_above[c];
-        if (size > ReferenceSize && above.size == size
-            && std::memcmp(m_chunks.at(above.chunk).constData() + above.at, bytes, size_t(size)) == 0) {
+        if (fromBase.at(c)) {
+            chunk.append(char(TagBase));
+        } else if (size > ReferenceSize && above.size == size
+                   && std::memcmp(m_chunks.at(above.chunk).constData() + above.at, bytes, size_t(size)) == 0) {
             chunk.append(char(TagSame));
             put(chunk, quint32(above.chunk) << OffsetBits | quint32(above.at));
         } else {
@@ -248,6 +286,21 @@ void QlPackedRows::endRow()
         }
         begin = m_ends.at(c);
     }
+    if (isBase) {
+        // The values as they were added, for the rows that follow to
+        // compare with; the scratch buffer is cleared by the next row.
+        m_baseRow = row;
+        std::swap(m_baseScratch, m_scratch);
+        std::swap(m_baseEnds, m_ends);
+    }
+}
+
+qsizetype QlPackedRows::byteSize() const
+{
+    qsizetype bytes = qsizetype(m_starts.size()) * qsizetype(sizeof(quint64));
+    for (const QByteArray &chunk : m_chunks)
+        bytes += chunk.size();
+    return bytes;
 }
 
 const char *QlPackedRows::rowStart(int row) const
@@ -263,21 +316,34 @@ int QlPackedRows::columnCount(int row) const
     return int(get<quint32>(rowStart(row)));
 }
 
-const char *QlPackedRows::find(int row, int column) const
+const char *QlPackedRows::find(int row, int column, Cached &cached) const
 {
     const int count = columnCount(row);
     if (column < 0 || column >= count)
         return nullptr;
-    if (row != m_cachedRow) {
-        m_cachedColumns.resize(count);
-        const char *at = rowStart(row) + sizeof(quint32);
+    if (row != cached.row) {
+        cached.columns.resize(count);
+        const char *at = rowStart(row) + RowHeaderSize;
         for (int c = 0; c < count; ++c) {
-            m_cachedColumns[c] = at;
+            cached.columns[c] = at;
             at = skip(at);
         }
-        m_cachedRow = row;
+        cached.row = row;
     }
-    return m_cachedColumns.at(column);
+    return cached.columns.at(column);
+}
+
+const char *QlPackedRows::valueAt(int row, int column) const
+{
+    const char *at = find(row, column, m_cached);
+    if (at && Tag(at[0]) == TagBase) {
+        // A base row holds every value itself; its columns are looked up
+        // in a place of their own, so that reading a row and its base by
+        // turns does not walk either again.
+        const int base = row - int(get<quint32>(rowStart(row) + sizeof(quint32)));
+        at = find(base, column, m_cachedBase);
+    }
+    return at;
 }
 
 QVariant QlPackedRows::decode(const char *data) const
@@ -320,7 +386,7 @@ QVariant QlPackedRows::decode(const char *data) const
 
 QVariant QlPackedRows::value(int row, int column) const
 {
-    const char *at = find(row, column);
+    const char *at = valueAt(row, column);
     return at ? decode(at) : QVariant();
 }
 
@@ -329,10 +395,7 @@ QVector<QVariant> QlPackedRows::row(int row) const
     QVector<QVariant> values;
     const int count = columnCount(row);
     values.reserve(count);
-    const char *at = count > 0 ? rowStart(row) + sizeof(quint32) : nullptr;
-    for (int c = 0; c < count; ++c) {
-        values.append(decode(at));
-        at = skip(at);
-    }
+    for (int c = 0; c < count; ++c)
+        values.append(value(row, c));
     return values;
 }

@@ -32,6 +32,8 @@ public:
     void endRow();
     void clear();
     int size() const { return int(m_starts.size()); }
+    // The bytes the rows take (their buffer and their places in it).
+    qsizetype byteSize() const;
     bool isEmpty() const { return m_starts.isEmpty(); }
     int columnCount(int row) const;
     // Invalid past the end of the row.
@@ -46,9 +48,20 @@ private:
         qsizetype size = 0;
     };
 
+    // Where each value of a row lies: its columns are mostly read one
+    // after another.
+    struct Cached
+    {
+        int row = -1;
+        QVector<const char *> columns;
+    };
+
     const char *rowStart(int row) const;
-    // The position of a column's tag within its row; null past the row's end.
-    const char *find(int row, int column) const;
+    // The position of a column's tag within its row; null past the row's
+    // end. cached keeps the places of the row's values.
+    const char *find(int row, int column, Cached &cached) const;
+    // The same, with a value that its base row holds looked up there.
+    const char *valueAt(int row, int column) const;
     QVariant decode(const char *at) const;
 
     // Rows never span two chunks, and a chunk never moves once filled: a
@@ -58,10 +71,13 @@ private:
     QVector<Span> m_above;         // where each column's last stored value lies
     QByteArray m_scratch;
     QVector<qsizetype> m_ends;     // end of each value within m_scratch
-    // Where each value of the row read last lies: its columns are mostly
-    // read one after another.
-    mutable int m_cachedRow = -1;
-    mutable QVector<const char *> m_cachedColumns;
+    // The last base row: its index and its values as they were added.
+    int m_baseRow = -1;
+    QByteArray m_baseScratch;
+    QVector<qsizetype> m_baseEnds;
+    QVector<bool> m_fromBase;      // per column of the row being ended
+    mutable Cached m_cached;       // the row read last
+    mutable Cached m_cachedBase;   // the base row read last
 };
 
 #endif

@@ -854,7 +854,7 @@ void TestEmailImport::fetchStoresOursAndKeepsTheRest()
     QCOMPARE(notebook->currentWidget()->objectName(), QStringLiteral("ImportMailData"));
     auto *list2 = child<QTreeWidget>(&dialog, "ListView2");
     QCOMPARE(column(list2, 0), (QStringList{GetText(3), GetText(2)}));
-    QCOMPARE(column(list2, 1), (QStringList{"01.01.24 - 31.12.24", "01.01.24 - 31.12.24"}));
+    QCOMPARE(column(list2, 1), (QStringList{"01.01.2024 - 31.12.2024", "01.01.2024 - 31.12.2024"}));
     QCOMPARE(column(list2, 2), (QStringList{"Mammo Raum 2", "Film A,Entwicklung Süd"}));
     QCOMPARE(checks(list2), (QList<bool>{true, true}));
     QCOMPARE(g_calls.size(), 2);

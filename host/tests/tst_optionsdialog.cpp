@@ -36,6 +36,7 @@
 #include "qlmodulemsg.h"
 #include "qlregistry.h"
 #include "storedcipher.h"
+#include "qltestwidgets.h"
 #include "testplugin.h"
 
 namespace {
@@ -232,6 +233,8 @@ private slots:
     void margins_data();
     void margins();
     void marginEditsTakeDigitsOnly();
+    void marginTypedOrPasted_data();
+    void marginTypedOrPasted();
     void mailExportFieldsFollowCheckBox();
     void mailImportPage_data();
     void mailImportPage();
@@ -671,6 +674,49 @@ void TestOptionsDialog::marginEditsTakeDigitsOnly()
     top->clear();
     QCOMPARE(dialog.Margins().top, 7);
     QCOMPARE(dialog.Margins().right, 0);
+}
+
+// A margin typed or pasted on a machine whose locale is C or de_DE, in either
+// program language: the box takes whole millimetres, typed key by key or
+// pasted whole, and OK stores what it shows (10 before; a box left empty
+// stores nothing).
+void TestOptionsDialog::marginTypedOrPasted_data()
+{
+    AddBoxInputRows({
+        {"-5", "5", "10"},
+        {"12abc", "12", "10"},
+        {"abc", "10", "10"},
+        {"", "10", ""},
+        {"99999999999", "999999999", "10"},
+        {"1e308", "1308", "10"},
+        {"0,17", "017", "10"},
+        {"0.25", "025", "10"},
+        {"2,00", "200", "10"},
+        {"7", "7", "7"},
+    });
+}
+
+void TestOptionsDialog::marginTypedOrPasted()
+{
+    QFETCH(QString, machine);
+    QFETCH(QString, language);
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    const auto restore = qScopeGuard([] { UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de")); });
+    UseLanguageOnMachine(machine, language);
+    writeStore(Global, QStringLiteral("PrnLeft"), QStringLiteral("10"));
+    TOptionsDialog dialog;
+    dialog.show();
+    auto *left = child<QLineEdit>(&dialog, "Edit5");
+    QCOMPARE(left->text(), QStringLiteral("10"));
+    TypeOrPaste(left, input, paste);
+    QCOMPARE(left->text(), shown);
+    dialog.OKBtnClick();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    // A box left empty stores nothing: the margin before stays.
+    QCOMPARE(readStore(Global, QStringLiteral("PrnLeft")),
+             shown.isEmpty() ? QStringLiteral("10") : QString::number(shown.toInt()));
 }
 
 void TestOptionsDialog::mailExportFieldsFollowCheckBox()

@@ -54,6 +54,12 @@ struct QlMammoExchangeTables
     QStringList ExportFileNames() const;
 };
 
+// The day number (TDateTime) of the oldest live test of a live reference
+// value of the units, over every test table; -1 when they have none.
+// Database failures are thrown.
+QL_MAMMO_EXPORT double QlMammoOldestTestDate(const QlMammoExchangeTables &tables, const QString &databaseName,
+                                             const QVector<TQlExportItem> &units);
+
 // Counts of an export: units, processors, reference values, and the rows
 // of each test table in the order of Tests.
 struct QlMammoExportStats

@@ -4,6 +4,7 @@
 #include "datechart.h"
 #include "qlcanvas.h"
 #include "qltdatetime.h"
+#include "qldatetext.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -209,7 +210,7 @@ QString TQlMammoGrid::mAsToStr(double value)
 
 QStringList TQlMammoGrid::HeadLines(int index) const
 {
-    return {QLocale().toString(QlTDateTime::toDate(SlotDate(index)), QLocale::ShortFormat)};
+    return {QlDayText(SlotDate(index))};
 }
 
 void TQlMammoGrid::HeadWinPaint(QlCanvas &canvas, const QRect &rect)

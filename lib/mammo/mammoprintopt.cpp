@@ -6,6 +6,7 @@
 #include "qlrecorddialogs.h"
 #include "qlregistry.h"
 #include "qltdatetime.h"
+#include "qldateedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,7 +74,7 @@ QDateEdit *TQlOptPrnDialog::SavedPicker(QWidget *parent, const char *name, const
     auto *picker = new QDateEdit(parent);
     picker->setObjectName(QString::fromLatin1(name));
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    QlSetupDateEdit(picker);
     picker->setDate(QDate::currentDate());
     picker->setProperty("SaveToRegistry", true);
     picker->setProperty("RegValueName", QString::fromLatin1(valueName));

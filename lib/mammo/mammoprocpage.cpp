@@ -3,6 +3,7 @@
 
 #include "qldataset.h"
 #include "qltdatetime.h"
+#include "qldateedit.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -84,6 +85,7 @@ TQlProcessorPage::TQlProcessorPage(std::unique_ptr<TQlProcessorSource> source, c
     m_date = new QDateEdit(this);
     m_date->setObjectName(QStringLiteral("EMDatePicker"));
     m_date->setCalendarPopup(true);
+    QlSetupDateEdit(m_date);
     m_filmKind = new QComboBox(this);
     m_filmKind->setObjectName(QStringLiteral("CCombo"));
     m_fvConf = new QLabel(this);

@@ -4,6 +4,7 @@
 #include "denso.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "qldateedit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,13 +21,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
-void TQlDropDownList::showPopup()
-{
-    if (BeforeDropDown)
-        BeforeDropDown();
-    QComboBox::showPopup();
-}
 
 // ---------------------------------------------------------------------------
 // TQlNewScanDialog
@@ -65,6 +59,7 @@ TQlNewScanDialog::TQlNewScanDialog(TTextFn text, QWidget *parent) : QDialog(pare
     QLDateTimePicker1 = new QDateEdit(QDate::currentDate(), this);
     QLDateTimePicker1->setObjectName(QStringLiteral("QLDateTimePicker1"));
     QLDateTimePicker1->setCalendarPopup(true);
+    QlSetupDateEdit(QLDateTimePicker1);
     Label5 = new QLabel(tr(511, "Uhrzeit"), this);
     tagged(Label5, "Label5", 511);
     QLDateTimePicker2 = new QTimeEdit(QTime::currentTime(), this);
@@ -131,7 +126,7 @@ TQlNewScanDialog::TQlNewScanDialog(TTextFn text, QWidget *parent) : QDialog(pare
             OnHelp();
     });
     for (TQlDropDownList *list : {MammoList, NomList, DailyList}) {
-        list->BeforeDropDown = [this, list] { ListBeforeDropDown(list); };
+        connect(list, &TQlLevelList::BeforeDropDown, this, [this, list] { ListBeforeDropDown(list); });
         connect(list, qOverload<int>(&QComboBox::activated), this, [this, list] { ListClick(list); });
     }
     connect(ComboBox1, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { ComboBox1Change(); });
@@ -314,6 +309,15 @@ TQlScanChoice QlScanChoiceOf(const TQlNewScanDialog &dialog)
 // ---------------------------------------------------------------------------
 // TQlMammoDensoIntake
 
+TQlMammoDensoIntake::TQlMammoDensoIntake() : TQlDensoIntake(false)
+{
+    Outcome = [this](TOutcome outcome, int kind, const QString &) {
+        const bool told = kind == dcDmin || kind == dcLastDens || kind == dcGetSteps || kind == dcError;
+        if (told && FrameOutcome)
+            FrameOutcome(outcome);
+    };
+}
+
 bool TQlMammoDensoIntake::HandleEvent(const TQlMessageEvent &event)
 {
     if (event.message() != WM_DENSO)
@@ -324,81 +328,28 @@ bool TQlMammoDensoIntake::HandleEvent(const TQlMessageEvent &event)
         PostQlMessage(DensoTarget, WM_DENSO, 0, event.lParam(), event.data());
         return true;
     }
-    HandleFrame(TDenso::FromWire(event.data()));
-    return true;
+    return TQlDensoIntake::HandleEvent(event);
 }
 
-void TQlMammoDensoIntake::HandleFrame(const QString &frame)
+bool TQlMammoDensoIntake::ChooseDestination()
 {
-    TDenso denso;
-    TResponse response;
-    auto tell = [this](TOutcome outcome) {
-        if (FrameOutcome)
-            FrameOutcome(outcome);
-    };
-    if (!denso.CommEvent(response, frame)) {
-        tell(foDropped);   // bad checksum
-        return;
-    }
-    switch (response.Kind) {
-    case dcDmin:
-        PendingBaseDensity = response.Value;
-        tell(foTaken);
-        break;
-    case dcLastDens:
-        // The reply is density x 10000; a reply without a reading (-1) is no
-        // density and leaves the box as it is.
-        tell(response.Value >= 0 && SingleDensity && SingleDensity(response.Value / 100) ? foTaken : foDropped);
-        break;
-    case dcGetSteps:
-        tell(foTaken);
-        NewScan(response);
-        break;
-    case dcError:
-        tell(foDropped);
-        break;
-    default:
-        break;
-    }
-}
-
-void TQlMammoDensoIntake::NewScan(const TResponse &response)
-{
-    // A second strip while the dialog is open would stack a second dialog.
-    if (m_inDialog || !ChooseScan)
-        return;
     TQlScanChoice choice;
-    m_inDialog = true;
-    bool ok = false;
-    try {
-        ok = ChooseScan(choice);
-    } catch (...) {
-        m_inDialog = false;
-        throw;
-    }
-    m_inDialog = false;
-    if (!ok) {
-        ScanTarget = stNone;
-        return;
-    }
+    if (!ChooseScan(choice))
+        return false;
     if (choice.Target != stNone)
         ScanTarget = choice.Target;
     choice.Target = TQlScanTarget(ScanTarget);
-    std::array<int, 22> steps{};
-    steps[0] = PendingBaseDensity;
-    for (int i = 1; i < 22; ++i)
-        steps[size_t(i)] = response.Steps[i];
-    try {
-        const bool stored = ScanTarget != stNone && AssignScan && AssignScan(choice, steps);
-        if (stored && PendingBaseDensity > -1) {
-            PendingBaseDensity = -1;
-            ScanTarget = stNone;
-        }
-    } catch (...) {
-        if (HostSend)
-            HostSend(HM_DENSO_RESET, 0);
-        throw;
-    }
-    if (HostSend)
-        HostSend(HM_DENSO_RESET, 0);
+    m_choice = choice;
+    return true;
+}
+
+bool TQlMammoDensoIntake::StoreStrip(const TQlDensoStrip &strip)
+{
+    return ScanTarget != stNone && AssignScan && AssignScan(m_choice, strip);
+}
+
+void TQlMammoDensoIntake::StripStored(bool, bool baseUsed)
+{
+    if (baseUsed)
+        ScanTarget = stNone;
 }

@@ -2,7 +2,10 @@
 #ifndef QL_MAMMOSCAN_H
 #define QL_MAMMOSCAN_H
 
+#include "qldensointake.h"
 #include "qlmammo_export.h"
+
+#include "qllevellist.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -20,8 +23,6 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTimeEdit;
-class TQlMessageEvent;
-struct TResponse;
 
 // A densitometer strip in the mammography modules: the main window either
 // hands the frames to an open test wizard or reads them itself; a whole
@@ -65,14 +66,9 @@ public:
 // Destinations of a strip, as ScanTarget keeps them.
 enum TQlScanTarget : uint8_t { stNone = 0, stNewDaily = 1, stOverwriteDaily = 2, stReference = 3 };
 
-// A drop-down list that asks to be filled just before it opens.
-class QL_MAMMO_EXPORT TQlDropDownList : public QComboBox
-{
-public:
-    explicit TQlDropDownList(QWidget *parent = nullptr) : QComboBox(parent) {}
-    void showPopup() override;
-    std::function<void()> BeforeDropDown;
-};
+// A drop-down list that asks to be filled just before it opens: the shared
+// lazy list.
+using TQlDropDownList = TQlLevelList;
 
 // The modal new-scan dialog. Controls carry the names and text numbers a
 // module translates them by; `text` gives a number's text (or the German
@@ -149,45 +145,42 @@ struct TQlScanChoice
 
 QL_MAMMO_EXPORT TQlScanChoice QlScanChoiceOf(const TQlNewScanDialog &dialog);
 
-// The main window's densitometer intake: WM_DENSO frames go to an open test
-// wizard untouched, or are parsed here. A single density goes to the
-// focused density box, a base density waits for the next strip, and a strip
-// is assigned where the user chooses; after a confirmed dialog the host
-// resets the port. The module fills the hooks.
-class QL_MAMMO_EXPORT TQlMammoDensoIntake
+// The main window's densitometer intake: the shared one (qldensointake.h),
+// with the frames handed untouched to an open test wizard meanwhile, and the
+// port reset only after a confirmed dialog. A strip goes where the new-scan
+// dialog says; the module fills the hooks.
+class QL_MAMMO_EXPORT TQlMammoDensoIntake : public TQlDensoIntake
 {
 public:
+    TQlMammoDensoIntake();
+
     // The open test wizard, which takes every frame meanwhile.
     QPointer<QObject> DensoTarget;
-    // Base density of a "K" reply not yet used, -1 none.
-    int32_t PendingBaseDensity = -1;
+    // The destination of the last strip; kept for the next strip when the
+    // dialog names none, until a strip took the waiting base density along.
     uint8_t ScanTarget = stNone;
 
-    // Sends a host service (HM_DENSO_RESET).
-    std::function<void(int32_t code, intptr_t param)> HostSend;
-    // Puts a density (hundredths) into the focused density box; false, with
-    // nothing changed, when no density box has the focus.
-    std::function<bool(int hundredths)> SingleDensity;
-    // What became of each frame the window read itself (not those handed to
-    // a wizard), for a window that tells the user in its status bar: taken,
-    // or dropped (bad checksum, an unknown reply, a density without a
-    // density box focused or without a reading). Unset: nothing is told.
-    enum TOutcome { foTaken, foDropped };
+    // What became of each base density, single density and strip the window
+    // read itself (not those handed to a wizard), for a window that tells the
+    // user in its status bar. Unset: nothing is told.
     std::function<void(TOutcome outcome)> FrameOutcome;
     // Runs the new-scan dialog; false when cancelled.
     std::function<bool(TQlScanChoice &choice)> ChooseScan;
-    // Stores the strip (steps 0..21, step 0 the pending base density or -1
-    // when none) at the chosen destination; false when it could not (the
-    // module has told the user).
-    std::function<bool(const TQlScanChoice &choice, const std::array<int, 22> &steps)> AssignScan;
+    // Stores the strip at the chosen destination; false when it could not
+    // (the module has told the user).
+    std::function<bool(const TQlScanChoice &choice, const TQlDensoStrip &steps)> AssignScan;
 
-    // WM_DENSO: true when the event was one.
-    bool HandleEvent(const TQlMessageEvent &event);
-    void HandleFrame(const QString &frame);
+    bool HandleEvent(const TQlMessageEvent &event) override;
+
+protected:
+    bool CanTakeStrip() const override { return bool(ChooseScan); }
+    bool ChooseDestination() override;
+    bool StoreStrip(const TQlDensoStrip &strip) override;
+    void StripCancelled() override { ScanTarget = stNone; }
+    void StripStored(bool stored, bool baseUsed) override;
 
 private:
-    void NewScan(const TResponse &response);
-    bool m_inDialog = false;
+    TQlScanChoice m_choice;
 };
 
 

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "qldatarecord.h"
+#include "qlvaluerow.h"
 #include "qldataset.h"
 #include "qlexception.h"
 #include "qlvaluebytes.h"
@@ -57,6 +58,33 @@ private slots:
         r.ClearRecord();
         QCOMPARE(r.ID(), -1);
         QCOMPARE(r.values.Get(1), -1);
+    }
+
+    // A copy of a record's row is a row of its own: it carries every stored
+    // value, those beyond the reach too, and a change to it never marks the
+    // record the original belongs to.
+    void copyLeavesOwner()
+    {
+        TestRecord r;
+        r.SetID(1);
+        int fired = 0;
+        r.SetOnChange([&](TQlDataRecord *) { ++fired; });
+        using Row = TQlValues<TQlRowKind::Features, 4, 3>;
+        Row bound(&r);
+        bound.FromBytes(QByteArray::fromHex("0100020003000900"));
+        Row copy(bound);
+        Row assigned;
+        assigned = bound;
+        QCOMPARE(copy.ToBytes(), bound.ToBytes());
+        QCOMPARE(assigned.ToBytes(), bound.ToBytes());
+        QVERIFY(!copy.IsDifferent(bound));
+        copy.SetFeatures(0, 7);
+        assigned.SetFeatures(1, 8);
+        QCOMPARE(fired, 0);
+        QVERIFY(!copy.Owner());
+        QVERIFY(!assigned.Owner());
+        bound.SetFeatures(2, 5);
+        QCOMPARE(fired, 1);
     }
 
     void reach()

@@ -5,6 +5,7 @@
 #include "qlmetcanvas.h"
 #include "qlmodulelangcache.h"
 #include "qlprintframe.h"
+#include "qlrangelist.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -279,14 +280,13 @@ void TestQlPrintFrame::trimRange()
     QFETCH(int, first);
     QFETCH(int, last);
     QFETCH(QList<int>, expected);
-    QList<Rec *> list;
+    TQlOwnedList<Rec> list;
     for (int id = 1; id <= 5; ++id)
-        list.append(new Rec(id));
+        list.append(std::make_unique<Rec>(id));
     QlTrimRange(list, first, last);
     QList<int> ids;
     for (Rec *r : list)
         ids.append(r->ID());
-    qDeleteAll(list);
     QCOMPARE(ids, expected);
 }
 

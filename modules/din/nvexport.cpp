@@ -130,6 +130,11 @@ const QlMammoExchangeTables &NVExchangeTables()
     return tables;
 }
 
+double NVOldestTestDate(const QString &databaseName, const QVector<TQlExportItem> &units)
+{
+    return QlMammoOldestTestDate(NVExchangeTables(), databaseName, units);
+}
+
 QVector<TQlExportItem> NVUnitList(const QString &databaseName, int32_t groupId)
 {
     return QlExportRangeList(databaseName, QStringLiteral("dianl"), {0, groupId}, QStringLiteral("DaID"),
@@ -346,6 +351,11 @@ qint64 TNorvExportDialog::BuildContainer(const QString &dir, const QStringList &
 TQlMailSettings TNorvExportDialog::MailSettings()
 {
     return NVReadMailSettings(QStringLiteral("Quil3"));
+}
+
+double TNorvExportDialog::OldestTestDate(const QVector<TQlExportItem> &items)
+{
+    return NVOldestTestDate(QStringLiteral("QuilDB"), items);
 }
 
 void TNorvExportDialog::Failed(TQlExportFailure failure, const QString &detail)

@@ -38,6 +38,10 @@ QVector<TQlExportItem> NVUnitList(const QString &databaseName, int32_t groupId);
 // "expem", "expda", "expwe", "expmo", "expnom", each ".db" and ".mb".
 QStringList NVExportFileNames();
 
+// The day number of the oldest live daily, weekly or monthly test of the
+// units, or -1 when they have none: a first export starts there.
+double NVOldestTestDate(const QString &databaseName, const QVector<TQlExportItem> &units);
+
 // Counts: units, processors, reference values, and the daily, weekly and
 // monthly tests (Tests[0..2]).
 using TNorvExportStats = QlMammoExportStats;
@@ -83,6 +87,7 @@ protected:
     qint64 BuildContainer(const QString &dir, const QStringList &names, double fromDate, double toDate,
                           const TQlProgress &progress) override;
     TQlMailSettings MailSettings() override;
+    double OldestTestDate(const QVector<TQlExportItem> &items) override;
     // Told on the page; after a failed copy the wizard is back on the
     // target page, so that another file can be chosen.
     void Failed(TQlExportFailure failure, const QString &detail) override;

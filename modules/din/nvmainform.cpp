@@ -4,7 +4,6 @@
 #include "normeltglobals.h"
 #include "nvcollections.h"
 #include "nvcurves.h"
-#include "nvdialogs.h"
 #include "nvgrids.h"
 #include "nvmodule.h"
 #include "nvprintmonthly.h"
@@ -16,66 +15,20 @@
 #include "qlmodulemsg.h"
 #include "qlmoduleprocs.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShowEvent>
-#include <QStyle>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace Norv {
 
 namespace {
-
-const char *const StripNames[6] = {"Grp", "Mammo", "Nom", "Daily", "Weekly", "Monthly"};
-const char *const ListNames[6] = {"GroupList", "MammoList", "NomList", "DailyList", "WeeklyList", "MonthlyList"};
-const char *const StripCaptions[6] = {"Gruppe", "Mammoanlage", "Bezugswerte", "Tägliche Prüfungen",
-                                      "Wöchentliche Prüfungen", "Monatliche Prüfungen"};
-const char *const ButtonNames[6] = {"First", "Prior", "Next", "Last", "Menu", "Note"};
-const char *const ButtonTexts[6] = {"|<", "<", ">", ">|", "...", "!"};
-
-// The commands of the level menus.
-enum Command { cmdNone, cmdAnlegen, cmdLoeschen, cmdUmbenennen, cmdNotiz, cmdArtefakte };
-
-struct MenuItem
-{
-    int text;         // 0: separator
-    Command command;
-    int enabledBy;    // the level whose current record must be valid; -1 always
-};
-
-const std::vector<MenuItem> &menuOf(int level)
-{
-    static const std::vector<MenuItem> menus[6] = {
-        {{299, cmdAnlegen, -1}, {300, cmdLoeschen, dlGroup}, {0, cmdNone, 0}, {301, cmdUmbenennen, dlGroup},
-         {0, cmdNone, 0}, {302, cmdNotiz, dlGroup}},
-        {{303, cmdAnlegen, dlGroup}, {304, cmdLoeschen, dlMammo}, {0, cmdNone, 0}, {0, cmdNone, 0},
-         {305, cmdUmbenennen, dlMammo}, {0, cmdNone, 0}, {306, cmdNotiz, dlMammo}},
-        {{307, cmdAnlegen, dlMammo}, {308, cmdLoeschen, dlNom}, {0, cmdNone, 0}, {309, cmdUmbenennen, dlNom},
-         {0, cmdNone, 0}, {310, cmdNotiz, dlNom}},
-        {{311, cmdAnlegen, dlNom}, {312, cmdLoeschen, dlDaily}, {0, cmdNone, 0}, {313, cmdUmbenennen, dlDaily},
-         {0, cmdNone, 0}, {429, cmdArtefakte, dlDaily}, {314, cmdNotiz, dlDaily}},
-        {{315, cmdAnlegen, dlNom}, {316, cmdLoeschen, dlWeekly}, {0, cmdNone, 0}, {317, cmdUmbenennen, dlWeekly},
-         {0, cmdNone, 0}, {318, cmdNotiz, dlWeekly}},
-        {{315, cmdAnlegen, dlNom}, {316, cmdLoeschen, dlMonthly}, {0, cmdNone, 0}, {317, cmdUmbenennen, dlMonthly},
-         {0, cmdNone, 0}, {318, cmdNotiz, dlMonthly}},
-    };
-    return menus[level];
-}
-
-// Note editor titles and delete captions per level.
-const int NoteTitles[6] = {319, 320, 321, 322, 323, 323};
-const int DeleteCaptions[6] = {324, 325, 326, 327, 328, 328};
 
 QString de(const char *text)
 {
@@ -112,35 +65,7 @@ QTabWidget *tabs(QWidget *parent, const char *name)
     return t;
 }
 
-// Messages the module's texts have no number for, in both languages.
-QString NoIdText()
-{
-    return QStringLiteral("Es konnte keine neue Nummer vergeben werden; es wurde nichts angelegt.\n\n"
-                          "No new number could be had; nothing was created.");
-}
-
-QString NoProcessorText()
-{
-    return QStringLiteral("Es ist keine Entwicklungsmaschine gewählt; die Prüfung wurde nicht gespeichert.\n\n"
-                          "No film processor is chosen; the test was not stored.");
-}
-
-// The time of day of a day number.
-double timeOfDay(double dateTime)
-{
-    return dateTime - std::floor(dateTime);
-}
-
 } // namespace
-
-void TNorvLevelList::showPopup()
-{
-    if (BeforeDropDown)
-        BeforeDropDown();
-    if (AfterDropDown)
-        AfterDropDown();
-    QComboBox::showPopup();
-}
 
 // ---------------------------------------------------------------------------
 
@@ -215,71 +140,19 @@ void TNorvMainForm::BuildNavBar()
     auto *inner = new QWidget(m_navBar->ClientArea());
     inner->setObjectName(QStringLiteral("NavPanel"));
     m_navBar->ClientArea()->layout()->addWidget(inner);
-    auto *column = new QVBoxLayout(inner);
-    for (int level = dlGroup; level <= dlMonthly; ++level) {
-        Strip &s = m_strips[size_t(level)];
-        s.label = new QLabel(de(StripCaptions[level]), inner);
-        s.label->setObjectName(QStringLiteral("%1Label").arg(QLatin1String(StripNames[level])));
-        s.list = new TNorvLevelList(inner);
-        s.list->setObjectName(QString::fromLatin1(ListNames[level]));
-        s.list->BeforeDropDown = [this, level] { Guarded(QStringLiteral("ListBeforeDropDown"), [&] { FillList(level); }); };
-        s.list->AfterDropDown = [this, level] { SelectCurrentInList(level); };
-        connect(s.list, &QComboBox::activated, this, [this, level](int index) {
-            const int32_t id = m_strips[size_t(level)].list->itemData(index).toInt();
-            // Moving refills this very list: not while it is still handing
-            // out the choice.
-            QMetaObject::invokeMethod(
-                this, [this, level, id] { Guarded(QStringLiteral("ListClick"), [&] { ListChosen(level, id); }); },
-                Qt::QueuedConnection);
-        });
-        auto *row = new QHBoxLayout;
-        for (int b = nbFirst; b <= nbNote; ++b) {
-            auto *button = new QToolButton(inner);
-            button->setObjectName(QStringLiteral("%1Btn%2").arg(QLatin1String(StripNames[level]),
-                                                                QLatin1String(ButtonNames[b])));
-            button->setText(QString::fromLatin1(ButtonTexts[b]));
-            button->setAutoRaise(true);
-            s.buttons[size_t(b)] = button;
-            row->addWidget(button);
-            connect(button, &QToolButton::clicked, this, [this, level, b] {
-                Guarded(QStringLiteral("BtnClick"), [&] {
-                    if (b == nbMenu) {
-                        BuildRecordMenu(level);
-                        QToolButton *sender = m_strips[size_t(level)].buttons[nbMenu];
-                        m_navPopup->popup(sender->mapToGlobal(QPoint(16, 8)));
-                    } else if (b == nbNote) {
-                        Notizbearbeiten(level);
-                    } else {
-                        NavigateClick(level, TNavButton(b));
-                    }
-                });
-            });
-        }
-        s.buttons[nbNote]->hide();
-        if (level == dlDaily) {
-            m_artefaktButton = new QToolButton(inner);
-            m_artefaktButton->setObjectName(QStringLiteral("DailyBtnArtefakt"));
-            m_artefaktButton->setText(QStringLiteral("A"));
-            m_artefaktButton->setAutoRaise(true);
-            m_artefaktButton->hide();
-            row->addWidget(m_artefaktButton);
-            connect(m_artefaktButton, &QToolButton::clicked, this,
-                    [this] { Guarded(QStringLiteral("DailyBtnArtefaktClick"), [&] { Artefaktebearbeiten(); }); });
-        }
-        row->addStretch(1);
-        column->addWidget(s.label);
-        column->addWidget(s.list);
-        column->addLayout(row);
-    }
-    column->addStretch(1);
-    // The module works in the one group that is always there: its strip
-    // only shows it (and its note).
-    m_strips[dlGroup].list->setEnabled(false);
-    for (int b = nbFirst; b <= nbMenu; ++b)
-        m_strips[dlGroup].buttons[size_t(b)]->hide();
-
-    m_navPopup = new QMenu(this);
-    m_navPopup->setObjectName(QStringLiteral("NavPopup"));
+    auto *grid = new QGridLayout(inner);
+    m_levels = new TQlLevelWindow(this, m_nav.get(), LevelTable(), LevelHooks());
+    const int end = m_levels->BuildStrips(inner, grid, TQlLevelWindow::slStacked);
+    // The daily strip shows whether the test has artefacts described.
+    m_artefaktButton = new QToolButton(inner);
+    m_artefaktButton->setObjectName(QStringLiteral("DailyBtnArtefakt"));
+    m_artefaktButton->setText(QStringLiteral("A"));
+    m_artefaktButton->setAutoRaise(true);
+    m_artefaktButton->hide();
+    grid->addWidget(m_artefaktButton, m_levels->Strip(dlDaily)->buttonRow, 6);
+    connect(m_artefaktButton, &QToolButton::clicked, this, [this] { Artefaktebearbeiten(); });
+    grid->setColumnStretch(7, 1);
+    grid->setRowStretch(end, 1);
 }
 
 void TNorvMainForm::BuildPages()
@@ -420,14 +293,12 @@ void TNorvMainForm::BuildMenus()
     SetCommand(QStringLiteral("Optionen1"), [this] { Optionen1Click(); });
 }
 
-TNorvLevelList *TNorvMainForm::List(int level) const
-{
-    return level >= dlGroup && level <= dlMonthly ? m_strips[size_t(level)].list : nullptr;
-}
-
 QToolButton *TNorvMainForm::Button(int level, TNavButton which) const
 {
-    return level >= dlGroup && level <= dlMonthly ? m_strips[size_t(level)].buttons[size_t(which)] : nullptr;
+    const TQlLevelStrip *strip = m_levels->Strip(level);
+    if (!strip)
+        return nullptr;
+    return which == nbMenu ? strip->menu : which == nbNote ? strip->note : strip->move[size_t(which)];
 }
 
 QTabWidget *TNorvMainForm::PageControl(int number) const
@@ -438,11 +309,6 @@ QTabWidget *TNorvMainForm::PageControl(int number) const
 TQlDataRecord *TNorvMainForm::Current(int level) const
 {
     return m_nav->Record(level);
-}
-
-bool TNorvMainForm::Valid(int level) const
-{
-    return level < 0 || Current(level)->IsValid();
 }
 
 int TNorvMainForm::Run(QDialog &dialog)
@@ -486,6 +352,9 @@ void TNorvMainForm::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    // A window opened while the program runs in another language shows it
+    // from the start, not only after the next switch.
+    Translate();
     for (QTabWidget *t : m_pages)
         t->setCurrentIndex(0);
     Guarded(QStringLiteral("FormShow"), [this] {
@@ -521,16 +390,9 @@ void TNorvMainForm::InstituteChanged()
 
 void TNorvMainForm::SetStrip(int level)
 {
-    TQlDataRecord *rec = Current(level);
-    Strip &s = m_strips[size_t(level)];
-    rec->SetNoUpdate(true);
-    s.list->clear();
-    if (rec->IsValid())
-        s.list->addItem(rec->DisplayName(), rec->ID());
-    s.buttons[nbNote]->setVisible(rec->IsValid() && rec->HasNote());
+    m_levels->ShowCurrent(level);
     if (level == dlDaily)
         m_artefaktButton->setVisible(m_nav->DailyRec()->GetHasArtefakte());
-    rec->SetNoUpdate(false);
 }
 
 void TNorvMainForm::NavOnDataChange(int level)
@@ -719,367 +581,6 @@ bool TNorvMainForm::FormMouseWheel(QWidget *under, int delta)
         return true;
     }
     return false;
-}
-
-void TNorvMainForm::NavigateClick(int level, TNavButton which)
-{
-    switch (which) {
-    case nbFirst:
-        m_nav->First(level);
-        break;
-    case nbPrior:
-        m_nav->Prior(level);
-        break;
-    case nbNext:
-        m_nav->Next(level);
-        break;
-    case nbLast:
-        m_nav->Last(level);
-        break;
-    default:
-        break;
-    }
-}
-
-void TNorvMainForm::FillList(int level)
-{
-    m_nav->SaveData(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    TNorvLevelList *list = List(level);
-    const QIcon noteMark = style()->standardIcon(QStyle::SP_FileDialogInfoView);
-    list->blockSignals(true);
-    list->clear();
-    try {
-        const TQlRecordList range = m_nav->GetCurRangeList(level, false);
-        for (const auto &rec : range) {
-            if (rec->HasNote())
-                list->addItem(noteMark, rec->DisplayName(), rec->ID());
-            else
-                list->addItem(rec->DisplayName(), rec->ID());
-        }
-    } catch (...) {
-        list->blockSignals(false);
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    list->blockSignals(false);
-    QApplication::restoreOverrideCursor();
-}
-
-void TNorvMainForm::SelectCurrentInList(int level)
-{
-    TNorvLevelList *list = List(level);
-    list->setCurrentIndex(list->findData(Current(level)->ID()));
-}
-
-void TNorvMainForm::ListChosen(int level, int32_t id)
-{
-    m_nav->GotoID(level, id);
-}
-
-// ---------------------------------------------------------------------------
-// Record commands
-
-void TNorvMainForm::BuildRecordMenu(int level)
-{
-    m_navPopup->clear();
-    if (level < dlGroup || level > dlMonthly)
-        return;
-    for (const MenuItem &item : menuOf(level)) {
-        if (!item.text) {
-            m_navPopup->addSeparator();
-            continue;
-        }
-        QAction *action = m_navPopup->addAction(GetLText(item.text));
-        action->setData(level);
-        action->setProperty("tag", level);
-        action->setEnabled(Valid(item.enabledBy));
-        const Command command = item.command;
-        connect(action, &QAction::triggered, this, [this, level, command] {
-            Guarded(QStringLiteral("RecordCommand"), [&] {
-                switch (command) {
-                case cmdAnlegen:
-                    RecordAnlegen(level);
-                    break;
-                case cmdLoeschen:
-                    RecordsLoeschen(level);
-                    break;
-                case cmdUmbenennen:
-                    RecordUmbenennen(level);
-                    break;
-                case cmdNotiz:
-                    Notizbearbeiten(level);
-                    break;
-                case cmdArtefakte:
-                    Artefaktebearbeiten();
-                    break;
-                case cmdNone:
-                    break;
-                }
-            });
-        });
-    }
-}
-
-void TNorvMainForm::FillProcessors(TQlDateDialog &dialog, int32_t selectId) const
-{
-    for (const auto &em : m_nav->MammoRec()->EMList())
-        dialog.AddProcessor(em->DisplayName(), em->ID());
-    dialog.SelectProcessor(selectId);
-}
-
-void TNorvMainForm::RecordAnlegen(int level)
-{
-    TNorvMammo *unit = m_nav->MammoRec();
-    TNorvNom *nom = m_nav->NomRec();
-    switch (level) {
-    case dlMammo: {
-        if (!Valid(dlGroup))
-            return;
-        TNorvMammoNameDialog dialog(this);
-        dialog.CreateMode = true;
-        if (Run(dialog) != QDialog::Accepted)
-            return;
-        if (!m_nav->NewRecord(dlMammo, true)) {
-            Error(NoIdText());
-            return;
-        }
-        m_nav->MammoRec()->SetParentID(m_nav->GroupRec()->ID());
-        m_nav->MammoRec()->SetName(dialog.Name());
-        m_nav->SaveData(false);
-        m_nav->ReadRecData(dlMammo);
-        NavOnDataChange(dlMammo);
-        m_pages[0]->setCurrentIndex(4);
-        m_pages[3]->setCurrentIndex(0);
-        return;
-    }
-    case dlNom: {
-        if (!Valid(dlMammo))
-            return;
-        TNorvNomDateDialog dialog(this);
-        dialog.CreateMode = true;
-        dialog.SetMammoName(unit->DisplayName());
-        if (Run(dialog) != QDialog::Accepted)
-            return;
-        const double date = dialog.Date();
-        if (!m_nav->NewNom(date)) {
-            Error(GetLText(425));
-            return;
-        }
-        m_nav->NomRec()->SetParentID(unit->ID());
-        m_nav->NomRec()->SetDate(date);
-        m_nav->SaveData(false);
-        NavOnDataChange(dlNom);
-        m_pages[0]->setCurrentIndex(3);
-        m_pages[5]->setCurrentIndex(0);
-        return;
-    }
-    case dlDaily:
-    case dlWeekly:
-    case dlMonthly: {
-        if (!Valid(dlNom))
-            return;
-        std::unique_ptr<TQlDateDialog> dialog;
-        if (level == dlDaily)
-            dialog = std::make_unique<TNorvDailyDateDialog>(this);
-        else if (level == dlWeekly)
-            dialog = std::make_unique<TNorvWeeklyDateDialog>(this);
-        else
-            dialog = std::make_unique<TNorvMonthlyDateDialog>(this);
-        dialog->CreateMode = true;
-        dialog->SetMammoName(unit->DisplayName());
-        dialog->SetNomName(nom->DisplayName());
-        if (level == dlDaily)
-            FillProcessors(*dialog, unit->StdEntw());
-        if (Run(*dialog) != QDialog::Accepted)
-            return;
-        const double day = dialog->Date();
-        const double dateTime = day + timeOfDay(dialog->DateTime());
-        const int32_t processor = dialog->ProcessorID();
-        // A daily test is bound to the processor that developed its film.
-        if (level == dlDaily && processor == -1) {
-            Error(NoProcessorText());
-            return;
-        }
-        bool made = false;
-        if (level == dlDaily)
-            made = m_nav->NewDaily(day, processor);
-        else if (level == dlWeekly)
-            made = m_nav->NewWeekly(day);
-        else
-            made = m_nav->NewMonthly(day);
-        if (!made) {
-            Error(GetLText(424));
-            return;
-        }
-        TQlDataRecord *rec = Current(level);
-        rec->SetParentID(nom->ID());
-        if (level == dlDaily) {
-            m_nav->DailyRec()->SetDate(dateTime);
-            m_nav->DailyRec()->SetEntwMasch(processor);
-        } else if (level == dlWeekly) {
-            m_nav->WeeklyRec()->SetDate(dateTime);
-        } else {
-            m_nav->MonthlyRec()->SetDate(dateTime);
-        }
-        m_nav->SaveData(false);
-        NavOnDataChange(level);
-        m_pages[0]->setCurrentIndex(level == dlDaily ? 0 : level == dlWeekly ? 1 : 2);
-        m_pages[level == dlDaily ? 1 : level == dlWeekly ? 2 : 4]->setCurrentIndex(0);
-        return;
-    }
-    default:
-        // The module keeps its one group: no new ones.
-        return;
-    }
-}
-
-void TNorvMainForm::RecordsLoeschen(int level)
-{
-    if (level < dlGroup || level > dlMonthly)
-        return;
-    TNorvDeleteDialog dialog(this);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct CursorBack
-    {
-        ~CursorBack() { QApplication::restoreOverrideCursor(); }
-    } cursorBack;
-    dialog.setWindowTitle(GetLText(DeleteCaptions[level]));
-    {
-        const TQlRecordList range = m_nav->GetCurRangeList(level, false);
-        for (const auto &rec : range)
-            dialog.AddItem(rec->DisplayName(), rec->ID());
-    }
-    if (Run(dialog) == QDialog::Accepted)
-        for (int32_t id : dialog.SelectedIDs())
-            m_nav->DeleteRecord(level, id);
-    // The grids read their tests again even when the current test stays:
-    // another one may be gone.
-    if (level == dlDaily)
-        m_overviewDailyId = -1;
-    else if (level == dlWeekly)
-        m_overviewWeeklyId = -1;
-    m_nav->Refresh(level);
-}
-
-void TNorvMainForm::RecordUmbenennen(int level)
-{
-    if (!Valid(level))
-        return;
-    TNorvMammo *unit = m_nav->MammoRec();
-    switch (level) {
-    case dlGroup:
-    case dlMammo: {
-        std::unique_ptr<TQlNameDialog> dialog;
-        if (level == dlGroup)
-            dialog = std::make_unique<TNorvGroupNameDialog>(this);
-        else
-            dialog = std::make_unique<TNorvMammoNameDialog>(this);
-        dialog->SetName(level == dlGroup ? m_nav->GroupRec()->Name() : unit->Name());
-        if (Run(*dialog) != QDialog::Accepted)
-            return;
-        if (level == dlGroup)
-            m_nav->GroupRec()->SetName(dialog->Name());
-        else
-            unit->SetName(dialog->Name());
-        break;
-    }
-    case dlNom: {
-        TNorvNomDateDialog dialog(this);
-        dialog.SetMammoName(unit->DisplayName());
-        dialog.SetDateTime(m_nav->NomRec()->Date());
-        if (Run(dialog) != QDialog::Accepted)
-            return;
-        m_nav->NomRec()->SetDate(dialog.Date());
-        break;
-    }
-    case dlDaily:
-    case dlWeekly:
-    case dlMonthly: {
-        std::unique_ptr<TQlDateDialog> dialog;
-        double date = 0;
-        if (level == dlDaily) {
-            dialog = std::make_unique<TNorvDailyDateDialog>(this);
-            date = m_nav->DailyRec()->Date();
-            FillProcessors(*dialog, m_nav->DailyRec()->EntwMasch());
-        } else if (level == dlWeekly) {
-            dialog = std::make_unique<TNorvWeeklyDateDialog>(this);
-            date = m_nav->WeeklyRec()->Date();
-        } else {
-            dialog = std::make_unique<TNorvMonthlyDateDialog>(this);
-            date = m_nav->MonthlyRec()->Date();
-        }
-        dialog->SetMammoName(unit->DisplayName());
-        dialog->SetNomName(m_nav->NomRec()->DisplayName());
-        dialog->SetDateTime(date);
-        if (Run(*dialog) != QDialog::Accepted)
-            return;
-        const double dateTime = dialog->Date() + timeOfDay(dialog->DateTime());
-        if (level == dlDaily) {
-            const int32_t processor = dialog->ProcessorID();
-            if (processor == -1) {
-                Error(NoProcessorText());
-                return;
-            }
-            m_nav->DailyRec()->SetDate(dateTime);
-            m_nav->DailyRec()->SetEntwMasch(processor);
-        } else if (level == dlWeekly) {
-            m_nav->WeeklyRec()->SetDate(dateTime);
-        } else {
-            m_nav->MonthlyRec()->SetDate(dateTime);
-        }
-        break;
-    }
-    default:
-        return;
-    }
-    m_nav->SaveData(false);
-    NavOnDataChange(level);
-    if (level == dlDaily)
-        NavOnDataChange(dlWeekly);
-}
-
-void TNorvMainForm::Notizbearbeiten(int level)
-{
-    if (level < dlGroup || level > dlMonthly)
-        return;
-    TQlDataRecord *rec = Current(level);
-    if (!rec->IsValid())
-        return;
-    TNorvNoteEditDialog dialog(this);
-    dialog.SetHeading(GetLSubText(NoteTitles[level], rec->DisplayName()));
-    dialog.SetLines(rec->Note());
-    const int result = Run(dialog);
-    if (result == QDialog::Accepted) {
-        rec->Note() = dialog.Lines();
-        rec->InvalidateRecord();
-        m_nav->SaveData(false);
-        NavOnDataChange(level);
-    } else if (result == QlResultNo) {
-        // Stored with the next save of the navigator.
-        rec->Note().clear();
-        rec->InvalidateRecord();
-        NavOnDataChange(level);
-    }
-}
-
-void TNorvMainForm::Artefaktebearbeiten()
-{
-    TNorvDaily *daily = m_nav->DailyRec();
-    if (!daily->IsValid())
-        return;
-    TNorvArtefaktEditDialog dialog(this);
-    dialog.SetHeading(GetLSubText(322, daily->DisplayName()));
-    dialog.SetLines(daily->Artefakte());
-    const int result = Run(dialog);
-    if (result == QDialog::Accepted)
-        daily->Artefakte() = dialog.Lines();
-    else if (result == QlResultNo)
-        daily->Artefakte().clear();
-    else
-        return;
-    daily->InvalidateRecord();
-    NavOnDataChange(dlDaily);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,9 +4,9 @@
 
 #include "mammoscan.h"
 #include "nvnav.h"
+#include "qllevelwindow.h"
 #include "qlmodulemainform.h"
 
-#include <QComboBox>
 #include <QHash>
 #include <QPointer>
 
@@ -31,19 +31,6 @@ class TNorvNewWeeklyYear;
 class TNorvDailyOverviewFrame;
 class TNorvWeeklyOverviewFrame;
 
-// The drop-down list of a level strip: it shows the level's current record
-// and fills itself with the level's range only when it is dropped down.
-class TNorvLevelList : public QComboBox
-{
-    Q_OBJECT
-
-public:
-    explicit TNorvLevelList(QWidget *parent = nullptr) : QComboBox(parent) {}
-    std::function<void()> BeforeDropDown;
-    std::function<void()> AfterDropDown;
-    void showPopup() override;
-};
-
 // The module's window: a child of the host's multiple-document area with
 // the navigation bar (one strip per level) on the left and the pages on the
 // right. The level strips drive the navigator; every change of a current
@@ -64,10 +51,12 @@ public:
 
     TNorvNav *Nav() const { return m_nav.get(); }
     TNorvNav *ViewNav() const { return m_viewNav.get(); }
-    TNorvLevelList *List(int level) const;
+    TQlLevelList *List(int level) const { return m_levels->List(level); }
     QToolButton *Button(int level, TNavButton which) const;
     QToolButton *ArtefaktButton() const { return m_artefaktButton; }
-    QMenu *NavPopup() const { return m_navPopup; }
+    QMenu *NavPopup() const { return m_levels->Popup(); }
+    // The strips, lists and record commands of the levels.
+    TQlLevelWindow *Levels() const { return m_levels; }
     QMenuBar *MainMenu() const { return m_menuBar; }
     QTabWidget *PageControl(int number) const;   // 1 to 6
     QlDockPanel *NavBar() const { return m_navBar; }
@@ -85,18 +74,18 @@ public:
 
     // ---- Navigation
     void NavOnDataChange(int level);
-    void NavigateClick(int level, TNavButton which);
-    void FillList(int level);        // before the list drops down
-    void SelectCurrentInList(int level);   // after it dropped down
-    void ListChosen(int level, int32_t id);
+    void NavigateClick(int level, TNavButton which) { m_levels->NavigateClick(level, which); }
+    void FillList(int level) { m_levels->FillList(level); }   // before the list drops down
+    void SelectCurrentInList(int level) { m_levels->SelectCurrentInList(level); }   // after it dropped down
+    void ListChosen(int level, int32_t id) { m_levels->ListChosen(level, id); }
 
     // ---- Record commands; the level is the menu item's tag.
-    void BuildRecordMenu(int level);
-    void RecordAnlegen(int level);
-    void RecordsLoeschen(int level);
-    void RecordUmbenennen(int level);
-    void Notizbearbeiten(int level);
-    void Artefaktebearbeiten();
+    void BuildRecordMenu(int level) { m_levels->BuildRecordMenu(level); }
+    void RecordAnlegen(int level) { m_levels->RecordAnlegen(level); }
+    void RecordsLoeschen(int level) { m_levels->RecordsLoeschen(level); }
+    void RecordUmbenennen(int level) { m_levels->RecordUmbenennen(level); }
+    void Notizbearbeiten(int level) { m_levels->Notizbearbeiten(level); }
+    void Artefaktebearbeiten() { m_levels->Artefaktebearbeiten(); }
 
     // ---- Tolerances and the displayed feature set (nvtoldialog.cpp).
     void Toleranzeneinstellen1Click();
@@ -146,14 +135,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    struct Strip
-    {
-        QLabel *label = nullptr;
-        TNorvLevelList *list = nullptr;
-        std::array<QToolButton *, 6> buttons{};
-    };
-
     void BuildNavBar();
+    // The levels as data (nvmainformlevels.cpp): strips, menus, dialogs.
+    std::vector<TQlWindowLevel> LevelTable();
+    TQlLevelHooks LevelHooks();
     void BuildPages();
     void BuildOverviews();
     void FollowOverviews(int level);
@@ -165,20 +150,17 @@ private:
     void TestStored(int level);
     void SetupDensoIntake();
     void SetStrip(int level);
-    int LevelOfSender() const;
     int Run(QDialog &dialog);
     void Error(const QString &text);
     // The unit's processors into a date dialog, the last one with id chosen.
     void FillProcessors(class TQlDateDialog &dialog, int32_t selectId) const;
     TQlDataRecord *Current(int level) const;
-    bool Valid(int level) const;
 
     std::unique_ptr<TNorvNav> m_viewNav;
     std::unique_ptr<TNorvNav> m_nav;
-    std::array<Strip, 6> m_strips;
+    TQlLevelWindow *m_levels = nullptr;
     QToolButton *m_artefaktButton = nullptr;
     QlDockPanel *m_navBar = nullptr;
-    QMenu *m_navPopup = nullptr;
     QMenuBar *m_menuBar = nullptr;
     std::array<QTabWidget *, 6> m_pages{};
     QLabel *m_dailyBetrLabel = nullptr;

@@ -3,7 +3,9 @@
 
 #include "nvprocs.h"
 #include "qlmetcanvas.h"
+#include "qlrangelist.h"
 #include "qltdatetime.h"
+#include "qldatetext.h"
 
 #include <QLocale>
 
@@ -25,7 +27,7 @@ QString NorvPrnNumber(double value, int decimals)
 
 QString NorvPrnDate(double day)
 {
-    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+    return QlDayText(day);
 }
 
 QString NorvPrnLimit(double value, int decimals)
@@ -45,13 +47,7 @@ void TNorvSheet::GenerateMList()
     m_nav.GotoID(dlGroup, GroupID);
     if (m_nav.GroupRec()->ID() == GroupID)
         m_units = m_nav.GetCurRangeList(dlMammo, true);
-    const auto chosen = [this](const std::unique_ptr<TQlDataRecord> &r) {
-        return r->ID() == Mammo1ID || r->ID() == Mammo2ID;
-    };
-    const auto first = std::find_if(m_units.begin(), m_units.end(), chosen);
-    m_units.erase(m_units.begin(), first);
-    const auto last = std::find_if(m_units.rbegin(), m_units.rend(), chosen);
-    m_units.erase(last.base(), m_units.end());
+    QlTrimRange(m_units, Mammo1ID, Mammo2ID);
     m_hasList = true;
 }
 

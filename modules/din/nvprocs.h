@@ -6,19 +6,10 @@
 
 #include <cstdint>
 
-class QPainter;
 class QWidget;
 
 // Text and density routines of the DIN module.
 namespace Norv {
-
-// Text and lines on a painter (the sheets and curve frames), in its current
-// font and pen. The measures are 0 when the painter is not active.
-int32_t TextWidth(QPainter *dc, const QString &text);
-int32_t TextHeight(QPainter *dc, const QString &text);
-// The text with its top-left corner at (x, y).
-void TextOutS(QPainter *dc, int32_t x, int32_t y, const QString &text);
-void Line(QPainter *dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
 // A negative density: "*,**" with the locale's separator; else the value
 // with two decimals.

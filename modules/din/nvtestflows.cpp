@@ -18,6 +18,7 @@
 #include "qlmoduleprocs.h"
 #include "qlrecorddialogs.h"
 #include "qltdatetime.h"
+#include "qldatetext.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -32,7 +33,7 @@ namespace {
 
 QString todayText()
 {
-    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    return QlDateText(QDate::currentDate());
 }
 
 // The film-processing module's answer, or fallback when the message was not

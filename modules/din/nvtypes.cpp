@@ -9,6 +9,7 @@
 #include "qlmoduleprocs.h"
 #include "qltdatetime.h"
 #include "qlvaluebytes.h"
+#include "qldatetext.h"
 
 #include <QLocale>
 
@@ -32,11 +33,6 @@ int32_t I(QlDataSet &ds, const char *column)
 double D(QlDataSet &ds, const char *column)
 {
     return ds.fieldByName(QLatin1String(column)).asTDateTime();
-}
-
-QByteArray B(QlDataSet &ds, const char *column)
-{
-    return ds.fieldByName(QLatin1String(column)).asBytes();
 }
 
 void setS(QlDataSet &ds, const char *column, const QString &v)
@@ -85,7 +81,7 @@ void readKorr(QlDataSet &ds, const char *column, std::array<int16_t, 10> &table)
 
 QString shortDate(double date)
 {
-    return QLocale().toString(QlTDateTime::toDate(date), QLocale::ShortFormat);
+    return QlDayText(date);
 }
 
 QString timeText(double date)
@@ -230,8 +226,8 @@ void TNorvMammo::ReadFields(QlDataSet &ds)
         m_ref4.Clear();
         ReadUnitSetUp(ds);
         m_odRef = I(ds, "DaODRef");
-        readContainer([&] { m_ref21.ReadSteps(B(ds, "DaRef21")); });
-        readContainer([&] { m_ref4.ReadSteps(B(ds, "DaRef4")); });
+        m_ref21.ReadSteps(ds.fieldByName(QLatin1String("DaRef21")));
+        m_ref4.ReadSteps(ds.fieldByName(QLatin1String("DaRef4")));
         m_messfeldpos = S(ds, "DaMessfeldpos");
         m_densitometer = S(ds, "DaDensitometer");
         m_filter = S(ds, "DaFilter");
@@ -251,8 +247,8 @@ void TNorvMammo::WriteFields(QlDataSet &ds)
         return;
     WriteKeys(ds, QStringLiteral("DaDeleted"), QStringLiteral("DaID"), QStringLiteral("DaFkdgID"));
     WriteUnitSetUp(ds);
-    setB(ds, "DaRef21", m_ref21.WriteSteps());
-    setB(ds, "DaRef4", m_ref4.WriteSteps());
+    m_ref21.WriteSteps(ds.fieldByName(QLatin1String("DaRef21")));
+    m_ref4.WriteSteps(ds.fieldByName(QLatin1String("DaRef4")));
     setS(ds, "DaMessfeldpos", m_messfeldpos);
     setS(ds, "DaDensitometer", m_densitometer);
     setS(ds, "DaFilter", m_filter);
@@ -386,7 +382,7 @@ void TNorvNom::ReadFields(QlDataSet &ds)
         m_ortsAuflSenk = I(ds, "DnOrtsAuflSenk");
         m_ortsAuflPar = I(ds, "DnOrtsAuflPar");
         m_mAs = ReadHundredths(ds, QStringLiteral("DnmAs"));
-        readContainer([&] { m_target.ReadFeatures(B(ds, "DnFVTarget")); });
+        m_target.ReadFeatures(ds.fieldByName(QLatin1String("DnFVTarget")));
         m_od = I(ds, "DnOD");
         m_diffD6D4 = I(ds, "DnDiffD6D4");
         m_diffD7D4 = I(ds, "DnDiffD7D4");
@@ -428,7 +424,7 @@ void TNorvNom::WriteFields(QlDataSet &ds)
     setI(ds, "DnOrtsAuflSenk", m_ortsAuflSenk);
     setI(ds, "DnOrtsAuflPar", m_ortsAuflPar);
     WriteHundredths(ds, QStringLiteral("DnmAs"), m_mAs);
-    setB(ds, "DnFVTarget", m_target.WriteFeatures());
+    m_target.WriteFeatures(ds.fieldByName(QLatin1String("DnFVTarget")));
     setI(ds, "DnOD", m_od);
     setI(ds, "DnDiffD6D4", m_diffD6D4);
     setI(ds, "DnDiffD7D4", m_diffD7D4);
@@ -499,12 +495,12 @@ void TNorvDaily::ReadFields(QlDataSet &ds)
         m_date = D(ds, "DdDate");
         const QlField art = ds.fieldByName(QStringLiteral("DdArtefakte"));
         m_artefakte = art.isNull() ? QStringList() : SplitLines(art.asString());
-        readContainer([&] { m_fvSteps.ReadSteps(B(ds, "DdFVSteps")); });
+        m_fvSteps.ReadSteps(ds.fieldByName(QLatin1String("DdFVSteps")));
         m_od = I(ds, "DdOD");
         m_mAs = ReadHundredths(ds, QStringLiteral("DdmAs"));
         m_conditions = S(ds, "DdConditions");
         m_korrStufe = I(ds, "DdKorrStufe");
-        readContainer([&] { m_alSteps.ReadSteps(B(ds, "DdAlSteps")); });
+        m_alSteps.ReadSteps(ds.fieldByName(QLatin1String("DdAlSteps")));
         m_kassettenNr = S(ds, "DdKassettenNr");
     });
 }
@@ -523,12 +519,12 @@ void TNorvDaily::WriteFields(QlDataSet &ds)
         ds.fieldByName(QStringLiteral("DdArtefakte")).clear();
     else
         setS(ds, "DdArtefakte", art);
-    setB(ds, "DdFVSteps", m_fvSteps.WriteSteps());
+    m_fvSteps.WriteSteps(ds.fieldByName(QLatin1String("DdFVSteps")));
     setI(ds, "DdOD", m_od);
     WriteHundredths(ds, QStringLiteral("DdmAs"), m_mAs);
     setS(ds, "DdConditions", m_conditions);
     setI(ds, "DdKorrStufe", m_korrStufe);
-    setB(ds, "DdAlSteps", m_alSteps.WriteSteps());
+    m_alSteps.WriteSteps(ds.fieldByName(QLatin1String("DdAlSteps")));
     setS(ds, "DdKassettenNr", m_kassettenNr);
 }
 
@@ -607,7 +603,7 @@ void TNorvWeekly::ReadFields(QlDataSet &ds)
         ReadKeys(ds, QStringLiteral("DwID"), QStringLiteral("DwFkDnID"));
         ReadNote(ds, QStringLiteral("DwNote"));
         m_date = D(ds, "DwDate");
-        readContainer([&] { m_alSteps.ReadSteps(B(ds, "DwAlSteps")); });
+        m_alSteps.ReadSteps(ds.fieldByName(QLatin1String("DwAlSteps")));
         m_komp20OD = I(ds, "DwKomp20OD");
         m_komp40OD = I(ds, "DwKomp40OD");
         m_komp60OD = I(ds, "DwKomp60OD");
@@ -628,7 +624,7 @@ void TNorvWeekly::WriteFields(QlDataSet &ds)
     WriteKeys(ds, QStringLiteral("DwDeleted"), QStringLiteral("DwID"), QStringLiteral("DwFkDnID"));
     WriteNote(ds, QStringLiteral("DwNote"));
     setD(ds, "DwDate", m_date);
-    setB(ds, "DwAlSteps", m_alSteps.WriteSteps());
+    m_alSteps.WriteSteps(ds.fieldByName(QLatin1String("DwAlSteps")));
     setI(ds, "DwKomp20OD", m_komp20OD);
     setI(ds, "DwKomp40OD", m_komp40OD);
     setI(ds, "DwKomp60OD", m_komp60OD);

@@ -8,6 +8,7 @@
 #include "qlconfigstore.h"
 #include "qlnavigator.h"
 #include "qldatarecord.h"
+#include "qlvaluerow.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,67 +33,28 @@ using TNorvDataRecord = TQlDataRecord;
 // ---------------------------------------------------------------------------
 // Value containers: the shared value row with the DIN sizes.
 
-// The 21-step wedge: 22 values, index 0 the base step.
-class TNorvSteps : public TQlValueRow
-{
-public:
-    explicit TNorvSteps(TNorvDataRecord *owner = nullptr) : TQlValueRow(22, 22, owner) {}
-    int GetSteps(int i) const { return Get(i); }
-    double GetStepsF(int i) const { return GetF(i); }
-    void SetSteps(int i, int v) { Set(i, v); }
-    void SetStepsF(int i, double v) { SetF(i, v); }
-};
-// Bound to a record: a change marks the owner.
-class TNorvDBSteps : public TNorvSteps
-{
-public:
-    explicit TNorvDBSteps(TNorvDataRecord *owner) : TNorvSteps(owner) {}
-    // The stored image must be exactly 44 bytes (null: all empty).
-    void ReadSteps(const QByteArray &bytes) { FromBytes(bytes, true); }
-    QByteArray WriteSteps() const { return ToBytes(); }
-};
+// The 21-step wedge: 22 values, index 0 the base step. Held by a record
+// (the DB names), a change marks it.
+using TNorvSteps = TQlValues<TQlRowKind::Steps, 22>;
+using TNorvDBSteps = TNorvSteps;
 
 // The aluminium contrast wedge: index 0 D4, 1 D6, 2 D7, 3 stored along.
-class TNorvAlSteps : public TQlValueRow
+class TNorvAlSteps : public TQlValues<TQlRowKind::Steps, 4>
 {
 public:
-    explicit TNorvAlSteps(TNorvDataRecord *owner = nullptr) : TQlValueRow(4, 4, owner) {}
-    int GetSteps(int i) const { return Get(i); }
-    double GetStepsF(int i) const { return GetF(i); }
-    void SetSteps(int i, int v) { Set(i, v); }
-    void SetStepsF(int i, double v) { SetF(i, v); }
+    using TQlValues::TQlValues;
     // Step i (1: D6, 2: D7) less step 0 (D4) as the pages and grids show
     // it: -1 when either density was not read, so that a test without the
     // contrast wedge shows no value instead of a difference of 0.
     int ShownDiff(int i) const { return Get(i) < 0 || Get(0) < 0 ? -1 : Get(i) - Get(0); }
 };
-class TNorvDBAlSteps : public TNorvAlSteps
-{
-public:
-    explicit TNorvDBAlSteps(TNorvDataRecord *owner) : TNorvAlSteps(owner) {}
-    void ReadSteps(const QByteArray &bytes) { FromBytes(bytes, true); }
-    QByteArray WriteSteps() const { return ToBytes(); }
-};
+using TNorvDBAlSteps = TNorvAlSteps;
 
-// Features of a wedge: 40 values stored, 13 (0..12) reachable.
-class TNorvFeatures : public TQlValueRow
-{
-public:
-    explicit TNorvFeatures(TNorvDataRecord *owner = nullptr) : TQlValueRow(40, 13, owner) {}
-    int GetFeatures(int i) const { return Get(i); }
-    double GetFeaturesF(int i) const { return GetF(i); }
-    void SetFeatures(int i, int v) { Set(i, v); }
-    void SetFeaturesF(int i, double v) { SetF(i, v); }
-};
-class TNorvDBFeatures : public TNorvFeatures
-{
-public:
-    explicit TNorvDBFeatures(TNorvDataRecord *owner) : TNorvFeatures(owner) {}
-    // Columns of other widths exist (older tables, export copies): up to 80
-    // bytes are taken and nothing is read past the column's end.
-    void ReadFeatures(const QByteArray &bytes) { FromBytes(bytes, false); }
-    QByteArray WriteFeatures() const { return ToBytes(); }
-};
+// Features of a wedge: 40 values stored, 13 (0..12) reachable. Columns of
+// other widths exist (older tables, export copies): up to 80 bytes are
+// taken and nothing is read past the column's end.
+using TNorvFeatures = TQlValues<TQlRowKind::Features, 40, 13, TQlRowRead::UpToSize>;
+using TNorvDBFeatures = TNorvFeatures;
 
 // ---------------------------------------------------------------------------
 // Tolerances

@@ -171,7 +171,7 @@ TFVAuswahlNavDialog::TFVAuswahlNavDialog(QWidget *owner) : TFVSelectDialogBase(o
         grid->addWidget(row.list, line++, 1);
         TFVDropDownList *list = row.list;
         const TFVDataLevel level = row.level;
-        connect(list, &TFVDropDownList::DropDown, this, [this, list, level] { FillList(list, level); });
+        connect(list, &TFVDropDownList::BeforeDropDown, this, [this, list, level] { FillList(list, level); });
         connect(list, &TFVDropDownList::Chosen, this, [this, level](int32_t id) { Choose(level, id); });
     }
     grid->setColumnStretch(1, 1);

@@ -3,47 +3,46 @@
 #define QL_FVDENSOINTAKE_H
 
 #include "fvscandialog.h"
+#include "qldensointake.h"
 
 #include <QObject>
 
 #include <cstdint>
 #include <functional>
 
-class TDenso;
-class TQlMessageEvent;
 class QWidget;
 
 namespace Korv {
 
 class TFVNav;
 
-// The densitometer intake of the film-processing window.
+// The densitometer intake of the film-processing window: the shared one
+// (qldensointake.h), with the port reset after every strip, assigned or not,
+// and a trace line per frame.
 //
 // The main window forwards every WM_DENSO event here. A step strip ("D"
 // reply) is offered for assignment through the scan dialog and stored through
 // the window's navigator; a base density ("K" reply) is kept as pending and
 // written into the next strip that is assigned, whether it came before the
-// strip or while the dialog was open; a single density ("M" reply) goes to the
-// window's focused step box. The host's receive buffer is reset after every
-// strip, assigned or not.
+// strip or while the dialog was open; a single density ("M" reply) goes into
+// the record behind the window's focused step box.
 //
 // The window supplies its state through the seams below, so the intake needs
 // no knowledge of the window's widgets.
-class TFVDensoIntake : public QObject
+class TFVDensoIntake : public QObject, public TQlDensoIntake
 {
     Q_OBJECT
 public:
     // Asks for the destination of a strip; answers false when cancelled.
-    // Default: the modal scan dialog on a copy of nav. The strip is built
-    // after the choice, so that a base density that arrived meanwhile is in it.
+    // Default: the modal scan dialog on a copy of nav.
     using TChooseFn =
         std::function<bool(QWidget *owner, TFVNav &nav, TFVScanMode proposal, TFVScanChoice &choice)>;
     // The destination to propose (configuration page: smComb, single page:
     // smNewSingle, else smNewAct). Default: smNewAct.
     using TProposalFn = std::function<TFVScanMode()>;
-    // A single density in hundredths for the focused step box; answers true
-    // when a step box had the focus and took it (the window then moves the
-    // focus on). Default: none, the value is dropped.
+    // A single density in hundredths for the record behind the focused step
+    // box; answers true when a step box had the focus and took it (the
+    // window then moves the focus on). Default: none, the value is dropped.
     using TLastDensityFn = std::function<bool(int hundredths)>;
     // A message for the user (the destination was gone). Default:
     // MdMessageDlg.
@@ -65,16 +64,13 @@ public:
 
     void SetChooseFn(TChooseFn fn) { m_choose = std::move(fn); }
     void SetProposalFn(TProposalFn fn) { m_proposal = std::move(fn); }
-    void SetLastDensityFn(TLastDensityFn fn) { m_lastDensity = std::move(fn); }
+    void SetLastDensityFn(TLastDensityFn fn) { SingleDensity = std::move(fn); }
     void SetMessageFn(TMessageFn fn) { m_message = std::move(fn); }
     void SetAssignedFn(TAssignedFn fn) { m_assigned = std::move(fn); }
-    void SetHostSendFn(THostSendFn fn) { m_hostSend = std::move(fn); }
+    void SetHostSendFn(THostSendFn fn);
 
-    // Handles one WM_DENSO event (other messages are ignored); the frame is
-    // the event's data in the wire encoding.
-    void HandleDensoEvent(const TQlMessageEvent &event);
-    // The same for a frame already decoded to text.
-    void HandleFrame(const QString &frame);
+    // Handles one WM_DENSO event (other messages are ignored).
+    void HandleDensoEvent(const TQlMessageEvent &event) { HandleEvent(event); }
 
     // "&Stufenwerte einlesen": asks the host for the steps, then after one
     // second for the base density.
@@ -84,32 +80,34 @@ public:
     void RequestLastDensity();
 
     // Base density (hundredths) waiting for the next strip, -1 when none.
-    int PendingBase() const { return m_pendingBase; }
+    int PendingBase() const { return PendingBaseDensity; }
     // The destination of the last strip stored (smNone after a cancel).
     TFVScanMode ScanMode() const { return m_scanMode; }
 
 signals:
-    // A frame was understood (kind: its TDensoCommand), before it is acted
-    // on.
+    // A frame was taken (kind: its TDensoCommand); a strip before its dialog
+    // opens.
     void FrameReceived(int kind);
-    // A frame was dropped or not understood; text says why (also logged).
+    // A frame was dropped: not understood, an instrument error, a density
+    // without a reading or a step box; text says why (also logged).
     void FrameRejected(const QString &text);
 
-private:
-    void AssignStrip(const TResponse &response);
-    void HostSend(int32_t code, intptr_t param);
+protected:
+    bool CanTakeStrip() const override { return m_nav != nullptr; }
+    bool ChooseDestination() override;
+    bool StoreStrip(const TQlDensoStrip &strip) override;
+    void StripCancelled() override { m_scanMode = smNone; }
+    void StripStored(bool stored, bool baseUsed) override;
 
+private:
     QWidget *m_owner;
     TFVNav *m_nav;
-    int m_pendingBase = -1;
     TFVScanMode m_scanMode = smNone;
-    bool m_inDialog = false;
+    TFVScanChoice m_choice;
     TChooseFn m_choose;
     TProposalFn m_proposal;
-    TLastDensityFn m_lastDensity;
     TMessageFn m_message;
     TAssignedFn m_assigned;
-    THostSendFn m_hostSend;
 };
 
 } // namespace Korv

@@ -10,6 +10,7 @@
 #include "qlmodulemsg.h"
 #include "qlregistry.h"
 #include "qltdatetime.h"
+#include "qldateedit.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -117,7 +118,7 @@ QDateEdit *FVDatePicker(QWidget *parent, const char *name)
     auto *picker = new QDateEdit(parent);
     picker->setObjectName(QString::fromLatin1(name));
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    QlSetupDateEdit(picker);
     picker->setDate(QDate::currentDate());
     return picker;
 }
@@ -161,7 +162,6 @@ void FVFillDropDown(TFVDropDownList *list, const TFVNav &nav, TFVDataLevel level
     list->clear();
     for (const TFVDataRecord *record : std::as_const(records))
         list->addItem(record->DisplayName(), record->ID());
-    TFVNav::FreeRangeList(records);
     int current = list->findData(currentId);
     if (current < 0 && missing == TFVMissingEntry::First && list->count() > 0)
         current = 0;

@@ -20,9 +20,11 @@ class QCheckBox;
 class QGroupBox;
 class QHBoxLayout;
 
+class TQlLevelList;
+
 namespace Korv {
 
-class TFVDropDownList;
+using TFVDropDownList = TQlLevelList;
 
 // The small modal dialogs through which the film module names, dates,
 // annotates and deletes its records, the view options of the trend charts

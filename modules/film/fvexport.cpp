@@ -20,6 +20,7 @@
 #include "qlregistry.h"
 #include "qlsql.h"
 #include "qltdatetime.h"
+#include "qldateedit.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -322,7 +323,7 @@ void TFVExportDialog::buildForm()
     LastList = new QComboBox(range);
     LastList->setObjectName(QStringLiteral("Comb2List"));
     for (QDateTimeEdit *picker : {fromDatePicker, toDatePicker}) {
-        picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        QlSetupDateEdit(picker);
         picker->setDateTime(QDateTime::currentDateTime());
     }
     rangeLayout->addWidget(TaggedCaption(range, TxtGroup, QStringLiteral("Gruppe:")), 1, 0);

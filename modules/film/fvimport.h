@@ -187,6 +187,8 @@ struct TFVImportStats : TQlImportStats
     // installation does not have: their LK and gradients have no value
     // until a film type of that number is set up. Name and film type each.
     QList<std::pair<QString, int32_t>> MissingFilmTypes;
+    // The groups that received data (created or taken), in import order.
+    QList<int32_t> GroupIDs;
 };
 
 // The sentence that names the missing film types of an import ("" for
@@ -293,7 +295,9 @@ private:
 };
 
 // Runs the import wizard over parent; the main window's current group.
-int FVExecImportDialog(QWidget *parent, int32_t groupId);
+// importedGroup (when given) receives the first group the import wrote
+// into, -1 when it wrote nothing.
+int FVExecImportDialog(QWidget *parent, int32_t groupId, int32_t *importedGroup = nullptr);
 // The module's answers to the host's mail import: MM_CHECK_FILE_VERSION
 // (0: this module reads that format, 1: too new, -1: too old; the module
 // message's answer) and MM_IMPORT_FILE (the

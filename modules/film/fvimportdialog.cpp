@@ -10,6 +10,7 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qlmoduleprocs.h"
+#include "qldateedit.h"
 
 #include <QCheckBox>
 #include <QMap>
@@ -115,7 +116,7 @@ void TFVCombImportRenameDialog::ShowRefusal()
 TFVNomImportRenameDialog::TFVNomImportRenameDialog(QWidget *parent) : TQlDateClashDialog(parent)
 {
     setObjectName(QStringLiteral("FVNomImportRenameDialog"));
-    Edit1->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    QlSetupDateEdit(Edit1);
     QPushButton *ok = layOutRenameDialog(
         this, RadioButton1, RadioButton2, Edit1,
         {TxtNomDialog, "Bezugswert existiert bereits", TxtNomInsert, "Daten in existierenden Bezugswert einfügen",
@@ -444,11 +445,14 @@ std::unique_ptr<TQlDateClashDialog> TFVImportDialog::NewDateClashDialog()
     return std::make_unique<TFVNomImportRenameDialog>(this);
 }
 
-int FVExecImportDialog(QWidget *parent, int32_t groupId)
+int FVExecImportDialog(QWidget *parent, int32_t groupId, int32_t *importedGroup)
 {
     TFVImportDialog dialog(parent);
     dialog.SetSourceGroup(groupId);
-    return dialog.exec();
+    const int result = dialog.exec();
+    if (importedGroup)
+        *importedGroup = dialog.Stats().GroupIDs.isEmpty() ? -1 : dialog.Stats().GroupIDs.first();
+    return result;
 }
 
 int32_t FVCheckFileVersion(intptr_t formatNumber)

@@ -345,6 +345,8 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
                 g->id = record.ID();
                 ++written.Groups;
             }
+            if (!written.GroupIDs.contains(g->id))
+                written.GroupIDs.append(g->id);
             for (CombAssign &ca : ga.combs) {
                 PlanComb *c = ca.target;
                 if (c->create && c->id < 0) {

@@ -166,40 +166,10 @@ void TKorveltForm::buildNavigator(QWidget *panel)
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setHorizontalSpacing(2);
-    for (int level = dlGroup; level <= dlSingle; ++level) {
-        TNavRow &row = m_rows[level];
-        const QString prefix = QString::fromLatin1(LevelPrefix[level]);
-        row.label = FVLabel(panel, qPrintable(QStringLiteral("Label%1").arg(level + 1)), LabelTag[level],
-                            de(LabelText[level]));
-        row.list = new TFVDropDownList(panel);
-        row.list->setObjectName(QString::fromLatin1(ListName[level]));
-        row.list->setMinimumWidth(260);
-        grid->addWidget(row.label, level, 0);
-        grid->addWidget(row.list, level, 1);
-        const auto lvl = TFVDataLevel(level);
-        connect(row.list, &TFVDropDownList::DropDown, this, [this, lvl] {
-            guarded("ListBeforeDropDown",
-                    [&] { FVFillDropDown(m_rows[lvl].list, *m_nav, lvl, m_nav->Record(lvl)->ID()); });
-        });
-        connect(row.list, &TFVDropDownList::Chosen, this, [this, lvl](int32_t id) { ListChosen(lvl, id); });
-        QlMakeNavButtons(
-            panel, prefix, row.move, row.menu, row.note, [this, lvl](int b) { NavigateClick(lvl, b); },
-            [this, lvl] {
-                BuildRecordMenu(lvl);
-                m_navPopup->popup(m_rows[lvl].menu->mapToGlobal(QPoint(16, 8)));
-            },
-            [this, lvl] { Notizbearbeiten(lvl); });
-        for (int b = 0; b < 4; ++b)
-            grid->addWidget(row.move[size_t(b)], level, 2 + b);
-        grid->addWidget(row.menu, level, 6);
-        grid->addWidget(row.note, level, 7);
-    }
-    grid->setColumnStretch(1, 1);
-
-    // Every group can be reached from the group strip (an import may bring
-    // new ones beside "Quillane"); groups themselves are not made or
-    // removed here, so the strip has no record menu.
-    m_rows[dlGroup].menu->setVisible(false);
+    m_levels = new TQlLevelWindow(this, m_nav.get(), LevelTable(), LevelHooks());
+    m_levels->BuildStrips(panel, grid, TQlLevelWindow::slRows);
+    for (int level = dlGroup; level <= dlSingle; ++level)
+        m_levels->List(level)->setMinimumWidth(260);
 }
 
 void TKorveltForm::buildPages()
@@ -232,9 +202,8 @@ void TKorveltForm::buildPages()
     // An edit on a page: the navigator row shows the new name, the step
     // curve the new densities.
     connect(m_valuePages, &TFVValuePages::RecordEdited, this, [this](TFVDataLevel level) {
-        const TFVDataRecord *rec = m_nav->Record(level);
-        if (rec->IsValid())
-            m_rows[level].list->SetCurrent(rec->DisplayName(), rec->ID());
+        if (m_nav->Record(level)->IsValid())
+            m_levels->ShowCurrent(level);
         ShowCurves(level);
     });
     m_pages1->setCurrentIndex(0);
@@ -282,9 +251,6 @@ void TKorveltForm::buildMenus()
 
     setProperty("moduleMenus", QVariantList{QVariant::fromValue<QObject *>(m_printMenu),
                                             QVariant::fromValue<QObject *>(m_filmMenu)});
-
-    m_navPopup = new QMenu(this);
-    m_navPopup->setObjectName(QStringLiteral("NavPopup"));
 }
 
 QlDockPanel *TKorveltForm::dockPanel(const char *name, int floatingTag, const QString &caption, QWidget *content)
@@ -482,10 +448,15 @@ void TKorveltForm::WMImportData()
 {
     guarded("WMImportData", [&] {
         SaveNow();
-        const int result = importRunner ? importRunner(this, m_nav->GroupID())
-                                        : FVExecImportDialog(this, m_nav->GroupID());
-        if (result == QDialog::Accepted)
-            m_nav->Refresh(dlGroup);
+        int32_t imported = -1;
+        const int result = importRunner ? importRunner(this, m_nav->GroupID(), &imported)
+                                        : FVExecImportDialog(this, m_nav->GroupID(), &imported);
+        if (result != QDialog::Accepted)
+            return;
+        // The window shows what was imported, with every group in reach.
+        m_nav->Refresh(dlGroup);
+        if (imported >= 0)
+            m_nav->GotoID(dlGroup, imported);
     });
 }
 

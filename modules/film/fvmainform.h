@@ -4,6 +4,7 @@
 
 #include "fvmodule.h"
 #include "fvrecords.h"
+#include "qllevelwindow.h"
 #include "qlmodulemainform.h"
 
 #include <QList>
@@ -27,7 +28,6 @@ class QToolButton;
 
 namespace Korv {
 
-class TFVDropDownList;
 class TFVNav;
 class TFVDensoIntake;
 class TFVValuePages;
@@ -52,9 +52,10 @@ class TKorveltForm : public TQlModuleMainForm, public TFVMainWindow
 public:
     // Runs the export wizard (mail: the e-mail target is preselected) or the
     // import wizard over the window; replaceable so that tests need not
-    // drive modal wizards. Answer: the wizard's modal result.
+    // drive modal wizards. Answer: the wizard's modal result; an import
+    // also sets importedGroup to the first group it wrote into (or -1).
     using TExportRunner = std::function<int(QWidget *owner, bool mail, int32_t groupId, int32_t combId)>;
-    using TImportRunner = std::function<int(QWidget *owner, int32_t groupId)>;
+    using TImportRunner = std::function<int(QWidget *owner, int32_t groupId, int32_t *importedGroup)>;
     static void SetExportRunner(TExportRunner runner);
     static void SetImportRunner(TImportRunner runner);
 
@@ -76,7 +77,9 @@ public:
     // "&Filmverarbeitung" group 15); also in the property "moduleMenus".
     QMenu *PrintMenu() const { return m_printMenu; }
     QMenu *FilmMenu() const { return m_filmMenu; }
-    QMenu *NavPopup() const { return m_navPopup; }
+    QMenu *NavPopup() const { return m_levels->Popup(); }
+    // The strips, lists and record commands of the levels.
+    TQlLevelWindow *Levels() const { return m_levels; }
     QTabWidget *PageControl1() const { return m_pages1; }
     // The step curves of the measurement, of the configuration's reference
     // measurement and of the single measurement.
@@ -91,13 +94,14 @@ public:
     static bool EnsureGroup(const QString &dbName);
 
     // ---- Commands (the record menu's items carry the level in their tag).
-    void NavigateClick(TFVDataLevel level, int button);   // 0 first, 1 prior, 2 next, 3 last
-    void BuildRecordMenu(TFVDataLevel level);
-    void RecordAnlegen(TFVDataLevel level);
-    void RecordsLoeschen(TFVDataLevel level);
-    void RecordUmbenennen(TFVDataLevel level);
-    void Notizbearbeiten(TFVDataLevel level);
-    void ListChosen(TFVDataLevel level, int32_t id);
+    // 0 first, 1 prior, 2 next, 3 last
+    void NavigateClick(TFVDataLevel level, int button) { m_levels->NavigateClick(level, button); }
+    void BuildRecordMenu(TFVDataLevel level) { m_levels->BuildRecordMenu(level); }
+    void RecordAnlegen(TFVDataLevel level) { m_levels->RecordAnlegen(level); }
+    void RecordsLoeschen(TFVDataLevel level) { m_levels->RecordsLoeschen(level); }
+    void RecordUmbenennen(TFVDataLevel level) { m_levels->RecordUmbenennen(level); }
+    void Notizbearbeiten(TFVDataLevel level) { m_levels->Notizbearbeiten(level); }
+    void ListChosen(TFVDataLevel level, int32_t id) { m_levels->ListChosen(level, id); }
     // Writes every pending change without asking; throws on failure.
     void SaveNow();
     bool AutosaveActive() const;
@@ -141,9 +145,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    using TNavRow = TQlNavRow<TFVDropDownList>;
-
     void buildNavigator(QWidget *panel);
+    // The levels as data (fvmainformcommands.cpp): strips, menus, dialogs.
+    std::vector<TQlWindowLevel> LevelTable();
+    TQlLevelHooks LevelHooks();
     void buildPages();
     void buildMenus();
     void NavOnDataChange(TFVDataLevel level);
@@ -157,7 +162,7 @@ private:
     void ShowCurves(TFVDataLevel level);
 
     std::unique_ptr<TFVNav> m_nav;
-    std::array<TNavRow, 5> m_rows;
+    TQlLevelWindow *m_levels = nullptr;
     TFVValuePages *m_valuePages = nullptr;
     TFVDensoIntake *m_intake = nullptr;
     QTabWidget *m_pages1 = nullptr;
@@ -167,7 +172,6 @@ private:
     QList<QlDockPanel *> m_dockPanels;
     QMenu *m_printMenu = nullptr;
     QMenu *m_filmMenu = nullptr;
-    QMenu *m_navPopup = nullptr;
     QPointer<QWidget> m_generalTable;
     QList<QWidget *> m_floatForms;
     QList<int> m_graphFeatures;

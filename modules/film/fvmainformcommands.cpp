@@ -46,13 +46,7 @@ using namespace FVMainFormTexts;
 
 void TKorveltForm::NavOnDataChange(TFVDataLevel level)
 {
-    TFVDataRecord *rec = m_nav->Record(level);
-    TNavRow &row = m_rows[level];
-    if (rec->IsValid())
-        row.list->SetCurrent(rec->DisplayName(), rec->ID());
-    else
-        row.list->SetCurrent(QString(), -1);
-    row.note->setVisible(rec->IsValid() && rec->HasNote());
+    m_levels->ShowCurrent(level);
     if (m_valuePages->Nav() == m_nav.get()) {
         switch (level) {
         case dlComb: m_valuePages->SetCombValues(); break;
@@ -115,175 +109,158 @@ void TKorveltForm::NavAfterPost(TFVDataLevel level)
     }
 }
 
-void TKorveltForm::NavigateClick(TFVDataLevel level, int button)
-{
-    guarded("NavigateClick", [&] {
-        switch (button) {
-        case 0: m_nav->First(level); break;
-        case 1: m_nav->Prior(level); break;
-        case 2: m_nav->Next(level); break;
-        default: m_nav->Last(level); break;
-        }
-    });
-}
+// ---------------------------------------------------------------------------
+// The levels as data: the strips' names, the record menus and the dialogs
+// that name or date the records. The shared window layer carries them out;
+// the module's record procedures (fvprocs) store.
 
-void TKorveltForm::ListChosen(TFVDataLevel level, int32_t id)
+std::vector<TQlWindowLevel> TKorveltForm::LevelTable()
 {
-    guarded("ListClick", [&] { m_nav->GotoID(level, id); });
-}
-
-void TKorveltForm::BuildRecordMenu(TFVDataLevel level)
-{
-    m_navPopup->clear();
-    const TMenuRow &row = MenuRows[level];
-    using Handler = void (TKorveltForm::*)(TFVDataLevel);
-    const Handler handlers[4] = {&TKorveltForm::RecordAnlegen, &TKorveltForm::RecordsLoeschen,
-                                 &TKorveltForm::RecordUmbenennen, &TKorveltForm::Notizbearbeiten};
-    for (int i = 0; i < 4; ++i) {
-        if (i == 2 || i == 3)
-            m_navPopup->addSeparator();
-        QAction *a = m_navPopup->addAction(FVLText(row.tags[i], de(row.german[i])));
-        a->setProperty("tag", int(level));
-        a->setProperty("textTag", row.tags[i]);
-        a->setEnabled(row.needs[i] < 0 || m_nav->Record(TFVDataLevel(row.needs[i]))->IsValid());
-        const Handler h = handlers[i];
-        connect(a, &QAction::triggered, this, [this, h, level] { (this->*h)(level); });
+    using C = TQlRecordCommand;
+    std::vector<TQlWindowLevel> levels;
+    for (int level = dlGroup; level <= dlSingle; ++level) {
+        TQlWindowLevel row;
+        row.level = level;
+        row.prefix = LevelPrefix[level];
+        row.listName = ListName[level];
+        row.labelName = LabelName[level];
+        row.labelTag = LabelTag[level];
+        row.labelDe = LabelText[level];
+        const TMenuRow &menu = MenuRows[level];
+        row.menu = {{C::New, menu.tags[0], menu.german[0], menu.needs[0]},
+                    {C::Delete, menu.tags[1], menu.german[1], menu.needs[1]},
+                    {},
+                    {C::Edit, menu.tags[2], menu.german[2], menu.needs[2]},
+                    {},
+                    {C::Note, menu.tags[3], menu.german[3], menu.needs[3]}};
+        row.deleteTitle = DeleteTitle[level];
+        row.deleteDe = DeleteGerman[level];
+        row.noteTitle = NoteTitle[level];
+        row.noteDe = NoteGerman[level];
+        levels.push_back(std::move(row));
     }
-}
+    // Every group can be reached from the group strip (an import may bring
+    // new ones beside "Quillane"); groups themselves are not made or
+    // removed here, so the strip has no record menu.
+    levels[dlGroup].noMenu = true;
 
-void TKorveltForm::RecordAnlegen(TFVDataLevel level)
-{
-    guarded("RecordAnlegen", [&] {
-        switch (level) {
-        case dlGroup:
-            return;   // the window works inside one group
-        case dlComb: {
-            TFVCombNameDialog dlg(this);
-            dlg.SetIsNew(true);
-            if (dlg.exec() != QDialog::Accepted)
-                return;
-            if (FVNewComb(*m_nav, dlg.Name(), today()))
-                m_pages1->setCurrentWidget(m_valuePages->CombPage());
-            break;
-        }
-        case dlNom: {
-            TFVNomDateDialog dlg(this);
-            dlg.SetIsNew(true);
-            dlg.SetCombName(m_nav->CombRec()->DisplayName());
-            if (dlg.exec() != QDialog::Accepted)
-                return;
-            if (FVNewNom(*m_nav, dlg.Date(), today()))
-                m_pages1->setCurrentWidget(m_valuePages->NomPage());
-            break;
-        }
-        case dlAct: {
-            TFVActDateDialog dlg(this);
-            dlg.SetIsNew(true);
-            dlg.SetCombName(m_nav->CombRec()->DisplayName());
-            dlg.SetNomName(m_nav->NomRec()->DisplayName());
-            if (dlg.exec() != QDialog::Accepted)
-                return;
-            if (FVNewAct(*m_nav, dlg.DateTime()))
-                m_pages1->setCurrentWidget(m_valuePages->ActPage());
-            break;
-        }
-        case dlSingle: {
-            TFVSingleNameDialog dlg(this);
-            dlg.SetIsNew(true);
-            dlg.SetName(FVLText(339, de("Einzelmessung")));
-            if (dlg.exec() != QDialog::Accepted)
-                return;
-            if (FVNewSingle(*m_nav, dlg.Name(), dlg.DateTime()))
-                m_pages1->setCurrentWidget(m_valuePages->SinglePage());
-            break;
-        }
-        }
-        NavOnDataChange(level);
-    });
-}
+    const auto nameDialog = [](QDialog &d) -> TQlNameDialog & { return static_cast<TQlNameDialog &>(d); };
+    const auto dateDialog = [](QDialog &d) -> TQlDateDialog & { return static_cast<TQlDateDialog &>(d); };
+    // A new record's page comes forward once it is made.
+    const auto madeShows = [this](bool made, QWidget *page) {
+        if (made)
+            m_pages1->setCurrentWidget(page);
+        return QString();
+    };
 
-void TKorveltForm::RecordsLoeschen(TFVDataLevel level)
-{
-    guarded("RecordsLoeschen", [&] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        TFVDeleteDialog dlg(this);
-        dlg.setWindowTitle(FVLText(DeleteTitle[level], de(DeleteGerman[level])));
-        TFVRecordList records = m_nav->GetCurRangeList(level);
-        dlg.AddRecords(records);
-        TFVNav::FreeRangeList(records);
-        QApplication::restoreOverrideCursor();
-        if (dlg.exec() == QDialog::Accepted)
-            FVDeleteRecords(*m_nav, level, dlg.SelectedIDs());
-        NavAfterPost(dlNom);
-    });
-}
+    levels[dlGroup].dialog.make = [](QWidget *parent, bool create) -> std::unique_ptr<QDialog> {
+        if (create)
+            return nullptr;
+        return std::make_unique<TFVGroupNameDialog>(parent);
+    };
+    levels[dlGroup].dialog.fill = [this, nameDialog](QDialog &d, bool) {
+        nameDialog(d).SetName(m_nav->GroupRec()->Name());
+    };
+    levels[dlGroup].dialog.store = [this, nameDialog](QDialog &d, bool) {
+        FVRenameGroup(*m_nav, nameDialog(d).Name());
+        return QString();
+    };
 
-void TKorveltForm::RecordUmbenennen(TFVDataLevel level)
-{
-    guarded("RecordUmbenennen", [&] {
-        switch (level) {
-        case dlGroup: {
-            TFVGroupNameDialog dlg(this);
-            dlg.SetName(m_nav->GroupRec()->Name());
-            if (dlg.exec() == QDialog::Accepted)
-                FVRenameGroup(*m_nav, dlg.Name());
-            break;
-        }
-        case dlComb: {
-            TFVCombNameDialog dlg(this);
-            dlg.SetName(m_nav->CombRec()->Name());
-            if (dlg.exec() == QDialog::Accepted)
-                FVRenameComb(*m_nav, dlg.Name());
-            break;
-        }
-        case dlNom: {
-            TFVNomDateDialog dlg(this);
-            dlg.SetCombName(m_nav->CombRec()->DisplayName());
-            dlg.SetDate(m_nav->NomRec()->Date());
-            if (dlg.exec() == QDialog::Accepted)
-                FVRedateNom(*m_nav, dlg.Date());
-            break;
-        }
-        case dlAct: {
-            TFVActDateDialog dlg(this);
-            dlg.SetCombName(m_nav->CombRec()->DisplayName());
-            dlg.SetNomName(m_nav->NomRec()->DisplayName());
-            dlg.SetDateTime(m_nav->ActRec()->Date());
-            if (dlg.exec() == QDialog::Accepted)
-                FVRedateAct(*m_nav, dlg.DateTime());
-            break;
-        }
-        case dlSingle: {
-            TFVSingleNameDialog dlg(this);
-            dlg.SetName(m_nav->SingleRec()->Name());
-            dlg.SetDateTime(m_nav->SingleRec()->Date());
-            if (dlg.exec() == QDialog::Accepted)
-                FVRenameSingle(*m_nav, dlg.Name(), dlg.DateTime());
-            break;
-        }
-        }
-        NavOnDataChange(level);
-    });
-}
+    levels[dlComb].dialog.make = [](QWidget *parent, bool) {
+        return std::unique_ptr<QDialog>(new TFVCombNameDialog(parent));
+    };
+    levels[dlComb].dialog.fill = [this, nameDialog](QDialog &d, bool create) {
+        if (!create)
+            nameDialog(d).SetName(m_nav->CombRec()->Name());
+    };
+    levels[dlComb].dialog.store = [this, nameDialog, madeShows](QDialog &d, bool create) {
+        if (create)
+            return madeShows(FVNewComb(*m_nav, nameDialog(d).Name(), today()), m_valuePages->CombPage());
+        FVRenameComb(*m_nav, nameDialog(d).Name());
+        return QString();
+    };
 
-void TKorveltForm::Notizbearbeiten(TFVDataLevel level)
-{
-    guarded("Notizbearbeiten", [&] {
-        TFVDataRecord *rec = m_nav->Record(level);
-        if (!rec->IsValid())
+    levels[dlNom].dialog.make = [](QWidget *parent, bool) {
+        return std::unique_ptr<QDialog>(new TFVNomDateDialog(parent));
+    };
+    levels[dlNom].dialog.fill = [this, dateDialog](QDialog &d, bool create) {
+        dateDialog(d).SetMammoName(m_nav->CombRec()->DisplayName());
+        if (!create)
+            dateDialog(d).SetDateTime(m_nav->NomRec()->Date());
+    };
+    levels[dlNom].dialog.store = [this, dateDialog, madeShows](QDialog &d, bool create) {
+        if (create)
+            return madeShows(FVNewNom(*m_nav, dateDialog(d).Date(), today()), m_valuePages->NomPage());
+        FVRedateNom(*m_nav, dateDialog(d).Date());
+        return QString();
+    };
+
+    levels[dlAct].dialog.make = [](QWidget *parent, bool) {
+        return std::unique_ptr<QDialog>(new TFVActDateDialog(parent));
+    };
+    levels[dlAct].dialog.fill = [this, dateDialog](QDialog &d, bool create) {
+        dateDialog(d).SetMammoName(m_nav->CombRec()->DisplayName());
+        dateDialog(d).SetNomName(m_nav->NomRec()->DisplayName());
+        if (!create)
+            dateDialog(d).SetDateTime(m_nav->ActRec()->Date());
+    };
+    levels[dlAct].dialog.store = [this, dateDialog, madeShows](QDialog &d, bool create) {
+        if (create)
+            return madeShows(FVNewAct(*m_nav, dateDialog(d).DateTime()), m_valuePages->ActPage());
+        FVRedateAct(*m_nav, dateDialog(d).DateTime());
+        return QString();
+    };
+
+    levels[dlSingle].dialog.make = [](QWidget *parent, bool) {
+        return std::unique_ptr<QDialog>(new TFVSingleNameDialog(parent));
+    };
+    levels[dlSingle].dialog.fill = [this](QDialog &d, bool create) {
+        auto &dialog = static_cast<TFVSingleNameDialog &>(d);
+        dialog.SetIsNew(create);
+        if (create) {
+            dialog.SetName(FVLText(339, de("Einzelmessung")));
             return;
-        TFVNoteEditDialog dlg(this);
-        dlg.SetTitle(subText(NoteTitle[level], NoteGerman[level], rec->DisplayName()));
-        dlg.SetText(rec->NoteText());
-        const int result = dlg.exec();
-        if (result == QDialog::Accepted)
-            FVSetNote(*m_nav, level, dlg.Text());
-        else if (result == TFVNoteEditDialog::NoteDelete)
-            FVSetNote(*m_nav, level, QString());
-        else
-            return;
-        NavOnDataChange(level);
-    });
+        }
+        dialog.SetName(m_nav->SingleRec()->Name());
+        dialog.SetDateTime(m_nav->SingleRec()->Date());
+    };
+    levels[dlSingle].dialog.store = [this, madeShows](QDialog &d, bool create) {
+        auto &dialog = static_cast<TFVSingleNameDialog &>(d);
+        if (create)
+            return madeShows(FVNewSingle(*m_nav, dialog.Name(), dialog.DateTime()), m_valuePages->SinglePage());
+        FVRenameSingle(*m_nav, dialog.Name(), dialog.DateTime());
+        return QString();
+    };
+    return levels;
+}
+
+TQlLevelHooks TKorveltForm::LevelHooks()
+{
+    TQlLevelHooks hooks;
+    hooks.text = [](int id, const QString &german) { return FVLText(id, german); };
+    hooks.guard = [](const QString &where, const std::function<void()> &work) {
+        QlGuarded(where, work, reportFailure);
+    };
+    hooks.changed = [this](int level) { NavOnDataChange(TFVDataLevel(level)); };
+    hooks.deleteRecords = [this](int level, const QList<int32_t> &ids) {
+        FVDeleteRecords(*m_nav, TFVDataLevel(level), ids);
+    };
+    // The trend charts follow what is left.
+    hooks.afterDelete = [this](int) { NavAfterPost(dlNom); };
+    hooks.deleteDialog = [](QWidget *parent) { return std::make_unique<TFVDeleteDialog>(parent); };
+    hooks.noteDialog = [](QWidget *parent, bool) { return std::make_unique<TFVNoteEditDialog>(parent); };
+    // The title is the window's, with the name appended where the text
+    // has no place for it.
+    hooks.noteTitlePlace = TQlLevelHooks::ntWindow;
+    hooks.noteTitleAppendsName = true;
+    hooks.loadNote = [](TQlTextEditDialog &dialog, int, TQlDataRecord &rec, bool) {
+        static_cast<TFVNoteEditDialog &>(dialog).SetText(rec.NoteText());
+    };
+    hooks.storeNote = [this](int level, TQlDataRecord &, const TQlTextEditDialog *dialog, bool) {
+        FVSetNote(*m_nav, TFVDataLevel(level),
+                  dialog ? static_cast<const TFVNoteEditDialog *>(dialog)->Text() : QString());
+    };
+    return hooks;
 }
 
 // ---------------------------------------------------------------------------

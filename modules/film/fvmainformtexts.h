@@ -24,6 +24,7 @@ namespace FVMainFormTexts {
 
 inline const char *const LevelPrefix[5] = {"Grp", "Comb", "Nom", "Act", "Single"};
 inline const char *const ListName[5] = {"GroupList", "CombList", "NomList", "ActList", "SingleList"};
+inline const char *const LabelName[5] = {"Label1", "Label2", "Label3", "Label4", "Label5"};
 inline const int LabelTag[5] = {3, 4, 5, 6, 7};
 inline const char *const LabelText[5] = {"Gruppe", "Konfiguration", "Bezugswert", "Meßwert", "Einzelmessung"};
 
@@ -60,13 +61,6 @@ inline const char *const NoteGerman[5] = {"Notiz zur Gruppe {1}", "Notiz zur Kon
 inline QString de(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-inline QString subText(int id, const char *german, const QString &s1)
-{
-    QString text = FVLText(id, de(german));
-    const int at = text.indexOf(QStringLiteral("{1}"));
-    return at < 0 ? text + QLatin1Char(' ') + s1 : text.replace(at, 3, s1);
 }
 
 inline double today()

@@ -205,13 +205,7 @@ void TFVNav::DeleteRecord(int level, int32_t id)
 
 TFVRecordList TFVNav::GetCurRangeList(int level) const
 {
-    return QlReleaseRecords<TFVDataRecord, TFVRecordList>(TQlNavigator::GetCurRangeList(level));
-}
-
-void TFVNav::FreeRangeList(TFVRecordList &list)
-{
-    qDeleteAll(list);
-    list.clear();
+    return TQlNavigator::GetCurRangeList(level);
 }
 
 // ---------------------------------------------------------------- features

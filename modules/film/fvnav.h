@@ -5,6 +5,7 @@
 #include "fvrecords.h"
 #include "qlexception.h"
 #include "qlnavigator.h"
+#include "qlrangelist.h"
 
 #include <QList>
 #include <QString>
@@ -39,8 +40,8 @@ private:
 };
 
 // Fresh record objects of one level (TFVGroup, TFVComb, TFVNom, TFVAct or
-// TFVSingle, by the level); owned by the caller, freed by FreeRangeList.
-using TFVRecordList = QList<TFVDataRecord *>;
+// TFVSingle, by the level), owned by the list.
+using TFVRecordList = TQlOwnedList<TFVDataRecord>;
 
 // The film module's one way of walking and changing its data: the shared
 // navigator (qlnavigator.h) over
@@ -121,9 +122,10 @@ public:
     void DeleteRecord(int level, int32_t id);
 
     // Every record of the level's current range, freshly read, in the
-    // level's order; the navigator does not move. Free with FreeRangeList.
+    // level's order; the navigator does not move. FreeRangeList frees the
+    // records before the list goes.
     TFVRecordList GetCurRangeList(int level) const;
-    static void FreeRangeList(TFVRecordList &list);
+    static void FreeRangeList(TFVRecordList &list) { list.clear(); }
 
     // ---- Feature definitions of a feature configuration (table fvconf).
     // Loads configuration confID (1 at creation); an unknown one leaves no

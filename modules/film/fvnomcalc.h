@@ -187,7 +187,7 @@ private:
 
     TFVNav *m_sourceNav = nullptr;          // not owned
     std::unique_ptr<TFVNav> m_nav;
-    TFVRecordList m_previousList;           // owned through FreeRangeList
+    TFVRecordList m_previousList;
     TFVRecordList m_currentList;
     int32_t m_nomId = -1;
     bool m_filled = false;

@@ -13,6 +13,7 @@
 #include "qlmetcanvas.h"
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
+#include "qldatetext.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -41,7 +42,7 @@ QString densityLabel(double value)
 
 QString shortDate(double day)
 {
-    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+    return QlDayText(day);
 }
 
 QString celsius(double temp)
@@ -183,7 +184,7 @@ void TFVCurvePrintout::PrintHeader(QlMetCanvas &canvas, int pageNo, int pageCoun
     canvas.MetText(0, 10, GetText(QStringLiteral("institut")));
     canvas.MetText(32, 10, InstName);
     canvas.MetText(0, 15, GetText(QStringLiteral("date")));
-    canvas.MetText(32, 15, QLocale().toString(Today, QLocale::ShortFormat));
+    canvas.MetText(32, 15, QlDateText(Today));
     canvas.SetFont(m_normalFont);
 }
 

@@ -16,6 +16,7 @@
 #include "qldataset.h"
 #include "qlmetcanvas.h"
 #include "qltdatetime.h"
+#include "qldatetext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,7 +44,7 @@ double roundMm(double value)
 
 QString shortDate(double day)
 {
-    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+    return QlDayText(day);
 }
 
 } // namespace
@@ -82,20 +83,15 @@ void TFVFullPrintout::BuildCombList()
     if (m_nav->GroupID() != GroupID)
         return;
     TFVRecordList list = m_nav->GetCurRangeList(dlComb);
-    auto isEnd = [this](const TFVDataRecord *rec) { return rec->ID() == FirstCombID || rec->ID() == LastCombID; };
-    const auto first = std::find_if(list.begin(), list.end(), isEnd);
-    if (first != list.end()) {
-        auto last = std::find_if(list.rbegin(), list.rend(), isEnd).base();
-        for (auto it = first; it != last; ++it) {
-            auto comb = std::make_shared<TFVComb>();
-            auto *src = static_cast<TFVComb *>(*it);
-            // Assign leaves the note out; the printout needs it.
-            comb->Assign(*src);
-            comb->Note() = src->Note();
-            m_combs.append(comb);
-        }
+    QlTrimRange(list, FirstCombID, LastCombID);
+    for (TFVDataRecord *record : list) {
+        auto comb = std::make_shared<TFVComb>();
+        auto *src = static_cast<TFVComb *>(record);
+        // Assign leaves the note out; the printout needs it.
+        comb->Assign(*src);
+        comb->Note() = src->Note();
+        m_combs.append(comb);
     }
-    TFVNav::FreeRangeList(list);
 }
 
 void TFVFullPrintout::Place(TFullPageEntry entry, bool fullPage)
@@ -203,7 +199,7 @@ void TFVFullPrintout::PrintPage(QlMetCanvas &canvas, int pageNo)
     canvas.SetFont(m_normalFont);
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + FVPrintCaption("date") + QStringLiteral(": ")
-                             + QLocale().toString(Today, QLocale::ShortFormat) + QStringLiteral(" )"));
+                             + QlDateText(Today) + QStringLiteral(" )"));
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
     canvas.MetText(xSize, 0,
                    FVPrintCaption("page") + QStringLiteral(" ") + QString::number(pageNo) + QStringLiteral("/")
@@ -559,9 +555,9 @@ TFVOptPrnDataDialog::TFVOptPrnDataDialog(QWidget *owner) : QDialog(owner)
     layout->addWidget(GroupBox1);
     layout->addLayout(row.layout);
 
-    connect(GroupList, &TFVDropDownList::DropDown, this, [this] { FillList(GroupList, dlGroup); });
-    connect(Comb1List, &TFVDropDownList::DropDown, this, [this] { FillList(Comb1List, dlComb); });
-    connect(Comb2List, &TFVDropDownList::DropDown, this, [this] { FillList(Comb2List, dlComb); });
+    connect(GroupList, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
+    connect(Comb1List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb1List, dlComb); });
+    connect(Comb2List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb2List, dlComb); });
     connect(GroupList, &TFVDropDownList::Chosen, this, [this](int32_t id) { ChooseGroup(id); });
 }
 

@@ -20,11 +20,12 @@ class QGroupBox;
 class QPushButton;
 class QlMetCanvas;
 
+class TQlLevelList;
+
 namespace Korv {
 
-class TFVDropDownList;
+using TFVDropDownList = TQlLevelList;
 class TFVNav;
-class TFVSteps;
 
 // The table printout has a page record of the same name: each lives in its
 // printout's own namespace scope so that both can be linked into the module.

@@ -57,7 +57,7 @@ private:
 // The configurations of groupId from the first to the last chosen one, both
 // included, in the navigator's order, whichever of the two comes first; the
 // single one found when only one of them is in the group; empty when neither
-// is. The records belong to the caller (TFVNav::FreeRangeList).
+// is. The list owns the records.
 TFVRecordList FVCombRange(TFVNav &nav, int32_t groupId, int32_t comb1Id, int32_t comb2Id);
 
 // What the month and the trend printouts share: their database and

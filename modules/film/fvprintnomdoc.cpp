@@ -13,6 +13,7 @@
 #include "../../platform/qldatabase.h"
 #include "../../platform/qldataset.h"
 #include "../../platform/qltdatetime.h"
+#include "qldatetext.h"
 
 #include <QLocale>
 #include <QPrinter>
@@ -38,7 +39,7 @@ QString Text(const char *key)
 
 QString DateText(double day)
 {
-    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+    return QlDayText(day);
 }
 
 // A fixed-step cell, centred on x; the left/top alignment is restored.

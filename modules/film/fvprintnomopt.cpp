@@ -34,7 +34,7 @@ TFVOptPrnNomDialog::TFVOptPrnNomDialog(QWidget *owner) : QDialog(owner)
         labelOut = FVLabel(GroupBox1, labelName, tag, text);
         grid->addWidget(labelOut, r, 0);
         grid->addWidget(list, r, 1);
-        connect(list, &TFVDropDownList::DropDown, this, [this, list] { GroupListBeforeDropDown(list); });
+        connect(list, &TFVDropDownList::BeforeDropDown, this, [this, list] { GroupListBeforeDropDown(list); });
         return list;
     };
     GroupList = addList(0, Label1, "Label1", 226, QStringLiteral("Gruppe"), "GroupList");

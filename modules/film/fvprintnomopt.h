@@ -13,9 +13,11 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
+class TQlLevelList;
+
 namespace Korv {
 
-class TFVDropDownList;
+using TFVDropDownList = TQlLevelList;
 class TFVNav;
 
 // "Ausdruck - Berechnung der Bezugswerte": group, configuration and

@@ -13,6 +13,7 @@
 #include "korveltglobals.h"
 #include "printpreview.h"
 #include "qlmetcanvas.h"
+#include "qldatetext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,11 +57,7 @@ void TFVSinglePrintout::GenerateSList()
     TFVNav::FreeRangeList(m_sList);
     m_sList = m_nav->GetCurRangeList(dlSingle);
     m_haveSList = true;
-    auto chosen = [this](const TFVDataRecord *r) { return r->ID() == FromID || r->ID() == ToID; };
-    while (!m_sList.isEmpty() && !chosen(m_sList.first()))
-        delete m_sList.takeFirst();
-    while (!m_sList.isEmpty() && !chosen(m_sList.last()))
-        delete m_sList.takeLast();
+    QlTrimRange(m_sList, FromID, ToID);
 }
 
 int TFVSinglePrintout::PageCount() const
@@ -78,7 +75,7 @@ void TFVSinglePrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount
     const int xSize = canvas.XSize();
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + FVPrintCaption("date") + QStringLiteral(": ")
-                             + QLocale().toString(Today, QLocale::ShortFormat) + QStringLiteral(" )"));
+                             + QlDateText(Today) + QStringLiteral(" )"));
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
     canvas.MetText(xSize, 0, GetText(QStringLiteral("page")) + QStringLiteral(" ") + QString::number(pageNo)
                                  + QStringLiteral("/") + QString::number(pageCount));
@@ -270,8 +267,8 @@ TFVOptPrnSingleDialog::TFVOptPrnSingleDialog(QWidget *owner) : QDialog(owner)
     layout->addWidget(GroupBox1);
     layout->addLayout(buttons.layout);
 
-    connect(Single1List, &TFVDropDownList::DropDown, this, [this] { FillList(Single1List); });
-    connect(Single2List, &TFVDropDownList::DropDown, this, [this] { FillList(Single2List); });
+    connect(Single1List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Single1List); });
+    connect(Single2List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Single2List); });
 }
 
 TFVOptPrnSingleDialog::~TFVOptPrnSingleDialog() = default;

@@ -19,12 +19,12 @@ class QLabel;
 class QPushButton;
 class QlMetCanvas;
 
+class TQlLevelList;
+
 namespace Korv {
 
-class TFVDropDownList;
+using TFVDropDownList = TQlLevelList;
 class TFVSingle;
-class TFVSteps;
-class TFVFeatures;
 
 // The single-measurement printout without its window: the single
 // measurements from one chosen to the other, one data page each (title,

@@ -14,6 +14,7 @@
 #include "qlhostapp.h"
 #include "qlmetcanvas.h"
 #include "qltdatetime.h"
+#include "qldatetext.h"
 
 #include <QHash>
 #include <QApplication>
@@ -100,11 +101,7 @@ void TFVTablePrintout::GenerateCList()
     }
     m_cList = m_nav->GetCurRangeList(dlComb);
     m_haveCList = true;
-    auto chosen = [this](const TFVDataRecord *r) { return r->ID() == Comb1ID || r->ID() == Comb2ID; };
-    while (!m_cList.isEmpty() && !chosen(m_cList.first()))
-        delete m_cList.takeFirst();
-    while (!m_cList.isEmpty() && !chosen(m_cList.last()))
-        delete m_cList.takeLast();
+    QlTrimRange(m_cList, Comb1ID, Comb2ID);
 }
 
 void TFVTablePrintout::AddEntry(std::unique_ptr<TPageEntry> entry, int &page, int &line)
@@ -222,7 +219,7 @@ void TFVTablePrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
     const int xSize = canvas.XSize();
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + FVPrintCaption("date") + QStringLiteral(": ")
-                             + QLocale().toString(Today, QLocale::ShortFormat) + QStringLiteral(" )"));
+                             + QlDateText(Today) + QStringLiteral(" )"));
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
     canvas.MetText(xSize, 0, GetText(QStringLiteral("page")) + QStringLiteral(" ") + QString::number(pageNo)
                                  + QStringLiteral("/") + QString::number(pageCount));
@@ -465,9 +462,9 @@ TFVOptPrnTableDialog::TFVOptPrnTableDialog(QWidget *owner) : QDialog(owner)
     layout->addWidget(GroupBox3);
     layout->addLayout(buttons.layout);
 
-    connect(GroupList, &TFVDropDownList::DropDown, this, [this] { FillList(GroupList, dlGroup); });
-    connect(Comb1List, &TFVDropDownList::DropDown, this, [this] { FillList(Comb1List, dlComb); });
-    connect(Comb2List, &TFVDropDownList::DropDown, this, [this] { FillList(Comb2List, dlComb); });
+    connect(GroupList, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
+    connect(Comb1List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb1List, dlComb); });
+    connect(Comb2List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb2List, dlComb); });
     // Choosing a group moves the dialog's navigator; the configuration
     // lists follow through its data-change event.
     connect(GroupList, &TFVDropDownList::Chosen, this, [this](int32_t id) {

@@ -25,9 +25,11 @@ class QPushButton;
 class QRadioButton;
 class QlMetCanvas;
 
+class TQlLevelList;
+
 namespace Korv {
 
-class TFVDropDownList;
+using TFVDropDownList = TQlLevelList;
 
 // One printed row of the table printout: the configuration it belongs to
 // and, by table type, a reference-value set and/or a measurement. The rows

@@ -13,6 +13,7 @@
 #include "qldataset.h"
 #include "qlmetcanvas.h"
 #include "qltdatetime.h"
+#include "qldatetext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -219,7 +220,7 @@ void TFVTrendPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
     const QFont bold = QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 700);
     const int xs = canvas.XSize();
     const int ys = canvas.YSize();
-    const QString today = QLocale().toString(Today, QLocale::ShortFormat);
+    const QString today = QlDateText(Today);
 
     canvas.SetPenColor(Qt::black);
     canvas.SetPenWidth(0.25);

@@ -10,9 +10,7 @@
 #include "qlconfigstore.h"
 #include "qldensitytext.h"
 
-#include <QFontMetrics>
 #include <QLocale>
-#include <QPainter>
 
 #include <memory>
 
@@ -133,29 +131,6 @@ QString Get2SubText(const QString &key, const QString &s1, const QString &s2)
 void CloseLangTables()
 {
     langTable.reset();
-}
-
-int TextWidth(QPainter *painter, const QString &s)
-{
-    return painter ? painter->fontMetrics().horizontalAdvance(s) : 0;
-}
-
-int TextHeight(QPainter *painter, const QString &s)
-{
-    Q_UNUSED(s);
-    return painter ? painter->fontMetrics().height() : 0;
-}
-
-void TextOutS(QPainter *painter, int x, int y, const QString &s)
-{
-    if (painter)
-        painter->drawText(QPoint(x, y + painter->fontMetrics().ascent()), s);
-}
-
-void Line(QPainter *painter, int x1, int y1, int x2, int y2)
-{
-    if (painter)
-        painter->drawLine(x1, y1, x2, y2);
 }
 
 } // namespace Korv

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-class QPainter;
 
 namespace Korv {
 
@@ -65,15 +64,6 @@ QString Get2SubText(const QString &key, const QString &s1, const QString &s2);
 // The key table is opened on first use and kept open; CloseLangTables
 // releases it (module end, or after the database file changed).
 void CloseLangTables();
-
-// ---- Drawing on a painter, in its device units; the text helpers measure
-// with the painter's font. A null painter measures 0 and draws nothing.
-
-int TextWidth(QPainter *painter, const QString &s);
-int TextHeight(QPainter *painter, const QString &s);
-// Draws s with its top left corner at (x, y).
-void TextOutS(QPainter *painter, int x, int y, const QString &s);
-void Line(QPainter *painter, int x1, int y1, int x2, int y2);
 
 } // namespace Korv
 

@@ -4,6 +4,7 @@
 #include "fvprocs.h"
 #include "qldataset.h"
 #include "qltdatetime.h"
+#include "qldatetext.h"
 
 #include <QLocale>
 
@@ -16,7 +17,7 @@ namespace {
 
 QString shortDate(double day)
 {
-    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+    return QlDayText(day);
 }
 
 // A temperature column; null means no temperature was given.

@@ -177,7 +177,7 @@ TFVNewScanDialog::TFVNewScanDialog(QWidget *owner) : QDialog(owner)
     auto list = [this](const char *name) {
         auto *l = new TFVDropDownList(this);
         l->setObjectName(QString::fromLatin1(name));
-        connect(l, &TFVDropDownList::DropDown, this, [this, l] { ListBeforeDropDown(l); });
+        connect(l, &TFVDropDownList::BeforeDropDown, this, [this, l] { ListBeforeDropDown(l); });
         connect(l, &TFVDropDownList::Chosen, this, [this, l](int32_t id) { ListClick(l, id); });
         return l;
     };

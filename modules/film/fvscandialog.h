@@ -20,9 +20,11 @@ class QTimeEdit;
 class QWidget;
 struct TResponse;
 
+class TQlLevelList;
+
 namespace Korv {
 
-class TFVDropDownList;
+using TFVDropDownList = TQlLevelList;
 class TFVNav;
 
 // Where a scanned sensitometer strip goes, and storing it there.

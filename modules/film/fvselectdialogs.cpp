@@ -35,45 +35,6 @@ QLabel *taggedLabel(QWidget *parent, const char *name, int tag, const QString &t
 } // namespace
 
 // ---------------------------------------------------------------------------
-// TFVDropDownList
-
-TFVDropDownList::TFVDropDownList(QWidget *parent)
-    : QComboBox(parent)
-{
-    setEditable(false);
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(24);
-    view()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    connect(this, &QComboBox::activated, this, [this](int index) {
-        const QVariant id = itemData(index);
-        if (id.isValid())
-            emit Chosen(id.toInt());
-    });
-}
-
-void TFVDropDownList::SetCurrent(const QString &text, int32_t id)
-{
-    const QSignalBlocker block(this);
-    clear();
-    if (!text.isEmpty() || id >= 0) {
-        addItem(text, id);
-        setCurrentIndex(0);
-    }
-}
-
-int32_t TFVDropDownList::CurrentID() const
-{
-    const QVariant id = currentData();
-    return id.isValid() ? id.toInt() : -1;
-}
-
-void TFVDropDownList::showPopup()
-{
-    emit DropDown();
-    QComboBox::showPopup();
-}
-
-// ---------------------------------------------------------------------------
 // TFVSelectDialogBase
 
 TFVSelectDialogBase::TFVSelectDialogBase(QWidget *owner)
@@ -189,7 +150,6 @@ void TFVSelectDialogBase::FillList(TFVDropDownList *list, TFVDataLevel level)
             if (record->ID() == current)
                 list->setCurrentIndex(list->count() - 1);
         }
-        TFVNav::FreeRangeList(records);
     });
 }
 
@@ -247,8 +207,8 @@ TFVConfSelectDialog::TFVConfSelectDialog(QWidget *owner)
     layout->addSpacing(8);
     layout->addLayout(buttons);
 
-    connect(GroupList, &TFVDropDownList::DropDown, this, [this] { FillList(GroupList, dlGroup); });
-    connect(CombList, &TFVDropDownList::DropDown, this, [this] { FillList(CombList, dlComb); });
+    connect(GroupList, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
+    connect(CombList, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(CombList, dlComb); });
     connect(GroupList, &TFVDropDownList::Chosen, this, [this](int32_t id) { Choose(dlGroup, id); });
     connect(CombList, &TFVDropDownList::Chosen, this, [this](int32_t id) { Choose(dlComb, id); });
 }
@@ -306,7 +266,7 @@ TFVNomSelectDialog::TFVNomSelectDialog(QWidget *owner)
     layout->addSpacing(8);
     layout->addLayout(buttons);
 
-    connect(NomList, &TFVDropDownList::DropDown, this, [this] { FillList(NomList, dlNom); });
+    connect(NomList, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(NomList, dlNom); });
     connect(NomList, &TFVDropDownList::Chosen, this, [this](int32_t id) { Choose(dlNom, id); });
 }
 

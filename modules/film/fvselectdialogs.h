@@ -3,6 +3,7 @@
 #define QL_FVSELECTDIALOGS_H
 
 #include "fvrecords.h"
+#include "qllevellist.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -19,31 +20,8 @@ namespace Korv {
 
 class TFVNav;
 
-// A read-only drop-down that names the current record of one data level.
-// While closed it holds just that record; right before it opens it asks to
-// be filled (DropDown) with every record of the level, so that the list is
-// read fresh each time and costs nothing while nobody looks at it.
-class TFVDropDownList : public QComboBox
-{
-    Q_OBJECT
-
-public:
-    explicit TFVDropDownList(QWidget *parent = nullptr);
-
-    // Shows text as the current entry, carrying id; an empty text (no
-    // record) leaves the list empty.
-    void SetCurrent(const QString &text, int32_t id);
-    // The id of the entry shown, -1 when there is none.
-    int32_t CurrentID() const;
-
-    void showPopup() override;
-
-signals:
-    // Fill the list now; it opens afterwards.
-    void DropDown();
-    // The user picked the entry carrying id.
-    void Chosen(int32_t id);
-};
+// The read-only lazy drop-down of one data level: the shared one.
+using TFVDropDownList = TQlLevelList;
 
 // What both selection dialogs share: a navigator of their own, a copy of the
 // starting navigator when the caller gives one (never freed here), else a

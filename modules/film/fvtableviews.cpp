@@ -109,7 +109,6 @@ class RangeList
 {
 public:
     RangeList(const TFVNav &nav, TFVDataLevel level) : m_list(nav.GetCurRangeList(level)) {}
-    ~RangeList() { TFVNav::FreeRangeList(m_list); }
     RangeList(const RangeList &) = delete;
     RangeList &operator=(const RangeList &) = delete;
     const TFVRecordList &list() const { return m_list; }
@@ -458,9 +457,9 @@ TFVGeneralTable::TFVGeneralTable(QWidget *owner) : QWidget(owner, Qt::Window)
 
     connect(m_dataType, &QComboBox::activated, this, [this] { ComboBox1Change(); });
     connect(m_valueType, &QComboBox::activated, this, [this] { FillGrid(); });
-    connect(m_groupList, &TFVDropDownList::DropDown, this,
+    connect(m_groupList, &TFVDropDownList::BeforeDropDown, this,
             [this] { FVFillDropDown(m_groupList, *m_nav, dlGroup, m_nav->GroupID()); });
-    connect(m_combList, &TFVDropDownList::DropDown, this,
+    connect(m_combList, &TFVDropDownList::BeforeDropDown, this,
             [this] { FVFillDropDown(m_combList, *m_nav, dlComb, m_nav->CombID()); });
     connect(m_groupList, &TFVDropDownList::Chosen, this, [this](int32_t id) {
         m_nav->GotoID(dlGroup, id);

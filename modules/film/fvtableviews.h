@@ -16,9 +16,11 @@ class QLabel;
 class QTableView;
 class QToolButton;
 
+class TQlLevelList;
+
 namespace Korv {
 
-class TFVDropDownList;
+using TFVDropDownList = TQlLevelList;
 class TFVNav;
 
 // The free-standing table of the film module: the comparison steps or

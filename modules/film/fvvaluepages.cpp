@@ -13,6 +13,8 @@
 #include "qlmodulelangcache.h"
 #include "qlnumberinput.h"
 #include "qltdatetime.h"
+#include "qldatetext.h"
+#include "qldateedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +28,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
@@ -265,6 +266,7 @@ void TFVValuePages::BuildNomPage()
     m_expirePicker = new QDateEdit(head);
     m_expirePicker->setObjectName(QStringLiteral("ExpirePicker"));
     m_expirePicker->setCalendarPopup(true);
+    QlSetupDateEdit(m_expirePicker);
     connect(m_expireCheck, &QCheckBox::clicked, this, [this] { ExpireChanged(); });
     connect(m_expirePicker, &QDateEdit::dateChanged, this, [this] { ExpireChanged(); });
     auto *expire = new QHBoxLayout;
@@ -329,9 +331,8 @@ void TFVValuePages::BuildNomPage()
         for (int b = 0; b < 2; ++b) {
             auto *fix = new QLineEdit(window);
             fix->setObjectName(QStringLiteral("FStepEdit%1_%2").arg(i + 1).arg(b + 1));
-            // Step numbers only: digits, two of them.
-            fix->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), fix));
-            fix->setMaxLength(2);
+            // A step number of two digits at most; emptied it is "not set".
+            QlNumberEdit(fix, TQlNumberRule::Whole(0, 99, true));
             fix->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             fix->setFixedWidth(fix->fontMetrics().horizontalAdvance(QStringLiteral("888")) + 14);
             grid->addWidget(fix, r, 6 + b);
@@ -393,6 +394,7 @@ void TFVValuePages::BuildCombPage()
     m_cDate = new QDateEdit(film);
     m_cDate->setObjectName(QStringLiteral("CDatePicker"));
     m_cDate->setCalendarPopup(true);
+    QlSetupDateEdit(m_cDate);
     // Day 0 of the stored dates is "no date": shown empty.
     m_cDate->setMinimumDate(QDate(1899, 12, 30));
     m_cDate->setSpecialValueText(QStringLiteral(" "));
@@ -625,9 +627,8 @@ void TFVValuePages::FixedStepEdited(int row, int box)
     if (!nom || entry < 0)
         return;
     // Only the edited box goes into the record; an emptied box is "not set".
-    const QString text = m_nomRows[size_t(row)].fix[box]->text().trimmed();
     TFVFixedSteps steps = nom->FixedSteps();
-    steps[size_t(entry)] = int16_t(text.isEmpty() ? -1 : text.toInt());
+    steps[size_t(entry)] = int16_t(QlEditUnits(m_nomRows[size_t(row)].fix[box], -1, steps[size_t(entry)]));
     nom->SetFixedSteps(steps);
     m_actFeatures->SetRows(FVActFeatureRows(*m_nav));
     Edited(dlNom);
@@ -685,7 +686,7 @@ void TFVValuePages::ShowExpireLabel(const TFVNom *nom)
         return;
     }
     const QDate expire = QlTDateTime::toDate(nom->Expire());
-    m_expireLabel->setText(QLocale().toString(expire, QLocale::ShortFormat));
+    m_expireLabel->setText(QlDateText(expire));
     m_expireLabel->setStyleSheet(QDate::currentDate() > expire ? QStringLiteral("color: #ff0000") : QString());
 }
 

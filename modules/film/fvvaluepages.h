@@ -28,7 +28,6 @@ namespace Korv {
 
 class TFVNav;
 class TFVNom;
-class TFVSteps;
 class TFVTrendChart;
 
 // A box for a density, a feature value or a tolerance in hundredths, read by

@@ -4,13 +4,11 @@
 
 #include <QByteArray>
 
-#include "qldatarecord.h"
 #include "qlvaluebytes.h"
+#include "qlvaluerow.h"
 
 #include <array>
 #include <cstdint>
-
-class QlField;
 
 namespace Korv {
 
@@ -30,83 +28,29 @@ inline int16_t FVHundredthsOf(double value) { return QlHundredthsOf(value); }
 inline int16_t FVCheckedInt16(int value) { return QlCheckedInt16(value); }
 
 // The 22 densities of a 21-step strip: index 0 base plus fog, 1..21 the steps.
-// A copy never takes the source's owner along.
-class TFVSteps : public TQlValueRow
-{
-public:
-    static constexpr int Count = 22;
-    static constexpr int ByteSize = 2 * Count;   // 44
-
-    explicit TFVSteps(TFVDataRecord *owner = nullptr);
-    TFVSteps(const TFVSteps &source) : TFVSteps() { Assign(source); }
-    TFVSteps &operator=(const TFVSteps &source)
-    {
-        Assign(source);
-        return *this;
-    }
-
-    // An index outside 0..21 is ignored.
-    void SetSteps(int index, int value) { Set(index, value); }
-    void SetStepsF(int index, double value) { SetF(index, value); }
-    void Assign(const TFVSteps &source) { TQlValueRow::Assign(source); }
-
-    // 0 (0.0) for an index outside 0..21; GetStepsF of "no value" is -0.01.
-    int GetSteps(int index) const { return Get(index); }
-    double GetStepsF(int index) const { return GetF(index); }
-
-    void FromBytes(const QByteArray &bytes) { TQlValueRow::FromBytes(bytes, true); }
-    std::array<int16_t, Count> Values() const;
-};
+// An index outside 0..21 is ignored by the setters and reads as 0.
+using TFVSteps = TQlValues<TQlRowKind::Steps, 22>;
+// Steps held by a record: every change marks the owner changed; Assign copies
+// without telling the owner, as a bulk load does.
+using TFVDBSteps = TFVSteps;
 
 // Twelve feature values, index 0..11. Computed feature k (1..9) sits at
 // index k; stored targets and tolerances hold feature k at index k - 1.
-class TFVFeatures : public TQlValueRow
-{
-public:
-    static constexpr int Count = 12;
-    static constexpr int ByteSize = 2 * Count;   // 24
+using TFVFeatures = TQlValues<TQlRowKind::Features, 12>;
 
-    explicit TFVFeatures(TFVDataRecord *owner = nullptr);
-    TFVFeatures(const TFVFeatures &source) : TFVFeatures() { TQlValueRow::Assign(source); }
-    TFVFeatures &operator=(const TFVFeatures &source)
-    {
-        TQlValueRow::Assign(source);
-        return *this;
-    }
-
-    void SetFeatures(int index, int value) { Set(index, value); }
-    void SetFeaturesF(int index, double value) { SetF(index, value); }
-    virtual void Assign(const TFVFeatures &source) { TQlValueRow::Assign(source); }
-
-    int GetFeatures(int index) const { return Get(index); }
-    double GetFeaturesF(int index) const { return GetF(index); }
-
-    void FromBytes(const QByteArray &bytes) { TQlValueRow::FromBytes(bytes, true); }
-    std::array<int16_t, Count> Values() const;
-};
-
-// Steps held by a record: every change marks the owner changed. Assign copies
-// without telling the owner, as a bulk load does.
-class TFVDBSteps : public TFVSteps
-{
-public:
-    explicit TFVDBSteps(TFVDataRecord *owner = nullptr);
-
-    // The column's bytes into the values and back; see FVValuesFromBytes.
-    void ReadSteps(const QlField &field);
-    void WriteSteps(QlField field) const;
-};
-
-// Features held by a record: every change, Assign included, marks the owner.
+// Features held by a record: every change marks the owner, and so does
+// Assign - a record's targets and limits are set as a whole (SetTarget ...).
 class TFVDBFeatures : public TFVFeatures
 {
 public:
-    explicit TFVDBFeatures(TFVDataRecord *owner = nullptr);
+    using TFVFeatures::TFVFeatures;
+    using TFVFeatures::operator=;
 
-    void Assign(const TFVFeatures &source) override;
-
-    void ReadFeatures(const QlField &field);
-    void WriteFeatures(QlField field) const;
+    void Assign(const TFVFeatures &source)
+    {
+        TFVFeatures::Assign(source);
+        InvalidateRec();
+    }
 };
 
 // The 24 fixed steps of a reference value (index 16 speed step, 18 contrast

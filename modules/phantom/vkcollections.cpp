@@ -22,7 +22,7 @@ double Day(double date) { return std::floor(date); }
 // through the record's setters, which mark the navigator's record changed.
 bool FeaturesDiffer(const TVKFeatures &a, const TVKFeatures &b)
 {
-    for (int i = 0; i < TVKFeatures::Used; ++i)
+    for (int i = 0; i < TVKFeatures::Count; ++i)
         if (a.GetFeatures(i) != b.GetFeatures(i))
             return true;
     return false;
@@ -30,7 +30,7 @@ bool FeaturesDiffer(const TVKFeatures &a, const TVKFeatures &b)
 
 void CopyFeatures(TVKFeatures &to, const TVKFeatures &from)
 {
-    for (int i = 0; i < TVKFeatures::Used; ++i)
+    for (int i = 0; i < TVKFeatures::Count; ++i)
         if (to.GetFeatures(i) != from.GetFeatures(i))
             to.SetFeatures(i, from.GetFeatures(i));
 }
@@ -114,14 +114,15 @@ void TVKNewDailyMonth::RefreshData(TVKNav *nav)
     TVKRecordList filled;
     for (const QlDaySlot &slot : QlFillDayHoles(dates)) {
         if (slot.source >= 0) {
-            filled.append(m_list[slot.source]);
+            filled.append(m_list.take(slot.source));
         } else {
-            auto *empty = new TVKDaily;
+            auto empty = std::make_unique<TVKDaily>();
             empty->SetDate(slot.day);
-            filled.append(empty);
+            filled.append(std::move(empty));
         }
     }
-    m_list = filled;
+    // A test that found no day of its own goes with the old list.
+    m_list = std::move(filled);
 }
 
 TVKDaily *TVKNewDailyMonth::GetDailyRec(int index) const

@@ -14,6 +14,7 @@
 #include "vkprocs.h"
 #include "vkrecords.h"
 #include "vktestrecords.h"
+#include "qldatetext.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -337,7 +338,7 @@ int VKRunDailyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)
     if (!nav || !nav->NomRec() || nav->NomRec()->ID() < 0)
         return QDialog::Rejected;
     if (VKDailyTestsToday(nav->dbName(), nav->NomRec()->ID()) > 0) {
-        MdMessageDlg(GetLSubText(329, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
+        MdMessageDlg(GetLSubText(329, QlDateText(QDate::currentDate())
                                           + QStringLiteral(".")),
                      mtInformation, mbSet(mbOK), 0);
         return QDialog::Rejected;

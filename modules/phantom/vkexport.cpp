@@ -310,43 +310,9 @@ void TVKExportDialog::SetUnitRange(int32_t firstId, int32_t lastId)
     LastList->setCurrentIndex(std::max(0, LastList->findData(lastId)));
 }
 
-namespace {
-
-// The smallest value the queries give for any of the ids, or -1.
-double oldestOf(const QString &databaseName, const QStringList &sqls, const QVector<TQlExportItem> &items)
-{
-    double oldest = -1.0;
-    for (const QString &sql : sqls) {
-        QlQuery query(databaseName);
-        query.setSql(sql);
-        for (const TQlExportItem &item : items) {
-            query.close();
-            query.setParam(QStringLiteral("id"), item.ID);
-            query.open();
-            if (query.eof())
-                continue;
-            const QlField value = query.fieldByName(QStringLiteral("oldest"));
-            if (value.isNull())
-                continue;
-            const double day = value.asFloat();
-            if (oldest < 0 || day < oldest)
-                oldest = day;
-        }
-        query.close();
-    }
-    return oldest;
-}
-
-} // namespace
-
 double VKOldestTestDate(const QString &databaseName, const QVector<TQlExportItem> &units)
 {
-    return oldestOf(databaseName,
-                    {QStringLiteral("select min(MdDate) as oldest from man, mad where MnFkmaID=:id: and MdFkMnID=MnID "
-                                    "and MdDeleted=0 and MnDeleted=0"),
-                     QStringLiteral("select min(MwDate) as oldest from man, maw where MnFkmaID=:id: and MwFkMnID=MnID "
-                                    "and MwDeleted=0 and MnDeleted=0")},
-                    units);
+    return QlMammoOldestTestDate(VKExchangeTables(), databaseName, units);
 }
 
 double TVKExportDialog::OldestTestDate(const QVector<TQlExportItem> &items)

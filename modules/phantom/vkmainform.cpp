@@ -67,37 +67,6 @@ TVKMainForm::TImportRunner importRunner;
 
 // ---------------------------------------------------------------------------
 
-TVKNavList::TVKNavList(QWidget *parent) : QComboBox(parent)
-{
-    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        if (index >= 0)
-            emit Chosen(itemData(index).toInt());
-    });
-}
-
-void TVKNavList::showPopup()
-{
-    emit BeforeDropDown();
-    // The list opens as wide as its longest name, wider than the panel.
-    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 24);
-    QComboBox::showPopup();
-    emit AfterDropDown();
-}
-
-void TVKNavList::SetCurrent(const QString &caption, int32_t id)
-{
-    const QSignalBlocker blocker(this);
-    clear();
-    if (id != -1) {
-        addItem(caption, id);
-        setCurrentIndex(0);
-    }
-    // A name longer than the panel is wide shows whole on hovering.
-    setToolTip(id != -1 ? caption : QString());
-}
-
-// ---------------------------------------------------------------------------
-
 void TVKMainForm::SetExportRunner(TExportRunner runner)
 {
     exportRunner = std::move(runner);

@@ -3,11 +3,11 @@
 #define QL_VKMAINFORM_H
 
 #include "mammoscan.h"
+#include "qllevelwindow.h"
 #include "qlmodulemainform.h"
 #include "vkmodule.h"
 #include "vknav.h"
 
-#include <QComboBox>
 #include <QList>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -38,23 +38,8 @@ class TVKNewWeeklyYear;
 class TVKProcessorPage;
 class TVKValuePages;
 
-// The drop-down list of one navigation level: it asks to be filled just
-// before it opens and to mark the current record just after, and reports
-// the id of the item the user picks.
-class TVKNavList : public QComboBox
-{
-    Q_OBJECT
-public:
-    explicit TVKNavList(QWidget *parent = nullptr);
-    void showPopup() override;
-    // Shows one entry for the current record without filling the list.
-    void SetCurrent(const QString &caption, int32_t id);
-
-signals:
-    void BeforeDropDown();
-    void AfterDropDown();
-    void Chosen(int32_t id);
-};
+// The drop-down list of one navigation level: the shared lazy list.
+using TVKNavList = TQlLevelList;
 
 // The phantom module's one window, a child of the host's MDI area. It walks
 // the module's data with its own navigator over group, unit, reference
@@ -99,7 +84,9 @@ public:
 
     QMenu *PrintMenu() const { return m_printMenu; }
     QMenu *MammoMenu() const { return m_mammoMenu; }
-    QMenu *NavPopup() const { return m_navPopup; }
+    QMenu *NavPopup() const { return m_levels->Popup(); }
+    // The strips, lists and record commands of the levels.
+    TQlLevelWindow *Levels() const { return m_levels; }
     QTabWidget *PageControl(int number) const;   // 1 to 4
     TVKStufenKurveFrame *DailyKurve() const { return m_dailyCurve; }
     TVKAlukeilKurveFrame *DailyAlKurve() const { return m_dailyAlCurve; }
@@ -114,15 +101,16 @@ public:
     TVKValuePages *ValuePages() const { return m_valuePages; }
 
     // ---- Navigation and record commands (the level is the menu item's tag).
-    void NavigateClick(TVKDataLevel level, int button);   // 0 first, 1 prior, 2 next, 3 last
-    void FillList(TVKDataLevel level);
-    void ListChosen(TVKDataLevel level, int32_t id);
-    void BuildRecordMenu(TVKDataLevel level);
-    void RecordAnlegen(TVKDataLevel level);
-    void RecordsLoeschen(TVKDataLevel level);
-    void RecordUmbenennen(TVKDataLevel level);
-    void Notizbearbeiten(TVKDataLevel level);
-    void Artefaktebearbeiten();
+    // 0 first, 1 prior, 2 next, 3 last
+    void NavigateClick(TVKDataLevel level, int button) { m_levels->NavigateClick(level, button); }
+    void FillList(TVKDataLevel level) { m_levels->FillList(level); }
+    void ListChosen(TVKDataLevel level, int32_t id) { m_levels->ListChosen(level, id); }
+    void BuildRecordMenu(TVKDataLevel level) { m_levels->BuildRecordMenu(level); }
+    void RecordAnlegen(TVKDataLevel level) { m_levels->RecordAnlegen(level); }
+    void RecordsLoeschen(TVKDataLevel level) { m_levels->RecordsLoeschen(level); }
+    void RecordUmbenennen(TVKDataLevel level) { m_levels->RecordUmbenennen(level); }
+    void Notizbearbeiten(TVKDataLevel level) { m_levels->Notizbearbeiten(level); }
+    void Artefaktebearbeiten() { m_levels->Artefaktebearbeiten(); }
     // What the displayed-feature option stores: "actfeat" of table maconf
     // (only where the row exists) and the choice of both navigators' units.
     void SetDisplayedFeature(int32_t value);
@@ -176,9 +164,10 @@ private:
     void EditTolerances();
     void ChooseDisplayedFeature();
 
-    using TNavRow = TQlNavRow<TVKNavList>;
-
     void buildNavigator(QWidget *panel);
+    // The levels as data (vkmainformrecords.cpp): strips, menus, dialogs.
+    std::vector<TQlWindowLevel> LevelTable();
+    TQlLevelHooks LevelHooks();
     void buildPages();
     void buildMenus();
     void buildValuePages();
@@ -192,7 +181,6 @@ private:
     void LoadInstitute();
     void ReadActFeat();
     void ResizeCurves();
-    QString DeleteCaption(TVKDataLevel level) const;
     // The overview grids read the navigator's tests again.
     void RefreshDailyOverview();
     // The month grid follows the daily test the pages show: its date and
@@ -204,7 +192,7 @@ private:
 
     std::unique_ptr<TVKNav> m_listNav;
     std::unique_ptr<TVKNav> m_nav;
-    std::array<TNavRow, 5> m_rows;
+    TQlLevelWindow *m_levels = nullptr;
     QLabel *m_betrLabel = nullptr;
     QTabWidget *m_pages[4] = {};
     QWidget *m_dailyPage = nullptr, *m_dailyViewPage = nullptr;
@@ -230,7 +218,6 @@ private:
     QPointer<TVKProcessorPage> m_processorPage;
     QMenu *m_printMenu = nullptr;
     QMenu *m_mammoMenu = nullptr;
-    QMenu *m_navPopup = nullptr;
     // The open test wizard, which takes the densitometer's frames meanwhile.
     QPointer<QWidget> m_densoTarget;
     bool m_dailyEdited = false;

@@ -76,39 +76,10 @@ void TVKMainForm::buildNavigator(QWidget *panel)
     auto *grid = new QGridLayout(inner);
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setHorizontalSpacing(1);
-    for (int level = dlGroup; level <= dlWeekly; ++level) {
-        TNavRow &row = m_rows[level];
-        const auto lvl = TVKDataLevel(level);
-        const QString prefix = QString::fromLatin1(LevelPrefix[level]);
-        row.label = new QLabel(de(LabelText[level]), inner);
-        row.label->setObjectName(QStringLiteral("Label%1").arg(level + 1));
-        row.label->setProperty("tag", level + 2);
-        row.list = new TVKNavList(inner);
-        row.list->setObjectName(QString::fromLatin1(ListName[level]));
-        row.list->setMinimumWidth(60);
-        connect(row.list, &TVKNavList::BeforeDropDown, this,
-                [this, lvl] { guarded("GroupListBeforeDropDown", [&] { FillList(lvl); }); });
-        connect(row.list, &TVKNavList::AfterDropDown, this, [this, lvl] {
-            TVKNavList *list = m_rows[lvl].list;
-            list->setCurrentIndex(list->findData(m_nav->Record(lvl)->ID()));
-            list->setFocus();
-        });
-        connect(row.list, &TVKNavList::Chosen, this, [this, lvl](int32_t id) { ListChosen(lvl, id); });
-        const int r = level * 3;
-        grid->addWidget(row.label, r, 0, 1, 6);
-        grid->addWidget(row.list, r + 1, 0, 1, 6);
-        QlMakeNavButtons(
-            inner, prefix, row.move, row.menu, row.note, [this, lvl](int b) { NavigateClick(lvl, b); },
-            [this, lvl] {
-                BuildRecordMenu(lvl);
-                m_navPopup->popup(m_rows[lvl].menu->mapToGlobal(QPoint(16, 8)));
-            },
-            [this, lvl] { Notizbearbeiten(lvl); });
-        for (int b = 0; b < 4; ++b)
-            grid->addWidget(row.move[size_t(b)], r + 2, b);
-        grid->addWidget(row.menu, r + 2, 4);
-        grid->addWidget(row.note, r + 2, 5);
-    }
+    m_levels = new TQlLevelWindow(this, m_nav.get(), LevelTable(), LevelHooks());
+    m_levels->BuildStrips(inner, grid, TQlLevelWindow::slStacked);
+    for (int level = dlGroup; level <= dlWeekly; ++level)
+        m_levels->List(level)->setMinimumWidth(60);
     m_artefaktButton = new QPushButton(de("Artefakte"), inner);
     m_artefaktButton->setObjectName(QStringLiteral("DailyBtnArtefakt"));
     m_artefaktButton->setProperty("tag", 429);
@@ -128,12 +99,6 @@ void TVKMainForm::buildNavigator(QWidget *panel)
     grid->addWidget(dailyStart, 16, 0, 1, 6);
     grid->addWidget(weeklyStart, 17, 0, 1, 6);
     grid->setRowStretch(18, 1);
-
-    // The group level is fixed in this window.
-    m_rows[dlGroup].list->setEnabled(false);
-    for (QToolButton *b : m_rows[dlGroup].move)
-        b->setVisible(false);
-    m_rows[dlGroup].menu->setVisible(false);
 }
 
 void TVKMainForm::buildPages()
@@ -412,8 +377,6 @@ void TVKMainForm::buildMenus()
     setProperty("moduleMenus", QVariantList{QVariant::fromValue<QObject *>(m_printMenu),
                                             QVariant::fromValue<QObject *>(m_mammoMenu)});
 
-    m_navPopup = new QMenu(this);
-    m_navPopup->setObjectName(QStringLiteral("NavPopup"));
 }
 
 } // namespace Varm

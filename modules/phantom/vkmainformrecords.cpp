@@ -9,6 +9,7 @@
 #include "qlmodulemsg.h"
 #include "qlmoduleprocs.h"
 #include "qltdatetime.h"
+#include "mammolevels.h"
 #include "varmeltglobals.h"
 #include "vkconfig.h"
 #include "vkcurve.h"
@@ -31,7 +32,6 @@
 #include "vkweeklygrid.h"
 #include "vkweeklywizard.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -46,7 +46,6 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -58,6 +57,13 @@ namespace Varm {
 
 using namespace VKFormParts;
 
+namespace {
+
+// The strips' captions, as the form numbers its labels.
+const char *const LabelNames[5] = {"Label1", "Label2", "Label3", "Label4", "Label5"};
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // Navigation
 
@@ -66,7 +72,7 @@ void TVKMainForm::NavOnDataChange(TVKDataLevel level)
     if (level < dlGroup || level > dlWeekly)
         return;
     TVKDataRecord *rec = m_nav->Record(level);
-    m_rows[level].list->SetCurrent(rec->DisplayName(), rec->ID());
+    m_levels->ShowCurrent(level);
     // The second navigator follows on the levels it lists from.
     if (level <= dlNom && rec->IsValid() && m_listNav->Record(level)->ID() != rec->ID())
         m_listNav->GotoID(level, rec->ID());
@@ -148,154 +154,6 @@ void TVKMainForm::PageShown(QWidget *shown)
         m_nav->SaveData(false);
 }
 
-void TVKMainForm::NavigateClick(TVKDataLevel level, int button)
-{
-    guarded("NavigateClick", [&] { m_nav->Move(level, button); });
-}
-
-void TVKMainForm::FillList(TVKDataLevel level)
-{
-    m_nav->SaveData(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    TVKRecordList records;
-    try {
-        records = m_nav->GetCurRangeList(level, false);
-        TVKNavList *list = m_rows[level].list;
-        const QSignalBlocker blocker(list);
-        list->clear();
-        const QIcon noteIcon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
-        for (const TVKDataRecord *record : std::as_const(records)) {
-            if (record->HasNote())
-                list->addItem(noteIcon, record->DisplayName(), record->ID());
-            else
-                list->addItem(record->DisplayName(), record->ID());
-        }
-    } catch (...) {
-        TVKNav::FreeRangeList(records);
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    TVKNav::FreeRangeList(records);
-    QApplication::restoreOverrideCursor();
-}
-
-void TVKMainForm::ListChosen(TVKDataLevel level, int32_t id)
-{
-    guarded("GroupListListClick", [&] { m_nav->GotoID(level, id); });
-}
-
-void TVKMainForm::BuildRecordMenu(TVKDataLevel level)
-{
-    m_navPopup->clear();
-    for (const TMenuItem &entry : MenuItems[level]) {
-        if (entry.command == mcSeparator) {
-            m_navPopup->addSeparator();
-            continue;
-        }
-        QAction *a = m_navPopup->addAction(VKLText(entry.tag, de(entry.german)));
-        a->setProperty("tag", int(level));
-        a->setProperty("textTag", entry.tag);
-        a->setEnabled(entry.needs < 0 || m_nav->Record(TVKDataLevel(entry.needs))->IsValid());
-        const TMenuCommand command = entry.command;
-        connect(a, &QAction::triggered, this, [this, command, level] {
-            switch (command) {
-            case mcNew: RecordAnlegen(level); break;
-            case mcDelete: RecordsLoeschen(level); break;
-            case mcEdit: RecordUmbenennen(level); break;
-            case mcNote: Notizbearbeiten(level); break;
-            case mcArtefakt: Artefaktebearbeiten(); break;
-            case mcSeparator: break;
-            }
-        });
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Record commands
-
-void TVKMainForm::RecordAnlegen(TVKDataLevel level)
-{
-    guarded("RecordAnlegen", [&] {
-        switch (level) {
-        case dlMammo: {
-            TVKMammoNameDialog dlg(this);
-            dlg.CreateMode = true;
-            if (dlg.exec() != QDialog::Accepted)
-                return;
-            if (!m_nav->NewRecord(dlMammo, true))
-                throw QlException(QStringLiteral("No id for a new unit could be had."));
-            m_nav->MammoRec()->SetParentID(m_nav->GroupRec()->ID());
-            m_nav->MammoRec()->SetName(dlg.Name());
-            m_nav->SaveData(false);
-            m_nav->GotoID(dlMammo, m_nav->MammoRec()->ID());
-            m_pages[0]->setCurrentWidget(m_mammoPage);
-            m_pages[3]->setCurrentIndex(0);
-            break;
-        }
-        case dlNom: {
-            TVKNomDateDialog dlg(this);
-            dlg.CreateMode = true;
-            dlg.SetMammoName(m_nav->MammoRec()->DisplayName());
-            if (dlg.exec() != QDialog::Accepted)
-                return;
-            if (!m_nav->NewNom(dlg.Date())) {
-                showError(425, "Für diesen Tag gibt es schon Bezugswerte. Es wurden keine neuen angelegt.");
-                return;
-            }
-            NavOnDataChange(dlNom);
-            m_pages[0]->setCurrentWidget(m_nomPage);
-            break;
-        }
-        case dlDaily: {
-            TVKDailyDateDialog dlg(this);
-            dlg.CreateMode = true;
-            dlg.SetMammoName(m_nav->MammoRec()->DisplayName());
-            dlg.SetNomName(m_nav->NomRec()->DisplayName());
-            for (const auto &entw : m_nav->MammoRec()->EMList())
-                dlg.AddProcessor(entw->DisplayName(), entw->ID());
-            dlg.SelectProcessor(m_nav->MammoRec()->StdEntw());
-            if (dlg.exec() != QDialog::Accepted)
-                return;
-            const double when = dlg.DateTime();
-            if (!m_nav->NewDaily(dayOf(when), dlg.ProcessorID())) {
-                showError(424, "Für diesen Zeitraum gibt es schon eine Prüfung. Es wurde keine neue angelegt.");
-                return;
-            }
-            // The test keeps the time of day too.
-            m_nav->DailyRec()->SetDate(when);
-            m_nav->SaveData(false);
-            NavOnDataChange(dlDaily);
-            RefreshDailyOverview();
-            m_pages[0]->setCurrentWidget(m_dailyPage);
-            m_pages[1]->setCurrentWidget(m_dailyTestPage);
-            break;
-        }
-        case dlWeekly: {
-            TVKWeeklyDateDialog dlg(this);
-            dlg.CreateMode = true;
-            dlg.SetMammoName(m_nav->MammoRec()->DisplayName());
-            dlg.SetNomName(m_nav->NomRec()->DisplayName());
-            if (dlg.exec() != QDialog::Accepted)
-                return;
-            const double when = dlg.DateTime();
-            if (!m_nav->NewWeekly(dayOf(when))) {
-                showError(424, "Für diesen Zeitraum gibt es schon eine Prüfung. Es wurde keine neue angelegt.");
-                return;
-            }
-            m_nav->WeeklyRec()->SetDate(when);
-            m_nav->SaveData(false);
-            NavOnDataChange(dlWeekly);
-            RefreshWeeklyOverview();
-            m_pages[0]->setCurrentWidget(m_weeklyPage);
-            m_pages[2]->setCurrentWidget(m_weeklyTestPage);
-            break;
-        }
-        default:
-            return;   // the group is fixed in this window
-        }
-    });
-}
-
 void TVKMainForm::FollowDailyValues()
 {
     const TVKDaily *daily = m_nav->DailyRec();
@@ -332,147 +190,193 @@ void TVKMainForm::RefreshWeeklyOverview()
     m_weeklyOverview->update();
 }
 
-QString TVKMainForm::DeleteCaption(TVKDataLevel level) const
-{
-    return VKLText(DeleteTitle[level], de(DeleteGerman[level]));
-}
+// ---------------------------------------------------------------------------
+// The levels as data: the strips' names, the record menus and the dialogs
+// that name or date the records, with the checks their answers must pass.
+// The shared window layer carries them out.
 
-void TVKMainForm::RecordsLoeschen(TVKDataLevel level)
+std::vector<TQlWindowLevel> TVKMainForm::LevelTable()
 {
-    guarded("RecordsLoeschen", [&] {
-        TVKDeleteDialog dlg(this);
-        dlg.setWindowTitle(DeleteCaption(level));
-        TVKRecordList records = m_nav->GetCurRangeList(level, false);
-        for (const TVKDataRecord *record : std::as_const(records))
-            dlg.AddItem(record->DisplayName(), record->ID());
-        TVKNav::FreeRangeList(records);
-        if (dlg.exec() == QDialog::Accepted) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            for (int32_t id : dlg.SelectedIDs()) {
-                m_nav->DeleteRecord(level, id);
-                if (level == dlDaily)
-                    RefreshDailyOverview();
-                else if (level == dlWeekly)
-                    RefreshWeeklyOverview();
-            }
-            QApplication::restoreOverrideCursor();
-        }
-        // Also after Cancel: another window may have changed the level.
-        m_nav->Refresh(level);
-    });
-}
+    std::vector<TQlWindowLevel> levels;
+    for (int level = dlGroup; level <= dlWeekly; ++level) {
+        levels.push_back(QlMammoWindowLevel(level));
+        levels.back().labelName = LabelNames[level];
+        levels.back().labelTag = level + 2;
+    }
+    const auto nameDialog = [](QDialog &d) -> TQlNameDialog & { return static_cast<TQlNameDialog &>(d); };
+    const auto dateDialog = [](QDialog &d) -> TQlDateDialog & { return static_cast<TQlDateDialog &>(d); };
 
-void TVKMainForm::RecordUmbenennen(TVKDataLevel level)
-{
-    guarded("RecordUmbenennen", [&] {
-        switch (level) {
-        case dlGroup: {
-            TVKGroupNameDialog dlg(this);
-            dlg.SetName(m_nav->GroupRec()->Name());
-            if (dlg.exec() != QDialog::Accepted)
-                return;
-            m_nav->GroupRec()->SetName(dlg.Name());
-            break;
+    // The one group: renamed, never made here.
+    levels[dlGroup].dialog.make = [](QWidget *parent, bool create) -> std::unique_ptr<QDialog> {
+        if (create)
+            return nullptr;
+        return std::make_unique<TVKGroupNameDialog>(parent);
+    };
+    levels[dlGroup].dialog.fill = [this, nameDialog](QDialog &d, bool) {
+        nameDialog(d).SetName(m_nav->GroupRec()->Name());
+    };
+    levels[dlGroup].dialog.store = [this, nameDialog](QDialog &d, bool) {
+        m_nav->GroupRec()->SetName(nameDialog(d).Name());
+        return QString();
+    };
+
+    levels[dlMammo].dialog.make = [](QWidget *parent, bool) {
+        return std::unique_ptr<QDialog>(new TVKMammoNameDialog(parent));
+    };
+    levels[dlMammo].dialog.fill = [this, nameDialog](QDialog &d, bool create) {
+        if (!create)
+            nameDialog(d).SetName(m_nav->MammoRec()->Name());
+    };
+    levels[dlMammo].dialog.store = [this, nameDialog](QDialog &d, bool create) {
+        if (!create) {
+            m_nav->MammoRec()->SetName(nameDialog(d).Name());
+            return QString();
         }
-        case dlMammo: {
-            TVKMammoNameDialog dlg(this);
-            dlg.SetName(m_nav->MammoRec()->Name());
-            if (dlg.exec() != QDialog::Accepted)
-                return;
-            m_nav->MammoRec()->SetName(dlg.Name());
-            break;
-        }
-        case dlNom: {
-            TVKNomDateDialog dlg(this);
-            dlg.SetMammoName(m_nav->MammoRec()->DisplayName());
-            dlg.SetDate(m_nav->NomRec()->Date());
-            if (dlg.exec() != QDialog::Accepted)
-                return;
-            m_nav->NomRec()->SetDate(dlg.Date());
-            break;
-        }
-        case dlDaily: {
-            TVKDailyDateDialog dlg(this);
-            dlg.SetMammoName(m_nav->MammoRec()->DisplayName());
-            dlg.SetNomName(m_nav->NomRec()->DisplayName());
-            dlg.SetDateTime(m_nav->DailyRec()->Date());
-            for (const auto &entw : m_nav->MammoRec()->EMList())
-                dlg.AddProcessor(entw->DisplayName(), entw->ID());
-            dlg.SelectProcessor(m_nav->DailyRec()->EntwMasch());
-            if (dlg.exec() != QDialog::Accepted)
-                return;
-            m_nav->DailyRec()->SetDate(dlg.DateTime());
-            m_nav->DailyRec()->SetEntwMasch(dlg.ProcessorID());
-            break;
-        }
-        case dlWeekly: {
-            TVKWeeklyDateDialog dlg(this);
-            dlg.SetMammoName(m_nav->MammoRec()->DisplayName());
-            dlg.SetNomName(m_nav->NomRec()->DisplayName());
-            dlg.SetDateTime(m_nav->WeeklyRec()->Date());
-            if (dlg.exec() != QDialog::Accepted)
-                return;
-            m_nav->WeeklyRec()->SetDate(dlg.DateTime());
-            break;
-        }
-        default:
-            return;
-        }
+        if (!m_nav->NewRecord(dlMammo, true))
+            throw QlException(QStringLiteral("No id for a new unit could be had."));
+        m_nav->MammoRec()->SetParentID(m_nav->GroupRec()->ID());
+        m_nav->MammoRec()->SetName(nameDialog(d).Name());
         m_nav->SaveData(false);
-        NavOnDataChange(level);
-        if (level == dlDaily) {
-            RefreshDailyOverview();
-            NavOnDataChange(dlWeekly);
-        } else if (level == dlWeekly) {
+        m_nav->GotoID(dlMammo, m_nav->MammoRec()->ID());
+        return QString();
+    };
+    levels[dlMammo].dialog.after = [this](bool create) {
+        if (!create)
+            return;
+        m_pages[0]->setCurrentWidget(m_mammoPage);
+        m_pages[3]->setCurrentIndex(0);
+    };
+
+    levels[dlNom].dialog.make = [](QWidget *parent, bool) {
+        return std::unique_ptr<QDialog>(new TVKNomDateDialog(parent));
+    };
+    levels[dlNom].dialog.fill = [this, dateDialog](QDialog &d, bool create) {
+        dateDialog(d).SetMammoName(m_nav->MammoRec()->DisplayName());
+        if (!create)
+            dateDialog(d).SetDateTime(m_nav->NomRec()->Date());
+    };
+    levels[dlNom].dialog.store = [this, dateDialog](QDialog &d, bool create) {
+        if (!create) {
+            m_nav->NomRec()->SetDate(dateDialog(d).Date());
+            return QString();
+        }
+        // One set of reference values per day.
+        if (!m_nav->NewNom(dateDialog(d).Date()))
+            return VKLText(425, de("Für diesen Tag gibt es schon Bezugswerte. Es wurden keine neuen angelegt."));
+        return QString();
+    };
+    levels[dlNom].dialog.after = [this](bool create) {
+        if (create)
+            m_pages[0]->setCurrentWidget(m_nomPage);
+    };
+
+    // The tests: one per day and per calendar week; they keep the time of
+    // day too. A daily test names the processor that developed its film.
+    for (int level : {dlDaily, dlWeekly}) {
+        TQlLevelDialog &dialog = levels[size_t(level)].dialog;
+        dialog.make = [level](QWidget *parent, bool) -> std::unique_ptr<QDialog> {
+            if (level == dlDaily)
+                return std::make_unique<TVKDailyDateDialog>(parent);
+            return std::make_unique<TVKWeeklyDateDialog>(parent);
+        };
+        dialog.fill = [this, level, dateDialog](QDialog &d, bool create) {
+            TQlDateDialog &dialog = dateDialog(d);
+            dialog.SetMammoName(m_nav->MammoRec()->DisplayName());
+            dialog.SetNomName(m_nav->NomRec()->DisplayName());
+            if (!create)
+                dialog.SetDateTime(level == dlDaily ? m_nav->DailyRec()->Date() : m_nav->WeeklyRec()->Date());
+            if (level != dlDaily)
+                return;
+            auto &daily = static_cast<TVKDailyDateDialog &>(d);
+            for (const auto &entw : m_nav->MammoRec()->EMList())
+                daily.AddProcessor(entw->DisplayName(), entw->ID());
+            daily.SelectProcessor(create ? m_nav->MammoRec()->StdEntw() : m_nav->DailyRec()->EntwMasch());
+        };
+        dialog.store = [this, level, dateDialog](QDialog &d, bool create) {
+            const double when = dateDialog(d).DateTime();
+            const int32_t processor = dateDialog(d).ProcessorID();
+            if (create) {
+                const bool made = level == dlDaily ? m_nav->NewDaily(dayOf(when), processor)
+                                                   : m_nav->NewWeekly(dayOf(when));
+                if (!made)
+                    return VKLText(424, de("Für diesen Zeitraum gibt es schon eine Prüfung. Es wurde keine neue "
+                                           "angelegt."));
+            }
+            if (level == dlDaily) {
+                m_nav->DailyRec()->SetDate(when);
+                if (!create)
+                    m_nav->DailyRec()->SetEntwMasch(processor);
+            } else {
+                m_nav->WeeklyRec()->SetDate(when);
+            }
+            return QString();
+        };
+        dialog.after = [this, level](bool create) {
+            if (level == dlDaily) {
+                RefreshDailyOverview();
+                if (create) {
+                    m_pages[0]->setCurrentWidget(m_dailyPage);
+                    m_pages[1]->setCurrentWidget(m_dailyTestPage);
+                } else {
+                    NavOnDataChange(dlWeekly);
+                }
+                return;
+            }
             RefreshWeeklyOverview();
-        }
-    });
+            if (create) {
+                m_pages[0]->setCurrentWidget(m_weeklyPage);
+                m_pages[2]->setCurrentWidget(m_weeklyTestPage);
+            }
+        };
+    }
+    return levels;
 }
 
-void TVKMainForm::Notizbearbeiten(TVKDataLevel level)
+TQlLevelHooks TVKMainForm::LevelHooks()
 {
-    guarded("Notizbearbeiten", [&] {
-        TVKDataRecord *rec = m_nav->Record(level);
-        if (!rec || !rec->IsValid())
-            return;
-        TVKNoteEditDialog dlg(this);
-        dlg.setWindowTitle(subText(NoteTitle[level], NoteGerman[level], rec->DisplayName()));
-        dlg.SetHeading(rec->DisplayName());
-        dlg.SetText(editorText(rec->NoteText()));
-        const int result = dlg.exec();
-        if (result == QDialog::Accepted) {
-            rec->SetNoteText(dlg.Text());
-            m_nav->SaveData(false);
-        } else if (result == VKResultNo) {
-            // Written by the next autosave, as every other edit.
-            rec->SetNoteText(QString());
-        } else {
-            return;
-        }
-        NavOnDataChange(level);
-    });
-}
-
-void TVKMainForm::Artefaktebearbeiten()
-{
-    guarded("Artefaktebearbeiten", [&] {
-        TVKDaily *daily = m_nav->DailyRec();
-        if (!daily->IsValid())
-            return;
-        TVKArtefaktEditDialog dlg(this);
-        dlg.setWindowTitle(subText(322, NoteGerman[dlDaily], daily->DisplayName()));
-        dlg.SetHeading(daily->DisplayName());
-        dlg.SetText(editorText(daily->ArtefakteText()));
-        const int result = dlg.exec();
-        if (result == QDialog::Accepted)
-            daily->SetArtefakteText(dlg.Text());
-        else if (result == VKResultNo)
-            daily->SetArtefakteText(QString());
+    TQlLevelHooks hooks;
+    hooks.text = [](int id, const QString &german) { return VKLText(id, german); };
+    hooks.guard = [](const QString &where, const std::function<void()> &work) {
+        QlGuarded(where, work, reportFailure);
+    };
+    hooks.error = [](const QString &text) { MdMessageDlg(text, mtError, mbSet(mbOK), 0); };
+    hooks.rangeList = [this](int level) {
+        // The units listed only show their names.
+        return m_nav->TQlNavigator::GetCurRangeList(level, [level](TQlDataRecord &record) {
+            if (level == dlMammo)
+                record.SetDisplayOnly(true);
+        });
+    };
+    hooks.changed = [this](int level) { NavOnDataChange(TVKDataLevel(level)); };
+    hooks.afterDelete = [this](int level) {
+        if (level == dlDaily)
+            RefreshDailyOverview();
+        else if (level == dlWeekly)
+            RefreshWeeklyOverview();
+    };
+    hooks.deleteDialog = [](QWidget *parent) { return std::make_unique<TVKDeleteDialog>(parent); };
+    hooks.noteDialog = [](QWidget *parent, bool artefakt) -> std::unique_ptr<TQlTextEditDialog> {
+        if (artefakt)
+            return std::make_unique<TVKArtefaktEditDialog>(parent);
+        return std::make_unique<TVKNoteEditDialog>(parent);
+    };
+    // The title is the window's; the record's name heads the text.
+    hooks.noteTitlePlace = TQlLevelHooks::ntWindowAndName;
+    hooks.artefaktLevel = dlDaily;
+    hooks.artefaktDe = "Notiz zur täglichen Prüfung vom {1}";
+    hooks.loadNote = [](TQlTextEditDialog &dialog, int, TQlDataRecord &rec, bool artefakt) {
+        const QString stored =
+            artefakt ? static_cast<TVKDaily &>(rec).ArtefakteText() : static_cast<TVKDataRecord &>(rec).NoteText();
+        static_cast<TVKTextEditDialog &>(dialog).SetText(editorText(stored));
+    };
+    hooks.storeNote = [](int, TQlDataRecord &rec, const TQlTextEditDialog *dialog, bool artefakt) {
+        const QString text = dialog ? static_cast<const TVKTextEditDialog *>(dialog)->Text() : QString();
+        if (artefakt)
+            static_cast<TVKDaily &>(rec).SetArtefakteText(text);
         else
-            return;
-        // No save here: the autosave writes it.
-        NavOnDataChange(dlDaily);
-    });
+            static_cast<TVKDataRecord &>(rec).SetNoteText(text);
+    };
+    return hooks;
 }
 
 void TVKMainForm::SetDisplayedFeature(int32_t value)

@@ -183,21 +183,10 @@ bool TVKNav::NewWeekly(double date)
 
 TVKRecordList TVKNav::GetCurRangeList(int level, bool full) const
 {
-    TQlRecordList records = TQlNavigator::GetCurRangeList(level, [&](TQlDataRecord &record) {
+    return TQlNavigator::GetCurRangeList(level, [&](TQlDataRecord &record) {
         if (level == dlMammo && !full)
             record.SetDisplayOnly(true);
     });
-    TVKRecordList list;
-    list.reserve(qsizetype(records.size()));
-    for (std::unique_ptr<TQlDataRecord> &record : records)
-        list.append(static_cast<TVKDataRecord *>(record.release()));
-    return list;
-}
-
-void TVKNav::FreeRangeList(TVKRecordList &list)
-{
-    qDeleteAll(list);
-    list.clear();
 }
 
 // ---------------------------------------------------------------- features

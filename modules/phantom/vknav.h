@@ -5,6 +5,7 @@
 #include "qlexception.h"
 #include "mammonav.h"
 #include "qlnavigator.h"
+#include "qlrangelist.h"
 #include "vkprocs.h"
 #include "vkrecords.h"
 #include "vktestrecords.h"
@@ -47,8 +48,8 @@ private:
 };
 
 // Fresh record objects of one level (TVKGroup, TVKMammo, TVKNom, TVKDaily or
-// TVKWeekly); owned by the caller, freed by FreeRangeList.
-using TVKRecordList = QList<TVKDataRecord *>;
+// TVKWeekly), owned by the list.
+using TVKRecordList = TQlOwnedList<TVKDataRecord>;
 
 // The phantom module's one way of walking and changing its data: the shared
 // navigator (qlnavigator.h) over
@@ -122,9 +123,10 @@ public:
 
     // Every record of the level's current range, freshly read, in the
     // level's order; units are read display-only (name and note) unless
-    // full. The navigator does not move. Free with FreeRangeList.
+    // full. The navigator does not move. FreeRangeList frees the records
+    // before the list goes.
     TVKRecordList GetCurRangeList(int level, bool full) const;
-    static void FreeRangeList(TVKRecordList &list);
+    static void FreeRangeList(TVKRecordList &list) { list.clear(); }
 
     // ---- Settings of the module (table maconf) and its first group.
     // The displayed feature set: "actfeat" (0 without the row) into the

@@ -33,7 +33,6 @@ public:
         TVKRecordList list = m_nav->GetCurRangeList(TVKDataLevel(level), false);
         for (const TVKDataRecord *r : std::as_const(list))
             items.append({r->DisplayName(), r->ID()});
-        TVKNav::FreeRangeList(list);
         return items;
     }
     void GotoID(int level, int32_t id) override { m_nav->GotoID(TVKDataLevel(level), id); }

@@ -8,6 +8,7 @@
 #include "qltdatetime.h"
 #include "vkcalc.h"
 #include "vkprocs.h"
+#include "qldatetext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -448,15 +449,15 @@ void TVKDailyPrintout::DrawArtefactPage(QlMetCanvas &canvas)
         if (text.isEmpty())
             continue;
         any = true;
-        canvas.MetText(0, y, QLocale().toString(first.addDays(day - 1), QLocale::ShortFormat));
+        canvas.MetText(0, y, QlDateText(first.addDays(day - 1)));
         // The height of the wrapped text decides where the next day starts.
         const double bottom = y + QlMetTextRectHeight(canvas, w - 1 - 15, text);
         canvas.MetTextRect(15, y, w - 1, bottom, text);
         y = bottom;
     }
     if (!any) {
-        const QString from = QLocale().toString(first, QLocale::ShortFormat);
-        const QString to = QLocale().toString(QlTDateTime::toDate(m_lastDay), QLocale::ShortFormat);
+        const QString from = QlDateText(first);
+        const QString to = QlDayText(m_lastDay);
         canvas.MetText(0, 48, GetL2SubText(374, from, to));
     }
 }

@@ -8,6 +8,7 @@
 #include "qltdatetime.h"
 #include "varmeltglobals.h"
 #include "vkprocs.h"
+#include "qldatetext.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -175,7 +176,7 @@ void TVKNotesPrintout::PrintPage(QlMetCanvas &canvas, int pageNo)
     canvas.SetFont(m_noteFont);
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + GetLText(105) + QStringLiteral(": ")
-                             + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + QStringLiteral(" )"));
+                             + QlDateText(QDate::currentDate()) + QStringLiteral(" )"));
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
     canvas.MetText(w, 0, GetLText(453) + u' ' + QString::number(pageNo) + u'/' + QString::number(m_pageCount));
     canvas.MetLine(0, 4, w, 4);

@@ -9,9 +9,7 @@
 #include "varmeltglobals.h"
 #include "vktestrecords.h"
 
-#include <QFontMetrics>
 #include <QLocale>
-#include <QPainter>
 
 #include <cmath>
 #include <exception>
@@ -58,28 +56,6 @@ void LineBreak(const QString &s, QStringList &list)
     if (s.isEmpty())
         return;
     list.append(s.split(QStringLiteral("\r\n")));
-}
-
-int TextWidth(QPainter *dc, const QString &s)
-{
-    return dc ? dc->fontMetrics().horizontalAdvance(s) : 0;
-}
-
-int TextHeight(QPainter *dc, const QString &s)
-{
-    return dc ? dc->fontMetrics().boundingRect(s).height() : 0;
-}
-
-void TextOutS(QPainter *dc, int x, int y, const QString &s)
-{
-    if (dc)
-        dc->drawText(QPoint(x, y + dc->fontMetrics().ascent()), s);
-}
-
-void Line(QPainter *dc, int x1, int y1, int x2, int y2)
-{
-    if (dc)
-        dc->drawLine(x1, y1, x2, y2);
 }
 
 QString GetFVConfName(int32_t confId)

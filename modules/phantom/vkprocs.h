@@ -9,7 +9,6 @@
 
 #include <cstdint>
 
-class QPainter;
 
 namespace Varm {
 
@@ -41,13 +40,6 @@ int StrToDens(const QString &s);
 // Appends the lines of s, split at CR LF, to list. An empty s appends
 // nothing; a trailing CR LF appends a final empty line.
 void LineBreak(const QString &s, QStringList &list);
-
-// Text and line primitives of the printouts on a painter; a null painter
-// measures 0 and draws nothing. (x, y) of TextOutS is the top left corner.
-int TextWidth(QPainter *dc, const QString &s);
-int TextHeight(QPainter *dc, const QString &s);
-void TextOutS(QPainter *dc, int x, int y, const QString &s);
-void Line(QPainter *dc, int x1, int y1, int x2, int y2);
 
 // "group name: configuration name" of a film-processing configuration, ""
 // when there is none with that id. Throws QlDatabaseError when the

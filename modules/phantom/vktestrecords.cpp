@@ -6,6 +6,7 @@
 #include "qlexception.h"
 #include "qltdatetime.h"
 #include "vkprocs.h"
+#include "qldatetext.h"
 
 #include <QLocale>
 
@@ -19,7 +20,7 @@ namespace {
 
 QString shortDate(double day)
 {
-    return QLocale().toString(QlTDateTime::toDate(day), QLocale::ShortFormat);
+    return QlDayText(day);
 }
 
 QString shortTime(double day)

@@ -2,6 +2,8 @@
 #ifndef QL_VKVALUEPAGES_H
 #define QL_VKVALUEPAGES_H
 
+#include "vkvalues.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -19,7 +21,6 @@ class TQlValueBinder;
 namespace Varm {
 
 class TVKNav;
-class TVKSteps;
 
 // Text of the pages' value conventions and their way back.
 QString VKIntText(int value);                      // "*" below 0

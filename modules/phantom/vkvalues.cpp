@@ -8,33 +8,9 @@
 #include "vkprocs.h"
 #include "vkrecords.h"
 
-#include <QtEndian>
-
 #include <cmath>
 
 namespace Varm {
-
-namespace {
-
-QByteArray columnBytes(const QlField &field)
-{
-    return field.isNull() ? QByteArray() : field.asBytes();
-}
-
-// A damaged value column: the host checks the tables at its next start; the
-// record's reader decides what becomes of the record.
-template <class Read>
-void readFlagged(Read read)
-{
-    try {
-        read();
-    } catch (...) {
-        SetRepairState();
-        throw;
-    }
-}
-
-} // namespace
 
 // ---- image contrast
 
@@ -70,40 +46,6 @@ double TVKAlSteps::BildkontrastNeu(const TVKSteps &steps21) const
         return -1.0;
     const double slope = (10.0 * sxy - sx * sy) / det;
     return std::isfinite(slope) ? slope : -1.0;
-}
-
-// ---- bound steps
-
-void TVKDBSteps::ReadSteps(const QlField &field)
-{
-    readFlagged([&] { FromBytes(columnBytes(field)); });
-}
-
-void TVKDBSteps::WriteSteps(QlField field) const
-{
-    field.setAsBytes(ToBytes());
-}
-
-void TVKDBAlSteps::ReadSteps(const QlField &field)
-{
-    readFlagged([&] { FromBytes(columnBytes(field)); });
-}
-
-void TVKDBAlSteps::WriteSteps(QlField field) const
-{
-    field.setAsBytes(ToBytes());
-}
-
-// ---- features
-
-void TVKDBFeatures::ReadFeatures(const QlField &field)
-{
-    readFlagged([&] { FromBytes(columnBytes(field)); });
-}
-
-void TVKDBFeatures::WriteFeatures(QlField field) const
-{
-    field.setAsBytes(ToBytes());
 }
 
 // ---- tolerances

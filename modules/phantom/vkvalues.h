@@ -6,15 +6,14 @@
 #include <QString>
 
 #include "mammotol.h"
-#include "qldatarecord.h"
 #include "qlvaluebytes.h"
+#include "qlvaluerow.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 
 class QlDataSet;
-class QlField;
 class TDateChart;
 
 namespace Varm {
@@ -31,101 +30,36 @@ inline void VKValuesFromBytes(const QByteArray &bytes, int16_t *values, int coun
 }
 inline int16_t VKHundredthsOf(double value) { return QlHundredthsOf(value); }
 
-// A fixed number of density values, index 0..N-1: the shared value row
-// (qldatarecord.h) with the module's names. Out-of-range indices are ignored
-// by the setters and read as 0 (0.0); with an owner a change marks it.
-template <int N>
-class TVKValueRow : public TQlValueRow
-{
-public:
-    static constexpr int Count = N;
-    static constexpr int ByteSize = 2 * N;
-
-    explicit TVKValueRow(TQlDataRecord *owner = nullptr) : TQlValueRow(N, N, owner) {}
-
-    void SetSteps(int index, int value) { Set(index, value); }
-    void SetStepsF(int index, double density) { SetF(index, density); }
-    int GetSteps(int index) const { return Get(index); }
-    // An empty value gives -0.01: test GetSteps for a negative value first.
-    double GetStepsF(int index) const { return GetF(index); }
-    // The column's image must hold exactly N values (empty: all empty).
-    void FromBytes(const QByteArray &bytes) { TQlValueRow::FromBytes(bytes, true); }
-};
-
-// The 22 densities of a 21-step wedge, index 0 the unexposed base.
-class TVKSteps : public TVKValueRow<22>
-{
-public:
-    using TVKValueRow::TVKValueRow;
-};
+// The 22 densities of a 21-step wedge, index 0 the unexposed base. An index
+// outside the row is ignored by the setters and reads as 0 (0.0); held by a
+// record (the DB names), a change marks it. A damaged column sets the
+// repair flag and throws.
+using TVKSteps = TQlValues<TQlRowKind::Steps, 22>;
+using TVKDBSteps = TVKSteps;
 
 // The 10 densities of the aluminium wedge imaged with the phantom.
-class TVKAlSteps : public TVKValueRow<10>
+class TVKAlSteps : public TQlValues<TQlRowKind::Steps, 10>
 {
 public:
-    using TVKValueRow::TVKValueRow;
+    using TQlValues::TQlValues;
     // The image contrast: the least-squares slope of the relative log
     // exposures of the ten aluminium densities on the 21-step curve steps21
     // against the wedge positions (3.0 down to 0.75); -1.0 when it cannot be
     // computed.
     double BildkontrastNeu(const TVKSteps &steps21) const;
 };
+using TVKDBAlSteps = TVKAlSteps;
 
 // Relative log exposure of density d on a 21-step curve: 3.0 at step 0,
 // 0.0 at step 21, linear between the two steps that bracket d (the middle of
 // the step when both have d's density); 0.0 when no steps bracket d.
 double LogExposureOfDensity(const TVKSteps &steps, double d);
 
-// Steps held by a record: every change marks the owner changed.
-class TVKDBSteps : public TVKSteps
-{
-public:
-    explicit TVKDBSteps(TQlDataRecord *owner = nullptr) : TVKSteps(owner) {}
-
-    // The column's bytes into the values (a null column empties them) and
-    // back. A damaged column sets the repair flag and throws.
-    void ReadSteps(const QlField &field);
-    void WriteSteps(QlField field) const;
-};
-
-class TVKDBAlSteps : public TVKAlSteps
-{
-public:
-    explicit TVKDBAlSteps(TQlDataRecord *owner = nullptr) : TVKAlSteps(owner) {}
-
-    void ReadSteps(const QlField &field);
-    void WriteSteps(QlField field) const;
-};
-
 // Feature values: indices 0..12 in use; the stored column holds indices
-// 0..19 (40 bytes), the ones beyond the reach carried along as read.
-class TVKFeatures : public TQlValueRow
-{
-public:
-    static constexpr int Used = 13;
-    static constexpr int StoredCount = 20;
-
-    explicit TVKFeatures(TQlDataRecord *owner = nullptr) : TQlValueRow(StoredCount, Used, owner) {}
-
-    // Indices 0..12 only; others are ignored (read as 0).
-    void SetFeatures(int index, int value) { Set(index, value); }
-    void SetFeaturesF(int index, double value) { SetF(index, value); }
-    int GetFeatures(int index) const { return Get(index); }
-    double GetFeaturesF(int index) const { return GetF(index); }
-    // Every stored value, the carried ones too.
-    void Assign(const TVKFeatures &other) { FromBytes(other.ToBytes()); }
-    bool IsDifferent(const TVKFeatures &other) const { return ToBytes() != other.ToBytes(); }
-    void FromBytes(const QByteArray &bytes) { TQlValueRow::FromBytes(bytes, true); }
-};
-
-class TVKDBFeatures : public TVKFeatures
-{
-public:
-    explicit TVKDBFeatures(TQlDataRecord *owner = nullptr) : TVKFeatures(owner) {}
-
-    void ReadFeatures(const QlField &field);
-    void WriteFeatures(QlField field) const;
-};
+// 0..19 (40 bytes), the ones beyond the reach carried along as read (Assign
+// and IsDifferent take them too).
+using TVKFeatures = TQlValues<TQlRowKind::Features, 20, 13>;
+using TVKDBFeatures = TVKFeatures;
 
 // The kinds are the mammography library's (ttPercent 0, ttRelative 1,
 // ttAbsolute 2), so that one rule decides how a kind applies.

@@ -15,6 +15,7 @@
 #include "vktestrecords.h"
 #include "vkvalues.h"
 #include "qlnumberinput.h"
+#include "qldatetext.h"
 
 #include <QDate>
 #include <QFont>
@@ -249,7 +250,7 @@ int VKRunWeeklyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)
     if (!nav || !nav->NomRec() || nav->NomRec()->ID() < 0)
         return QDialog::Rejected;
     if (VKDailyTestsToday(nav->dbName(), nav->NomRec()->ID()) == 0) {
-        MdMessageDlg(GetLSubText(339, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)),
+        MdMessageDlg(GetLSubText(339, QlDateText(QDate::currentDate())),
                      mtInformation, mbSet(mbOK), 0);
         return QDialog::Rejected;
     }

@@ -48,6 +48,7 @@ private slots:
     void queryParameters();
     void queryErrors();
     void fieldNamesInAnyCase();
+    void columnLookupBuiltOncePerColumns();
     void keptStatementsOutliveTheConnection();
     void closingReleasesKeptStatements();
     void appendTakesTheStoredKey();
@@ -888,6 +889,32 @@ void TestDataSet::fieldNamesInAnyCase()
         QCOMPARE(query.fieldByName("XYZ").asInteger(), 6);
         QVERIFY_THROWS_EXCEPTION(QlDatabaseError, query.fieldByName("Abc"));
     }
+}
+
+void TestDataSet::columnLookupBuiltOncePerColumns()
+{
+    // A navigator opens the same tables again and again and its records ask
+    // for their columns by name: the look-up of a list of columns is built
+    // once and shared, also with a list made anew.
+    const QStringList columns{QStringLiteral("AID"), QStringLiteral("aid"), QStringLiteral("AName")};
+    const QHash<QString, int> first = QlDataSet::sharedColumnHash(columns);
+    QStringList again;
+    for (const QString &column : columns)
+        again.append(QString(column.constData(), column.size()));
+    QVERIFY(QlDataSet::sharedColumnHash(again).isSharedWith(first));
+    // Names that differ only in case are left to the search in any case.
+    QCOMPARE(first, (QHash<QString, int>{{QStringLiteral("AName"), 2}}));
+    QVERIFY(!QlDataSet::sharedColumnHash({QStringLiteral("AID")}).isSharedWith(first));
+
+    // Two tables of one structure answer alike through it.
+    addAct(1, 0, 10, QDateTime(QDate(2024, 6, 1), QTime(10, 0)), 1, QStringLiteral("x"));
+    QlTable a("Quil3", "fvact");
+    QlTable b("Quil3", "FVACT.DB");
+    a.open();
+    b.open();
+    QVERIFY(QlDataSet::sharedColumnHash(a.fieldNames()).isSharedWith(QlDataSet::sharedColumnHash(b.fieldNames())));
+    QCOMPARE(a.fieldByName("aname").asString(), QStringLiteral("x"));
+    QCOMPARE(b.fieldByName("AName").index(), a.fieldByName("ANAME").index());
 }
 
 void TestDataSet::keptStatementsOutliveTheConnection()

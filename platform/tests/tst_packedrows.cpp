@@ -17,6 +17,7 @@ private slots:
     void valuesAddedOneByOne();
     void rowsOfManyColumns();
     void repeatedValuesAcrossChunks();
+    void rowsRepeatingTheirBase();
 };
 
 void TestPackedRows::valueComesBackAsStored_data()
@@ -155,6 +156,37 @@ void TestPackedRows::repeatedValuesAcrossChunks()
         QCOMPARE(rows.row(r), expected.at(r));
     QCOMPARE(rows.value(2999, 1), expected.at(2999).at(1));
     QCOMPARE(rows.value(1234, 2), expected.at(1234).at(2));
+}
+
+void TestPackedRows::rowsRepeatingTheirBase()
+{
+    // The rows of a joined table repeat their parent's columns row after
+    // row: a column equal to the base row's takes one byte, and a row that
+    // shares less than half of its columns with the base starts the next.
+    QlPackedRows rows;
+    QVector<QVector<QVariant>> expected;
+    const int count = 2000;
+    for (int r = 0; r < count; ++r) {
+        const int parent = r / 100;
+        QVector<QVariant> values{QVariant(qlonglong(r)), QVariant(r * 0.5)};
+        for (int c = 0; c < 30; ++c)
+            values.append(c % 5 == 0 ? QVariant() : QVariant(qlonglong(parent * 100 + c)));
+        values.append(QVariant(QStringLiteral("Charge %1").arg(parent)));
+        // A shorter row now and then: it has no column beyond its own.
+        if (r % 250 == 7)
+            values.resize(3);
+        rows.append(values);
+        expected.append(values);
+    }
+    for (int r = 0; r < count; ++r)
+        QCOMPARE(rows.row(r), expected.at(r));
+    // A row and rows of other bases read by turns.
+    for (int r : {1999, 150, 1999, 1, 1000, 7, 8})
+        for (int c = 0; c < expected.at(r).size(); ++c)
+            QCOMPARE(rows.value(r, c), expected.at(r).at(c));
+    QVERIFY(!rows.value(7, 5).isValid());
+    // Stored in full each row, a row takes about 150 bytes.
+    QVERIFY2(rows.byteSize() < count * 70, qPrintable(QString::number(rows.byteSize())));
 }
 
 QTEST_GUILESS_MAIN(TestPackedRows)

@@ -110,3 +110,19 @@ void AddMeasureBoxRows(const char *held, double heldValue)
                     << QString::fromLatin1(paste ? r.pastedShown : r.typedShown)
                     << (paste ? r.pastedStored : r.typedStored);
 }
+
+void AddBoxInputRows(std::initializer_list<TQlBoxInput> inputs)
+{
+    QTest::addColumn<QString>("machine");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown");
+    for (const char *machine : {"C", "de_DE"})
+        for (const char *language : {"de", "en"})
+            for (const TQlBoxInput &r : inputs)
+                for (const bool paste : {false, true})
+                    QTest::addRow("%s, %s, %s \"%s\"", machine, language, paste ? "pasted" : "typed", r.input)
+                        << QString::fromLatin1(machine) << QString::fromLatin1(language) << paste
+                        << QString::fromLatin1(r.input) << QString::fromLatin1(paste ? r.pastedShown : r.typedShown);
+}

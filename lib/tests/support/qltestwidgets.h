@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QImage;
 class QLineEdit;
@@ -42,5 +43,19 @@ void UseLanguageOnMachine(const QString &machine, const QString &language);
 // (heldValue): adds the columns and the rows. Columns: machine (QString), paste (bool), input (QString), shown
 // (QString), stored (double; -1 for no value).
 void AddMeasureBoxRows(const char *held, double heldValue);
+
+// One input of a number box's table: what the box shows once it was typed
+// key by key, and once it was pasted whole.
+struct TQlBoxInput
+{
+    const char *input;
+    const char *typedShown;
+    const char *pastedShown;
+};
+
+// Adds the columns machine, language (QString), paste (bool), input and
+// shown (QString), and a row for every machine locale (C, de_DE), program
+// language (de, en), input and way of entering it.
+void AddBoxInputRows(std::initializer_list<TQlBoxInput> inputs);
 
 #endif

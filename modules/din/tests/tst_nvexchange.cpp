@@ -8,6 +8,7 @@
 #include "nvexport.h"
 #include "nvimport.h"
 #include "nvmainform.h"
+#include "nvprocs.h"
 #include "nvtypes.h"
 #include "qldatabase.h"
 #include "qlexchange.h"
@@ -211,6 +212,9 @@ private slots:
     void cleanupTestCase();
     void exportTables();
     void independentReaderReadsExport();
+    void oldestTestOfUnits_data();
+    void oldestTestOfUnits();
+    void firstExportStartsAtOldestTest();
     void exportWizardWritesFile();
     void failedCopyKeepsOldTarget();
     void cancelRemovesWorkFolder();
@@ -378,6 +382,44 @@ void TestNvExchange::independentReaderReadsExport()
     QCOMPARE(pxlibRows(dir.filePath(QStringLiteral("expma.db")), {QStringLiteral("DaID"), QStringLiteral("DaStdEntw")}, errors),
              (QStringList{"10|70", "11|72"}));
     QVERIFY2(errors.isEmpty(), qPrintable(errors));
+}
+
+void TestNvExchange::oldestTestOfUnits_data()
+{
+    QTest::addColumn<QList<int32_t>>("units");
+    QTest::addColumn<double>("oldest");
+    // Deleted tests and tests of a deleted reference value do not count.
+    QTest::newRow("daily test first") << QList<int32_t>{10} << day(2024, 3, 2, 8);
+    QTest::newRow("daily before monthly") << QList<int32_t>{11} << day(2024, 3, 5, 10);
+    QTest::newRow("no tests") << QList<int32_t>{12} << -1.0;
+    QTest::newRow("several units") << QList<int32_t>{12, 11, 10} << day(2024, 3, 2, 8);
+}
+
+void TestNvExchange::oldestTestOfUnits()
+{
+    QFETCH(QList<int32_t>, units);
+    QFETCH(double, oldest);
+    useDatabase(m_sourceDb);
+    QVector<TQlExportItem> items;
+    for (int32_t id : units)
+        items.append({id, QString()});
+    QCOMPARE(NVOldestTestDate(QStringLiteral("QuilDB"), items), oldest);
+}
+
+// With no from-date kept in the settings, the wizard opens at the oldest
+// test of the units it shows instead of a date that would export nothing.
+void TestNvExchange::firstExportStartsAtOldestTest()
+{
+    useDatabase(m_sourceDb);
+    {
+        QlRegistry settings;
+        if (settings.openKey(TDialogSettings::KeyPath(QStringLiteral("Export")), false))
+            settings.deleteValue(QStringLiteral("fromDate"));
+    }
+    TNorvExportDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.findChild<QDateTimeEdit *>(QStringLiteral("fromDatePicker"))->date(), QDate(2024, 3, 2));
 }
 
 void TestNvExchange::exportWizardWritesFile()

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "datechart.h"
+#include "qldatetext.h"
 #include "normeltglobals.h"
 #include "nvcollections.h"
 #include "nvgrids.h"
@@ -258,7 +259,7 @@ private slots:
         const QColor normal = m.frame.HeadWin()->palette().color(QPalette::Window);
         QCOMPARE(head.cellAt(QPoint(40 + 20, 10)).first, QlDarkerByLightness(normal));
         QCOMPARE(head.cellAt(QPoint(20, 10)).first, normal);
-        const QlCanvasOp *date = head.text(QLocale().toString(QDate(2026, 3, 6), QLocale::ShortFormat));
+        const QlCanvasOp *date = head.text(QlDateText(QDate(2026, 3, 6)));
         QVERIFY(date);
         QCOMPARE(date->angle, 90.0);
         m.frame.SetCurrentDate(day(2026, 4, 15));   // slot 16: off screen

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "normeltglobals.h"
+#include "qldatetext.h"
 #include "nvmainform.h"
 #include "nvprintdaily.h"
 #include "nvprintmonthly.h"
@@ -348,8 +349,8 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("12,0")));
         // Dates of the 31 rows, the first under the rule.
         const double rows = ref + 2 * LH;
-        QCOMPARE(page.at(QLocale().toString(QDate(2026, 3, 1), QLocale::ShortFormat)).y(), rows + 0.5);
-        QCOMPARE(page.at(QLocale().toString(QDate(2026, 3, 31), QLocale::ShortFormat)).y(), rows + 30 * LH + 0.5);
+        QCOMPARE(page.at(QlDateText(QDate(2026, 3, 1))).y(), rows + 0.5);
+        QCOMPARE(page.at(QlDateText(QDate(2026, 3, 31))).y(), rows + 30 * LH + 0.5);
 
         // Day 3 is 0,21 off: OD and deviation stand out; day 4 (0,20) not.
         const QlCanvasOp *od3 = page.text(QStringLiteral("1,61"));
@@ -403,7 +404,7 @@ private slots:
         setOperator(QStringLiteral("Praxis A\n\nStraße 1\n   \nOrt"));
         QVERIFY(page.hasRect(QRectF(QPointF(0, 0), QPointF(W, 11.0 + 15 * LH + 2.0))));
         QCOMPARE(page.outside(), QString());
-        QVERIFY(page.text(QLocale().toString(QDate(2026, 3, 31), QLocale::ShortFormat)));
+        QVERIFY(page.text(QlDateText(QDate(2026, 3, 31))));
     }
 
     // The artefact pages: the notes of the month, or the text that there
@@ -421,8 +422,8 @@ private slots:
         QVERIFY(!t.contains(QStringLiteral("Tägliche Prüfungen")));
         Page none;
         p->PrintPage(none.canvas, 4);
-        QVERIFY(none.texts().contains(GetL2SubText(374, QLocale().toString(QDate(2026, 3, 1), QLocale::ShortFormat),
-                                                   QLocale().toString(QDate(2026, 3, 31), QLocale::ShortFormat))));
+        QVERIFY(none.texts().contains(GetL2SubText(374, QlDateText(QDate(2026, 3, 1)),
+                                                   QlDateText(QDate(2026, 3, 31)))));
         Page main;
         p->PrintPage(main.canvas, 3);
         QVERIFY(main.texts().contains(QStringLiteral("Tägliche Prüfungen")));

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include <QImage>
 #include <QLocale>
-#include <QPainter>
 #include <QtTest>
 
 #include "nvprocs.h"
@@ -9,7 +7,7 @@
 using namespace Norv;
 
 // The module's density texts (digits beyond the second decimal cut off),
-// its texts before the module has started, and text on a painter.
+// and its texts before the module has started.
 class TestNvProcs : public QObject
 {
     Q_OBJECT
@@ -44,21 +42,6 @@ private slots:
     {
         QCOMPARE(GetLText(423), QStringLiteral("## 423 ##"));
         QCOMPARE(Get2SubText(QStringLiteral("T"), QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("aTb"));
-    }
-
-    void painter()
-    {
-        QImage image(200, 50, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        QVERIFY(TextWidth(&p, QStringLiteral("Dichte")) > TextWidth(&p, QStringLiteral("D")));
-        QVERIFY(TextHeight(&p, QStringLiteral("D")) > 0);
-        Line(&p, 0, 40, 199, 40);
-        TextOutS(&p, 2, 2, QStringLiteral("D"));
-        p.end();
-        QCOMPARE(image.pixelColor(100, 40), QColor(Qt::black));
-        QCOMPARE(TextWidth(&p, QStringLiteral("D")), 0);
-        QCOMPARE(TextWidth(nullptr, QStringLiteral("D")), 0);
     }
 };
 

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "denso.h"
+#include "qldatetext.h"
 #include "normeltglobals.h"
 #include "nvdailywizard.h"
 #include "nvmainform.h"
@@ -288,7 +289,7 @@ private slots:
         QCOMPARE(m_opened, 0);
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.at(0), LC->GetText(329).replace(QStringLiteral("{1}"),
-                                                          QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
+                                                          QlDateText(QDate::currentDate())
                                                               + QStringLiteral(".")));
         QCOMPARE(count(QStringLiteral("select count(*) from did")), 1);
     }
@@ -326,7 +327,7 @@ private slots:
         QCOMPARE(m_opened, 0);
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.at(0), LC->GetText(339).replace(QStringLiteral("{1}"),
-                                                          QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
+                                                          QlDateText(QDate::currentDate())));
 
         // A weekly test this calendar week already: refused as the record command does.
         exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdFkDeID, DdDate, DdDeleted) values (900, 101, 51, %1, 0)")

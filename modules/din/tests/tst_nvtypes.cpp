@@ -181,14 +181,14 @@ private slots:
         unit.Ref21().SetSteps(0, 0x0102);
         unit.Ref21().SetSteps(21, -2);
         unit.Ref4().SetSteps(3, 0x1234);
-        QByteArray steps = unit.Ref21().WriteSteps();
+        QByteArray steps = unit.Ref21().ToBytes();
         QCOMPARE(steps.size(), 44);
         QCOMPARE(steps.left(2), QByteArray("\x02\x01", 2));
         QCOMPARE(steps.right(2), QByteArray("\xfe\xff", 2));
-        QCOMPARE(unit.Ref4().WriteSteps(), QlInt16Bytes({-1, -1, -1, 0x1234}));
+        QCOMPARE(unit.Ref4().ToBytes(), QlInt16Bytes({-1, -1, -1, 0x1234}));
         TNorvNom nom;
         nom.Target().SetFeatures(12, 5);
-        const QByteArray features = nom.Target().WriteFeatures();
+        const QByteArray features = nom.Target().ToBytes();
         QCOMPARE(features.size(), 80);
         QCOMPARE(features.mid(24, 2), QlInt16Bytes({5}));
         // Entries beyond the reach are carried as 0.
@@ -200,7 +200,7 @@ private slots:
     void shortFeatureColumn()
     {
         TNorvNom nom;
-        nom.Target().ReadFeatures(QlInt16Bytes({11, 22, 33}) + QByteArray(1, '\x7f'));
+        nom.Target().FromBytes(QlInt16Bytes({11, 22, 33}) + QByteArray(1, '\x7f'));
         QCOMPARE(nom.Target().GetFeatures(2), 33);
         QCOMPARE(nom.Target().GetFeatures(3), -1);
         QCOMPARE(nom.Target().GetFeatures(12), -1);

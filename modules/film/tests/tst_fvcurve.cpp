@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "fvcurve.h"
+#include "qldatetext.h"
 #include "fvnav.h"
 #include "fvrecords.h"
 #include "korveltglobals.h"
@@ -520,7 +521,7 @@ void TestFVCurve::frameOnScreen()
                                158, 196, 234, 268, 296, 318, 334, 346, 354, 359, 362};
     for (int i = 0; i < 22; ++i)
         steps.SetSteps(i, reference[i] + 6);
-    frame.SetStepData(steps, QStringLiteral("05.03.24 #1 (09:30)"), dlAct, 31);
+    frame.SetStepData(steps, QStringLiteral("05.03.2024 #1 (09:30)"), dlAct, 31);
     for (int i = 0; i < 22; ++i)
         steps.SetSteps(i, i == 5 ? -1 : reference[i]);
     frame.AddCurve(steps, QStringLiteral("Entwickler A  (Referenzmessung)"), dlComb, 11);
@@ -568,9 +569,9 @@ void TestFVCurve::pickedComparisonCurve_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("step21");
 
-    const QString act = QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat) + QStringLiteral(" #1 (")
+    const QString act = QlDateText(QDate(2024, 3, 5)) + QStringLiteral(" #1 (")
                         + QLocale().toString(QTime(9, 30), QLocale::ShortFormat) + QStringLiteral(")");
-    const QString single = QLocale().toString(QDate(2024, 3, 6), QLocale::ShortFormat) + QStringLiteral(": Probe");
+    const QString single = QlDateText(QDate(2024, 3, 6)) + QStringLiteral(": Probe");
     QTest::newRow("measurement") << "ActRadio" << act + QStringLiteral("  (Entwickler A)") << int(dlAct) << 31 << 330;
     QTest::newRow("reference steps") << "CombRadio" << QStringLiteral("Entwickler A  (Referenzmessung)") << int(dlComb)
                                      << 11 << 310;

@@ -377,11 +377,11 @@ private slots:
         TFVActDateDialog dialog;
         dialog.SetIsNew(isNew);
         dialog.SetCombName(QStringLiteral("Film A"));
-        dialog.SetNomName(QStringLiteral("01.03.24"));
+        dialog.SetNomName(QStringLiteral("01.03.2024"));
         dialog.SetDateTime(day(2024, 3, 2, 9, 45));
         dialog.show();
         QCOMPARE(dialog.windowTitle(), caption);
-        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Label5"))->text(), QStringLiteral("01.03.24"));
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Label5"))->text(), QStringLiteral("01.03.2024"));
         if (isNew) {
             QCOMPARE(QlTDateTime::toDate(dialog.DateTime()), QDate::currentDate());
             shoot(&dialog, QStringLiteral("fvactdatedialog"));
@@ -405,7 +405,7 @@ private slots:
         QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("Button1"))->text(), QStringLiteral("Löschen"));
         auto *list = dialog.findChild<QListWidget *>(QStringLiteral("ListView1"));
         QCOMPARE(list->count(), 3);
-        QCOMPARE(list->item(0)->text(), QStringLiteral("02.03.24 #1 (08:00)"));
+        QCOMPARE(list->item(0)->text(), QStringLiteral("02.03.2024 #1 (08:00)"));
         QVERIFY(dialog.SelectedIDs().isEmpty());
         list->item(2)->setSelected(true);
         list->item(0)->setSelected(true);
@@ -592,7 +592,7 @@ private slots:
         nav.SetCombActMode(true);
         const TFVTableData acts = FVFillActStep(nav);
         QCOMPARE(acts.RowNames,
-                 QStringList({"05.01.24 #1 (00:00)", "02.03.24 #1 (08:00)", "02.03.24 #2 (09:00)", "02.03.24 #3 (10:00)"}));
+                 QStringList({"05.01.2024 #1 (00:00)", "02.03.2024 #1 (08:00)", "02.03.2024 #2 (09:00)", "02.03.2024 #3 (10:00)"}));
         QCOMPARE(acts.Values.at(0).at(0), 41);
     }
 
@@ -649,7 +649,7 @@ private slots:
 
         // Target features of the reference values, oldest first.
         model.SetTableData(FVFillNomFeat(nav));
-        QCOMPARE(model.TableData().RowNames, QStringList({"01.01.24", "01.03.24"}));
+        QCOMPARE(model.TableData().RowNames, QStringList({"01.01.2024", "01.03.2024"}));
         QCOMPARE(displayRow(model, 1), QStringList({"0,01", "0,11", "0,21", "0,31", "0,41", "0,51", "0,61", "0,71", "0,81"}));
         QCOMPARE(displayRow(model, 0), QStringList(9, QStringLiteral("*,**")));
 

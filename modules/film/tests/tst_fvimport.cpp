@@ -561,6 +561,11 @@ void TestFVImport::roundTripIntoSecondDatabase()
     q.setSql(QStringLiteral("select min(CID) as m from fvcomb, fvgroup where CFkGroup=GrpID and GrpName='Labor'"));
     q.open();
     QVERIFY(q.fieldByName(QStringLiteral("m")).asInteger() > 5);
+    // The import tells the window which group to show: the new one.
+    QlQuery labor(Db);
+    labor.setSql(QStringLiteral("select GrpID from fvgroup where GrpName='Labor'"));
+    labor.open();
+    QCOMPARE(dialog.Stats().GroupIDs, QList<int32_t>{labor.fieldByName(QStringLiteral("GrpID")).asInteger()});
     dialog.close();
 }
 
@@ -583,6 +588,7 @@ void TestFVImport::sameFileTwiceIntoSameGroup()
     };
     const TFVImportStats first = merger.Run(source, options);
     QCOMPARE(first.Combs, 3);
+    QCOMPARE(first.GroupIDs, QList<int32_t>{group});
     TFVImportSource again = load(m_file, work2);
     const TFVImportStats second = merger.Run(again, options);
     QCOMPARE(asked, 0);

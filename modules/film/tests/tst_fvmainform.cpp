@@ -358,8 +358,9 @@ private slots:
         TKorveltForm *form = open();
         QVERIFY(form);
         int32_t groupSeen = -1;
-        TKorveltForm::SetImportRunner([&](QWidget *, int32_t group) {
+        TKorveltForm::SetImportRunner([&](QWidget *, int32_t group, int32_t *imported) {
             groupSeen = group;
+            *imported = group;
             exec(QStringLiteral("insert into fvcomb (CID, CFkGroup, CName, CDeleted, CFilmkind, CTemp, CDate) "
                                 "values (20, 1, 'Zeta', 0, 1, -1, 0)"));
             return int(QDialog::Accepted);
@@ -370,23 +371,40 @@ private slots:
         QCOMPARE(form->Nav()->CombRec()->Name(), QStringLiteral("Zeta"));
     }
 
-    // An import into a new group: the new group and the existing one can
-    // both be reached from the group strip at once, and again after the
-    // window is opened anew (which starts at the first group by name).
+    // An import into a new group: the window goes to the imported group,
+    // and it and the existing one can both be reached from the group strip
+    // at once, and again after the window is opened anew (which starts at
+    // the first group by name).
     void importedGroupAndExistingReachable()
     {
         TKorveltForm *form = open();
         QVERIFY(form);
-        TKorveltForm::SetImportRunner([this](QWidget *, int32_t) {
+        QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Werk"));
+        TKorveltForm::SetImportRunner([this](QWidget *, int32_t, int32_t *imported) {
             exec(QStringLiteral("insert into fvgroup (GrpID, GrpName, GrpDeleted) values (2, 'Aussenstelle', 0)"));
             exec(QStringLiteral("insert into fvcomb (CID, CFkGroup, CName, CDeleted, CFilmkind, CTemp, CDate) "
                                 "values (30, 2, 'Importiert', 0, 1, -1, 0)"));
+            *imported = 2;
             return int(QDialog::Accepted);
         });
         PostQlMessage(form, WM_IMPORTDATA);
         auto *groups = form->findChild<TFVDropDownList *>(QStringLiteral("GroupList"));
-        QTRY_VERIFY(groups->isEnabled());
-        QTRY_COMPARE(form->Nav()->RangeCount(dlGroup), 2);
+        QTRY_COMPARE(form->Nav()->GroupID(), 2);
+        QVERIFY(groups->isEnabled());
+        QCOMPARE(form->Nav()->RangeCount(dlGroup), 2);
+        QCOMPARE(groups->currentText(), QStringLiteral("Aussenstelle"));
+        QCOMPARE(form->Nav()->CombRec()->Name(), QStringLiteral("Importiert"));
+        // A cancelled import leaves the window where it is.
+        button(form, "GrpBtnNext")->click();
+        bool cancelled = false;
+        TKorveltForm::SetImportRunner([&](QWidget *, int32_t, int32_t *imported) {
+            cancelled = true;
+            *imported = 2;
+            return int(QDialog::Rejected);
+        });
+        PostQlMessage(form, WM_IMPORTDATA);
+        QTRY_VERIFY(cancelled);
+        QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Werk"));
         button(form, "GrpBtnFirst")->click();
         QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Aussenstelle"));
         QCOMPARE(form->Nav()->CombRec()->Name(), QStringLiteral("Importiert"));

@@ -21,6 +21,7 @@
 #include <limits>
 
 #include "fvexport.h"
+#include "qldatetext.h"
 #include "fvmodule.h"
 #include "fvprocs.h"
 #include "fvselectdialogs.h"
@@ -786,7 +787,7 @@ private slots:
         QCOMPARE(owner, &host);
         QCOMPARE(group, QStringLiteral("Alpha"));
         QCOMPARE(conf, QStringLiteral("Kodak A"));
-        QCOMPARE(shown, QLocale().toString(QDate(2024, 3, 1), QLocale::ShortFormat));
+        QCOMPARE(shown, QlDateText(QDate(2024, 3, 1)));
         // Reference value 201: targets 100..108, fixed steps B.
         for (int i = 0; i < 9; ++i)
             QCOMPARE(rec.Features[i], 100 + i);
@@ -817,8 +818,8 @@ private slots:
         });
         QCOMPARE(GetNomData(rec), 0);
         const QLocale locale;
-        QCOMPARE(listed, (QStringList{locale.toString(QDate(2024, 1, 10), QLocale::ShortFormat),
-                                      locale.toString(QDate(2024, 3, 1), QLocale::ShortFormat)}));
+        QCOMPARE(listed, (QStringList{QlDateText(QDate(2024, 1, 10)),
+                                      QlDateText(QDate(2024, 3, 1))}));
         QCOMPARE(conf, QStringLiteral("Kodak A"));
         QCOMPARE(rec.Features[0], 200);
         QCOMPARE(rec.Features[8], 208);

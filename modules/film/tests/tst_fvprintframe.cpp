@@ -28,6 +28,7 @@
 #include <memory>
 
 #include "fvcurve.h"
+#include "qldatetext.h"
 #include "fvfeatures.h"
 #include "fvprintcurve.h"
 #include "fvprintframe.h"
@@ -403,7 +404,7 @@ void TestFVPrintFrame::headerAndFooter()
     RecordedPage page;
     printout.PrintHeader(page.canvas, 2, 2);
     FVPrintFooter(page.canvas);
-    const QString date = QLocale().toString(QDate(2024, 6, 13), QLocale::ShortFormat);
+    const QString date = QlDateText(QDate(2024, 6, 13));
     QCOMPARE(page.recording.lines(), (QStringList{
                                          "text 20,15 \"Klinik Nord\" #000000",
                                          "text 182,15 \"Seite 2/2\" #000000",
@@ -437,7 +438,7 @@ void TestFVPrintFrame::dataPageColumns_data()
         << 1
         << QStringList{"clip 50,15,199.75,282", "text 52,45 \"Entwickler A\" #000000", "text 52,49 \"Mammo HD\" #000000",
                        "text 52,53 \"HD-Film\" #000000", "clip 52,73,199,84.5", "clip 50,15,199.75,282",
-                       "text 52,101 \"" + QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat) + "\" #000000",
+                       "text 52,101 \"" + QlDateText(QDate(2024, 3, 5)) + "\" #000000",
                        "text 52,105 \"34,0 °C\" #000000", "text 52,117 \"0,19\" #000000",
                        "text 52,121 \"3,68\" #000000", "line 55,115 77,115 #ff0000 w0.25", "noclip"};
     // (180 - 30) div 3 = 50 mm a column; the stroke runs from 5 mm into its
@@ -457,7 +458,7 @@ void TestFVPrintFrame::dataPageColumns_data()
                        "clip 150,15,199.75,282",
                        "text 152,45 \"Probe Süd\" #000000",
                        "text 152,49 \"Mammo HD\" #000000",
-                       "text 152,101 \"" + QLocale().toString(QDate(2024, 3, 6), QLocale::ShortFormat)
+                       "text 152,101 \"" + QlDateText(QDate(2024, 3, 6))
                            + " (Einzelmessung)\" #000000",
                        "text 152,105 \"33,5 °C\" #000000",
                        "text 152,117 \"0,15\" #000000",

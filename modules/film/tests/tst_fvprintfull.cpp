@@ -297,7 +297,7 @@ void TestFVPrintFull::configurationPage()
     const QString all = lines.join(u'\n');
 
     // Header and footer (the printable area starts at 20, 15).
-    QVERIFY(lines.contains(QStringLiteral("text 20,15 \"Klinik Nord    ( Datum: 13.06.24 )\" #000000")));
+    QVERIFY(lines.contains(QStringLiteral("text 20,15 \"Klinik Nord    ( Datum: 13.06.2024 )\" #000000")));
     QVERIFY(lines.contains(QStringLiteral("text 182,15 \"Seite 1/4\" #000000")));
     QVERIFY(lines.contains(QStringLiteral("line 20,19 200,19 #000000 w0.15")));
     QVERIFY(all.contains(QStringLiteral("\"Quillane 3 Filmverarbeitung\"")));
@@ -335,7 +335,7 @@ void TestFVPrintFull::referenceAndMeasurementBlocks()
     const QStringList lines = page.recording.lines();
     const QString all = lines.join(u'\n');
 
-    QVERIFY(lines.contains(QStringLiteral("text 20,25 \"Bezugswert: 10.01.24 (Konfiguration: Alpha)\" #000000")));
+    QVERIFY(lines.contains(QStringLiteral("text 20,25 \"Bezugswert: 10.01.2024 (Konfiguration: Alpha)\" #000000")));
     QVERIFY(lines.contains(QStringLiteral("text 20,32 \"Emulsion: E-77\" #000000")));
     QVERIFY(lines.contains(QStringLiteral("text 120,32 \"Verfallsdatum: ---\" #000000")));
     // Fixed steps two per feature from index 2k, centred at x 107 and 113
@@ -378,7 +378,7 @@ void TestFVPrintFull::referenceAndMeasurementBlocks()
     const double rowTop = box.top() - 0.3;
     QVERIFY2(lines.contains(QStringLiteral("text 20,%1 \"D min\" #000000").arg(rowTop)), qPrintable(all));
     QVERIFY(lines.contains(QStringLiteral("text 75.5,%1 \"-\" #000000").arg(rowTop + 3.5)));
-    QVERIFY(all.contains(QStringLiteral("\"Messwert: 05.03.24 #1 (12:00) (Bezugswert: 10.01.24, Konfiguration: Alpha)\"")));
+    QVERIFY(all.contains(QStringLiteral("\"Messwert: 05.03.2024 #1 (12:00) (Bezugswert: 10.01.2024, Konfiguration: Alpha)\"")));
 }
 
 void TestFVPrintFull::pageWithoutBlocksStaysEmpty()

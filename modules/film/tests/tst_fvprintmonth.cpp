@@ -223,8 +223,8 @@ void TestFVPrintMonth::pagesRunThroughMonthsAndSheets()
     QCOMPARE(p.PageCount(), 6);
     // Page 3: the third month of the first configuration runs into January.
     const QStringList page3 = record(p, 3);
-    QVERIFY(page3.join('\n').contains(QStringLiteral("\"von: 01.01.25\"")));
-    QVERIFY(page3.join('\n').contains(QStringLiteral("\"bis: 31.01.25\"")));
+    QVERIFY(page3.join('\n').contains(QStringLiteral("\"von: 01.01.2025\"")));
+    QVERIFY(page3.join('\n').contains(QStringLiteral("\"bis: 31.01.2025\"")));
 
     p.Months = 1;
     p.TextSheet = true;
@@ -323,9 +323,9 @@ void TestFVPrintMonth::textSheetListsTheMeasurements()
     p.BuildCombList();
     const QString page = record(p, 2).join('\n');
     QVERIFY(p.DrawnCharts.isEmpty());
-    QVERIFY(page.contains(QStringLiteral("\"05.03.24 #1\"")));
-    QVERIFY(page.contains(QStringLiteral("\"05.03.24 #2\"")));
-    QVERIFY(page.contains(QStringLiteral("\"20.03.24 #4\"")));
+    QVERIFY(page.contains(QStringLiteral("\"05.03.2024 #1\"")));
+    QVERIFY(page.contains(QStringLiteral("\"05.03.2024 #2\"")));
+    QVERIFY(page.contains(QStringLiteral("\"20.03.2024 #4\"")));
     QVERIFY(!page.contains(QStringLiteral("#5\"")));   // April
     QVERIFY(page.contains(QStringLiteral("\"0,18    ( 0,18 )\"")));
 }
@@ -343,8 +343,8 @@ void TestFVPrintMonth::longTableContinuesOnFurtherTextSheet()
     p.BuildCombList();
     QCOMPARE(p.PageCount(), 3);
     const QString first = record(p, 2).join('\n');
-    QVERIFY(first.contains(QStringLiteral("\"01.06.24 #1\"")));
-    QVERIFY(first.contains(QStringLiteral("\"28.06.24 #55\"")));
+    QVERIFY(first.contains(QStringLiteral("\"01.06.2024 #1\"")));
+    QVERIFY(first.contains(QStringLiteral("\"28.06.2024 #55\"")));
     QVERIFY(!first.contains(QStringLiteral("#56\"")));
     const QString second = record(p, 3).join('\n');
     QVERIFY(p.DrawnCharts.isEmpty());

@@ -199,14 +199,14 @@ private slots:
                                  QStringLiteral("Klinik Nord"), QStringLiteral("Hafenstr. 1"), QStringLiteral("Raum 4"),
                                  QStringLiteral("Keller"), QStringLiteral("M-100"), QStringLiteral("90 s"),
                                  QStringLiteral("Institut:"), QStringLiteral("Ort:"), QStringLiteral("E-1"),
-                                 QStringLiteral("E-2"), QStringLiteral("30.06.24")})
+                                 QStringLiteral("E-2"), QStringLiteral("30.06.2024")})
             QVERIFY2(all.contains(t), qPrintable(t));
         QVERIFY(!all.contains(QStringLiteral("Institut::")));
 
         // R = 82: rows at 86, 90, 94; results from 126.
-        QCOMPARE(row(texts, 86), (QStringList{"1. Messung", "02.02.24", "1,10", "10", "02.03.24", "1,20", "10",
-                                              "02.02.24", "0,40", "14 - 10", "02.03.24", "0,40", "14 - 10"}));
-        QCOMPARE(row(texts, 94), (QStringList{"3. Messung", "04.03.24", "1,25", "10", "04.03.24", "0,40", "14 - 10"}));
+        QCOMPARE(row(texts, 86), (QStringList{"1. Messung", "02.02.2024", "1,10", "10", "02.03.2024", "1,20", "10",
+                                              "02.02.2024", "0,40", "14 - 10", "02.03.2024", "0,40", "14 - 10"}));
+        QCOMPARE(row(texts, 94), (QStringList{"3. Messung", "04.03.2024", "1,25", "10", "04.03.2024", "0,40", "14 - 10"}));
         QCOMPARE(row(texts, 126), (QStringList{"Summe", "2,22", "3,68", "0,80", "1,20"}));
         QCOMPARE(row(texts, 130), (QStringList{"Mittelwert", "1,11", "1,23", "0,40", "0,40"}));
         QCOMPARE(row(texts, 134), (QStringList{"Bisheriger Bezugswert", "1,20", "1,50"}));

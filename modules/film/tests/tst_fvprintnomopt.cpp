@@ -119,7 +119,7 @@ void TestFVPrintNomOpt::startsOnTheMainWindowsRecords()
     QCOMPARE(dialog.GroupList->currentText(), QStringLiteral("Röntgen Nord"));
     QCOMPARE(dialog.CombList->CurrentID(), 11);
     QCOMPARE(dialog.NomList->CurrentID(), 111);
-    QCOMPARE(dialog.NomList->currentText(), QStringLiteral("01.01.24"));
+    QCOMPARE(dialog.NomList->currentText(), QStringLiteral("01.01.2024"));
     const QString dir = qEnvironmentVariable("QL_PNG_DIR", QDir::tempPath());
     QVERIFY(dialog.grab().save(dir + QStringLiteral("/fvprintnomopt.png")));
 }
@@ -151,7 +151,7 @@ void TestFVPrintNomOpt::listsFollowOneAnother()
     dialog.NomList->setCurrentIndex(dialog.NomList->findData(111));
     dialog.NomListListClick(111);
     QCOMPARE(dialog.NomList->CurrentID(), 111);
-    QCOMPARE(dialog.NomList->currentText(), QStringLiteral("01.01.24"));
+    QCOMPARE(dialog.NomList->currentText(), QStringLiteral("01.01.2024"));
 
     // The main window's navigator stayed where it was.
     QCOMPARE(nav->GroupID(), 1);
@@ -165,7 +165,7 @@ void TestFVPrintNomOpt::dropDownLists_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("groups") << int(dlGroup) << QStringList{"Röntgen Nord=1", "Röntgen Süd=2"};
     QTest::newRow("configurations") << int(dlComb) << QStringList{"Alpha=11", "Beta=12", "Leer=13"};
-    QTest::newRow("reference values by date") << int(dlNom) << QStringList{"01.01.24=111", "01.02.24=112"};
+    QTest::newRow("reference values by date") << int(dlNom) << QStringList{"01.01.2024=111", "01.02.2024=112"};
 }
 
 void TestFVPrintNomOpt::dropDownLists()
@@ -196,10 +196,10 @@ void TestFVPrintNomOpt::emptyListKeepsItsEntry()
     dialog.GroupListBeforeDropDown(dialog.NomList);
     QCOMPARE(dialog.NomList->count(), 0);
     // ...and a list whose range is empty keeps what it showed.
-    dialog.NomList->SetCurrent(QStringLiteral("01.01.24"), 111);
+    dialog.NomList->SetCurrent(QStringLiteral("01.01.2024"), 111);
     dialog.GroupListBeforeDropDown(dialog.NomList);
     QCOMPARE(dialog.NomList->CurrentID(), 111);
-    QCOMPARE(dialog.NomList->currentText(), QStringLiteral("01.01.24"));
+    QCOMPARE(dialog.NomList->currentText(), QStringLiteral("01.01.2024"));
 }
 
 void TestFVPrintNomOpt::choiceReachesTheCaller()

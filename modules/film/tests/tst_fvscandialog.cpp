@@ -388,7 +388,7 @@ private slots:
         QVERIFY(radio3->isChecked());
         auto *nomList = dialog.findChild<TFVDropDownList *>(QStringLiteral("NomList"));
         auto *actList = dialog.findChild<TFVDropDownList *>(QStringLiteral("ActList"));
-        QCOMPARE(nomList->currentText(), QStringLiteral("01.03.24"));
+        QCOMPARE(nomList->currentText(), QStringLiteral("01.03.2024"));
         QCOMPARE(actList->CurrentID(), 1001);
         shoot(&dialog, QStringLiteral("fvscandialog"));
 

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -277,6 +278,45 @@ private slots:
         if (box != QLatin1String("TempEdit1"))
             QCOMPARE(stored(QStringLiteral("fvcomb"), QStringLiteral("CTemp"), QStringLiteral("CID"), 11, -1).toDouble(),
                      20.25);
+    }
+
+    // A fixed step typed or pasted on a machine whose locale is C or de_DE,
+    // in either program language: the box takes a step number of two digits
+    // at most, typed key by key or pasted whole, and the record stores what
+    // the box shows (5 before; an emptied box is "not set").
+    void fixedStepTypedOrPasted_data()
+    {
+        AddBoxInputRows({
+            {"-5", "5", "5"},
+            {"12abc", "12", "5"},
+            {"", "5", ""},
+            {"99999999999", "99", "5"},
+            {"1e308", "13", "5"},
+            {"0,17", "017", "5"},
+            {"0.25", "025", "5"},
+            {"7", "7", "7"},
+        });
+    }
+
+    void fixedStepTypedOrPasted()
+    {
+        QFETCH(QString, machine);
+        QFETCH(QString, language);
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        const auto restore = qScopeGuard([] { UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de")); });
+        UseLanguageOnMachine(machine, language);
+        TKorveltForm *form = open();
+        QVERIFY(form);
+        auto *edit = form->findChild<QLineEdit *>(QStringLiteral("FStepEdit8_1"));
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("5"));
+        TypeOrPaste(edit, input, paste);
+        QCOMPARE(edit->text(), shown);
+        form->SaveNow();
+        QCOMPARE(stored(QStringLiteral("fvnom"), QStringLiteral("NFSteps"), keyOf(QStringLiteral("fvnom")), 100, 16).toInt(),
+                 shown.isEmpty() ? -1 : shown.toInt());
     }
 
     void chosenControlIsStored_data()

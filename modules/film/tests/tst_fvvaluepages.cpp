@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "fvfeatures.h"
+#include "qldatetext.h"
 #include "fvnav.h"
 #include "fvprocs.h"
 #include "fvrecords.h"
@@ -278,7 +279,7 @@ private slots:
         TFVValuePages pages;
         pages.ShowData(nav);
         const QLabel *label = pages.findChild<QLabel *>(QStringLiteral("ExpireLabel"));
-        QCOMPARE(label->text(), QLocale().toString(date, QLocale::ShortFormat));
+        QCOMPARE(label->text(), QlDateText(date));
         QCOMPARE(label->styleSheet().contains(QStringLiteral("#ff0000")), red);
     }
 

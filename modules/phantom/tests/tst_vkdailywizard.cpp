@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "denso.h"
+#include "qldatetext.h"
 #include "qldatabase.h"
 #include "qlcp1252.h"
 #include "qlhostapp.h"
@@ -519,7 +520,7 @@ private slots:
         QCOMPARE(run([&opened](TVKDailyWizard *w) { opened = true; w->reject(); }), int(QDialog::Rejected));
         QVERIFY(!opened);
         QCOMPARE(shownMessages.size(), 1);
-        QVERIFY(shownMessages.at(0).endsWith(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
+        QVERIFY(shownMessages.at(0).endsWith(QlDateText(QDate::currentDate())
                                              + QStringLiteral(".")));
         QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 1);
         m_onModal = nullptr;

@@ -238,12 +238,12 @@ void TestVKPrintDaily::artefactPages()
     auto second = page();
     p->PrintPage(second.canvas, 4);
     QVERIFY(second.hasText(QStringLiteral("Kratzer")));
-    QVERIFY(second.hasText(QStringLiteral("07.03.24")));
+    QVERIFY(second.hasText(QStringLiteral("07.03.2024")));
     QVERIFY(!second.hasText(QStringLiteral("Staub auf der Kassette")));
     // A unit without artefacts says so for the month.
     auto third = page();
     p->PrintPage(third.canvas, 6);
-    QVERIFY(third.hasText(QStringLiteral("Vom 01.03.24 bis 31.03.24 wurden keine Artefakte beschrieben.")));
+    QVERIFY(third.hasText(QStringLiteral("Vom 01.03.2024 bis 31.03.2024 wurden keine Artefakte beschrieben.")));
 }
 
 void TestVKPrintDaily::limitLinesAndColours_data()

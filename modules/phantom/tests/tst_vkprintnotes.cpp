@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "printpreview.h"
+#include "qldatetext.h"
 #include "qldatabase.h"
 #include "qlmodulelangcache.h"
 #include "testutil_phantom.h"
@@ -115,11 +116,11 @@ void TestVKPrintNotes::notesInOrder_data()
     QTest::addColumn<QStringList>("titles");
     // The unit and reference-value words are the module's texts 122, 123.
     const QString unit = GetLText(122) + QStringLiteral(": ");
-    const QString nom = QStringLiteral("  ") + GetLText(123) + QStringLiteral(": 10.01.24");
+    const QString nom = QStringLiteral("  ") + GetLText(123) + QStringLiteral(": 10.01.2024");
     const QString a = unit + QStringLiteral("A-Anlage");
     const QString b = unit + QStringLiteral("B-Anlage") + nom;
-    const QStringList all{a, a + nom, b + QStringLiteral("  Tägliche Überprüfung: 05.03.24 (09:00)"),
-                          b + QStringLiteral("  Wöchentliche Überprüfung: 04.03.24 (KW: 10) (09:00)")};
+    const QStringList all{a, a + nom, b + QStringLiteral("  Tägliche Überprüfung: 05.03.2024 (09:00)"),
+                          b + QStringLiteral("  Wöchentliche Überprüfung: 04.03.2024 (KW: 10) (09:00)")};
     QTest::newRow("A to B") << 10 << 11 << all;
     QTest::newRow("B to A, the same range") << 11 << 10 << all;
     QTest::newRow("only B: its tests' notes") << 11 << 11 << all.mid(2);
@@ -148,7 +149,7 @@ void TestVKPrintNotes::emptyRangeGivesOnePage()
     auto rec = page();
     QCOMPARE(p->CalcPageCount(rec.canvas), 1);
     p->PrintPage(rec.canvas, 1);
-    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString date = QlDateText(QDate::currentDate());
     QCOMPARE(rec.find(QStringLiteral("Klinik Nord    ( Datum: ") + date + QStringLiteral(" )")), QPointF(Left, Top));
     QVERIFY(rec.hasText(QStringLiteral("Seite 1/1")));
     QCOMPARE(rec.texts().size(), 4);   // header, page, two footer texts

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "testutil_phantom.h"
+#include "qldatetext.h"
 #include "vkprocs.h"
 #include "vktestrecords.h"
 
@@ -134,7 +135,7 @@ void TestVKTestRecords::nomRoundTripAndOldFormats()
     QCOMPARE(read.GetKontrast(), -1);
     QCOMPARE(read.FixedSteps()[23], int16_t(7));
     QCOMPARE(read.mAs(), 32.0);
-    QCOMPARE(read.DisplayName(), QLocale().toString(QDate(2024, 3, 1), QLocale::ShortFormat));
+    QCOMPARE(read.DisplayName(), QlDateText(QDate(2024, 3, 1)));
 
     read.read_expv5_Fields(table);
     QCOMPARE(read.FixedSteps()[0], int16_t(-1));
@@ -197,7 +198,7 @@ void TestVKTestRecords::dailyDisplayName()
     QCOMPARE(daily.DisplayName(), QString());
     daily.SetID(1);
     daily.SetDate(day(2024, 3, 3, 9, 15));
-    QCOMPARE(daily.DisplayName(), QLocale().toString(QDate(2024, 3, 3), QLocale::ShortFormat) + " ("
+    QCOMPARE(daily.DisplayName(), QlDateText(QDate(2024, 3, 3)) + " ("
                                       + QLocale().toString(QTime(9, 15), QLocale::ShortFormat) + ")");
     TVKWeekly weekly;
     weekly.SetID(1);

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "denso.h"
+#include "qldatetext.h"
 #include "qlcp1252.h"
 #include "qldatabase.h"
 #include "qlhostapp.h"
@@ -238,7 +239,7 @@ private slots:
         QCOMPARE(run([&opened](TVKWeeklyWizard *w) { opened = true; w->reject(); }), int(QDialog::Rejected));
         QVERIFY(!opened);
         QCOMPARE(shownMessages.size(), 1);
-        QVERIFY(shownMessages.at(0).contains(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
+        QVERIFY(shownMessages.at(0).contains(QlDateText(QDate::currentDate())));
         QCOMPARE(Scalar(QStringLiteral("select count(*) from maw")).toInt(), 0);
     }
 

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_QLDATEEDIT_H
+#define QL_QLDATEEDIT_H
+
+#include "qllib_export.h"
+
+class QDateTimeEdit;
+
+// A date box shows and takes dates by QlDateFormat (every section two or four
+// digits, so that "01" typed into the day takes) and follows a language
+// switch. withTime adds " HH:mm"; a later call on the same box sets it anew.
+QL_LIB_EXPORT void QlSetupDateEdit(QDateTimeEdit *edit, bool withTime = false);
+
+#endif
