@@ -20,13 +20,15 @@ set(QL_TEST_PCH_HEADERS <QtTest> <QSignalSpy> <QTemporaryDir> <QSqlQuery> <QVari
 # The folder's helpers (testutil*.cpp) are compiled once, into the object
 # library <folder-prefix>_testbase that every test of the folder links; it
 # also owns the folder's precompiled header, which the tests reuse. The
-# core tests have a base of their own, <folder-prefix>_coretestbase, without
-# the helpers. A test that replaces its LINK_LIBRARIES afterwards drops
-# those objects and adds what it needs itself.
+# core tests have a base of their own, <folder-prefix>_coretestbase, with
+# only the helpers named testutil*core.cpp. A test that replaces its
+# LINK_LIBRARIES afterwards drops those objects and adds what it needs itself.
 function(ql_add_tests prefix)
   cmake_parse_arguments(ARG "" "" "LIBS;CORE_LIBS;CORE_TESTS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB helper_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testutil*.cpp)
+  # Helpers that need no widget (testutil*core.cpp) serve the core tests too.
+  file(GLOB core_helper_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testutil*core.cpp)
   set(test_definitions
     QL_SOURCE_DATA_DIR="${QL_SOURCE_DATA_DIR}"
     QL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
@@ -54,7 +56,7 @@ function(ql_add_tests prefix)
     _ql_add_test_group(${prefix} ${prefix}_testbase "${helper_sources}" "${ui_tests}" "${ARG_LIBS}" FALSE)
   endif()
   if(core_tests)
-    _ql_add_test_group(${prefix} ${prefix}_coretestbase "" "${core_tests}" "${ARG_CORE_LIBS}" TRUE)
+    _ql_add_test_group(${prefix} ${prefix}_coretestbase "${core_helper_sources}" "${core_tests}" "${ARG_CORE_LIBS}" TRUE)
   endif()
 endfunction()
 
