@@ -220,7 +220,8 @@ void TNorvValuePages::BuildMammo(QWidget *page)
     form.Add({"Aufnahmesystem", 12446}, combo("MkCombo3", {"Kassette", "Folie"}), 1);
     form.Add({"Prüfintervall", 12447}, combo("MkCombo4", {"Täglich", "Wöchentlich"}), 1);
     m_mkCombo1 = combo("MkCombo1", {});
-    // Wide enough for a processor's name.
+    // As wide as the longest processor name: a name is never cut off.
+    m_mkCombo1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_mkCombo1->setMinimumContentsLength(12);
     form.Add({"Standard-Entwicklungsmaschine", 12448}, m_mkCombo1, 1);
     form.Add({"Korrektur von", 12449}, AddEdit(page, QStringLiteral("MkEdit8")), 2);
@@ -318,6 +319,7 @@ void TNorvValuePages::BuildDaily(QWidget *page)
     form.Add({"Kassetten-Nr.", 12456}, cassette);
     m_emDaily = new QComboBox(page);
     m_emDaily->setObjectName(QStringLiteral("EMDailyCombo"));
+    m_emDaily->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_emDaily->setMinimumContentsLength(12);
     connect(m_emDaily, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { EMDailyComboChange(); });
     form.Add({"Entwicklungsmaschine", 12457}, m_emDaily);
