@@ -272,3 +272,38 @@ function(ql_add_module name)
     set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   endforeach()
 endfunction()
+
+# ql_unity_libraries(<dir>)
+# Every library under <dir> with several sources compiles them in batches of
+# QL_UNITY_BATCH_SIZE. A batch is one translation unit: names with internal
+# linkage (static functions, unnamed namespaces) must differ between the
+# sources of one library. Test programs have one source each and stay apart.
+function(ql_unity_libraries dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(SHARED|STATIC|OBJECT|MODULE)_LIBRARY$")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    list(LENGTH sources count)
+    if(count LESS 3)
+      continue()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QL_UNITY_BATCH_SIZE})
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    ql_unity_libraries(${sub})
+  endforeach()
+endfunction()
+
+# ql_unity_apart(<sources...>)
+# Sources of the calling folder that compile on their own in a unity build,
+# because a name of internal linkage in them is also defined, differently or
+# alike, in another source of the same library.
+function(ql_unity_apart)
+  set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()

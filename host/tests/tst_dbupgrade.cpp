@@ -13,7 +13,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 #include "dbupgradedialog.h"
 #include "paradoxwriter.h"

@@ -10,7 +10,7 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <fcntl.h>
 #include <stdlib.h>

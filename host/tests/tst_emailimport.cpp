@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 

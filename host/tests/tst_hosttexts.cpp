@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include "dbrebuilddialog.h"
 #include "langcache.h"

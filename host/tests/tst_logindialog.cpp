@@ -9,7 +9,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include "globals.h"
 #include "hostdialogs.h"

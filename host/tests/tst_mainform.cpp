@@ -19,7 +19,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <dlfcn.h>
 

@@ -2,7 +2,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include <dlfcn.h>
 

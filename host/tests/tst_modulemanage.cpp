@@ -8,7 +8,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <dlfcn.h>
 #include <elf.h>

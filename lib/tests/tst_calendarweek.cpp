@@ -2,7 +2,7 @@
 #include "calendarweek.h"
 #include "qlexception.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 // coordinates, and what it draws, recorded call by call. The recording canvas
 // measures every character 6 wide and every line 13 high, so each expected
 // position below is worked out by hand from the chart's rules.
-#include <QtTest>
+#include <QTest>
 
 #include <QImage>
 #include <QLocale>

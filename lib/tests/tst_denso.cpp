@@ -4,7 +4,7 @@
 
 #include <QDate>
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(TCommand)
 

@@ -3,7 +3,8 @@
 // bytes are written out by hand here, so that a change of the layout, the
 // byte order or the key fails even when writer and reader change together.
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QtEndian>
 
 #include "exportcontainer.h"
 #include "qlexception.h"

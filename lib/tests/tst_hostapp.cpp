@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QDialog>
-#include <QtTest>
+#include <QTest>
 
 #include <dlfcn.h>
 

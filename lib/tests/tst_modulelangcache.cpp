@@ -15,7 +15,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 #include "qldatabase.h"
 #include "qldataset.h"

@@ -2,7 +2,8 @@
 // The print preview: millimetre geometry inside the borders (recorded and on a
 // bitmap), text alignment and word wrap of the millimetre canvas, page count
 // and page events, zoom, and PDF output with the right number of pages.
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <QFile>
 #include <QImage>

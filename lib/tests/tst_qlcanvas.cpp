@@ -2,7 +2,7 @@
 // The drawing surface shared by charts and printouts: colour constants, the
 // painter canvas on a bitmap (exact pixels, turned text, clipping) and the
 // recording canvas that tests compare against.
-#include <QtTest>
+#include <QTest>
 
 #include <QFontMetrics>
 #include <QImage>

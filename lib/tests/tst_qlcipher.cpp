@@ -2,7 +2,7 @@
 // The library string cipher. Its output is checked against a cipher built
 // here from Twofish in ECB mode, so that the key, the initialisation vector
 // and the 8-bit feedback are proven, not only the round trip.
-#include <QtTest>
+#include <QTest>
 
 #include <gcrypt.h>
 

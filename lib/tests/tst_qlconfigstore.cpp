@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "qlcipher.h"
 #include "qlconfigstore.h"

@@ -6,7 +6,7 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 class TestQlExchangeDialogs : public QObject
 {

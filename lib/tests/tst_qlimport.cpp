@@ -9,7 +9,7 @@
 #include "qltestsupport.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include "qldatabase.h"
 #include "qldataset.h"

@@ -4,7 +4,7 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 #include "qldockpanel.h"
 #include "qlexception.h"

@@ -6,7 +6,7 @@
 #include "qlnewid.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

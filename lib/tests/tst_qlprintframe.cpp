@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QList>
-#include <QtTest>
+#include <QTest>
 
 #include <stdexcept>
 

@@ -4,7 +4,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <thread>

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimeEdit>
-#include <QtTest>
+#include <QTest>
 
 #include "qldockpanel.h"
 #include "qlmodulemsg.h"

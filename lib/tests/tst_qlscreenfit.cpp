@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 // Windows and dialogs open inside the screen they open on.
 class TestQlScreenFit : public QObject

@@ -2,7 +2,7 @@
 // The older cipher of stored values. The fixed vectors were worked out by
 // hand from the digit pass phrase ("5", "1", ... for the first half bytes),
 // so they pin the format that old databases hold.
-#include <QtTest>
+#include <QTest>
 
 #include "storedcipher.h"
 

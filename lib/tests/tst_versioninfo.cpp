@@ -2,7 +2,7 @@
 // Version information read back from program files: the block a real
 // plug-in got from the build, blocks in small ELF files written here (to
 // reach flags, translations and damaged files), and files without a block.
-#include <QtTest>
+#include <QTest>
 
 #include <QTemporaryDir>
 #include <QtEndian>

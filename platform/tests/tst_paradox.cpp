@@ -4,7 +4,7 @@
 // of the format, so that a mistake shared by our writer and reader cannot
 // pass unnoticed. Damaged files must give a clear exception and stay as they
 // were.
-#include <QtTest>
+#include <QTest>
 
 #include "paradoxblob.h"
 #include "paradoxerror.h"

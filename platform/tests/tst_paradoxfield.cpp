@@ -2,7 +2,8 @@
 // Dates, times and timestamps as a damaged or foreign table may hold them:
 // a stored number outside the years 1 to 9999 is no value, whatever its
 // size, and the conversions never step outside the integer types.
-#include <QtTest>
+#include <QTest>
+#include <QtEndian>
 
 #include "paradoxerror.h"
 #include "paradoxfield.h"

@@ -2,7 +2,7 @@
 // The table header as the table check reads, checks and writes it back.
 // Fixtures are tables written by the platform writer and by pxlib, patched
 // byte by byte where a case needs a damaged or unusual header.
-#include <QtTest>
+#include <QTest>
 
 #include "paradoxerror.h"
 #include "paradoxheader.h"

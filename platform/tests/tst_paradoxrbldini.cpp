@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 // Rule files ("OCHECK.INI") as the table check reads them: one shared object
 // per file, found by any case of its name.
-#include <QtTest>
+#include <QTest>
 
 #include "paradoxrbldini.h"
 #include "qlcp1252.h"

@@ -2,7 +2,7 @@
 // Password codes (checked against pxlib's implementation of the same code),
 // the stand-in of the table-protection library, and the small services the
 // table check uses.
-#include <QtTest>
+#include <QTest>
 
 #include "paradoxerror.h"
 #include "paradoxheader.h"

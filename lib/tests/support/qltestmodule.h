@@ -10,7 +10,7 @@
 
 #include <QStringList>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <cstdint>
 #include <functional>

@@ -17,7 +17,7 @@
 #include <QPair>
 #include <QTimer>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -9,7 +9,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimeEdit>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include "denso.h"
 #include "normeltglobals.h"

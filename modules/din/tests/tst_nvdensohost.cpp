@@ -10,7 +10,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimeEdit>
-#include <QtTest>
+#include <QTest>
 
 #include "densolink.h"
 #include "qlhostapi.h"

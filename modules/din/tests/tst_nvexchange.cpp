@@ -39,7 +39,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 extern "C" {
 #include <paradox.h>

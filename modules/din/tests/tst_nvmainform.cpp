@@ -10,7 +10,8 @@
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include "normeltglobals.h"
 #include "nvcurves.h"

@@ -5,7 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "qlhostapi.h"
 #include "qltestpluginhost.h"

@@ -2,7 +2,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "nvnav.h"
 #include "qldatabase.h"

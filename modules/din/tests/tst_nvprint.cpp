@@ -6,7 +6,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include "normeltglobals.h"
 #include "qldatetext.h"

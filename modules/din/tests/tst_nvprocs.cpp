@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 
 #include "nvprocs.h"
 

@@ -6,7 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include "normeltglobals.h"
 #include "nvcollections.h"

@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include "mammoprocpage.h"
 #include "normeltglobals.h"

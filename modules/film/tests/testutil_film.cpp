@@ -3,7 +3,8 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include "qldatabase.h"
 #include "qltestwidgets.h"

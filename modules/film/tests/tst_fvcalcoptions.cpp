@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "fvcalcoptions.h"
 #include "fvconfig.h"

@@ -4,7 +4,7 @@
 // comparison curves with their colours, the popup menu, the plot's labels
 // on narrow and wide plots, the cross-hair read-out, and a comparison curve
 // picked in the selection navigator.
-#include <QtTest>
+#include <QTest>
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 #include "fvdialogsettings.h"
 #include "qlregistry.h"

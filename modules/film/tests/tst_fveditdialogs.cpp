@@ -15,7 +15,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 #include "fveditdialogs.h"
 #include "fvfeatures.h"

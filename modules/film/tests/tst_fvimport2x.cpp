@@ -27,7 +27,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "fvnewid.h"
 #include "qldatabase.h"

@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "fvfeatures.h"
 #include "fvnav.h"

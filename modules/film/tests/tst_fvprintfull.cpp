@@ -6,7 +6,7 @@
 // fixed steps, measurement table with the difference sign and the
 // out-of-tolerance box), the option dialog's check-box coupling, and the
 // pages rendered to PNG.
-#include <QtTest>
+#include <QTest>
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -3,7 +3,7 @@
 // window's records, the three lists follow one another through the
 // dialog's own navigator (the main window's never moves), an empty list
 // keeps its entry, and the chosen ids reach the caller.
-#include <QtTest>
+#include <QTest>
 
 #include <QPushButton>
 #include <QTemporaryDir>

@@ -10,7 +10,7 @@
 // "Probe A" below, recorded at 1 dot per millimetre with 2 mm per character
 // and 4 mm per line. They change only on purpose: run the test with
 // QL_UPDATE_REFERENCES=1 to rewrite them, then review the difference.
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -12,7 +12,7 @@
 // with QL_UPDATE_REFERENCES=1 to rewrite them, then review the difference.
 #include <QHash>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 #include <QDateEdit>
 #include <QFile>

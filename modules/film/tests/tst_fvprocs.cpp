@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "fvprocs.h"
 #include "korveltglobals.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include "denso.h"
 #include "fvdialogsettings.h"

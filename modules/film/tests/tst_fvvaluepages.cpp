@@ -5,7 +5,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "fvfeatures.h"
 #include "qldatetext.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include <QtTest>
+#include <QTest>
 
 #include "datechart.h"
 #include "vkvalues.h"

@@ -18,7 +18,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

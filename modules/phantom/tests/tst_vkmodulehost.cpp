@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "qlhostapi.h"
 #include "qltestpluginhost.h"

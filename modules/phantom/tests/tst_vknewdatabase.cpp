@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "qldatabase.h"
 #include "testutil_phantom.h"

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

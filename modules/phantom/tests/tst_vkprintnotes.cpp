@@ -11,7 +11,7 @@
 
 #include <QLocale>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace Varm;
 

@@ -15,7 +15,7 @@
 #include <QLocale>
 #include <QToolButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

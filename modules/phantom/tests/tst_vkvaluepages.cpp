@@ -8,7 +8,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "mammovalueedit.h"
 #include "mammovaluetext.h"
