@@ -27,10 +27,6 @@ QString VKIntText(int value);                      // "*" below 0
 QString VKMaskText(double value, int decimals);    // "*,*" style mask below 0
 QString VKKorrRangeText(double value);             // empty for the "no value" mark
 QString VKKorrCellText(int value);                 // empty below -30000
-// A typed number read by the shared routine (qlnumberinput.h): the program
-// language's separator, either separator key; fallback when the text is no
-// number.
-double VKTextToFloat(const QString &text, double fallback);
 
 // The feature positions the unit's displayed-feature setting shows: the base
 // density (1) and the pair, for setting 3 also a third one.

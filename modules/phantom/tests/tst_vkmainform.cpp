@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QListWidget>
 #include <QMainWindow>
@@ -29,6 +30,7 @@
 #include "qlmoduleentry.h"
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
+#include "qlnumberinput.h"
 #include "qltdatetime.h"
 #include "qltestmodule.h"
 #include "qltestwidgets.h"
@@ -413,6 +415,57 @@ private slots:
         form->findChild<QPushButton *>(QStringLiteral("DailyStartBtn"))->click();
         QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 1);
         QCOMPARE(Scalar(QStringLiteral("select MdFVTemp from mad")).toDouble(), 34.5);
+    }
+
+    // The temperature typed or pasted into the daily page on a machine whose
+    // locale is C or de_DE, in either program language, is the one the
+    // wizard stores: what the box shows by its rule (held 34; the German
+    // separator of a row stands for the program language's), no value for
+    // an emptied box, and the temperature held while the text is no number
+    // yet.
+    void dailyWizardTemperatureTypedOrPasted_data()
+    {
+        AddBoxInputRows({
+            {"-5", "5", "34"},
+            {"12abc", "12", "34"},
+            {"", "34", ""},
+            {"99999999999", "99", "34"},
+            {"0,17", "0,1", "34"},
+            {"0.25", "0,2", "34"},
+            {",", ",", ","},
+        });
+    }
+
+    void dailyWizardTemperatureTypedOrPasted()
+    {
+        QFETCH(QString, machine);
+        QFETCH(QString, language);
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        const auto restore = qScopeGuard([] { UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de")); });
+        UseLanguageOnMachine(machine, language);
+        exec(QStringLiteral("delete from mad"));
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        QLineEdit *temp = form->ValuePages()->Edit(QStringLiteral("TempEdit"));
+        QVERIFY(temp);
+        temp->setText(QStringLiteral("34"));
+        TypeOrPaste(temp, input, paste);
+        QCOMPARE(temp->text(), QString(shown).replace(QLatin1Char(','), QlDecimalSeparator()));
+        onModal([](QWidget *modal) {
+            auto *wizard = qobject_cast<TVKDailyWizard *>(modal);
+            QVERIFY(wizard);
+            for (int i = 0; i < 10 && wizard->Button5->isHidden(); ++i)
+                wizard->Button2Click();
+            wizard->Button5->click();
+        });
+        form->findChild<QPushButton *>(QStringLiteral("DailyStartBtn"))->click();
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 1);
+        const double expected = shown.isEmpty()                 ? -1.0
+                              : shown == QLatin1String(",")     ? 34.0
+                                                                : QString(shown).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        QCOMPARE(Scalar(QStringLiteral("select MdFVTemp from mad")).toDouble(), expected);
     }
 
     // The processor page offers the film kinds in the window's language.
