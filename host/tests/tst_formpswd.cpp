@@ -70,6 +70,7 @@ class TestFormPswd : public QObject
 private slots:
     void initTestCase();
     void cleanup();
+    void cleanupTestCase();
 
     void layoutAndTexts();
     void emptyPasswordKeepsPromptOpen();
@@ -106,6 +107,12 @@ void TestFormPswd::cleanup()
     QlPxProtection::setLoader({});
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// The program closes its database at the end; so does each test run.
+void TestFormPswd::cleanupTestCase()
+{
+    QlDatabase::closeAll();
 }
 
 void TestFormPswd::layoutAndTexts()

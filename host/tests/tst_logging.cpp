@@ -3,6 +3,7 @@
 
 #include "globals.h"
 #include "logging.h"
+#include "qldatabase.h"
 #include "qlhostapi.h"
 #include "qlregistry.h"
 
@@ -57,6 +58,9 @@ private slots:
         InitGlobals();
         QCOMPARE(InstallationDirectory(), m_instPath);
     }
+
+    // The program closes its database at the end; so does each test run.
+    void cleanupTestCase() { QlDatabase::closeAll(); }
 
     void cleanup()
     {

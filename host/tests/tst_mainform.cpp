@@ -150,6 +150,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void hasMdiArea();
     void plainAnswers_data();
@@ -207,6 +208,12 @@ void TestMainForm::init()
 void TestMainForm::cleanup()
 {
     ResetModuleManager();
+}
+
+// The program closes its database at the end; so does each test run.
+void TestMainForm::cleanupTestCase()
+{
+    QlDatabase::closeAll();
 }
 
 void TestMainForm::loadModules(const QList<QPair<int, QString>> &modules)

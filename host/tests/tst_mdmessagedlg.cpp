@@ -104,6 +104,9 @@ private slots:
         LoadDialogTexts();
     }
 
+    // The program closes its database at the end; so does each test run.
+    void cleanupTestCase() { QlDatabase::closeAll(); }
+
     void cleanup()
     {
         SetMessageDialogHelpHandler({});
