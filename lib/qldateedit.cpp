@@ -5,10 +5,15 @@
 
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 
 namespace {
 
-// Keeps a date box's format by the program language across a switch.
+// Keeps a date box's format by the program language across a switch, and
+// makes a click into a section select that section: typing then replaces
+// it. Without that the cursor stands inside a full section ("1|3") and every
+// digit typed makes it too long, so that "01" typed into the day is refused.
 class DateFormatKeeper : public QObject
 {
 public:
@@ -16,6 +21,8 @@ public:
     {
         apply();
         edit->installEventFilter(this);
+        if ((m_line = edit->findChild<QLineEdit *>()))
+            m_line->installEventFilter(this);
     }
 
     void apply(bool withTime)
@@ -34,11 +41,16 @@ protected:
     {
         if (watched == m_edit && event->type() == QEvent::LocaleChange)
             apply();
+        if (watched == m_line && event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && !m_line->hasSelectedText() &&
+            m_edit->currentSection() != QDateTimeEdit::NoSection)
+            m_edit->setSelectedSection(m_edit->currentSection());
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QDateTimeEdit *m_edit;
+    QLineEdit *m_line = nullptr;
     bool m_withTime;
 };
 

@@ -7,8 +7,8 @@
 class QDateTimeEdit;
 
 // A date box shows and takes dates by QlDateFormat (every section two or four
-// digits, so that "01" typed into the day takes) and follows a language
-// switch. withTime adds " HH:mm"; a later call on the same box sets it anew.
+// digits, so that "01" typed into the day takes; a click selects the
+// section clicked into) and follows a language switch. withTime adds " HH:mm"; a later call on the same box sets it anew.
 QL_LIB_EXPORT void QlSetupDateEdit(QDateTimeEdit *edit, bool withTime = false);
 
 #endif

@@ -35,6 +35,7 @@ private slots:
     void refusalGoesToStatusBar();
     void incompleteGoesBackOnFocusOut();
     void dateFormatFollowsLanguage();
+    void dayTakesTwoDigits_data();
     void dayTakesTwoDigits();
 };
 
@@ -242,14 +243,36 @@ void TestQlNumberInput::dateFormatFollowsLanguage()
     QCOMPARE(edit.text(), QStringLiteral("13/12/2026"));
 }
 
+void TestQlNumberInput::dayTakesTwoDigits_data()
+{
+    // Where the day is entered from: the section chosen by the keyboard, or
+    // a click into the day (before its first digit or between its digits).
+    QTest::addColumn<int>("click");   // the cursor position clicked at; -1 for none
+    QTest::newRow("day selected") << -1;
+    QTest::newRow("clicked before the day") << 0;
+    QTest::newRow("clicked inside the day") << 1;
+}
+
 void TestQlNumberInput::dayTakesTwoDigits()
 {
+    QFETCH(int, click);
     QlSetProgramLanguage(QStringLiteral("de"));
     QDateEdit edit(QDate(2026, 12, 13));
     QlSetupDateEdit(&edit);
     edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
     edit.setFocus();
-    edit.setSelectedSection(QDateTimeEdit::DaySection);
+    if (click < 0) {
+        edit.setSelectedSection(QDateTimeEdit::DaySection);
+    } else {
+        auto *line = edit.findChild<QLineEdit *>();
+        QVERIFY(line);
+        line->setCursorPosition(click);
+        const QPoint at(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(), line->height() / 2);
+        line->setCursorPosition(line->text().size());
+        QTest::mouseClick(line, Qt::LeftButton, {}, at);
+        QVERIFY(line->cursorPosition() <= 2);
+    }
     QTest::keyClicks(&edit, QStringLiteral("01"));
     QCOMPARE(edit.date(), QDate(2026, 12, 1));
 }

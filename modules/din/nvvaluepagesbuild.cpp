@@ -29,12 +29,23 @@ QString de(const char *text)
     return QString::fromUtf8(text);
 }
 
-// A caption of the form layout (fixed German text).
-QLabel *caption(QWidget *page, const char *german, const QString &name = {})
+// A caption: the form layout's own captions are fixed German texts; the
+// others carry a text number and follow the program language (the German
+// text stands until the window is translated).
+struct TCaption
 {
-    auto *label = new QLabel(de(german), page);
+    TCaption(const char *german, int number = 0) : german(german), number(number) {}
+    const char *german;
+    int number;
+};
+
+QLabel *caption(QWidget *page, const TCaption &text, const QString &name = {})
+{
+    auto *label = new QLabel(de(text.german), page);
     if (!name.isEmpty())
         label->setObjectName(name);
+    if (text.number > 0)
+        label->setProperty("tag", text.number);
     return label;
 }
 
@@ -113,7 +124,7 @@ public:
         m_grid->setColumnStretch(8, 1);
     }
     QGridLayout *Grid() const { return m_grid; }
-    void Add(const char *german, QWidget *control, int column = 0)
+    void Add(const TCaption &german, QWidget *control, int column = 0)
     {
         int &row = m_rows[column];
         // A caption beside a text box stands at its first line.
@@ -187,36 +198,37 @@ void TNorvValuePages::BuildMammo(QWidget *page)
         connect(c, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, c] { UnitComboChange(c); });
         return c;
     };
-    form.Add("Name", text("MkEdit1"));
+    form.Add({"Name", 12430}, text("MkEdit1"));
     auto *memo = new QPlainTextEdit(page);
     memo->setObjectName(QStringLiteral("MkMemo1"));
     memo->setMaximumHeight(60);
-    form.Add("Betreiber", memo);
-    form.Add("Hersteller", text("MkEdit2"));
-    form.Add("Modell", text("MkEdit3"));
-    form.Add("Seriennummer", text("MkEdit4"));
-    form.Add("Röhrenspannung", text("MkEdit5"));
-    form.Add("Prüfkörper", text("MkEdit7"));
-    form.Add("Kassette", text("MkEdit12"));
-    form.Add("Folie", text("MkEdit13"));
-    form.Add("Film", text("MkEdit14"));
-    form.Add("Anodentarget", text("MkEdit15"), 1);
-    form.Add("Filter", text("MkEdit16"), 1);
-    form.Add("Densitometer", text("MkEdit17"), 1);
-    form.Add("Dosimeter", text("MkEdit18"), 1);
-    form.Add("Messfeldposition", text("MkEdit19"), 1);
-    form.Add("Belichtungsautomatik", combo("MkCombo2", {"Ja", "Nein"}), 1);
-    form.Add("Aufnahmesystem", combo("MkCombo3", {"Kassette", "Folie"}), 1);
-    form.Add("Prüfintervall", combo("MkCombo4", {"Täglich", "Wöchentlich"}), 1);
+    form.Add({"Betreiber", 12431}, memo);
+    form.Add({"Hersteller", 12432}, text("MkEdit2"));
+    form.Add({"Modell", 12433}, text("MkEdit3"));
+    form.Add({"Seriennummer", 12434}, text("MkEdit4"));
+    form.Add({"Röhrenspannung", 12435}, text("MkEdit5"));
+    form.Add({"Prüfkörper", 12436}, text("MkEdit7"));
+    form.Add({"Kassette", 12437}, text("MkEdit12"));
+    form.Add({"Folie", 12438}, text("MkEdit13"));
+    form.Add({"Film", 12439}, text("MkEdit14"));
+    form.Add({"Anodentarget", 12440}, text("MkEdit15"), 1);
+    form.Add({"Filter", 12441}, text("MkEdit16"), 1);
+    form.Add({"Densitometer", 12442}, text("MkEdit17"), 1);
+    form.Add({"Dosimeter", 12443}, text("MkEdit18"), 1);
+    form.Add({"Messfeldposition", 12444}, text("MkEdit19"), 1);
+    form.Add({"Belichtungsautomatik", 12445}, combo("MkCombo2", {"Ja", "Nein"}), 1);
+    form.Add({"Aufnahmesystem", 12446}, combo("MkCombo3", {"Kassette", "Folie"}), 1);
+    form.Add({"Prüfintervall", 12447}, combo("MkCombo4", {"Täglich", "Wöchentlich"}), 1);
     m_mkCombo1 = combo("MkCombo1", {});
-    // Wide enough for a processor's name.
+    // As wide as the longest processor name: a name is never cut off.
+    m_mkCombo1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_mkCombo1->setMinimumContentsLength(12);
-    form.Add("Standard-Entwicklungsmaschine", m_mkCombo1, 1);
-    form.Add("Korrektur von", AddEdit(page, QStringLiteral("MkEdit8")), 2);
-    form.Add("OD von", AddEdit(page, QStringLiteral("MkEdit9")),
+    form.Add({"Standard-Entwicklungsmaschine", 12448}, m_mkCombo1, 1);
+    form.Add({"Korrektur von", 12449}, AddEdit(page, QStringLiteral("MkEdit8")), 2);
+    form.Add({"OD von", 12450}, AddEdit(page, QStringLiteral("MkEdit9")),
              2);
-    form.Add("Korrektur bis", AddEdit(page, QStringLiteral("MkEdit10")), 2);
-    form.Add("OD bis", AddEdit(page, QStringLiteral("MkEdit11")), 2);
+    form.Add({"Korrektur bis", 12451}, AddEdit(page, QStringLiteral("MkEdit10")), 2);
+    form.Add({"OD bis", 12452}, AddEdit(page, QStringLiteral("MkEdit11")), 2);
     for (int i = 0; i < 9; ++i) {
         QLineEdit *e = AddEdit(page, QStringLiteral("KorrEdit%1").arg(i + 1));
         // Switch position 0 changes nothing: its offset is always 0.
@@ -241,7 +253,7 @@ void TNorvValuePages::BuildRef(QWidget *page)
         grid->addWidget(e, i, 1);
     }
     int row = 0;
-    grid->addWidget(caption(page, "OD Referenzpunkt"), row, 2);
+    grid->addWidget(caption(page, {"OD Referenzpunkt", 12453}), row, 2);
     grid->addWidget(AddEdit(page, QStringLiteral("ODRefEdit")),
                     row++, 3);
     for (int i = 0; i < 3; ++i) {
@@ -300,22 +312,23 @@ void TNorvValuePages::BuildDaily(QWidget *page)
     form.Add("mAs", AddEdit(page, QStringLiteral("mAsEdit")));
     auto *condition = new QLineEdit(page);
     condition->setObjectName(QStringLiteral("ConditionEdit"));
-    form.Add("Bedingungen", condition);
-    form.Add("Korrekturstufe", AddEdit(page, QStringLiteral("KorrStufeEdit")));
+    form.Add({"Bedingungen", 12454}, condition);
+    form.Add({"Korrekturstufe", 12455}, AddEdit(page, QStringLiteral("KorrStufeEdit")));
     auto *cassette = new QLineEdit(page);
     cassette->setObjectName(QStringLiteral("KassettenNrEdit"));
-    form.Add("Kassetten-Nr.", cassette);
+    form.Add({"Kassetten-Nr.", 12456}, cassette);
     m_emDaily = new QComboBox(page);
     m_emDaily->setObjectName(QStringLiteral("EMDailyCombo"));
+    m_emDaily->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_emDaily->setMinimumContentsLength(12);
     connect(m_emDaily, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { EMDailyComboChange(); });
-    form.Add("Entwicklungsmaschine", m_emDaily);
+    form.Add({"Entwicklungsmaschine", 12457}, m_emDaily);
     form.Add("Dmin", caption(page, "", QStringLiteral("DMinLabel")), 1);
     form.AddLabelled(caption(page, "", QStringLiteral("Label69")), caption(page, "", QStringLiteral("EmpfLabel")), 1);
     form.AddLabelled(caption(page, "", QStringLiteral("Label70")), caption(page, "", QStringLiteral("KontrastLabel")),
                      1);
     form.AddLabelled(caption(page, "", QStringLiteral("Label111")), caption(page, "", QStringLiteral("Label112")), 1);
-    form.Add("Bildkontrast", caption(page, "", QStringLiteral("BildKontrastLabel")), 1);
+    form.Add({"Bildkontrast", 12458}, caption(page, "", QStringLiteral("BildKontrastLabel")), 1);
     form.Add("D6 - D4", caption(page, "", QStringLiteral("Diff1Label")), 1);
     form.Add("D7 - D4", caption(page, "", QStringLiteral("Diff2Label")), 1);
     grid->addLayout(form.Grid(), 0, 2, 12, 1, Qt::AlignTop);
@@ -335,18 +348,19 @@ void TNorvValuePages::BuildWeekly(QWidget *page)
     }
     const struct
     {
-        const char *name, *german;
+        const char *name;
+        TCaption german;
         int column;
     } edits[] = {
-        {"WODEdit", "OD Referenzpunkt", 0},
+        {"WODEdit", {"OD Referenzpunkt", 12453}, 0},
         {"WOD20Edit", "OD 20 mm", 1},
         {"WOD40Edit", "OD 40 mm", 1},
         {"WOD60Edit", "OD 60 mm", 1},
         {"WOD260Edit", "OD 60 mm (2)", 1},
         {"WmAsEdit", "mAs", 0},
-        {"WOSEdit", "Ortsauflösung senkrecht", 2},
-        {"WOPEdit", "Ortsauflösung parallel", 2},
-        {"WKontrAuflEdit", "Kontrastauflösung", 2},
+        {"WOSEdit", {"Ortsauflösung senkrecht", 12459}, 2},
+        {"WOPEdit", {"Ortsauflösung parallel", 12460}, 2},
+        {"WKontrAuflEdit", {"Kontrastauflösung", 12461}, 2},
     };
     for (const auto &e : edits)
         form.Add(e.german, AddEdit(page, QString::fromLatin1(e.name)),
@@ -361,15 +375,16 @@ void TNorvValuePages::BuildMonthly(QWidget *page)
     TForm form(page);
     form.Add("OD", AddEdit(page, QStringLiteral("MoODEdit")));
     form.Add("mAs", AddEdit(page, QStringLiteral("MomAsEdit")));
-    form.Add("Dosis", AddEdit(page, QStringLiteral("MoDosisEdit")));
+    form.Add({"Dosis", 12462}, AddEdit(page, QStringLiteral("MoDosisEdit")));
     auto *combo = new QComboBox(page);
     combo->setObjectName(QStringLiteral("MoSichtCombo"));
-    combo->addItems({QStringLiteral("OK"), QStringLiteral("nicht OK")});
+    // "OK" and "not OK": their texts come with the language (Translate).
+    combo->addItems({QString(), QString()});
     connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, combo] { SichtComboChange(combo); });
-    form.Add("Sicht- und Funktionsprüfung", combo);
+    form.Add({"Sicht- und Funktionsprüfung", 12463}, combo);
     auto *memo = new QPlainTextEdit(page);
     memo->setObjectName(QStringLiteral("MoBemerkMemo"));
-    form.Add("Bemerkung", memo);
+    form.Add({"Bemerkung", 12464}, memo);
     auto *layout = pageLayout(page);
     layout->addLayout(form.Grid());
     layout->addStretch(1);
@@ -408,17 +423,17 @@ void TNorvValuePages::BuildNom(QWidget *daily, QWidget *weekly, QWidget *monthly
     }
     {
         TForm form(weekly);
-        form.Add("Ortsauflösung senkrecht", edit(weekly, "NomEdit4"));
-        form.Add("Ortsauflösung parallel", edit(weekly, "NomEdit5"));
-        form.Add("Kontrastauflösung", edit(weekly, "NomEdit13"));
+        form.Add({"Ortsauflösung senkrecht", 12459}, edit(weekly, "NomEdit4"));
+        form.Add({"Ortsauflösung parallel", 12460}, edit(weekly, "NomEdit5"));
+        form.Add({"Kontrastauflösung", 12461}, edit(weekly, "NomEdit13"));
         const char *const kv[4] = {"kV120Edit", "kv140Edit", "kv160Edit", "kv260Edit"};
         const char *const anode[4] = {"Anode120Edit", "Anode140Edit", "Anode160Edit", "Anode260Edit"};
         const char *const filter[4] = {"Filter120Edit", "Filter140Edit", "Filter160Edit", "Filter260Edit"};
         const char *const rows[4] = {"20 mm", "40 mm", "60 mm", "60 mm (2)"};
         auto *grid = new QGridLayout;
         grid->addWidget(caption(weekly, "kV"), 0, 1);
-        grid->addWidget(caption(weekly, "Anode"), 0, 2);
-        grid->addWidget(caption(weekly, "Filter"), 0, 3);
+        grid->addWidget(caption(weekly, {"Anode", 12471}), 0, 2);
+        grid->addWidget(caption(weekly, {"Filter", 12441}), 0, 3);
         for (int i = 0; i < 4; ++i) {
             grid->addWidget(caption(weekly, rows[i]), i + 1, 0);
             grid->addWidget(edit(weekly, kv[i]), i + 1, 1);
@@ -435,11 +450,13 @@ void TNorvValuePages::BuildNom(QWidget *daily, QWidget *weekly, QWidget *monthly
         TForm form(monthly);
         form.Add("Optische Dichte", edit(monthly, "NomMoODEdit"));
         form.Add("mAs", edit(monthly, "NomMomAsEdit"));
-        form.Add("Dosis", edit(monthly, "NomMoDosisEdit"));
-        form.Add("Stahlkugeln außen links", edit(monthly, "KugelEditAL"), 1);
-        form.Add("Stahlkugeln außen rechts", edit(monthly, "KugelEditAR"), 1);
-        form.Add("Stahlkugeln innen links", edit(monthly, "KugelEditIL"), 1);
-        form.Add("Stahlkugeln innen rechts", edit(monthly, "KugelEditIR"), 1);
+        form.Add({"Dosis", 12462}, edit(monthly, "NomMoDosisEdit"));
+        // The form's one caption over the four steel-ball counts.
+        form.AddLabelled(caption(monthly, "Stahlkugeln"), new QWidget(monthly), 1);
+        form.Add({"außen links", 12467}, edit(monthly, "KugelEditAL"), 1);
+        form.Add({"außen rechts", 12468}, edit(monthly, "KugelEditAR"), 1);
+        form.Add({"innen links", 12469}, edit(monthly, "KugelEditIL"), 1);
+        form.Add({"innen rechts", 12470}, edit(monthly, "KugelEditIR"), 1);
         auto *layout = pageLayout(monthly);
         layout->addLayout(form.Grid());
         layout->addStretch(1);

@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -443,6 +445,41 @@ private slots:
                 QVERIFY(form->grab().save(dir + QStringLiteral("/din-%1.png").arg(QLatin1String(shot.file))));
             }
         }
+    }
+
+    // A processor's name shows whole in the processor choices of the daily
+    // and the unit page, also when the name came after the window was first
+    // shown (with a shorter name, or none).
+    void processorNameShowsWhole_data()
+    {
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<int>("page");   // of the top page control
+        QTest::newRow("daily test") << "EMDailyCombo" << 0;
+        QTest::newRow("unit") << "MkCombo1" << 4;
+    }
+
+    void processorNameShowsWhole()
+    {
+        QFETCH(QString, combo);
+        QFETCH(int, page);
+        auto form = makeForm();
+        form->resize(1366, 700);
+        form->PageControl(1)->setCurrentIndex(page);
+        QApplication::processEvents();
+        const QString name = QStringLiteral("Entwicklungsmaschine Raum 2");
+        exec(QStringLiteral("update diem set DeName='%1' where DeID=50").arg(name));
+        form->ListChosen(dlMammo, 11);
+        QApplication::processEvents();
+        QComboBox *box = pages(*form)->Combo(combo);
+        QVERIFY(box);
+        QCOMPARE(box->currentText(), name);
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        option.currentText = box->currentText();
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        QVERIFY2(field.width() >= box->fontMetrics().horizontalAdvance(name),
+                 qPrintable(QStringLiteral("%1 of %2 pixels").arg(field.width()).arg(box->fontMetrics().horizontalAdvance(name))));
     }
 
     // While a record is in no-update mode, the unit, weekly, monthly and
