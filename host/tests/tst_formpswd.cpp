@@ -70,7 +70,6 @@ class TestFormPswd : public QObject
 private slots:
     void initTestCase();
     void cleanup();
-    void cleanupTestCase();
 
     void layoutAndTexts();
     void emptyPasswordKeepsPromptOpen();
@@ -107,12 +106,6 @@ void TestFormPswd::cleanup()
     QlPxProtection::setLoader({});
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QVERIFY(!QApplication::overrideCursor());
-}
-
-// The program closes its database at the end; so does each test run.
-void TestFormPswd::cleanupTestCase()
-{
-    QlDatabase::closeAll();
 }
 
 void TestFormPswd::layoutAndTexts()

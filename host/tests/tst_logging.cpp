@@ -3,7 +3,6 @@
 
 #include "globals.h"
 #include "logging.h"
-#include "qldatabase.h"
 #include "qlhostapi.h"
 #include "qlregistry.h"
 
@@ -58,9 +57,6 @@ private slots:
         InitGlobals();
         QCOMPARE(InstallationDirectory(), m_instPath);
     }
-
-    // The program closes its database at the end; so does each test run.
-    void cleanupTestCase() { QlDatabase::closeAll(); }
 
     void cleanup()
     {

@@ -150,7 +150,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
 
     void hasMdiArea();
     void plainAnswers_data();
@@ -208,12 +207,6 @@ void TestMainForm::init()
 void TestMainForm::cleanup()
 {
     ResetModuleManager();
-}
-
-// The program closes its database at the end; so does each test run.
-void TestMainForm::cleanupTestCase()
-{
-    QlDatabase::closeAll();
 }
 
 void TestMainForm::loadModules(const QList<QPair<int, QString>> &modules)

@@ -104,9 +104,6 @@ private slots:
         LoadDialogTexts();
     }
 
-    // The program closes its database at the end; so does each test run.
-    void cleanupTestCase() { QlDatabase::closeAll(); }
-
     void cleanup()
     {
         SetMessageDialogHelpHandler({});

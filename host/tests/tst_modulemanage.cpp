@@ -139,7 +139,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
 
     void moduleDirectory();
     void readModuleList();
@@ -246,12 +245,6 @@ void TestModuleManage::cleanup()
     ResetModuleManager();
     SetHostRequestHandler({});
     qunsetenv("QL_TESTPLUGIN_BAD_HOST");
-}
-
-// The program closes its database at the end; so does each test run.
-void TestModuleManage::cleanupTestCase()
-{
-    QlDatabase::closeAll();
 }
 
 void TestModuleManage::loadStandardModules()

@@ -445,11 +445,13 @@ private slots:
         QFETCH(QString, shown);
         const auto restore = qScopeGuard([] { UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de")); });
         UseLanguageOnMachine(machine, language);
-        exec(QStringLiteral("delete from mad"));
+        // The page shows a daily test, so that its boxes take keys.
         TVKMainForm *form = open();
         QVERIFY(form);
+        const int before = Scalar(QStringLiteral("select count(*) from mad")).toInt();
         QLineEdit *temp = form->ValuePages()->Edit(QStringLiteral("TempEdit"));
         QVERIFY(temp);
+        QVERIFY(temp->isEnabled());
         temp->setText(QStringLiteral("34"));
         TypeOrPaste(temp, input, paste);
         QCOMPARE(temp->text(), QString(shown).replace(QLatin1Char(','), QlDecimalSeparator()));
@@ -461,11 +463,11 @@ private slots:
             wizard->Button5->click();
         });
         form->findChild<QPushButton *>(QStringLiteral("DailyStartBtn"))->click();
-        QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 1);
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), before + 1);
         const double expected = shown.isEmpty()                 ? -1.0
                               : shown == QLatin1String(",")     ? 34.0
                                                                 : QString(shown).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-        QCOMPARE(Scalar(QStringLiteral("select MdFVTemp from mad")).toDouble(), expected);
+        QCOMPARE(Scalar(QStringLiteral("select MdFVTemp from mad order by MdID desc limit 1")).toDouble(), expected);
     }
 
     // The processor page offers the film kinds in the window's language.
