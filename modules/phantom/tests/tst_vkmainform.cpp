@@ -113,6 +113,20 @@ private:
     // Answers the next modal dialog with action.
     void onModal(std::function<void(QWidget *)> action) { m_onModal = std::move(action); }
 
+    // Starts the daily test and goes through the wizard's pages to the end,
+    // leaving every value empty.
+    void runDailyWizard(TVKMainForm *form)
+    {
+        onModal([](QWidget *modal) {
+            auto *wizard = qobject_cast<TVKDailyWizard *>(modal);
+            QVERIFY(wizard);
+            for (int i = 0; i < 10 && wizard->Button5->isHidden(); ++i)
+                wizard->Button2Click();
+            wizard->Button5->click();
+        });
+        form->findChild<QPushButton *>(QStringLiteral("DailyStartBtn"))->click();
+    }
+
     static QToolButton *button(TVKMainForm *form, const char *name)
     {
         return form->findChild<QToolButton *>(QString::fromLatin1(name));
@@ -404,15 +418,7 @@ private slots:
         TVKMainForm *form = open();
         QVERIFY(form);
         form->ValuePages()->Edit(QStringLiteral("TempEdit"))->setText(QLocale().toString(34.5, 'f', 1));
-        onModal([](QWidget *modal) {
-            auto *wizard = qobject_cast<TVKDailyWizard *>(modal);
-            QVERIFY(wizard);
-            // Through the pages to the end, leaving every value empty.
-            for (int i = 0; i < 10 && wizard->Button5->isHidden(); ++i)
-                wizard->Button2Click();
-            wizard->Button5->click();
-        });
-        form->findChild<QPushButton *>(QStringLiteral("DailyStartBtn"))->click();
+        runDailyWizard(form);
         QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 1);
         QCOMPARE(Scalar(QStringLiteral("select MdFVTemp from mad")).toDouble(), 34.5);
     }
@@ -455,14 +461,7 @@ private slots:
         temp->setText(QStringLiteral("34"));
         TypeOrPaste(temp, input, paste);
         QCOMPARE(temp->text(), QString(shown).replace(QLatin1Char(','), QlDecimalSeparator()));
-        onModal([](QWidget *modal) {
-            auto *wizard = qobject_cast<TVKDailyWizard *>(modal);
-            QVERIFY(wizard);
-            for (int i = 0; i < 10 && wizard->Button5->isHidden(); ++i)
-                wizard->Button2Click();
-            wizard->Button5->click();
-        });
-        form->findChild<QPushButton *>(QStringLiteral("DailyStartBtn"))->click();
+        runDailyWizard(form);
         QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), before + 1);
         const double expected = shown.isEmpty()                 ? -1.0
                               : shown == QLatin1String(",")     ? 34.0
