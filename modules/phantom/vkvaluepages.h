@@ -32,10 +32,6 @@ QString VKKorrCellText(int value);                 // empty below -30000
 // number.
 double VKTextToFloat(const QString &text, double fallback);
 
-// The feature positions the unit's displayed-feature setting shows: the base
-// density (1) and the pair, for setting 3 also a third one.
-QList<int> VKFeaturePositions(int actFeat);
-
 // The value pages of the phantom main window: daily test, weekly test,
 // reference values, the unit and its reference curves. Each page is a widget
 // the window puts into its places (DailyPage() ...). The pages show the

@@ -254,5 +254,5 @@ void TestVKValues::damagedColumnFlagsRepair()
     ClearRepairFlag();
 }
 
-QTEST_MAIN(TestVKValues)
+QTEST_GUILESS_MAIN(TestVKValues)
 #include "tst_vkvalues.moc"
