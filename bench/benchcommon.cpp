@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <set>
 #include <stdexcept>
 
 namespace QlBench {
@@ -71,13 +72,27 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
+namespace {
+
+// The connections of SQLite's side now open.
+std::set<sqlite3 *> &rawConnections()
+{
+    static std::set<sqlite3 *> connections;
+    return connections;
+}
+
+} // namespace
+
 Measure measure(int runs, const std::function<void()> &prepare, const std::function<void()> &work, int perStep)
 {
     std::vector<double> times;
     long peak = 0;
     // Memory the steps before freed goes back to the system once, so that
     // the peak is what is alive and what this step takes; not before every
-    // run, where taking it back would be timed as the step's work.
+    // run, where taking it back would be timed as the step's work. The page
+    // caches of SQLite's side are its own, never the program's.
+    for (sqlite3 *db : rawConnections())
+        sqlite3_db_release_memory(db);
     malloc_trim(0);
     for (int i = 0; i < runs; ++i) {
         if (prepare)
@@ -108,10 +123,12 @@ RawDb::RawDb(const QString &file)
         throw std::runtime_error(text + ": " + file.toStdString());
     }
     sqlite3_busy_timeout(m_db, 5000);
+    rawConnections().insert(m_db);
 }
 
 RawDb::~RawDb()
 {
+    rawConnections().erase(m_db);
     for (sqlite3_stmt *statement : std::as_const(m_statements))
         sqlite3_finalize(statement);
     sqlite3_close(m_db);

@@ -8,47 +8,89 @@ set(QL_TEST_COMPILE_OPTIONS -O0 -g1)
 set(QL_TEST_PCH_HEADERS <QtTest> <QSignalSpy> <QTemporaryDir> <QSqlQuery> <QVariant>
   <functional> <memory> <vector>)
 
-# ql_add_tests(<folder-prefix> LIBS <libs...>)
+# ql_add_tests(<folder-prefix> LIBS <libs...> [CORE_LIBS <libs...>] [CORE_TESTS <names...>])
 # Every tst_<name>.cpp in the calling folder becomes one Qt Test executable,
 # registered with CTest as <folder-prefix>_<name> and run offscreen.
 #
+# A test that runs without a GUI (its source uses QTEST_GUILESS_MAIN or
+# QTEST_APPLESS_MAIN), or one named in CORE_TESTS (it paints, so it needs Qt
+# Gui, but no widget), links CORE_LIBS instead of LIBS when the folder gives
+# them: it builds and runs against the core libraries alone.
+#
 # The folder's helpers (testutil*.cpp) are compiled once, into the object
 # library <folder-prefix>_testbase that every test of the folder links; it
-# also owns the folder's precompiled header, which the tests reuse. A test
-# that replaces its LINK_LIBRARIES afterwards drops those objects and adds
-# what it needs itself.
+# also owns the folder's precompiled header, which the tests reuse. The
+# core tests have a base of their own, <folder-prefix>_coretestbase, with
+# only the helpers named testutil*core.cpp. A test that replaces its
+# LINK_LIBRARIES afterwards drops those objects and adds what it needs itself.
 function(ql_add_tests prefix)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;CORE_LIBS;CORE_TESTS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB helper_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testutil*.cpp)
+  # Helpers that need no widget (testutil*core.cpp) serve the core tests too.
+  file(GLOB core_helper_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testutil*core.cpp)
   set(test_definitions
     QL_SOURCE_DATA_DIR="${QL_SOURCE_DATA_DIR}"
     QL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     QL_BINARY_DIR="${CMAKE_BINARY_DIR}/bin")
 
-  set(base ${prefix}_testbase)
+  set(ui_tests)
+  set(core_tests)
+  foreach(src ${test_sources})
+    get_filename_component(name ${src} NAME_WE)
+    string(REGEX REPLACE "^tst_" "" name ${name})
+    file(STRINGS ${src} guiless REGEX "^QTEST_(GUILESS|APPLESS)_MAIN")
+    if(ARG_CORE_LIBS AND (guiless OR name IN_LIST ARG_CORE_TESTS))
+      list(APPEND core_tests ${src})
+    else()
+      list(APPEND ui_tests ${src})
+    endif()
+  endforeach()
+  foreach(name ${ARG_CORE_TESTS})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tst_${name}.cpp)
+      message(FATAL_ERROR "ql_add_tests: CORE_TESTS names ${name}, which has no tst_${name}.cpp")
+    endif()
+  endforeach()
+
+  if(ui_tests)
+    _ql_add_test_group(${prefix} ${prefix}_testbase "${helper_sources}" "${ui_tests}" "${ARG_LIBS}" FALSE)
+  endif()
+  if(core_tests)
+    _ql_add_test_group(${prefix} ${prefix}_coretestbase "${core_helper_sources}" "${core_tests}" "${ARG_CORE_LIBS}" TRUE)
+  endif()
+endfunction()
+
+# One base and its tests (see ql_add_tests); core tests are held to the
+# core check like the libraries they test.
+function(_ql_add_test_group prefix base helper_sources test_sources libs core)
   if(NOT helper_sources)
     # Only the precompiled header to own: one empty source keeps the library valid.
     set(helper_sources ${CMAKE_CURRENT_BINARY_DIR}/${base}_empty.cpp)
     file(CONFIGURE OUTPUT ${helper_sources} CONTENT "// The folder's precompiled header is built beside this file.\n")
   endif()
   add_library(${base} OBJECT ${helper_sources})
-  target_link_libraries(${base} PUBLIC Qt6::Test ${ARG_LIBS})
+  target_link_libraries(${base} PUBLIC Qt6::Test ${libs})
   target_compile_definitions(${base} PRIVATE ${test_definitions})
   target_compile_options(${base} PRIVATE ${QL_TEST_COMPILE_OPTIONS})
   target_precompile_headers(${base} PRIVATE ${QL_TEST_PCH_HEADERS})
+  if(core)
+    ql_core_target(${base})
+  endif()
 
   foreach(src ${test_sources})
     get_filename_component(name ${src} NAME_WE)
     string(REGEX REPLACE "^tst_" "" name ${name})
     set(target ${prefix}_${name})
     add_executable(${target} ${src})
-    target_link_libraries(${target} PRIVATE ${base} Qt6::Test ${ARG_LIBS})
+    target_link_libraries(${target} PRIVATE ${base} Qt6::Test ${libs})
     # Host code under test exports its routines to test plug-ins, as the program does.
     set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
     target_compile_definitions(${target} PRIVATE ${test_definitions})
     target_compile_options(${target} PRIVATE ${QL_TEST_COMPILE_OPTIONS})
     target_precompile_headers(${target} REUSE_FROM ${base})
+    if(core)
+      ql_core_target(${target})
+    endif()
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QL_DATA_DIR=${QL_SOURCE_DATA_DIR}"
@@ -62,13 +104,18 @@ set(QL_LIB_PCH_CORE <QString> <QStringList> <QVariant> <QDate> <QDateTime> <QByt
 set(QL_LIB_PCH_WIDGETS <QWidget> <QDialog> <QLabel> <QLineEdit> <QComboBox> <QPushButton>
   <QLayout> <QMessageBox> <QPainter>)
 
-# ql_links_qt_module(<out-var> <target> <Qt module target>)
+# ql_links_qt_module(<out-var> <target> <Qt module target> [EVERY_LINK])
 # Whether <target> links the given Qt module, directly or through the
-# libraries it links (their interface), at configure time.
+# libraries it links (their interface), at configure time. With EVERY_LINK
+# the private links of every library on the way count as well: a shared
+# library that links the module privately still loads it. <out-var>_PATH
+# is set to the chain of targets that leads to the module.
 function(ql_links_qt_module out target module)
+  cmake_parse_arguments(ARG "EVERY_LINK" "" "" ${ARGN})
   set(pending ${target})
   set(visited)
   set(found FALSE)
+  set(via_${target} ${target})
   while(pending)
     list(POP_FRONT pending current)
     if(current IN_LIST visited)
@@ -82,29 +129,69 @@ function(ql_links_qt_module out target module)
     if(NOT TARGET ${current})
       continue()
     endif()
+    set(links)
     get_target_property(aliased ${current} ALIASED_TARGET)
     if(aliased)
-      list(APPEND pending ${aliased})
-      continue()
-    endif()
-    set(links)
-    if(current STREQUAL target)
-      get_target_property(direct ${current} LINK_LIBRARIES)
-      if(direct)
-        list(APPEND links ${direct})
+      list(APPEND links ${aliased})
+    else()
+      get_target_property(imported ${current} IMPORTED)
+      if(NOT imported AND (current STREQUAL target OR ARG_EVERY_LINK))
+        get_target_property(direct ${current} LINK_LIBRARIES)
+        if(direct)
+          list(APPEND links ${direct})
+        endif()
+      endif()
+      get_target_property(iface ${current} INTERFACE_LINK_LIBRARIES)
+      if(iface)
+        list(APPEND links ${iface})
       endif()
     endif()
-    get_target_property(iface ${current} INTERFACE_LINK_LIBRARIES)
-    if(iface)
-      list(APPEND links ${iface})
-    endif()
     foreach(link ${links})
-      # $<LINK_ONLY:X> and similar wrappers still name X.
+      # $<LINK_ONLY:X> and similar wrappers still name X; "::@(...)" marks
+      # where a link was added from another folder and names nothing.
       string(REGEX REPLACE "^\\$<[A-Z_]+:(.*)>$" "\\1" link "${link}")
+      if(link MATCHES "^::@")
+        continue()
+      endif()
+      if(NOT DEFINED via_${link})
+        set(via_${link} ${via_${current}} ${link})
+      endif()
       list(APPEND pending ${link})
     endforeach()
   endwhile()
   set(${out} ${found} PARENT_SCOPE)
+  if(found)
+    string(REPLACE ";" " -> " path "${via_${module}}")
+    set(${out}_PATH "${path}" PARENT_SCOPE)
+  else()
+    set(${out}_PATH "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# ql_core_target(<target>...)
+# Marks libraries that hold logic only: they build and run without Qt
+# Widgets, so that their tests need no display. ql_check_core_targets holds
+# them to it.
+function(ql_core_target)
+  set_property(GLOBAL APPEND PROPERTY QL_CORE_TARGETS ${ARGN})
+endfunction()
+
+# ql_check_core_targets()
+# Fails the configuration when a target marked by ql_core_target reaches Qt
+# Widgets through anything it links, publicly or privately, at any depth.
+# Run once every folder has been added.
+function(ql_check_core_targets)
+  get_property(targets GLOBAL PROPERTY QL_CORE_TARGETS)
+  foreach(target ${targets})
+    if(NOT TARGET ${target})
+      message(FATAL_ERROR "ql_check_core_targets: ${target} is marked as core but is no target")
+    endif()
+    ql_links_qt_module(widgets ${target} Qt6::Widgets EVERY_LINK)
+    if(widgets)
+      message(FATAL_ERROR "The core target ${target} links Qt Widgets: ${widgets_PATH}. "
+        "Logic goes into the core target, windows into its UI target.")
+    endif()
+  endforeach()
 endfunction()
 
 # ql_precompile_libraries(<dir>)
@@ -135,5 +222,53 @@ function(ql_precompile_libraries dir)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(sub ${subdirs})
     ql_precompile_libraries(${sub})
+  endforeach()
+endfunction()
+
+# ql_add_module(<Name> ENTRY <source> CORE <names...> CORE_LIBS <libs...> UI_LIBS <libs...>)
+# A plug-in module of the calling folder as three targets:
+#  - <Name>Core: object library of the sources named in CORE (each name
+#    stands for its .cpp and .h): records, levels, calculations, sheets'
+#    data; it links CORE_LIBS and no Qt Widgets (checked);
+#  - <Name>Ui: object library of every other source of the folder but the
+#    entry source: windows, pages, dialogs, printouts; it links UI_LIBS;
+#  - <Name>: the plug-in (loaded by the host at run time, never linked),
+#    the entry points in <source> and the objects of both libraries.
+# Tests link the object libraries, so that they run the plug-in's own code
+# without loading it. The host and the other modules have classes of the
+# same names (TConfig, TDialogSettings ...): hidden visibility keeps each
+# plug-in's calls bound to its own code; entry points are marked one by one.
+function(ql_add_module name)
+  cmake_parse_arguments(ARG "" "ENTRY" "CORE;CORE_LIBS;UI_LIBS" ${ARGN})
+  file(GLOB ui_sources CONFIGURE_DEPENDS *.cpp *.h *.ui)
+  list(REMOVE_ITEM ui_sources ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_ENTRY})
+  set(core_sources)
+  foreach(core ${ARG_CORE})
+    file(GLOB parts CONFIGURE_DEPENDS ${core}.cpp ${core}.h)
+    if(NOT parts)
+      message(FATAL_ERROR "ql_add_module: ${name}: no source named ${core}")
+    endif()
+    list(APPEND core_sources ${parts})
+  endforeach()
+  list(REMOVE_ITEM ui_sources ${core_sources})
+
+  add_library(${name}Core OBJECT ${core_sources})
+  target_include_directories(${name}Core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name}Core PUBLIC ${ARG_CORE_LIBS})
+  ql_core_target(${name}Core)
+
+  add_library(${name}Ui OBJECT ${ui_sources})
+  target_link_libraries(${name}Ui PUBLIC ${name}Core ${ARG_UI_LIBS})
+
+  add_library(${name} MODULE ${ARG_ENTRY})
+  set_target_properties(${name} PROPERTIES PREFIX "")
+  # Object libraries hand their objects only to what links them directly.
+  target_link_libraries(${name} PRIVATE ${name}Ui ${name}Core)
+  # The entry points are the plug-in's only exports, marked with the macro the
+  # generated header gives this plug-in.
+  generate_export_header(${name} BASE_NAME QL_MODULE EXPORT_FILE_NAME ${CMAKE_CURRENT_BINARY_DIR}/qlmodule_export.h)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
+  foreach(target ${name}Core ${name}Ui ${name})
+    set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   endforeach()
 endfunction()

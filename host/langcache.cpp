@@ -3,6 +3,7 @@
 
 #include "qldatabase.h"
 #include "qllanguagefile.h"
+#include "qllangwidgets.h"
 #include "qlmodulelangcache.h"
 #include "qlnumberinput.h"
 #include "qldataset.h"

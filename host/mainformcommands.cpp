@@ -49,6 +49,7 @@
 #include "qldataset.h"
 #include "qlexception.h"
 #include "qlhostapi.h"
+#include "qllangwidgets.h"
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qlregistry.h"

@@ -12,7 +12,7 @@ class QDialog;
 // pointer-sized, because the program is 64-bit.
 //
 // The host defines these functions (extern "C", exported from the
-// executable); QlLib keeps one procedure variable per routine, under the same
+// executable); QlCore keeps one procedure variable per routine, under the same
 // name inside namespace QlHostApp, so that the library's variables never clash
 // with the host's symbols.
 

@@ -7,10 +7,6 @@
 #include "qlmoduleprocs.h"
 #include "versioninfo.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QWidget>
-
 bool QlModuleStart(int32_t moduleId, void *hostInstance, int32_t senderToken, void *&appHModule,
                    int32_t &msgQueue, TLangCache *&lc)
 {
@@ -132,31 +128,6 @@ void QlChangeLanguage(int32_t senderToken, TLangCache &lc, int32_t language)
 {
     QlSendToHost(senderToken, HM_LANGUAGE_NOTICE, 0);
     lc.SetLanguage(language);
-}
-
-void QlBringForward(QWidget *window)
-{
-    if (!window)
-        return;
-    // The window may sit inside an MDI frame: the frame is what is shown,
-    // restored and activated.
-    QWidget *frame = window;
-    for (QWidget *w = window; w; w = w->parentWidget()) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
-            frame = sub;
-            break;
-        }
-    }
-    frame->show();
-    window->show();
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
-        if (sub->isMinimized())
-            sub->showNormal();
-        if (QMdiArea *area = sub->mdiArea())
-            area->setActiveSubWindow(sub);
-    }
-    frame->raise();
-    frame->activateWindow();
 }
 
 void QlReportModuleFailure(const QString &moduleName, const QString &entryPoint, const QString &message,

@@ -57,10 +57,6 @@ QL_LIB_EXPORT int32_t QlCheckFileVersion(intptr_t format, int32_t oldest, int32_
 // texts of `language` into lc. A database failure is thrown.
 QL_LIB_EXPORT void QlChangeLanguage(int32_t senderToken, TLangCache &lc, int32_t language);
 
-// Shows the module's main window and makes it the active MDI child, restoring
-// its frame when minimised. Nothing for null.
-QL_LIB_EXPORT void QlBringForward(QWidget *window);
-
 // Writes a failure that stopped an entry point of moduleName to the host's
 // log ("<moduleName>, <entryPoint>: <message>") and, for the user's own
 // actions (showToUser), shows message in an error box through the host's

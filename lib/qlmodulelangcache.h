@@ -7,52 +7,14 @@
 #include "rbtree.h"
 
 #include <QString>
-#include <QVariantList>
 
 #include <cstdint>
-#include <functional>
 
-class QAction;
-class QObject;
 class QWidget;
 
 // Language texts of one module in one language, from table "lang"
-// (lfkmodid, llang, lid, ltext, llongtext, lislong), and the translation of
-// windows by the text numbers their widgets carry.
-//
-// How a window carries its text numbers (the same for the host's cache):
-//  - every widget and every QAction has its text number in the dynamic
-//    property "tag" (an int; missing = 0);
-//  - a sub-menu's number sits on its menuAction(); a QMenu without a number
-//    on its menuAction() may carry it on the QMenu itself (menus built in
-//    Designer can only hold properties there);
-//  - the columns of a list view (any QAbstractItemView with a horizontal
-//    header: QTreeWidget, QTableWidget, or a view whose model accepts
-//    setHeaderData) carry their numbers in one property "columnTags" on the
-//    view: a QVariantList whose entry i is the number of column i (missing
-//    entries and entries past the end count as 0).
-//
-// What a number sets, by widget (the first kind that applies):
-//  - a page of a QTabWidget: its tab text;
-//  - a form (a top-level window other than a popup menu, or the widget of an
-//    MDI child window): its window title;
-//  - QLabel: its text; QAbstractButton (push, tool, radio, check buttons):
-//    its text; QLineEdit: its text (module cache only); QGroupBox: its title;
-//  - a plain QFrame (a panel): Qt draws no caption on it, so the text becomes
-//    its accessible name (module cache only); a panel that shows a caption is
-//    a QLabel and follows the label rule;
-//  - for those widgets only numbers above 0 count: 0 and negative numbers
-//    leave the caption alone;
-//  - list-view columns, menu items and sub-menus: every number other than 0
-//    counts, negative ones too;
-//  - the actions of a QToolBar are its buttons: numbers above 0 set the
-//    action's text.
-// Translation walks the widget tree from the root through every child
-// widget. It does not enter a child that is a window of its own (a dialog
-// owned by the form, a popup menu) nor an MDI child window: those are
-// translated by whoever owns their texts. Menus of a menu bar are translated
-// by TranslateMenu, not by the control walk.
-
+// (lfkmodid, llang, lid, ltext, llongtext, lislong). The translation of
+// windows by the text numbers their widgets carry is in qllangwidgets.h.
 // One text: its number, the text, and a run width the module caches do not
 // use (always 0). Ordered by number.
 class QL_LIB_EXPORT TBegriff : public TRBTreeData
@@ -97,7 +59,8 @@ public:
     int32_t Language() const { return m_language; }
     int Count() const { return m_tree.Count(); }
 
-    // See the rules at the top of this file.
+    // The window translation of qllangwidgets.h with this cache's texts
+    // (defined beside it, in the UI library).
     void TranslateControls(QWidget *root);
     // A QMenuBar, a QMenu or any widget whose actions() are menu items: each
     // item, through all sub-menus, whose number is not 0 takes its text.
@@ -114,8 +77,7 @@ private:
 };
 
 // What both language caches (the modules' TLangCache and the host's own)
-// share: the decoding of stored texts, the marker of a missing text and the
-// walk over a window.
+// share: the decoding of stored texts and the marker of a missing text.
 namespace QlLangText {
 
 // The text shown for a number that has no text: "## <id> ##".
@@ -132,28 +94,6 @@ QL_LIB_EXPORT QString missingText(int32_t id);
 //    after it, so "\ZZ" stays "\ZZ". (Reading such digits as numbers anyway
 //    would turn ordinary text into unrelated or invalid characters.)
 QL_LIB_EXPORT QString unescape(const QString &text);
-
-// The text number of a widget or action ("tag"; 0 when missing).
-QL_LIB_EXPORT int tagOf(const QObject *object);
-// The text number of a menu item: its own "tag", else the tag of its sub-menu.
-QL_LIB_EXPORT int menuTagOf(const QAction *action);
-// Entry `column` of the view's "columnTags"; 0 when missing.
-QL_LIB_EXPORT int columnTagOf(const QWidget *view, int column);
-
-using TextLookup = std::function<QString(int32_t)>;
-
-enum class ControlSet {
-    Module,   // the module caches: edits and panels take texts too
-    Host,     // the host's cache: edits and panels keep theirs
-};
-
-QL_LIB_EXPORT void translateControls(QWidget *root, const TextLookup &text,
-                                                              ControlSet set);
-// Sets the item's text when its number is not 0, then does the same for
-// every item of its sub-menu (whatever the item's own number).
-QL_LIB_EXPORT void translateMenuItem(QAction *item, const TextLookup &text);
-// translateMenuItem for every action of menu (a QMenuBar or QMenu).
-QL_LIB_EXPORT void translateMenu(QWidget *menu, const TextLookup &text);
 
 }
 

@@ -257,3 +257,28 @@ void QlMakeNavButtons(QWidget *parent, const QString &prefix, std::array<QToolBu
     note->setVisible(false);
     QObject::connect(note, &QToolButton::clicked, note, [onNote] { onNote(); });
 }
+
+void QlBringForward(QWidget *window)
+{
+    if (!window)
+        return;
+    // The window may sit inside an MDI frame: the frame is what is shown,
+    // restored and activated.
+    QWidget *frame = window;
+    for (QWidget *w = window; w; w = w->parentWidget()) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
+            frame = sub;
+            break;
+        }
+    }
+    frame->show();
+    window->show();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        if (QMdiArea *area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    }
+    frame->raise();
+    frame->activateWindow();
+}

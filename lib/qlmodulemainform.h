@@ -128,4 +128,8 @@ QL_LIB_EXPORT void QlMakeNavButtons(QWidget *parent, const QString &prefix, std:
                                     QToolButton *&menu, QToolButton *&note, const std::function<void(int)> &onMove,
                                     const std::function<void()> &onMenu, const std::function<void()> &onNote);
 
+// Shows the module's main window and makes it the active MDI child, restoring
+// its frame when minimised. Nothing for null.
+QL_LIB_EXPORT void QlBringForward(QWidget *window);
+
 #endif

@@ -9,6 +9,7 @@
 #include "qlnewid.h"
 #include "qltdatetime.h"
 
+#include <QHash>
 #include <QVariantList>
 
 #include <algorithm>
@@ -182,14 +183,32 @@ QVector<int32_t> orderedKeys(QlTable &table, const TQlNavLevel &def)
             QString name;
             double tie;
             int32_t id;
+            int rank;
         };
         QVector<Key> keyed;
-        for (table.first(); !table.eof(); table.next())
-            keyed.append({name.asString(), def.tieBreak ? def.tieBreak(table) : 0.0, id.asInteger()});
+        QHash<QString, int> ranks;   // each distinct name; its rank below
+        for (table.first(); !table.eof(); table.next()) {
+            keyed.append({name.asString(), def.tieBreak ? def.tieBreak(table) : 0.0, id.asInteger(), 0});
+            ranks.insert(keyed.constLast().name, 0);
+        }
+        // Many rows share a name (single measurements repeat theirs): the
+        // collation, far dearer than a number, compares distinct names only.
+        // Names it holds equal share a rank, so the order is the one a
+        // comparison of the names themselves gives.
+        QStringList distinct = ranks.keys();
         const QCollator collator = QlNameCollator();
-        std::stable_sort(keyed.begin(), keyed.end(), [&collator](const Key &a, const Key &b) {
-            const int c = collator.compare(a.name, b.name);
-            return c != 0 ? c < 0 : a.tie < b.tie;
+        std::sort(distinct.begin(), distinct.end(),
+                  [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+        int rank = 0;
+        for (int i = 0; i < distinct.size(); ++i) {
+            if (i > 0 && collator.compare(distinct.at(i - 1), distinct.at(i)) != 0)
+                ++rank;
+            ranks[distinct.at(i)] = rank;
+        }
+        for (Key &key : keyed)
+            key.rank = ranks.value(key.name);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Key &a, const Key &b) {
+            return a.rank != b.rank ? a.rank < b.rank : a.tie < b.tie;
         });
         for (const Key &entry : std::as_const(keyed))
             order.append(entry.id);

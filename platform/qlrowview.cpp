@@ -63,8 +63,13 @@ QVariant QlRowView::value(int column) const
     case Type::Text:
         break;
     }
-    return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(m_statement, column)),
-                            sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(QChar))));
+    // The database holds UTF-8: asked for UTF-16, SQLite would convert the
+    // text into a buffer of its own first, more slowly than Qt does.
+    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    if (!text)
+        return QVariant(QString());
+    const int bytes = sqlite3_column_bytes(m_statement, column);
+    return QVariant(bytes == 0 ? QString(QLatin1String("")) : QString::fromUtf8(text, bytes));
 }
 
 int QlRowView::asInteger(int column) const

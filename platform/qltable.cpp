@@ -96,6 +96,10 @@ struct TableStructure
     // together once rather than at each reading.
     QString columnList;
     QString orderTerms;
+    // Per index column, its place among the columns (-1 when missing), and
+    // whether the rows can be ordered in memory as the index orders them.
+    QVector<int> orderColumns;
+    bool orderComparable = true;
 };
 
 TableStructure readTableStructure(const QSqlDatabase &db, const QString &tableName, const QString &indexName)
@@ -192,6 +196,14 @@ TableStructure readTableStructure(const QSqlDatabase &db, const QString &tableNa
         quoted.append(QlSql::quoteIdentifier(column));
     structure.columnList = quoted.join(QStringLiteral(", "));
     structure.orderTerms = (QStringList(orderBy) << QStringLiteral("rowid")).join(QStringLiteral(", "));
+    for (int i = 0; i < indexColumns.size(); ++i) {
+        int column = -1;
+        for (int c = 0; c < columns.size() && column < 0; ++c)
+            if (columns.at(c).compare(indexColumns.at(i), Qt::CaseInsensitive) == 0)
+                column = c;
+        structure.orderColumns.append(column);
+        structure.orderComparable = structure.orderComparable && column >= 0 && isBuiltInCollation(collations.at(i));
+    }
     return structure;
 }
 
@@ -279,16 +291,8 @@ void QlTable::readStructure()
     m_columnList = structure.columnList;
     m_orderTerms = structure.orderTerms;
     m_orderDescending = structure.descending;
-    m_orderColumns.clear();
-    m_orderComparable = true;
-    for (int i = 0; i < indexColumns.size(); ++i) {
-        int column = -1;
-        for (int c = 0; c < columns.size() && column < 0; ++c)
-            if (columns.at(c).compare(indexColumns.at(i), Qt::CaseInsensitive) == 0)
-                column = c;
-        m_orderColumns.append(column);
-        m_orderComparable = m_orderComparable && column >= 0 && isBuiltInCollation(collations.at(i));
-    }
+    m_orderColumns = structure.orderColumns;
+    m_orderComparable = structure.orderComparable;
 }
 
 int QlTable::compareOrder(const Row &a, const Row &b) const
@@ -385,12 +389,21 @@ bool QlTable::inRange(const Row &row) const
 
 QString QlTable::selectStatement(QVariantList &binds) const
 {
-    QString sql = QStringLiteral("SELECT rowid, ") + m_columnList + QStringLiteral(" FROM ")
-                  + QlSql::quoteIdentifier(m_tableName);
+    const QString table = QlSql::quoteIdentifier(m_tableName);
     const QString condition = rangeCondition(binds);
-    if (!condition.isEmpty())
-        sql += QStringLiteral(" WHERE ") + condition;
-    sql += QStringLiteral(" ORDER BY ") + m_orderTerms;
+    QString sql;
+    sql.reserve(m_columnList.size() + table.size() + condition.size() + m_orderTerms.size() + 40);
+    // Appended piece by piece into one buffer: a table is opened often.
+    sql += u"SELECT rowid, ";
+    sql += m_columnList;
+    sql += u" FROM ";
+    sql += table;
+    if (!condition.isEmpty()) {
+        sql += u" WHERE ";
+        sql += condition;
+    }
+    sql += u" ORDER BY ";
+    sql += m_orderTerms;
     return sql;
 }
 
@@ -424,9 +437,9 @@ void QlTable::readRows()
         while (statement->step()) {
             Row row;
             row.rowId = statement->int64(0);
-            row.values.resize(count);
+            row.values.reserve(count);
             for (int i = 0; i < count; ++i)
-                row.values[i] = statement->value(i + 1);
+                row.values.append(statement->value(i + 1));
             rows.append(std::move(row));
         }
     } catch (...) {

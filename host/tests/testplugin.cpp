@@ -53,7 +53,7 @@ QL_EXPORT int32_t ModModuleInit(void *hostInstance, int32_t senderToken, intptr_
         state.initReserved = reserved;
         void *host = hostInstance;
         if (std::getenv("QL_TESTPLUGIN_BAD_HOST"))
-            host = dlopen("libQlLib.so", RTLD_NOW | RTLD_NOLOAD);
+            host = dlopen("libQlCore.so", RTLD_NOW | RTLD_NOLOAD);
         state.connectResult = ConnectHostApp(host);
         if (host != hostInstance && host)
             dlclose(host);

@@ -330,7 +330,7 @@ void TestAboutDialog::programVersion()
 {
     // The shared library carries the program's version block; the test
     // executable has none.
-    const QString library = QStringLiteral(QL_BINARY_DIR "/libQlLib.so");
+    const QString library = QStringLiteral(QL_BINARY_DIR "/libQlCore.so");
     QVERIFY(QFile::exists(library));
     int major = 0, minor = 0, release = 0, build = 0;
     MdGetVersion(library, major, minor, release, build);
@@ -351,7 +351,8 @@ void TestAboutDialog::programVersion()
 void TestAboutDialog::projectVersion_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("shared library") << QStringLiteral("libQlLib.so");
+    QTest::newRow("shared services") << QStringLiteral("libQlCore.so");
+    QTest::newRow("shared windows") << QStringLiteral("libQlUi.so");
     QTest::newRow("film processing") << QStringLiteral("Korvelt.so");
     QTest::newRow("phantom mammography") << QStringLiteral("Varmelt.so");
     QTest::newRow("DIN mammography") << QStringLiteral("Normelt.so");
@@ -433,7 +434,7 @@ void TestAboutDialog::translatedCaptions()
     loadModules();
 
     TAboutDialog dialog;
-    dialog.setProgramFile(QStringLiteral(QL_BINARY_DIR "/libQlLib.so"));
+    dialog.setProgramFile(QStringLiteral(QL_BINARY_DIR "/libQlCore.so"));
     dialog.show();
     QCOMPARE(dialog.windowTitle(), GetText(21));
     QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("OKBtn"))->text(), GetText(22));

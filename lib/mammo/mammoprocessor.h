@@ -7,6 +7,8 @@
 #include "qldataset.h"
 #include "qlprocessor.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <algorithm>
@@ -187,5 +189,15 @@ protected:
 private:
     Entw *m_currentEM = nullptr;
 };
+
+// Stores a unit's new standard processor at once: the row `id` of table
+// (columns prefix + "ID", "Deleted", "Date", "Name" and unitColumn) of unit
+// unitId, dated today and named name.
+QL_MAMMO_EXPORT void QlStoreNewProcessor(const QString &dbName, const QString &table, const QString &prefix,
+                                      const QString &unitColumn, int32_t id, int32_t unitId, const QString &name);
+
+// The film kinds of the film-processing tables in the language given, in the
+// order of their ids: (name, id).
+QL_MAMMO_EXPORT QList<QPair<QString, int32_t>> QlReadFilmKinds(const QString &dbName, int language);
 
 #endif

@@ -21,20 +21,6 @@
 
 #include <exception>
 
-void QlStoreNewProcessor(const QString &dbName, const QString &table, const QString &prefix,
-                         const QString &unitColumn, int32_t id, int32_t unitId, const QString &name)
-{
-    QlTable rows(dbName, table);
-    rows.open();
-    rows.insert();
-    rows.fieldByName(prefix + QStringLiteral("ID")).setAsInteger(id);
-    rows.fieldByName(unitColumn).setAsInteger(unitId);
-    rows.fieldByName(prefix + QStringLiteral("Deleted")).setAsInteger(0);
-    rows.fieldByName(prefix + QStringLiteral("Date")).setAsTDateTime(QlTDateTime::fromDate(QDate::currentDate()));
-    rows.fieldByName(prefix + QStringLiteral("Name")).setAsString(name);
-    rows.post();
-}
-
 namespace {
 
 QString de(const char *text)
@@ -388,18 +374,4 @@ void TQlProcessorPage::Button4Click()
     m_source->SetFVConfID(id, -1);
     EMSelectComboChange();
     emit ConfigurationChanged();
-}
-
-QList<QPair<QString, int32_t>> QlReadFilmKinds(const QString &dbName, int language)
-{
-    QList<QPair<QString, int32_t>> kinds;
-    QlQuery query(dbName);
-    query.setSql(QStringLiteral("select * from fvfilm, fvfilmd where fid=fdfkfid and fdfklangid=:langid: order by FID"));
-    query.setParam(0, language);
-    query.open();
-    for (query.first(); !query.eof(); query.next())
-        kinds.append({query.fieldByName(QStringLiteral("FdFilmname")).asString(),
-                      query.fieldByName(QStringLiteral("FID")).asInteger()});
-    query.close();
-    return kinds;
 }

@@ -4,6 +4,8 @@
 
 #include "qlmammo_export.h"
 
+#include "mammoprocessor.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -18,12 +20,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTimer;
-
-// Stores a unit's new standard processor at once: the row `id` of table
-// (columns prefix + "ID", "Deleted", "Date", "Name" and unitColumn) of unit
-// unitId, dated today and named name.
-QL_MAMMO_EXPORT void QlStoreNewProcessor(const QString &dbName, const QString &table, const QString &prefix,
-                                      const QString &unitColumn, int32_t id, int32_t unitId, const QString &name);
 
 // The values of one film processor as its page shows them.
 struct TQlProcessorFields
@@ -281,10 +277,5 @@ private:
     QLabel *m_fvConf;
     QTimer *m_nameTimer;
 };
-
-// The film kinds of the film-processing tables in the language given, in the
-// order of their ids: (name, id).
-QL_MAMMO_EXPORT QList<QPair<QString, int32_t>> QlReadFilmKinds(const QString &dbName, int language);
-
 
 #endif

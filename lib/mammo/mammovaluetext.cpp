@@ -4,9 +4,7 @@
 #include "qldatarecord.h"
 #include "qldensitytext.h"
 
-#include <QLineEdit>
 #include <QLocale>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -72,10 +70,4 @@ TQlFillLock::TQlFillLock(TQlDataRecord *record) : m_record(record)
 TQlFillLock::~TQlFillLock()
 {
     m_record->SetNoUpdate(false);
-}
-
-void QlPutText(QLineEdit *edit, const QString &text)
-{
-    const QSignalBlocker block(edit);
-    edit->setText(text);
 }

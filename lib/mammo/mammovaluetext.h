@@ -7,7 +7,6 @@
 #include <QChar>
 #include <QString>
 
-class QLineEdit;
 class TQlDataRecord;
 
 // How the mammography modules' value pages show numbers, and which keys
@@ -47,10 +46,5 @@ public:
 private:
     TQlDataRecord *m_record;
 };
-
-// Writes a text without letting the edit's change handler run: filling is
-// no edit.
-QL_MAMMO_EXPORT void QlPutText(QLineEdit *edit, const QString &text);
-
 
 #endif

@@ -211,7 +211,7 @@ void TestHostApp::withoutHostNothingIsCalled()
     DisconnectHostApp();
     calls.clear();
     // A null handle and a library that does not export the routines.
-    void *library = dlopen("libQlLib.so", RTLD_NOW | RTLD_NOLOAD);
+    void *library = dlopen("libQlCore.so", RTLD_NOW | RTLD_NOLOAD);
     QVERIFY(library);
     QCOMPARE(ConnectHostApp(nullptr), HostAppProcCount);
     QCOMPARE(ConnectHostApp(library), HostAppProcCount);
@@ -253,7 +253,7 @@ void TestHostApp::failedBindKeepsBinding()
 {
     QCOMPARE(ConnectHostApp(dlopen(nullptr, RTLD_NOW)), 0);
     const QList<void *> before = boundVariables();
-    void *library = dlopen("libQlLib.so", RTLD_NOW | RTLD_NOLOAD);
+    void *library = dlopen("libQlCore.so", RTLD_NOW | RTLD_NOLOAD);
     QVERIFY(ConnectHostApp(library) != 0);
     dlclose(library);
     QCOMPARE(boundVariables(), before);

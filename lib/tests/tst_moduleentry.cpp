@@ -12,6 +12,7 @@
 #include "qlexception.h"
 #include "qlhostapp.h"
 #include "qlmoduleentry.h"
+#include "qlmodulemainform.h"
 #include "qlmodulemsg.h"
 #include "qlnewid.h"
 

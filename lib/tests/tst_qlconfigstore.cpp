@@ -99,5 +99,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQlConfigStore)
+QTEST_GUILESS_MAIN(TestQlConfigStore)
 #include "tst_qlconfigstore.moc"

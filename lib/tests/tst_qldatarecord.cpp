@@ -128,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQlDataRecord)
+QTEST_GUILESS_MAIN(TestQlDataRecord)
 #include "tst_qldatarecord.moc"

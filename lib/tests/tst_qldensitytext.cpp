@@ -69,5 +69,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQlDensityText)
+QTEST_GUILESS_MAIN(TestQlDensityText)
 #include "tst_qldensitytext.moc"

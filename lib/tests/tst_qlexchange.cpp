@@ -3,13 +3,9 @@
 // names that would leave the work folder, archives that are not whole, and
 // archives that would unpack into far more than any export holds.
 #include "qlexchange.h"
-#include "qlexchangedialogs.h"
 
 #include <QDir>
-#include <QDateTimeEdit>
 #include <QFile>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -82,7 +78,6 @@ private slots:
     void extractContainerTellsContainerFromArchive();
     void containerHeadTellsHowItIsDamaged_data();
     void containerHeadTellsHowItIsDamaged();
-    void clashDialogsAnswer();
     void staleWorkFoldersRemoved();
 };
 
@@ -408,44 +403,6 @@ void TestQlExchange::containerHeadTellsHowItIsDamaged()
     QCOMPARE(head.error.isEmpty(), status != TQlContainerHead::Unreadable);
 }
 
-void TestQlExchange::clashDialogsAnswer()
-{
-    TQlNameClashDialog names;
-    names.SetName(QStringLiteral("Raum 1"));
-    names.SetTakenCheck([](const QString &name) { return name == QLatin1String("Raum 2"); });
-    QVERIFY(!names.Edit1->isEnabled());
-    QVERIFY(!names.Refused());
-    names.RadioButton2->setChecked(true);
-    QVERIFY(names.Edit1->isEnabled());
-    names.Edit1->setText(QStringLiteral("Raum 2"));
-    QVERIFY(names.Refused());
-    names.Edit1->setText(QStringLiteral("  "));
-    QVERIFY(names.Refused());
-    names.Edit1->setText(QStringLiteral(" Raum 3 "));
-    QVERIFY(!names.Refused());
-    names.reject();
-    QCOMPARE(names.Answer().action, TQlClashAnswer::Skip);
-    QCOMPARE(names.Answer().Name, QString());
-    names.accept();
-    QCOMPARE(names.Answer().action, TQlClashAnswer::Rename);
-    QCOMPARE(names.Answer().Name, QStringLiteral("Raum 3"));
-    names.RadioButton1->setChecked(true);
-    QCOMPARE(names.Answer().action, TQlClashAnswer::Insert);
-
-    TQlDateClashDialog dates;
-    const double day = 45000.5;
-    dates.SetDate(day);
-    dates.SetTakenCheck([&](double d) { return QlMsKey(d) == QlMsKey(day); });
-    QVERIFY(!dates.Refused());
-    dates.RadioButton2->setChecked(true);
-    QVERIFY(dates.Refused());
-    dates.SetDate(day + 1);
-    QVERIFY(!dates.Refused());
-    dates.accept();
-    QCOMPARE(dates.Answer().action, TQlClashAnswer::Rename);
-    QCOMPARE(QlMsKey(dates.Answer().Date), QlMsKey(day + 1));
-}
-
 namespace {
 
 // A work folder made by another process, which stays alive (holding the
@@ -554,5 +511,5 @@ void TestQlExchange::staleWorkFoldersRemoved()
         qputenv("TMPDIR", oldTemp);
 }
 
-QTEST_MAIN(TestQlExchange)
+QTEST_GUILESS_MAIN(TestQlExchange)
 #include "tst_qlexchange.moc"

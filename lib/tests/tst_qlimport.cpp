@@ -229,5 +229,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQlImport)
+QTEST_GUILESS_MAIN(TestQlImport)
 #include "tst_qlimport.moc"

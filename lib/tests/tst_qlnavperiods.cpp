@@ -50,5 +50,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQlNavPeriods)
+QTEST_GUILESS_MAIN(TestQlNavPeriods)
 #include "tst_qlnavperiods.moc"

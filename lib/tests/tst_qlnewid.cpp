@@ -111,5 +111,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQlNewID)
+QTEST_GUILESS_MAIN(TestQlNewID)
 #include "tst_qlnewid.moc"

@@ -210,5 +210,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQlProcessor)
+QTEST_GUILESS_MAIN(TestQlProcessor)
 #include "tst_qlprocessor.moc"

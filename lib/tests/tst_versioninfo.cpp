@@ -237,10 +237,10 @@ void TestVersionInfo::ownFiles()
     // A library finds its own file by an address inside it, and reads its
     // own block; the test program has none.
     const QString library = QlModuleFileName(reinterpret_cast<const void *>(&MdGetVersion));
-    QVERIFY2(library.endsWith(QLatin1String("/libQlLib.so")), qPrintable(library));
+    QVERIFY2(library.endsWith(QLatin1String("/libQlCore.so")), qPrintable(library));
     TdfsVersionInfoResource info;
     info.SetFilename(library);
-    QCOMPARE(info.InternalName(), QStringLiteral("QlLib"));
+    QCOMPARE(info.InternalName(), QStringLiteral("QlCore"));
     QCOMPARE(info.FixedInfo()->GetFileType(), vftDLL);
 
     const QString program = QlModuleFileName(reinterpret_cast<const void *>(&fileTimeOf));

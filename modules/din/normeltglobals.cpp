@@ -5,9 +5,16 @@
 
 namespace Norv {
 
+const char ModuleNameText[] = "Normiva";
+
+TQlModuleContext NormeltContext{.ModuleID = ModuleID,
+                                .ModuleMode = ModuleMode,
+                                .ModuleNameText = ModuleNameText,
+                                .ReportName = "Normelt",
+                                .AnnouncesReady = true};
+
 QL_DEFINE_MODULE_CONTEXT_NAMES(NormeltContext);
 bool &FVLoaded = NormeltContext.FVLoaded;
-QPointer<QWidget> NorvMainForm;
 
 void SetRepairState()
 {

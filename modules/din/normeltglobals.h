@@ -6,9 +6,10 @@
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
+
+class QWidget;
 
 // Module-wide values of the DIN mammography module. The module's start and
 // its main window set them; everything else reads them.
@@ -18,8 +19,10 @@ constexpr int32_t ModuleID = 4;
 constexpr int32_t ModuleMode = 2;
 // The one export format this module reads and writes.
 constexpr int32_t ExportFormat = 5;
+// "Normiva", zero-terminated, owned by the module.
+extern const char ModuleNameText[];
 
-// What the module knows about itself and its binding to the host (nvmodule.cpp).
+// What the module knows about itself and its binding to the host.
 extern TQlModuleContext NormeltContext;
 // The context's members under the names the module's code reads them by
 // (LC, msgQueue, AppHModule, InstName, InstAddr1..3, Major .. Release).
@@ -28,7 +31,7 @@ QL_DECLARE_MODULE_CONTEXT_NAMES();
 // to it and processor links changed.
 extern bool &FVLoaded;
 // The module's one main window, null while none is open (it clears itself
-// when the window is destroyed).
+// when the window is destroyed). Defined with the module's windows.
 extern QPointer<QWidget> NorvMainForm;
 
 // Marks the database for a check at the host's next start ("DBRepair" = 1).

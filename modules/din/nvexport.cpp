@@ -3,6 +3,7 @@
 
 #include "normeltglobals.h"
 #include "nvnav.h"
+#include "nvdialogsettings.h"
 #include "nvprocs.h"
 #include "nvtypes.h"
 #include "qlentryguard.h"

@@ -4,6 +4,7 @@
 #include "normeltglobals.h"
 #include "nvexport.h"
 #include "nvnav.h"
+#include "nvdialogsettings.h"
 #include "nvprocs.h"
 #include "qldataset.h"
 #include "qlentryguard.h"

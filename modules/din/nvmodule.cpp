@@ -5,6 +5,7 @@
 #include "nvmainform.h"
 #include "qlconfigstore.h"
 #include "qlmoduleentry.h"
+#include "qlmodulemainform.h"
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 
@@ -12,13 +13,7 @@
 
 namespace Norv {
 
-const char ModuleNameText[] = "Normiva";
-
-TQlModuleContext NormeltContext{.ModuleID = ModuleID,
-                                .ModuleMode = ModuleMode,
-                                .ModuleNameText = ModuleNameText,
-                                .ReportName = "Normelt",
-                                .AnnouncesReady = true};
+QPointer<QWidget> NorvMainForm;
 
 namespace {
 

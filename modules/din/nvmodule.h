@@ -15,9 +15,6 @@ class QWidget;
 // constants are answered from its context (NormeltContext, normeltglobals.h).
 namespace Norv {
 
-// "Normiva", zero-terminated, owned by the module.
-extern const char ModuleNameText[];
-
 // Binds the host's routines, keeps the sender token, loads the texts of the
 // host's current language into LC, tells the host the module is ready and
 // reads the module's own file version. 0 on success; -1 when the host's

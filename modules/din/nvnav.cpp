@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "nvnav.h"
 
-#include "mammoprocpage.h"
+#include "mammoprocessor.h"
 #include "mammotol.h"
 #include "nvprocs.h"
 #include "qldataset.h"

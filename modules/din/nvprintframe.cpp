@@ -3,6 +3,7 @@
 
 #include "normeltglobals.h"
 #include "nvnav.h"
+#include "nvdialogsettings.h"
 #include "nvprocs.h"
 #include "qldataset.h"
 #include "qltdatetime.h"

@@ -4,7 +4,6 @@
 #include "normeltglobals.h"
 #include "nvtypes.h"
 #include "qldensitytext.h"
-#include "qldialogsettings.h"
 #include "qlmodulelangcache.h"
 #include "qlmoduletexts.h"
 

@@ -2,8 +2,6 @@
 #ifndef QL_NVPROCS_H
 #define QL_NVPROCS_H
 
-#include "qlmoduledialogsettings.h"
-
 #include <QString>
 
 #include <cstdint>
@@ -29,13 +27,6 @@ QString GetLSubText(int32_t id, const QString &s);
 QString GetL2SubText(int32_t id, const QString &s1, const QString &s2);
 // a + t + b.
 QString Get2SubText(const QString &t, const QString &a, const QString &b);
-
-// Dialog settings under "\Software\Tarnvik\Quillane30\Norv\Settings\<section>":
-// remembered control states of a dialog, one section per dialog.
-inline constexpr char SettingsKey[] = "Norv";
-using TDialogSettings = TQlModuleDialogSettings<SettingsKey>;
-inline constexpr auto ReadDialogSettings = &TDialogSettings::Read;
-inline constexpr auto WriteDialogSettings = &TDialogSettings::Write;
 
 } // namespace Norv
 

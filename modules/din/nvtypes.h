@@ -8,7 +8,6 @@
 #include "qlconfigstore.h"
 #include "qlnavigator.h"
 #include "qldatarecord.h"
-#include "qldialogsettings.h"
 #include "qlvaluerow.h"
 
 #include <QString>

@@ -317,13 +317,19 @@ TFVImportSource FVLoadContainerSource(const QString &dir, int formatNumber, cons
         comb.Row = row;
         comb.SourceID = int32_t(combs->ValueAt(row, QStringLiteral("CID")).toLongLong());
         comb.Name = combs->ValueAt(row, QStringLiteral("CName")).toString();
-        for (int nomRow : nomRows.value(comb.SourceID)) {
+        const QVector<int> combNoms = nomRows.value(comb.SourceID);
+        comb.Noms.reserve(combNoms.size());
+        for (int nomRow : combNoms) {
             TFVSourceNom nom;
             nom.Table = noms;
             nom.Row = nomRow;
             nom.SourceID = int32_t(noms->ValueAt(nomRow, QStringLiteral("NID")).toLongLong());
             nom.Date = dayValue(*noms, nomRow, QStringLiteral("NDate"));
-            for (int actRow : actRows.value(nom.SourceID))
+            // Sized once: a list grown test by test keeps spare room, up to
+            // as much again as it holds, in a large import's peak.
+            const QVector<int> nomActs = actRows.value(nom.SourceID);
+            nom.Acts.reserve(nomActs.size());
+            for (int actRow : nomActs)
                 nom.Acts.append({acts, actRow, int32_t(acts->ValueAt(actRow, QStringLiteral("AID")).toLongLong())});
             comb.Noms.append(nom);
         }

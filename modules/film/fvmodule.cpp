@@ -8,6 +8,7 @@
 #include "korveltglobals.h"
 #include "qldataset.h"
 #include "qlmoduleentry.h"
+#include "qlmodulemainform.h"
 #include "qlmodulelangcache.h"
 #include "qlpurge.h"
 
@@ -18,14 +19,6 @@
 #include <limits>
 
 namespace Korv {
-
-const char FVModuleNameText[] = "Filmverarbeitung";
-
-TQlModuleContext KorveltContext{.ModuleID = FVModuleID,
-                                .ModuleMode = FVModuleMode,
-                                .ModuleNameText = FVModuleNameText,
-                                .ReportName = "Korvelt",
-                                .AnnouncesReady = false};
 
 TFVMainWindow *KorveltForm = nullptr;
 

@@ -2,6 +2,7 @@
 #ifndef QL_FVMODULE_H
 #define QL_FVMODULE_H
 
+#include "korveltglobals.h"
 #include "qlmodulemsg.h"
 #include "qlmodulewindow.h"
 
@@ -21,11 +22,6 @@ namespace Korv {
 // thread. The module's version and constants are answered from its context
 // (KorveltContext, korveltglobals.h), which also tells whether it has started
 // and carries its requests to the host.
-
-constexpr int32_t FVModuleID = 1;
-constexpr int32_t FVModuleMode = 2;
-// "Filmverarbeitung", zero-terminated, owned by the module.
-extern const char FVModuleNameText[];
 
 // The export formats this module reads (older ones it cannot, newer ones it
 // does not know).

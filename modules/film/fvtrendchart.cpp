@@ -222,14 +222,17 @@ void TFVTrendChart::FillChartGraphs(const TFVNav &nav)
     double latest = QlChartStartLastDate;
     int rows = 0;
     QlQuery query(nav.dbName());
-    query.setSql(QStringLiteral("select * from fvact where adeleted=0 and afknid=:nid: order by adate"));
+    // The chart needs the wedge and the day of each measurement, nothing else.
+    query.setSql(QStringLiteral("select ASteps, ADate from fvact where adeleted=0 and afknid=:nid: order by adate"));
     query.setParam(0, nav.NomID());
     query.open();
+    const QlField stepsField = query.fieldByName(QStringLiteral("ASteps"));
+    const QlField dateField = query.fieldByName(QStringLiteral("ADate"));
     for (query.first(); !query.eof(); query.next()) {
         ++rows;
         TFVSteps steps;
-        steps.FromBytes(query.fieldByName(QStringLiteral("ASteps")).asBytes());
-        const double day = WholeDay(query.fieldByName(QStringLiteral("ADate")).asTDateTime());
+        steps.FromBytes(stepsField.asBytes());
+        const double day = WholeDay(dateField.asTDateTime());
         earliest = std::min(earliest, day);
         latest = std::max(latest, day);
         for (int i = 0; i < count; ++i) {

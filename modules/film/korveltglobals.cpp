@@ -5,6 +5,14 @@
 
 namespace Korv {
 
+const char FVModuleNameText[] = "Filmverarbeitung";
+
+TQlModuleContext KorveltContext{.ModuleID = FVModuleID,
+                                .ModuleMode = FVModuleMode,
+                                .ModuleNameText = FVModuleNameText,
+                                .ReportName = "Korvelt",
+                                .AnnouncesReady = false};
+
 int KontFixSteps = 0;
 QL_DEFINE_MODULE_CONTEXT_NAMES(KorveltContext);
 

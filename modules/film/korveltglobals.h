@@ -13,10 +13,15 @@ namespace Korv {
 // Module-wide values of the film-processing module. The module's start
 // (ModModuleInit and the main window) sets them; everything else reads them.
 
+constexpr int32_t FVModuleID = 1;
+constexpr int32_t FVModuleMode = 2;
+// "Filmverarbeitung", zero-terminated, owned by the module.
+extern const char FVModuleNameText[];
+
 // Method of the contrast index (feature 9): 2 = step difference, below 2 =
 // single density step. Configuration key "KontFixSteps".
 extern int KontFixSteps;
-// What the module knows about itself and its binding to the host (fvmodule.cpp).
+// What the module knows about itself and its binding to the host.
 extern TQlModuleContext KorveltContext;
 // The context's members under the names the module's code reads them by
 // (LC, msgQueue, AppHModule, InstName, InstAddr1..3, Major .. Release).

@@ -3,6 +3,14 @@
 
 namespace Varm {
 
+const char VKModuleNameText[] = "Mammographie Varenkel";
+
+TQlModuleContext VarmeltContext{.ModuleID = VKModuleID,
+                                .ModuleMode = VKModuleMode,
+                                .ModuleNameText = VKModuleNameText,
+                                .ReportName = "Varmelt",
+                                .AnnouncesReady = true};
+
 QL_DEFINE_MODULE_CONTEXT_NAMES(VarmeltContext);
 bool &FVLoaded = VarmeltContext.FVLoaded;
 int32_t KontFixSteps = 0;

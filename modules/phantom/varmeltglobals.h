@@ -15,7 +15,12 @@ class TVKMainWindow;
 // Module-wide values of the phantom module. The module's start and its main
 // window set them; everything else reads them.
 
-// What the module knows about itself and its binding to the host (vkmodule.cpp).
+constexpr int32_t VKModuleID = 3;
+constexpr int32_t VKModuleMode = 2;
+// "Mammographie Varenkel", zero-terminated, owned by the module.
+extern const char VKModuleNameText[];
+
+// What the module knows about itself and its binding to the host.
 extern TQlModuleContext VarmeltContext;
 // The context's members under the names the module's code reads them by
 // (LC, msgQueue, AppHModule, InstName, InstAddr1..3, Major .. Release).

@@ -25,4 +25,14 @@ int CalcFeature(int feature, const TVKSteps &steps, const TVKKeySteps &keySteps,
     return WedgeCalcFeature(feature, densitiesOf(steps), keySteps);
 }
 
+QList<int> VKFeaturePositions(int actFeat)
+{
+    switch (actFeat) {
+    case 1: return {1, 8, 9};
+    case 2: return {1, 5, 6};
+    case 3: return {1, 10, 11, 12};
+    default: return {1, 3, 4};
+    }
+}
+
 } // namespace Varm

@@ -2,6 +2,8 @@
 #ifndef QL_VKCALC_H
 #define QL_VKCALC_H
 
+#include <QList>
+
 #include "vkvalues.h"
 #include "wedgefeatures.h"
 
@@ -24,6 +26,10 @@ void CalcFSteps(const TVKSteps &steps, TVKKeySteps &keySteps);
 // record's stored array). The last argument is kept for the callers, which
 // pass 0; the calculation does not read it.
 int CalcFeature(int feature, const TVKSteps &steps, const TVKKeySteps &keySteps, int reserved = 0);
+
+// The feature positions the unit's displayed-feature setting shows: the base
+// density (1) and the pair, for setting 3 also a third one.
+QList<int> VKFeaturePositions(int actFeat);
 
 } // namespace Varm
 

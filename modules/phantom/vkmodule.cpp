@@ -3,6 +3,7 @@
 
 #include "qldataset.h"
 #include "qlmoduleentry.h"
+#include "qlmodulemainform.h"
 #include "qlpurge.h"
 #include "varmeltglobals.h"
 
@@ -11,14 +12,6 @@
 #include <cstring>
 
 namespace Varm {
-
-const char VKModuleNameText[] = "Mammographie Varenkel";
-
-TQlModuleContext VarmeltContext{.ModuleID = VKModuleID,
-                                .ModuleMode = VKModuleMode,
-                                .ModuleNameText = VKModuleNameText,
-                                .ReportName = "Varmelt",
-                                .AnnouncesReady = true};
 
 namespace {
 

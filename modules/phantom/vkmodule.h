@@ -2,6 +2,7 @@
 #ifndef QL_VKMODULE_H
 #define QL_VKMODULE_H
 
+#include "varmeltglobals.h"
 #include "qlmodulemsg.h"
 #include "qlmodulewindow.h"
 
@@ -20,11 +21,6 @@ namespace Varm {
 // everything runs on the user-interface thread. The module's version and
 // constants are answered from its context (VarmeltContext, varmeltglobals.h),
 // which also tells whether it has started and carries its requests to the host.
-
-constexpr int32_t VKModuleID = 3;
-constexpr int32_t VKModuleMode = 2;
-// "Mammographie Varenkel", zero-terminated, owned by the module.
-extern const char VKModuleNameText[];
 
 // The export formats this module reads (MM_CHECK_FILE_VERSION answers 1 for
 // a newer one, -1 for an older one).

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "vknav.h"
 
-#include "mammoprocpage.h"
+#include "mammoprocessor.h"
 #include "qldataset.h"
 
 

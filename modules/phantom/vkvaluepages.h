@@ -28,10 +28,6 @@ QString VKMaskText(double value, int decimals);    // "*,*" style mask below 0
 QString VKKorrRangeText(double value);             // empty for the "no value" mark
 QString VKKorrCellText(int value);                 // empty below -30000
 
-// The feature positions the unit's displayed-feature setting shows: the base
-// density (1) and the pair, for setting 3 also a third one.
-QList<int> VKFeaturePositions(int actFeat);
-
 // The value pages of the phantom main window: daily test, weekly test,
 // reference values, the unit and its reference curves. Each page is a widget
 // the window puts into its places (DailyPage() ...). The pages show the

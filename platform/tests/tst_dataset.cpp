@@ -712,7 +712,7 @@ void TestDataSet::nullsBytesMemoDates()
         bytes[i] = char(i * 13 + 250);   // zeros, high bytes, no text
     QString memo;
     for (int i = 0; i < 400; ++i)
-        memo += QStringLiteral("Zeile %1: äöü ß €\r\n").arg(i);
+        memo += QStringLiteral("Zeile %1: äöü ß € 😀\r\n").arg(i);
     const QDateTime when(QDate(2023, 11, 5), QTime(23, 59, 59, 999));
 
     QlTable table("Quil3", "fvact");

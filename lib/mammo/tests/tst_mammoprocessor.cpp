@@ -183,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMammoProcessor)
+QTEST_GUILESS_MAIN(TestMammoProcessor)
 #include "tst_mammoprocessor.moc"

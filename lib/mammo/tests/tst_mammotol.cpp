@@ -138,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMammoTol)
+QTEST_GUILESS_MAIN(TestMammoTol)
 #include "tst_mammotol.moc"

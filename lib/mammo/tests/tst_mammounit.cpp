@@ -154,5 +154,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMammoUnit)
+QTEST_GUILESS_MAIN(TestMammoUnit)
 #include "tst_mammounit.moc"

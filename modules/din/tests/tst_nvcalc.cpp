@@ -86,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNvCalc)
+QTEST_GUILESS_MAIN(TestNvCalc)
 #include "tst_nvcalc.moc"

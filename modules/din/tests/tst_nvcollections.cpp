@@ -200,5 +200,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNvCollections)
+QTEST_GUILESS_MAIN(TestNvCollections)
 #include "tst_nvcollections.moc"

@@ -5,6 +5,7 @@
 // and the window's exchange and menu commands.
 #include "exportcontainer.h"
 #include "normeltglobals.h"
+#include "nvdialogsettings.h"
 #include "nvexport.h"
 #include "nvimport.h"
 #include "nvmainform.h"

@@ -340,5 +340,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNvNav)
+QTEST_GUILESS_MAIN(TestNvNav)
 #include "tst_nvnav.moc"

@@ -399,5 +399,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNvTypes)
+QTEST_GUILESS_MAIN(TestNvTypes)
 #include "tst_nvtypes.moc"

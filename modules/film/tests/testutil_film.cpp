@@ -83,14 +83,6 @@ QString hexOf(const QByteArray &bytes)
     return QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
 }
 
-void ClearFilmTables()
-{
-    for (const char *table : {"fvgroup", "fvcomb", "fvnom", "fvact", "fvezm"})
-        QlDatabase::execSql(QStringLiteral("Quil3"), QStringLiteral("delete from %1").arg(QLatin1String(table)));
-    QlDatabase::execSql(QStringLiteral("Quil3"),
-                        QStringLiteral("update fvnum set ntgid=5000, ntcid=5000, ntnid=5000, ntaid=5000, nteid=5000"));
-}
-
 void whenModal(const std::function<void(QWidget *)> &f)
 {
     QTimer::singleShot(0, [f] {

@@ -210,6 +210,29 @@ private slots:
         QCOMPARE(ids(nav, dlSingle), QList<int>({2, 3, 1}));   // Ärger, then probe by date
     }
 
+    // Single measurements repeat their names: names equal under the
+    // collation (any case) keep together, ordered by day and time of day,
+    // wherever they stand in the table.
+    void singlesByNameThenDayAndTime()
+    {
+        exec(QStringLiteral("insert into fvezm (EmID, EmName, EmDate, EmTime, EmDeleted) values "
+                            "(21, 'Zeta', %1, %2, 0), (22, 'alpha', %3, 0, 0), (23, 'ZETA', %1, %4, 0), "
+                            "(24, 'Älter', %5, 0, 0), (25, 'ALPHA', %6, 0, 0), (26, 'zeta', %7, %8, 0), "
+                            "(27, 'alpha', %3, 0, 1)")
+                 .arg(sqlDay(2024, 1, 5), QString::number(10 / 24.0, 'f', 10), sqlDay(2024, 1, 7),
+                      QString::number(8 / 24.0, 'f', 10), sqlDay(2024, 1, 1), sqlDay(2024, 1, 6), sqlDay(2024, 1, 4),
+                      QString::number(23 / 24.0, 'f', 10)));
+        TFVNav nav(QStringLiteral("Quil3"));
+        const QList<int> expected{25, 22, 24, 2, 3, 1, 26, 23, 21};
+        QCOMPARE(ids(nav, dlSingle), expected);
+        QList<int> walked{nav.SingleID()};
+        for (int i = 1; i < expected.size(); ++i) {
+            nav.Next(dlSingle);
+            walked.append(nav.SingleID());
+        }
+        QCOMPARE(walked, expected);
+    }
+
     void levelsFollowTheirParent()
     {
         TFVNav nav(QStringLiteral("QuilDB"));

@@ -7,7 +7,6 @@
 #include "vkcalc.h"
 #include "vknav.h"
 #include "vkprocs.h"
-#include "vkvaluepages.h"
 
 using namespace Varm;
 

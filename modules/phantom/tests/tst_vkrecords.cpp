@@ -346,5 +346,5 @@ void TestVKRecords::processorSaveAndUndo()
     QCOMPARE(fresh.Name(), QString());
 }
 
-QTEST_MAIN(TestVKRecords)
+QTEST_GUILESS_MAIN(TestVKRecords)
 #include "tst_vkrecords.moc"

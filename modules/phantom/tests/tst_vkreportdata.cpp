@@ -116,5 +116,5 @@ void TestVKReportData::weekOfSlot()
     QCOMPARE(year.GetCurrentYear(), 2024);
 }
 
-QTEST_MAIN(TestVKReportData)
+QTEST_GUILESS_MAIN(TestVKReportData)
 #include "tst_vkreportdata.moc"

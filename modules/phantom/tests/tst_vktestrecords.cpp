@@ -315,5 +315,5 @@ void TestVKTestRecords::deviationCache()
     QCOMPARE(weekly.GetOD45Var(), -40);
 }
 
-QTEST_MAIN(TestVKTestRecords)
+QTEST_GUILESS_MAIN(TestVKTestRecords)
 #include "tst_vktestrecords.moc"

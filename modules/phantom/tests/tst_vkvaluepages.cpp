@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "mammovalueedit.h"
 #include "mammovaluetext.h"
 #include "qltdatetime.h"
 #include "testutil_phantom.h"
