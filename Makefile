@@ -63,7 +63,7 @@ sanitize: deps
 	nice -n 19 cmake --build $(SANITIZE_DIR) --parallel $(SANITIZE_JOBS) \
 		$(if $(SANITIZE_TARGETS),--target $(SANITIZE_TARGETS))
 	$(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --test-dir $(SANITIZE_DIR) --output-on-failure \
-		$(if $(SANITIZE_TESTS),-R '$(SANITIZE_TESTS)')
+		--parallel $(JOBS) $(if $(SANITIZE_TESTS),-R '$(SANITIZE_TESTS)')
 
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(SANITIZE_DIR)

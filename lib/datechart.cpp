@@ -260,7 +260,8 @@ void TDateChart::RecalcLimits()
 
     double top = m_maxValue;
     double bottom = m_minValue;
-    switch (m_scaleType) {
+    const TDCScaleType scaleType = drawnScaleType();
+    switch (scaleType) {
     case dcsMaxValues:
         break;
     case dcsTopLimit:
@@ -274,7 +275,7 @@ void TDateChart::RecalcLimits()
         bottom = m_lowerLimitValue;
         break;
     }
-    const double centre = m_scaleType == dcsBothLimits ? m_targetValue : (top + bottom) / 2.0;
+    const double centre = scaleType == dcsBothLimits ? m_targetValue : (top + bottom) / 2.0;
 
     double span = top - bottom;
     if (std::fabs(span) < 0.00001)
@@ -510,10 +511,11 @@ void TDateChart::drawGraph(QlCanvas &canvas, const TChartGraph &graph, bool prin
 void TDateChart::drawValueLabels(QlCanvas &canvas, bool printer) const
 {
     QList<double> values;
-    if (m_paintTarget)
+    const TChartLimits limits = drawnLimits();
+    if (drawsTarget())
         values << m_targetValue;
-    values << (m_limits.testFlag(clUpper) ? m_upperLimitValue : m_maxValue);
-    values << (m_limits.testFlag(clLower) ? m_lowerLimitValue : m_minValue);
+    values << (limits.testFlag(clUpper) ? m_upperLimitValue : m_maxValue);
+    values << (limits.testFlag(clLower) ? m_lowerLimitValue : m_minValue);
 
     const QLocale locale;
     const int left = PlotRect().Left;
@@ -583,12 +585,12 @@ void TDateChart::Paint(QlCanvas &canvas)
     line(canvas, L, T, L, B, axis);
     line(canvas, L, B, R, B, axis);
 
-    const bool upper = m_limits.testFlag(clUpper);
+    const bool upper = drawnLimits().testFlag(clUpper);
     drawLevel(canvas, upper ? m_upperLimitValue : m_maxValue, bitmapPen(upper ? m_limitPen : m_gridPen), false, !upper);
-    const bool lower = m_limits.testFlag(clLower);
+    const bool lower = drawnLimits().testFlag(clLower);
     drawLevel(canvas, lower ? m_lowerLimitValue : m_minValue, bitmapPen(lower ? m_limitPen : m_gridPen), false, !lower);
 
-    if (m_paintTarget)
+    if (drawsTarget())
         drawLevel(canvas, m_targetValue, bitmapPen(m_targetPen), false, false);
 
     const bool data = HasData();
@@ -656,12 +658,12 @@ void TDateChart::Print(QlCanvas &canvas)
     line(canvas, L, T, L, B, axis);
     line(canvas, L, B, R, B, axis);
 
-    const bool upper = m_limits.testFlag(clUpper);
+    const bool upper = drawnLimits().testFlag(clUpper);
     drawLevel(canvas, upper ? m_upperLimitValue : m_maxValue, (upper ? m_limitPen : m_gridPen).GetPen(), true, !upper);
-    const bool lower = m_limits.testFlag(clLower);
+    const bool lower = drawnLimits().testFlag(clLower);
     drawLevel(canvas, lower ? m_lowerLimitValue : m_minValue, (lower ? m_limitPen : m_gridPen).GetPen(), true, !lower);
 
-    if (m_paintTarget)
+    if (drawsTarget())
         drawLevel(canvas, m_targetValue, m_targetPen.GetPen(), true, false);
 
     // A chart with a value on it shows the values of its lines, even when

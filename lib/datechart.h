@@ -260,6 +260,11 @@ public:
     const TChartLine &LimitPen() const { return m_limitPen; }
     const TChartRect &Border() const { return m_border; }
     double TargetValue() const { return m_targetValue; }
+    // A negative target is the no-value marker of what the charts show
+    // (densities, mAs, indices are never below 0): a reference without that
+    // value. Such a chart draws no target and no limit lines, which would
+    // lie around the marker, and its range follows its samples.
+    bool HasTarget() const { return m_targetValue >= 0; }
     bool PaintTarget() const { return m_paintTarget; }
     TChartLimits Limits() const { return m_limits; }
     double UpperLimitValue() const { return m_upperLimitValue; }
@@ -333,6 +338,11 @@ private:
     void paintDateLabels(QlCanvas &canvas) const;
     void printDateLabels(QlCanvas &canvas, bool withGrid) const;
     void clearMargins(QlCanvas &canvas, bool leftAndRight) const;
+    // The limits and the scale type drawn: none and the samples' range
+    // without a target.
+    TChartLimits drawnLimits() const { return HasTarget() ? m_limits : TChartLimits(); }
+    TDCScaleType drawnScaleType() const { return HasTarget() ? m_scaleType : dcsMaxValues; }
+    bool drawsTarget() const { return m_paintTarget && HasTarget(); }
     double dayStep(int spacing) const;
     QList<double> labelDates(double step) const;
     QList<int> gridColumns(double step) const;

@@ -8,12 +8,14 @@
 #include "qlsql.h"
 #include "qlstatement.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -81,10 +83,25 @@ void exec(const QSqlDatabase &db, const QString &sql)
     exec(query, sql);
 }
 
+void closeAllAtEnd()
+{
+    QlDatabase::closeAll();
+}
+
 void registerConnection(const QString &name)
 {
+    // Qt never closes a connection left in its registry: once the
+    // application ends, the connections this layer opened are closed, so
+    // that SQLite completes its files and lets go of its handles on every
+    // way out of the program.
+    static QPointer<QCoreApplication> closesAtEnd;   // guarded by g_mutex
     QMutexLocker lock(&g_mutex);
     g_connectionNames.insert(name);
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && closesAtEnd != app) {
+        closesAtEnd = app;
+        qAddPostRoutine(closeAllAtEnd);
+    }
 }
 
 void dropConnection(const QString &name)

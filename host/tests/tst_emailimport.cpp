@@ -23,6 +23,8 @@
 #include <QTest>
 
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -277,8 +279,12 @@ public:
 
     ~FakePop3Server() override
     {
-        for (const auto &session : m_sessions)
-            session->socket->abort();
+        // An abort ends its session at once (disconnected): a copy of the
+        // list is walked, not the list it shortens.
+        const auto sessions = m_sessions;
+        for (const auto &session : sessions)
+            if (session->socket)
+                session->socket->abort();
         if (m_listenFd >= 0)
             ::close(m_listenFd);
     }
@@ -371,11 +377,15 @@ private:
         s.socket->flush();
     }
 
+    // Ends a session once: an abort inside a command handler already ended
+    // it through the socket's disconnected signal.
     void endSession(Session *s)
     {
         // What was written still goes out before the connection closes; the
         // socket goes once it is closed.
-        QSslSocket *socket = s->socket;
+        QSslSocket *socket = std::exchange(s->socket, nullptr);
+        if (!socket)
+            return;
         socket->disconnect(this);
         connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
         socket->disconnectFromHost();
@@ -408,15 +418,23 @@ private:
             startEncryption(*s);
         send(*s, "+OK Testserver bereit");
         // The client went without QUIT: nothing is deleted.
-        connect(s->socket, &QSslSocket::disconnected, this, [this, s] { endSession(s); });
-        connect(s->socket, &QSslSocket::readyRead, this, [this, s] {
+        const std::weak_ptr<Session> weak = session;
+        connect(s->socket, &QSslSocket::disconnected, this, [this, weak] {
+            if (const auto s = weak.lock())
+                endSession(s.get());
+        });
+        connect(s->socket, &QSslSocket::readyRead, this, [this, weak] {
+            // Held while its commands run: one of them may end the session.
+            const auto s = weak.lock();
+            if (!s || !s->socket)
+                return;
             s->buffer.append(s->socket->readAll());
             qsizetype end;
             while ((end = s->buffer.indexOf("\r\n")) >= 0) {
                 const QByteArray line = s->buffer.left(end);
                 s->buffer.remove(0, end + 2);
                 if (!handle(*s, line)) {
-                    endSession(s);
+                    endSession(s.get());
                     return;
                 }
             }

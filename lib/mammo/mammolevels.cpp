@@ -33,8 +33,10 @@ const LevelTexts Levels[6] = {
      "Datum ändern", 314, 327, 322, "Notiz zur täglichen Prüfung vom {1}"},
     {"Weekly", "WeeklyList", "Wöchentliche Prüfungen", 315, "Neue wöchentliche Prüfung", 316,
      "Wöchentliche Prüfungen löschen", 317, "Datum ändern", 318, 328, 323, "Notiz zur wöchentlichen Prüfung vom {1}"},
-    {"Monthly", "MonthlyList", "Monatliche Prüfungen", 315, "Neue wöchentliche Prüfung", 316,
-     "Wöchentliche Prüfungen löschen", 317, "Datum ändern", 318, 328, 323, "Notiz zur wöchentlichen Prüfung vom {1}"},
+    // The monthly tests' own words: the weekly ones would offer "New weekly
+    // test" on the monthly strip.
+    {"Monthly", "MonthlyList", "Monatliche Prüfungen", 12472, "Neue monatliche Prüfung", 12473,
+     "Monatliche Prüfungen löschen", 317, "Datum ändern", 318, 12474, 12475, "Notiz zur monatlichen Prüfung vom {1}"},
 };
 
 } // namespace

@@ -117,6 +117,8 @@ private slots:
     void singleSample();
     void noBottomBorderNoDateLabels();
     void upperLineWithoutLimitShowsMaximum();
+    void noTargetNoLines_data();
+    void noTargetNoLines();
     void titleAtTopLeftOfSurface();
     void emptyChartDraws();
     void unusableDayStepDrawsNoLabels_data();
@@ -360,6 +362,8 @@ void TestDateChart::recalcLimits_data()
         << dcsBothLimits << QList<double>{100.0, -50.0} << 10.0 << 0.0 << 5.0 << 0.1 << 120 << 10.0 << 5.0 << -10;
     QTest::newRow("max values")
         << dcsMaxValues << QList<double>{2.0, 4.0, 6.0} << 10.0 << 0.0 << 5.0 << 0.1 << 120 << 25.0 << 4.0 << 40;
+    QTest::newRow("reference without a value: the samples' range")
+        << dcsBothLimits << QList<double>{2.0, 4.0, 6.0} << 10.0 << 0.0 << -0.01 << 0.1 << 120 << 25.0 << 4.0 << 40;
     QTest::newRow("top limit")
         << dcsTopLimit << QList<double>{2.0, 4.0} << 10.0 << 0.0 << 5.0 << 0.1 << 120 << 12.5 << 6.0 << 15;
     QTest::newRow("bottom limit")
@@ -787,6 +791,31 @@ void TestDateChart::upperLineWithoutLimitShowsMaximum()
     painted = recordPaint(chart);
     QCOMPARE(matching(painted, "^text .*\"1.234,50\""). size(), 1);
     QCOMPARE(matching(painted, "^text .*\"4,00\"").size(), 1);   // the minimum
+}
+
+void TestDateChart::noTargetNoLines_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("screen") << false;
+    QTest::newRow("paper") << true;
+}
+
+// A reference without a value (a density of -1 hundredths): no target or limit
+// line around it and no label of it; the samples' extremes stand instead.
+void TestDateChart::noTargetNoLines()
+{
+    QFETCH(bool, printed);
+    TDateChart chart;
+    setUpSmallChart(chart);
+    chart.SetTargetValue(-0.01);
+    chart.SetUpperLimitValue(0.14);
+    chart.SetLowerLimitValue(-0.16);
+    chart.RecalcLimits();
+    const QStringList drawn = printed ? recordPrint(chart) : recordPaint(chart);
+    QCOMPARE(matching(drawn, "#ff0000|#008000"), QStringList());
+    QCOMPARE(matching(drawn, "^text .*\"-?0,(01|14|16)"), QStringList());
+    QCOMPARE(matching(drawn, "^text .*\"6,00").size(), 1);
+    QCOMPARE(matching(drawn, "^text .*\"4,00").size(), 1);
 }
 
 void TestDateChart::titleAtTopLeftOfSurface()

@@ -252,7 +252,10 @@ public:
     QCheckBox *CheckBox10 = nullptr;
     QCheckBox *QLCheckBox1 = nullptr;
 
-    // The number of months, at least 1.
+    // The most months one printout runs through.
+    static constexpr int MaxMonthCount = 1200;
+
+    // The number of months, 1 to MaxMonthCount.
     int MonthCount() const;
     // The feature number (1..9) chosen in selector 0..2.
     int FeatureNo(int selector) const;

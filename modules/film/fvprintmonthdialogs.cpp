@@ -10,6 +10,7 @@
 #include "fvprocs.h"
 #include "fvrecords.h"
 #include "printpreview.h"
+#include "qlnumberinput.h"
 #include "qlregistry.h"
 
 #include <QCheckBox>
@@ -22,7 +23,6 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace Korv {
@@ -173,11 +173,10 @@ TFVOptPrnMonthDialog::TFVOptPrnMonthDialog(QWidget *owner)
     });
     Edit1 = new QLineEdit(QStringLiteral("1"), this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit1));
-    connect(Edit1, &QLineEdit::editingFinished, this, [this] {
-        if (Edit1->text().toInt() < 1)
-            Edit1->setText(QStringLiteral("1"));
-    });
+    // Whole months from 1; a century of months is more than any database
+    // holds and keeps the preview's list of sheets within reach. A box left
+    // empty or at 0 goes back to the count it held.
+    QlNumberEdit(Edit1, TQlNumberRule::Whole(1, MaxMonthCount));
     QComboBox **boxes[3] = {&ComboBox1, &ComboBox2, &ComboBox3};
     for (int s = 0; s < 3; ++s) {
         auto *box = new QComboBox(this);
@@ -237,7 +236,7 @@ void TFVOptPrnMonthDialog::UpdateOk()
 
 int TFVOptPrnMonthDialog::MonthCount() const
 {
-    return std::max(1, Edit1->text().toInt());
+    return int(QlEditUnits(Edit1, 1, 1));
 }
 
 int TFVOptPrnMonthDialog::FeatureNo(int selector) const

@@ -8,6 +8,7 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qlmoduleprocs.h"
+#include "qlnumberinput.h"
 #include "qltdatetime.h"
 #include "varmeltglobals.h"
 #include "vkconfig.h"
@@ -358,9 +359,11 @@ void TVKMainForm::RunDailyTest()
             NavOnDataChange(TVKDataLevel(level));
             RefreshDailyOverview();
         };
-        // The wizard has no temperature of its own: the daily page's counts.
+        // The wizard has no temperature of its own: the daily page's counts,
+        // read by the box's own rule (while its text is on its way to a
+        // number, the temperature it held).
         if (QLineEdit *temp = m_valuePages->Edit(QStringLiteral("TempEdit")))
-            links.Temp = VKTextToFloat(temp->text(), -1.0);
+            links.Temp = QlEditValue(temp, -1.0, -1.0);
         if (VKRunDailyTest(this, m_nav.get(), links) == TVKDailyWizard::mrWeekly)
             RunWeeklyTest();
     });

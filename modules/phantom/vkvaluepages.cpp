@@ -149,12 +149,6 @@ QString VKKorrCellText(int value)
     return QlSignedDensText(value);
 }
 
-double VKTextToFloat(const QString &text, double fallback)
-{
-    const TQlNumberRead r = QlReadNumber(text, TQlNumberRule::Decimal(4, -1e9, 1e9));
-    return r.isValue() ? r.value : fallback;
-}
-
 
 // ---------------------------------------------------------------- pages
 

@@ -27,10 +27,6 @@ QString VKIntText(int value);                      // "*" below 0
 QString VKMaskText(double value, int decimals);    // "*,*" style mask below 0
 QString VKKorrRangeText(double value);             // empty for the "no value" mark
 QString VKKorrCellText(int value);                 // empty below -30000
-// A typed number read by the shared routine (qlnumberinput.h): the program
-// language's separator, either separator key; fallback when the text is no
-// number.
-double VKTextToFloat(const QString &text, double fallback);
 
 // The value pages of the phantom main window: daily test, weekly test,
 // reference values, the unit and its reference curves. Each page is a widget

@@ -32,6 +32,10 @@ double TVKAlSteps::BildkontrastNeu(const TVKSteps &steps21) const
 {
     double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
     for (int i = 0; i < Count; ++i) {
+        // A step without a reading has no density to place on the wedge:
+        // no contrast, rather than one from the no-value marker.
+        if (GetSteps(i) < 0)
+            return -1.0;
         const double y = LogExposureOfDensity(steps21, GetStepsF(i));
         const double x = 3.0 - i / 9.0 * 2.25;
         sx += x;

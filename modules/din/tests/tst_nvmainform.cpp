@@ -171,12 +171,26 @@ private slots:
         QTest::addColumn<int>("level");
         QTest::addColumn<bool>("onEmptyUnit");
         QTest::addColumn<QList<bool>>("enabled");
-        QTest::newRow("group") << int(dlGroup) << false << QList<bool>({true, true, true, true});
-        QTest::newRow("unit") << int(dlMammo) << false << QList<bool>({true, true, true, true});
-        QTest::newRow("daily") << int(dlDaily) << false << QList<bool>({true, true, true, true, true});
-        QTest::newRow("daily, no reference") << int(dlDaily) << true << QList<bool>({false, false, false, false, false});
-        QTest::newRow("monthly, no reference") << int(dlMonthly) << true << QList<bool>({false, false, false, false});
-        QTest::newRow("reference, no reference") << int(dlNom) << true << QList<bool>({true, false, false, false});
+        QTest::addColumn<QStringList>("named");   // the first two items: new and delete
+        const auto named = [](const char *create, const char *remove) {
+            return QStringList({QString::fromUtf8(create), QString::fromUtf8(remove)});
+        };
+        QTest::newRow("group") << int(dlGroup) << false << QList<bool>({true, true, true, true})
+                               << named("Neue Gruppe", "Gruppen löschen");
+        QTest::newRow("unit") << int(dlMammo) << false << QList<bool>({true, true, true, true})
+                              << named("Neue Mammoanlage", "Mammoanlagen löschen");
+        QTest::newRow("daily") << int(dlDaily) << false << QList<bool>({true, true, true, true, true})
+                               << named("Neue tägliche Prüfung", "Tägliche Prüfungen löschen");
+        QTest::newRow("daily, no reference") << int(dlDaily) << true << QList<bool>({false, false, false, false, false})
+                                             << named("Neue tägliche Prüfung", "Tägliche Prüfungen löschen");
+        QTest::newRow("weekly") << int(dlWeekly) << false << QList<bool>({true, true, true, true})
+                                << named("Neue wöchentliche Prüfung", "Wöchentliche Prüfungen löschen");
+        QTest::newRow("monthly") << int(dlMonthly) << false << QList<bool>({true, true, true, true})
+                                 << named("Neue monatliche Prüfung", "Monatliche Prüfungen löschen");
+        QTest::newRow("monthly, no reference") << int(dlMonthly) << true << QList<bool>({false, false, false, false})
+                                               << named("Neue monatliche Prüfung", "Monatliche Prüfungen löschen");
+        QTest::newRow("reference, no reference") << int(dlNom) << true << QList<bool>({true, false, false, false})
+                                                 << named("Neue Bezugswerte", "Bezugswerte löschen");
     }
 
     void recordMenus()
@@ -184,18 +198,26 @@ private slots:
         QFETCH(int, level);
         QFETCH(bool, onEmptyUnit);
         QFETCH(QList<bool>, enabled);
+        QFETCH(QStringList, named);
+        TLangCache cache(4, QStringLiteral("QuilDB"));
+        cache.SetLanguage(1);
+        LC = &cache;
+        const auto restore = qScopeGuard([] { LC = nullptr; });
         auto form = makeForm();
         if (onEmptyUnit)
             form->ListChosen(dlMammo, 12);
         form->BuildRecordMenu(level);
         QList<bool> got;
+        QStringList texts;
         for (QAction *a : form->NavPopup()->actions()) {
             if (a->isSeparator())
                 continue;
             got << a->isEnabled();
+            texts << a->text();
             QCOMPARE(a->property("tag").toInt(), level);
         }
         QCOMPARE(got, enabled);
+        QCOMPARE(texts.mid(0, 2), named);
     }
 
     // Creating a record of each level: one test per day, calendar week and

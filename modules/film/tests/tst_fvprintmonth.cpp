@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -24,6 +25,7 @@
 #include "qlregistry.h"
 #include "fvdialogsettings.h"
 #include "qltdatetime.h"
+#include "qltestwidgets.h"
 #include "testutil_film.h"
 
 using namespace Korv;
@@ -102,6 +104,8 @@ private slots:
     void longFilmTypeIsCut();
     void renderedPage();
     void optionDialog();
+    void monthCountTypedOrPasted_data();
+    void monthCountTypedOrPasted();
 
 private:
     QStringList record(TFVMonthPrintout &p, int pageNo);
@@ -458,6 +462,48 @@ void TestFVPrintMonth::optionDialog()
     QlRegistry reg;
     QVERIFY(reg.openKey(TDialogSettings::KeyPath(QStringLiteral("OptPrnMonth")), false));
     QCOMPARE(reg.readInteger(QStringLiteral("Combo2"), -5), 7);
+}
+
+// The number of months typed or pasted on a machine whose locale is C or
+// de_DE, in either program language: the box takes whole months from 1 to
+// 1200, typed key by key or pasted whole, and the printout runs through what
+// it shows (the box opens at 1, the count it keeps while it is emptied).
+void TestFVPrintMonth::monthCountTypedOrPasted_data()
+{
+    AddBoxInputRows({
+        {"-5", "5", "1"},
+        {"12abc", "12", "1"},
+        {"abc", "1", "1"},
+        {"", "1", ""},
+        {"99999999999", "999", "1"},
+        {"1e308", "130", "1"},
+        {"0,17", "017", "1"},
+        {"0.25", "025", "1"},
+        {"1200", "1200", "1200"},
+        {"1201", "120", "1"},
+        {"7", "7", "7"},
+    });
+}
+
+void TestFVPrintMonth::monthCountTypedOrPasted()
+{
+    QFETCH(QString, machine);
+    QFETCH(QString, language);
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    const auto restore = qScopeGuard([] { UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de")); });
+    UseLanguageOnMachine(machine, language);
+    TFVOptPrnMonthDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.Edit1->text(), QStringLiteral("1"));
+    TypeOrPaste(dialog.Edit1, input, paste);
+    QCOMPARE(dialog.Edit1->text(), shown);
+    QCOMPARE(dialog.MonthCount(), shown.isEmpty() ? 1 : shown.toInt());
+    // Leaving the box keeps what it shows, or the count it held.
+    dialog.ComboBox1->setFocus();
+    QCOMPARE(dialog.Edit1->text(), shown.isEmpty() ? QStringLiteral("1") : shown);
 }
 
 QTEST_MAIN(TestFVPrintMonth)

@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QListWidget>
 #include <QMainWindow>
@@ -29,6 +30,7 @@
 #include "qlmoduleentry.h"
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
+#include "qlnumberinput.h"
 #include "qltdatetime.h"
 #include "qltestmodule.h"
 #include "qltestwidgets.h"
@@ -110,6 +112,20 @@ private:
 
     // Answers the next modal dialog with action.
     void onModal(std::function<void(QWidget *)> action) { m_onModal = std::move(action); }
+
+    // Starts the daily test and goes through the wizard's pages to the end,
+    // leaving every value empty.
+    void runDailyWizard(TVKMainForm *form)
+    {
+        onModal([](QWidget *modal) {
+            auto *wizard = qobject_cast<TVKDailyWizard *>(modal);
+            QVERIFY(wizard);
+            for (int i = 0; i < 10 && wizard->Button5->isHidden(); ++i)
+                wizard->Button2Click();
+            wizard->Button5->click();
+        });
+        form->findChild<QPushButton *>(QStringLiteral("DailyStartBtn"))->click();
+    }
 
     static QToolButton *button(TVKMainForm *form, const char *name)
     {
@@ -402,17 +418,55 @@ private slots:
         TVKMainForm *form = open();
         QVERIFY(form);
         form->ValuePages()->Edit(QStringLiteral("TempEdit"))->setText(QLocale().toString(34.5, 'f', 1));
-        onModal([](QWidget *modal) {
-            auto *wizard = qobject_cast<TVKDailyWizard *>(modal);
-            QVERIFY(wizard);
-            // Through the pages to the end, leaving every value empty.
-            for (int i = 0; i < 10 && wizard->Button5->isHidden(); ++i)
-                wizard->Button2Click();
-            wizard->Button5->click();
-        });
-        form->findChild<QPushButton *>(QStringLiteral("DailyStartBtn"))->click();
+        runDailyWizard(form);
         QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 1);
         QCOMPARE(Scalar(QStringLiteral("select MdFVTemp from mad")).toDouble(), 34.5);
+    }
+
+    // The temperature typed or pasted into the daily page on a machine whose
+    // locale is C or de_DE, in either program language, is the one the
+    // wizard stores: what the box shows by its rule (held 34; the German
+    // separator of a row stands for the program language's), no value for
+    // an emptied box, and the temperature held while the text is no number
+    // yet.
+    void dailyWizardTemperatureTypedOrPasted_data()
+    {
+        AddBoxInputRows({
+            {"-5", "5", "34"},
+            {"12abc", "12", "34"},
+            {"", "34", ""},
+            {"99999999999", "99", "34"},
+            {"0,17", "0,1", "34"},
+            {"0.25", "0,2", "34"},
+            {",", ",", ","},
+        });
+    }
+
+    void dailyWizardTemperatureTypedOrPasted()
+    {
+        QFETCH(QString, machine);
+        QFETCH(QString, language);
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        const auto restore = qScopeGuard([] { UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de")); });
+        UseLanguageOnMachine(machine, language);
+        // The page shows a daily test, so that its boxes take keys.
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        const int before = Scalar(QStringLiteral("select count(*) from mad")).toInt();
+        QLineEdit *temp = form->ValuePages()->Edit(QStringLiteral("TempEdit"));
+        QVERIFY(temp);
+        QVERIFY(temp->isEnabled());
+        temp->setText(QStringLiteral("34"));
+        TypeOrPaste(temp, input, paste);
+        QCOMPARE(temp->text(), QString(shown).replace(QLatin1Char(','), QlDecimalSeparator()));
+        runDailyWizard(form);
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), before + 1);
+        const double expected = shown.isEmpty()                 ? -1.0
+                              : shown == QLatin1String(",")     ? 34.0
+                                                                : QString(shown).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        QCOMPARE(Scalar(QStringLiteral("select MdFVTemp from mad order by MdID desc limit 1")).toDouble(), expected);
     }
 
     // The processor page offers the film kinds in the window's language.

@@ -201,6 +201,17 @@ void TestVKValues::imageContrast()
         al.SetSteps(i, 10 * (i + 1));
     QVERIFY2(qAbs(al.BildkontrastNeu(linearCurve()) - 4.0 / 7.0) < 1e-9,
              qPrintable(QString::number(al.BildkontrastNeu(linearCurve()))));
+
+    // A step without a reading, or none read at all (on a wedge without
+    // readings either): no contrast.
+    al.SetSteps(4, -1);
+    QCOMPARE(al.BildkontrastNeu(linearCurve()), -1.0);
+    TVKSteps unread;
+    for (int i = 0; i < TVKAlSteps::Count; ++i)
+        al.SetSteps(i, -1);
+    for (int i = 0; i < 22; ++i)
+        unread.SetSteps(i, -1);
+    QCOMPARE(al.BildkontrastNeu(unread), -1.0);
 }
 
 void TestVKValues::storedLayout()
