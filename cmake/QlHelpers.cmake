@@ -307,3 +307,21 @@ function(ql_unity_apart)
   set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
+
+# ql_split_ui_sources(<core-var> <ui-var> <names...>)
+# The sources of the calling folder in two lists: <ui-var> gets those named
+# (each name stands for its .cpp and .h), <core-var> every other one.
+function(ql_split_ui_sources core_var ui_var)
+  file(GLOB core CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(ui)
+  foreach(name ${ARGN})
+    file(GLOB parts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}.h)
+    if(NOT parts)
+      message(FATAL_ERROR "ql_split_ui_sources: no source named ${name}")
+    endif()
+    list(APPEND ui ${parts})
+  endforeach()
+  list(REMOVE_ITEM core ${ui})
+  set(${core_var} ${core} PARENT_SCOPE)
+  set(${ui_var} ${ui} PARENT_SCOPE)
+endfunction()

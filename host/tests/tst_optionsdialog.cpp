@@ -698,25 +698,19 @@ void TestOptionsDialog::marginTypedOrPasted_data()
 
 void TestOptionsDialog::marginTypedOrPasted()
 {
-    QFETCH(QString, machine);
-    QFETCH(QString, language);
-    QFETCH(bool, paste);
-    QFETCH(QString, input);
-    QFETCH(QString, shown);
-    const auto restore = qScopeGuard([] { UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de")); });
-    UseLanguageOnMachine(machine, language);
+    const TQlBoxInputRow row;
     writeStore(Global, QStringLiteral("PrnLeft"), QStringLiteral("10"));
     TOptionsDialog dialog;
     dialog.show();
     auto *left = child<QLineEdit>(&dialog, "Edit5");
     QCOMPARE(left->text(), QStringLiteral("10"));
-    TypeOrPaste(left, input, paste);
-    QCOMPARE(left->text(), shown);
+    TypeOrPaste(left, row.input, row.paste);
+    QCOMPARE(left->text(), row.shown);
     dialog.OKBtnClick();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     // A box left empty stores nothing: the margin before stays.
     QCOMPARE(readStore(Global, QStringLiteral("PrnLeft")),
-             shown.isEmpty() ? QStringLiteral("10") : QString::number(shown.toInt()));
+             row.shown.isEmpty() ? QStringLiteral("10") : QString::number(row.shown.toInt()));
 }
 
 void TestOptionsDialog::mailExportFieldsFollowCheckBox()

@@ -126,3 +126,21 @@ void AddBoxInputRows(std::initializer_list<TQlBoxInput> inputs)
                         << QString::fromLatin1(machine) << QString::fromLatin1(language) << paste
                         << QString::fromLatin1(r.input) << QString::fromLatin1(paste ? r.pastedShown : r.typedShown);
 }
+
+TQlBoxInputRow::TQlBoxInputRow()
+{
+    QFETCH(QString, machine);
+    QFETCH(QString, language);
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    this->paste = paste;
+    this->input = input;
+    this->shown = shown;
+    UseLanguageOnMachine(machine, language);
+}
+
+TQlBoxInputRow::~TQlBoxInputRow()
+{
+    UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de"));
+}

@@ -58,4 +58,19 @@ struct TQlBoxInput
 // language (de, en), input and way of entering it.
 void AddBoxInputRows(std::initializer_list<TQlBoxInput> inputs);
 
+// The current row of a table AddBoxInputRows made: the machine's locale and
+// the program language are the row's while it lives, German on de_DE after.
+class TQlBoxInputRow
+{
+public:
+    TQlBoxInputRow();
+    ~TQlBoxInputRow();
+    TQlBoxInputRow(const TQlBoxInputRow &) = delete;
+    TQlBoxInputRow &operator=(const TQlBoxInputRow &) = delete;
+
+    bool paste = false;
+    QString input;
+    QString shown;
+};
+
 #endif

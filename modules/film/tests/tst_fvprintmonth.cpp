@@ -487,23 +487,17 @@ void TestFVPrintMonth::monthCountTypedOrPasted_data()
 
 void TestFVPrintMonth::monthCountTypedOrPasted()
 {
-    QFETCH(QString, machine);
-    QFETCH(QString, language);
-    QFETCH(bool, paste);
-    QFETCH(QString, input);
-    QFETCH(QString, shown);
-    const auto restore = qScopeGuard([] { UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de")); });
-    UseLanguageOnMachine(machine, language);
+    const TQlBoxInputRow row;
     TFVOptPrnMonthDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.Edit1->text(), QStringLiteral("1"));
-    TypeOrPaste(dialog.Edit1, input, paste);
-    QCOMPARE(dialog.Edit1->text(), shown);
-    QCOMPARE(dialog.MonthCount(), shown.isEmpty() ? 1 : shown.toInt());
+    TypeOrPaste(dialog.Edit1, row.input, row.paste);
+    QCOMPARE(dialog.Edit1->text(), row.shown);
+    QCOMPARE(dialog.MonthCount(), row.shown.isEmpty() ? 1 : row.shown.toInt());
     // Leaving the box keeps what it shows, or the count it held.
     dialog.ComboBox1->setFocus();
-    QCOMPARE(dialog.Edit1->text(), shown.isEmpty() ? QStringLiteral("1") : shown);
+    QCOMPARE(dialog.Edit1->text(), row.shown.isEmpty() ? QStringLiteral("1") : row.shown);
 }
 
 QTEST_MAIN(TestFVPrintMonth)

@@ -300,23 +300,17 @@ private slots:
 
     void fixedStepTypedOrPasted()
     {
-        QFETCH(QString, machine);
-        QFETCH(QString, language);
-        QFETCH(bool, paste);
-        QFETCH(QString, input);
-        QFETCH(QString, shown);
-        const auto restore = qScopeGuard([] { UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de")); });
-        UseLanguageOnMachine(machine, language);
+        const TQlBoxInputRow row;
         TKorveltForm *form = open();
         QVERIFY(form);
         auto *edit = form->findChild<QLineEdit *>(QStringLiteral("FStepEdit8_1"));
         QVERIFY(edit);
         QCOMPARE(edit->text(), QStringLiteral("5"));
-        TypeOrPaste(edit, input, paste);
-        QCOMPARE(edit->text(), shown);
+        TypeOrPaste(edit, row.input, row.paste);
+        QCOMPARE(edit->text(), row.shown);
         form->SaveNow();
         QCOMPARE(stored(QStringLiteral("fvnom"), QStringLiteral("NFSteps"), keyOf(QStringLiteral("fvnom")), 100, 16).toInt(),
-                 shown.isEmpty() ? -1 : shown.toInt());
+                 row.shown.isEmpty() ? -1 : row.shown.toInt());
     }
 
     void chosenControlIsStored_data()

@@ -444,13 +444,7 @@ private slots:
 
     void dailyWizardTemperatureTypedOrPasted()
     {
-        QFETCH(QString, machine);
-        QFETCH(QString, language);
-        QFETCH(bool, paste);
-        QFETCH(QString, input);
-        QFETCH(QString, shown);
-        const auto restore = qScopeGuard([] { UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de")); });
-        UseLanguageOnMachine(machine, language);
+        const TQlBoxInputRow row;
         // The page shows a daily test, so that its boxes take keys.
         TVKMainForm *form = open();
         QVERIFY(form);
@@ -459,13 +453,13 @@ private slots:
         QVERIFY(temp);
         QVERIFY(temp->isEnabled());
         temp->setText(QStringLiteral("34"));
-        TypeOrPaste(temp, input, paste);
-        QCOMPARE(temp->text(), QString(shown).replace(QLatin1Char(','), QlDecimalSeparator()));
+        TypeOrPaste(temp, row.input, row.paste);
+        QCOMPARE(temp->text(), QString(row.shown).replace(QLatin1Char(','), QlDecimalSeparator()));
         runDailyWizard(form);
         QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), before + 1);
-        const double expected = shown.isEmpty()                 ? -1.0
-                              : shown == QLatin1String(",")     ? 34.0
-                                                                : QString(shown).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        const double expected = row.shown.isEmpty()               ? -1.0
+                              : row.shown == QLatin1String(",") ? 34.0
+                              : QString(row.shown).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
         QCOMPARE(Scalar(QStringLiteral("select MdFVTemp from mad order by MdID desc limit 1")).toDouble(), expected);
     }
 
