@@ -73,6 +73,40 @@ void zipProgressCallback(zip_t *, double done, void *data)
     }
 }
 
+
+// Adds the file at path as entry, compressed by method at level; gives up
+// the archive with what failed.
+void addArchiveFile(zip_t *archive, const QString &path, const QString &entry, zip_int32_t method,
+                    zip_uint32_t level, const QString &what)
+{
+    zip_source_t *source = zip_source_file(archive, QFile::encodeName(path).constData(), 0, -1);
+    if (!source)
+        discardArchive(archive, QStringLiteral("The file \"%1\" cannot be read").arg(path));
+    const zip_int64_t index = zip_file_add(archive, entry.toUtf8().constData(), source,
+                                           ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+        zip_source_free(source);
+        discardArchive(archive, what);
+    }
+    if (zip_set_file_compression(archive, zip_uint64_t(index), method, level) < 0)
+        discardArchive(archive, QStringLiteral("The compression cannot be set"));
+}
+
+// Writes the archive out with progress from 0 to 100. libzip writes it under
+// a temporary name and renames it when complete, so a failure leaves an
+// older archive of that name alone.
+void finishArchive(zip_t *archive, const QString &zipFile, const std::function<void(int)> &progress)
+{
+    ZipProgress state{&progress};
+    zip_register_progress_callback_with_state(archive, 0.01, zipProgressCallback, nullptr, &state);
+    if (progress)
+        progress(0);
+    if (zip_close(archive) < 0)
+        discardArchive(archive, QStringLiteral("The archive \"%1\" cannot be written").arg(zipFile));
+    if (progress)
+        progress(100);
+}
+
 } // namespace
 
 namespace DBUpgrade {
@@ -91,28 +125,9 @@ void BackupDatabase(const QString &zipFile, const std::function<void(int)> &prog
         throw QlException(QStringLiteral("The database file \"%1\" does not exist.").arg(databaseFile));
 
     zip_t *archive = createArchive(zipFile);
-    auto fail = [&](const QString &what) { discardArchive(archive, what); };
-    zip_source_t *source = zip_source_file(archive, QFile::encodeName(databaseFile).constData(), 0, -1);
-    if (!source)
-        fail(QStringLiteral("The database file \"%1\" cannot be read").arg(databaseFile));
-    const QByteArray entryName = QFileInfo(databaseFile).fileName().toUtf8();
-    const zip_int64_t index = zip_file_add(archive, entryName.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-        zip_source_free(source);
-        fail(QStringLiteral("The database file cannot be added to the archive"));
-    }
-    if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 9) < 0)
-        fail(QStringLiteral("The compression cannot be set"));
-    ZipProgress state{&progress};
-    zip_register_progress_callback_with_state(archive, 0.01, zipProgressCallback, nullptr, &state);
-    if (progress)
-        progress(0);
-    // libzip writes the archive under a temporary name and renames it when
-    // complete, so a failure leaves an older archive of that name alone.
-    if (zip_close(archive) < 0)
-        fail(QStringLiteral("The archive \"%1\" cannot be written").arg(zipFile));
-    if (progress)
-        progress(100);
+    addArchiveFile(archive, databaseFile, QFileInfo(databaseFile).fileName(), ZIP_CM_DEFLATE, 9,
+                   QStringLiteral("The database file cannot be added to the archive"));
+    finishArchive(archive, zipFile, progress);
 }
 
 void BackupDirectory(const QString &directory, const QString &zipFile, const std::function<void(int)> &progress)
@@ -147,28 +162,11 @@ void BackupDirectory(const QString &directory, const QString &zipFile, const std
                 fail(QStringLiteral("The folder \"%1\" cannot be added to the archive").arg(path));
             continue;
         }
-        zip_source_t *source = zip_source_file(archive, QFile::encodeName(path).constData(), 0, -1);
-        if (!source)
-            fail(QStringLiteral("The file \"%1\" cannot be read").arg(path));
-        const zip_int64_t index = zip_file_add(archive, entry.toUtf8().constData(), source,
-                                               ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-        if (index < 0) {
-            zip_source_free(source);
-            fail(QStringLiteral("The file \"%1\" cannot be added to the archive").arg(path));
-        }
         const bool store = compressed.contains(info.suffix().toLower());
-        if (zip_set_file_compression(archive, zip_uint64_t(index), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                     store ? 0 : 9) < 0)
-            fail(QStringLiteral("The compression cannot be set"));
+        addArchiveFile(archive, path, entry, store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, store ? 0 : 9,
+                       QStringLiteral("The file \"%1\" cannot be added to the archive").arg(path));
     }
-    ZipProgress state{&progress};
-    zip_register_progress_callback_with_state(archive, 0.01, zipProgressCallback, nullptr, &state);
-    if (progress)
-        progress(0);
-    if (zip_close(archive) < 0)
-        fail(QStringLiteral("The archive \"%1\" cannot be written").arg(zipFile));
-    if (progress)
-        progress(100);
+    finishArchive(archive, zipFile, progress);
 }
 
 } // namespace DBUpgrade
