@@ -577,9 +577,9 @@ void benchExchange(int runs, const RawDb &raw, const QString &workDir, const QSt
                          unpacked > 0 ? 100.0 * double(bytes) / double(unpacked) : 0.0);
         }
     }
-    const Measure packRaw = measure(runs, {}, [&] { deflateFiles(packed, QlExportZipLevel); });
+    const Measure packRaw = measure(runs, {}, [&] { deflateFiles(packed, QL_EXPORT_ZIP_LEVEL); });
     report(QStringLiteral("%1: export, packing the container").arg(b.module), pack, packRaw,
-           QStringLiteral("zlib deflate of the same files, level %1").arg(QlExportZipLevel));
+           QStringLiteral("zlib deflate of the same files, level %1").arg(QL_EXPORT_ZIP_LEVEL));
 
     // Import of that export into an empty database.
     const QString importDir = work.filePath(QStringLiteral("import"));

@@ -49,7 +49,7 @@ void reportFailure(const std::exception &e)
 {
     const QString text = failureText(e);
     LogError(QStringLiteral("About dialog: ") + text);
-    MessageDlg(text, mtError, mbSet(mbOK), 0);
+    MessageDlg(text, mtError, QlMbSet(mbOK), 0);
 }
 
 // The three state images: a green tick, an amber exclamation mark, a grey bar.
@@ -223,7 +223,7 @@ void TAboutDialog::showEvent(QShowEvent *event)
             this,
             [text] {
                 LogError(QStringLiteral("About dialog: ") + text);
-                MessageDlg(text, mtError, mbSet(mbOK), 0);
+                MessageDlg(text, mtError, QlMbSet(mbOK), 0);
             },
             Qt::QueuedConnection);
     }

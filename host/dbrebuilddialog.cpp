@@ -196,12 +196,12 @@ TRbldCallbacks TDBRebuildDialog::callbacks()
         return result;
     };
     callbacks.confirm = [this](const QString &question) {
-        return message(question, mtConfirmation, mbSet(mbYes) | mbSet(mbNo)) == mrYes;
+        return message(question, mtConfirmation, QlMbSet(mbYes) | QlMbSet(mbNo)) == mrYes;
     };
     callbacks.askBackupDirectory = [this](const QString &) {
         return withoutBusy([this] { return QFileDialog::getExistingDirectory(this); });
     };
-    callbacks.showMessage = [this](const QString &text) { message(text, mtCustom, mbSet(mbOK)); };
+    callbacks.showMessage = [this](const QString &text) { message(text, mtCustom, QlMbSet(mbOK)); };
     return callbacks;
 }
 
@@ -212,13 +212,13 @@ void TDBRebuildDialog::Button1Click()
     setBusy(true);
     try {
         if (m_paradoxDirectory.isEmpty() && !DBUpgrade::IsDatabaseFree()) {
-            message(kInUseText, mtError, mbSet(mbOK));
+            message(kInUseText, mtError, QlMbSet(mbOK));
         } else {
             for (const QString &password : SessionPasswords())
                 TTableCheck::Instance().RegisterPassword(QString(), password);
             if (m_run)
                 m_run(callbacks());
-            message(kFinishedText, mtInformation, mbSet(mbOK));
+            message(kFinishedText, mtInformation, QlMbSet(mbOK));
             m_checkNotCompleted = false;
         }
     } catch (const ERbldAbort &) {
@@ -229,7 +229,7 @@ void TDBRebuildDialog::Button1Click()
         const QString text = QString::fromStdString(e.what());
         LogError(text);
         ReportList->addItem(text);
-        message(text, mtError, mbSet(mbOK));
+        message(text, mtError, QlMbSet(mbOK));
     }
     setBusy(false);
     // "Start" stays off: a dialog checks once.

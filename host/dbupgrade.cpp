@@ -346,7 +346,7 @@ void upgradeTo5()
         QString plain;
         // The older cipher; a value it does not accept reads as empty, and
         // so does one that is not plainly of its form.
-        if (!DeCryptOlderValue(storedConfigValue(stored, name), plain))
+        if (!QlDeCryptOlderValue(storedConfigValue(stored, name), plain))
             plain.clear();
         config.SetStrValue(name, QLEncryptString(plain));
     }

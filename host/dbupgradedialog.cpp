@@ -156,11 +156,11 @@ void TDBUpgradeDialog::addLine(const QString &line)
 bool TDBUpgradeDialog::prepareTakeOver(const QString &workDirectory)
 {
     if (QFileInfo::exists(m_databaseFile)) {
-        message(kStoreExistsText.arg(m_databaseFile), mtError, mbSet(mbOK));
+        message(kStoreExistsText.arg(m_databaseFile), mtError, QlMbSet(mbOK));
         return false;
     }
     if (!DBUpgrade::IsParadoxDirectory(m_legacyDirectory)) {
-        message(kNoTablesText.arg(m_legacyDirectory), mtError, mbSet(mbOK));
+        message(kNoTablesText.arg(m_legacyDirectory), mtError, QlMbSet(mbOK));
         return false;
     }
     setBusy(true);
@@ -172,7 +172,7 @@ bool TDBUpgradeDialog::prepareTakeOver(const QString &workDirectory)
         setBusy(false);
         const QString reason = QString::fromStdString(e.what());
         LogError(reason);
-        message(kCopyFailedText + QStringLiteral("\n\n") + reason, mtError, mbSet(mbOK));
+        message(kCopyFailedText + QStringLiteral("\n\n") + reason, mtError, QlMbSet(mbOK));
         return false;
     }
     setBusy(false);
@@ -198,7 +198,7 @@ bool TDBUpgradeDialog::takeOver(const QString &workDirectory)
         const QString reason = QString::fromStdString(e.what());
         LogError(reason);
         addLine(reason);
-        message(kTakeOverFailedText + QStringLiteral("\n\n") + reason, mtError, mbSet(mbOK));
+        message(kTakeOverFailedText + QStringLiteral("\n\n") + reason, mtError, QlMbSet(mbOK));
         return false;
     }
     addLine(QStringLiteral("Übernahme beendet."));
@@ -224,7 +224,7 @@ void TDBUpgradeDialog::Button1Click()
     if (takingOver) {
         run = prepareTakeOver(work->isValid() ? work->path() : QString());
     } else if (!DBUpgrade::IsDatabaseFree()) {
-        message(kInUseText, mtError, mbSet(mbOK));
+        message(kInUseText, mtError, QlMbSet(mbOK));
         run = false;
     }
 
@@ -251,24 +251,24 @@ void TDBUpgradeDialog::Button1Click()
                 setBusy(false);
                 LogError(QString::fromStdString(e.what()));
                 message(kBackupFailedText + QStringLiteral("\n\n") + QString::fromStdString(e.what()), mtError,
-                        mbSet(mbOK));
+                        QlMbSet(mbOK));
                 run = false;
             }
-        } else if (message(kNoBackupText, mtWarning, mbSet(mbOK) | mbSet(mbCancel)) != mrOk) {
+        } else if (message(kNoBackupText, mtWarning, QlMbSet(mbOK) | QlMbSet(mbCancel)) != mrOk) {
             run = false;
         }
     }
 
     // 3. The check: of the copy of an old database, before it is taken over.
     if (run) {
-        message(kCheckFirstText, mtInformation, mbSet(mbOK));
+        message(kCheckFirstText, mtInformation, QlMbSet(mbOK));
         try {
             if (takingOver)
                 run = m_paradoxCheck && m_paradoxCheck(this, work->path());
             else
                 run = m_check && m_check(this);
         } catch (const std::exception &e) {
-            message(QString::fromStdString(e.what()), mtError, mbSet(mbOK));
+            message(QString::fromStdString(e.what()), mtError, QlMbSet(mbOK));
             run = false;
         }
     }
@@ -283,7 +283,7 @@ void TDBUpgradeDialog::Button1Click()
             m_currentVersion = DBUpgrade::ReadVersion();
         } catch (const std::exception &e) {
             LogError(QString::fromStdString(e.what()));
-            message(QString::fromStdString(e.what()), mtError, mbSet(mbOK));
+            message(QString::fromStdString(e.what()), mtError, QlMbSet(mbOK));
             run = false;
         }
     }
@@ -300,7 +300,7 @@ void TDBUpgradeDialog::Button1Click()
                 const QString reason = QString::fromStdString(e.what());
                 LogError(QStringLiteral("Upgrade to version %1 failed: %2").arg(target).arg(reason));
                 addLine(reason);
-                message(kStepFailedText.arg(target) + QStringLiteral("\n\n") + reason, mtError, mbSet(mbOK));
+                message(kStepFailedText.arg(target) + QStringLiteral("\n\n") + reason, mtError, QlMbSet(mbOK));
                 failed = true;
                 break;
             }
@@ -314,7 +314,7 @@ void TDBUpgradeDialog::Button1Click()
                 const QString reason = QString::fromStdString(e.what());
                 LogError(QStringLiteral("Completing the database failed: %1").arg(reason));
                 addLine(reason);
-                message(kCompleteFailedText + QStringLiteral("\n\n") + reason, mtError, mbSet(mbOK));
+                message(kCompleteFailedText + QStringLiteral("\n\n") + reason, mtError, QlMbSet(mbOK));
                 failed = true;
             }
         }
@@ -325,7 +325,7 @@ void TDBUpgradeDialog::Button1Click()
             QString text = kSuccessText;
             if (!filledIn.isEmpty())
                 text += QStringLiteral("\n\n") + kFilledInText + u'\n' + filledIn.join(u'\n');
-            message(text, mtInformation, mbSet(mbOK));
+            message(text, mtInformation, QlMbSet(mbOK));
         }
     }
 

@@ -415,7 +415,7 @@ void TDensoLink::Timer1Timer()
     const QString frame = d->lines.takeFirst();
     QObject *target = d->targetProvider ? d->targetProvider() : nullptr;
     if (target)
-        PostQlMessage(target, WM_DENSO, 0, 0, TDenso::ToWire(frame));
+        QlPostMessage(target, WM_DENSO, 0, 0, TDenso::ToWire(frame));
 }
 
 void TDensoLink::clearReceiveBuffer()

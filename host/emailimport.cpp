@@ -283,7 +283,7 @@ void TEmailImportDialog::Button1Click()
 {
     Notebook1->setCurrentWidget(m_pagePoll);
     if (m_server.trimmed().isEmpty()) {
-        MessageDlg(GetText(1300), mtError, mbSet(mbOK), 0);
+        MessageDlg(GetText(1300), mtError, QlMbSet(mbOK), 0);
         return;
     }
     m_pollStatus->setText(GetText(1301));
@@ -304,7 +304,7 @@ void TEmailImportDialog::onListDone(const TPop3Result &result,
                                                                   : GetText(74);
         if (result.error == TPop3Result::NoTls)
             LogError(QStringLiteral("Mail import stopped: the POP3 server offers no TLS; no password was sent."));
-        MessageDlg(withDetail(text, result.text), mtError, mbSet(mbOK), 0);
+        MessageDlg(withDetail(text, result.text), mtError, QlMbSet(mbOK), 0);
         return;
     }
     ListView1->clear();
@@ -320,7 +320,7 @@ void TEmailImportDialog::onListDone(const TPop3Result &result,
         item->setData(1, RowIndexRole, entry.Uid);
     }
     if (entries.isEmpty()) {
-        MessageDlg(GetText(77), mtInformation, mbSet(mbOK), 0);
+        MessageDlg(GetText(77), mtInformation, QlMbSet(mbOK), 0);
         reject();
         return;
     }
@@ -343,7 +343,7 @@ void TEmailImportDialog::Button3Click()
         m_totalSize += mail.Size;
     }
     if (m_downloadList.isEmpty()) {
-        MessageDlg(GetText(78), mtWarning, mbSet(mbOK), 0);
+        MessageDlg(GetText(78), mtWarning, QlMbSet(mbOK), 0);
         return;
     }
     Button3->setEnabled(false);
@@ -383,7 +383,7 @@ void TEmailImportDialog::onMessageDone(int number, const TPop3Result &result,
             return;
         // Nothing was stored and nothing is deleted: the mails stay on the server.
         m_downloadStatus->clear();
-        MessageDlg(withDetail(GetText(1303), result.text), mtError, mbSet(mbOK), 0);
+        MessageDlg(withDetail(GetText(1303), result.text), mtError, QlMbSet(mbOK), 0);
         return;
     }
     onMessageProgress(number, data.size());
@@ -449,7 +449,7 @@ void TEmailImportDialog::onDeleteDone(const TPop3Result &result, const QList<int
         return;
     if (!result.ok()) {
         m_downloadStatus->clear();
-        MessageDlg(withDetail(GetText(1310), result.text), mtError, mbSet(mbOK), 0);
+        MessageDlg(withDetail(GetText(1310), result.text), mtError, QlMbSet(mbOK), 0);
         showNotes();
         return;
     }
@@ -464,7 +464,7 @@ void TEmailImportDialog::showNotes()
         return;
     const QString text = m_notes.join(QStringLiteral("\n\n"));
     m_notes.clear();
-    MessageDlg(text, mtWarning, mbSet(mbOK), 0);
+    MessageDlg(text, mtWarning, QlMbSet(mbOK), 0);
 }
 
 void TEmailImportDialog::Button5Click()
@@ -518,7 +518,7 @@ void TEmailImportDialog::listIncomingFiles()
     ListView2Change();
     if (!invalid.isEmpty())
         MessageDlg(withDetail(GetText(624), invalid.join(QLatin1Char('\n'))),
-                   mtInformation, mbSet(mbOK), 0);
+                   mtInformation, QlMbSet(mbOK), 0);
 }
 
 void TEmailImportDialog::ListView2Change()
@@ -543,7 +543,7 @@ void TEmailImportDialog::Button7Click()
         rec.Owner = this;
         // A path the record cannot carry whole would send the module to
         // another file.
-        if (!SetImportFileName(rec, file.Path)) {
+        if (!QlSetImportFileName(rec, file.Path)) {
             kept.append(QDir::toNativeSeparators(file.Path));
             continue;
         }
@@ -570,7 +570,7 @@ void TEmailImportDialog::Button7Click()
     if (!kept.isEmpty())
         notes.append(withDetail(GetText(1312), kept.join(QLatin1Char('\n'))));
     if (!notes.isEmpty())
-        MessageDlg(notes.join(QStringLiteral("\n\n")), mtWarning, mbSet(mbOK), 0);
+        MessageDlg(notes.join(QStringLiteral("\n\n")), mtWarning, QlMbSet(mbOK), 0);
     accept();
 }
 

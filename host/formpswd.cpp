@@ -87,7 +87,7 @@ void TFormPswd::OkButtonClick()
         return;
     }
     if (index < 0) {
-        MessageDlg(QlPxTexts::text(2101), mtWarning, mbSet(mbOK), 0);
+        MessageDlg(QlPxTexts::text(2101), mtWarning, QlMbSet(mbOK), 0);
         return;
     }
     m_key = m_keys.at(index);

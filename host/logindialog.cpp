@@ -120,7 +120,7 @@ bool readCipheredSetting(const QString &databaseName, const QString &key, QStrin
     if (stored.isEmpty())
         return true;
     try {
-        if (QLTryDecryptString(stored, plain))
+        if (QlTryDecryptString(stored, plain))
             return true;
         LogError(QStringLiteral("The setting \"%1\" is damaged: it does not decipher.").arg(key));
     } catch (const QlException &e) {

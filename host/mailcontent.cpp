@@ -83,17 +83,17 @@ TMailExport ExtractMailExport(const QByteArray &message)
     g_object_unref(mail);
 
     for (const QByteArray &part : collector.parts) {
-        const QByteArray container = MailCipher(part);
-        const TExportCheck check = CheckExportContainer(container);
-        if (check == TExportCheck::Valid) {
+        const QByteArray container = QlMailCipher(part);
+        const TQlExportCheck check = QlCheckExportContainer(container);
+        if (check == TQlExportCheck::Valid) {
             result.Containers.append(container);
-        } else if (result.FirstProblem == TExportCheck::Valid) {
+        } else if (result.FirstProblem == TQlExportCheck::Valid) {
             result.FirstProblem = check;
         }
     }
     if (collector.parts.isEmpty())
         result.kind = TMailExport::NoExport;
-    else if (result.FirstProblem != TExportCheck::Valid)
+    else if (result.FirstProblem != TQlExportCheck::Valid)
         result.kind = TMailExport::Damaged;
     else
         result.kind = TMailExport::Export;
@@ -135,13 +135,13 @@ TMailFileInfo ReadMailFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return result;
     const QByteArray head = file.read(QlExport::HeaderSize + QlExport::ChunkHeaderSize);
-    TExportHeader header;
-    if (!ParseExportHeader(head, header) || !header.isValid())
+    TQlExportHeader header;
+    if (!QlParseExportHeader(head, header) || !header.isValid())
         return result;
     result.File.ModuleID = int(header.ModuleID);
     result.File.FormatNumber = int(header.FormatNumber);
-    TExportChunkHeader chunk;
-    if (!ParseChunkHeader(head, QlExport::HeaderSize, chunk)
+    TQlExportChunkHeader chunk;
+    if (!QlParseChunkHeader(head, QlExport::HeaderSize, chunk)
         || chunk.Magic != QlExport::ChunkMagic) {
         result.status = TMailFileInfo::BadChunk;
         return result;
@@ -154,7 +154,7 @@ TMailFileInfo ReadMailFile(const QString &path)
             return result;
         }
         const QByteArray payload = file.read(qint64(chunk.Size));
-        result.HasInfo = ParseInfoChunk(payload, result.Info);
+        result.HasInfo = QlParseInfoChunk(payload, result.Info);
         if (!result.HasInfo)
             result.status = TMailFileInfo::BadChunk;
     }

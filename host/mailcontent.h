@@ -35,7 +35,7 @@ struct TMailExport
     };
     Kind kind = NoExport;
     QList<QByteArray> Containers;   // the valid containers, deciphered
-    TExportCheck FirstProblem = TExportCheck::Valid;
+    TQlExportCheck FirstProblem = TQlExportCheck::Valid;
 };
 
 // Decodes a whole message (RFC 5322 with MIME) and collects every part whose
@@ -62,7 +62,7 @@ struct TMailFileInfo
     Status status = NotExport;
     TMailFile File;
     bool HasInfo = false;    // the first chunk is an info chunk: period and names
-    TExportInfo Info;
+    TQlExportInfo Info;
 };
 TMailFileInfo ReadMailFile(const QString &path);
 

@@ -178,7 +178,7 @@ TMainForm::TMainForm(QWidget *parent)
     SetMessageDialogHelpHandler(
         [this](int context, const QString &helpFile) { HelpRequest(context, helpFile); });
     // What the shared services cannot hand back to a caller is shown here.
-    QlSetErrorSink([](const QString &text) { MessageDlg(text, mtError, mbSet(mbOK), 0); });
+    QlSetErrorSink([](const QString &text) { MessageDlg(text, mtError, QlMbSet(mbOK), 0); });
     qApp->installEventFilter(this);
 
     UpdateLoginState();

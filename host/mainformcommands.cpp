@@ -94,13 +94,13 @@ int windowSizeType(Qt::WindowStates state)
 void TMainForm::ImportData()
 {
     if (QWidget *window = activeModuleWindow())
-        SendQlMessage(window, WM_IMPORTDATA, 0, 0);
+        QlSendMessage(window, WM_IMPORTDATA, 0, 0);
 }
 
 void TMainForm::ExportData(intptr_t byMail)
 {
     if (QWidget *window = activeModuleWindow())
-        SendQlMessage(window, WM_EXPORTDATA, byMail, 0);
+        QlSendMessage(window, WM_EXPORTDATA, byMail, 0);
 }
 
 void TMainForm::PurgeDeleted()
@@ -123,15 +123,15 @@ void TMainForm::ModuleButtonClick(int moduleId)
 
 void TMainForm::DensitometerStripClick()
 {
-    SendQlMessage(this, WM_MODULE_REQUEST, HM_DENSO_COMMAND, 0);
+    QlSendMessage(this, WM_MODULE_REQUEST, HM_DENSO_COMMAND, 0);
     // The instrument needs a moment before it takes the next command; the
     // window stays responsive meanwhile.
-    QTimer::singleShot(1000, this, [this] { SendQlMessage(this, WM_MODULE_REQUEST, HM_DENSO_COMMAND, 1); });
+    QTimer::singleShot(1000, this, [this] { QlSendMessage(this, WM_MODULE_REQUEST, HM_DENSO_COMMAND, 1); });
 }
 
 void TMainForm::DensitometerSingleClick()
 {
-    SendQlMessage(this, WM_MODULE_REQUEST, HM_DENSO_COMMAND, 2);
+    QlSendMessage(this, WM_MODULE_REQUEST, HM_DENSO_COMMAND, 2);
 }
 
 void TMainForm::ReportDensitometerSend(int result)
@@ -162,7 +162,7 @@ void TMainForm::PrinterSetupClick()
 {
     // The program's one printer set-up: every printout and preview of host
     // and modules starts from it, and open previews follow it.
-    TSharedPrinter &shared = TSharedPrinter::Instance();
+    TQlSharedPrinter &shared = TQlSharedPrinter::Instance();
     if (m_dialogs.printerSetup(this, shared.Printer()))
         shared.NotifyChanged();
 }
@@ -180,7 +180,7 @@ void TMainForm::OptionsClick()
     m_densoLink->setReaderProtocol(m_readerProtocol);
     if (!m_densoLink->openPort())
         MessageDlg(QStringLiteral("Unable to open COM-Port :") + m_densoLink->portName(), mtError,
-                   mbSet(mbOK), 0);
+                   QlMbSet(mbOK), 0);
 }
 
 void TMainForm::CascadeWindows()
@@ -230,19 +230,19 @@ void TMainForm::RestoreAll()
 void TMainForm::ChildCut()
 {
     if (QWidget *window = activeModuleWindow())
-        SendQlMessage(window, WM_CHILD_CUT, 0, 0);
+        QlSendMessage(window, WM_CHILD_CUT, 0, 0);
 }
 
 void TMainForm::ChildCopy()
 {
     if (QWidget *window = activeModuleWindow())
-        SendQlMessage(window, WM_CHILD_COPY, 0, 0);
+        QlSendMessage(window, WM_CHILD_COPY, 0, 0);
 }
 
 void TMainForm::ChildPaste()
 {
     if (QWidget *window = activeModuleWindow())
-        SendQlMessage(window, WM_CHILD_PASTE, 0, 0);
+        QlSendMessage(window, WM_CHILD_PASTE, 0, 0);
 }
 
 void TMainForm::ExitClick()
@@ -402,10 +402,10 @@ void TMainForm::UpdateLoginState()
 
 void TMainForm::Logout()
 {
-    if (MessageDlg(GetText(10103), mtConfirmation, mbSet(mbYes) | mbSet(mbNo), 0) != mrYes)
+    if (MessageDlg(GetText(10103), mtConfirmation, QlMbSet(mbYes) | QlMbSet(mbNo), 0) != mrYes)
         return;
     if (BroadcastMessage(MM_QUERY_LOGOUT, 0) != 0) {
-        if (MessageDlg(GetText(10110), mtWarning, mbSet(mbYes) | mbSet(mbNo), 0) != mrYes)
+        if (MessageDlg(GetText(10110), mtWarning, QlMbSet(mbYes) | QlMbSet(mbNo), 0) != mrYes)
             return;
         BroadcastMessage(MM_FORCE_LOGOUT, 0);
     }
@@ -590,14 +590,14 @@ void TMainForm::openHelpFile(const QString &fileName)
         MessageDlg(QStringLiteral("Die Hilfedatei \"%1\" ist nicht vorhanden.\n\n"
                                   "The help file \"%1\" does not exist.")
                        .arg(path),
-                   mtInformation, mbSet(mbOK), 0);
+                   mtInformation, QlMbSet(mbOK), 0);
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         MessageDlg(QStringLiteral("Die Hilfedatei \"%1\" kann nicht geöffnet werden.\n\n"
                                   "The help file \"%1\" cannot be opened.")
                        .arg(path),
-                   mtInformation, mbSet(mbOK), 0);
+                   mtInformation, QlMbSet(mbOK), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -646,5 +646,5 @@ void TMainForm::ApplicationEventsException(QObject *sender, std::exception_ptr e
     else
         LogException(QStringLiteral("Exception in: ()"));
     LogException(QStringLiteral("Exception (") + className + QStringLiteral("): ") + message);
-    MessageDlg(message, mtError, mbSet(mbOK), 0);
+    MessageDlg(message, mtError, QlMbSet(mbOK), 0);
 }

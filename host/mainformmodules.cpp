@@ -116,7 +116,7 @@ bool TMainForm::FormCreate()
             if (LoadLanguage(DefaultLanguage()) == 0)
                 LoadDialogTexts();
             const int answer = MessageDlg(kCheckOfferText, mtConfirmation,
-                                          mbSet(mbYes) | mbSet(mbNo) | mbSet(mbCancel), 0);
+                                          QlMbSet(mbYes) | QlMbSet(mbNo) | QlMbSet(mbCancel), 0);
             if (answer == mrYes) {
                 if (m_dialogs.databaseCheck(this)) {
                     reg.writeInteger(QStringLiteral("DBRepair"), 0);
@@ -162,18 +162,18 @@ bool TMainForm::FormShow(const QStringList &arguments)
         TConfig config(QlDatabase::AliasName);
         m_dbVersion = config.GetIntValue(QStringLiteral("DBVersion"));
     } catch (const QlException &e) {
-        MessageDlg(e.message(), mtError, mbSet(mbOK), 0);
+        MessageDlg(e.message(), mtError, QlMbSet(mbOK), 0);
         Terminate();
         return false;
     }
     if (m_dbVersion > CurrentDatabaseVersion) {
-        MessageDlg(kNewerDatabaseText, mtError, mbSet(mbOK), 0);
+        MessageDlg(kNewerDatabaseText, mtError, QlMbSet(mbOK), 0);
         Terminate();
         return false;
     }
     m_skipModules = false;
     if (m_dbVersion < CurrentDatabaseVersion) {
-        MessageDlg(kOlderDatabaseText, mtInformation, mbSet(mbOK), 0);
+        MessageDlg(kOlderDatabaseText, mtInformation, QlMbSet(mbOK), 0);
         for (QToolButton *button :
              {SpeedButton1, SpeedButton2, SpeedButton5, SpeedButton3, SpeedButton4})
             button->hide();
@@ -224,7 +224,7 @@ bool TMainForm::FormShow(const QStringList &arguments)
             entered.fill(u' ');
             // The attempt is logged, never what was typed.
             LogError(QStringLiteral("Start-up login refused: wrong password."));
-            MessageDlg(GetText(1401), mtError, mbSet(mbOK), 0);
+            MessageDlg(GetText(1401), mtError, QlMbSet(mbOK), 0);
             Terminate();
             return false;
         }

@@ -95,14 +95,14 @@ void defaultHelp(int helpContext, const QString &helpFile)
         MessageDlg(QStringLiteral("Die Hilfedatei \"%1\" ist nicht vorhanden.\n\n"
                                   "The help file \"%1\" does not exist.")
                        .arg(path),
-                   mtInformation, mbSet(mbOK), 0);
+                   mtInformation, QlMbSet(mbOK), 0);
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
         MessageDlg(QStringLiteral("Die Hilfedatei \"%1\" kann nicht geöffnet werden.\n\n"
                                   "The help file \"%1\" cannot be opened.")
                        .arg(path),
-                   mtInformation, mbSet(mbOK), 0);
+                   mtInformation, QlMbSet(mbOK), 0);
     }
 }
 
@@ -278,15 +278,15 @@ TMdMessageForm *BuildMessageDialog(const QString &msg, TMsgDlgType dlgType, uint
     message->setGeometry(messageLeft, vertMargin, textWidth, textHeight);
 
     if (autoButtons) {
-        if (buttons & mbSet(mbOK))
+        if (buttons & QlMbSet(mbOK))
             defaultButton = mbOK;
-        else if (buttons & mbSet(mbYes))
+        else if (buttons & QlMbSet(mbYes))
             defaultButton = mbYes;
         else
             defaultButton = mbRetry;
-        if (buttons & mbSet(mbCancel))
+        if (buttons & QlMbSet(mbCancel))
             cancelButton = mbCancel;
-        else if (buttons & mbSet(mbNo))
+        else if (buttons & QlMbSet(mbNo))
             cancelButton = mbNo;
         else
             cancelButton = mbOK;
@@ -374,7 +374,7 @@ void ShowMessageFmt(const QString &fmt, std::span<const TVarRec> args)
 
 void ShowMessagePos(const QString &msg, int x, int y)
 {
-    MessageDlgPos(msg, mtCustom, mbSet(mbOK), 0, x, y);
+    MessageDlgPos(msg, mtCustom, QlMbSet(mbOK), 0, x, y);
 }
 
 void SetMessageDialogHelpHandler(TMdHelpHandler handler)

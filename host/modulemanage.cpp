@@ -88,7 +88,7 @@ void *TMdModule::GetEntryPoint(const char *name) const
                                          : QStringLiteral("%1: undefined symbol: %2")
                                                .arg(m_path, QString::fromLatin1(name));
         LogError(QStringLiteral("Module %1: %2").arg(m_path, systemText));
-        MessageDlg(systemText, mtError, mbSet(mbOK), 0);
+        MessageDlg(systemText, mtError, QlMbSet(mbOK), 0);
         throw QlException(QStringLiteral("Unable to get entry point for function [")
                           + QString::fromLatin1(name) + QStringLiteral("]"));
     }

@@ -437,7 +437,7 @@ void TOptionsDialog::showEvent(QShowEvent *event)
             this,
             [this, text] {
                 LogError(QStringLiteral("Options dialog: ") + text);
-                MessageDlg(text, mtError, mbSet(mbOK), 0);
+                MessageDlg(text, mtError, QlMbSet(mbOK), 0);
                 reject();
             },
             Qt::QueuedConnection);
@@ -456,11 +456,11 @@ QString TOptionsDialog::readCiphered(const QString &key)
     if (value.isEmpty()) {
         const QString stored = m_config->GetStrValue(key);
         QString older;
-        if (DeCryptOlderValue(stored, older)) {
+        if (QlDeCryptOlderValue(stored, older)) {
             value = older;
             if (!older.isEmpty())
                 m_olderCipher.insert(key);
-        } else if (!stored.isEmpty() && !QLTryDecryptString(stored, older)) {
+        } else if (!stored.isEmpty() && !QlTryDecryptString(stored, older)) {
             m_unreadable.insert(key);
         }
     }
@@ -628,7 +628,7 @@ bool TOptionsDialog::saveSettings()
         && (Edit9->text() != PasswordPlaceholder || Edit10->text() != PasswordRepeatPlaceholder
             || !m_loginWasYes)) {
         if (Edit9->text() != Edit10->text()) {
-            MessageDlg(GetText(62), mtError, mbSet(mbOK), 0);
+            MessageDlg(GetText(62), mtError, QlMbSet(mbOK), 0);
             PageControl1->setCurrentWidget(TabSheetPassword);
             Edit10->setFocus();
             Edit10->selectAll();
@@ -708,7 +708,7 @@ void TOptionsDialog::reportFailure(const QString &what, const std::exception &e)
 {
     const QString text = failureText(e);
     LogError(what + QStringLiteral(": ") + text);
-    MessageDlg(text, mtError, mbSet(mbOK), 0);
+    MessageDlg(text, mtError, QlMbSet(mbOK), 0);
 }
 
 void TOptionsDialog::CheckBox1Click()
@@ -758,7 +758,7 @@ void TOptionsDialog::Window1Paint(QPainter &painter, QSize client)
     if (!m_printer) {
         // The page the printouts will use: the program's printer set-up.
         m_printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
-        TSharedPrinter::Instance().ApplyTo(*m_printer);
+        TQlSharedPrinter::Instance().ApplyTo(*m_printer);
     }
     const TMarginPreviewGeometry g =
         ComputeMarginPreview(client, m_printer->width(), m_printer->height(),
@@ -787,7 +787,7 @@ bool ExecOptionsDialog(QWidget *parent)
     } catch (const std::exception &e) {
         const QString text = failureText(e);
         LogError(QStringLiteral("Options dialog: ") + text);
-        MessageDlg(text, mtError, mbSet(mbOK), 0);
+        MessageDlg(text, mtError, QlMbSet(mbOK), 0);
         return false;
     }
     return dialog->exec() == QDialog::Accepted;

@@ -27,7 +27,7 @@ void requireYear(int year)
                               .arg(MaxYear));
 }
 
-const std::array<const char16_t *, HolidayTable::LastHoliday> feiertage = {
+const std::array<const char16_t *, TQlHolidayTable::LastHoliday> feiertage = {
     u"Neujahr",
     u"Maifeiertag",
     u"Tag der deutschen Einheit",
@@ -50,7 +50,7 @@ const std::array<const char16_t *, HolidayTable::LastHoliday> feiertage = {
 };
 
 // Code 255 first, down to 232.
-const std::array<const char16_t *, 256 - HolidayTable::FirstSpecialDay> sondertage = {
+const std::array<const char16_t *, 256 - TQlHolidayTable::FirstSpecialDay> sondertage = {
     u"Mariä Lichtmeß",
     u"Valentinstag",
     u"Weiberfastnacht",
@@ -110,7 +110,7 @@ bool hasRepentanceDay(int config) { return config == 12; }
 
 } // namespace
 
-CalendarWeek DateToWeek(const QDate &date)
+TQlCalendarWeek DateToWeek(const QDate &date)
 {
     if (!date.isValid())
         throw QlException(QStringLiteral("Invalid date: no calendar week"));
@@ -121,7 +121,7 @@ CalendarWeek DateToWeek(const QDate &date)
     const int sinceWeekStart = (sundayFirstDayOfWeek(date) - FirstWeekDay + 7) % 7;
     const QDate decider = date.addDays(-sinceWeekStart + 7 - FirstWeekDate);
 
-    CalendarWeek result;
+    TQlCalendarWeek result;
     result.year = quint16(decider.year());
     result.week = quint16((decider.dayOfYear() - 1) / 7 + 1);
     return result;
@@ -141,7 +141,7 @@ quint16 TagImJahr(const QDate &date)
     return date.isValid() ? quint16(date.dayOfYear()) : quint16(0);
 }
 
-QDate EasterSunday(int year)
+QDate QlEasterSunday(int year)
 {
     if (year < MinYear || year > MaxYear)
         return {};
@@ -164,18 +164,18 @@ QDate EasterSunday(int year)
     return QDate(year, n / 31, n % 31 + 1);
 }
 
-quint8 HolidayTable::code(const QDate &date) const
+quint8 TQlHolidayTable::code(const QDate &date) const
 {
     if (!date.isValid() || date.year() != year)
         return 0;
     return Feiertag[date.dayOfYear()];
 }
 
-HolidayTable FeiertageBerechnen(quint16 year, int config)
+TQlHolidayTable FeiertageBerechnen(quint16 year, int config)
 {
     requireYear(year);
 
-    HolidayTable table;
+    TQlHolidayTable table;
     table.year = year;
     // Later entries for the same day replace earlier ones; the order below is
     // what decides which name a day shows.
@@ -185,7 +185,7 @@ HolidayTable FeiertageBerechnen(quint16 year, int config)
     };
     auto day = [year](int month, int dayOfMonth) { return QDate(year, month, dayOfMonth); };
 
-    const QDate easter = EasterSunday(year);
+    const QDate easter = QlEasterSunday(year);
     const QDate christmas = day(12, 25);
     // Qt's Monday = 1 .. Sunday = 7 is exactly the distance back to the Sunday
     // before Christmas (a full week when Christmas itself is a Sunday).
@@ -259,11 +259,11 @@ HolidayTable FeiertageBerechnen(quint16 year, int config)
     return table;
 }
 
-QString FeiertagName(int code)
+QString QlFeiertagName(int code)
 {
-    if (code >= 1 && code <= HolidayTable::LastHoliday)
+    if (code >= 1 && code <= TQlHolidayTable::LastHoliday)
         return QString::fromUtf16(feiertage[code - 1]);
-    if (code >= HolidayTable::FirstSpecialDay && code <= 255)
+    if (code >= TQlHolidayTable::FirstSpecialDay && code <= 255)
         return QString::fromUtf16(sondertage[255 - code]);
     return {};
 }

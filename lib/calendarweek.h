@@ -26,17 +26,17 @@
 // QlException instead of answering a meaningless value.
 
 // A week number together with the week-based year it belongs to.
-struct CalendarWeek
+struct TQlCalendarWeek
 {
     quint16 week = 0;
     quint16 year = 0;
 
-    friend bool operator==(const CalendarWeek &, const CalendarWeek &) = default;
+    friend bool operator==(const TQlCalendarWeek &, const TQlCalendarWeek &) = default;
 };
 
 // The week and week-based year of date. Throws QlException for an invalid date
 // or one outside the years 1..9999.
-QL_LIB_EXPORT CalendarWeek DateToWeek(const QDate &date);
+QL_LIB_EXPORT TQlCalendarWeek DateToWeek(const QDate &date);
 
 // The Monday of week `week` of the week-based year `year`. Week numbers past the
 // last week of the year (or 0 and below) simply count on from week 1, so
@@ -50,12 +50,12 @@ QL_LIB_EXPORT quint16 TagImJahr(const QDate &date);
 
 // Easter Sunday of year in the Gregorian calendar, valid for every year (not
 // only for a century range); an invalid QDate when year is outside 1..9999.
-QL_LIB_EXPORT QDate EasterSunday(int year);
+QL_LIB_EXPORT QDate QlEasterSunday(int year);
 
 // The holidays and special days of one year, as FeiertageBerechnen fills them.
-struct QL_LIB_EXPORT HolidayTable
+struct QL_LIB_EXPORT TQlHolidayTable
 {
-    // Highest code of a holiday; FeiertagName gives its name.
+    // Highest code of a holiday; QlFeiertagName gives its name.
     static constexpr quint8 LastHoliday = 19;
     // Special days take the codes 255 down to FirstSpecialDay.
     static constexpr quint8 FirstSpecialDay = 232;
@@ -77,11 +77,11 @@ struct QL_LIB_EXPORT HolidayTable
 // holiday wins over the special day, and among each kind the later one in
 // the computation wins (Ascension on 1 May shows as Ascension).
 // Throws QlException when year is 0 or above 9999.
-QL_LIB_EXPORT HolidayTable FeiertageBerechnen(quint16 year, int config = 0);
+QL_LIB_EXPORT TQlHolidayTable FeiertageBerechnen(quint16 year, int config = 0);
 
-// The German name of a holiday or special-day code of HolidayTable
+// The German name of a holiday or special-day code of TQlHolidayTable
 // ("Neujahr" for 1, "Mariä Lichtmeß" for 255); empty for 0 and unused codes.
-QL_LIB_EXPORT QString FeiertagName(int code);
+QL_LIB_EXPORT QString QlFeiertagName(int code);
 
 // The German name of a weekday, 1 = Monday .. 7 = Sunday (QDate::dayOfWeek);
 // empty outside that range.

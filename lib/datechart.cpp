@@ -35,14 +35,14 @@ const QColor TextColour(0, 0, 0);
 
 // Fills from (x1, y1) up to but not including (x2, y2); nothing when the
 // corners are reversed or the area is empty.
-void fillEdges(QlCanvas &canvas, int x1, int y1, int x2, int y2, const QColor &color)
+void fillEdges(TQlCanvas &canvas, int x1, int y1, int x2, int y2, const QColor &color)
 {
     if (x2 <= x1 || y2 <= y1)
         return;
     canvas.fillRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)), color);
 }
 
-void line(QlCanvas &canvas, int x1, int y1, int x2, int y2, const QPen &pen)
+void line(TQlCanvas &canvas, int x1, int y1, int x2, int y2, const QPen &pen)
 {
     canvas.drawLine(QPointF(x1, y1), QPointF(x2, y2), pen);
 }
@@ -124,8 +124,8 @@ double TChartSample::GetValues(int index) const
 
 void TChartSample::Calc()
 {
-    m_max = QlChartStartMaxValue;
-    m_min = QlChartStartMinValue;
+    m_max = QL_CHART_START_MAX_VALUE;
+    m_min = QL_CHART_START_MIN_VALUE;
     double sum = 0;
     for (double v : m_values) {
         if (v > m_max)
@@ -169,10 +169,10 @@ TChartSample *TChartGraph::FindSample(double date) const
 
 void TChartGraph::RecalcLimits()
 {
-    m_maxValue = QlChartStartMaxValue;
-    m_minValue = QlChartStartMinValue;
-    m_lastDate = QlChartStartLastDate;
-    m_firstDate = QlChartStartFirstDate;
+    m_maxValue = QL_CHART_START_MAX_VALUE;
+    m_minValue = QL_CHART_START_MIN_VALUE;
+    m_lastDate = QL_CHART_START_LAST_DATE;
+    m_firstDate = QL_CHART_START_FIRST_DATE;
     for (const auto &sample : m_samples)
         widen(*sample);
 }
@@ -230,10 +230,10 @@ void TDateChart::AddSample(int graphIndex, double date, double value)
 
 void TDateChart::Clear()
 {
-    m_maxValue = QlChartStartMaxValue;
-    m_minValue = QlChartStartMinValue;
-    m_lastDate = QlChartStartLastDate;
-    m_firstDate = QlChartStartFirstDate;
+    m_maxValue = QL_CHART_START_MAX_VALUE;
+    m_minValue = QL_CHART_START_MIN_VALUE;
+    m_lastDate = QL_CHART_START_LAST_DATE;
+    m_firstDate = QL_CHART_START_FIRST_DATE;
     m_graphs.clear();
     m_graphs.push_back(std::make_unique<TChartGraph>());
 }
@@ -246,10 +246,10 @@ bool TDateChart::HasData() const
 
 void TDateChart::RecalcLimits()
 {
-    m_maxValue = QlChartStartMaxValue;
-    m_minValue = QlChartStartMinValue;
-    m_lastDate = QlChartStartLastDate;
-    m_firstDate = QlChartStartFirstDate;
+    m_maxValue = QL_CHART_START_MAX_VALUE;
+    m_minValue = QL_CHART_START_MIN_VALUE;
+    m_lastDate = QL_CHART_START_LAST_DATE;
+    m_firstDate = QL_CHART_START_FIRST_DATE;
     for (const auto &graph : m_graphs) {
         graph->RecalcLimits();
         m_maxValue = std::max(m_maxValue, graph->MaxValue());
@@ -292,9 +292,9 @@ void TDateChart::RecalcLimits()
     m_yOffset = roundEven((m_centerYValue - total / 2.0) * m_yScale);
 }
 
-TChartRect TDateChart::PlotRect() const
+TQlChartRect TDateChart::PlotRect() const
 {
-    return TChartRect{m_bounds.Left + m_border.Left, m_bounds.Top + m_border.Top,
+    return TQlChartRect{m_bounds.Left + m_border.Left, m_bounds.Top + m_border.Top,
                       m_bounds.Right - m_border.Right, m_bounds.Bottom - m_border.Bottom};
 }
 
@@ -400,7 +400,7 @@ QList<int> TDateChart::gridColumns(double step) const
 
 int TDateChart::PlotY(double value, int *beyond) const
 {
-    const TChartRect plot = PlotRect();
+    const TQlChartRect plot = PlotRect();
     const int y = yPix(value);
     int where = 0;
     // A plot turned over (no height, or a negative one) has no edges to pin to.
@@ -415,7 +415,7 @@ int TDateChart::PlotY(double value, int *beyond) const
     return where < 0 ? plot.Top : where > 0 ? plot.Bottom : y;
 }
 
-void TDateChart::drawBeyond(QlCanvas &canvas, int x, int y, int beyond, const QPen &pen, const QColor &fill) const
+void TDateChart::drawBeyond(TQlCanvas &canvas, int x, int y, int beyond, const QPen &pen, const QColor &fill) const
 {
     // As wide as a mark and a little more, twice as high: it stands out of
     // the line it ends and stays inside the plot.
@@ -424,9 +424,9 @@ void TDateChart::drawBeyond(QlCanvas &canvas, int x, int y, int beyond, const QP
     canvas.drawPolygon(QPolygonF{QPointF(x, y), QPointF(x - w, base), QPointF(x + w, base)}, pen, QBrush(fill));
 }
 
-void TDateChart::drawLevel(QlCanvas &canvas, double value, const QPen &pen, bool printer, bool extreme) const
+void TDateChart::drawLevel(TQlCanvas &canvas, double value, const QPen &pen, bool printer, bool extreme) const
 {
-    const TChartRect plot = PlotRect();
+    const TQlChartRect plot = PlotRect();
     int beyond = 0;
     const int y = PlotY(value, &beyond);
     // The data's own extremes lie inside the range whenever there is data;
@@ -440,9 +440,9 @@ void TDateChart::drawLevel(QlCanvas &canvas, double value, const QPen &pen, bool
     }
 }
 
-void TDateChart::drawGraph(QlCanvas &canvas, const TChartGraph &graph, bool printer) const
+void TDateChart::drawGraph(TQlCanvas &canvas, const TChartGraph &graph, bool printer) const
 {
-    const TChartRect plot = PlotRect();
+    const TQlChartRect plot = PlotRect();
     const QPen pen = printer ? graph.GraphPen().GetPen() : bitmapPen(graph.GraphPen());
     const QColor markColour = opaque(graph.GraphPen().Color32());
     // The page's brush: white, as a printer page starts with.
@@ -508,7 +508,7 @@ void TDateChart::drawGraph(QlCanvas &canvas, const TChartGraph &graph, bool prin
     }
 }
 
-void TDateChart::drawValueLabels(QlCanvas &canvas, bool printer) const
+void TDateChart::drawValueLabels(TQlCanvas &canvas, bool printer) const
 {
     QList<double> values;
     const TChartLimits limits = drawnLimits();
@@ -529,11 +529,11 @@ void TDateChart::drawValueLabels(QlCanvas &canvas, bool printer) const
     }
 }
 
-void TDateChart::clearMargins(QlCanvas &canvas, bool leftAndRight) const
+void TDateChart::clearMargins(TQlCanvas &canvas, bool leftAndRight) const
 {
-    const TChartRect plot = PlotRect();
+    const TQlChartRect plot = PlotRect();
     const QColor bg = opaque(m_bgColor);
-    const TChartRect &b = m_bounds;
+    const TQlChartRect &b = m_bounds;
     if (leftAndRight && m_border.Left > 0)
         fillEdges(canvas, b.Left, b.Top, plot.Left, b.Bottom, bg);
     if (leftAndRight && m_border.Right > 0)
@@ -548,9 +548,9 @@ void TDateChart::clearMargins(QlCanvas &canvas, bool leftAndRight) const
 // across the whole surface, just below the axis row. Each label reads upward
 // from two pixels above the strip's lower edge and is centred (by the
 // spacing, not its own height) on its day.
-void TDateChart::paintDateLabels(QlCanvas &canvas) const
+void TDateChart::paintDateLabels(TQlCanvas &canvas) const
 {
-    const TChartRect plot = PlotRect();
+    const TQlChartRect plot = PlotRect();
     const int stripHeight = m_border.Bottom;
     const int h = canvas.textExtent(QStringLiteral("01.01."), m_font).height();
     const int spacing = roundEven(h * 4.0 / 5.0);
@@ -573,9 +573,9 @@ void TDateChart::paintDateLabels(QlCanvas &canvas) const
                   m_currentMarkColor);
 }
 
-void TDateChart::Paint(QlCanvas &canvas)
+void TDateChart::Paint(TQlCanvas &canvas)
 {
-    const TChartRect plot = PlotRect();
+    const TQlChartRect plot = PlotRect();
     const int L = plot.Left, T = plot.Top, R = plot.Right, B = plot.Bottom;
 
     fillEdges(canvas, m_bounds.Left, m_bounds.Top, m_bounds.Right, m_bounds.Bottom, opaque(m_bgColor));
@@ -621,9 +621,9 @@ void TDateChart::Paint(QlCanvas &canvas)
 
 // On paper the labels are turned text hanging below the axis: each ends a
 // blank's width under the axis and is centred on its day.
-void TDateChart::printDateLabels(QlCanvas &canvas, bool withGrid) const
+void TDateChart::printDateLabels(TQlCanvas &canvas, bool withGrid) const
 {
-    const TChartRect plot = PlotRect();
+    const TQlChartRect plot = PlotRect();
     QFont upward(m_font.family());
     if (m_font.pixelSize() > 0)
         upward.setPixelSize(std::abs(m_font.pixelSize()));
@@ -649,9 +649,9 @@ void TDateChart::printDateLabels(QlCanvas &canvas, bool withGrid) const
     }
 }
 
-void TDateChart::Print(QlCanvas &canvas)
+void TDateChart::Print(TQlCanvas &canvas)
 {
-    const TChartRect plot = PlotRect();
+    const TQlChartRect plot = PlotRect();
     const int L = plot.Left, T = plot.Top, R = plot.Right, B = plot.Bottom;
 
     const QPen axis = m_axisPen.GetPen();
@@ -687,12 +687,12 @@ void TDateChart::Print(QlCanvas &canvas)
 void TDateChart::Paint(QImage &bitmap)
 {
     QPainter painter(&bitmap);
-    QlPainterCanvas canvas(painter);
+    TQlPainterCanvas canvas(painter);
     Paint(canvas);
 }
 
 void TDateChart::Print(QPainter &painter)
 {
-    QlPainterCanvas canvas(painter);
+    TQlPainterCanvas canvas(painter);
     Print(canvas);
 }

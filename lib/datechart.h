@@ -48,7 +48,7 @@ enum TDCScaleType {
 // A rectangle given by its edges. Right and Bottom are edges, not the last
 // pixel inside (unlike QRect::right()): Bounds {0, 0, 200, 140} is 200 pixels
 // wide. For Border the four numbers are the margins on each side.
-struct TChartRect
+struct TQlChartRect
 {
     int Left = 0;
     int Top = 0;
@@ -57,16 +57,16 @@ struct TChartRect
 
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
-    friend bool operator==(const TChartRect &, const TChartRect &) = default;
+    friend bool operator==(const TQlChartRect &, const TQlChartRect &) = default;
 };
 
 // Day number of 1 January 1900 and of 1 January 3000: the start values of the
 // latest and the earliest date, so that the first sample replaces both.
-inline constexpr double QlChartStartLastDate = 2.0;
-inline constexpr double QlChartStartFirstDate = 401769.0;
+inline constexpr double QL_CHART_START_LAST_DATE = 2.0;
+inline constexpr double QL_CHART_START_FIRST_DATE = 401769.0;
 // Start values of the value extremes.
-inline constexpr double QlChartStartMaxValue = -2147483647.0;
-inline constexpr double QlChartStartMinValue = 2147483647.0;
+inline constexpr double QL_CHART_START_MAX_VALUE = -2147483647.0;
+inline constexpr double QL_CHART_START_MIN_VALUE = 2147483647.0;
 
 // A pen description: width in device units and one colour, kept with alpha
 // (the bitmap colour) and read without it for paper.
@@ -167,10 +167,10 @@ public:
 private:
     void widen(const TChartSample &sample);
 
-    double m_maxValue = QlChartStartMaxValue;
-    double m_minValue = QlChartStartMinValue;
-    double m_lastDate = QlChartStartLastDate;
-    double m_firstDate = QlChartStartFirstDate;
+    double m_maxValue = QL_CHART_START_MAX_VALUE;
+    double m_minValue = QL_CHART_START_MIN_VALUE;
+    double m_lastDate = QL_CHART_START_LAST_DATE;
+    double m_firstDate = QL_CHART_START_FIRST_DATE;
     QString m_title;
     TChartLine m_graphPen;
     std::vector<std::unique_ptr<TChartSample>> m_samples;
@@ -211,7 +211,7 @@ public:
     int yPix(double value) const;
     double yValueAt(int x, int y) const;
     // Bounds shrunk by Border.
-    TChartRect PlotRect() const;
+    TQlChartRect PlotRect() const;
 
     // ---- drawing
     // A value outside the vertical range is never cut away: a sample there
@@ -226,11 +226,11 @@ public:
     // turned to read upward in the bottom margin, the translucent current-day
     // mark and the title. Whatever lies outside the plot area is cleared with
     // BGColor afterwards.
-    virtual void Paint(QlCanvas &canvas);
+    virtual void Paint(TQlCanvas &canvas);
     // The printed picture: nothing filled, lines with the pens' widths, round
     // marks, graphs clipped to the plot area; labels whenever a graph holds a
     // sample; no current-day mark and no title.
-    virtual void Print(QlCanvas &canvas);
+    virtual void Print(TQlCanvas &canvas);
     // The y of value on the plot, pinned to the nearer edge when it lies
     // beyond the range; beyond tells where it lies: -1 above the top, 1
     // below the bottom, 0 inside.
@@ -242,7 +242,7 @@ public:
     // ---- properties
     double CustYScale() const { return m_custYScale; }
     double CustXScale() const { return m_custXScale; }
-    const TChartRect &Bounds() const { return m_bounds; }
+    const TQlChartRect &Bounds() const { return m_bounds; }
     const QString &Title() const { return m_title; }
     TDCScaleType ScaleType() const { return m_scaleType; }
     double MaxValue() const { return m_maxValue; }
@@ -258,7 +258,7 @@ public:
     const TChartLine &TargetPen() const { return m_targetPen; }
     TChartLine &LimitPen() { return m_limitPen; }
     const TChartLine &LimitPen() const { return m_limitPen; }
-    const TChartRect &Border() const { return m_border; }
+    const TQlChartRect &Border() const { return m_border; }
     double TargetValue() const { return m_targetValue; }
     // A negative target is the no-value marker of what the charts show
     // (densities, mAs, indices are never below 0): a reference without that
@@ -293,8 +293,8 @@ public:
     void SetAALevel(int level) { m_aaLevel = level; }
     void SetAxisPen(const TChartLine &line) { m_axisPen = line; }
     void SetBGColor(const QColor &color) { m_bgColor = color; }
-    void SetBorder(const TChartRect &border) { m_border = border; }
-    void SetBounds(const TChartRect &bounds) { m_bounds = bounds; }
+    void SetBorder(const TQlChartRect &border) { m_border = border; }
+    void SetBounds(const TQlChartRect &bounds) { m_bounds = bounds; }
     void SetCenterYValue(double value) { m_centerYValue = value; }
     // A colour with alpha: the mark is blended over the plot.
     void SetCurrentMarkColor(const QColor &color) { m_currentMarkColor = color; }
@@ -326,18 +326,18 @@ public:
     void SetXStep(double step) { m_xStep = step; }
 
 private:
-    void drawGraph(QlCanvas &canvas, const TChartGraph &graph, bool printer) const;
+    void drawGraph(TQlCanvas &canvas, const TChartGraph &graph, bool printer) const;
     // A horizontal line across the plot at value (pinned, with its arrow
     // when beyond the range); extreme: a line of the data's extremes, left
     // out when beyond.
-    void drawLevel(QlCanvas &canvas, double value, const QPen &pen, bool printer, bool extreme) const;
+    void drawLevel(TQlCanvas &canvas, double value, const QPen &pen, bool printer, bool extreme) const;
     // The arrow-head of a value beyond the range at x on the edge y, pointing
     // up (beyond -1) or down (beyond 1).
-    void drawBeyond(QlCanvas &canvas, int x, int y, int beyond, const QPen &pen, const QColor &fill) const;
-    void drawValueLabels(QlCanvas &canvas, bool printer) const;
-    void paintDateLabels(QlCanvas &canvas) const;
-    void printDateLabels(QlCanvas &canvas, bool withGrid) const;
-    void clearMargins(QlCanvas &canvas, bool leftAndRight) const;
+    void drawBeyond(TQlCanvas &canvas, int x, int y, int beyond, const QPen &pen, const QColor &fill) const;
+    void drawValueLabels(TQlCanvas &canvas, bool printer) const;
+    void paintDateLabels(TQlCanvas &canvas) const;
+    void printDateLabels(TQlCanvas &canvas, bool withGrid) const;
+    void clearMargins(TQlCanvas &canvas, bool leftAndRight) const;
     // The limits and the scale type drawn: none and the samples' range
     // without a target.
     TChartLimits drawnLimits() const { return HasTarget() ? m_limits : TChartLimits(); }
@@ -349,19 +349,19 @@ private:
 
     double m_custYScale = 1.0;
     double m_custXScale = 1.0;
-    TChartRect m_bounds;
+    TQlChartRect m_bounds;
     QString m_title;
     TDCScaleType m_scaleType = dcsMaxValues;
-    double m_maxValue = QlChartStartMaxValue;
-    double m_minValue = QlChartStartMinValue;
-    double m_firstDate = QlChartStartFirstDate;
-    double m_lastDate = QlChartStartLastDate;
+    double m_maxValue = QL_CHART_START_MAX_VALUE;
+    double m_minValue = QL_CHART_START_MIN_VALUE;
+    double m_firstDate = QL_CHART_START_FIRST_DATE;
+    double m_lastDate = QL_CHART_START_LAST_DATE;
     QColor m_bgColor;
     TChartLine m_axisPen;
     TChartLine m_gridPen;
     TChartLine m_targetPen;
     TChartLine m_limitPen;
-    TChartRect m_border{50, 0, 0, 20};
+    TQlChartRect m_border{50, 0, 0, 20};
     double m_targetValue = 0;
     bool m_paintTarget = true;
     TChartLimits m_limits = TChartLimits(clUpper) | clLower;

@@ -53,12 +53,12 @@ QByteArray inverted(QByteArrayView bytes)
 
 }
 
-bool TExportHeader::isValid() const
+bool TQlExportHeader::isValid() const
 {
     return Magic == QlExport::ContainerMagic && ProductTag == QlExport::ProductTag;
 }
 
-bool ParseExportHeader(QByteArrayView data, TExportHeader &header)
+bool QlParseExportHeader(QByteArrayView data, TQlExportHeader &header)
 {
     if (data.size() < QlExport::HeaderSize)
         return false;
@@ -73,7 +73,7 @@ bool ParseExportHeader(QByteArrayView data, TExportHeader &header)
     return true;
 }
 
-bool ParseChunkHeader(QByteArrayView data, qsizetype offset, TExportChunkHeader &chunk)
+bool QlParseChunkHeader(QByteArrayView data, qsizetype offset, TQlExportChunkHeader &chunk)
 {
     if (offset < 0 || data.size() - offset < QlExport::ChunkHeaderSize)
         return false;
@@ -84,7 +84,7 @@ bool ParseChunkHeader(QByteArrayView data, qsizetype offset, TExportChunkHeader 
     return true;
 }
 
-bool ParseInfoChunk(QByteArrayView payload, TExportInfo &info)
+bool QlParseInfoChunk(QByteArrayView payload, TQlExportInfo &info)
 {
     if (payload.size() < 20)
         return false;
@@ -106,44 +106,44 @@ bool ParseInfoChunk(QByteArrayView payload, TExportInfo &info)
     return pos == payload.size();
 }
 
-TExportCheck CheckExportContainer(QByteArrayView data)
+TQlExportCheck QlCheckExportContainer(QByteArrayView data)
 {
-    TExportHeader header;
-    if (!ParseExportHeader(data, header))
-        return TExportCheck::TooShort;
+    TQlExportHeader header;
+    if (!QlParseExportHeader(data, header))
+        return TQlExportCheck::TooShort;
     if (header.Magic != QlExport::ContainerMagic)
-        return TExportCheck::BadMagic;
+        return TQlExportCheck::BadMagic;
     if (header.ProductTag != QlExport::ProductTag)
-        return TExportCheck::BadProductTag;
+        return TQlExportCheck::BadProductTag;
     qsizetype pos = QlExport::HeaderSize;
     bool hasFile = false;
     while (pos < data.size()) {
-        TExportChunkHeader chunk;
-        if (!ParseChunkHeader(data, pos, chunk))
-            return TExportCheck::Truncated;
+        TQlExportChunkHeader chunk;
+        if (!QlParseChunkHeader(data, pos, chunk))
+            return TQlExportCheck::Truncated;
         if (chunk.Magic != QlExport::ChunkMagic)
-            return TExportCheck::BadChunk;
+            return TQlExportCheck::BadChunk;
         if (chunk.Type != QlExport::ChunkFile && chunk.Type != QlExport::ChunkInfo)
-            return TExportCheck::BadChunk;
+            return TQlExportCheck::BadChunk;
         pos += QlExport::ChunkHeaderSize;
         // Both types are skipped by size + extra bytes; 64-bit sums, so two
         // huge fields cannot wrap around into a plausible length.
         const quint64 length = quint64(chunk.Size) + quint64(chunk.Extra);
         if (quint64(data.size() - pos) < length)
-            return TExportCheck::Truncated;
+            return TQlExportCheck::Truncated;
         if (chunk.Type == QlExport::ChunkInfo) {
-            TExportInfo info;
-            if (chunk.Extra != 0 || !ParseInfoChunk(data.sliced(pos, chunk.Size), info))
-                return TExportCheck::BadInfo;
+            TQlExportInfo info;
+            if (chunk.Extra != 0 || !QlParseInfoChunk(data.sliced(pos, chunk.Size), info))
+                return TQlExportCheck::BadInfo;
         } else {
             hasFile = true;
         }
         pos += qsizetype(length);
     }
-    return hasFile ? TExportCheck::Valid : TExportCheck::NoFile;
+    return hasFile ? TQlExportCheck::Valid : TQlExportCheck::NoFile;
 }
 
-bool ReadChunkPayload(QIODevice &device, quint32 size, QByteArray &payload)
+bool QlReadChunkPayload(QIODevice &device, quint32 size, QByteArray &payload)
 {
     payload.clear();
     const qint64 left = device.isSequential() ? device.bytesAvailable() : device.size() - device.pos();
@@ -157,46 +157,46 @@ bool ReadChunkPayload(QIODevice &device, quint32 size, QByteArray &payload)
     return true;
 }
 
-TExportCheck CheckExportContainerFile(QIODevice &device)
+TQlExportCheck QlCheckExportContainerFile(QIODevice &device)
 {
     if (device.isSequential() || !device.seek(0))
-        return TExportCheck::TooShort;
-    TExportHeader header;
-    if (!ParseExportHeader(device.read(QlExport::HeaderSize), header))
-        return TExportCheck::TooShort;
+        return TQlExportCheck::TooShort;
+    TQlExportHeader header;
+    if (!QlParseExportHeader(device.read(QlExport::HeaderSize), header))
+        return TQlExportCheck::TooShort;
     if (header.Magic != QlExport::ContainerMagic)
-        return TExportCheck::BadMagic;
+        return TQlExportCheck::BadMagic;
     if (header.ProductTag != QlExport::ProductTag)
-        return TExportCheck::BadProductTag;
+        return TQlExportCheck::BadProductTag;
     const qint64 size = device.size();
     qint64 pos = QlExport::HeaderSize;
     bool hasFile = false;
     while (pos < size) {
-        TExportChunkHeader chunk;
-        if (!device.seek(pos) || !ParseChunkHeader(device.read(QlExport::ChunkHeaderSize), 0, chunk))
-            return TExportCheck::Truncated;
+        TQlExportChunkHeader chunk;
+        if (!device.seek(pos) || !QlParseChunkHeader(device.read(QlExport::ChunkHeaderSize), 0, chunk))
+            return TQlExportCheck::Truncated;
         if (chunk.Magic != QlExport::ChunkMagic)
-            return TExportCheck::BadChunk;
+            return TQlExportCheck::BadChunk;
         if (chunk.Type != QlExport::ChunkFile && chunk.Type != QlExport::ChunkInfo)
-            return TExportCheck::BadChunk;
+            return TQlExportCheck::BadChunk;
         pos += QlExport::ChunkHeaderSize;
         const quint64 length = quint64(chunk.Size) + quint64(chunk.Extra);
         if (quint64(size - pos) < length)
-            return TExportCheck::Truncated;
+            return TQlExportCheck::Truncated;
         if (chunk.Type == QlExport::ChunkInfo) {
             QByteArray payload;
-            TExportInfo info;
-            if (chunk.Extra != 0 || !ReadChunkPayload(device, chunk.Size, payload) || !ParseInfoChunk(payload, info))
-                return TExportCheck::BadInfo;
+            TQlExportInfo info;
+            if (chunk.Extra != 0 || !QlReadChunkPayload(device, chunk.Size, payload) || !QlParseInfoChunk(payload, info))
+                return TQlExportCheck::BadInfo;
         } else {
             hasFile = true;
         }
         pos += qint64(length);
     }
-    return hasFile ? TExportCheck::Valid : TExportCheck::NoFile;
+    return hasFile ? TQlExportCheck::Valid : TQlExportCheck::NoFile;
 }
 
-QByteArray BuildChunkHeader(quint32 type, quint32 size, quint32 extra)
+QByteArray QlBuildChunkHeader(quint32 type, quint32 size, quint32 extra)
 {
     QByteArray out;
     out.reserve(QlExport::ChunkHeaderSize);
@@ -207,7 +207,7 @@ QByteArray BuildChunkHeader(quint32 type, quint32 size, quint32 extra)
     return out;
 }
 
-QByteArray BuildExportHeader(quint32 moduleId, quint32 formatNumber)
+QByteArray QlBuildExportHeader(quint32 moduleId, quint32 formatNumber)
 {
     QByteArray out;
     out.reserve(QlExport::HeaderSize);
@@ -221,7 +221,7 @@ QByteArray BuildExportHeader(quint32 moduleId, quint32 formatNumber)
     return out;
 }
 
-QByteArray BuildInfoChunk(const TExportInfo &info)
+QByteArray QlBuildInfoChunk(const TQlExportInfo &info)
 {
     QByteArray payload;
     appendU32(payload, quint32(info.Names.size()));
@@ -232,17 +232,17 @@ QByteArray BuildInfoChunk(const TExportInfo &info)
         appendU32(payload, quint32(bytes.size()));
         payload.append(inverted(bytes));
     }
-    return BuildChunkHeader(QlExport::ChunkInfo, quint32(payload.size()), 0) + payload;
+    return QlBuildChunkHeader(QlExport::ChunkInfo, quint32(payload.size()), 0) + payload;
 }
 
-QByteArray BuildFileChunk(const QString &fileName, const QByteArray &content)
+QByteArray QlBuildFileChunk(const QString &fileName, const QByteArray &content)
 {
     const QByteArray name = QlCp1252::fromUnicode(fileName);
-    return BuildChunkHeader(QlExport::ChunkFile, quint32(content.size()), quint32(name.size()))
+    return QlBuildChunkHeader(QlExport::ChunkFile, quint32(content.size()), quint32(name.size()))
            + name + content;
 }
 
-void ApplyMailCipher(char *data, qsizetype size, qint64 fileOffset)
+void QlApplyMailCipher(char *data, qsizetype size, qint64 fileOffset)
 {
     static constexpr const char *phrase = QlExport::MailPassPhrase;
     for (qsizetype i = 0; i < size; ++i) {
@@ -252,13 +252,13 @@ void ApplyMailCipher(char *data, qsizetype size, qint64 fileOffset)
     }
 }
 
-QByteArray MailCipher(QByteArray data)
+QByteArray QlMailCipher(QByteArray data)
 {
-    ApplyMailCipher(data.data(), data.size(), 0);
+    QlApplyMailCipher(data.data(), data.size(), 0);
     return data;
 }
 
-void CryptExportFile(const QString &source, const QString &target)
+void QlCryptExportFile(const QString &source, const QString &target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -280,7 +280,7 @@ void CryptExportFile(const QString &source, const QString &target)
             fail(source + QStringLiteral(": ") + in.errorString());
         if (n == 0)
             break;
-        ApplyMailCipher(block.data(), n, offset);
+        QlApplyMailCipher(block.data(), n, offset);
         if (out.write(block.constData(), n) != n)
             fail(target + QStringLiteral(": ") + out.errorString());
         offset += n;

@@ -32,7 +32,7 @@ class QIODevice;
 //       the file; the name's bytes, then the file's bytes.
 //
 // The mailed form ("quilexp.qc3") is the container enciphered byte by byte
-// with MailCipher, which is its own inverse.
+// with QlMailCipher, which is its own inverse.
 namespace QlExport {
 
 constexpr quint32 ContainerMagic = 0x18273645u;
@@ -62,7 +62,7 @@ inline constexpr char ContainerFileName[] = "quilexp.ql3";
 
 }
 
-struct QL_LIB_EXPORT TExportHeader
+struct QL_LIB_EXPORT TQlExportHeader
 {
     quint32 Magic = 0;
     quint32 ModuleID = 0;
@@ -74,7 +74,7 @@ struct QL_LIB_EXPORT TExportHeader
     bool isValid() const;
 };
 
-struct TExportChunkHeader
+struct TQlExportChunkHeader
 {
     quint32 Magic = 0;
     quint32 Type = 0;
@@ -82,7 +82,7 @@ struct TExportChunkHeader
     quint32 Extra = 0;
 };
 
-struct TExportInfo
+struct TQlExportInfo
 {
     double FromDate = 0;       // day numbers since 30 December 1899
     double ToDate = 0;
@@ -90,7 +90,7 @@ struct TExportInfo
 };
 
 // What a structural check of a whole container found.
-enum class TExportCheck {
+enum class TQlExportCheck {
     Valid,
     TooShort,        // shorter than the header
     BadMagic,        // not a container
@@ -103,41 +103,41 @@ enum class TExportCheck {
 
 // Reading. Each answers false when the data are too short for what it reads
 // (or, for the info chunk, inconsistent); the output is then unspecified.
-QL_LIB_EXPORT bool ParseExportHeader(QByteArrayView data,
-                                                              TExportHeader &header);
-QL_LIB_EXPORT bool ParseChunkHeader(QByteArrayView data, qsizetype offset,
-                                                             TExportChunkHeader &chunk);
+QL_LIB_EXPORT bool QlParseExportHeader(QByteArrayView data,
+                                                              TQlExportHeader &header);
+QL_LIB_EXPORT bool QlParseChunkHeader(QByteArrayView data, qsizetype offset,
+                                                             TQlExportChunkHeader &chunk);
 // payload: the info chunk's data (size bytes, behind its header). Names are
 // read as Windows-1252 after inverting their bytes back.
-QL_LIB_EXPORT bool ParseInfoChunk(QByteArrayView payload,
-                                                           TExportInfo &info);
+QL_LIB_EXPORT bool QlParseInfoChunk(QByteArrayView payload,
+                                                           TQlExportInfo &info);
 
 // Walks header and chunks as a reader does: every chunk must carry the chunk
 // magic and a known type, fit into the data, and the last must end exactly
 // at its end; at least one file chunk must be there.
-QL_LIB_EXPORT TExportCheck CheckExportContainer(QByteArrayView data);
+QL_LIB_EXPORT TQlExportCheck QlCheckExportContainer(QByteArrayView data);
 
 // Reading from a file: sizes come from the file's own fields and are checked
 // against the bytes the file has left before anything is allocated.
 //
 // Reads size bytes from device's current position into payload; false (and
 // nothing read or allocated) when fewer bytes are left, or on a read error.
-QL_LIB_EXPORT bool ReadChunkPayload(QIODevice &device, quint32 size,
+QL_LIB_EXPORT bool QlReadChunkPayload(QIODevice &device, quint32 size,
                                                              QByteArray &payload);
-// The same walk as CheckExportContainer over a whole file (from its start),
+// The same walk as QlCheckExportContainer over a whole file (from its start),
 // reading only chunk headers and info chunks; the position afterwards is
 // unspecified. A file that cannot be read is TooShort.
-QL_LIB_EXPORT TExportCheck CheckExportContainerFile(QIODevice &device);
+QL_LIB_EXPORT TQlExportCheck QlCheckExportContainerFile(QIODevice &device);
 
 // Writing: the pieces a writer appends one after the other.
-QL_LIB_EXPORT QByteArray BuildExportHeader(quint32 moduleId,
+QL_LIB_EXPORT QByteArray QlBuildExportHeader(quint32 moduleId,
                                                                     quint32 formatNumber);
 // The info chunk with its chunk header; names as Windows-1252.
-QL_LIB_EXPORT QByteArray BuildInfoChunk(const TExportInfo &info);
+QL_LIB_EXPORT QByteArray QlBuildInfoChunk(const TQlExportInfo &info);
 // A file chunk with its header carrying content under fileName (no folder).
-QL_LIB_EXPORT QByteArray BuildFileChunk(const QString &fileName,
+QL_LIB_EXPORT QByteArray QlBuildFileChunk(const QString &fileName,
                                                                  const QByteArray &content);
-QL_LIB_EXPORT QByteArray BuildChunkHeader(quint32 type, quint32 size,
+QL_LIB_EXPORT QByteArray QlBuildChunkHeader(quint32 type, quint32 size,
                                                                    quint32 extra);
 
 // The e-mail cipher, in place: the byte at file offset k is exclusive-or-ed
@@ -145,14 +145,14 @@ QL_LIB_EXPORT QByteArray BuildChunkHeader(quint32 type, quint32 size,
 // k mod 32 is 0 the byte stays as it is (so the phrase's last character is
 // never used). fileOffset is the offset of data[0] in the file, so a file can
 // be enciphered in pieces.
-QL_LIB_EXPORT void ApplyMailCipher(char *data, qsizetype size,
+QL_LIB_EXPORT void QlApplyMailCipher(char *data, qsizetype size,
                                                             qint64 fileOffset = 0);
 // The whole of data enciphered (or deciphered: the cipher is its own inverse).
-QL_LIB_EXPORT QByteArray MailCipher(QByteArray data);
+QL_LIB_EXPORT QByteArray QlMailCipher(QByteArray data);
 // Enciphers source into target in blocks of MailCipherBlockSize, replacing
 // target. Throws QlException with the file's error when a file cannot be read
 // or written (a partial target is removed).
-QL_LIB_EXPORT void CryptExportFile(const QString &source,
+QL_LIB_EXPORT void QlCryptExportFile(const QString &source,
                                                             const QString &target);
 
 #endif

@@ -45,7 +45,7 @@ QPen linePen(const QColor &color)
 // exactly one row or column of pixels, while slanted ones stay smooth. A
 // one-pixel frame is painted as its four edges: a stroked rectangle would
 // leave its anti-aliased corners half painted.
-class PixelCanvas final : public QlCanvas
+class PixelCanvas final : public TQlCanvas
 {
 public:
     explicit PixelCanvas(QPainter &painter) : m_canvas(painter) {}
@@ -94,7 +94,7 @@ public:
 
 private:
     static constexpr QPointF Centre{0.5, 0.5};
-    QlPainterCanvas m_canvas;
+    TQlPainterCanvas m_canvas;
 };
 
 } // namespace
@@ -398,7 +398,7 @@ QFont TFlowGraph::textFont() const
     return font;
 }
 
-void TFlowGraph::RRenderText(QlCanvas &canvas, int x, int y, const QColor &color,
+void TFlowGraph::RRenderText(TQlCanvas &canvas, int x, int y, const QColor &color,
                              const QString &text) const
 {
     const QFont font = textFont();
@@ -406,7 +406,7 @@ void TFlowGraph::RRenderText(QlCanvas &canvas, int x, int y, const QColor &color
     canvas.drawText(QPointF(x - width, y), text, font, color);
 }
 
-void TFlowGraph::drawLimit(QlCanvas &canvas, double value, const QColor &lineColor) const
+void TFlowGraph::drawLimit(TQlCanvas &canvas, double value, const QColor &lineColor) const
 {
     const int y = Y2Screen(value);
     canvas.drawLine(QPointF(m_innerLeft - 2, y), QPointF(m_innerRight, y), linePen(lineColor));
@@ -431,7 +431,7 @@ void TFlowGraph::RePaint(QPainter &painter)
     painter.restore();
 }
 
-void TFlowGraph::RePaint(QlCanvas &canvas)
+void TFlowGraph::RePaint(TQlCanvas &canvas)
 {
     const int destLeft = m_destRect.x();
     const int destBottom = m_destRect.y() + m_destRect.height();

@@ -13,14 +13,14 @@
 #include <memory>
 #include <vector>
 
-class QlCanvas;
+class TQlCanvas;
 class QPainter;
 class QPaintDevice;
 
 // A time-series graph with one column per day: any number of graphs of daily
 // samples, optional limit and target lines, missing days filled in by linear
 // interpolation. It draws onto a paint device (usually a 32-bit QImage), any
-// QPainter or any QlCanvas, inside a destination rectangle.
+// QPainter or any TQlCanvas, inside a destination rectangle.
 //
 // Dates are day numbers (days since 30 December 1899); only their whole part
 // counts, so a sample is one day. Rectangles follow the edge convention of the
@@ -174,12 +174,12 @@ public:
     void RePaint(QPainter &painter);
     // Draws onto canvas in whole pixel coordinates: a line joins the pixels at
     // its ends, a frame is a rectangle from x - 2 to x + 2 (5 x 5 pixels).
-    void RePaint(QlCanvas &canvas);
+    void RePaint(TQlCanvas &canvas);
 
     // The screen row of value.
     int Y2Screen(double value) const;
     // Draws text so that it ends at x, its top at y, in the horizontal font.
-    void RRenderText(QlCanvas &canvas, int x, int y, const QColor &color,
+    void RRenderText(TQlCanvas &canvas, int x, int y, const QColor &color,
                      const QString &text) const;
 
     void SetDestRect(const QRect &rect);
@@ -249,7 +249,7 @@ private:
     void ReCalcYScale();
     void ReCalcXScale();
     QFont textFont() const;
-    void drawLimit(QlCanvas &canvas, double value, const QColor &lineColor) const;
+    void drawLimit(TQlCanvas &canvas, double value, const QColor &lineColor) const;
 
     QPaintDevice *m_destBmp;
     QRect m_destRect;

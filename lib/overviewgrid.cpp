@@ -28,9 +28,9 @@ int QlTolOver(int measured, int target, double minus, double plus, double offAtO
     return 0;
 }
 
-std::vector<QlDaySlot> QlFillDayHoles(const std::vector<double> &dates)
+std::vector<TQlDaySlot> QlFillDayHoles(const std::vector<double> &dates)
 {
-    std::vector<QlDaySlot> result;
+    std::vector<TQlDaySlot> result;
     result.reserve(dates.size());
     for (size_t i = 0; i < dates.size(); ++i)
         result.push_back({int(i), std::floor(dates[i])});
@@ -44,18 +44,18 @@ std::vector<QlDaySlot> QlFillDayHoles(const std::vector<double> &dates)
             expected = result[size_t(i)].day - 1;
             --i;
         } else {
-            result.insert(result.begin() + i + 1, QlDaySlot{-1, expected});
+            result.insert(result.begin() + i + 1, TQlDaySlot{-1, expected});
             expected -= 1;
         }
     }
     return result;
 }
 
-QlGridColumns QlVisibleColumns(int left, int right, int h, int colWidth, int count)
+TQlGridColumns QlVisibleColumns(int left, int right, int h, int colWidth, int count)
 {
     if (colWidth <= 0)
         return {};
-    QlGridColumns columns;
+    TQlGridColumns columns;
     columns.first = std::max(0, (left + h) / colWidth);
     columns.last = std::min((right + h) / colWidth + 1, count - 1);
     return columns;
@@ -79,7 +79,7 @@ QColor QlDarkerByLightness(const QColor &color)
     return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), float(lightness)).toRgb();
 }
 
-QlOverviewGrid::QlOverviewGrid(int cornerWidth, QWidget *parent)
+TQlOverviewGrid::TQlOverviewGrid(int cornerWidth, QWidget *parent)
     : QWidget(parent)
 {
     resize(740, 614);
@@ -146,17 +146,17 @@ QlOverviewGrid::QlOverviewGrid(int cornerWidth, QWidget *parent)
     SetScrollRanges(1000, 1, 1000);
 }
 
-QlOverviewGrid::~QlOverviewGrid() = default;
+TQlOverviewGrid::~TQlOverviewGrid() = default;
 
-QWidget *QlOverviewGrid::DataViewport() const { return m_dataWin->viewport(); }
-int QlOverviewGrid::H() const { return m_dataWin->horizontalScrollBar()->value(); }
-int QlOverviewGrid::V() const { return m_dataWin->verticalScrollBar()->value(); }
-void QlOverviewGrid::SetH(int value) { m_dataWin->horizontalScrollBar()->setValue(value); }
-void QlOverviewGrid::SetV(int value) { m_dataWin->verticalScrollBar()->setValue(value); }
-int QlOverviewGrid::HRange() const { return m_hRange; }
-int QlOverviewGrid::VRange() const { return m_vRange; }
+QWidget *TQlOverviewGrid::DataViewport() const { return m_dataWin->viewport(); }
+int TQlOverviewGrid::H() const { return m_dataWin->horizontalScrollBar()->value(); }
+int TQlOverviewGrid::V() const { return m_dataWin->verticalScrollBar()->value(); }
+void TQlOverviewGrid::SetH(int value) { m_dataWin->horizontalScrollBar()->setValue(value); }
+void TQlOverviewGrid::SetV(int value) { m_dataWin->verticalScrollBar()->setValue(value); }
+int TQlOverviewGrid::HRange() const { return m_hRange; }
+int TQlOverviewGrid::VRange() const { return m_vRange; }
 
-void QlOverviewGrid::SetScrollRanges(int hRange, int hStep, int vRange)
+void TQlOverviewGrid::SetScrollRanges(int hRange, int hStep, int vRange)
 {
     m_hRange = std::max(0, hRange);
     m_vRange = std::max(0, vRange);
@@ -164,7 +164,7 @@ void QlOverviewGrid::SetScrollRanges(int hRange, int hStep, int vRange)
     updateBars();
 }
 
-void QlOverviewGrid::updateBars()
+void TQlOverviewGrid::updateBars()
 {
     const QSize visible = m_dataWin->viewport()->size();
     QScrollBar *hBar = m_dataWin->horizontalScrollBar();
@@ -175,19 +175,19 @@ void QlOverviewGrid::updateBars()
     vBar->setPageStep(std::max(1, visible.height()));
 }
 
-void QlOverviewGrid::VScroll(int delta)
+void TQlOverviewGrid::VScroll(int delta)
 {
     SetV(V() + delta);
     m_colWin->update();
 }
 
-void QlOverviewGrid::RepaintAll()
+void TQlOverviewGrid::RepaintAll()
 {
     for (QWidget *w : {m_headWin, m_colWin, m_dataWin->viewport(), m_cornerWin})
         w->update();
 }
 
-std::unique_ptr<TDateChart> QlOverviewGrid::MakeChart(int width, int height, int axisWidth, const QColor &background)
+std::unique_ptr<TDateChart> TQlOverviewGrid::MakeChart(int width, int height, int axisWidth, const QColor &background)
 {
     auto chart = std::make_unique<TDateChart>();
     const double today = double(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
@@ -215,13 +215,13 @@ std::unique_ptr<TDateChart> QlOverviewGrid::MakeChart(int width, int height, int
     return chart;
 }
 
-void QlOverviewGrid::DrawChartAxis(const QlGridBlit &blit, const QImage &bitmap, int y, int colWidth, int axisWidth) const
+void TQlOverviewGrid::DrawChartAxis(const TQlGridBlit &blit, const QImage &bitmap, int y, int colWidth, int axisWidth) const
 {
     const int w = std::min(bitmap.width(), colWidth / 2 + axisWidth);
     blit(bitmap, QPoint(m_colWin->width() - w, y), QRect(0, 0, w, bitmap.height()));
 }
 
-void QlOverviewGrid::DrawChartPlot(const QlGridBlit &blit, const QImage &bitmap, int y, int colWidth, int axisWidth) const
+void TQlOverviewGrid::DrawChartPlot(const TQlGridBlit &blit, const QImage &bitmap, int y, int colWidth, int axisWidth) const
 {
     const int x0 = axisWidth + colWidth / 2;
     if (x0 >= bitmap.width())
@@ -229,7 +229,7 @@ void QlOverviewGrid::DrawChartPlot(const QlGridBlit &blit, const QImage &bitmap,
     blit(bitmap, QPoint(-H(), y), QRect(x0, 0, bitmap.width() - x0, bitmap.height()));
 }
 
-void QlOverviewGrid::PaintWindow(Window window, QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit)
+void TQlOverviewGrid::PaintWindow(Window window, TQlCanvas &canvas, const QRect &rect, const TQlGridBlit &blit)
 {
     switch (window) {
     case HeadWindow: HeadWinPaint(canvas, rect); break;
@@ -238,7 +238,7 @@ void QlOverviewGrid::PaintWindow(Window window, QlCanvas &canvas, const QRect &r
     }
 }
 
-bool QlOverviewGrid::eventFilter(QObject *watched, QEvent *event)
+bool TQlOverviewGrid::eventFilter(QObject *watched, QEvent *event)
 {
     QWidget *viewport = m_dataWin->viewport();
     switch (event->type()) {
@@ -249,8 +249,8 @@ bool QlOverviewGrid::eventFilter(QObject *watched, QEvent *event)
         if (watched != m_headWin && watched != m_colWin && watched != viewport)
             return false;
         QPainter painter(w);
-        QlPainterCanvas canvas(painter, w->size());
-        const QlGridBlit blit = [&painter](const QImage &bitmap, const QPoint &to, const QRect &source) {
+        TQlPainterCanvas canvas(painter, w->size());
+        const TQlGridBlit blit = [&painter](const QImage &bitmap, const QPoint &to, const QRect &source) {
             painter.drawImage(to, bitmap, source);
         };
         const QRect rect = static_cast<QPaintEvent *>(event)->rect();

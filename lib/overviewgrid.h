@@ -14,7 +14,7 @@
 
 class QAbstractScrollArea;
 class QFrame;
-class QlCanvas;
+class TQlCanvas;
 class TDateChart;
 
 // ---- The tolerance verdict of the overview grids of both mammography
@@ -25,7 +25,7 @@ class TDateChart;
 // The modules differ only in offAtOrBelow, which each passes explicitly.
 QL_LIB_EXPORT int QlTolOver(int measured, int target, double minus, double plus, double offAtOrBelow);
 // The switch-off bound of ordinary tolerances: -1.0 and below is "not in use".
-inline constexpr double QlTolOffDefault = -1.0;
+inline constexpr double QL_TOL_OFF_DEFAULT = -1.0;
 
 // ---- Hole filling of a month of daily tests: one slot per calendar day
 // between the first and the last test. dates are day numbers in ascending
@@ -33,22 +33,22 @@ inline constexpr double QlTolOffDefault = -1.0;
 // each either a test (its index in dates) or an empty day (source -1, day
 // the whole day number). Nothing is added before the first or after the
 // last test; two tests of one day both stay. Fewer than two tests: as given.
-struct QlDaySlot
+struct TQlDaySlot
 {
     int source = -1;
     double day = 0;
-    friend bool operator==(const QlDaySlot &, const QlDaySlot &) = default;
+    friend bool operator==(const TQlDaySlot &, const TQlDaySlot &) = default;
 };
-QL_LIB_EXPORT std::vector<QlDaySlot> QlFillDayHoles(const std::vector<double> &dates);
+QL_LIB_EXPORT std::vector<TQlDaySlot> QlFillDayHoles(const std::vector<double> &dates);
 
 // ---- Columns of a grid that intersect [left, right] of the window, with
 // the horizontal scroll position h; last may be below first (nothing).
-struct QlGridColumns
+struct TQlGridColumns
 {
     int first = 0;
     int last = -1;
 };
-QL_LIB_EXPORT QlGridColumns QlVisibleColumns(int left, int right, int h, int colWidth, int count);
+QL_LIB_EXPORT TQlGridColumns QlVisibleColumns(int left, int right, int h, int colWidth, int count);
 
 // The horizontal position that brings column `column` into view, or -1 when
 // it is already in view away from the edges: the column is centred when it
@@ -61,7 +61,7 @@ QL_LIB_EXPORT QColor QlDarkerByLightness(const QColor &color);
 
 // How a grid window's painting copies part of a chart bitmap: the part
 // source of bitmap goes to the window point to (top-left).
-using QlGridBlit = std::function<void(const QImage &bitmap, const QPoint &to, const QRect &source)>;
+using TQlGridBlit = std::function<void(const QImage &bitmap, const QPoint &to, const QRect &source)>;
 
 // ---- The window frame shared by the daily and weekly overviews: a head
 // panel (blank corner + column heads), a column of row titles at the left
@@ -69,19 +69,19 @@ using QlGridBlit = std::function<void(const QImage &bitmap, const QPoint &to, co
 // with the data, the titles vertically. Subclasses draw the three windows
 // and own the charts; this class owns the chart bitmaps' list and knows how
 // to cut a chart so that day i's sample falls in the middle of column i.
-class QL_LIB_EXPORT QlOverviewGrid : public QWidget
+class QL_LIB_EXPORT TQlOverviewGrid : public QWidget
 {
     Q_OBJECT
 public:
     // cornerWidth: width of the corner and the row-title column.
-    QlOverviewGrid(int cornerWidth, QWidget *parent = nullptr);
-    ~QlOverviewGrid() override;
+    TQlOverviewGrid(int cornerWidth, QWidget *parent = nullptr);
+    ~TQlOverviewGrid() override;
 
     enum Window { HeadWindow, ColWindow, DataWindow };
     // Paints one window for the repaint rectangle rect: texts, cells and
     // lines on canvas, chart parts through blit. The windows' paint events
     // come here with a canvas on the window; a test passes a recorder.
-    void PaintWindow(Window window, QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit);
+    void PaintWindow(Window window, TQlCanvas &canvas, const QRect &rect, const TQlGridBlit &blit);
 
     QWidget *HeadWin() const { return m_headWin; }
     QWidget *CornerWin() const { return m_cornerWin; }
@@ -106,14 +106,14 @@ public:
     static std::unique_ptr<TDateChart> MakeChart(int width, int height, int axisWidth, const QColor &background);
     // Copies the value-axis part (0 .. colWidth / 2 + axisWidth) of a chart
     // bitmap right-aligned into the title column at top y.
-    void DrawChartAxis(const QlGridBlit &blit, const QImage &bitmap, int y, int colWidth, int axisWidth) const;
+    void DrawChartAxis(const TQlGridBlit &blit, const QImage &bitmap, int y, int colWidth, int axisWidth) const;
     // Copies the plot part (from axisWidth + colWidth / 2) at x = -H, top y.
-    void DrawChartPlot(const QlGridBlit &blit, const QImage &bitmap, int y, int colWidth, int axisWidth) const;
+    void DrawChartPlot(const TQlGridBlit &blit, const QImage &bitmap, int y, int colWidth, int axisWidth) const;
 
 protected:
-    virtual void HeadWinPaint(QlCanvas &canvas, const QRect &rect) = 0;
-    virtual void ColWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit) = 0;
-    virtual void DataWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit) = 0;
+    virtual void HeadWinPaint(TQlCanvas &canvas, const QRect &rect) = 0;
+    virtual void ColWinPaint(TQlCanvas &canvas, const QRect &rect, const TQlGridBlit &blit) = 0;
+    virtual void DataWinPaint(TQlCanvas &canvas, const QRect &rect, const TQlGridBlit &blit) = 0;
     virtual void DataWinMouseMove(const QPoint &) {}
     virtual void DataWinClick(const QPoint &) {}
     bool eventFilter(QObject *watched, QEvent *event) override;

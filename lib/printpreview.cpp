@@ -33,10 +33,10 @@ int dotsPerMeter(double dotsPerMm)
 }
 
 // The paper as the scroll area shows it: the rendered page on a grey ground.
-class TPrintPreviewPage : public QWidget
+class TQlPrintPreviewPage : public QWidget
 {
 public:
-    explicit TPrintPreviewPage(TPrintPreview *preview) : QWidget(preview), m_preview(preview)
+    explicit TQlPrintPreviewPage(TPrintPreview *preview) : QWidget(preview), m_preview(preview)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
@@ -75,29 +75,29 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// TSharedPrinter
+// TQlSharedPrinter
 
-TSharedPrinter::TSharedPrinter() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+TQlSharedPrinter::TQlSharedPrinter() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     m_printer->setPageOrientation(QPageLayout::Portrait);
 }
 
-TSharedPrinter::~TSharedPrinter() = default;
+TQlSharedPrinter::~TQlSharedPrinter() = default;
 
-TSharedPrinter &TSharedPrinter::Instance()
+TQlSharedPrinter &TQlSharedPrinter::Instance()
 {
     // Never destroyed: a printer torn down after the application object
     // would outlive the print system it belongs to.
-    static auto *instance = new TSharedPrinter;
+    static auto *instance = new TQlSharedPrinter;
     return *instance;
 }
 
-void TSharedPrinter::NotifyChanged()
+void TQlSharedPrinter::NotifyChanged()
 {
     emit changed();
 }
 
-void TSharedPrinter::ApplyTo(QPrinter &printer) const
+void TQlSharedPrinter::ApplyTo(QPrinter &printer) const
 {
     if (&printer == m_printer.get())
         return;
@@ -120,10 +120,10 @@ TPrintPreview::TPrintPreview(QWidget *parent)
     // Borders are measured from the paper's edge, so the printer's own
     // margins must not move the origin.
     m_printer->setFullPage(true);
-    TSharedPrinter::Instance().ApplyTo(*m_printer);
-    connect(&TSharedPrinter::Instance(), &TSharedPrinter::changed, this,
+    TQlSharedPrinter::Instance().ApplyTo(*m_printer);
+    connect(&TQlSharedPrinter::Instance(), &TQlSharedPrinter::changed, this,
             &TPrintPreview::SharedPrinterChanged);
-    m_page = new TPrintPreviewPage(this);
+    m_page = new TQlPrintPreviewPage(this);
     setWidget(m_page);
     setWidgetResizable(false);
     setAlignment(Qt::AlignCenter);
@@ -178,7 +178,7 @@ void TPrintPreview::ReadPaper()
 
 void TPrintPreview::SharedPrinterChanged()
 {
-    TSharedPrinter::Instance().ApplyTo(*m_printer);
+    TQlSharedPrinter::Instance().ApplyTo(*m_printer);
     m_printer->setFullPage(true);
     PrinterChanged(false);
 }
@@ -330,12 +330,12 @@ const QImage &TPrintPreview::ShownImage()
     return m_shown;
 }
 
-void TPrintPreview::RenderPage(int pageNo, QlCanvas &canvas, double dotsPerMmX, double dotsPerMmY,
+void TPrintPreview::RenderPage(int pageNo, TQlCanvas &canvas, double dotsPerMmX, double dotsPerMmY,
                                bool printing)
 {
     if (pageNo < 1 || pageNo > m_pageCount || !OnPrintPage)
         return;
-    QlMetCanvas met(canvas, dotsPerMmX, dotsPerMmY, QRectF(m_left, m_top, GetXSize(), GetYSize()));
+    TQlMetCanvas met(canvas, dotsPerMmX, dotsPerMmY, QRectF(m_left, m_top, GetXSize(), GetYSize()));
     OnPrintPage(*this, met, pageNo, printing);
 }
 
@@ -350,7 +350,7 @@ QImage TPrintPreview::PageImage(int pageNo, double dotsPerMm, bool printing)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    QlPainterCanvas canvas(painter, size);
+    TQlPainterCanvas canvas(painter, size);
     RenderPage(pageNo, canvas, dotsPerMm, dotsPerMm, printing);
     return image;
 }
@@ -399,7 +399,7 @@ void TPrintPreview::PrintTo(QPrinter &printer, int fromPage, int toPage)
                 throw QlException(QStringLiteral("Page %1 could not be added to the print job.").arg(page));
             // A page routine that left a clip behind must not clip the next page.
             painter.setClipping(false);
-            QlPainterCanvas canvas(painter, deviceSize);
+            TQlPainterCanvas canvas(painter, deviceSize);
             RenderPage(page, canvas, dpmX, dpmY, true);
         }
     } catch (...) {

@@ -12,10 +12,10 @@
 #include <functional>
 #include <memory>
 
-class QlCanvas;
-class QlMetCanvas;
+class TQlCanvas;
+class TQlMetCanvas;
 class QPrinter;
-class TPrintPreviewPage;
+class TQlPrintPreviewPage;
 
 // The printer of the whole program, as the host's printer set-up ("Drucker
 // einrichten") leaves it: which printer, paper and orientation every printout
@@ -25,12 +25,12 @@ class TPrintPreviewPage;
 // the preview is made and again whenever the set-up changes them, so that a
 // printout that turns its own page (a landscape table) or picks another
 // printer in its print dialog leaves the others as they are.
-class QL_LIB_EXPORT TSharedPrinter : public QObject
+class QL_LIB_EXPORT TQlSharedPrinter : public QObject
 {
     Q_OBJECT
 
 public:
-    static TSharedPrinter &Instance();
+    static TQlSharedPrinter &Instance();
 
     // The printer the set-up dialog edits.
     QPrinter &Printer() { return *m_printer; }
@@ -45,8 +45,8 @@ signals:
     void changed();
 
 private:
-    TSharedPrinter();
-    ~TSharedPrinter() override;
+    TQlSharedPrinter();
+    ~TQlSharedPrinter() override;
     std::unique_ptr<QPrinter> m_printer;
 };
 
@@ -56,7 +56,7 @@ private:
 //
 // The preview owns no page content. The printout tells it how many pages
 // there are (OnCalcPageCount, which calls SetPageCount) and draws one page on
-// request (OnPrintPage) through a QlMetCanvas, in millimetres of the
+// request (OnPrintPage) through a TQlMetCanvas, in millimetres of the
 // printable area. The same page routine serves the screen, the printer, the
 // PDF writer and a test's recording canvas (RenderPage).
 //
@@ -73,7 +73,7 @@ public:
     // to a printer or a PDF file (false for the screen and for RenderPage
     // unless asked).
     using PrintPageEvent =
-        std::function<void(TPrintPreview &sender, QlMetCanvas &canvas, int pageNo, bool printing)>;
+        std::function<void(TPrintPreview &sender, TQlMetCanvas &canvas, int pageNo, bool printing)>;
 
     explicit TPrintPreview(QWidget *parent = nullptr);
     ~TPrintPreview() override;
@@ -100,7 +100,7 @@ public:
     int GetYSize() const;
 
     // The printer that Print and PrintPages use; its page decides the paper.
-    // It starts from the program's printer set-up (TSharedPrinter) and
+    // It starts from the program's printer set-up (TQlSharedPrinter) and
     // follows it when the set-up is changed while the preview is open.
     QPrinter &Printer() { return *m_printer; }
     // Reads the paper of the printer again and lets the printout count its
@@ -144,7 +144,7 @@ public:
     // millimetre of the paper, with the origin at the paper's top-left
     // corner. Draws nothing outside 1..PageCount or without a page routine.
     // Exceptions of the page routine pass through.
-    void RenderPage(int pageNo, QlCanvas &canvas, double dotsPerMmX, double dotsPerMmY,
+    void RenderPage(int pageNo, TQlCanvas &canvas, double dotsPerMmX, double dotsPerMmY,
                     bool printing = false);
     // The page as a white bitmap of the paper's size at dotsPerMm, with
     // the bitmap's resolution set so that fonts get their size in mm.
@@ -173,7 +173,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    friend class TPrintPreviewPage;
+    friend class TQlPrintPreviewPage;
 
     void ReadPaper();
     void UpdateView();
@@ -183,7 +183,7 @@ private:
     const QImage &ShownImage();
 
     std::unique_ptr<QPrinter> m_printer;
-    TPrintPreviewPage *m_page;   // owned by the scroll area
+    TQlPrintPreviewPage *m_page;   // owned by the scroll area
     QSizeF m_paper{210.0, 297.0};
     int m_left = 0;
     int m_right = 0;

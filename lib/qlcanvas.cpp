@@ -22,9 +22,9 @@ quint32 QlColorToBGR(const QColor &color)
     return quint32(qRed(rgb)) | (quint32(qGreen(rgb)) << 8) | (quint32(qBlue(rgb)) << 16);
 }
 
-QlCanvas::~QlCanvas() = default;
+TQlCanvas::~TQlCanvas() = default;
 
-void QlCanvas::drawPolygon(const QPolygonF &points, const QPen &pen, const QBrush &)
+void TQlCanvas::drawPolygon(const QPolygonF &points, const QPen &pen, const QBrush &)
 {
     if (points.isEmpty())
         return;
@@ -34,9 +34,9 @@ void QlCanvas::drawPolygon(const QPolygonF &points, const QPen &pen, const QBrus
     drawPolyline(closed, pen);
 }
 
-// ---- QlPainterCanvas ------------------------------------------------------
+// ---- TQlPainterCanvas ------------------------------------------------------
 
-QlPainterCanvas::QlPainterCanvas(QPainter &painter, const QSize &size)
+TQlPainterCanvas::TQlPainterCanvas(QPainter &painter, const QSize &size)
     : m_painter(painter), m_size(size), m_hadClip(painter.hasClipping())
 {
     if (m_size.isEmpty() && painter.device())
@@ -45,12 +45,12 @@ QlPainterCanvas::QlPainterCanvas(QPainter &painter, const QSize &size)
         m_initialClip = painter.clipPath();
 }
 
-QSize QlPainterCanvas::size() const
+QSize TQlPainterCanvas::size() const
 {
     return m_size;
 }
 
-QSize QlPainterCanvas::textExtent(const QString &text, const QFont &font) const
+QSize TQlPainterCanvas::textExtent(const QString &text, const QFont &font) const
 {
     // Measured for the painter's device, so that a point-sized font has the
     // extent it gets on a 96-dpi bitmap or a 600-dpi printer alike.
@@ -58,45 +58,45 @@ QSize QlPainterCanvas::textExtent(const QString &text, const QFont &font) const
     return QSize(metrics.horizontalAdvance(text), metrics.height());
 }
 
-void QlPainterCanvas::drawLine(const QPointF &from, const QPointF &to, const QPen &pen)
+void TQlPainterCanvas::drawLine(const QPointF &from, const QPointF &to, const QPen &pen)
 {
     m_painter.setPen(pen);
     m_painter.drawLine(from, to);
 }
 
-void QlPainterCanvas::drawPolyline(const QPolygonF &points, const QPen &pen)
+void TQlPainterCanvas::drawPolyline(const QPolygonF &points, const QPen &pen)
 {
     m_painter.setPen(pen);
     m_painter.drawPolyline(points);
 }
 
-void QlPainterCanvas::drawRect(const QRectF &rect, const QPen &pen, const QBrush &brush)
+void TQlPainterCanvas::drawRect(const QRectF &rect, const QPen &pen, const QBrush &brush)
 {
     m_painter.setPen(pen);
     m_painter.setBrush(brush);
     m_painter.drawRect(rect);
 }
 
-void QlPainterCanvas::drawEllipse(const QRectF &box, const QPen &pen, const QBrush &brush)
+void TQlPainterCanvas::drawEllipse(const QRectF &box, const QPen &pen, const QBrush &brush)
 {
     m_painter.setPen(pen);
     m_painter.setBrush(brush);
     m_painter.drawEllipse(box);
 }
 
-void QlPainterCanvas::drawPolygon(const QPolygonF &points, const QPen &pen, const QBrush &brush)
+void TQlPainterCanvas::drawPolygon(const QPolygonF &points, const QPen &pen, const QBrush &brush)
 {
     m_painter.setPen(pen);
     m_painter.setBrush(brush);
     m_painter.drawPolygon(points);
 }
 
-void QlPainterCanvas::fillRect(const QRectF &rect, const QColor &color)
+void TQlPainterCanvas::fillRect(const QRectF &rect, const QColor &color)
 {
     m_painter.fillRect(rect, color);
 }
 
-void QlPainterCanvas::drawText(const QPointF &origin, const QString &text, const QFont &font,
+void TQlPainterCanvas::drawText(const QPointF &origin, const QString &text, const QFont &font,
                                const QColor &color, qreal angle)
 {
     m_painter.save();
@@ -110,12 +110,12 @@ void QlPainterCanvas::drawText(const QPointF &origin, const QString &text, const
     m_painter.restore();
 }
 
-void QlPainterCanvas::setClipRect(const QRectF &rect)
+void TQlPainterCanvas::setClipRect(const QRectF &rect)
 {
     m_painter.setClipRect(rect);
 }
 
-void QlPainterCanvas::resetClip()
+void TQlPainterCanvas::resetClip()
 {
     if (m_hadClip)
         m_painter.setClipPath(m_initialClip);
@@ -123,7 +123,7 @@ void QlPainterCanvas::resetClip()
         m_painter.setClipping(false);
 }
 
-// ---- QlRecordingCanvas ----------------------------------------------------
+// ---- TQlRecordingCanvas ----------------------------------------------------
 
 namespace {
 
@@ -150,7 +150,7 @@ QString colour(const QColor &c)
     return c.alpha() == 255 ? c.name(QColor::HexRgb) : c.name(QColor::HexArgb);
 }
 
-QString penText(const QlCanvasOp &op)
+QString penText(const TQlCanvasOp &op)
 {
     return colour(op.color) + QStringLiteral(" w") + num(op.width);
 }
@@ -167,7 +167,7 @@ QColor brushColour(const QBrush &brush)
 
 }
 
-QString QlCanvasOp::toString() const
+QString TQlCanvasOp::toString() const
 {
     switch (kind) {
     case Line:
@@ -204,54 +204,54 @@ QString QlCanvasOp::toString() const
     return QString();
 }
 
-QlRecordingCanvas::QlRecordingCanvas(const QSize &size, int charWidth, int lineHeight)
+TQlRecordingCanvas::TQlRecordingCanvas(const QSize &size, int charWidth, int lineHeight)
     : m_size(size), m_charWidth(charWidth), m_lineHeight(lineHeight)
 {
 }
 
-QStringList QlRecordingCanvas::lines() const
+QStringList TQlRecordingCanvas::lines() const
 {
     QStringList out;
     out.reserve(m_ops.size());
-    for (const QlCanvasOp &op : m_ops)
+    for (const TQlCanvasOp &op : m_ops)
         out << op.toString();
     return out;
 }
 
-QSize QlRecordingCanvas::size() const
+QSize TQlRecordingCanvas::size() const
 {
     return m_size;
 }
 
-QSize QlRecordingCanvas::textExtent(const QString &text, const QFont &) const
+QSize TQlRecordingCanvas::textExtent(const QString &text, const QFont &) const
 {
     return QSize(int(text.size()) * m_charWidth, m_lineHeight);
 }
 
-void QlRecordingCanvas::drawLine(const QPointF &from, const QPointF &to, const QPen &pen)
+void TQlRecordingCanvas::drawLine(const QPointF &from, const QPointF &to, const QPen &pen)
 {
-    QlCanvasOp op;
-    op.kind = QlCanvasOp::Line;
+    TQlCanvasOp op;
+    op.kind = TQlCanvasOp::Line;
     op.points << from << to;
     op.color = penColour(pen);
     op.width = pen.widthF();
     m_ops << op;
 }
 
-void QlRecordingCanvas::drawPolyline(const QPolygonF &points, const QPen &pen)
+void TQlRecordingCanvas::drawPolyline(const QPolygonF &points, const QPen &pen)
 {
-    QlCanvasOp op;
-    op.kind = QlCanvasOp::Polyline;
+    TQlCanvasOp op;
+    op.kind = TQlCanvasOp::Polyline;
     op.points = points;
     op.color = penColour(pen);
     op.width = pen.widthF();
     m_ops << op;
 }
 
-void QlRecordingCanvas::drawRect(const QRectF &rect, const QPen &pen, const QBrush &brush)
+void TQlRecordingCanvas::drawRect(const QRectF &rect, const QPen &pen, const QBrush &brush)
 {
-    QlCanvasOp op;
-    op.kind = QlCanvasOp::Rect;
+    TQlCanvasOp op;
+    op.kind = TQlCanvasOp::Rect;
     op.rect = rect;
     op.color = penColour(pen);
     op.width = pen.widthF();
@@ -259,10 +259,10 @@ void QlRecordingCanvas::drawRect(const QRectF &rect, const QPen &pen, const QBru
     m_ops << op;
 }
 
-void QlRecordingCanvas::drawEllipse(const QRectF &box, const QPen &pen, const QBrush &brush)
+void TQlRecordingCanvas::drawEllipse(const QRectF &box, const QPen &pen, const QBrush &brush)
 {
-    QlCanvasOp op;
-    op.kind = QlCanvasOp::Ellipse;
+    TQlCanvasOp op;
+    op.kind = TQlCanvasOp::Ellipse;
     op.rect = box;
     op.color = penColour(pen);
     op.width = pen.widthF();
@@ -270,10 +270,10 @@ void QlRecordingCanvas::drawEllipse(const QRectF &box, const QPen &pen, const QB
     m_ops << op;
 }
 
-void QlRecordingCanvas::drawPolygon(const QPolygonF &points, const QPen &pen, const QBrush &brush)
+void TQlRecordingCanvas::drawPolygon(const QPolygonF &points, const QPen &pen, const QBrush &brush)
 {
-    QlCanvasOp op;
-    op.kind = QlCanvasOp::Polygon;
+    TQlCanvasOp op;
+    op.kind = TQlCanvasOp::Polygon;
     op.points = points;
     op.color = penColour(pen);
     op.width = pen.widthF();
@@ -281,20 +281,20 @@ void QlRecordingCanvas::drawPolygon(const QPolygonF &points, const QPen &pen, co
     m_ops << op;
 }
 
-void QlRecordingCanvas::fillRect(const QRectF &rect, const QColor &color)
+void TQlRecordingCanvas::fillRect(const QRectF &rect, const QColor &color)
 {
-    QlCanvasOp op;
-    op.kind = QlCanvasOp::Fill;
+    TQlCanvasOp op;
+    op.kind = TQlCanvasOp::Fill;
     op.rect = rect;
     op.color = color;
     m_ops << op;
 }
 
-void QlRecordingCanvas::drawText(const QPointF &origin, const QString &text, const QFont &font,
+void TQlRecordingCanvas::drawText(const QPointF &origin, const QString &text, const QFont &font,
                                  const QColor &color, qreal angle)
 {
-    QlCanvasOp op;
-    op.kind = QlCanvasOp::Text;
+    TQlCanvasOp op;
+    op.kind = TQlCanvasOp::Text;
     op.points << origin;
     op.text = text;
     op.font = font;
@@ -303,17 +303,17 @@ void QlRecordingCanvas::drawText(const QPointF &origin, const QString &text, con
     m_ops << op;
 }
 
-void QlRecordingCanvas::setClipRect(const QRectF &rect)
+void TQlRecordingCanvas::setClipRect(const QRectF &rect)
 {
-    QlCanvasOp op;
-    op.kind = QlCanvasOp::Clip;
+    TQlCanvasOp op;
+    op.kind = TQlCanvasOp::Clip;
     op.rect = rect;
     m_ops << op;
 }
 
-void QlRecordingCanvas::resetClip()
+void TQlRecordingCanvas::resetClip()
 {
-    QlCanvasOp op;
-    op.kind = QlCanvasOp::ResetClip;
+    TQlCanvasOp op;
+    op.kind = TQlCanvasOp::ResetClip;
     m_ops << op;
 }

@@ -27,18 +27,18 @@ QL_LIB_EXPORT QColor QlColorFromARGB(quint32 value);
 QL_LIB_EXPORT quint32 QlColorToBGR(const QColor &color);
 
 // One drawing surface for charts and printouts: a QPainter on a QImage, a
-// printer or a PDF writer (QlPainterCanvas), or a recorder for tests
-// (QlRecordingCanvas). Coordinates are device units of the surface (pixels of
+// printer or a PDF writer (TQlPainterCanvas), or a recorder for tests
+// (TQlRecordingCanvas). Coordinates are device units of the surface (pixels of
 // a bitmap, printer dots); a page that lays out in millimetres converts before
 // it calls. Pixel (x, y) covers [x, x + 1) x [y, y + 1).
 //
 // Every call carries its own pen, brush, font and colour, so that a recording
 // shows each drawn item completely and a caller never inherits a state that a
 // previous caller left behind.
-class QL_LIB_EXPORT QlCanvas
+class QL_LIB_EXPORT TQlCanvas
 {
 public:
-    virtual ~QlCanvas();
+    virtual ~TQlCanvas();
 
     // Width and height of the surface in device units.
     virtual QSize size() const = 0;
@@ -75,12 +75,12 @@ public:
 // Draws through a QPainter the caller owns and keeps active. The painter's
 // render hints are left as they are: without antialiasing, lines and fills at
 // whole coordinates hit exact pixels.
-class QL_LIB_EXPORT QlPainterCanvas : public QlCanvas
+class QL_LIB_EXPORT TQlPainterCanvas : public TQlCanvas
 {
 public:
     // size is the surface in the painter's coordinates; an empty size takes
     // the size of the painter's device.
-    explicit QlPainterCanvas(QPainter &painter, const QSize &size = QSize());
+    explicit TQlPainterCanvas(QPainter &painter, const QSize &size = QSize());
 
     QSize size() const override;
     QSize textExtent(const QString &text, const QFont &font) const override;
@@ -102,8 +102,8 @@ private:
     QPainterPath m_initialClip;
 };
 
-// One recorded call of a QlRecordingCanvas.
-struct QL_LIB_EXPORT QlCanvasOp
+// One recorded call of a TQlRecordingCanvas.
+struct QL_LIB_EXPORT TQlCanvasOp
 {
     enum Kind { Line, Polyline, Rect, Ellipse, Fill, Text, Clip, ResetClip, Polygon };
 
@@ -128,13 +128,13 @@ struct QL_LIB_EXPORT QlCanvasOp
 // chart or a page draws exactly. Text is measured with a fixed monospaced
 // model (every character charWidth wide, every line lineHeight high, whatever
 // the font), so that a test knows each text's extent without a font engine.
-class QL_LIB_EXPORT QlRecordingCanvas : public QlCanvas
+class QL_LIB_EXPORT TQlRecordingCanvas : public TQlCanvas
 {
 public:
-    explicit QlRecordingCanvas(const QSize &size, int charWidth = 6, int lineHeight = 13);
+    explicit TQlRecordingCanvas(const QSize &size, int charWidth = 6, int lineHeight = 13);
 
-    const QList<QlCanvasOp> &ops() const { return m_ops; }
-    // Every recorded call as QlCanvasOp::toString, in order.
+    const QList<TQlCanvasOp> &ops() const { return m_ops; }
+    // Every recorded call as TQlCanvasOp::toString, in order.
     QStringList lines() const;
     void clear() { m_ops.clear(); }
 
@@ -155,7 +155,7 @@ private:
     QSize m_size;
     int m_charWidth;
     int m_lineHeight;
-    QList<QlCanvasOp> m_ops;
+    QList<TQlCanvasOp> m_ops;
 };
 
 #endif

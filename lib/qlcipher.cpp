@@ -190,7 +190,7 @@ QString QLEncryptString(const QString &plain)
     return QString::fromLatin1(salt + framed.toBase64());
 }
 
-bool QLTryDecryptString(const QString &cipher, QString &plain)
+bool QlTryDecryptString(const QString &cipher, QString &plain)
 {
     plain.clear();
     if (cipher.size() < 3)
@@ -245,7 +245,7 @@ bool QLTryDecryptString(const QString &cipher, QString &plain)
 QString QLDecryptString(const QString &cipher)
 {
     QString plain;
-    QLTryDecryptString(cipher, plain);
+    QlTryDecryptString(cipher, plain);
     return plain;
 }
 
@@ -308,10 +308,10 @@ QString QlHashPassword(const QString &password)
     QByteArray salt(kSaltBytes, '\0');
     ensureGcrypt();
     gcry_randomize(salt.data(), size_t(salt.size()), GCRY_STRONG_RANDOM);
-    const QByteArray hash = pbkdf2(password, salt, QlPasswordHashIterations);
+    const QByteArray hash = pbkdf2(password, salt, QL_PASSWORD_HASH_ITERATIONS);
     return QStringLiteral("%1$%2$%3$%4")
         .arg(QLatin1String(kHashScheme))
-        .arg(QlPasswordHashIterations)
+        .arg(QL_PASSWORD_HASH_ITERATIONS)
         .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(hash.toBase64()));
 }
 

@@ -37,7 +37,7 @@ QL_LIB_EXPORT QString QLEncryptString(const QString &plain);
 QL_LIB_EXPORT QString QLDecryptString(const QString &cipher);
 // The same, telling a value that deciphers to the empty text (true) from one
 // that does not decipher at all (false, plain empty).
-QL_LIB_EXPORT bool QLTryDecryptString(const QString &cipher, QString &plain);
+QL_LIB_EXPORT bool QlTryDecryptString(const QString &cipher, QString &plain);
 
 namespace QlCipherDetail {
 

@@ -110,7 +110,7 @@ QString TQlConfigStore::GetMailValue(const QString &key)
     if (!plain.isEmpty())
         return plain;
     QString older;
-    return DeCryptOlderValue(stored, older) ? older : QString();
+    return QlDeCryptOlderValue(stored, older) ? older : QString();
 }
 
 namespace {

@@ -26,7 +26,7 @@ void writeAll(QFileDevice &file, const QByteArray &bytes)
 // ---------------------------------------------------------------------------
 // Containers
 
-qint64 QlWriteContainer(const QString &dir, quint32 moduleId, quint32 formatNumber, const TExportInfo &info,
+qint64 QlWriteContainer(const QString &dir, quint32 moduleId, quint32 formatNumber, const TQlExportInfo &info,
                         const QStringList &files, const TQlProgress &zipProgress)
 {
     const QDir folder(dir);
@@ -37,8 +37,8 @@ qint64 QlWriteContainer(const QString &dir, quint32 moduleId, quint32 formatNumb
     QFile out(folder.filePath(QLatin1String(QlExport::ContainerFileName)));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw QlException(QStringLiteral("Cannot create \"%1\": %2").arg(out.fileName(), out.errorString()));
-    writeAll(out, BuildExportHeader(moduleId, formatNumber));
-    writeAll(out, BuildInfoChunk(info));
+    writeAll(out, QlBuildExportHeader(moduleId, formatNumber));
+    writeAll(out, QlBuildInfoChunk(info));
 
     const QString zipName = QStringLiteral("data.zip");
     const QString zipPath = folder.filePath(zipName);
@@ -50,7 +50,7 @@ qint64 QlWriteContainer(const QString &dir, quint32 moduleId, quint32 formatNumb
     if (zip.size() > qint64(std::numeric_limits<quint32>::max()))
         throw QlException(QStringLiteral("The export is too large for one file (%1).").arg(QlFormatExportSize(zip.size())));
     const QByteArray nameBytes = zipName.toLatin1();
-    writeAll(out, BuildChunkHeader(QlExport::ChunkFile, quint32(zip.size()), quint32(nameBytes.size())));
+    writeAll(out, QlBuildChunkHeader(QlExport::ChunkFile, quint32(zip.size()), quint32(nameBytes.size())));
     writeAll(out, nameBytes);
     for (;;) {
         const QByteArray block = zip.read(CopyBlock);
@@ -77,7 +77,7 @@ TQlContainerHead QlReadContainerHead(const QString &path)
         return head;
     }
     const QByteArray start = file.read(QlExport::HeaderSize);
-    if (!ParseExportHeader(start, head.header) || head.header.Magic != QlExport::ContainerMagic) {
+    if (!QlParseExportHeader(start, head.header) || head.header.Magic != QlExport::ContainerMagic) {
         head.status = TQlContainerHead::NotContainer;
         head.cutHeader = start.size() >= 4 && qFromLittleEndian<quint32>(start.constData()) == QlExport::ContainerMagic;
         return head;
@@ -86,8 +86,8 @@ TQlContainerHead QlReadContainerHead(const QString &path)
         head.status = TQlContainerHead::OtherProduct;
         return head;
     }
-    TExportChunkHeader chunk;
-    if (!ParseChunkHeader(file.read(QlExport::ChunkHeaderSize), 0, chunk) || chunk.Magic != QlExport::ChunkMagic) {
+    TQlExportChunkHeader chunk;
+    if (!QlParseChunkHeader(file.read(QlExport::ChunkHeaderSize), 0, chunk) || chunk.Magic != QlExport::ChunkMagic) {
         head.status = TQlContainerHead::BadChunk;
         return head;
     }
@@ -96,7 +96,7 @@ TQlContainerHead QlReadContainerHead(const QString &path)
     // more than the file holds, is damaged and is not read into memory.
     if (chunk.Type == QlExport::ChunkInfo && chunk.Size <= 4u * 1024u * 1024u) {
         QByteArray payload;
-        head.hasInfo = ReadChunkPayload(file, chunk.Size, payload) && ParseInfoChunk(payload, head.info);
+        head.hasInfo = QlReadChunkPayload(file, chunk.Size, payload) && QlParseInfoChunk(payload, head.info);
     }
     if (chunk.Type == QlExport::ChunkInfo && !head.hasInfo) {
         head.info = {};
@@ -112,10 +112,10 @@ void QlExtractContainer(const QString &path, const QString &dir, const TQlProgre
         throw QlException(QStringLiteral("Cannot read \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     // Checked as a whole first, so that a damaged file writes nothing; the
     // file chunks are then copied out in blocks, never held in memory.
-    switch (CheckExportContainerFile(file)) {
-    case TExportCheck::Valid:
+    switch (QlCheckExportContainerFile(file)) {
+    case TQlExportCheck::Valid:
         break;
-    case TExportCheck::NoFile:
+    case TQlExportCheck::NoFile:
         throw TQlDamagedContainer(QStringLiteral("The container holds no data."));
     default:
         throw TQlDamagedContainer(QStringLiteral("The container is damaged."));
@@ -124,13 +124,13 @@ void QlExtractContainer(const QString &path, const QString &dir, const TQlProgre
     const qint64 size = file.size();
     qint64 offset = QlExport::HeaderSize;
     while (offset < size) {
-        TExportChunkHeader chunk;
-        if (!file.seek(offset) || !ParseChunkHeader(file.read(QlExport::ChunkHeaderSize), 0, chunk))
+        TQlExportChunkHeader chunk;
+        if (!file.seek(offset) || !QlParseChunkHeader(file.read(QlExport::ChunkHeaderSize), 0, chunk))
             throw TQlDamagedContainer(QStringLiteral("The container is damaged."));
         offset += QlExport::ChunkHeaderSize;
         if (chunk.Type == QlExport::ChunkFile) {
             QByteArray rawName;
-            if (!ReadChunkPayload(file, chunk.Extra, rawName))
+            if (!QlReadChunkPayload(file, chunk.Extra, rawName))
                 throw TQlDamagedContainer(QStringLiteral("The container is damaged."));
             const QString name = QlSafeFileName(QlCp1252::toUnicode(rawName));
             if (name.isEmpty())

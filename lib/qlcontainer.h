@@ -27,7 +27,7 @@ public:
 // in dir) as its file chunk. Answers the container's size. Throws
 // QlException.
 QL_LIB_EXPORT qint64 QlWriteContainer(const QString &dir, quint32 moduleId, quint32 formatNumber,
-                                    const TExportInfo &info, const QStringList &files,
+                                    const TQlExportInfo &info, const QStringList &files,
                                     const TQlProgress &zipProgress = {});
 
 // The beginning of a container as the import wizards show it.
@@ -45,12 +45,12 @@ struct TQlContainerHead
     // NotContainer: the file starts with the container magic but is shorter
     // than a header, so it is a container cut short.
     bool cutHeader = false;
-    TExportHeader header;
+    TQlExportHeader header;
     bool hasInfo = false;
     // Ok: the first chunk is an info chunk that runs past the end of the
     // file, claims more than a few megabytes or whose names do not fit.
     bool infoDamaged = false;
-    TExportInfo info;
+    TQlExportInfo info;
 };
 QL_LIB_EXPORT TQlContainerHead QlReadContainerHead(const QString &path);
 

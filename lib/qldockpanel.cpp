@@ -4,7 +4,7 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
-QlDockPanel::QlDockPanel(QWidget *parent) : QWidget(parent)
+TQlDockPanel::TQlDockPanel(QWidget *parent) : QWidget(parent)
 {
     m_handle = new QWidget(this);
     m_handle->setObjectName(QStringLiteral("HandleBar"));
@@ -27,7 +27,7 @@ QlDockPanel::QlDockPanel(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_client, 1);
 }
 
-void QlDockPanel::SetShowHandle(bool show)
+void TQlDockPanel::SetShowHandle(bool show)
 {
     m_showHandle = show;
     m_handle->setVisible(show);

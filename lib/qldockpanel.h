@@ -11,7 +11,7 @@
 // own title bar carries it) over the client area that holds the panel's
 // content. The alignment is the place the panel takes in its home control;
 // it is kept as a value so that a floating window can give it back.
-class QL_LIB_EXPORT QlDockPanel : public QWidget
+class QL_LIB_EXPORT TQlDockPanel : public QWidget
 {
     // Windows look their panels up among their children by this type.
     Q_OBJECT
@@ -19,7 +19,7 @@ class QL_LIB_EXPORT QlDockPanel : public QWidget
 public:
     enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
-    explicit QlDockPanel(QWidget *parent = nullptr);
+    explicit TQlDockPanel(QWidget *parent = nullptr);
 
     // The content goes into ClientArea(), which has a zero-margin box layout.
     QWidget *ClientArea() const { return m_client; }

@@ -7,15 +7,15 @@
 
 namespace {
 
-QlErrorSink &installedSink()
+TQlErrorSink &installedSink()
 {
-    static QlErrorSink sink;
+    static TQlErrorSink sink;
     return sink;
 }
 
 } // namespace
 
-QlErrorSink QlSetErrorSink(QlErrorSink sink)
+TQlErrorSink QlSetErrorSink(TQlErrorSink sink)
 {
     return std::exchange(installedSink(), std::move(sink));
 }
@@ -23,7 +23,7 @@ QlErrorSink QlSetErrorSink(QlErrorSink sink)
 void QlReportError(const QString &text)
 {
     // A copy: the sink may install another while it runs.
-    const QlErrorSink sink = installedSink();
+    const TQlErrorSink sink = installedSink();
     if (sink)
         sink(text);
     else

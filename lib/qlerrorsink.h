@@ -13,10 +13,10 @@
 // prepared). The library opens no window for it: the program installs the
 // sink that shows the text, and a test installs one that collects it.
 // Without a sink the text goes to the log.
-using QlErrorSink = std::function<void(const QString &text)>;
+using TQlErrorSink = std::function<void(const QString &text)>;
 
 // Installs `sink` (empty: none) and answers the one it replaces.
-QL_LIB_EXPORT QlErrorSink QlSetErrorSink(QlErrorSink sink);
+QL_LIB_EXPORT TQlErrorSink QlSetErrorSink(TQlErrorSink sink);
 
 // Hands `text` to the installed sink.
 QL_LIB_EXPORT void QlReportError(const QString &text);

@@ -363,7 +363,7 @@ void TQlExportWizard::mailExpFile()
         cell->setStyleSheet(QString());
     }
     try {
-        CryptExportFile(container, mailed);
+        QlCryptExportFile(container, mailed);
         const TQlMailSettings settings = MailSettings();
         if (!settings.Enabled) {
             Failed(TQlExportFailure::MailOff, QString());

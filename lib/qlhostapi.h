@@ -87,7 +87,7 @@ enum TMsgDlgBtn : uint8_t {
     mbAll = 7, mbNoToAll = 8, mbYesToAll = 9, mbHelp = 10
 };
 // A button set: bit n for button n.
-constexpr uint16_t mbSet(TMsgDlgBtn b) { return uint16_t(1u << b); }
+constexpr uint16_t QlMbSet(TMsgDlgBtn b) { return uint16_t(1u << b); }
 // Modal results.
 enum : int32_t {
     mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,

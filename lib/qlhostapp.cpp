@@ -26,7 +26,7 @@ TMdShowMessagePosExProc MdShowMessagePosEx = nullptr;
 
 }
 
-const char *const HostAppProcNames[HostAppProcCount] = {
+const char *const QL_HOST_APP_PROC_NAMES[QL_HOST_APP_PROC_COUNT] = {
     "ModManSendMessage",     "ModManGetAppDBConnection", "ModManGetNewDBConnection",
     "LogMessage",            "DbgIsDebugApp",            "DbgDebugMsg",
     "DbgDebugDialog",        "MdCreateMessageDialogEx",  "MdMessageDlgEx",
@@ -67,39 +67,39 @@ int32_t ConnectHostApp(void *hostModule)
     // what a module handle means; it binds nothing.
     if (!hostModule) {
         qWarning("ConnectHostApp: no host module handle");
-        return HostAppProcCount;
+        return QL_HOST_APP_PROC_COUNT;
     }
     // Look every name up first and assign only when all were found: a module
     // must never be left with some routines bound and others null.
-    void *addresses[HostAppProcCount] = {};
+    void *addresses[QL_HOST_APP_PROC_COUNT] = {};
     QByteArray missing;
     int missingCount = 0;
-    for (int i = 0; i < HostAppProcCount; ++i) {
+    for (int i = 0; i < QL_HOST_APP_PROC_COUNT; ++i) {
         dlerror();
-        addresses[i] = dlsym(hostModule, HostAppProcNames[i]);
+        addresses[i] = dlsym(hostModule, QL_HOST_APP_PROC_NAMES[i]);
         if (!addresses[i]) {
             ++missingCount;
-            missing += QByteArray(missing.isEmpty() ? "" : ", ") + HostAppProcNames[i];
+            missing += QByteArray(missing.isEmpty() ? "" : ", ") + QL_HOST_APP_PROC_NAMES[i];
         }
     }
     if (missingCount > 0) {
         qWarning("ConnectHostApp: the host does not export %s", missing.constData());
         return missingCount;
     }
-    for (int i = 0; i < HostAppProcCount; ++i)
+    for (int i = 0; i < QL_HOST_APP_PROC_COUNT; ++i)
         assign(i, addresses[i]);
     return 0;
 }
 
-bool IsHostAppConnected()
+bool QlIsHostAppConnected()
 {
     // ConnectHostApp binds all or nothing, so one variable tells.
     return QlHostApp::ModManSendMessage != nullptr;
 }
 
-void DisconnectHostApp()
+void QlDisconnectHostApp()
 {
-    for (int i = 0; i < HostAppProcCount; ++i)
+    for (int i = 0; i < QL_HOST_APP_PROC_COUNT; ++i)
         assign(i, nullptr);
 }
 

@@ -37,8 +37,8 @@ QL_HOSTAPP_VAR TMdShowMessagePosExProc MdShowMessagePosEx;
 }
 
 // The names of the fifteen exports, in binding order.
-constexpr int HostAppProcCount = 15;
-QL_LIB_EXPORT extern const char *const HostAppProcNames[HostAppProcCount];
+constexpr int QL_HOST_APP_PROC_COUNT = 15;
+QL_LIB_EXPORT extern const char *const QL_HOST_APP_PROC_NAMES[QL_HOST_APP_PROC_COUNT];
 
 // Binds the fifteen variables to the exports of hostModule, a dlopen handle of
 // the host program (a module gets it as the instance handle of ModModuleInit).
@@ -49,10 +49,10 @@ QL_LIB_EXPORT extern const char *const HostAppProcNames[HostAppProcCount];
 QL_LIB_EXPORT int32_t ConnectHostApp(void *hostModule);
 
 // True when the variables are bound.
-QL_LIB_EXPORT bool IsHostAppConnected();
+QL_LIB_EXPORT bool QlIsHostAppConnected();
 
 // Sets every variable back to null (a module that stops using the host).
-QL_LIB_EXPORT void DisconnectHostApp();
+QL_LIB_EXPORT void QlDisconnectHostApp();
 
 // Passes a copy of msg as zero-terminated UTF-8 to DbgDebugMsg; nothing when
 // the variable is not bound.

@@ -27,7 +27,7 @@ namespace {
 
 int questionsFor(TQlRefusedRename refused)
 {
-    return refused == TQlRefusedRename::AskAgain ? MaxClashQuestions : 1;
+    return refused == TQlRefusedRename::AskAgain ? QL_MAX_CLASH_QUESTIONS : 1;
 }
 
 TQlClashAnswer insertAnswer()
@@ -103,7 +103,7 @@ QVariant TQlImportMerger::RequireTargetGroup(const QString &sql, int32_t groupId
     return query.field(0).value();
 }
 
-void TQlImportMerger::WriteAll(QlNewIDBlocks &keys, const std::function<void()> &write) const
+void TQlImportMerger::WriteAll(TQlNewIDBlocks &keys, const std::function<void()> &write) const
 {
     QlDatabase::runExclusive(m_databaseName, [&] {
         write();

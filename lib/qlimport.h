@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <functional>
 
-class QlNewIDBlocks;
+class TQlNewIDBlocks;
 
 // What the modules' imports share below their tables: what a file holds, the
 // options and counts every import has, how a clash of names or dates is
@@ -67,12 +67,12 @@ struct TQlImportStats
 // date in use (or an empty name).
 enum class TQlRefusedRename {
     Skip,       // the record is left out
-    AskAgain,   // the handler is asked again (MaxClashQuestions times at most)
+    AskAgain,   // the handler is asked again (QL_MAX_CLASH_QUESTIONS times at most)
 };
 
 // A handler that keeps answering a name in use must not hold the import up
 // for ever: after this many questions the record is left out.
-constexpr int MaxClashQuestions = 100;
+constexpr int QL_MAX_CLASH_QUESTIONS = 100;
 
 // The settled answer to an imported name that exists in the target: Insert
 // without asking when takeWithoutAsking; otherwise ask's answer, with a
@@ -109,7 +109,7 @@ protected:
     // Runs write inside one exclusive transaction; the keys drawn from keys
     // but not handed out go back before the commit. A failure rolls back
     // everything, keys included, and is rethrown.
-    void WriteAll(QlNewIDBlocks &keys, const std::function<void()> &write) const;
+    void WriteAll(TQlNewIDBlocks &keys, const std::function<void()> &write) const;
 
 private:
     QString m_databaseName;

@@ -390,7 +390,7 @@ void TQlLevelWindow::EditText(int level, bool artefakt)
         store(dialog.get());
         if (!artefakt && m_hooks.saveAcceptedNote)
             m_nav->SaveData(false);
-    } else if (result == QlResultNo) {
+    } else if (result == QL_RESULT_NO) {
         // Written with the next save, as every other edit.
         store(nullptr);
     } else {

@@ -6,23 +6,23 @@
 
 #include <cmath>
 
-QlMetCanvas::QlMetCanvas(QlCanvas &target, double dotsPerMmX, double dotsPerMmY, const QRectF &printableMm)
+TQlMetCanvas::TQlMetCanvas(TQlCanvas &target, double dotsPerMmX, double dotsPerMmY, const QRectF &printableMm)
     : m_target(target), m_dpmX(dotsPerMmX), m_dpmY(dotsPerMmY), m_printable(printableMm),
       m_font(MetFont(QStringLiteral("Arial"), 3.0))
 {
 }
 
-int QlMetCanvas::XSize() const
+int TQlMetCanvas::XSize() const
 {
     return int(std::floor(m_printable.width() + 1e-9));
 }
 
-int QlMetCanvas::YSize() const
+int TQlMetCanvas::YSize() const
 {
     return int(std::floor(m_printable.height() + 1e-9));
 }
 
-QFont QlMetCanvas::MetFont(const QString &family, double heightMm, int weight)
+QFont TQlMetCanvas::MetFont(const QString &family, double heightMm, int weight)
 {
     QFont font(family);
     // 72 points to the inch; Qt's point size is the em height, as a negative
@@ -33,17 +33,17 @@ QFont QlMetCanvas::MetFont(const QString &family, double heightMm, int weight)
     return font;
 }
 
-QPointF QlMetCanvas::ToDevice(double x, double y) const
+QPointF TQlMetCanvas::ToDevice(double x, double y) const
 {
     return QPointF((m_printable.left() + x) * m_dpmX, (m_printable.top() + y) * m_dpmY);
 }
 
-QRectF QlMetCanvas::ToDevice(double x1, double y1, double x2, double y2) const
+QRectF TQlMetCanvas::ToDevice(double x1, double y1, double x2, double y2) const
 {
     return QRectF(ToDevice(x1, y1), ToDevice(x2, y2)).normalized();
 }
 
-QPen QlMetCanvas::CurrentPen() const
+QPen TQlMetCanvas::CurrentPen() const
 {
     QPen pen(m_penColor);
     pen.setWidthF(m_penWidth * m_dpmY);
@@ -52,12 +52,12 @@ QPen QlMetCanvas::CurrentPen() const
     return pen;
 }
 
-QBrush QlMetCanvas::CurrentBrush() const
+QBrush TQlMetCanvas::CurrentBrush() const
 {
     return m_brushColor.isValid() ? QBrush(m_brushColor) : QBrush(Qt::NoBrush);
 }
 
-void QlMetCanvas::MetText(double x, double y, const QString &text)
+void TQlMetCanvas::MetText(double x, double y, const QString &text)
 {
     const QSize extent = m_target.textExtent(text, m_font);
     QPointF origin = ToDevice(x, y);
@@ -70,22 +70,22 @@ void QlMetCanvas::MetText(double x, double y, const QString &text)
     m_target.drawText(origin, text, m_font, m_textColor);
 }
 
-void QlMetCanvas::MetLine(double x1, double y1, double x2, double y2)
+void TQlMetCanvas::MetLine(double x1, double y1, double x2, double y2)
 {
     m_target.drawLine(ToDevice(x1, y1), ToDevice(x2, y2), CurrentPen());
 }
 
-void QlMetCanvas::MetRect(double x1, double y1, double x2, double y2)
+void TQlMetCanvas::MetRect(double x1, double y1, double x2, double y2)
 {
     m_target.drawRect(ToDevice(x1, y1, x2, y2), CurrentPen(), CurrentBrush());
 }
 
-void QlMetCanvas::MetEllipse(double x1, double y1, double x2, double y2)
+void TQlMetCanvas::MetEllipse(double x1, double y1, double x2, double y2)
 {
     m_target.drawEllipse(ToDevice(x1, y1, x2, y2), CurrentPen(), CurrentBrush());
 }
 
-void QlMetCanvas::ApplyClip(const std::optional<QRectF> &deviceRect)
+void TQlMetCanvas::ApplyClip(const std::optional<QRectF> &deviceRect)
 {
     if (deviceRect)
         m_target.setClipRect(*deviceRect);
@@ -93,29 +93,29 @@ void QlMetCanvas::ApplyClip(const std::optional<QRectF> &deviceRect)
         m_target.resetClip();
 }
 
-void QlMetCanvas::MetClip(double x1, double y1, double x2, double y2)
+void TQlMetCanvas::MetClip(double x1, double y1, double x2, double y2)
 {
     m_clip = ToDevice(x1, y1, x2, y2);
     ApplyClip(m_clip);
 }
 
-void QlMetCanvas::CancelClip()
+void TQlMetCanvas::CancelClip()
 {
     m_clip.reset();
     ApplyClip(m_clip);
 }
 
-double QlMetCanvas::MetTextWidth(const QString &text) const
+double TQlMetCanvas::MetTextWidth(const QString &text) const
 {
     return xToMet(m_target.textExtent(text, m_font).width());
 }
 
-double QlMetCanvas::MetTextHeight(const QString &text) const
+double TQlMetCanvas::MetTextHeight(const QString &text) const
 {
     return yToMet(m_target.textExtent(text, m_font).height());
 }
 
-QString QlMetCanvas::MetElided(const QString &text, double widthMm) const
+QString TQlMetCanvas::MetElided(const QString &text, double widthMm) const
 {
     if (MetTextWidth(text) <= widthMm)
         return text;
@@ -136,7 +136,7 @@ QString QlMetCanvas::MetElided(const QString &text, double widthMm) const
     return text.left(low).trimmed() + ellipsis;
 }
 
-void QlMetCanvas::MetTextRect(double x1, double y1, double x2, double y2, const QString &text)
+void TQlMetCanvas::MetTextRect(double x1, double y1, double x2, double y2, const QString &text)
 {
     const double width = x2 - x1;
     QStringList lines;

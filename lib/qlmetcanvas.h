@@ -14,7 +14,7 @@
 
 #include <optional>
 
-// A printout page laid out in millimetres, drawn on any QlCanvas: a bitmap
+// A printout page laid out in millimetres, drawn on any TQlCanvas: a bitmap
 // for the screen preview, a printer, a PDF writer or a recorder for tests.
 //
 // Page code gives every coordinate in millimetres measured from the top-left
@@ -27,14 +27,14 @@
 //
 // Like a printer's device context the canvas keeps a current pen, brush,
 // font, text colour and text alignment; every drawing call uses them.
-class QL_LIB_EXPORT QlMetCanvas
+class QL_LIB_EXPORT TQlMetCanvas
 {
 public:
     // printableMm: the printable area in millimetres of the paper (its left
     // and top are the left and top border). The target is not owned.
-    QlMetCanvas(QlCanvas &target, double dotsPerMmX, double dotsPerMmY, const QRectF &printableMm);
+    TQlMetCanvas(TQlCanvas &target, double dotsPerMmX, double dotsPerMmY, const QRectF &printableMm);
 
-    QlCanvas &Target() { return m_target; }
+    TQlCanvas &Target() { return m_target; }
 
     // Width and height of the printable area in whole millimetres.
     int XSize() const;
@@ -107,7 +107,7 @@ private:
     QPen CurrentPen() const;
     QBrush CurrentBrush() const;
 
-    QlCanvas &m_target;
+    TQlCanvas &m_target;
     double m_dpmX;
     double m_dpmY;
     QRectF m_printable;

@@ -139,5 +139,5 @@ void QlReportModuleFailure(const QString &moduleName, const QString &entryPoint,
     else
         qWarning("%s", qPrintable(text));
     if (showToUser)
-        MdMessageDlg(message, mtError, mbSet(mbOK), 0);
+        MdMessageDlg(message, mtError, QlMbSet(mbOK), 0);
 }

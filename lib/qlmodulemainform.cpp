@@ -145,7 +145,7 @@ void TQlModuleMainForm::FormDeactivate()
     SendToHost(HM_SET_EXCHANGE_MENUS, 0);
 }
 
-TQlFloatForm *TQlModuleMainForm::EndDock(QlDockPanel *panel, const QString &caption)
+TQlFloatForm *TQlModuleMainForm::EndDock(TQlDockPanel *panel, const QString &caption)
 {
     if (!panel || qobject_cast<TQlFloatForm *>(panel->window()))
         return nullptr;
@@ -163,12 +163,12 @@ TQlFloatForm *TQlModuleMainForm::CreateFloatForm()
     return new TQlFloatForm(m_lang, this);
 }
 
-QString TQlModuleMainForm::FloatCaption(QlDockPanel *) const
+QString TQlModuleMainForm::FloatCaption(TQlDockPanel *) const
 {
     return QString();
 }
 
-void TQlModuleMainForm::AddDockPanel(QlDockPanel *panel)
+void TQlModuleMainForm::AddDockPanel(TQlDockPanel *panel)
 {
     m_dockPanels.append(panel);
     panel->HandleBar()->installEventFilter(this);
@@ -206,7 +206,7 @@ bool TQlModuleMainForm::event(QEvent *e)
 bool TQlModuleMainForm::eventFilter(QObject *watched, QEvent *e)
 {
     if (e->type() == QEvent::MouseButtonDblClick)
-        for (const QPointer<QlDockPanel> &panel : std::as_const(m_dockPanels))
+        for (const QPointer<TQlDockPanel> &panel : std::as_const(m_dockPanels))
             if (panel && panel->HandleBar() == watched) {
                 EndDock(panel, QString());
                 return true;

@@ -70,10 +70,10 @@ public:
     // ---- Floating panels
     // Takes a dock panel out into a floating window; nothing for a panel
     // that already floats.
-    TQlFloatForm *EndDock(QlDockPanel *panel, const QString &caption);
+    TQlFloatForm *EndDock(TQlDockPanel *panel, const QString &caption);
     QList<QPointer<TQlFloatForm>> FloatForms() const { return m_floatForms; }
     // Panels whose handle bar, double-clicked, takes them out.
-    void AddDockPanel(QlDockPanel *panel);
+    void AddDockPanel(TQlDockPanel *panel);
 
     // Runs work; what it throws is reported with where and does not pass on.
     bool Guarded(const QString &where, const std::function<void()> &work);
@@ -87,7 +87,7 @@ protected:
     // The floating window EndDock puts a panel into, and its caption when
     // the caller gives none (empty: the window's title).
     virtual TQlFloatForm *CreateFloatForm();
-    virtual QString FloatCaption(QlDockPanel *panel) const;
+    virtual QString FloatCaption(TQlDockPanel *panel) const;
 
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -112,7 +112,7 @@ private:
     // then, send this window events that read it.
     QPointer<QWidget> m_subWindow;
     QList<QPointer<TQlFloatForm>> m_floatForms;
-    QList<QPointer<QlDockPanel>> m_dockPanels;
+    QList<QPointer<TQlDockPanel>> m_dockPanels;
 };
 
 // Runs work; what it throws (the project's exceptions or any standard one)

@@ -5,13 +5,13 @@
 
 #include <cstring>
 
-bool SetImportFileName(TImportFileRec &rec, const QString &path)
+bool QlSetImportFileName(TImportFileRec &rec, const QString &path)
 {
     const QByteArray bytes = path.toUtf8();
     int length = int(bytes.size());
-    const bool whole = length <= ImportFileNameMax;
+    const bool whole = length <= QL_IMPORT_FILE_NAME_MAX;
     if (!whole) {
-        length = ImportFileNameMax;
+        length = QL_IMPORT_FILE_NAME_MAX;
         // Step back over continuation bytes so that the cut never leaves half
         // a character: a receiver would otherwise read a malformed path.
         while (length > 0 && (uchar(bytes.at(length)) & 0xC0) == 0x80)
@@ -22,7 +22,7 @@ bool SetImportFileName(TImportFileRec &rec, const QString &path)
     return whole;
 }
 
-QString ImportFileName(const TImportFileRec &rec)
+QString QlImportFileName(const TImportFileRec &rec)
 {
     // A record whose field holds no zero is read to the end of the field and
     // no further.
@@ -47,7 +47,7 @@ QEvent::Type TQlMessageEvent::eventType()
     return type;
 }
 
-void PostQlMessage(QObject *receiver, uint32_t message, intptr_t wParam, intptr_t lParam,
+void QlPostMessage(QObject *receiver, uint32_t message, intptr_t wParam, intptr_t lParam,
                    const QByteArray &data)
 {
     if (!receiver)
@@ -55,7 +55,7 @@ void PostQlMessage(QObject *receiver, uint32_t message, intptr_t wParam, intptr_
     QCoreApplication::postEvent(receiver, new TQlMessageEvent(message, wParam, lParam, data));
 }
 
-intptr_t SendQlMessage(QObject *receiver, uint32_t message, intptr_t wParam, intptr_t lParam,
+intptr_t QlSendMessage(QObject *receiver, uint32_t message, intptr_t wParam, intptr_t lParam,
                        const QByteArray &data)
 {
     if (!receiver)

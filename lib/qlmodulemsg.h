@@ -165,15 +165,15 @@ static_assert(offsetof(TFVNomDataRec, FixedSteps) == 64);
 static_assert(sizeof(TFVNomDataRec) == 112);
 
 // The longest path, in bytes, that a TImportFileRec carries.
-constexpr int ImportFileNameMax = 259;
+constexpr int QL_IMPORT_FILE_NAME_MAX = 259;
 
 // Writes path (UTF-8) into rec.FileName: at most 259 bytes, never splitting a
 // character, zero-terminated, the rest of the field zeroed. Answers false when
 // the path was cut.
-QL_LIB_EXPORT bool SetImportFileName(TImportFileRec &rec,
+QL_LIB_EXPORT bool QlSetImportFileName(TImportFileRec &rec,
                                                               const QString &path);
 // The path in rec.FileName, read up to its zero and never past the field.
-QL_LIB_EXPORT QString ImportFileName(const TImportFileRec &rec);
+QL_LIB_EXPORT QString QlImportFileName(const TImportFileRec &rec);
 
 // ---------------------------------------------------------------------------
 // Window messages between the host's main window and the module windows. They
@@ -221,12 +221,12 @@ private:
 };
 
 // Queues the message for receiver; the event loop delivers it later.
-QL_LIB_EXPORT void PostQlMessage(QObject *receiver, uint32_t message,
+QL_LIB_EXPORT void QlPostMessage(QObject *receiver, uint32_t message,
                                                           intptr_t wParam = 0, intptr_t lParam = 0,
                                                           const QByteArray &data = {});
 // Delivers the message at once and answers the receiver's result (0 when the
 // receiver does not set one, or when receiver is null).
-QL_LIB_EXPORT intptr_t SendQlMessage(QObject *receiver, uint32_t message,
+QL_LIB_EXPORT intptr_t QlSendMessage(QObject *receiver, uint32_t message,
                                                               intptr_t wParam = 0, intptr_t lParam = 0,
                                                               const QByteArray &data = {});
 

@@ -26,7 +26,7 @@ TQlPeriod QlDayPeriod(double date)
 TQlPeriod QlWeekPeriod(double date)
 {
     const QDate d = QlTDateTime::toDate(date);
-    const CalendarWeek week = DateToWeek(d);
+    const TQlCalendarWeek week = DateToWeek(d);
     const double monday = QlTDateTime::fromDate(WeekToDate(week.week, week.year));
     return {monday, monday + 7};
 }

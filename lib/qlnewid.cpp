@@ -64,17 +64,17 @@ int32_t QlNewID(const QString &databaseName, const QString &tableName, const QSt
     return -1;
 }
 
-QlNewIDBlocks::QlNewIDBlocks(const QString &databaseName, const QString &tableName)
+TQlNewIDBlocks::TQlNewIDBlocks(const QString &databaseName, const QString &tableName)
     : m_databaseName(databaseName), m_tableName(tableName)
 {
 }
 
-void QlNewIDBlocks::Reserve(const QString &column, qint64 count)
+void TQlNewIDBlocks::Reserve(const QString &column, qint64 count)
 {
     m_blocks[column.toLower()].reserved += std::max<qint64>(count, 0);
 }
 
-int32_t QlNewIDBlocks::Next(const QString &column)
+int32_t TQlNewIDBlocks::Next(const QString &column)
 {
     Block &block = m_blocks[column.toLower()];
     if (block.next == block.end) {
@@ -88,7 +88,7 @@ int32_t QlNewIDBlocks::Next(const QString &column)
     return block.next++;
 }
 
-void QlNewIDBlocks::GiveBack()
+void TQlNewIDBlocks::GiveBack()
 {
     for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
         Block &block = it.value();

@@ -42,10 +42,10 @@ QL_LIB_EXPORT int32_t QlNewIDBlock(const QString &databaseName, const QString &t
 // and GiveBack returns the keys drawn but not handed out, so that the
 // counter ends where drawing key by key would have left it. Failures throw
 // QlDatabaseError (see QlNewIDBlock).
-class QL_LIB_EXPORT QlNewIDBlocks
+class QL_LIB_EXPORT TQlNewIDBlocks
 {
 public:
-    QlNewIDBlocks(const QString &databaseName, const QString &tableName);
+    TQlNewIDBlocks(const QString &databaseName, const QString &tableName);
 
     void Reserve(const QString &column, qint64 count);
     // Beyond the reserved number, keys come one block of one at a time.

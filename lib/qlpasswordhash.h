@@ -10,7 +10,7 @@
 //     "pbkdf2-sha256$<iterations>$<salt>$<hash>"
 // PBKDF2 with HMAC-SHA-256 over the UTF-8 bytes of the password, 16 random
 // bytes of salt, a 32-byte hash; salt and hash in standard Base64.
-constexpr int QlPasswordHashIterations = 100000;
+constexpr int QL_PASSWORD_HASH_ITERATIONS = 100000;
 
 // A new hash of password with a fresh salt. Throws QlException only when the
 // cipher library fails.

@@ -340,7 +340,7 @@ TQlPrintForm::TQlPrintForm(const TQlPrintTexts &texts, TLangCache *lc, QWidget *
             return;
         SetPageCount(m_prepareFailed ? 0 : CalcPageCount());
     };
-    preview->OnPrintPage = [this](TPrintPreview &, QlMetCanvas &canvas, int pageNo, bool printing) {
+    preview->OnPrintPage = [this](TPrintPreview &, TQlMetCanvas &canvas, int pageNo, bool printing) {
         PrintPage(canvas, pageNo, printing);
     };
     connect(m_frame->SpeedButton1, &QToolButton::clicked, this, [this] { PrintClick(); });
@@ -515,7 +515,7 @@ void TQlPrintForm::ReportPrintError(const QString &text)
         ShowPrintError(text);
 }
 
-double QlMetTextRectHeight(const QlMetCanvas &canvas, double width, const QString &text)
+double QlMetTextRectHeight(const TQlMetCanvas &canvas, double width, const QString &text)
 {
     if (text.isEmpty())
         return 0.0;

@@ -19,7 +19,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
-class QlMetCanvas;
+class TQlMetCanvas;
 class TLangCache;
 class TPrintPreview;
 
@@ -212,7 +212,7 @@ protected:
     // The number of pages of the report.
     virtual int CalcPageCount() = 0;
     // Draws page pageNo (1-based) in millimetres of the printable area.
-    virtual void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) = 0;
+    virtual void PrintPage(TQlMetCanvas &canvas, int pageNo, bool printing) = 0;
 
     void showEvent(QShowEvent *event) override;
 
@@ -227,11 +227,11 @@ private:
     int m_savedOrientation = -1;
 };
 
-// The height in millimetres that QlMetCanvas::MetTextRect takes for text in
+// The height in millimetres that TQlMetCanvas::MetTextRect takes for text in
 // a rectangle width millimetres wide with the canvas's present font: lines
 // broken at blanks, a word wider than the width on a line of its own,
 // explicit line breaks kept. Empty text takes no height.
-QL_LIB_EXPORT double QlMetTextRectHeight(const QlMetCanvas &canvas, double width,
+QL_LIB_EXPORT double QlMetTextRectHeight(const TQlMetCanvas &canvas, double width,
                                                                   const QString &text);
 
 #endif

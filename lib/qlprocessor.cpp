@@ -6,7 +6,7 @@
 
 #include <bit>
 
-QlProcessorSetUp::Columns QlProcessorSetUp::Columns::Prefixed(const QString &prefix)
+TQlProcessorSetUp::Columns TQlProcessorSetUp::Columns::Prefixed(const QString &prefix)
 {
     auto c = [&](const char *suffix) { return prefix + QLatin1String(suffix); };
     return {c("Name"),  c("Date"),     c("Filmkind"), c("FilmType"), c("Manufacturer"),
@@ -14,27 +14,27 @@ QlProcessorSetUp::Columns QlProcessorSetUp::Columns::Prefixed(const QString &pre
             c("RegDev"), c("RegFix"), c("Densitometer"), c("Sensitometer")};
 }
 
-QlProcessorSetUp::QlProcessorSetUp(TQlDataRecord *owner, double emptyDate)
-    : QlRecordPart(owner), m_emptyDate(emptyDate), m_date(emptyDate)
+TQlProcessorSetUp::TQlProcessorSetUp(TQlDataRecord *owner, double emptyDate)
+    : TQlRecordPart(owner), m_emptyDate(emptyDate), m_date(emptyDate)
 {
 }
 
-int32_t QlProcessorSetUp::ActFeatCount() const
+int32_t TQlProcessorSetUp::ActFeatCount() const
 {
     return std::popcount(uint32_t(m_actFeat));
 }
 
-void QlProcessorSetUp::AssignProcessor(const QlProcessorSetUp &source)
+void TQlProcessorSetUp::AssignProcessor(const TQlProcessorSetUp &source)
 {
     Tied() = source.Tied();
 }
 
-bool QlProcessorSetUp::ProcessorDiffers(const QlProcessorSetUp &other) const
+bool TQlProcessorSetUp::ProcessorDiffers(const TQlProcessorSetUp &other) const
 {
     return Tied() != other.Tied();
 }
 
-void QlProcessorSetUp::ReadProcessor(QlDataSet &dataSet, const Columns &c)
+void TQlProcessorSetUp::ReadProcessor(QlDataSet &dataSet, const Columns &c)
 {
     auto text = [&](const QString &column) { return dataSet.fieldByName(column).asString(); };
     m_name = text(c.name);
@@ -53,7 +53,7 @@ void QlProcessorSetUp::ReadProcessor(QlDataSet &dataSet, const Columns &c)
     m_sensitometer = text(c.sensitometer);
 }
 
-void QlProcessorSetUp::WriteProcessor(QlDataSet &dataSet, const Columns &c) const
+void TQlProcessorSetUp::WriteProcessor(QlDataSet &dataSet, const Columns &c) const
 {
     auto set = [&](const QString &column, const QString &value) { dataSet.fieldByName(column).setAsString(value); };
     set(c.name, m_name);
@@ -72,7 +72,7 @@ void QlProcessorSetUp::WriteProcessor(QlDataSet &dataSet, const Columns &c) cons
     set(c.sensitometer, m_sensitometer);
 }
 
-void QlProcessorSetUp::ClearProcessor()
+void TQlProcessorSetUp::ClearProcessor()
 {
     m_name.clear();
     for (QString *s : {&m_filmType, &m_densitometer, &m_fixer, &m_manufacturer, &m_regDev, &m_devTime, &m_machine,

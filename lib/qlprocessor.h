@@ -23,7 +23,7 @@ class QlDataSet;
 //
 // Each module binds the fields to its own columns (Columns); keys, note and
 // whatever else a table holds stay with the record class.
-class QL_LIB_EXPORT QlProcessorSetUp : public QlRecordPart
+class QL_LIB_EXPORT TQlProcessorSetUp : public TQlRecordPart
 {
 public:
     // The column of each field in one table.
@@ -38,7 +38,7 @@ public:
     };
 
     // emptyDate: the date a cleared record holds.
-    QlProcessorSetUp(TQlDataRecord *owner, double emptyDate);
+    TQlProcessorSetUp(TQlDataRecord *owner, double emptyDate);
 
     const QString &Name() const { return m_name; }
     int32_t FilmKind() const { return m_filmKind; }
@@ -76,9 +76,9 @@ public:
     void SetDate(double value) { StorePart(m_date, value); }
 
     // Copies every field of source without telling the owner.
-    void AssignProcessor(const QlProcessorSetUp &source);
+    void AssignProcessor(const TQlProcessorSetUp &source);
     // True when any field differs from other's.
-    bool ProcessorDiffers(const QlProcessorSetUp &other) const;
+    bool ProcessorDiffers(const TQlProcessorSetUp &other) const;
 
     // Reads the fields from the current row (the feature selection has no
     // column here and is left as it is); throws as the data set does for a

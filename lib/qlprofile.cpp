@@ -45,7 +45,7 @@ struct ProfilerState
 {
     std::mutex mutex;
     std::vector<std::unique_ptr<SectionLog>> table;
-    std::shared_ptr<TQLProfClock> clock;
+    std::shared_ptr<TQlProfClock> clock;
 };
 
 ProfilerState &state()
@@ -59,7 +59,7 @@ double wallTimeOfDay()
     return QTime::currentTime().msecsSinceStartOfDay() / 86400000.0;
 }
 
-class SteadyClock final : public TQLProfClock
+class SteadyClock final : public TQlProfClock
 {
 public:
     quint64 Cycles() override
@@ -73,10 +73,10 @@ public:
 };
 
 // Callers hold the mutex.
-TQLProfClock &clockLocked(ProfilerState &profiler)
+TQlProfClock &clockLocked(ProfilerState &profiler)
 {
     if (!profiler.clock)
-        profiler.clock = QLProfSteadyClock();
+        profiler.clock = QlProfSteadyClock();
     return *profiler.clock;
 }
 
@@ -126,7 +126,7 @@ QTreeWidget *makeList(QWidget *parent, const QString &objectName, const QStringL
 }
 
 #ifdef QL_HAVE_TSC
-class SteadyMicroseconds final : public TQLProfCounters
+class SteadyMicroseconds final : public TQlProfCounters
 {
 public:
     quint64 Counter() override
@@ -139,7 +139,7 @@ public:
     quint64 Cycles() override { return __rdtsc(); }
 };
 
-class CycleClock final : public TQLProfClock
+class CycleClock final : public TQlProfClock
 {
 public:
     quint64 Cycles() override { return __rdtsc(); }
@@ -147,7 +147,7 @@ public:
     {
         std::call_once(m_calibrated, [this] {
             SteadyMicroseconds counters;
-            m_mhz = QLProfCalibrateMHz(counters);
+            m_mhz = QlProfCalibrateMHz(counters);
         });
         return m_mhz;
     }
@@ -161,15 +161,15 @@ private:
 
 } // namespace
 
-TQLProfClock::~TQLProfClock() = default;
-TQLProfCounters::~TQLProfCounters() = default;
+TQlProfClock::~TQlProfClock() = default;
+TQlProfCounters::~TQlProfCounters() = default;
 
-std::shared_ptr<TQLProfClock> QLProfSteadyClock()
+std::shared_ptr<TQlProfClock> QlProfSteadyClock()
 {
     return std::make_shared<SteadyClock>();
 }
 
-std::shared_ptr<TQLProfClock> QLProfCycleClock()
+std::shared_ptr<TQlProfClock> QlProfCycleClock()
 {
 #ifdef QL_HAVE_TSC
     return std::make_shared<CycleClock>();
@@ -178,7 +178,7 @@ std::shared_ptr<TQLProfClock> QLProfCycleClock()
 #endif
 }
 
-void QLProfSetClock(std::shared_ptr<TQLProfClock> clock)
+void QlProfSetClock(std::shared_ptr<TQlProfClock> clock)
 {
     ProfilerState &profiler = state();
     std::lock_guard lock(profiler.mutex);
@@ -202,7 +202,7 @@ void QLProfStartSection(int id, const QString &name, const QString &remark)
     ProfilerState &profiler = state();
     std::lock_guard lock(profiler.mutex);
     SectionLog &log = logLocked(profiler, id);
-    TQLProfClock &clock = clockLocked(profiler);
+    TQlProfClock &clock = clockLocked(profiler);
     SectionRecord section;
     section.name = name;
     section.remark = remark;
@@ -298,14 +298,14 @@ void QLProfFree(int id)
         profiler.table.pop_back();
 }
 
-int QLProfTableSize()
+int QlProfTableSize()
 {
     ProfilerState &profiler = state();
     std::lock_guard lock(profiler.mutex);
     return int(profiler.table.size());
 }
 
-void QLProfReset()
+void QlProfReset()
 {
     ProfilerState &profiler = state();
     std::lock_guard lock(profiler.mutex);
@@ -362,7 +362,7 @@ QWidget *QLProfShowResult(int id, const QString &caption)
     return window;
 }
 
-int QLProfSnapMHz(int mhz)
+int QlProfSnapMHz(int mhz)
 {
     static constexpr int endings[] = {0, 20, 33, 50, 60, 66, 80, 90, 100};
     if (mhz <= 0)
@@ -377,7 +377,7 @@ int QLProfSnapMHz(int mhz)
     return mhz - r + best;
 }
 
-int QLProfClockMHz(quint64 cycles, quint64 microseconds)
+int QlProfClockMHz(quint64 cycles, quint64 microseconds)
 {
     if (microseconds == 0)
         return 0;
@@ -390,10 +390,10 @@ int QLProfClockMHz(quint64 cycles, quint64 microseconds)
         ++tenths;
     if (double(tenths) - 10.0 * mhz > 5)
         ++mhz;
-    return QLProfSnapMHz(mhz);
+    return QlProfSnapMHz(mhz);
 }
 
-int QLProfCalibrateMHz(TQLProfCounters &counters)
+int QlProfCalibrateMHz(TQlProfCounters &counters)
 {
     const quint64 frequency = counters.CounterFrequency();
     if (frequency == 0)
@@ -425,5 +425,5 @@ int QLProfCalibrateMHz(TQLProfCounters &counters)
                 break;
         }
     }
-    return QLProfClockMHz(totalCycles, quint64(std::llround(totalMicroseconds)));
+    return QlProfClockMHz(totalCycles, quint64(std::llround(totalMicroseconds)));
 }

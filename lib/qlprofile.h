@@ -51,10 +51,10 @@ struct QL_LIB_EXPORT TQLProfSection
 
 // Where the profiler takes its time from. Cycles and TimeOfDay are called
 // from whichever thread records a section.
-class QL_LIB_EXPORT TQLProfClock
+class QL_LIB_EXPORT TQlProfClock
 {
 public:
-    virtual ~TQLProfClock();
+    virtual ~TQlProfClock();
     // A count that never goes back.
     virtual quint64 Cycles() = 0;
     // Counts per microsecond; 0 when unknown, which makes every duration 0.
@@ -65,17 +65,17 @@ public:
 
 // The default clock: std::chrono::steady_clock in nanoseconds, whose rate is
 // known exactly and needs no calibration.
-QL_LIB_EXPORT std::shared_ptr<TQLProfClock> QLProfSteadyClock();
+QL_LIB_EXPORT std::shared_ptr<TQlProfClock> QlProfSteadyClock();
 
 // The processor's time-stamp counter, calibrated against steady_clock the
 // first time its rate is asked for. nullptr where the processor has none
 // that user code can read.
-QL_LIB_EXPORT std::shared_ptr<TQLProfClock> QLProfCycleClock();
+QL_LIB_EXPORT std::shared_ptr<TQlProfClock> QlProfCycleClock();
 
 // Replaces the clock of the profiler (nullptr: the steady clock). Durations
 // are computed with the clock in use when the lists are taken, so set it
 // before recording.
-QL_LIB_EXPORT void QLProfSetClock(std::shared_ptr<TQLProfClock> clock);
+QL_LIB_EXPORT void QlProfSetClock(std::shared_ptr<TQlProfClock> clock);
 
 // A new id with an empty section log; -1 when no log can be created.
 QL_LIB_EXPORT int QLProfInit();
@@ -95,9 +95,9 @@ QL_LIB_EXPORT void QLProfClear(int id);
 // removed, so their numbers are handed out again.
 QL_LIB_EXPORT void QLProfFree(int id);
 // Number of entries in the id table, free ones in between included.
-QL_LIB_EXPORT int QLProfTableSize();
+QL_LIB_EXPORT int QlProfTableSize();
 // Frees every id: the state of a process that never profiled.
-QL_LIB_EXPORT void QLProfReset();
+QL_LIB_EXPORT void QlProfReset();
 
 // Opens a window (600 x 400, not modal) with the detail list and the summary
 // of id, captioned caption or "Profiling results". The window deletes itself
@@ -107,10 +107,10 @@ QL_LIB_EXPORT QWidget *QLProfShowResult(int id,
 
 // Clock calibration, for a counter of unknown rate (Cycles) measured against
 // one of known frequency (Counter).
-class QL_LIB_EXPORT TQLProfCounters
+class QL_LIB_EXPORT TQlProfCounters
 {
 public:
-    virtual ~TQLProfCounters();
+    virtual ~TQlProfCounters();
     virtual quint64 Counter() = 0;
     // Counter ticks per second; 0 when there is no such counter.
     virtual quint64 CounterFrequency() = 0;
@@ -119,13 +119,13 @@ public:
 
 // Measures rounds of 1000 counter ticks (after waiting 50) until the last
 // three rates agree with their mean within 1 MHz, at least 3 and at most 20
-// rounds, and answers QLProfClockMHz over all of them; 0 without a counter.
-QL_LIB_EXPORT int QLProfCalibrateMHz(TQLProfCounters &counters);
+// rounds, and answers QlProfClockMHz over all of them; 0 without a counter.
+QL_LIB_EXPORT int QlProfCalibrateMHz(TQlProfCounters &counters);
 // The clock speed of cycles counted over microseconds, in whole MHz snapped
-// to a usual ending (QLProfSnapMHz); 0 for no time.
-QL_LIB_EXPORT int QLProfClockMHz(quint64 cycles, quint64 microseconds);
+// to a usual ending (QlProfSnapMHz); 0 for no time.
+QL_LIB_EXPORT int QlProfClockMHz(quint64 cycles, quint64 microseconds);
 // Moves mhz to the nearest of the endings 0, 20, 33, 50, 60, 66, 80, 90, 100
 // within its hundred (ties upwards): 1999 gives 2000, 1958 gives 1960.
-QL_LIB_EXPORT int QLProfSnapMHz(int mhz);
+QL_LIB_EXPORT int QlProfSnapMHz(int mhz);
 
 #endif

@@ -111,14 +111,14 @@ void QlShowDialogHelp(TLangCache *lang, int helpContext, const QString &helpFile
         MdMessageDlg(QStringLiteral("Die Hilfedatei \"%1\" ist nicht vorhanden.\n\n"
                                     "The help file \"%1\" does not exist.")
                          .arg(path),
-                     mtInformation, mbSet(mbOK), 0);
+                     mtInformation, QlMbSet(mbOK), 0);
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         MdMessageDlg(QStringLiteral("Die Hilfedatei \"%1\" kann nicht geöffnet werden.\n\n"
                                     "The help file \"%1\" cannot be opened.")
                          .arg(path),
-                     mtInformation, mbSet(mbOK), 0);
+                     mtInformation, QlMbSet(mbOK), 0);
 }
 
 TQlDialogTexts QlNameDialogTexts(int label, int ok, int cancel, int captionNew, int captionChange, int helpContext,
@@ -500,7 +500,7 @@ TQlTextEditDialog::TQlTextEditDialog(const TQlDialogTexts &texts, bool styleButt
     }
 
     m_delete = button(this, texts.deleteName, texts.deleteButton, texts.deleteDe);
-    connect(m_delete, &QPushButton::clicked, this, [this] { done(QlResultNo); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { done(QL_RESULT_NO); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_label);
     layout->addWidget(toolBar);
@@ -599,7 +599,7 @@ QPoint QlPlaceOnScreen(const QRect &window, const QRect &available)
     return QPoint(x, y);
 }
 
-void TQlFloatForm::Undock(QlDockPanel *panel, QObject *owner)
+void TQlFloatForm::Undock(TQlDockPanel *panel, QObject *owner)
 {
     Undock(static_cast<QWidget *>(panel), owner);
 }
@@ -608,7 +608,7 @@ void TQlFloatForm::Undock(QWidget *widget, QObject *owner)
 {
     OwnerWnd = owner;
     DockedWidget = widget;
-    QlDockPanel *panel = dynamic_cast<QlDockPanel *>(widget);
+    TQlDockPanel *panel = dynamic_cast<TQlDockPanel *>(widget);
     DockedPanel = panel;
     if (!widget)
         return;
@@ -630,7 +630,7 @@ void TQlFloatForm::Undock(QWidget *widget, QObject *owner)
     widget->setParent(this);
     layout()->addWidget(widget);
     if (panel) {
-        panel->SetAlign(QlDockPanel::alClient);
+        panel->SetAlign(TQlDockPanel::alClient);
         panel->SetShowHandle(false);
     }
     widget->show();
@@ -649,7 +649,7 @@ void TQlFloatForm::Translate()
 void TQlFloatForm::FormClose()
 {
     if (QWidget *widget = DockedWidget) {
-        if (QlDockPanel *panel = DockedPanel) {
+        if (TQlDockPanel *panel = DockedPanel) {
             panel->SetAlign(HomeAlign);
             panel->SetShowHandle(true);
         }
@@ -665,7 +665,7 @@ void TQlFloatForm::FormClose()
         DockedWidget = nullptr;
     }
     if (OwnerWnd)
-        SendQlMessage(OwnerWnd, WM_FREEFLOATFORM, 0, reinterpret_cast<intptr_t>(this));
+        QlSendMessage(OwnerWnd, WM_FREEFLOATFORM, 0, reinterpret_cast<intptr_t>(this));
 }
 
 void TQlFloatForm::closeEvent(QCloseEvent *event)

@@ -33,7 +33,7 @@ class TLangCache;
 // The small modal dialogs with which a module's main window names, dates,
 // annotates and deletes records, and the floating window of a dock panel.
 // They hold no data logic: the caller fills them, runs exec() and acts on
-// the result (Accepted, Rejected, or QlResultNo for the "delete the text"
+// the result (Accepted, Rejected, or QL_RESULT_NO for the "delete the text"
 // buttons). What differs between the modules - text numbers, the German
 // captions shown while no texts are loaded, help contexts - comes in a
 // TQlDialogTexts; captions are translated from the module's language cache
@@ -41,7 +41,7 @@ class TLangCache;
 // interfaces as day numbers (TDateTime).
 
 // The modal result of "Notiz löschen" and "Beschreibung löschen".
-constexpr int QlResultNo = 7;
+constexpr int QL_RESULT_NO = 7;
 
 struct TQlDialogTexts
 {
@@ -222,7 +222,7 @@ private:
 
 // The note and artefact editors: a heading (Label1) over a plain text
 // editor ("Editor") with cut, copy and paste. exec() answers Accepted (store
-// the text), Rejected (leave it) or QlResultNo (empty it; the button does
+// the text), Rejected (leave it) or QL_RESULT_NO (empty it; the button does
 // not empty the editor itself). With styleButtons the editor has hidden
 // bold, italic and underline buttons that follow the selection.
 class QL_LIB_EXPORT TQlTextEditDialog : public TQlRecordDialog
@@ -270,19 +270,19 @@ class QL_LIB_EXPORT TQlFloatForm : public QWidget
 public:
     explicit TQlFloatForm(TLangCache *lang, QWidget *parent = nullptr);
 
-    QPointer<QlDockPanel> DockedPanel;
+    QPointer<TQlDockPanel> DockedPanel;
     // The widget that floats: the dock panel, or any other widget a module
     // takes out (it keeps no alignment and no handle bar).
     QPointer<QWidget> DockedWidget;
     QPointer<QWidget> HomeParent;
     QRect HomeRect;
-    QlDockPanel::TAlign HomeAlign = QlDockPanel::alClient;
+    TQlDockPanel::TAlign HomeAlign = TQlDockPanel::alClient;
     // Its slot in HomeParent's box layout; -1 when HomeParent lays out
     // nothing and HomeRect alone places it.
     int HomeIndex = -1;
     QPointer<QObject> OwnerWnd;
 
-    void Undock(QlDockPanel *panel, QObject *owner);
+    void Undock(TQlDockPanel *panel, QObject *owner);
     void Undock(QWidget *panel, QObject *owner);
     void Translate();
     void FormClose();

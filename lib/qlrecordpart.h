@@ -10,13 +10,13 @@
 // the owner: a field stored through StorePart tells the owner
 // (InvalidateRecord), so that the owner's update lock and change handler
 // decide as for its own fields. Not copyable: the owner is fixed.
-class QL_LIB_EXPORT QlRecordPart
+class QL_LIB_EXPORT TQlRecordPart
 {
 public:
-    explicit QlRecordPart(TQlDataRecord *owner) : m_owner(owner) {}
-    virtual ~QlRecordPart() = default;
-    QlRecordPart(const QlRecordPart &) = delete;
-    QlRecordPart &operator=(const QlRecordPart &) = delete;
+    explicit TQlRecordPart(TQlDataRecord *owner) : m_owner(owner) {}
+    virtual ~TQlRecordPart() = default;
+    TQlRecordPart(const TQlRecordPart &) = delete;
+    TQlRecordPart &operator=(const TQlRecordPart &) = delete;
 
 protected:
     // Tells the owner of a change.

@@ -94,7 +94,7 @@ void QlPackZip(const QString &zipFile, const QStringList &files, const TQlProgre
             zip_discard(archive);
             throw QlException(QStringLiteral("Cannot pack \"%1\": %2").arg(file, text));
         }
-        if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(QlExportZipLevel)) < 0) {
+        if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(QL_EXPORT_ZIP_LEVEL)) < 0) {
             const QString text = QString::fromLocal8Bit(zip_strerror(archive));
             zip_discard(archive);
             throw QlException(QStringLiteral("Cannot pack \"%1\": %2").arg(file, text));

@@ -70,10 +70,10 @@ constexpr qint64 MaxRatio = 500;
 // The deflate level of the archives an export packs ("data.zip"). Chosen by
 // measurement on ten years of data: above it packing takes several times as
 // long for a few per cent fewer bytes. A reader takes archives of any level.
-constexpr int QlExportZipLevel = 6;
+constexpr int QL_EXPORT_ZIP_LEVEL = 6;
 
 // Packs files (full paths) into zipFile under their bare names, deflated at
-// QlExportZipLevel. progress: bytes of the input files. Throws QlException
+// QL_EXPORT_ZIP_LEVEL. progress: bytes of the input files. Throws QlException
 // with libzip's error.
 QL_LIB_EXPORT void QlPackZip(const QString &zipFile, const QStringList &files, const TQlProgress &progress = {});
 // Unpacks every entry of zipFile into dir under its safe bare name, in

@@ -128,7 +128,7 @@ bool isPrintableCp1252(unsigned char b)
 
 } // namespace
 
-bool DeCryptOlderValue(const QString &s, QString &plain)
+bool QlDeCryptOlderValue(const QString &s, QString &plain)
 {
     plain.clear();
     // Characters outside Latin-1 cannot be letters of either form.

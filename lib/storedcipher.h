@@ -37,6 +37,6 @@ QL_LIB_EXPORT bool DeCrypt(const QString &s, QString &plain);
 // behind "42"; data "P".."_" and check " ".."/" in the earliest form) and
 // the result must be printable Windows-1252 text. False (plain cleared)
 // otherwise.
-QL_LIB_EXPORT bool DeCryptOlderValue(const QString &s, QString &plain);
+QL_LIB_EXPORT bool QlDeCryptOlderValue(const QString &s, QString &plain);
 
 #endif

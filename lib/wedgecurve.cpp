@@ -83,15 +83,15 @@ protected:
 } // namespace
 
 // ---------------------------------------------------------------------------
-// QlWedgeCurve
+// TQlWedgeCurve
 
-QlWedgeCurve::QlWedgeCurve() : m_color(QlColorFromBGR(0x0000FF))
+TQlWedgeCurve::TQlWedgeCurve() : m_color(QlColorFromBGR(0x0000FF))
 {
 }
 
-QlWedgeCurve::~QlWedgeCurve() = default;
+TQlWedgeCurve::~TQlWedgeCurve() = default;
 
-bool QlWedgeCurve::GetIsEmpty() const
+bool TQlWedgeCurve::GetIsEmpty() const
 {
     for (int i = 0; i < StepCount(); ++i) {
         if (GetSteps(i) >= 0)
@@ -100,7 +100,7 @@ bool QlWedgeCurve::GetIsEmpty() const
     return true;
 }
 
-int QlWedgeCurve::GetMaxDensity() const
+int TQlWedgeCurve::GetMaxDensity() const
 {
     int result = 299;
     for (int i = 0; i < StepCount(); ++i)
@@ -108,12 +108,12 @@ int QlWedgeCurve::GetMaxDensity() const
     return result;
 }
 
-double QlWedgeCurve::EffectiveMaxDensity() const
+double TQlWedgeCurve::EffectiveMaxDensity() const
 {
     return m_maxGraphDensity == 0.0 ? 5.0 : m_maxGraphDensity;
 }
 
-QPointF QlWedgeCurve::PointOf(int index) const
+QPointF TQlWedgeCurve::PointOf(int index) const
 {
     const int intervals = std::max(1, StepCount() - 1);
     const double xStep = double(m_bounds.Right - m_bounds.Left) / intervals;
@@ -121,7 +121,7 @@ QPointF QlWedgeCurve::PointOf(int index) const
     return QPointF(m_bounds.Left + index * xStep, m_bounds.Bottom - GetSteps(index) / 100.0 * yScale);
 }
 
-void QlWedgeCurve::Paint(QlCanvas &canvas) const
+void TQlWedgeCurve::Paint(TQlCanvas &canvas) const
 {
     const QPen pen(m_color, 1);
     bool hasPrevious = false;
@@ -155,42 +155,42 @@ double QlWedgeScaleTop(int maxDensity)
     return maxDensity / 100 + 1;
 }
 
-void QlWedgeApplyScale(const QList<QlWedgeCurve *> &curves)
+void QlWedgeApplyScale(const QList<TQlWedgeCurve *> &curves)
 {
     int maximum = 299;
-    for (const QlWedgeCurve *curve : curves)
+    for (const TQlWedgeCurve *curve : curves)
         maximum = std::max(maximum, curve->GetMaxDensity());
     const double top = QlWedgeScaleTop(maximum);
-    for (QlWedgeCurve *curve : curves)
+    for (TQlWedgeCurve *curve : curves)
         curve->SetMaxGraphDensity(top);
 }
 
 // ---------------------------------------------------------------------------
-// QlWedgeChart
+// TQlWedgeChart
 
-QlWedgeChart::QlWedgeChart(const QlWedgeChartLook &look, QList<const QlWedgeCurve *> curves, const QFont &font)
+TQlWedgeChart::TQlWedgeChart(const TQlWedgeChartLook &look, QList<const TQlWedgeCurve *> curves, const QFont &font)
     : m_look(look), m_curves(std::move(curves)), m_font(font)
 {
 }
 
-double QlWedgeChart::mainDensity() const
+double TQlWedgeChart::mainDensity() const
 {
     return m_curves.isEmpty() ? 5.0 : m_curves.first()->EffectiveMaxDensity();
 }
 
-void QlWedgeChart::PaintWindow(QlCanvas &canvas, const QColor &buttonFace, QPainter *painter) const
+void TQlWedgeChart::PaintWindow(TQlCanvas &canvas, const QColor &buttonFace, QPainter *painter) const
 {
     const QSize size = canvas.size();
     canvas.fillRect(QRectF(0, 0, size.width(), size.height()), buttonFace);
     const int right = size.width() - m_look.plotFillRight;
     const int bottom = size.height() - m_look.plotFillBottom;
-    if (right > QlWedgePlotLeft && bottom > QlWedgePlotTop)
-        canvas.fillRect(QRectF(QlWedgePlotLeft, QlWedgePlotTop, right - QlWedgePlotLeft, bottom - QlWedgePlotTop),
+    if (right > QL_WEDGE_PLOT_LEFT && bottom > QL_WEDGE_PLOT_TOP)
+        canvas.fillRect(QRectF(QL_WEDGE_PLOT_LEFT, QL_WEDGE_PLOT_TOP, right - QL_WEDGE_PLOT_LEFT, bottom - QL_WEDGE_PLOT_TOP),
                         PlotFill);
     PaintCurveBmp(canvas, painter);
 }
 
-void QlWedgeChart::PaintCurveBmp(QlCanvas &canvas, QPainter *painter) const
+void TQlWedgeChart::PaintCurveBmp(TQlCanvas &canvas, QPainter *painter) const
 {
     const int w = canvas.size().width();
     const int h = canvas.size().height();
@@ -200,10 +200,10 @@ void QlWedgeChart::PaintCurveBmp(QlCanvas &canvas, QPainter *painter) const
     const QPen fine(GridFine, 1);
     const QPen gray(GridGray, 1);
     const QPen black(Qt::black, 1);
-    const int left = QlWedgePlotLeft;
-    const int top = QlWedgePlotTop;
-    const int right = w - QlWedgePlotRight;
-    const int bottom = h - QlWedgePlotBottom;
+    const int left = QL_WEDGE_PLOT_LEFT;
+    const int top = QL_WEDGE_PLOT_TOP;
+    const int right = w - QL_WEDGE_PLOT_RIGHT;
+    const int bottom = h - QL_WEDGE_PLOT_BOTTOM;
     if (painter)
         painter->setRenderHint(QPainter::Antialiasing, false);
 
@@ -260,11 +260,11 @@ void QlWedgeChart::PaintCurveBmp(QlCanvas &canvas, QPainter *painter) const
         painter->setRenderHint(QPainter::Antialiasing, false);
 }
 
-void QlWedgeChart::PaintLegend(QlCanvas &canvas, const QColor &textColor) const
+void TQlWedgeChart::PaintLegend(TQlCanvas &canvas, const QColor &textColor) const
 {
     const int h = canvas.textExtent(QStringLiteral("Mg"), m_font).height();
     for (int k = 0; k < m_curves.size(); ++k) {
-        const QlWedgeCurve *curve = m_curves[k];
+        const TQlWedgeCurve *curve = m_curves[k];
         if (m_look.legendSkipsEmpty && curve->GetIsEmpty())
             continue;
         const int y = k * h + h / 2 + 2;
@@ -273,17 +273,17 @@ void QlWedgeChart::PaintLegend(QlCanvas &canvas, const QColor &textColor) const
     }
 }
 
-QlWedgeCrossReadout QlWedgeChart::ReadCross(const QPoint &cursor, const QSize &size, int textHeight) const
+TQlWedgeCrossReadout TQlWedgeChart::ReadCross(const QPoint &cursor, const QSize &size, int textHeight) const
 {
     const int w = size.width();
     const int h = size.height();
-    QlWedgeCrossReadout out;
+    TQlWedgeCrossReadout out;
     // On a window too small for a plot the upper limit lies below the lower.
-    out.pos.setX(std::max(QlWedgePlotLeft, std::min(cursor.x(), w - QlWedgePlotRight)));
-    out.pos.setY(std::max(QlWedgePlotTop, std::min(cursor.y(), h - QlWedgePlotBottom)));
+    out.pos.setX(std::max(QL_WEDGE_PLOT_LEFT, std::min(cursor.x(), w - QL_WEDGE_PLOT_RIGHT)));
+    out.pos.setY(std::max(QL_WEDGE_PLOT_TOP, std::min(cursor.y(), h - QL_WEDGE_PLOT_BOTTOM)));
     const int x = out.pos.x();
     const int y = out.pos.y();
-    TChartRect box{x - 10 - m_look.crossBoxWidth, y - 16 - 2 * textHeight, x - 10, y - 10};
+    TQlChartRect box{x - 10 - m_look.crossBoxWidth, y - 16 - 2 * textHeight, x - 10, y - 10};
     if (box.Left < 35) {
         const int shift = 35 - box.Left;
         box.Left += shift;
@@ -296,24 +296,24 @@ QlWedgeCrossReadout QlWedgeChart::ReadCross(const QPoint &cursor, const QSize &s
     }
     out.box = box;
     const double d = mainDensity();
-    out.density = h > 45 ? double(h - QlWedgePlotBottom - y) / (h - 45) * d : 0.0;
+    out.density = h > 45 ? double(h - QL_WEDGE_PLOT_BOTTOM - y) / (h - 45) * d : 0.0;
     if (m_look.xReadout) {
-        const double fraction = w > 45 ? double(x - QlWedgePlotLeft) / (w - 45) : 0.0;
+        const double fraction = w > 45 ? double(x - QL_WEDGE_PLOT_LEFT) / (w - 45) : 0.0;
         out.xValue = m_look.xReadout->atFirst + fraction * (m_look.xReadout->atLast - m_look.xReadout->atFirst);
     }
     return out;
 }
 
-void QlWedgeChart::PaintCross(QlCanvas &canvas, const QPoint &cursor, const QColor &toolTipBase) const
+void TQlWedgeChart::PaintCross(TQlCanvas &canvas, const QPoint &cursor, const QColor &toolTipBase) const
 {
     const QSize size = canvas.size();
     const int th = canvas.textExtent(QStringLiteral("Mg"), m_font).height();
-    const QlWedgeCrossReadout r = ReadCross(cursor, size, th);
-    const TChartRect &b = r.box;
+    const TQlWedgeCrossReadout r = ReadCross(cursor, size, th);
+    const TQlChartRect &b = r.box;
     const QPen black(Qt::black, 1);
     if (m_look.crossLinesInPlot) {
-        canvas.drawLine(QPointF(QlWedgePlotLeft, r.pos.y()), QPointF(size.width() - QlWedgePlotRight, r.pos.y()), black);
-        canvas.drawLine(QPointF(r.pos.x(), QlWedgePlotTop), QPointF(r.pos.x(), size.height() - QlWedgePlotBottom),
+        canvas.drawLine(QPointF(QL_WEDGE_PLOT_LEFT, r.pos.y()), QPointF(size.width() - QL_WEDGE_PLOT_RIGHT, r.pos.y()), black);
+        canvas.drawLine(QPointF(r.pos.x(), QL_WEDGE_PLOT_TOP), QPointF(r.pos.x(), size.height() - QL_WEDGE_PLOT_BOTTOM),
                         black);
     } else {
         canvas.drawLine(QPointF(0, r.pos.y()), QPointF(size.width() - 1, r.pos.y()), black);
@@ -363,10 +363,10 @@ void QlWedgeChart::PaintCross(QlCanvas &canvas, const QPoint &cursor, const QCol
 }
 
 // ---------------------------------------------------------------------------
-// QlWedgeCurveFrame
+// TQlWedgeCurveFrame
 
-QlWedgeCurveFrame::QlWedgeCurveFrame(QWidget *parent, const Names &names, bool legendMenu,
-                                     std::unique_ptr<QlWedgeCurve> mainCurve)
+TQlWedgeCurveFrame::TQlWedgeCurveFrame(QWidget *parent, const Names &names, bool legendMenu,
+                                     std::unique_ptr<TQlWedgeCurve> mainCurve)
     : QWidget(parent), m_legendMenu(legendMenu), m_mainCurve(std::move(mainCurve))
 {
     // Blue, green, yellow, navy, teal: the order in which comparison curves
@@ -374,7 +374,7 @@ QlWedgeCurveFrame::QlWedgeCurveFrame(QWidget *parent, const Names &names, bool l
     for (quint32 bgr : {0xFF0000u, 0x008000u, 0x00FFFFu, 0x800000u, 0x808000u})
         m_freeColors.append(QlColorFromBGR(bgr));
 
-    DockPanel1 = new QlDockPanel(this);
+    DockPanel1 = new TQlDockPanel(this);
     DockPanel1->setObjectName(QStringLiteral("DockPanel1"));
     ChartPanel = new QWidget(DockPanel1->ClientArea());
     ChartPanel->setObjectName(names.chartPanel);
@@ -426,32 +426,32 @@ QlWedgeCurveFrame::QlWedgeCurveFrame(QWidget *parent, const Names &names, bool l
     relayout();
 }
 
-QlWedgeCurveFrame::~QlWedgeCurveFrame() = default;
+TQlWedgeCurveFrame::~TQlWedgeCurveFrame() = default;
 
-QList<QlWedgeCurve *> QlWedgeCurveFrame::allCurves() const
+QList<TQlWedgeCurve *> TQlWedgeCurveFrame::allCurves() const
 {
-    QList<QlWedgeCurve *> curves{m_mainCurve.get()};
+    QList<TQlWedgeCurve *> curves{m_mainCurve.get()};
     for (const auto &curve : m_curves)
         curves.append(curve.get());
     return curves;
 }
 
-const QlWedgeCurve *QlWedgeCurveFrame::CurveObject(int index) const
+const TQlWedgeCurve *TQlWedgeCurveFrame::CurveObject(int index) const
 {
     return index >= 0 && index < CurveCount() ? m_curves[size_t(index)].get() : nullptr;
 }
 
-QlWedgeCurve *QlWedgeCurveFrame::CurveObject(int index)
+TQlWedgeCurve *TQlWedgeCurveFrame::CurveObject(int index)
 {
     return index >= 0 && index < CurveCount() ? m_curves[size_t(index)].get() : nullptr;
 }
 
-void QlWedgeCurveFrame::rescale()
+void TQlWedgeCurveFrame::rescale()
 {
     QlWedgeApplyScale(allCurves());
 }
 
-void QlWedgeCurveFrame::relayout()
+void TQlWedgeCurveFrame::relayout()
 {
     const int h = QFontMetrics(LegendWindow->font()).height();
     LegendPanel->setFixedHeight((CurveCount() + 1) * h + 6);
@@ -460,19 +460,19 @@ void QlWedgeCurveFrame::relayout()
     ChartWindow->update();
 }
 
-void QlWedgeCurveFrame::MainStepsChanged()
+void TQlWedgeCurveFrame::MainStepsChanged()
 {
     rescale();
     ChartWindow->update();
     LegendWindow->update();
 }
 
-void QlWedgeCurveFrame::MainLegendChanged()
+void TQlWedgeCurveFrame::MainLegendChanged()
 {
     LegendWindow->update();
 }
 
-bool QlWedgeCurveFrame::AddCurveObject(std::unique_ptr<QlWedgeCurve> curve)
+bool TQlWedgeCurveFrame::AddCurveObject(std::unique_ptr<TQlWedgeCurve> curve)
 {
     if (m_freeColors.isEmpty())
         return false;
@@ -483,7 +483,7 @@ bool QlWedgeCurveFrame::AddCurveObject(std::unique_ptr<QlWedgeCurve> curve)
     return true;
 }
 
-void QlWedgeCurveFrame::DeleteCurve(int index)
+void TQlWedgeCurveFrame::DeleteCurve(int index)
 {
     if (index < 0 || index >= CurveCount())
         return;
@@ -493,60 +493,60 @@ void QlWedgeCurveFrame::DeleteCurve(int index)
     relayout();
 }
 
-void QlWedgeCurveFrame::PunkteMenuClick()
+void TQlWedgeCurveFrame::PunkteMenuClick()
 {
-    m_mainCurve->SetOptions(m_mainCurve->GetOptions() ^ QlWedgeCurve::koPunkte);
+    m_mainCurve->SetOptions(m_mainCurve->GetOptions() ^ TQlWedgeCurve::koPunkte);
     for (auto &curve : m_curves)
         curve->SetOptions(m_mainCurve->GetOptions());
     ChartWindow->update();
 }
 
-void QlWedgeCurveFrame::DickeMenuClick()
+void TQlWedgeCurveFrame::DickeMenuClick()
 {
-    m_mainCurve->SetOptions(m_mainCurve->GetOptions() ^ QlWedgeCurve::koDick);
+    m_mainCurve->SetOptions(m_mainCurve->GetOptions() ^ TQlWedgeCurve::koDick);
     for (auto &curve : m_curves)
         curve->SetOptions(m_mainCurve->GetOptions());
     ChartWindow->update();
 }
 
-void QlWedgeCurveFrame::PreparePopupMenu()
+void TQlWedgeCurveFrame::PreparePopupMenu()
 {
-    PunkteMenu->setChecked(m_mainCurve->GetOptions().testFlag(QlWedgeCurve::koPunkte));
-    DickeMenu->setChecked(m_mainCurve->GetOptions().testFlag(QlWedgeCurve::koDick));
+    PunkteMenu->setChecked(m_mainCurve->GetOptions().testFlag(TQlWedgeCurve::koPunkte));
+    DickeMenu->setChecked(m_mainCurve->GetOptions().testFlag(TQlWedgeCurve::koDick));
 }
 
-void QlWedgeCurveFrame::DockPanel1Resize()
+void TQlWedgeCurveFrame::DockPanel1Resize()
 {
-    const TChartRect bounds{QlWedgePlotLeft, QlWedgePlotTop, ChartWindow->width() - QlWedgePlotRight,
-                            ChartWindow->height() - QlWedgePlotBottom};
-    for (QlWedgeCurve *curve : allCurves())
+    const TQlChartRect bounds{QL_WEDGE_PLOT_LEFT, QL_WEDGE_PLOT_TOP, ChartWindow->width() - QL_WEDGE_PLOT_RIGHT,
+                            ChartWindow->height() - QL_WEDGE_PLOT_BOTTOM};
+    for (TQlWedgeCurve *curve : allCurves())
         curve->SetBounds(bounds);
 }
 
-void QlWedgeCurveFrame::resizeEvent(QResizeEvent *event)
+void TQlWedgeCurveFrame::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     DockPanel1Resize();
 }
 
-QlWedgeChart QlWedgeCurveFrame::Chart() const
+TQlWedgeChart TQlWedgeCurveFrame::Chart() const
 {
-    QList<const QlWedgeCurve *> curves;
-    for (const QlWedgeCurve *curve : allCurves())
+    QList<const TQlWedgeCurve *> curves;
+    for (const TQlWedgeCurve *curve : allCurves())
         curves.append(curve);
-    return QlWedgeChart(Look(), curves, ChartWindow->font());
+    return TQlWedgeChart(Look(), curves, ChartWindow->font());
 }
 
-QImage QlWedgeCurveFrame::RenderPlot(const QSize &size) const
+QImage TQlWedgeCurveFrame::RenderPlot(const QSize &size) const
 {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    QlPainterCanvas canvas(painter, image.size());
+    TQlPainterCanvas canvas(painter, image.size());
     Chart().PaintWindow(canvas, palette().color(QPalette::Button), &painter);
     return image;
 }
 
-void QlWedgeCurveFrame::paintChart(QPainter &painter)
+void TQlWedgeCurveFrame::paintChart(QPainter &painter)
 {
     if (m_tracking && !m_crossBack.isNull()) {
         // The chart was drawn once when tracking began; a move only lays the
@@ -554,7 +554,7 @@ void QlWedgeCurveFrame::paintChart(QPainter &painter)
         QImage work = m_crossBack;
         {
             QPainter workPainter(&work);
-            QlPainterCanvas canvas(workPainter, work.size());
+            TQlPainterCanvas canvas(workPainter, work.size());
             Chart().PaintCross(canvas, m_cursor, palette().color(QPalette::ToolTipBase));
         }
         painter.drawImage(0, 0, work);
@@ -563,28 +563,28 @@ void QlWedgeCurveFrame::paintChart(QPainter &painter)
     painter.drawImage(0, 0, RenderPlot(ChartWindow->size()));
 }
 
-void QlWedgeCurveFrame::PaintLegend(QlCanvas &canvas) const
+void TQlWedgeCurveFrame::PaintLegend(TQlCanvas &canvas) const
 {
-    QList<const QlWedgeCurve *> curves;
-    for (const QlWedgeCurve *curve : allCurves())
+    QList<const TQlWedgeCurve *> curves;
+    for (const TQlWedgeCurve *curve : allCurves())
         curves.append(curve);
-    QlWedgeChart(Look(), curves, LegendWindow->font()).PaintLegend(canvas, palette().color(QPalette::WindowText));
+    TQlWedgeChart(Look(), curves, LegendWindow->font()).PaintLegend(canvas, palette().color(QPalette::WindowText));
 }
 
-void QlWedgeCurveFrame::paintLegend(QPainter &painter)
+void TQlWedgeCurveFrame::paintLegend(QPainter &painter)
 {
     painter.fillRect(LegendWindow->rect(), palette().color(QPalette::Button));
-    QlPainterCanvas canvas(painter, LegendWindow->size());
+    TQlPainterCanvas canvas(painter, LegendWindow->size());
     PaintLegend(canvas);
 }
 
-void QlWedgeCurveFrame::showPopup(QWidget *window, const QPoint &pos)
+void TQlWedgeCurveFrame::showPopup(QWidget *window, const QPoint &pos)
 {
     PreparePopupMenu();
     PopupMenu1->popup(window->mapToGlobal(pos));
 }
 
-void QlWedgeCurveFrame::CurveWinMouseDown(Qt::MouseButton button, const QPoint &pos)
+void TQlWedgeCurveFrame::CurveWinMouseDown(Qt::MouseButton button, const QPoint &pos)
 {
     if (button != Qt::LeftButton || m_tracking)
         return;
@@ -595,7 +595,7 @@ void QlWedgeCurveFrame::CurveWinMouseDown(Qt::MouseButton button, const QPoint &
     ChartWindow->update();
 }
 
-void QlWedgeCurveFrame::CurveWinMouseMove(const QPoint &pos)
+void TQlWedgeCurveFrame::CurveWinMouseMove(const QPoint &pos)
 {
     if (!m_tracking)
         return;
@@ -603,7 +603,7 @@ void QlWedgeCurveFrame::CurveWinMouseMove(const QPoint &pos)
     ChartWindow->update();
 }
 
-void QlWedgeCurveFrame::CurveWinMouseUp(Qt::MouseButton button, const QPoint &pos)
+void TQlWedgeCurveFrame::CurveWinMouseUp(Qt::MouseButton button, const QPoint &pos)
 {
     if (button == Qt::LeftButton && m_tracking) {
         m_tracking = false;
@@ -615,7 +615,7 @@ void QlWedgeCurveFrame::CurveWinMouseUp(Qt::MouseButton button, const QPoint &po
     }
 }
 
-void QlWedgeCurveFrame::QLWindow1MouseUp(Qt::MouseButton button, const QPoint &pos)
+void TQlWedgeCurveFrame::QLWindow1MouseUp(Qt::MouseButton button, const QPoint &pos)
 {
     if (button == Qt::RightButton && m_legendMenu)
         showPopup(LegendWindow, pos);

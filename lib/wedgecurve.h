@@ -23,26 +23,26 @@
 class QAction;
 class QMenu;
 class QPainter;
-class QlCanvas;
-class QlDockPanel;
+class TQlCanvas;
+class TQlDockPanel;
 
 // Curve frames of the modules: the densities of a wedge (the 21-step
 // sensitometric wedge, an aluminium wedge) drawn over the wedge steps, a main
 // curve and up to five comparison curves, with grid, legend and a cross-hair
 // read-out. What the frames share lives here; where they differ (number of
 // steps, labels, what the cross-hair reads, small matters of drawing) a
-// QlWedgeChartLook says so, and each module's frame fills one in.
+// TQlWedgeChartLook says so, and each module's frame fills one in.
 
 // Margins of the plot inside the chart window, in pixels.
-inline constexpr int QlWedgePlotLeft = 25;
-inline constexpr int QlWedgePlotTop = 20;
-inline constexpr int QlWedgePlotRight = 20;    // from the right edge
-inline constexpr int QlWedgePlotBottom = 25;   // from the bottom edge
+inline constexpr int QL_WEDGE_PLOT_LEFT = 25;
+inline constexpr int QL_WEDGE_PLOT_TOP = 20;
+inline constexpr int QL_WEDGE_PLOT_RIGHT = 20;    // from the right edge
+inline constexpr int QL_WEDGE_PLOT_BOTTOM = 25;   // from the bottom edge
 
 // One curve: step densities in hundredths (negative: no value) with colour,
 // options, legend and scale. A module's curve class owns its own step
 // container and answers StepCount and GetSteps.
-class QL_LIB_EXPORT QlWedgeCurve
+class QL_LIB_EXPORT TQlWedgeCurve
 {
 public:
     enum Option {
@@ -53,8 +53,8 @@ public:
     Q_DECLARE_FLAGS(Options, Option)
 
     // No options, bounds (0, 0, 10, 10), red, MaxGraphDensity 4.0.
-    QlWedgeCurve();
-    virtual ~QlWedgeCurve();
+    TQlWedgeCurve();
+    virtual ~TQlWedgeCurve();
 
     virtual int StepCount() const = 0;
     // Hundredths; negative for a step without value. The drawing asks only
@@ -64,8 +64,8 @@ public:
     Options GetOptions() const { return m_options; }
     void SetOptions(Options options) { m_options = options; }
     // The plot rectangle in pixels of the chart window.
-    const TChartRect &Bounds() const { return m_bounds; }
-    void SetBounds(const TChartRect &bounds) { m_bounds = bounds; }
+    const TQlChartRect &Bounds() const { return m_bounds; }
+    void SetBounds(const TQlChartRect &bounds) { m_bounds = bounds; }
     QColor Color() const { return m_color; }
     void SetColor(const QColor &color) { m_color = color; }
     // The density at the top edge of the plot.
@@ -90,7 +90,7 @@ public:
     // skipped, so the line bridges it. With koDick four more lines shifted by
     // one pixel diagonally; with koPunkte a square on every plotted point
     // after the first (7 x 7 pixels with koDick, else 5 x 5).
-    void Paint(QlCanvas &canvas) const;
+    void Paint(TQlCanvas &canvas) const;
 
 protected:
     // On: a point with a negative coordinate starts no line (and gets no
@@ -101,28 +101,28 @@ protected:
 private:
     bool m_noLineFromNegative = false;
     Options m_options;
-    TChartRect m_bounds{0, 0, 10, 10};
+    TQlChartRect m_bounds{0, 0, 10, 10};
     QColor m_color;
     double m_maxGraphDensity = 4.0;
     QString m_legendText;
 };
-Q_DECLARE_OPERATORS_FOR_FLAGS(QlWedgeCurve::Options)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TQlWedgeCurve::Options)
 
 // The options of a curve, by the names the modules' frames use.
-using TKurveOption = QlWedgeCurve::Option;
-using TKurveOptionen = QlWedgeCurve::Options;
-inline constexpr TKurveOption koPunkte = QlWedgeCurve::koPunkte;
-inline constexpr TKurveOption koDick = QlWedgeCurve::koDick;
-inline constexpr TKurveOption koSpline = QlWedgeCurve::koSpline;
+using TKurveOption = TQlWedgeCurve::Option;
+using TKurveOptionen = TQlWedgeCurve::Options;
+inline constexpr TKurveOption koPunkte = TQlWedgeCurve::koPunkte;
+inline constexpr TKurveOption koDick = TQlWedgeCurve::koDick;
+inline constexpr TKurveOption koSpline = TQlWedgeCurve::koSpline;
 
 // The top of the shared scale: the largest GetMaxDensity of all curves,
 // div 100, + 1 (3.0 up to 3.99, 4.0 up to 4.99 ...), set into every curve.
 QL_LIB_EXPORT double QlWedgeScaleTop(int maxDensity);
-QL_LIB_EXPORT void QlWedgeApplyScale(const QList<QlWedgeCurve *> &curves);
+QL_LIB_EXPORT void QlWedgeApplyScale(const QList<TQlWedgeCurve *> &curves);
 
 // A value the cross-hair reads from its horizontal position: linear from
 // atFirst at the first step's line to atLast at the last step's.
-struct QlWedgeAxisReadout
+struct TQlWedgeAxisReadout
 {
     QString caption;
     double atFirst = 0;
@@ -130,7 +130,7 @@ struct QlWedgeAxisReadout
 };
 
 // What sets one curve frame apart from another.
-struct QlWedgeChartLook
+struct TQlWedgeChartLook
 {
     int stepCount = 22;           // points per curve (lines of the step grid)
     int firstLabel = 0;           // the number under the first step's line
@@ -148,7 +148,7 @@ struct QlWedgeChartLook
     // Where the values stand: 0 right after their captions, else this many
     // pixels from the box's left edge, a column of their own.
     int valueColumn = 0;
-    std::optional<QlWedgeAxisReadout> xReadout;   // second row, when given
+    std::optional<TQlWedgeAxisReadout> xReadout;   // second row, when given
     // With a value column: both captions first, then both values.
     bool captionsFirst = false;
     // The box's frame drawn first, then the shadow and the inside within the
@@ -165,41 +165,41 @@ struct QlWedgeChartLook
 };
 
 // What the cross-hair shows for a cursor on a chart window of a size.
-struct QL_LIB_EXPORT QlWedgeCrossReadout
+struct QL_LIB_EXPORT TQlWedgeCrossReadout
 {
     QPoint pos;          // the cursor, limited to the plot
-    TChartRect box;      // the read-out box
+    TQlChartRect box;      // the read-out box
     double density = 0;  // at pos.y
     double xValue = 0;   // of the look's xReadout at pos.x (0 without one)
 };
 
 // Drawing of a curve frame, apart from any widget, so that tests can record
 // it. curves holds the main curve first, then the comparison curves.
-class QL_LIB_EXPORT QlWedgeChart
+class QL_LIB_EXPORT TQlWedgeChart
 {
 public:
-    QlWedgeChart(const QlWedgeChartLook &look, QList<const QlWedgeCurve *> curves, const QFont &font);
+    TQlWedgeChart(const TQlWedgeChartLook &look, QList<const TQlWedgeCurve *> curves, const QFont &font);
 
     // The whole chart window: button face, the light grey plot area, grid,
     // scales, axes and curves. painter, when the canvas draws through one,
     // gets anti-aliasing for the curves only.
-    void PaintWindow(QlCanvas &canvas, const QColor &buttonFace, QPainter *painter = nullptr) const;
+    void PaintWindow(TQlCanvas &canvas, const QColor &buttonFace, QPainter *painter = nullptr) const;
     // Grid, labels, axes and curves (comparison curves first, the main
     // curve on top). Nothing on a window lower than 30 pixels.
-    void PaintCurveBmp(QlCanvas &canvas, QPainter *painter = nullptr) const;
+    void PaintCurveBmp(TQlCanvas &canvas, QPainter *painter = nullptr) const;
     // One row per curve that is not empty: a 3-pixel line in its colour and
     // its legend text; rows of empty curves stay blank.
-    void PaintLegend(QlCanvas &canvas, const QColor &textColor) const;
+    void PaintLegend(TQlCanvas &canvas, const QColor &textColor) const;
 
-    QlWedgeCrossReadout ReadCross(const QPoint &cursor, const QSize &size, int textHeight) const;
+    TQlWedgeCrossReadout ReadCross(const QPoint &cursor, const QSize &size, int textHeight) const;
     // Cross-hair lines, the box with its shadow, the read-out texts.
-    void PaintCross(QlCanvas &canvas, const QPoint &cursor, const QColor &toolTipBase) const;
+    void PaintCross(TQlCanvas &canvas, const QPoint &cursor, const QColor &toolTipBase) const;
 
 private:
     double mainDensity() const;
 
-    QlWedgeChartLook m_look;
-    QList<const QlWedgeCurve *> m_curves;
+    TQlWedgeChartLook m_look;
+    QList<const TQlWedgeCurve *> m_curves;
     QFont m_font;
 };
 
@@ -208,7 +208,7 @@ private:
 // colours of the comparison curves and the cross-hair tracking. A module's
 // frame derives from it, owns typed curves through SetMainCurveObject and
 // AddCurveObject, and answers Look().
-class QL_LIB_EXPORT QlWedgeCurveFrame : public QWidget
+class QL_LIB_EXPORT TQlWedgeCurveFrame : public QWidget
 {
 
 public:
@@ -223,15 +223,15 @@ public:
         QString legendWindow;  // QLWindow1
     };
 
-    ~QlWedgeCurveFrame() override;
+    ~TQlWedgeCurveFrame() override;
 
     // Nothing for an index outside 0..count-1. The colour goes back to the
     // front of the free colours, so the next added curve gets it again.
     void DeleteCurve(int index);
 
-    const QlWedgeCurve *MainCurveObject() const { return m_mainCurve.get(); }
+    const TQlWedgeCurve *MainCurveObject() const { return m_mainCurve.get(); }
     int CurveCount() const { return int(m_curves.size()); }
-    const QlWedgeCurve *CurveObject(int index) const;
+    const TQlWedgeCurve *CurveObject(int index) const;
     QList<QColor> FreeColors() const { return m_freeColors; }
     bool Tracking() const { return m_tracking; }
 
@@ -244,18 +244,18 @@ public:
     // Every curve's bounds: (25, 20, W - 20, H - 25) of the chart window.
     void DockPanel1Resize();
 
-    QlWedgeChart Chart() const;
+    TQlWedgeChart Chart() const;
     // The chart window as it shows without cross-hair.
     QImage RenderPlot(const QSize &size) const;
     // The legend rows in the legend window's font and text colour.
-    void PaintLegend(QlCanvas &canvas) const;
+    void PaintLegend(TQlCanvas &canvas) const;
 
     void CurveWinMouseDown(Qt::MouseButton button, const QPoint &pos);
     void CurveWinMouseMove(const QPoint &pos);
     void CurveWinMouseUp(Qt::MouseButton button, const QPoint &pos);
     void QLWindow1MouseUp(Qt::MouseButton button, const QPoint &pos);
 
-    QlDockPanel *DockPanel1 = nullptr;
+    TQlDockPanel *DockPanel1 = nullptr;
     QWidget *ChartPanel = nullptr;    // Panel2 / AlPanel2
     QWidget *ChartWindow = nullptr;   // CurveWin / AlCurveWin
     QWidget *LegendPanel = nullptr;   // Panel1 / AlPanel1
@@ -266,24 +266,24 @@ public:
 
 protected:
     // legendMenu: a right click on the legend opens the menu too.
-    QlWedgeCurveFrame(QWidget *parent, const Names &names, bool legendMenu,
-                      std::unique_ptr<QlWedgeCurve> mainCurve);
+    TQlWedgeCurveFrame(QWidget *parent, const Names &names, bool legendMenu,
+                      std::unique_ptr<TQlWedgeCurve> mainCurve);
 
     // Captions are read when drawn, so that a language change shows at once.
-    virtual QlWedgeChartLook Look() const = 0;
+    virtual TQlWedgeChartLook Look() const = 0;
 
-    QlWedgeCurve *MainCurveObject() { return m_mainCurve.get(); }
-    QlWedgeCurve *CurveObject(int index);
+    TQlWedgeCurve *MainCurveObject() { return m_mainCurve.get(); }
+    TQlWedgeCurve *CurveObject(int index);
     // The main curve's steps changed: rescale and repaint.
     void MainStepsChanged();
     void MainLegendChanged();
     // Takes the first free colour; false (curve dropped) when none is free.
-    bool AddCurveObject(std::unique_ptr<QlWedgeCurve> curve);
+    bool AddCurveObject(std::unique_ptr<TQlWedgeCurve> curve);
 
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QList<QlWedgeCurve *> allCurves() const;
+    QList<TQlWedgeCurve *> allCurves() const;
     void rescale();
     void relayout();
     void paintChart(QPainter &painter);
@@ -294,15 +294,15 @@ private:
     bool m_tracking = false;
     QImage m_crossBack;   // the chart drawn once when tracking starts
     QPoint m_cursor;
-    std::unique_ptr<QlWedgeCurve> m_mainCurve;
-    std::vector<std::unique_ptr<QlWedgeCurve>> m_curves;
+    std::unique_ptr<TQlWedgeCurve> m_mainCurve;
+    std::vector<std::unique_ptr<TQlWedgeCurve>> m_curves;
     QList<QColor> m_freeColors;
 };
 
 // One curve over the N values of a StepsT (index 0..N-1). StepsT offers
 // GetSteps(int) and Assign(const StepsT-or-base &).
 template <class StepsT, int N>
-class QlStepsCurve : public QlWedgeCurve
+class TQlStepsCurve : public TQlWedgeCurve
 {
 public:
     using Steps_t = StepsT;
@@ -323,7 +323,7 @@ private:
 // A curve frame over curves of type CurveT: the main curve and up to five
 // comparison curves, fed by copies of the module's step containers.
 template <class CurveT>
-class QlStepsCurveFrame : public QlWedgeCurveFrame
+class TQlStepsCurveFrame : public TQlWedgeCurveFrame
 {
 public:
     using StepsT = typename CurveT::Steps_t;
@@ -351,8 +351,8 @@ public:
     }
 
 protected:
-    QlStepsCurveFrame(QWidget *parent, const Names &names, bool legendMenu)
-        : QlWedgeCurveFrame(parent, names, legendMenu, std::make_unique<CurveT>())
+    TQlStepsCurveFrame(QWidget *parent, const Names &names, bool legendMenu)
+        : TQlWedgeCurveFrame(parent, names, legendMenu, std::make_unique<CurveT>())
     {
     }
 

@@ -26,7 +26,7 @@ constexpr int UpperGradientLower = 100;
 constexpr int UpperGradientUpper = 200;
 
 // Density of index i in hundredths; 0 outside the wedge (index 22 above all).
-int S(const WedgeDensities &densities, int i)
+int S(const TQlWedgeDensities &densities, int i)
 {
     return i >= BaseStep && i <= LastStep ? densities[i] : 0;
 }
@@ -61,14 +61,14 @@ int asFeature(std::optional<int64_t> value)
 
 // A step of the wedge (0..21) without a density; the virtual step 22 is
 // never missing.
-bool missing(const WedgeDensities &densities, int i)
+bool missing(const TQlWedgeDensities &densities, int i)
 {
     return i >= BaseStep && i <= LastStep && densities[i] < 0;
 }
 
 // The first step from 1 upwards whose density reaches t (hundredths);
 // BeyondWedge when none does.
-int firstReaching(const WedgeDensities &densities, int t)
+int firstReaching(const TQlWedgeDensities &densities, int t)
 {
     int k = FirstStep;
     while (k < BeyondWedge && S(densities, k) < t)
@@ -76,7 +76,7 @@ int firstReaching(const WedgeDensities &densities, int t)
     return k;
 }
 
-int nearestStep(const WedgeDensities &densities, int t)
+int nearestStep(const TQlWedgeDensities &densities, int t)
 {
     const int k = firstReaching(densities, t);
     return std::abs(S(densities, k) - t) < std::abs(S(densities, k - 1) - t) ? k : k - 1;
@@ -84,7 +84,7 @@ int nearestStep(const WedgeDensities &densities, int t)
 
 // The key step nearest to base + level; nothing when the base or one of the
 // two steps compared is missing.
-std::optional<int> keyStep(const WedgeDensities &densities, int level)
+std::optional<int> keyStep(const TQlWedgeDensities &densities, int level)
 {
     if (missing(densities, BaseStep))
         return std::nullopt;
@@ -106,7 +106,7 @@ struct Position
 // The position of density base + level between the first step that reaches
 // it and the step below; nothing when the base is missing, no step reaches
 // the density, either step is missing or the two densities are equal.
-std::optional<Position> positionOf(const WedgeDensities &densities, int level)
+std::optional<Position> positionOf(const TQlWedgeDensities &densities, int level)
 {
     if (missing(densities, BaseStep))
         return std::nullopt;
@@ -125,7 +125,7 @@ std::optional<Position> positionOf(const WedgeDensities &densities, int level)
 
 // At least two of steps 1..21 whose density in hundredths, less offset,
 // exceeds limit.
-bool twoStepsAbove(const WedgeDensities &densities, int offset, int limit)
+bool twoStepsAbove(const TQlWedgeDensities &densities, int offset, int limit)
 {
     int count = 0;
     for (int i = FirstStep; i <= LastStep; ++i)
@@ -136,7 +136,7 @@ bool twoStepsAbove(const WedgeDensities &densities, int offset, int limit)
 
 // Feature 3: the log exposure at base plus fog + 1.00, times 100:
 // 100 x 0.15 x (21 - x) = 15 (21 d - n) / d.
-std::optional<int64_t> speed(const WedgeDensities &densities)
+std::optional<int64_t> speed(const TQlWedgeDensities &densities)
 {
     const std::optional<Position> x = positionOf(densities, SpeedLevel);
     if (!x)
@@ -147,7 +147,7 @@ std::optional<int64_t> speed(const WedgeDensities &densities)
 // The gradient between base plus fog + lower and + upper (hundredths):
 // 100 x (upper - lower) / 100 / (0.15 (xu - xl)) = 20 (upper - lower) / (3 (xu - xl)),
 // with xu - xl = (nu dl - nl du) / (dl du).
-std::optional<int64_t> gradient(const WedgeDensities &densities, int lower, int upper)
+std::optional<int64_t> gradient(const TQlWedgeDensities &densities, int lower, int upper)
 {
     const std::optional<Position> xl = positionOf(densities, lower);
     const std::optional<Position> xu = positionOf(densities, upper);
@@ -164,22 +164,22 @@ bool isWedgeStep(int step)
 
 } // namespace
 
-WedgeKeySteps WedgeCalcKeySteps(const WedgeDensities &densities)
+TQlWedgeKeySteps QlWedgeCalcKeySteps(const TQlWedgeDensities &densities)
 {
-    WedgeKeySteps keySteps;
+    TQlWedgeKeySteps keySteps;
     keySteps.fill(-1);
     if (std::optional<int> speedStep = keyStep(densities, SpeedLevel)) {
         if (S(densities, *speedStep) > SpeedStepLimit)
             --*speedStep;
-        keySteps[WedgeSpeedStepEntry] = int16_t(*speedStep);
+        keySteps[QL_WEDGE_SPEED_STEP_ENTRY] = int16_t(*speedStep);
     }
     if (const std::optional<int> contrastStep = keyStep(densities, ContrastLevel))
-        keySteps[WedgeContrastStepEntry] = int16_t(*contrastStep);
-    keySteps[WedgeSpeedStepCopyEntry] = keySteps[WedgeSpeedStepEntry];
+        keySteps[QL_WEDGE_CONTRAST_STEP_ENTRY] = int16_t(*contrastStep);
+    keySteps[QL_WEDGE_SPEED_STEP_COPY_ENTRY] = keySteps[QL_WEDGE_SPEED_STEP_ENTRY];
     return keySteps;
 }
 
-int WedgeCalcFeature(int feature, const WedgeDensities &densities, const WedgeKeySteps &keySteps)
+int QlWedgeCalcFeature(int feature, const TQlWedgeDensities &densities, const TQlWedgeKeySteps &keySteps)
 {
     const int base = S(densities, BaseStep);
     // The three conditions: steps more than 1.00 and 2.00 above base plus
@@ -213,12 +213,12 @@ int WedgeCalcFeature(int feature, const WedgeDensities &densities, const WedgeKe
     case 12:
         return above200() ? asFeature(gradient(densities, UpperGradientLower, UpperGradientUpper)) : -1;
     case 8: {
-        const int s = keySteps[WedgeSpeedStepEntry];
+        const int s = keySteps[QL_WEDGE_SPEED_STEP_ENTRY];
         return isWedgeStep(s) ? S(densities, s) : -1;
     }
     case 9: {
-        const int upper = keySteps[WedgeContrastStepEntry];
-        const int lower = keySteps[WedgeSpeedStepCopyEntry];
+        const int upper = keySteps[QL_WEDGE_CONTRAST_STEP_ENTRY];
+        const int lower = keySteps[QL_WEDGE_SPEED_STEP_COPY_ENTRY];
         if (!isWedgeStep(upper) || !isWedgeStep(lower))
             return -1;
         if (S(densities, upper) <= 0 || S(densities, lower) <= 0)
@@ -230,22 +230,22 @@ int WedgeCalcFeature(int feature, const WedgeDensities &densities, const WedgeKe
     }
 }
 
-int WedgeNearestStep(const WedgeDensities &densities, int density)
+int QlWedgeNearestStep(const TQlWedgeDensities &densities, int density)
 {
     return nearestStep(densities, density);
 }
 
-bool WedgeTwoStepsAbove(const WedgeDensities &densities, int offset, int limit)
+bool QlWedgeTwoStepsAbove(const TQlWedgeDensities &densities, int offset, int limit)
 {
     return twoStepsAbove(densities, offset, limit);
 }
 
-std::optional<int64_t> WedgeSpeed(const WedgeDensities &densities)
+std::optional<int64_t> QlWedgeSpeed(const TQlWedgeDensities &densities)
 {
     return speed(densities);
 }
 
-std::optional<int64_t> WedgeGradient(const WedgeDensities &densities, int lower, int upper)
+std::optional<int64_t> QlWedgeGradient(const TQlWedgeDensities &densities, int lower, int upper)
 {
     if (lower < 0 || upper < 0)
         return std::nullopt;

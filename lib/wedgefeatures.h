@@ -47,18 +47,18 @@
 //    step found always lies above its lower neighbour, so this is a guard;
 //  - the result does not fit a 32-bit integer.
 
-constexpr int WedgeStepCount = 22;
-constexpr int WedgeKeyStepCount = 24;
+constexpr int QL_WEDGE_STEP_COUNT = 22;
+constexpr int QL_WEDGE_KEY_STEP_COUNT = 24;
 
-// Entries of the key-step array that WedgeCalcKeySteps sets; all others
+// Entries of the key-step array that QlWedgeCalcKeySteps sets; all others
 // stay -1.
-constexpr int WedgeSpeedStepEntry = 16;      // feature 8
-constexpr int WedgeContrastStepEntry = 18;   // feature 9, upper step
-constexpr int WedgeSpeedStepCopyEntry = 19;  // feature 9, lower step: the speed step again
+constexpr int QL_WEDGE_SPEED_STEP_ENTRY = 16;      // feature 8
+constexpr int QL_WEDGE_CONTRAST_STEP_ENTRY = 18;   // feature 9, upper step
+constexpr int QL_WEDGE_SPEED_STEP_COPY_ENTRY = 19;  // feature 9, lower step: the speed step again
 
-using WedgeDensities = std::array<int16_t, WedgeStepCount>;
+using TQlWedgeDensities = std::array<int16_t, QL_WEDGE_STEP_COUNT>;
 // Step indices, a pair per feature number F (entries 2F and 2F + 1).
-using WedgeKeySteps = std::array<int16_t, WedgeKeyStepCount>;
+using TQlWedgeKeySteps = std::array<int16_t, QL_WEDGE_KEY_STEP_COUNT>;
 
 // The key steps of a wedge: all entries -1, then the speed step (the step
 // nearest to base plus fog + 1.00, one step lower when that step's density is
@@ -68,13 +68,13 @@ using WedgeKeySteps = std::array<int16_t, WedgeKeyStepCount>;
 // answer the virtual step 22 when no step reaches the density and step 21
 // lies farther from it than 0 does. A key step is -1 when the base or one of
 // the two steps compared is missing; features 8 and 9 then give -1.
-QL_LIB_EXPORT WedgeKeySteps WedgeCalcKeySteps(const WedgeDensities &densities);
+QL_LIB_EXPORT TQlWedgeKeySteps QlWedgeCalcKeySteps(const TQlWedgeDensities &densities);
 
 // Feature `feature` of the wedge in hundredths, -1 when it cannot be computed
-// (see above). keySteps normally comes from WedgeCalcKeySteps on the same
+// (see above). keySteps normally comes from QlWedgeCalcKeySteps on the same
 // wedge; a reference record's stored array may stand in for it.
-QL_LIB_EXPORT int WedgeCalcFeature(int feature, const WedgeDensities &densities,
-                                                            const WedgeKeySteps &keySteps);
+QL_LIB_EXPORT int QlWedgeCalcFeature(int feature, const TQlWedgeDensities &densities,
+                                                            const TQlWedgeKeySteps &keySteps);
 
 // The building blocks of the features, for a module whose feature numbers
 // and conditions are its own (the film strips), on the same arithmetic.
@@ -83,16 +83,16 @@ QL_LIB_EXPORT int WedgeCalcFeature(int feature, const WedgeDensities &densities,
 // described for the key steps. The film strips' own rule: a missing step
 // compared here counts as the density -0.01 (the wedges' key steps give no
 // step then).
-QL_LIB_EXPORT int WedgeNearestStep(const WedgeDensities &densities, int density);
+QL_LIB_EXPORT int QlWedgeNearestStep(const TQlWedgeDensities &densities, int density);
 // At least two of steps 1..21 whose density less offset exceeds limit.
-QL_LIB_EXPORT bool WedgeTwoStepsAbove(const WedgeDensities &densities, int offset, int limit);
+QL_LIB_EXPORT bool QlWedgeTwoStepsAbove(const TQlWedgeDensities &densities, int offset, int limit);
 // The log exposure at base plus fog + 1.00, times 100 and rounded; nothing
 // when the base is missing, no step reaches the level, or a step on either
 // side of it is missing.
-QL_LIB_EXPORT std::optional<int64_t> WedgeSpeed(const WedgeDensities &densities);
+QL_LIB_EXPORT std::optional<int64_t> QlWedgeSpeed(const TQlWedgeDensities &densities);
 // The gradient between base plus fog + lower and + upper (hundredths, a
 // negative level is none), times 100 and rounded; nothing as above or when
 // both levels sit at one position.
-QL_LIB_EXPORT std::optional<int64_t> WedgeGradient(const WedgeDensities &densities, int lower, int upper);
+QL_LIB_EXPORT std::optional<int64_t> QlWedgeGradient(const TQlWedgeDensities &densities, int lower, int upper);
 
 #endif

@@ -149,7 +149,7 @@ QL_EXPORT intptr_t ModModuleReceiveMsg(int32_t senderModId, intptr_t code, intpt
             return send(int32_t(param), TEST_MM_ECHO, 7, -99);
         case MM_IMPORT_FILE: {
             const auto *rec = reinterpret_cast<const TImportFileRec *>(param);
-            const QByteArray path = ImportFileName(*rec).toUtf8();
+            const QByteArray path = QlImportFileName(*rec).toUtf8();
             std::memset(state.lastImport, 0, sizeof(state.lastImport));
             std::memcpy(state.lastImport, path.constData(),
                         std::min<size_t>(size_t(path.size()), sizeof(state.lastImport) - 1));

@@ -88,7 +88,7 @@ TEST_EXPORT intptr_t ModModuleReceiveMsg(int32_t, intptr_t code, intptr_t param)
     call.param = param;
     if (code == MM_IMPORT_FILE) {
         const auto *rec = reinterpret_cast<const TImportFileRec *>(param);
-        call.path = ImportFileName(*rec);
+        call.path = QlImportFileName(*rec);
         call.owner = rec->Owner;
         call.fileThere = QFile::exists(call.path);
         call.param = 0;

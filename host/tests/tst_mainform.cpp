@@ -275,7 +275,7 @@ void TestMainForm::plainAnswers()
     form.SetLanguage(2);
     // From a module, through the module manager, and as a window message.
     QCOMPARE(qlonglong(HostServiceRequest(code, param)), answer);
-    QCOMPARE(qlonglong(SendQlMessage(&form, WM_MODULE_REQUEST, code, param)), answer);
+    QCOMPARE(qlonglong(QlSendMessage(&form, WM_MODULE_REQUEST, code, param)), answer);
     // The main form and its handle are the window itself.
     QCOMPARE(HostServiceRequest(HM_GET_MAIN_FORM, 0), reinterpret_cast<intptr_t>(&form));
     QCOMPARE(HostServiceRequest(HM_GET_MAIN_HANDLE, 0), reinterpret_cast<intptr_t>(&form));
@@ -450,7 +450,7 @@ void TestMainForm::closingClosesModuleWindows()
 
 void TestMainForm::printerSetupReachesEveryPreview()
 {
-    TSharedPrinter &shared = TSharedPrinter::Instance();
+    TQlSharedPrinter &shared = TQlSharedPrinter::Instance();
     const QPageLayout before = shared.Printer().pageLayout();
     const auto restore = qScopeGuard([&shared, before] {
         shared.Printer().setPageLayout(before);
@@ -585,7 +585,7 @@ void TestMainForm::languageSwitch()
     QCOMPARE(HostServiceRequest(HM_GET_LANGUAGE, 0), intptr_t(2));
     // The message boxes speak the new language too.
     std::unique_ptr<TMdMessageForm> box(
-        CreateMessageDialog(QStringLiteral("x"), mtConfirmation, mbSet(mbYes)));
+        CreateMessageDialog(QStringLiteral("x"), mtConfirmation, QlMbSet(mbYes)));
     QCOMPARE(box->findChild<QPushButton *>(QStringLiteral("Yes"))->text(), QStringLiteral("&Yes"));
 
     // The language already current: only the panel is set again.
@@ -783,7 +783,7 @@ void TestMainForm::helpOpensOrExplains()
     help.close();
     // The help button of a message box reaches the window's help.
     std::unique_ptr<TMdMessageForm> box(
-        CreateMessageDialog(QStringLiteral("?"), mtInformation, mbSet(mbOK) | mbSet(mbHelp)));
+        CreateMessageDialog(QStringLiteral("?"), mtInformation, QlMbSet(mbOK) | QlMbSet(mbHelp)));
     box->setHelpContext(10001);
     box->findChild<QPushButton *>(QStringLiteral("Help"))->click();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));

@@ -119,17 +119,17 @@ private slots:
         QTest::addColumn<QString>("defaultName");   // empty: none
         QTest::addColumn<QString>("cancelName");    // empty: none
 
-        QTest::newRow("yes, no") << (mbSet(mbYes) | mbSet(mbNo)) << "Yes" << "No";
-        QTest::newRow("yes, no, cancel") << (mbSet(mbYes) | mbSet(mbNo) | mbSet(mbCancel)) << "Yes" << "Cancel";
-        QTest::newRow("OK, cancel") << (mbSet(mbOK) | mbSet(mbCancel)) << "OK" << "Cancel";
-        QTest::newRow("OK alone") << int(mbSet(mbOK)) << "OK" << "OK";
-        QTest::newRow("yes, no, OK") << (mbSet(mbYes) | mbSet(mbNo) | mbSet(mbOK)) << "OK" << "No";
-        QTest::newRow("abort, retry, ignore") << (mbSet(mbAbort) | mbSet(mbRetry) | mbSet(mbIgnore)) << "Retry" << "";
-        QTest::newRow("retry, cancel") << (mbSet(mbRetry) | mbSet(mbCancel)) << "Retry" << "Cancel";
+        QTest::newRow("yes, no") << (QlMbSet(mbYes) | QlMbSet(mbNo)) << "Yes" << "No";
+        QTest::newRow("yes, no, cancel") << (QlMbSet(mbYes) | QlMbSet(mbNo) | QlMbSet(mbCancel)) << "Yes" << "Cancel";
+        QTest::newRow("OK, cancel") << (QlMbSet(mbOK) | QlMbSet(mbCancel)) << "OK" << "Cancel";
+        QTest::newRow("OK alone") << int(QlMbSet(mbOK)) << "OK" << "OK";
+        QTest::newRow("yes, no, OK") << (QlMbSet(mbYes) | QlMbSet(mbNo) | QlMbSet(mbOK)) << "OK" << "No";
+        QTest::newRow("abort, retry, ignore") << (QlMbSet(mbAbort) | QlMbSet(mbRetry) | QlMbSet(mbIgnore)) << "Retry" << "";
+        QTest::newRow("retry, cancel") << (QlMbSet(mbRetry) | QlMbSet(mbCancel)) << "Retry" << "Cancel";
         QTest::newRow("yes, yes to all, no, no to all, cancel")
-            << (mbSet(mbYes) | mbSet(mbYesToAll) | mbSet(mbNo) | mbSet(mbNoToAll) | mbSet(mbCancel))
+            << (QlMbSet(mbYes) | QlMbSet(mbYesToAll) | QlMbSet(mbNo) | QlMbSet(mbNoToAll) | QlMbSet(mbCancel))
             << "Yes" << "Cancel";
-        QTest::newRow("all, help") << (mbSet(mbAll) | mbSet(mbHelp)) << "" << "";
+        QTest::newRow("all, help") << (QlMbSet(mbAll) | QlMbSet(mbHelp)) << "" << "";
         QTest::newRow("no buttons") << 0 << "" << "";
     }
 
@@ -153,7 +153,7 @@ private slots:
 
     void explicitDefaultAndCancel()
     {
-        const uint16_t set = mbSet(mbYes) | mbSet(mbNo) | mbSet(mbCancel);
+        const uint16_t set = QlMbSet(mbYes) | QlMbSet(mbNo) | QlMbSet(mbCancel);
         // Return presses the given default, Escape the given cancel button.
         onNextBox([](TMdMessageForm *box) {
             QCOMPARE(box->defaultButton(), button(box, "No"));
@@ -216,14 +216,14 @@ private slots:
         QTest::addColumn<int>("buttons");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("result");   // mrNone: the box stays open
-        QTest::newRow("yes, no: Escape") << (mbSet(mbYes) | mbSet(mbNo)) << int(Qt::Key_Escape) << int(mrNo);
-        QTest::newRow("yes, no: Return") << (mbSet(mbYes) | mbSet(mbNo)) << int(Qt::Key_Return) << int(mrYes);
-        QTest::newRow("OK, cancel: Escape") << (mbSet(mbOK) | mbSet(mbCancel)) << int(Qt::Key_Escape) << int(mrCancel);
-        QTest::newRow("OK alone: Escape") << int(mbSet(mbOK)) << int(Qt::Key_Escape) << int(mrOk);
+        QTest::newRow("yes, no: Escape") << (QlMbSet(mbYes) | QlMbSet(mbNo)) << int(Qt::Key_Escape) << int(mrNo);
+        QTest::newRow("yes, no: Return") << (QlMbSet(mbYes) | QlMbSet(mbNo)) << int(Qt::Key_Return) << int(mrYes);
+        QTest::newRow("OK, cancel: Escape") << (QlMbSet(mbOK) | QlMbSet(mbCancel)) << int(Qt::Key_Escape) << int(mrCancel);
+        QTest::newRow("OK alone: Escape") << int(QlMbSet(mbOK)) << int(Qt::Key_Escape) << int(mrOk);
         QTest::newRow("abort, retry, ignore: Return")
-            << (mbSet(mbAbort) | mbSet(mbRetry) | mbSet(mbIgnore)) << int(Qt::Key_Return) << int(mrRetry);
+            << (QlMbSet(mbAbort) | QlMbSet(mbRetry) | QlMbSet(mbIgnore)) << int(Qt::Key_Return) << int(mrRetry);
         QTest::newRow("abort, retry, ignore: Escape")
-            << (mbSet(mbAbort) | mbSet(mbRetry) | mbSet(mbIgnore)) << int(Qt::Key_Escape) << int(mrNone);
+            << (QlMbSet(mbAbort) | QlMbSet(mbRetry) | QlMbSet(mbIgnore)) << int(Qt::Key_Escape) << int(mrNone);
     }
 
     void escapeAndReturn()
@@ -253,7 +253,7 @@ private slots:
     void boxWithoutClosingButton()
     {
         onNextBox([](TMdMessageForm *box) { box->close(); });
-        QCOMPARE(MdMessageDlgEx("nur Hilfe", mtWarning, mbSet(mbHelp), 0), int(mrCancel));
+        QCOMPARE(MdMessageDlgEx("nur Hilfe", mtWarning, QlMbSet(mbHelp), 0), int(mrCancel));
     }
 
     void iconAndCaption_data()
@@ -274,7 +274,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(bool, hasIcon);
         QFETCH(QString, caption);
-        std::unique_ptr<QDialog> box(MdCreateMessageDialogEx("Text", uint8_t(type), mbSet(mbOK)));
+        std::unique_ptr<QDialog> box(MdCreateMessageDialogEx("Text", uint8_t(type), QlMbSet(mbOK)));
         QVERIFY(box);
         QCOMPARE(box->windowTitle(), caption);
         auto *image = box->findChild<QLabel *>(QStringLiteral("Image"));
@@ -320,14 +320,14 @@ private slots:
         QCOMPARE(LoadLanguage(2), 0);
         LoadDialogTexts();
         std::unique_ptr<TMdMessageForm> english(
-            CreateMessageDialog(QStringLiteral("x"), mtConfirmation, mbSet(mbYes) | mbSet(mbNo)));
+            CreateMessageDialog(QStringLiteral("x"), mtConfirmation, QlMbSet(mbYes) | QlMbSet(mbNo)));
         QCOMPARE(button(english.get(), "Yes")->text(), QStringLiteral("&Yes"));
         QCOMPARE(button(english.get(), "No")->text(), QStringLiteral("&No"));
         QCOMPARE(english->windowTitle(), QStringLiteral("Confirmation"));
         QCOMPARE(LoadLanguage(1), 0);
         LoadDialogTexts();
         std::unique_ptr<TMdMessageForm> german(
-            CreateMessageDialog(QStringLiteral("x"), mtConfirmation, mbSet(mbYes) | mbSet(mbNo)));
+            CreateMessageDialog(QStringLiteral("x"), mtConfirmation, QlMbSet(mbYes) | QlMbSet(mbNo)));
         QCOMPARE(button(german.get(), "Yes")->text(), QStringLiteral("&Ja"));
         QCOMPARE(german->windowTitle(), QStringLiteral("Bestätigung"));
         FreeLanguage();
@@ -337,13 +337,13 @@ private slots:
     void messageIsPlainTextAndWraps()
     {
         const QString markup = QStringLiteral("<b>fett</b> & <i>kursiv</i>");
-        std::unique_ptr<TMdMessageForm> box(CreateMessageDialog(markup, mtWarning, mbSet(mbOK)));
+        std::unique_ptr<TMdMessageForm> box(CreateMessageDialog(markup, mtWarning, QlMbSet(mbOK)));
         auto *label = box->findChild<QLabel *>(QStringLiteral("Message"));
         QCOMPARE(label->textFormat(), Qt::PlainText);
         QCOMPARE(label->text(), markup);
 
         const QString longText = QStringLiteral("Die Datenbank ist von einer älteren Quillane Version. ").repeated(20);
-        std::unique_ptr<TMdMessageForm> wide(CreateMessageDialog(longText, mtWarning, mbSet(mbOK)));
+        std::unique_ptr<TMdMessageForm> wide(CreateMessageDialog(longText, mtWarning, QlMbSet(mbOK)));
         auto *longLabel = wide->findChild<QLabel *>(QStringLiteral("Message"));
         const int halfScreen = QGuiApplication::primaryScreen()->geometry().width() / 2;
         QVERIFY(longLabel->width() <= halfScreen);
@@ -371,7 +371,7 @@ private slots:
         QFETCH(int, x);
         QFETCH(int, y);
         const char *text = "Die Messung wurde gespeichert.";
-        std::unique_ptr<TMdMessageForm> built(CreateMessageDialog(QString::fromUtf8(text), mtInformation, mbSet(mbOK)));
+        std::unique_ptr<TMdMessageForm> built(CreateMessageDialog(QString::fromUtf8(text), mtInformation, QlMbSet(mbOK)));
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         const QPoint centred(available.x() + (available.width() - built->width()) / 2,
                              available.y() + (available.height() - built->height()) / 2);
@@ -382,7 +382,7 @@ private slots:
             shownAt = box->pos();
             QTest::mouseClick(button(box, "OK"), Qt::LeftButton);
         });
-        QCOMPARE(MdMessageDlgPosEx(text, mtInformation, mbSet(mbOK), 0, x, y), int(mrOk));
+        QCOMPARE(MdMessageDlgPosEx(text, mtInformation, QlMbSet(mbOK), 0, x, y), int(mrOk));
         QCOMPARE(shownAt, QPoint(x >= 0 ? x : centred.x(), y >= 0 ? y : centred.y()));
     }
 
@@ -457,7 +457,7 @@ private slots:
             openAfterHelp = box->isVisible();
             QTest::mouseClick(button(box, "OK"), Qt::LeftButton);
         });
-        QCOMPARE(MdMessageDlgPosHelpEx("Hilfe?", mtInformation, mbSet(mbOK) | mbSet(mbHelp), 10033, -1, -1,
+        QCOMPARE(MdMessageDlgPosHelpEx("Hilfe?", mtInformation, QlMbSet(mbOK) | QlMbSet(mbHelp), 10033, -1, -1,
                                        "fv_1.chm"),
                  int(mrOk));
         QVERIFY(openAfterHelp);
@@ -469,7 +469,7 @@ private slots:
             QTest::mouseClick(button(box, "Help"), Qt::LeftButton);
             QTest::mouseClick(button(box, "OK"), Qt::LeftButton);
         });
-        QCOMPARE(MdMessageDlgEx("Hilfe?", mtInformation, mbSet(mbOK) | mbSet(mbHelp), 7), int(mrOk));
+        QCOMPARE(MdMessageDlgEx("Hilfe?", mtInformation, QlMbSet(mbOK) | QlMbSet(mbHelp), 7), int(mrOk));
         QCOMPARE(context, 7);
         QCOMPARE(file, QString());
     }
@@ -487,7 +487,7 @@ private slots:
             QTest::mouseClick(button(outer, "Help"), Qt::LeftButton);
             QTest::mouseClick(button(outer, "OK"), Qt::LeftButton);
         });
-        QCOMPARE(MdMessageDlgEx("Hilfe?", mtInformation, mbSet(mbOK) | mbSet(mbHelp), 5), int(mrOk));
+        QCOMPARE(MdMessageDlgEx("Hilfe?", mtInformation, QlMbSet(mbOK) | QlMbSet(mbHelp), 5), int(mrOk));
         QVERIFY2(nested.contains(m_instPath + QStringLiteral("app_1.chm")), qPrintable(nested));
         QVERIFY2(nested.contains(QStringLiteral("does not exist")), qPrintable(nested));
     }
@@ -499,8 +499,8 @@ private slots:
         int result = -1;
         QDialog *dialog = reinterpret_cast<QDialog *>(1);
         std::thread worker([&] {
-            result = MdMessageDlgEx("aus einem Thread", mtError, mbSet(mbOK), 0);
-            dialog = MdCreateMessageDialogEx("aus einem Thread", mtError, mbSet(mbOK));
+            result = MdMessageDlgEx("aus einem Thread", mtError, QlMbSet(mbOK), 0);
+            dialog = MdCreateMessageDialogEx("aus einem Thread", mtError, QlMbSet(mbOK));
             MdShowMessageEx("aus einem Thread");
         });
         worker.join();

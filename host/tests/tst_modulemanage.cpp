@@ -742,9 +742,9 @@ void TestModuleManage::importFileRecord()
     TImportFileRec rec;
     std::memset(&rec, 0x55, sizeof(rec));
     rec.Owner = nullptr;
-    QCOMPARE(SetImportFileName(rec, path), whole);
-    QCOMPARE(rec.FileName[ImportFileNameMax], '\0');
-    QCOMPARE(ImportFileName(rec), received);
+    QCOMPARE(QlSetImportFileName(rec, path), whole);
+    QCOMPARE(rec.FileName[QL_IMPORT_FILE_NAME_MAX], '\0');
+    QCOMPARE(QlImportFileName(rec), received);
 
     intptr_t answer = 0;
     QCOMPARE(ModManSendMessage(0, GoodId, MM_IMPORT_FILE, reinterpret_cast<intptr_t>(&rec),
@@ -901,9 +901,9 @@ void TestModuleManage::hostExportsBind()
              reinterpret_cast<void *>(&::ModManGetAppDBConnection));
     QCOMPARE(reinterpret_cast<void *>(QlHostApp::ModManGetNewDBConnection),
              reinterpret_cast<void *>(&::ModManGetNewDBConnection));
-    for (int i = 0; i < HostAppProcCount; ++i)
-        QVERIFY2(dlsym(HostInstanceHandle(), HostAppProcNames[i]), HostAppProcNames[i]);
-    QVERIFY(IsHostAppConnected());
+    for (int i = 0; i < QL_HOST_APP_PROC_COUNT; ++i)
+        QVERIFY2(dlsym(HostInstanceHandle(), QL_HOST_APP_PROC_NAMES[i]), QL_HOST_APP_PROC_NAMES[i]);
+    QVERIFY(QlIsHostAppConnected());
 }
 
 void TestModuleManage::programExportsHostRoutines()
@@ -912,8 +912,8 @@ void TestModuleManage::programExportsHostRoutines()
     // modules bind by name.
     const QSet<QByteArray> exported = dynamicFunctions(QStringLiteral(QL_BINARY_DIR "/Quillane3"));
     QVERIFY(!exported.isEmpty());
-    for (int i = 0; i < HostAppProcCount; ++i)
-        QVERIFY2(exported.contains(HostAppProcNames[i]), HostAppProcNames[i]);
+    for (int i = 0; i < QL_HOST_APP_PROC_COUNT; ++i)
+        QVERIFY2(exported.contains(QL_HOST_APP_PROC_NAMES[i]), QL_HOST_APP_PROC_NAMES[i]);
     QVERIFY(!exported.contains("ModManNoSuchRoutine"));
 }
 

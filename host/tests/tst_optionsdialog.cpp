@@ -1090,7 +1090,7 @@ void TestOptionsDialog::marginPreview()
 // default page.
 void TestOptionsDialog::marginPreviewFollowsPrinterSetup()
 {
-    QPrinter &shared = TSharedPrinter::Instance().Printer();
+    QPrinter &shared = TQlSharedPrinter::Instance().Printer();
     const QPageLayout saved = shared.pageLayout();
     const auto restore = qScopeGuard([&] { shared.setPageLayout(saved); });
     shared.setPageSize(QPageSize(QPageSize::A5));

@@ -8,23 +8,23 @@
 
 // The wedge curves and curve frames of the mammography modules, typed by
 // each module's own step container. A module's curve derives from
-// QlMammoStepsCurve with its container and number of steps; its frame
-// derives from QlMammoStepCurveFrame or QlMammoAlCurveFrame and answers
+// TQlMammoStepsCurve with its container and number of steps; its frame
+// derives from TQlMammoStepCurveFrame or TQlMammoAlCurveFrame and answers
 // Look() with what sets it apart. Everything else (scale, colours, legend,
 // cross-hair, menu) is the shared frame's.
 
 template <class StepsT, int N>
-using QlMammoStepsCurve = QlStepsCurve<StepsT, N>;
+using TQlMammoStepsCurve = TQlStepsCurve<StepsT, N>;
 
 template <class CurveT>
-using QlMammoCurveFrame = QlStepsCurveFrame<CurveT>;
+using TQlMammoCurveFrame = TQlStepsCurveFrame<CurveT>;
 
 // A 21-step wedge frame: fed through SetStepData, its chart Panel2 with
 // CurveWin over the legend Panel1 with QLWindow1.
 template <class CurveT>
-class QlMammoStepCurveFrame : public QlMammoCurveFrame<CurveT>
+class TQlMammoStepCurveFrame : public TQlMammoCurveFrame<CurveT>
 {
-    using Base = QlMammoCurveFrame<CurveT>;
+    using Base = TQlMammoCurveFrame<CurveT>;
 
 public:
     using typename Base::StepsT;
@@ -38,7 +38,7 @@ public:
     QWidget *QLWindow1() const { return this->LegendWindow; }
 
 protected:
-    QlMammoStepCurveFrame(QWidget *parent, bool legendMenu)
+    TQlMammoStepCurveFrame(QWidget *parent, bool legendMenu)
         : Base(parent,
                {QStringLiteral("Panel2"), QStringLiteral("CurveWin"), QStringLiteral("Panel1"),
                 QStringLiteral("QLWindow1")},
@@ -50,9 +50,9 @@ protected:
 // An aluminium-wedge frame: fed through SetAlStepData, its windows named
 // with "Al" before the step-wedge frame's names.
 template <class CurveT>
-class QlMammoAlCurveFrame : public QlMammoCurveFrame<CurveT>
+class TQlMammoAlCurveFrame : public TQlMammoCurveFrame<CurveT>
 {
-    using Base = QlMammoCurveFrame<CurveT>;
+    using Base = TQlMammoCurveFrame<CurveT>;
 
 public:
     using typename Base::StepsT;
@@ -66,7 +66,7 @@ public:
     QWidget *AlQLWindow1() const { return this->LegendWindow; }
 
 protected:
-    QlMammoAlCurveFrame(QWidget *parent, bool legendMenu)
+    TQlMammoAlCurveFrame(QWidget *parent, bool legendMenu)
         : Base(parent,
                {QStringLiteral("AlPanel2"), QStringLiteral("AlCurveWin"), QStringLiteral("AlPanel1"),
                 QStringLiteral("AlQLWindow1")},

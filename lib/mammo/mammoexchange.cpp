@@ -52,10 +52,10 @@ void appendRows(TQlExportTable &table, QlQuery &query, const QVariantList &param
 
 } // namespace
 
-QStringList QlMammoExchangeTables::ExportFileNames() const
+QStringList TQlMammoExchangeTables::ExportFileNames() const
 {
     QStringList tables{ExportUnits, ExportEntws};
-    for (const QlMammoTestTable &t : Tests)
+    for (const TQlMammoTestTable &t : Tests)
         tables.append(t.ExportTable);
     tables.append(ExportNoms);
     QStringList files;
@@ -64,11 +64,11 @@ QStringList QlMammoExchangeTables::ExportFileNames() const
     return files;
 }
 
-double QlMammoOldestTestDate(const QlMammoExchangeTables &t, const QString &databaseName,
+double QlMammoOldestTestDate(const TQlMammoExchangeTables &t, const QString &databaseName,
                              const QVector<TQlExportItem> &units)
 {
     double oldest = -1.0;
-    for (const QlMammoTestTable &test : t.Tests) {
+    for (const TQlMammoTestTable &test : t.Tests) {
         QlQuery query(databaseName);
         query.setSql(QStringLiteral("select min(T.%1) as oldest from %2 N, %3 T where N.%4=:id: and T.%5=N.%6 "
                                     "and T.%7=0 and N.%8=0")
@@ -92,7 +92,7 @@ double QlMammoOldestTestDate(const QlMammoExchangeTables &t, const QString &data
     return oldest;
 }
 
-QlMammoExportStats QlMammoWriteExportTables(const QlMammoExchangeTables &t, const QString &databaseName,
+TQlMammoExportStats QlMammoWriteExportTables(const TQlMammoExchangeTables &t, const QString &databaseName,
                                            const QString &dir, const QVector<TQlExportItem> &units,
                                            double fromDate, double toDate, const TQlProgress &progress)
 {
@@ -100,7 +100,7 @@ QlMammoExportStats QlMammoWriteExportTables(const QlMammoExchangeTables &t, cons
     TQlExportTable entwTable(databaseName, {t.EntwTable}, t.MemoColumns);
     TQlExportTable nomTable(databaseName, {t.NomTable}, t.MemoColumns);
     std::vector<std::unique_ptr<TQlExportTable>> testTables;
-    for (const QlMammoTestTable &test : t.Tests)
+    for (const TQlMammoTestTable &test : t.Tests)
         testTables.push_back(std::make_unique<TQlExportTable>(databaseName, QStringList{test.Table, t.NomTable},
                                                               t.MemoColumns));
 
@@ -123,7 +123,7 @@ QlMammoExportStats QlMammoWriteExportTables(const QlMammoExchangeTables &t, cons
     // without statistics SQLite would rather read every test of the database
     // for each unit.
     std::vector<std::unique_ptr<QlQuery>> testQueries;
-    for (const QlMammoTestTable &test : t.Tests) {
+    for (const TQlMammoTestTable &test : t.Tests) {
         auto q = std::make_unique<QlQuery>(databaseName);
         q->setSql(QStringLiteral("select %1.*, %2.* from %2 cross join %1 where %3=:id: and %4=%5 and %6=0 and %7=0 "
                                  "and %8>=:fromdate: and %8<:todate: order by %5, %8, %9")
@@ -151,7 +151,7 @@ QlMammoExportStats QlMammoWriteExportTables(const QlMammoExchangeTables &t, cons
     const QDir folder(dir);
     unitTable.Write(folder.filePath(ExportUnits + QStringLiteral(".db")));
     entwTable.Write(folder.filePath(ExportEntws + QStringLiteral(".db")));
-    QlMammoExportStats stats;
+    TQlMammoExportStats stats;
     for (size_t i = 0; i < testTables.size(); ++i) {
         testTables[i]->Write(folder.filePath(t.Tests.at(int(i)).ExportTable + QStringLiteral(".db")));
         stats.Tests.append(testTables[i]->Count());
@@ -168,10 +168,10 @@ QlMammoExportStats QlMammoWriteExportTables(const QlMammoExchangeTables &t, cons
 // ---------------------------------------------------------------------------
 // Loading
 
-QlMammoImportSource QlMammoLoadImportSource(const QlMammoExchangeTables &t, const QString &dir, int formatNumber,
-                                           const QlMammoLoadTexts &texts, const TQlProgress &progress)
+TQlMammoImportSource QlMammoLoadImportSource(const TQlMammoExchangeTables &t, const QString &dir, int formatNumber,
+                                           const TQlMammoLoadTexts &texts, const TQlProgress &progress)
 {
-    QlMammoImportSource source;
+    TQlMammoImportSource source;
     source.Format = formatNumber;
     const QDir folder(dir);
     const int steps = 3 + int(t.Tests.size());
@@ -202,7 +202,7 @@ QlMammoImportSource QlMammoLoadImportSource(const QlMammoExchangeTables &t, cons
     source.Units = load(ExportUnits, {t.UnitId, t.UnitName, t.UnitStdEntw}, false);
     source.Entws = load(ExportEntws, {t.EntwId, t.EntwParent, t.EntwName}, false);
     source.Noms = load(ExportNoms, {t.NomId, t.NomParent, t.NomDate}, true);
-    for (const QlMammoTestTable &test : t.Tests) {
+    for (const TQlMammoTestTable &test : t.Tests) {
         QStringList keys{test.Id, test.Parent, test.Date};
         if (!test.Entw.isEmpty())
             keys.append(test.Entw);
@@ -292,17 +292,17 @@ QHash<QString, int32_t> liveNames(const QString &db, const QString &sql, int32_t
 
 } // namespace
 
-QlMammoImportMerger::QlMammoImportMerger(const QlMammoExchangeTables &tables, QlMammoImportRecords records,
+TQlMammoImportMerger::TQlMammoImportMerger(const TQlMammoExchangeTables &tables, TQlMammoImportRecords records,
                                          const QString &databaseName)
     : TQlImportMerger(databaseName, TQlRefusedRename::Skip), m_tables(tables), m_records(std::move(records))
 {
 }
 
-QlMammoImportStats QlMammoImportMerger::Run(const QlMammoImportSource &source, const QlMammoImportOptions &options)
+TQlMammoImportStats TQlMammoImportMerger::Run(const TQlMammoImportSource &source, const TQlMammoImportOptions &options)
 {
-    const QlMammoExchangeTables &t = m_tables;
+    const TQlMammoExchangeTables &t = m_tables;
     const QString db = DatabaseName();
-    QlMammoImportStats stats;
+    TQlMammoImportStats stats;
     stats.Tests.fill(0, t.Tests.size());
     TQlWorkTable &units = *source.Units;
     TQlWorkTable &entws = *source.Entws;
@@ -322,7 +322,7 @@ QlMammoImportStats QlMammoImportMerger::Run(const QlMammoImportSource &source, c
     const QString nomSql = QStringLiteral("select %1, %2 from %3 where %4=0 and %5=:p:")
                                .arg(t.NomId, t.NomDate, t.NomTable, t.NomDeleted, t.NomParent);
     QStringList testSql;
-    for (const QlMammoTestTable &test : t.Tests)
+    for (const TQlMammoTestTable &test : t.Tests)
         testSql << QStringLiteral("select %1, %2 from %3 where %4=0 and %5=:p:")
                        .arg(test.Id, test.Date, test.Table, test.Deleted, test.Parent);
 
@@ -403,7 +403,7 @@ QlMammoImportStats QlMammoImportMerger::Run(const QlMammoImportSource &source, c
     // ---- Write: one transaction, all or nothing. New keys: at most as many
     // as the plan may create, drawn per counter as one block inside the
     // transaction; what is left over goes back.
-    QlNewIDBlocks keys(db, t.CounterTable);
+    TQlNewIDBlocks keys(db, t.CounterTable);
     keys.Reserve(t.GroupCounter, options.NewGroup ? 1 : 0);
     for (const PlanUnit &u : std::as_const(plan)) {
         if (u.sameAs < 0 && u.targetId < 0)
@@ -418,13 +418,13 @@ QlMammoImportStats QlMammoImportMerger::Run(const QlMammoImportSource &source, c
     }
     const qint64 maximum = 10 * qint64(plan.size());
     WriteAll(keys, [&] {
-        QlMammoImportStats written = stats;
+        TQlMammoImportStats written = stats;
         auto groupTable = QlAppendOnlyTable(db, t.GroupTable);
         auto unitTable = QlAppendOnlyTable(db, t.UnitTable);
         auto entwTable = QlAppendOnlyTable(db, t.EntwTable);
         auto nomTable = QlAppendOnlyTable(db, t.NomTable);
         std::vector<std::unique_ptr<QlTable>> testTables;
-        for (const QlMammoTestTable &test : t.Tests)
+        for (const TQlMammoTestTable &test : t.Tests)
             testTables.push_back(QlAppendOnlyTable(db, test.Table));
 
         int32_t groupId = options.GroupID;
@@ -531,7 +531,7 @@ QlMammoImportStats QlMammoImportMerger::Run(const QlMammoImportSource &source, c
                     OnProgress(u.name, QlShortDate(n.date), 10 * qint64(p) + 2, maximum);
 
                 for (int i = 0; i < t.Tests.size(); ++i) {
-                    const QlMammoTestTable &test = t.Tests.at(i);
+                    const TQlMammoTestTable &test = t.Tests.at(i);
                     TQlWorkTable &tests = *source.Tests[size_t(i)];
                     QHash<qint64, int32_t> dates =
                         madeNow ? QHash<qint64, int32_t>() : liveDates(db, testSql.at(i), nomId);

@@ -25,7 +25,7 @@ class TQlDataRecord;
 // module gives here once; the steps are the same.
 
 // One kind of test below a reference value.
-struct QlMammoTestTable
+struct TQlMammoTestTable
 {
     QString Table;          // live table, e.g. "did"
     QString Id;             // its key column
@@ -37,13 +37,13 @@ struct QlMammoTestTable
     QString ExportTable;    // the export table's name without ".db"
 };
 
-struct QlMammoExchangeTables
+struct TQlMammoExchangeTables
 {
     QString GroupTable, GroupId, GroupName, GroupDeleted;
     QString UnitTable, UnitId, UnitParent, UnitName, UnitStdEntw, UnitDeleted;
     QString EntwTable, EntwId, EntwParent, EntwName, EntwDeleted;
     QString NomTable, NomId, NomParent, NomDate, NomDeleted;
-    QVector<QlMammoTestTable> Tests;
+    QVector<TQlMammoTestTable> Tests;
     // The id counter table and its columns for the levels above the tests.
     QString CounterTable, GroupCounter, UnitCounter, EntwCounter, NomCounter;
     // Columns that go into the memo files of the export tables.
@@ -57,12 +57,12 @@ struct QlMammoExchangeTables
 // The day number (TDateTime) of the oldest live test of a live reference
 // value of the units, over every test table; -1 when they have none.
 // Database failures are thrown.
-QL_MAMMO_EXPORT double QlMammoOldestTestDate(const QlMammoExchangeTables &tables, const QString &databaseName,
+QL_MAMMO_EXPORT double QlMammoOldestTestDate(const TQlMammoExchangeTables &tables, const QString &databaseName,
                                              const QVector<TQlExportItem> &units);
 
 // Counts of an export: units, processors, reference values, and the rows
 // of each test table in the order of Tests.
-struct QlMammoExportStats
+struct TQlMammoExportStats
 {
     int Units = 0;
     int Entws = 0;
@@ -78,13 +78,13 @@ struct QlMammoExportStats
 // reference value such a test belongs to, once; present and empty when
 // there is none). Rows are spooled to disk as they are read. Database and
 // file failures are thrown. progress: one step per unit, maximum = units + 1.
-QL_MAMMO_EXPORT QlMammoExportStats QlMammoWriteExportTables(const QlMammoExchangeTables &tables,
+QL_MAMMO_EXPORT TQlMammoExportStats QlMammoWriteExportTables(const TQlMammoExchangeTables &tables,
                                                            const QString &databaseName, const QString &dir,
                                                            const QVector<TQlExportItem> &units, double fromDate,
                                                            double toDate, const TQlProgress &progress = {});
 
 // The unpacked tables of an import, read into memory.
-struct QlMammoImportSource
+struct TQlMammoImportSource
 {
     int Format = 0;
     std::unique_ptr<TQlWorkTable> Units;   // expma
@@ -94,7 +94,7 @@ struct QlMammoImportSource
 };
 
 // The texts the loading tells the user with, as the module words them.
-struct QlMammoLoadTexts
+struct TQlMammoLoadTexts
 {
     // "{1}" is the table and the missing column.
     std::function<QString(const QString &what)> Incomplete;
@@ -105,12 +105,12 @@ struct QlMammoLoadTexts
 // table (no reference values, so no tests arrive). Throws QlException with
 // a text for the user when another table is missing, damaged or lacks a key
 // column. progress: one step per table.
-QL_MAMMO_EXPORT QlMammoImportSource QlMammoLoadImportSource(const QlMammoExchangeTables &tables,
+QL_MAMMO_EXPORT TQlMammoImportSource QlMammoLoadImportSource(const TQlMammoExchangeTables &tables,
                                                            const QString &dir, int formatNumber,
-                                                           const QlMammoLoadTexts &texts,
+                                                           const TQlMammoLoadTexts &texts,
                                                            const TQlProgress &progress = {});
 
-struct QlMammoImportOptions : TQlImportOptions
+struct TQlMammoImportOptions : TQlImportOptions
 {
     bool NewGroup = true;
     // Into an existing group only: a unit of the same name takes the data
@@ -119,7 +119,7 @@ struct QlMammoImportOptions : TQlImportOptions
     bool MergeUnits = false;
 };
 
-struct QlMammoImportStats : TQlImportStats
+struct TQlMammoImportStats : TQlImportStats
 {
     int32_t GroupID = -1;   // the target group
     int Units = 0;
@@ -130,7 +130,7 @@ struct QlMammoImportStats : TQlImportStats
 // How a module makes and fills its records. Each Read... reads the current
 // row of table (already gone to) into a new record with NoIDRead, in the
 // way the file's format needs; the merger sets keys, parent, name or date.
-struct QlMammoImportRecords
+struct TQlMammoImportRecords
 {
     std::function<std::unique_ptr<TQlDataRecord>(const QString &name)> NewGroup;
     std::function<std::unique_ptr<TQlDataRecord>(TQlWorkTable &table, int format)> ReadUnit;
@@ -153,10 +153,10 @@ struct QlMammoImportRecords
 // fails changes nothing. A row of the foreign file that cannot be read
 // stops the import as a damaged file, and the local database's repair state
 // is left alone.
-class QL_MAMMO_EXPORT QlMammoImportMerger : public TQlImportMerger
+class QL_MAMMO_EXPORT TQlMammoImportMerger : public TQlImportMerger
 {
 public:
-    QlMammoImportMerger(const QlMammoExchangeTables &tables, QlMammoImportRecords records,
+    TQlMammoImportMerger(const TQlMammoExchangeTables &tables, TQlMammoImportRecords records,
                         const QString &databaseName);
 
     // Asked for each clash the options do not settle; without a handler the
@@ -171,11 +171,11 @@ public:
     std::function<QString(const QString &table)> DamagedText;
 
     // Throws on any failure; the database is then as it was.
-    QlMammoImportStats Run(const QlMammoImportSource &source, const QlMammoImportOptions &options);
+    TQlMammoImportStats Run(const TQlMammoImportSource &source, const TQlMammoImportOptions &options);
 
 private:
-    QlMammoExchangeTables m_tables;
-    QlMammoImportRecords m_records;
+    TQlMammoExchangeTables m_tables;
+    TQlMammoImportRecords m_records;
 };
 
 #endif

@@ -61,21 +61,21 @@ QFont boldOf(const QFont &font)
 }
 
 // Text with its right edge at right and its bottom at bottom.
-void rightBottom(QlCanvas &canvas, int right, int bottom, const QString &text, const QFont &font, const QColor &color)
+void rightBottom(TQlCanvas &canvas, int right, int bottom, const QString &text, const QFont &font, const QColor &color)
 {
     const QSize extent = canvas.textExtent(text, font);
     canvas.drawText(QPointF(right - extent.width(), bottom - extent.height()), text, font, color);
 }
 
 // Text with its right edge at right and its top at top.
-void rightTop(QlCanvas &canvas, int right, int top, const QString &text, const QFont &font, const QColor &color)
+void rightTop(TQlCanvas &canvas, int right, int top, const QString &text, const QFont &font, const QColor &color)
 {
     canvas.drawText(QPointF(right - canvas.textExtent(text, font).width(), top), text, font, color);
 }
 
 // A cell: the rectangle with its one-pixel grid line (shared with the
 // neighbours), filled by verdict, the text right-aligned two pixels in.
-void cell(QlCanvas &canvas, const QRect &box, const QString &text, int check, const QColor &window, const QFont &font,
+void cell(TQlCanvas &canvas, const QRect &box, const QString &text, int check, const QColor &window, const QFont &font,
           const QColor &color)
 {
     const QColor fill = check == 1 ? OutsideColor : check == 0 ? InsideColor : window;
@@ -88,7 +88,7 @@ void cell(QlCanvas &canvas, const QRect &box, const QString &text, int check, co
 // ---------------------------------------------------------------------------
 
 TQlMammoGrid::TQlMammoGrid(int cornerWidth, const QString &widthSample, bool lockScroll, QWidget *parent)
-    : QlOverviewGrid(cornerWidth, parent), m_lockScroll(lockScroll)
+    : TQlOverviewGrid(cornerWidth, parent), m_lockScroll(lockScroll)
 {
     const QFontMetrics metrics(DataWin()->font());
     m_colWidth = metrics.horizontalAdvance(widthSample) + 2;
@@ -194,7 +194,7 @@ void TQlMammoGrid::ScrollToCurrent()
 void TQlMammoGrid::VScroll(int delta)
 {
     DataViewport()->setUpdatesEnabled(!m_lockScroll);
-    QlOverviewGrid::VScroll(delta);
+    TQlOverviewGrid::VScroll(delta);
     DataViewport()->setUpdatesEnabled(true);
 }
 
@@ -213,11 +213,11 @@ QStringList TQlMammoGrid::HeadLines(int index) const
     return {QlDayText(SlotDate(index))};
 }
 
-void TQlMammoGrid::HeadWinPaint(QlCanvas &canvas, const QRect &rect)
+void TQlMammoGrid::HeadWinPaint(TQlCanvas &canvas, const QRect &rect)
 {
     if (!HasData())
         return;
-    const QlGridColumns cols = QlVisibleColumns(rect.left(), rect.right(), H(), m_colWidth, SlotCount());
+    const TQlGridColumns cols = QlVisibleColumns(rect.left(), rect.right(), H(), m_colWidth, SlotCount());
     const QColor normal = HeadWin()->palette().color(QPalette::Window);
     const QColor today = TodayColor();
     const QColor color = HeadWin()->palette().color(QPalette::WindowText);
@@ -300,7 +300,7 @@ void TQlMammoDailyGrid::DataWinClick(const QPoint &pos)
         OnHelp(HelpTopic);
 }
 
-void TQlMammoDailyGrid::ColWinPaint(QlCanvas &canvas, const QRect &, const QlGridBlit &blit)
+void TQlMammoDailyGrid::ColWinPaint(TQlCanvas &canvas, const QRect &, const TQlGridBlit &blit)
 {
     const QFont bold = boldOf(ColWin()->font());
     const QColor color = ColWin()->palette().color(QPalette::WindowText);
@@ -329,7 +329,7 @@ void TQlMammoDailyGrid::ColWinPaint(QlCanvas &canvas, const QRect &, const QlGri
     }
 }
 
-void TQlMammoDailyGrid::DataWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit)
+void TQlMammoDailyGrid::DataWinPaint(TQlCanvas &canvas, const QRect &rect, const TQlGridBlit &blit)
 {
     if (!HasData())
         return;
@@ -338,7 +338,7 @@ void TQlMammoDailyGrid::DataWinPaint(QlCanvas &canvas, const QRect &rect, const 
     const QFont font = DataViewport()->font();
     const int cw = ColWidth();
     const int rh = RowHeight();
-    const QlGridColumns cols = QlVisibleColumns(rect.left(), rect.right(), H(), cw, SlotCount());
+    const TQlGridColumns cols = QlVisibleColumns(rect.left(), rect.right(), H(), cw, SlotCount());
     auto box = [&](int i, int row, int offset) {
         return QRect(i * cw - H(), row * rh - V() + offset, cw + 1, rh + 1);
     };
@@ -384,7 +384,7 @@ QStringList TQlMammoWeeklyGrid::HeadLines(int index) const
     return QStringList{QStringLiteral("KW ") + QString::number(SlotWeek(index))} + TQlMammoGrid::HeadLines(index);
 }
 
-void TQlMammoWeeklyGrid::ColWinPaint(QlCanvas &canvas, const QRect &, const QlGridBlit &blit)
+void TQlMammoWeeklyGrid::ColWinPaint(TQlCanvas &canvas, const QRect &, const TQlGridBlit &blit)
 {
     if (!HasData())
         return;
@@ -400,7 +400,7 @@ void TQlMammoWeeklyGrid::ColWinPaint(QlCanvas &canvas, const QRect &, const QlGr
         DrawChartAxis(blit, Bitmaps()[size_t(k)], ChartTop(k) - V(), ColWidth(), AxisWidth());
 }
 
-void TQlMammoWeeklyGrid::DataWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit)
+void TQlMammoWeeklyGrid::DataWinPaint(TQlCanvas &canvas, const QRect &rect, const TQlGridBlit &blit)
 {
     if (!HasData())
         return;
@@ -413,7 +413,7 @@ void TQlMammoWeeklyGrid::DataWinPaint(QlCanvas &canvas, const QRect &rect, const
     for (int s = 0; s < Sections(); ++s)
         if (const QString heading = SectionHeading(s); !heading.isEmpty())
             canvas.drawText(QPointF(2, SectionTop(s) - V()), heading, font, color);
-    const QlGridColumns cols = QlVisibleColumns(rect.left(), rect.right(), H(), cw, SlotCount());
+    const TQlGridColumns cols = QlVisibleColumns(rect.left(), rect.right(), H(), cw, SlotCount());
     for (int i = cols.first; i <= cols.last; ++i)
         for (int s = 0; s < Sections(); ++s)
             for (int row = 1; row <= SectionRows(s); ++row)

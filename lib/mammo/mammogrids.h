@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-class QlCanvas;
+class TQlCanvas;
 class TDateChart;
 
 // Target and limit lines of an overview or sheet chart: the target, and
@@ -42,7 +42,7 @@ QL_MAMMO_EXPORT int QlMammoDailyChartTitle(int k);
 // height and chart height, the charts (made and filled lazily, one bitmap
 // each), the column heads and the current day with the scroll that brings
 // it into view. Each slot (column) is a test or an empty day.
-class QL_MAMMO_EXPORT TQlMammoGrid : public QlOverviewGrid
+class QL_MAMMO_EXPORT TQlMammoGrid : public TQlOverviewGrid
 {
     Q_OBJECT
 public:
@@ -98,7 +98,7 @@ protected:
     // The sample of chart k for slot index; none when not measured.
     virtual std::optional<double> ChartSample(int k, int index) const = 0;
 
-    void HeadWinPaint(QlCanvas &canvas, const QRect &rect) override;
+    void HeadWinPaint(TQlCanvas &canvas, const QRect &rect) override;
 
 private:
     int m_colWidth = 25;
@@ -171,8 +171,8 @@ protected:
 
     int GraphCount() const override { return ChartCount; }
     void ShapeChart(int k, TDateChart &chart) const override;
-    void ColWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit) override;
-    void DataWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit) override;
+    void ColWinPaint(TQlCanvas &canvas, const QRect &rect, const TQlGridBlit &blit) override;
+    void DataWinPaint(TQlCanvas &canvas, const QRect &rect, const TQlGridBlit &blit) override;
     void DataWinMouseMove(const QPoint &pos) override;
     void DataWinClick(const QPoint &pos) override;
 
@@ -226,8 +226,8 @@ protected:
 
     QStringList HeadLines(int index) const override;
     int GraphCount() const override { return Charts(); }
-    void ColWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit) override;
-    void DataWinPaint(QlCanvas &canvas, const QRect &rect, const QlGridBlit &blit) override;
+    void ColWinPaint(TQlCanvas &canvas, const QRect &rect, const TQlGridBlit &blit) override;
+    void DataWinPaint(TQlCanvas &canvas, const QRect &rect, const TQlGridBlit &blit) override;
 };
 
 // ---- A module's month or year grid (Grid) bound to the collection D it

@@ -13,7 +13,7 @@
 // and a processor's id comes from the counter column "nteid". The unit shows
 // the feature set the module's settings table keeps as "actfeat".
 template <class Unit, int UnitLevel>
-class QlMammoNavigator : public TQlNavigator
+class TQlMammoNavigator : public TQlNavigator
 {
 public:
     using TQlNavigator::TQlNavigator;

@@ -6,12 +6,12 @@
 
 #include <QDate>
 
-QlMammoProcessorSetUp::QlMammoProcessorSetUp(TQlDataRecord *owner, const QlMammoProcessorBinding &binding)
-    : QlProcessorSetUp(owner, 1.0), m_binding(binding), m_columns(Columns::Prefixed(binding.prefix))
+TQlMammoProcessorSetUp::TQlMammoProcessorSetUp(TQlDataRecord *owner, const TQlMammoProcessorBinding &binding)
+    : TQlProcessorSetUp(owner, 1.0), m_binding(binding), m_columns(Columns::Prefixed(binding.prefix))
 {
 }
 
-void QlMammoProcessorSetUp::SetFVConfID(int32_t value)
+void TQlMammoProcessorSetUp::SetFVConfID(int32_t value)
 {
     if (!m_binding.canLink())
         return;
@@ -20,7 +20,7 @@ void QlMammoProcessorSetUp::SetFVConfID(int32_t value)
     Changed();
 }
 
-void QlMammoProcessorSetUp::ReadMammoProcessor(QlDataSet &dataSet, LinkRead link)
+void TQlMammoProcessorSetUp::ReadMammoProcessor(QlDataSet &dataSet, LinkRead link)
 {
     ReadProcessor(dataSet, m_columns);
     if (link == LinkRead::Keep)
@@ -36,7 +36,7 @@ void QlMammoProcessorSetUp::ReadMammoProcessor(QlDataSet &dataSet, LinkRead link
     }
 }
 
-void QlMammoProcessorSetUp::WriteMammoProcessor(QlDataSet &dataSet) const
+void TQlMammoProcessorSetUp::WriteMammoProcessor(QlDataSet &dataSet) const
 {
     WriteProcessor(dataSet, m_columns);
     QlField conf = dataSet.fieldByName(Column("FVConfID"));
@@ -46,7 +46,7 @@ void QlMammoProcessorSetUp::WriteMammoProcessor(QlDataSet &dataSet) const
         conf.setAsInteger(m_fvConfId);
 }
 
-void QlMammoProcessorSetUp::ClearMammoProcessor()
+void TQlMammoProcessorSetUp::ClearMammoProcessor()
 {
     ClearProcessor();
     ActFeatField() = 0;

@@ -20,16 +20,16 @@ class QlDataSet;
 
 // How a processor row of an export, which has no link column, treats the
 // link to a film-processing configuration.
-enum class QlExportLink { Keep, Empty };
+enum class TQlExportLink { Keep, Empty };
 
 // What the two mammography modules' processor records differ in: their
 // table and columns and the rules their Parts give for rows that are gone.
-struct QlMammoProcessorBinding
+struct TQlMammoProcessorBinding
 {
     QString table;          // the processor table
     QString prefix;         // of every column but the parent's ("Me" gives MeID, MeName, MeNote ...)
     QString parentColumn;   // the unit's key
-    QlExportLink exportLink;
+    TQlExportLink exportLink;
     // Saving a changed processor whose row is gone: store it again (true) or
     // write nothing and answer false.
     bool storeGoneRowAgain;
@@ -44,10 +44,10 @@ struct QlMammoProcessorBinding
 // The processor fields of a mammography unit's processor: the shared set-up,
 // the spelling "location" of the mammography Parts, and the link to a
 // film-processing configuration (-1 and the name "-" without one).
-class QL_MAMMO_EXPORT QlMammoProcessorSetUp : public QlProcessorSetUp
+class QL_MAMMO_EXPORT TQlMammoProcessorSetUp : public TQlProcessorSetUp
 {
 public:
-    QlMammoProcessorSetUp(TQlDataRecord *owner, const QlMammoProcessorBinding &binding);
+    TQlMammoProcessorSetUp(TQlDataRecord *owner, const TQlMammoProcessorBinding &binding);
 
     const QString &location() const { return Location(); }
     int32_t FVConfID() const { return m_fvConfId; }
@@ -65,10 +65,10 @@ protected:
     void ClearMammoProcessor();
     QString Column(const char *suffix) const { return m_binding.prefix + QLatin1String(suffix); }
 
-    const QlMammoProcessorBinding &m_binding;
+    const TQlMammoProcessorBinding &m_binding;
 
 private:
-    QlProcessorSetUp::Columns m_columns;
+    TQlProcessorSetUp::Columns m_columns;
     int32_t m_fvConfId = -1;
     QString m_fvConfName;
 };
@@ -88,17 +88,17 @@ QL_MAMMO_EXPORT void QlUndoRecordRow(TQlDataRecord &record, const QString &dbNam
 // A processor record of a mammography module on its record base (the
 // module's reading protocol).
 template <class Record>
-class QlMammoProcessor : public Record, public QlMammoProcessorSetUp
+class TQlMammoProcessor : public Record, public TQlMammoProcessorSetUp
 {
 public:
-    explicit QlMammoProcessor(const QlMammoProcessorBinding &binding) : QlMammoProcessorSetUp(this, binding) {}
+    explicit TQlMammoProcessor(const TQlMammoProcessorBinding &binding) : TQlMammoProcessorSetUp(this, binding) {}
 
     void ReadFields(QlDataSet &dataSet) override { ReadRow(dataSet, LinkRead::Read); }
     // A row of an export (no link column): the binding says what becomes of
     // the link.
     void ReadExpFields(QlDataSet &dataSet)
     {
-        ReadRow(dataSet, m_binding.exportLink == QlExportLink::Keep ? LinkRead::Keep : LinkRead::Empty);
+        ReadRow(dataSet, m_binding.exportLink == TQlExportLink::Keep ? LinkRead::Keep : LinkRead::Empty);
     }
     void WriteFields(QlDataSet &dataSet) override
     {
@@ -135,7 +135,7 @@ private:
 // The processors of a unit, as a unit record holds them: read from the rows
 // of a query, found by id or name, and the one a page works on (CurrentEM).
 template <class Entw>
-class QlMammoProcessorList
+class TQlMammoProcessorList
 {
 public:
     const std::vector<std::unique_ptr<Entw>> &EMList() const { return m_emList; }

@@ -325,7 +325,7 @@ bool TQlMammoDensoIntake::HandleEvent(const TQlMessageEvent &event)
     // An open wizard takes every frame as it came, also one that would not
     // parse.
     if (DensoTarget) {
-        PostQlMessage(DensoTarget, WM_DENSO, 0, event.lParam(), event.data());
+        QlPostMessage(DensoTarget, WM_DENSO, 0, event.lParam(), event.data());
         return true;
     }
     return TQlDensoIntake::HandleEvent(event);

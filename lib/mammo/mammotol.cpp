@@ -154,10 +154,10 @@ int QlKorrVorschlag(const int16_t relOD[10], int dOD)
         if (set(i))
             hi = i;
     if (lo == hi)
-        return QlNoKorr;
+        return QL_NO_KORR;
     for (int i = lo; i < hi; ++i)
         if (relOD[i] >= relOD[i + 1])
-            return QlNoKorr;
+            return QL_NO_KORR;
     if (relOD[lo] > dOD)
         return lo - 4;
     if (relOD[hi] < dOD)

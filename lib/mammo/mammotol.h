@@ -71,7 +71,7 @@ QL_MAMMO_EXPORT void QlWriteTolRow(const QString &dbName, const QString &table, 
 // The proposed exposure-correction step for a density difference dOD in
 // hundredths over a unit's correction table (ten entries, index 4 = step 0,
 // entries at or below -32000 unset): -32001 when the table gives none.
-constexpr int QlNoKorr = -32001;
+constexpr int QL_NO_KORR = -32001;
 QL_MAMMO_EXPORT int QlKorrVorschlag(const int16_t relOD[10], int dOD);
 
 

@@ -4,17 +4,17 @@
 #include "qldatarecord.h"
 #include "qldataset.h"
 
-QlMammoUnitSetUp::QlMammoUnitSetUp(TQlDataRecord *owner, QString prefix)
-    : QlRecordPart(owner), m_prefix(std::move(prefix))
+TQlMammoUnitSetUp::TQlMammoUnitSetUp(TQlDataRecord *owner, QString prefix)
+    : TQlRecordPart(owner), m_prefix(std::move(prefix))
 {
 }
 
-void QlMammoUnitSetUp::ReadUnitName(QlDataSet &dataSet)
+void TQlMammoUnitSetUp::ReadUnitName(QlDataSet &dataSet)
 {
     m_name = dataSet.fieldByName(UnitColumn("Name")).asString();
 }
 
-void QlMammoUnitSetUp::ReadUnitSetUp(QlDataSet &dataSet)
+void TQlMammoUnitSetUp::ReadUnitSetUp(QlDataSet &dataSet)
 {
     auto field = [&](const char *name) { return dataSet.fieldByName(UnitColumn(name)); };
     m_stdEntw = field("StdEntw").asInteger();
@@ -37,7 +37,7 @@ void QlMammoUnitSetUp::ReadUnitSetUp(QlDataSet &dataSet)
     m_korrODBis = field("KorrODBis").asInteger();
 }
 
-void QlMammoUnitSetUp::WriteUnitSetUp(QlDataSet &dataSet) const
+void TQlMammoUnitSetUp::WriteUnitSetUp(QlDataSet &dataSet) const
 {
     auto field = [&](const char *name) { return dataSet.fieldByName(UnitColumn(name)); };
     field("Name").setAsString(m_name);
@@ -61,7 +61,7 @@ void QlMammoUnitSetUp::WriteUnitSetUp(QlDataSet &dataSet) const
     field("KorrODBis").setAsInteger(m_korrODBis);
 }
 
-void QlMammoUnitSetUp::ClearUnitSetUp()
+void TQlMammoUnitSetUp::ClearUnitSetUp()
 {
     for (QString *s : {&m_name, &m_betreiber, &m_belKorr, &m_hersteller, &m_sn, &m_kv, &m_modell, &m_pruefkoerper,
                        &m_aSysFolie, &m_aSysKassette, &m_aSysFilm})
@@ -72,7 +72,7 @@ void QlMammoUnitSetUp::ClearUnitSetUp()
     m_korrODVon = m_korrODBis = -1;
 }
 
-void QlMammoUnitSetUp::AssignUnitSetUp(const QlMammoUnitSetUp &source)
+void TQlMammoUnitSetUp::AssignUnitSetUp(const TQlMammoUnitSetUp &source)
 {
     Tied() = source.Tied();
 }

@@ -22,13 +22,13 @@ class QlDataSet;
 // The columns are prefix + the field's name ("Ma" gives MaName, MaStdEntw,
 // MaKorrODVon ...); tolerances, reference wedges, correction tables and
 // processors stay with the module's unit record.
-class QL_MAMMO_EXPORT QlMammoUnitSetUp : public QlRecordPart
+class QL_MAMMO_EXPORT TQlMammoUnitSetUp : public TQlRecordPart
 {
 public:
     // A correction range without a value.
     static constexpr double NoRange = -2147483647.0;
 
-    QlMammoUnitSetUp(TQlDataRecord *owner, QString prefix);
+    TQlMammoUnitSetUp(TQlDataRecord *owner, QString prefix);
 
     const QString &Name() const { return m_name; }
     int32_t StdEntw() const { return m_stdEntw; }
@@ -79,7 +79,7 @@ protected:
     // Texts empty, standard processor -1, the flags 0, no correction ranges.
     void ClearUnitSetUp();
     // Copies every field without telling the owner.
-    void AssignUnitSetUp(const QlMammoUnitSetUp &source);
+    void AssignUnitSetUp(const TQlMammoUnitSetUp &source);
     QString UnitColumn(const char *name) const { return m_prefix + QLatin1String(name); }
 
 private:
@@ -89,7 +89,7 @@ private:
                         m_sn, m_kv, m_modell, m_pruefkoerper, m_aSysFolie, m_aSysKassette, m_aSysFilm, m_korrVon,
                         m_korrBis, m_korrODVon, m_korrODBis);
     }
-    auto Tied() const { return const_cast<QlMammoUnitSetUp *>(this)->Tied(); }
+    auto Tied() const { return const_cast<TQlMammoUnitSetUp *>(this)->Tied(); }
 
     QString m_prefix;
     QString m_name;

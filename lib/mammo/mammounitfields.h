@@ -7,11 +7,11 @@
 
 // The unit page's boxes of the set-up both mammography modules share: the
 // descriptions, the correction range (empty while unset) and its densities.
-// R is the module's unit record (a QlMammoUnitSetUp).
+// R is the module's unit record (a TQlMammoUnitSetUp).
 template <class R>
 QList<TQlFieldRow<R>> QlMammoUnitFields()
 {
-    using U = QlMammoUnitSetUp;
+    using U = TQlMammoUnitSetUp;
     const TQlFieldFormat text = TQlFieldFormat::Text();
     const TQlFieldFormat range = TQlFieldFormat::Value(TQlNumberRule::Decimal(2, -1000.0, 1000.0, true))
                                      .NoneAs(U::NoRange, -1073741823.5)

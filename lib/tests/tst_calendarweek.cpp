@@ -158,7 +158,7 @@ void TestCalendarWeek::dateToWeek()
     QFETCH(int, week);
     QFETCH(int, year);
 
-    const CalendarWeek result = DateToWeek(date);
+    const TQlCalendarWeek result = DateToWeek(date);
     QCOMPARE(int(result.week), week);
     QCOMPARE(int(result.year), year);
 }
@@ -171,7 +171,7 @@ void TestCalendarWeek::weeksAgreeWithIsoForEveryDay()
     for (QDate date(1, 1, 1); date <= last; date = date.addDays(1)) {
         int isoYear = 0;
         const int isoWeek = date.weekNumber(&isoYear);
-        const CalendarWeek result = DateToWeek(date);
+        const TQlCalendarWeek result = DateToWeek(date);
         if (result.week != isoWeek || result.year != isoYear)
             QFAIL(qPrintable(QStringLiteral("%1: got week %2/%3, ISO says %4/%5")
                                  .arg(date.toString(Qt::ISODate))
@@ -285,19 +285,19 @@ void TestCalendarWeek::easterSunday()
     QFETCH(int, year);
     QFETCH(QDate, easter);
 
-    QCOMPARE(EasterSunday(year), easter);
+    QCOMPARE(QlEasterSunday(year), easter);
 }
 
 void TestCalendarWeek::easterAgreesWithGaussFrom1900To2099()
 {
     for (int year = 1900; year <= 2099; ++year)
-        QCOMPARE(EasterSunday(year), gaussEaster1900To2099(year));
+        QCOMPARE(QlEasterSunday(year), gaussEaster1900To2099(year));
 }
 
 void TestCalendarWeek::easterIsASundayBetween22MarchAnd25April()
 {
     for (int year = 1; year <= 9999; ++year) {
-        const QDate easter = EasterSunday(year);
+        const QDate easter = QlEasterSunday(year);
         QVERIFY2(easter.isValid(), qPrintable(QString::number(year)));
         QCOMPARE(easter.dayOfWeek(), 7);
         QVERIFY2(easter >= QDate(year, 3, 22) && easter <= QDate(year, 4, 25),
@@ -319,7 +319,7 @@ void TestCalendarWeek::holidays2022()
     QFETCH(QDate, date);
     QFETCH(int, code);
 
-    const HolidayTable table = FeiertageBerechnen(2022);
+    const TQlHolidayTable table = FeiertageBerechnen(2022);
     QCOMPARE(table.year, 2022);
     QCOMPARE(int(table.code(date)), code);
     QCOMPARE(int(table.Feiertag[TagImJahr(date)]), code);
@@ -327,7 +327,7 @@ void TestCalendarWeek::holidays2022()
 
 void TestCalendarWeek::holidays2022LeaveOtherDaysOrdinary()
 {
-    const HolidayTable table = FeiertageBerechnen(2022);
+    const TQlHolidayTable table = FeiertageBerechnen(2022);
     QSet<int> marked;
     for (const HolidayRow &row : expectedDays2022())
         marked.insert(TagImJahr(row.date));
@@ -380,7 +380,7 @@ void TestCalendarWeek::regionalHolidays()
 
     // In 2022 none of these days carries a special day, so a region without
     // the holiday leaves an ordinary day.
-    const HolidayTable table = FeiertageBerechnen(2022, config);
+    const TQlHolidayTable table = FeiertageBerechnen(2022, config);
     QCOMPARE(int(table.code(QDate(2022, 6, 16))), corpusChristi ? 15 : 0);
     QCOMPARE(int(table.code(QDate(2022, 1, 6))), epiphany ? 16 : 0);
     QCOMPARE(int(table.code(QDate(2022, 8, 15))), assumption ? 17 : 0);
@@ -446,7 +446,7 @@ void TestCalendarWeek::lastDayOfYear()
     QFETCH(int, year);
     QFETCH(int, silvesterIndex);
 
-    const HolidayTable table = FeiertageBerechnen(quint16(year));
+    const TQlHolidayTable table = FeiertageBerechnen(quint16(year));
     QCOMPARE(int(TagImJahr(QDate(year, 12, 31))), silvesterIndex);
     QCOMPARE(int(table.Feiertag[silvesterIndex]), 241);
     if (silvesterIndex == 365)
@@ -456,7 +456,7 @@ void TestCalendarWeek::lastDayOfYear()
 
 void TestCalendarWeek::codeOfDateOutsideTheYear()
 {
-    const HolidayTable table = FeiertageBerechnen(2022);
+    const TQlHolidayTable table = FeiertageBerechnen(2022);
     QCOMPARE(int(table.code(QDate(2022, 12, 25))), 7);
     QCOMPARE(int(table.code(QDate(2023, 12, 25))), 0);
     QCOMPARE(int(table.code(QDate())), 0);
@@ -466,10 +466,10 @@ void TestCalendarWeek::everyCodeHasAName()
 {
     for (int year = 1900; year <= 2100; ++year) {
         for (int config : {0, 1, 12, 13}) {
-            const HolidayTable table = FeiertageBerechnen(quint16(year), config);
+            const TQlHolidayTable table = FeiertageBerechnen(quint16(year), config);
             for (int day = 1; day <= 366; ++day) {
                 const int code = table.Feiertag[day];
-                if (code != 0 && FeiertagName(code).isEmpty())
+                if (code != 0 && QlFeiertagName(code).isEmpty())
                     QFAIL(qPrintable(QStringLiteral("%1 day %2: code %3 has no name").arg(year).arg(day).arg(code)));
             }
         }
@@ -502,7 +502,7 @@ void TestCalendarWeek::feiertagName()
     QFETCH(int, code);
     QFETCH(QString, name);
 
-    QCOMPARE(FeiertagName(code), name);
+    QCOMPARE(QlFeiertagName(code), name);
 }
 
 void TestCalendarWeek::wochentagName_data()

@@ -47,14 +47,14 @@ void setUpSmallChart(TDateChart &chart)
 
 QStringList recordPaint(TDateChart &chart, const QSize &size = QSize(200, 140))
 {
-    QlRecordingCanvas canvas(size);
+    TQlRecordingCanvas canvas(size);
     chart.Paint(canvas);
     return canvas.lines();
 }
 
 QStringList recordPrint(TDateChart &chart, const QSize &size = QSize(200, 140))
 {
-    QlRecordingCanvas canvas(size);
+    TQlRecordingCanvas canvas(size);
     chart.Print(canvas);
     return canvas.lines();
 }
@@ -140,8 +140,8 @@ void TestDateChart::defaults()
     TDateChart chart;
     QCOMPARE(chart.CustYScale(), 1.0);
     QCOMPARE(chart.CustXScale(), 1.0);
-    QCOMPARE(chart.Bounds(), (TChartRect{0, 0, 0, 0}));
-    QCOMPARE(chart.Border(), (TChartRect{50, 0, 0, 20}));
+    QCOMPARE(chart.Bounds(), (TQlChartRect{0, 0, 0, 0}));
+    QCOMPARE(chart.Border(), (TQlChartRect{50, 0, 0, 20}));
     QCOMPARE(chart.ScaleType(), dcsMaxValues);
     QCOMPARE(chart.MaxValue(), -2147483647.0);
     QCOMPARE(chart.MinValue(), 2147483647.0);
@@ -175,11 +175,11 @@ void TestDateChart::defaults()
 
 void TestDateChart::startDatesAreTheCalendarDays()
 {
-    QCOMPARE(QlChartStartLastDate, QlTDateTime::fromDate(QDate(1900, 1, 1)));
-    QCOMPARE(QlChartStartFirstDate, QlTDateTime::fromDate(QDate(3000, 1, 1)));
+    QCOMPARE(QL_CHART_START_LAST_DATE, QlTDateTime::fromDate(QDate(1900, 1, 1)));
+    QCOMPARE(QL_CHART_START_FIRST_DATE, QlTDateTime::fromDate(QDate(3000, 1, 1)));
     TDateChart chart;
-    QCOMPARE(chart.FirstDate(), QlChartStartFirstDate);
-    QCOMPARE(chart.LastDate(), QlChartStartLastDate);
+    QCOMPARE(chart.FirstDate(), QL_CHART_START_FIRST_DATE);
+    QCOMPARE(chart.LastDate(), QL_CHART_START_LAST_DATE);
 }
 
 void TestDateChart::chartLineKeepsBothColourFormsInStep()
@@ -296,8 +296,8 @@ void TestDateChart::graphExtremes()
     chart.AddSample(Start + 1, 3.0);   // the day's average 2 counts, not its minimum 1
 
     // Adding through the chart leaves the extremes to RecalcLimits.
-    QCOMPARE(chart.Graph(0)->MaxValue(), QlChartStartMaxValue);
-    QCOMPARE(chart.Graph(0)->FirstDate(), QlChartStartFirstDate);
+    QCOMPARE(chart.Graph(0)->MaxValue(), QL_CHART_START_MAX_VALUE);
+    QCOMPARE(chart.Graph(0)->FirstDate(), QL_CHART_START_FIRST_DATE);
 
     const int second = chart.AddGraph(QString());
     chart.AddSample(second, Start + 9, -4.0);
@@ -314,7 +314,7 @@ void TestDateChart::graphExtremes()
     // A graph's own AddSample widens at once; its plain Add does not.
     TChartGraph graph;
     graph.Add(std::make_unique<TChartSample>(Start, 7.0));
-    QCOMPARE(graph.MaxValue(), QlChartStartMaxValue);
+    QCOMPARE(graph.MaxValue(), QL_CHART_START_MAX_VALUE);
     graph.AddSample(std::make_unique<TChartSample>(Start + 1, 6.0));
     QCOMPARE(graph.MaxValue(), 6.0);
     QCOMPARE(graph.LastDate(), Start + 1);
@@ -334,10 +334,10 @@ void TestDateChart::clearKeepsSettings()
     QCOMPARE(chart.GraphCount(), 1);
     QCOMPARE(chart.Graph(0)->Count(), 0);
     QVERIFY(!chart.HasData());
-    QCOMPARE(chart.MaxValue(), QlChartStartMaxValue);
-    QCOMPARE(chart.MinValue(), QlChartStartMinValue);
-    QCOMPARE(chart.LastDate(), QlChartStartLastDate);
-    QCOMPARE(chart.FirstDate(), QlChartStartFirstDate);
+    QCOMPARE(chart.MaxValue(), QL_CHART_START_MAX_VALUE);
+    QCOMPARE(chart.MinValue(), QL_CHART_START_MIN_VALUE);
+    QCOMPARE(chart.LastDate(), QL_CHART_START_LAST_DATE);
+    QCOMPARE(chart.FirstDate(), QL_CHART_START_FIRST_DATE);
     QCOMPARE(chart.TargetValue(), 3.25);
 }
 

@@ -19,12 +19,12 @@ QByteArray hex(const char *text)
 // A small container: header, info chunk with one name, file chunk "data.zip".
 QByteArray sampleContainer()
 {
-    TExportInfo info;
+    TQlExportInfo info;
     info.FromDate = 45292;   // 1 January 2024
     info.ToDate = 45657.5;   // 31 December 2024, noon
     info.Names = {QStringLiteral("Ab")};
-    return BuildExportHeader(1, 4) + BuildInfoChunk(info)
-           + BuildFileChunk(QStringLiteral("data.zip"), QByteArray("PK\x05\x06zip", 7));
+    return QlBuildExportHeader(1, 4) + QlBuildInfoChunk(info)
+           + QlBuildFileChunk(QStringLiteral("data.zip"), QByteArray("PK\x05\x06zip", 7));
 }
 
 QByteArray le32(quint32 value)
@@ -43,7 +43,7 @@ class TestExportContainer : public QObject
 private slots:
     void headerBytes()
     {
-        QCOMPARE(BuildExportHeader(3, 6),
+        QCOMPARE(QlBuildExportHeader(3, 6),
                  hex("45362718 03000000 09 5175696c6c616e6533 0000000000000000000000000000"
                      "06000000"));
     }
@@ -60,8 +60,8 @@ private slots:
     {
         QFETCH(quint32, moduleId);
         QFETCH(quint32, format);
-        TExportHeader header;
-        QVERIFY(ParseExportHeader(BuildExportHeader(moduleId, format), header));
+        TQlExportHeader header;
+        QVERIFY(QlParseExportHeader(QlBuildExportHeader(moduleId, format), header));
         QCOMPARE(header.Magic, QlExport::ContainerMagic);
         QCOMPARE(header.ModuleID, moduleId);
         QCOMPARE(header.ProductTag, QByteArray("Quillane3"));
@@ -73,7 +73,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<bool>("parsed");
-        const QByteArray good = BuildExportHeader(1, 4);
+        const QByteArray good = QlBuildExportHeader(1, 4);
         QTest::newRow("35 bytes") << good.left(35) << false;
         QByteArray otherTag = good;
         otherTag[9] = 'q';
@@ -92,15 +92,15 @@ private slots:
     {
         QFETCH(QByteArray, data);
         QFETCH(bool, parsed);
-        TExportHeader header;
-        QCOMPARE(ParseExportHeader(data, header), parsed);
+        TQlExportHeader header;
+        QCOMPARE(QlParseExportHeader(data, header), parsed);
         if (parsed)
             QVERIFY(!header.isValid());
     }
 
     void infoChunkBytes()
     {
-        TExportInfo info;
+        TQlExportInfo info;
         info.FromDate = 1.0;
         info.ToDate = 2.5;
         info.Names = {QStringLiteral("Süd"), QString()};
@@ -109,10 +109,10 @@ private slots:
             hex("54637281 02000000 1f000000 00000000")   // magic, type 2, 20 + 7 + 4, extra 0
             + hex("02000000 000000000000f03f 0000000000000440")
             + hex("03000000 ac039b") + hex("00000000");
-        QCOMPARE(BuildInfoChunk(info), expected);
+        QCOMPARE(QlBuildInfoChunk(info), expected);
 
-        TExportInfo back;
-        QVERIFY(ParseInfoChunk(QByteArrayView(expected).sliced(16), back));
+        TQlExportInfo back;
+        QVERIFY(QlParseInfoChunk(QByteArrayView(expected).sliced(16), back));
         QCOMPARE(back.FromDate, 1.0);
         QCOMPARE(back.ToDate, 2.5);
         QCOMPARE(back.Names, info.Names);
@@ -130,63 +130,63 @@ private slots:
     void infoChunkRejects()
     {
         QFETCH(QByteArray, payload);
-        TExportInfo info;
-        QVERIFY(!ParseInfoChunk(payload, info));
+        TQlExportInfo info;
+        QVERIFY(!QlParseInfoChunk(payload, info));
     }
 
     void fileChunkBytes()
     {
-        QCOMPARE(BuildFileChunk(QStringLiteral("data.zip"), QByteArray("xyz")),
+        QCOMPARE(QlBuildFileChunk(QStringLiteral("data.zip"), QByteArray("xyz")),
                  hex("54637281 01000000 03000000 08000000") + "data.zipxyz");
     }
 
     void checkContainer_data()
     {
         QTest::addColumn<QByteArray>("data");
-        QTest::addColumn<TExportCheck>("expected");
+        QTest::addColumn<TQlExportCheck>("expected");
         const QByteArray good = sampleContainer();
-        const QByteArray header = BuildExportHeader(1, 4);
+        const QByteArray header = QlBuildExportHeader(1, 4);
         const QByteArray info = good.mid(36, good.size() - 36 - 16 - 8 - 7);
         const QByteArray file = good.right(16 + 8 + 7);
-        QTest::newRow("valid") << good << TExportCheck::Valid;
-        QTest::newRow("file chunk only") << header + file << TExportCheck::Valid;
-        QTest::newRow("empty") << QByteArray() << TExportCheck::TooShort;
-        QTest::newRow("header cut") << good.left(30) << TExportCheck::TooShort;
+        QTest::newRow("valid") << good << TQlExportCheck::Valid;
+        QTest::newRow("file chunk only") << header + file << TQlExportCheck::Valid;
+        QTest::newRow("empty") << QByteArray() << TQlExportCheck::TooShort;
+        QTest::newRow("header cut") << good.left(30) << TQlExportCheck::TooShort;
         QByteArray magic = good;
         magic[3] = 0;
-        QTest::newRow("not a container") << magic << TExportCheck::BadMagic;
+        QTest::newRow("not a container") << magic << TQlExportCheck::BadMagic;
         QByteArray tag = good;
         tag[8] = 7;
-        QTest::newRow("another product") << tag << TExportCheck::BadProductTag;
+        QTest::newRow("another product") << tag << TQlExportCheck::BadProductTag;
         QByteArray chunkMagic = good;
         chunkMagic[36] = 0;
-        QTest::newRow("chunk magic wrong") << chunkMagic << TExportCheck::BadChunk;
+        QTest::newRow("chunk magic wrong") << chunkMagic << TQlExportCheck::BadChunk;
         QByteArray type = good;
         type[40] = 3;
-        QTest::newRow("unknown chunk type") << type << TExportCheck::BadChunk;
-        QTest::newRow("file cut short") << good.chopped(1) << TExportCheck::Truncated;
-        QTest::newRow("chunk header cut") << header + file.left(10) << TExportCheck::Truncated;
-        QTest::newRow("bytes after the last chunk") << good + "x" << TExportCheck::Truncated;
+        QTest::newRow("unknown chunk type") << type << TQlExportCheck::BadChunk;
+        QTest::newRow("file cut short") << good.chopped(1) << TQlExportCheck::Truncated;
+        QTest::newRow("chunk header cut") << header + file.left(10) << TQlExportCheck::Truncated;
+        QTest::newRow("bytes after the last chunk") << good + "x" << TQlExportCheck::Truncated;
         QByteArray hugeSize = header + file;
         hugeSize.replace(36 + 8, 4, le32(0xFFFFFFF0u));
-        QTest::newRow("size near 4 GiB") << hugeSize << TExportCheck::Truncated;
+        QTest::newRow("size near 4 GiB") << hugeSize << TQlExportCheck::Truncated;
         QByteArray hugeInfo = header + info + file;
         hugeInfo.replace(36 + 8, 4, le32(0xFFFFFFF0u));
-        QTest::newRow("info size near 4 GiB") << hugeInfo << TExportCheck::Truncated;
+        QTest::newRow("info size near 4 GiB") << hugeInfo << TQlExportCheck::Truncated;
         QByteArray hugeName = header + file;
         hugeName.replace(36 + 12, 4, le32(0xFFFFFFF0u));
-        QTest::newRow("name length near 4 GiB") << hugeName << TExportCheck::Truncated;
-        QTest::newRow("no file chunk") << header + info << TExportCheck::NoFile;
-        QTest::newRow("header only") << header << TExportCheck::NoFile;
+        QTest::newRow("name length near 4 GiB") << hugeName << TQlExportCheck::Truncated;
+        QTest::newRow("no file chunk") << header + info << TQlExportCheck::NoFile;
+        QTest::newRow("header only") << header << TQlExportCheck::NoFile;
         QByteArray badInfo = header + info + file;
         badInfo[36 + 16] = 9;   // count of names 9, but only one follows
-        QTest::newRow("info chunk inconsistent") << badInfo << TExportCheck::BadInfo;
+        QTest::newRow("info chunk inconsistent") << badInfo << TQlExportCheck::BadInfo;
     }
     void checkContainer()
     {
         QFETCH(QByteArray, data);
-        QFETCH(TExportCheck, expected);
-        QCOMPARE(CheckExportContainer(data), expected);
+        QFETCH(TQlExportCheck, expected);
+        QCOMPARE(QlCheckExportContainer(data), expected);
 
         // Walking the file, reading only what the sizes allow, finds the same.
         QTemporaryDir dir;
@@ -194,7 +194,7 @@ private slots:
         QFile file(dir.filePath(QStringLiteral("quilexp.ql3")));
         QVERIFY(file.open(QIODevice::ReadWrite));
         QCOMPARE(file.write(data), data.size());
-        QCOMPARE(CheckExportContainerFile(file), expected);
+        QCOMPARE(QlCheckExportContainerFile(file), expected);
     }
 
     void readChunkPayload_data()
@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(file.write(bytes), bytes.size());
         QVERIFY(file.seek(52));
         QByteArray payload("old");
-        QCOMPARE(ReadChunkPayload(file, size, payload), read);
+        QCOMPARE(QlReadChunkPayload(file, size, payload), read);
         QCOMPARE(payload, read ? bytes.mid(52, size) : QByteArray());
         // A refused size reads nothing.
         QCOMPARE(file.pos(), read ? 52 + qint64(size) : 52);
@@ -237,17 +237,17 @@ private slots:
         QByteArray expected;
         for (int k = 0; k < zeros.size(); ++k)
             expected.append(k % 32 == 0 ? '\0' : phrase.at(k % 32 - 1));
-        QCOMPARE(MailCipher(zeros), expected);
-        QCOMPARE(MailCipher(QByteArray("AB")), QByteArray("A") + char('B' ^ '3'));
+        QCOMPARE(QlMailCipher(zeros), expected);
+        QCOMPARE(QlMailCipher(QByteArray("AB")), QByteArray("A") + char('B' ^ '3'));
     }
 
     void mailCipherIsItsOwnInverse()
     {
         const QByteArray container = sampleContainer();
-        const QByteArray mailed = MailCipher(container);
+        const QByteArray mailed = QlMailCipher(container);
         QCOMPARE(mailed.size(), container.size());
         QVERIFY(mailed != container);
-        QCOMPARE(MailCipher(mailed), container);
+        QCOMPARE(QlMailCipher(mailed), container);
     }
 
     void mailCipherInPieces()
@@ -256,10 +256,10 @@ private slots:
         for (int i = 0; i < data.size(); ++i)
             data[i] = char(i * 7);
         QByteArray pieces = data;
-        ApplyMailCipher(pieces.data(), 13, 0);
-        ApplyMailCipher(pieces.data() + 13, 500, 13);
-        ApplyMailCipher(pieces.data() + 513, 487, 513);
-        QCOMPARE(pieces, MailCipher(data));
+        QlApplyMailCipher(pieces.data(), 13, 0);
+        QlApplyMailCipher(pieces.data() + 13, 500, 13);
+        QlApplyMailCipher(pieces.data() + 513, 487, 513);
+        QCOMPARE(pieces, QlMailCipher(data));
     }
 
     void cryptFile()
@@ -276,11 +276,11 @@ private slots:
         source.close();
         const QString mailed = dir.filePath(QStringLiteral("quilexp.qc3"));
         const QString back = dir.filePath(QStringLiteral("back.ql3"));
-        CryptExportFile(source.fileName(), mailed);
-        CryptExportFile(mailed, back);
+        QlCryptExportFile(source.fileName(), mailed);
+        QlCryptExportFile(mailed, back);
         QFile mailedFile(mailed);
         QVERIFY(mailedFile.open(QIODevice::ReadOnly));
-        QCOMPARE(mailedFile.readAll(), MailCipher(data));
+        QCOMPARE(mailedFile.readAll(), QlMailCipher(data));
         QFile backFile(back);
         QVERIFY(backFile.open(QIODevice::ReadOnly));
         QCOMPARE(backFile.readAll(), data);
@@ -292,7 +292,7 @@ private slots:
         QVERIFY(dir.isValid());
         const QString target = dir.filePath(QStringLiteral("out.qc3"));
         QVERIFY_THROWS_EXCEPTION(QlException,
-                                 CryptExportFile(dir.filePath(QStringLiteral("missing.ql3")),
+                                 QlCryptExportFile(dir.filePath(QStringLiteral("missing.ql3")),
                                                  target));
         QVERIFY(!QFile::exists(target));
     }

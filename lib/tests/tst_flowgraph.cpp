@@ -502,7 +502,7 @@ void TestFlowGraph::recordedDrawing()
     graph.SetTarget(3);         // always drawn
     graph.SetVisibleLimits(fgUpper);
 
-    QlRecordingCanvas canvas(QSize(100, 80));
+    TQlRecordingCanvas canvas(QSize(100, 80));
     graph.RePaint(canvas);
 
     const QStringList expected = {
@@ -553,7 +553,7 @@ void TestFlowGraph::recordedLabels()
     graph.Tidy();
     QCOMPARE(graph.DayColumns(), 6);
 
-    QlRecordingCanvas canvas(QSize(100, 120));
+    TQlRecordingCanvas canvas(QSize(100, 120));
     graph.RePaint(canvas);
     QStringList texts;
     for (const QString &op : canvas.lines())

@@ -150,12 +150,12 @@ QList<qlonglong> callEveryWrapper()
 {
     QList<qlonglong> answers;
     answers << qlonglong(reinterpret_cast<intptr_t>(
-        MdCreateMessageDialog(QStringLiteral("a"), mtError, mbSet(mbOK))));
-    answers << MdMessageDlg(QStringLiteral("b"), mtWarning, mbSet(mbYes) | mbSet(mbNo), 3);
-    answers << MdMessageDlg(QStringLiteral("c"), mtConfirmation, mbSet(mbYes) | mbSet(mbNo), mbNo,
+        MdCreateMessageDialog(QStringLiteral("a"), mtError, QlMbSet(mbOK))));
+    answers << MdMessageDlg(QStringLiteral("b"), mtWarning, QlMbSet(mbYes) | QlMbSet(mbNo), 3);
+    answers << MdMessageDlg(QStringLiteral("c"), mtConfirmation, QlMbSet(mbYes) | QlMbSet(mbNo), mbNo,
                             mbYes, 4);
-    answers << MdMessageDlgPos(QStringLiteral("d"), mtInformation, mbSet(mbOK), 5, 100, -1);
-    answers << MdMessageDlgPosHelp(QStringLiteral("e"), mtCustom, mbSet(mbRetry), 6, -1, 200,
+    answers << MdMessageDlgPos(QStringLiteral("d"), mtInformation, QlMbSet(mbOK), 5, 100, -1);
+    answers << MdMessageDlgPosHelp(QStringLiteral("e"), mtCustom, QlMbSet(mbRetry), 6, -1, 200,
                                    QStringLiteral("hilfe.html"));
     MdShowMessage(QStringLiteral("f"));
     MdShowMessageFmt(QStringLiteral("%d"), {TVarRec{5, TVarRec::vtInteger}});
@@ -208,15 +208,15 @@ private slots:
 
 void TestHostApp::withoutHostNothingIsCalled()
 {
-    DisconnectHostApp();
+    QlDisconnectHostApp();
     calls.clear();
     // A null handle and a library that does not export the routines.
     void *library = dlopen("libQlCore.so", RTLD_NOW | RTLD_NOLOAD);
     QVERIFY(library);
-    QCOMPARE(ConnectHostApp(nullptr), HostAppProcCount);
-    QCOMPARE(ConnectHostApp(library), HostAppProcCount);
+    QCOMPARE(ConnectHostApp(nullptr), QL_HOST_APP_PROC_COUNT);
+    QCOMPARE(ConnectHostApp(library), QL_HOST_APP_PROC_COUNT);
     dlclose(library);
-    QVERIFY(!IsHostAppConnected());
+    QVERIFY(!QlIsHostAppConnected());
     for (void *variable : boundVariables())
         QCOMPARE(variable, nullptr);
 
@@ -228,15 +228,15 @@ void TestHostApp::withoutHostNothingIsCalled()
 
 void TestHostApp::bindsOwnExports()
 {
-    DisconnectHostApp();
+    QlDisconnectHostApp();
     void *self = dlopen(nullptr, RTLD_NOW);
     QCOMPARE(ConnectHostApp(self), 0);
-    QVERIFY(IsHostAppConnected());
+    QVERIFY(QlIsHostAppConnected());
     const QList<void *> bound = boundVariables();
-    QCOMPARE(bound.size(), HostAppProcCount);
-    for (int i = 0; i < HostAppProcCount; ++i) {
-        QVERIFY2(bound.at(i), HostAppProcNames[i]);
-        QCOMPARE(bound.at(i), dlsym(self, HostAppProcNames[i]));
+    QCOMPARE(bound.size(), QL_HOST_APP_PROC_COUNT);
+    for (int i = 0; i < QL_HOST_APP_PROC_COUNT; ++i) {
+        QVERIFY2(bound.at(i), QL_HOST_APP_PROC_NAMES[i]);
+        QCOMPARE(bound.at(i), dlsym(self, QL_HOST_APP_PROC_NAMES[i]));
     }
     QCOMPARE(bound.at(0), reinterpret_cast<void *>(&::ModManSendMessage));
     QCOMPARE(bound.at(14), reinterpret_cast<void *>(&::MdShowMessagePosEx));
@@ -275,12 +275,12 @@ void TestHostApp::wrappersForward()
         QVERIFY(!calls.at(i).textNull);
     }
     QCOMPARE(calls.at(0).text, QByteArray("a"));
-    QCOMPARE(calls.at(0).values, (QList<qlonglong>{mtError, mbSet(mbOK)}));
+    QCOMPARE(calls.at(0).values, (QList<qlonglong>{mtError, QlMbSet(mbOK)}));
     QCOMPARE(calls.at(1).values, (QList<qlonglong>{mtWarning, 3, 3}));
     QCOMPARE(calls.at(2).text, QByteArray("c"));
     QCOMPARE(calls.at(2).values, (QList<qlonglong>{mtConfirmation, 3, mbNo, mbYes, 4}));
-    QCOMPARE(calls.at(3).values, (QList<qlonglong>{mtInformation, mbSet(mbOK), 5, 100, -1}));
-    QCOMPARE(calls.at(4).values, (QList<qlonglong>{mtCustom, mbSet(mbRetry), 6, -1, 200}));
+    QCOMPARE(calls.at(3).values, (QList<qlonglong>{mtInformation, QlMbSet(mbOK), 5, 100, -1}));
+    QCOMPARE(calls.at(4).values, (QList<qlonglong>{mtCustom, QlMbSet(mbRetry), 6, -1, 200}));
     QCOMPARE(calls.at(4).text2, QByteArray("hilfe.html"));
     QCOMPARE(calls.at(5).text, QByteArray("f"));
     QCOMPARE(calls.at(6).text, QByteArray("%d"));
@@ -336,14 +336,14 @@ void TestHostApp::messageEvent()
     Receiver receiver;
     // Sent: delivered at once, with a pointer-sized answer.
     const intptr_t wide = intptr_t(0x100000000LL);
-    QCOMPARE(SendQlMessage(&receiver, WM_EXPORTDATA, 1, wide), wide + 1);
+    QCOMPARE(QlSendMessage(&receiver, WM_EXPORTDATA, 1, wide), wide + 1);
     QCOMPARE(receiver.received.size(), 1);
     QCOMPARE(receiver.received.first().message, uint32_t(WM_EXPORTDATA));
-    QCOMPARE(SendQlMessage(nullptr, WM_EXPORTDATA, 1, 2), intptr_t(0));
+    QCOMPARE(QlSendMessage(nullptr, WM_EXPORTDATA, 1, 2), intptr_t(0));
 
     // Posted: delivered by the event loop, the frame travelling in the event.
     QByteArray frame("D 0.12 0.25 1.80>");
-    PostQlMessage(&receiver, WM_DENSO, 0, 0, frame);
+    QlPostMessage(&receiver, WM_DENSO, 0, 0, frame);
     frame.fill('x');
     QCOMPARE(receiver.received.size(), 1);
     QCoreApplication::sendPostedEvents(&receiver);

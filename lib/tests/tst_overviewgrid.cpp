@@ -10,20 +10,20 @@
 #include <cmath>
 
 // A grid that records what its windows were asked to paint.
-class RecordingGrid : public QlOverviewGrid
+class RecordingGrid : public TQlOverviewGrid
 {
 public:
-    RecordingGrid() : QlOverviewGrid(120) {}
+    RecordingGrid() : TQlOverviewGrid(120) {}
     QList<QRect> heads, cols, datas;
 
 protected:
-    void HeadWinPaint(QlCanvas &, const QRect &rect) override { heads << rect; }
-    void ColWinPaint(QlCanvas &, const QRect &rect, const QlGridBlit &) override { cols << rect; }
-    void DataWinPaint(QlCanvas &, const QRect &rect, const QlGridBlit &) override { datas << rect; }
+    void HeadWinPaint(TQlCanvas &, const QRect &rect) override { heads << rect; }
+    void ColWinPaint(TQlCanvas &, const QRect &rect, const TQlGridBlit &) override { cols << rect; }
+    void DataWinPaint(TQlCanvas &, const QRect &rect, const TQlGridBlit &) override { datas << rect; }
 };
 
 Q_DECLARE_METATYPE(std::vector<double>)
-Q_DECLARE_METATYPE(std::vector<QlDaySlot>)
+Q_DECLARE_METATYPE(std::vector<TQlDaySlot>)
 
 class TestOverviewGrid : public QObject
 {
@@ -65,21 +65,21 @@ private slots:
     void fillDayHoles_data()
     {
         QTest::addColumn<std::vector<double>>("dates");
-        QTest::addColumn<std::vector<QlDaySlot>>("expected");
+        QTest::addColumn<std::vector<TQlDaySlot>>("expected");
         QTest::newRow("3rd and 6th") << std::vector<double>{3.25, 6.5}
-                                     << std::vector<QlDaySlot>{{0, 3}, {-1, 4}, {-1, 5}, {1, 6}};
-        QTest::newRow("single test") << std::vector<double>{3.25} << std::vector<QlDaySlot>{{0, 3}};
-        QTest::newRow("no tests") << std::vector<double>{} << std::vector<QlDaySlot>{};
+                                     << std::vector<TQlDaySlot>{{0, 3}, {-1, 4}, {-1, 5}, {1, 6}};
+        QTest::newRow("single test") << std::vector<double>{3.25} << std::vector<TQlDaySlot>{{0, 3}};
+        QTest::newRow("no tests") << std::vector<double>{} << std::vector<TQlDaySlot>{};
         QTest::newRow("same day twice") << std::vector<double>{3.2, 3.7, 5.0}
-                                        << std::vector<QlDaySlot>{{0, 3}, {1, 3}, {-1, 4}, {2, 5}};
-        QTest::newRow("no gap") << std::vector<double>{7.0, 8.0} << std::vector<QlDaySlot>{{0, 7}, {1, 8}};
+                                        << std::vector<TQlDaySlot>{{0, 3}, {1, 3}, {-1, 4}, {2, 5}};
+        QTest::newRow("no gap") << std::vector<double>{7.0, 8.0} << std::vector<TQlDaySlot>{{0, 7}, {1, 8}};
     }
 
     void fillDayHoles()
     {
         QFETCH(std::vector<double>, dates);
-        QFETCH(std::vector<QlDaySlot>, expected);
-        const std::vector<QlDaySlot> result = QlFillDayHoles(dates);
+        QFETCH(std::vector<TQlDaySlot>, expected);
+        const std::vector<TQlDaySlot> result = QlFillDayHoles(dates);
         QCOMPARE(result.size(), expected.size());
         for (size_t i = 0; i < result.size(); ++i) {
             QCOMPARE(result[i].source, expected[i].source);
@@ -107,7 +107,7 @@ private slots:
         QFETCH(int, right);
         QFETCH(int, h);
         QFETCH(int, count);
-        const QlGridColumns cols = QlVisibleColumns(left, right, h, 25, count);
+        const TQlGridColumns cols = QlVisibleColumns(left, right, h, 25, count);
         QTEST(cols.first, "first");
         QTEST(cols.last, "last");
     }
@@ -166,9 +166,9 @@ private slots:
 
     void standardChart()
     {
-        auto chart = QlOverviewGrid::MakeChart(300, 100, 40, Qt::white);
-        QCOMPARE(chart->Bounds(), (TChartRect{0, 0, 300, 100}));
-        QCOMPARE(chart->Border(), (TChartRect{40, 0, 0, 0}));
+        auto chart = TQlOverviewGrid::MakeChart(300, 100, 40, Qt::white);
+        QCOMPARE(chart->Bounds(), (TQlChartRect{0, 0, 300, 100}));
+        QCOMPARE(chart->Border(), (TQlChartRect{40, 0, 0, 0}));
         QCOMPARE(chart->ScaleType(), dcsBothLimits);
         QCOMPARE(chart->TargetValue(), 3.25);
         QVERIFY(!chart->DrawXDescription());

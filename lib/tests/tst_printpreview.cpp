@@ -66,7 +66,7 @@ private slots:
 private:
     std::unique_ptr<TPrintPreview> m_preview;
     QList<PageCall> m_calls;
-    std::function<void(QlMetCanvas &, int)> m_draw;
+    std::function<void(TQlMetCanvas &, int)> m_draw;
     QTemporaryDir m_dir;
 };
 
@@ -79,8 +79,8 @@ void TestPrintPreview::init()
     m_preview->SetTopBorder(15);
     m_preview->SetBottomBorder(15);
     m_calls.clear();
-    m_draw = [](QlMetCanvas &canvas, int) { canvas.MetLine(0, 0, 10, 0); };
-    m_preview->OnPrintPage = [this](TPrintPreview &, QlMetCanvas &canvas, int page, bool printing) {
+    m_draw = [](TQlMetCanvas &canvas, int) { canvas.MetLine(0, 0, 10, 0); };
+    m_preview->OnPrintPage = [this](TPrintPreview &, TQlMetCanvas &canvas, int page, bool printing) {
         m_calls.append({page, printing});
         m_draw(canvas, page);
     };
@@ -132,11 +132,11 @@ void TestPrintPreview::lineLandsInsideTheBorders()
     m_preview->SetTopBorder(top);
     m_preview->OnCalcPageCount = [](TPrintPreview &p) { p.SetPageCount(1); };
     m_preview->CalcPageCount();
-    m_draw = [line](QlMetCanvas &canvas, int) {
+    m_draw = [line](TQlMetCanvas &canvas, int) {
         canvas.SetPenWidth(0.4);
         canvas.MetLine(line.left(), line.top(), line.right(), line.bottom());
     };
-    QlRecordingCanvas recording(QSize(210, 297));
+    TQlRecordingCanvas recording(QSize(210, 297));
     m_preview->RenderPage(1, recording, 1.0, 1.0);
     QCOMPARE(recording.lines(), QStringList{recorded});
 }
@@ -145,7 +145,7 @@ void TestPrintPreview::lineOnABitmapPage()
 {
     m_preview->OnCalcPageCount = [](TPrintPreview &p) { p.SetPageCount(1); };
     m_preview->CalcPageCount();
-    m_draw = [](QlMetCanvas &canvas, int) {
+    m_draw = [](TQlMetCanvas &canvas, int) {
         canvas.SetPenWidth(0.4);
         canvas.MetLine(0, 0, 10, 0);
     };
@@ -177,8 +177,8 @@ void TestPrintPreview::textAlignment()
     QFETCH(int, alignment);
     QFETCH(QString, recorded);
 
-    QlRecordingCanvas recording(QSize(210, 297), 2, 4);
-    QlMetCanvas canvas(recording, 1.0, 1.0, QRectF(20, 15, 180, 267));
+    TQlRecordingCanvas recording(QSize(210, 297), 2, 4);
+    TQlMetCanvas canvas(recording, 1.0, 1.0, QRectF(20, 15, 180, 267));
     canvas.SetTextAlign(Qt::Alignment(alignment));
     canvas.MetText(50, 30, QStringLiteral("Seite"));
     QCOMPARE(recording.lines(), QStringList{recorded});
@@ -190,8 +190,8 @@ void TestPrintPreview::wordWrapInARectangle()
 {
     // 2 mm per character: 24 mm hold 12 characters a line; 10 mm of height
     // show two lines of 4 mm and the top of a third, the rest is left out.
-    QlRecordingCanvas recording(QSize(210, 297), 2, 4);
-    QlMetCanvas canvas(recording, 1.0, 1.0, QRectF(20, 15, 180, 267));
+    TQlRecordingCanvas recording(QSize(210, 297), 2, 4);
+    TQlMetCanvas canvas(recording, 1.0, 1.0, QRectF(20, 15, 180, 267));
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignBottom);
     canvas.MetTextRect(10, 50, 34, 60, QStringLiteral("Raum 12 Keller links\nhinten Ost und noch mehr"));
     QCOMPARE(recording.lines(), (QStringList{
@@ -208,8 +208,8 @@ void TestPrintPreview::wordWrapKeepsThePageClip()
 {
     // A column clipped by the page: the text's rectangle is clipped within
     // it, and the column's clip holds again for what follows.
-    QlRecordingCanvas recording(QSize(210, 297), 2, 4);
-    QlMetCanvas canvas(recording, 1.0, 1.0, QRectF(20, 15, 180, 267));
+    TQlRecordingCanvas recording(QSize(210, 297), 2, 4);
+    TQlMetCanvas canvas(recording, 1.0, 1.0, QRectF(20, 15, 180, 267));
     canvas.MetClip(0, 0, 30, 100);
     canvas.MetTextRect(10, 50, 60, 70, QStringLiteral("Haus B"));
     canvas.MetText(10, 80, QStringLiteral("x"));
@@ -257,7 +257,7 @@ void TestPrintPreview::pageEventsPerOutput()
 {
     m_preview->OnCalcPageCount = [](TPrintPreview &p) { p.SetPageCount(3); };
     m_preview->CalcPageCount();
-    QlRecordingCanvas recording(QSize(210, 297));
+    TQlRecordingCanvas recording(QSize(210, 297));
 
     m_preview->RenderPage(0, recording, 1, 1);
     m_preview->RenderPage(4, recording, 1, 1);
@@ -269,7 +269,7 @@ void TestPrintPreview::pageEventsPerOutput()
 
     m_calls.clear();
     bool printingSeen = false;
-    m_draw = [&](QlMetCanvas &, int) { printingSeen = m_preview->Printing(); };
+    m_draw = [&](TQlMetCanvas &, int) { printingSeen = m_preview->Printing(); };
     m_preview->SaveToPdf(m_dir.filePath(QStringLiteral("all.pdf")));
     QCOMPARE(m_calls, (QList<PageCall>{{1, true}, {2, true}, {3, true}}));
     QVERIFY(printingSeen);
@@ -337,7 +337,7 @@ void TestPrintPreview::pdfHasEveryPage()
 
     m_preview->OnCalcPageCount = [pages](TPrintPreview &p) { p.SetPageCount(pages); };
     m_preview->CalcPageCount();
-    m_draw = [](QlMetCanvas &canvas, int page) {
+    m_draw = [](TQlMetCanvas &canvas, int page) {
         canvas.MetText(0, 0, QStringLiteral("Seite %1").arg(page));
         canvas.MetRect(0, 10, 50, 30);
     };
@@ -369,8 +369,8 @@ void TestPrintPreview::aFailingPageDoesNotBreakTheWindow()
 {
     m_preview->OnCalcPageCount = [](TPrintPreview &p) { p.SetPageCount(1); };
     m_preview->CalcPageCount();
-    m_draw = [](QlMetCanvas &, int) { throw QlException(QStringLiteral("no data")); };
-    QlRecordingCanvas recording(QSize(210, 297));
+    m_draw = [](TQlMetCanvas &, int) { throw QlException(QStringLiteral("no data")); };
+    TQlRecordingCanvas recording(QSize(210, 297));
     QVERIFY_THROWS_EXCEPTION(QlException, m_preview->RenderPage(1, recording, 1, 1));
     const QImage shot = m_preview->grab().toImage();
     QVERIFY(!shot.isNull());
@@ -379,7 +379,7 @@ void TestPrintPreview::aFailingPageDoesNotBreakTheWindow()
 
 void TestPrintPreview::followsThePrinterSetup()
 {
-    TSharedPrinter &shared = TSharedPrinter::Instance();
+    TQlSharedPrinter &shared = TQlSharedPrinter::Instance();
     const QPageLayout before = shared.Printer().pageLayout();
     const auto restore = qScopeGuard([&shared, before] {
         shared.Printer().setPageLayout(before);

@@ -66,7 +66,7 @@ void TestQlCanvas::fillCoversLeftAndTopEdgesOnly()
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        QlPainterCanvas canvas(painter);
+        TQlPainterCanvas canvas(painter);
         QCOMPARE(canvas.size(), QSize(20, 20));
         canvas.fillRect(QRectF(QPointF(5, 6), QPointF(10, 12)), QColor(0, 0, 255));
         canvas.fillRect(QRectF(QPointF(0, 0), QPointF(4, 4)), QColor(255, 0, 0, 0x80));
@@ -88,7 +88,7 @@ void TestQlCanvas::linesIncludeBothEnds()
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        QlPainterCanvas canvas(painter);
+        TQlPainterCanvas canvas(painter);
         canvas.drawLine(QPointF(3, 4), QPointF(3, 9), QPen(Qt::black, 1));
         canvas.drawPolyline(QPolygonF{QPointF(10, 2), QPointF(15, 2), QPointF(15, 6)}, QPen(Qt::red, 1));
     }
@@ -107,7 +107,7 @@ void TestQlCanvas::textExtentMeasuresForTheDevice()
     font.setPointSize(10);
     QImage image(50, 50, QImage::Format_ARGB32);
     QPainter painter(&image);
-    QlPainterCanvas canvas(painter);
+    TQlPainterCanvas canvas(painter);
     const QFontMetrics metrics(font, &image);
     QCOMPARE(canvas.textExtent(QStringLiteral("01.01."), font),
              QSize(metrics.horizontalAdvance(QStringLiteral("01.01.")), metrics.height()));
@@ -117,7 +117,7 @@ void TestQlCanvas::textExtentMeasuresForTheDevice()
     fine.setDotsPerMeterX(image.dotsPerMeterX() * 2);
     fine.setDotsPerMeterY(image.dotsPerMeterY() * 2);
     QPainter finePainter(&fine);
-    QlPainterCanvas fineCanvas(finePainter);
+    TQlPainterCanvas fineCanvas(finePainter);
     const int coarseHeight = canvas.textExtent(QStringLiteral("0"), font).height();
     const int fineHeight = fineCanvas.textExtent(QStringLiteral("0"), font).height();
     QVERIFY2(std::abs(fineHeight - 2 * coarseHeight) <= 2,
@@ -136,13 +136,13 @@ void TestQlCanvas::turnedTextReadsUpwardRightOfOrigin()
     QSize extent;
     {
         QPainter painter(&flat);
-        QlPainterCanvas canvas(painter);
+        TQlPainterCanvas canvas(painter);
         extent = canvas.textExtent(text, font);
         canvas.drawText(QPointF(20, 30), text, font, Qt::black);
     }
     {
         QPainter painter(&turned);
-        QlPainterCanvas canvas(painter);
+        TQlPainterCanvas canvas(painter);
         canvas.drawText(QPointF(100, 150), text, font, Qt::black, 90);
     }
 
@@ -162,7 +162,7 @@ void TestQlCanvas::turnedTextReadsUpwardRightOfOrigin()
     start.fill(Qt::white);
     {
         QPainter painter(&start);
-        QlPainterCanvas canvas(painter);
+        TQlPainterCanvas canvas(painter);
         canvas.drawText(QPointF(100, 150), QStringLiteral("MMMM...."), font, Qt::black, 90);
     }
     const QRect box = inkBounds(start);
@@ -182,7 +182,7 @@ void TestQlCanvas::resetClipReturnsToTheInitialClip()
     {
         QPainter painter(&image);
         painter.setClipRect(QRect(0, 0, 30, 40));
-        QlPainterCanvas canvas(painter);
+        TQlPainterCanvas canvas(painter);
         canvas.setClipRect(QRectF(0, 0, 10, 10));
         canvas.fillRect(QRectF(0, 0, 40, 40), Qt::red);
         canvas.resetClip();
@@ -196,7 +196,7 @@ void TestQlCanvas::resetClipReturnsToTheInitialClip()
 
 void TestQlCanvas::recordedCalls()
 {
-    QlRecordingCanvas canvas(QSize(300, 200), 5, 12);
+    TQlRecordingCanvas canvas(QSize(300, 200), 5, 12);
     QCOMPARE(canvas.size(), QSize(300, 200));
     QCOMPARE(canvas.textExtent(QStringLiteral("abcd"), QFont()), QSize(20, 12));
 

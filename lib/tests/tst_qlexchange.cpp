@@ -224,7 +224,7 @@ void TestQlExchange::unzipTakesEveryLevel()
 
 void TestQlExchange::packingUsesTheExportLevel()
 {
-    // The export's archive is deflated at QlExportZipLevel: bits 1 and 2 of
+    // The export's archive is deflated at QL_EXPORT_ZIP_LEVEL: bits 1 and 2 of
     // an entry's flags tell the option libzip writes for it (00 normal =
     // levels 3 to 7, 01 maximum = 8 and 9, 10 fast = 1 and 2).
     QTemporaryDir dir;
@@ -240,7 +240,7 @@ void TestQlExchange::packingUsesTheExportLevel()
     QVERIFY(zip.startsWith(QByteArray("PK\x03\x04", 4)));
     QCOMPARE(qFromLittleEndian<quint16>(zip.constData() + 8), quint16(8));   // deflate
     const int option = (qFromLittleEndian<quint16>(zip.constData() + 6) >> 1) & 3;
-    const int expected = QlExportZipLevel > 7 ? 1 : QlExportZipLevel < 3 ? 2 : 0;
+    const int expected = QL_EXPORT_ZIP_LEVEL > 7 ? 1 : QL_EXPORT_ZIP_LEVEL < 3 ? 2 : 0;
     QCOMPARE(option, expected);
     const QString target = dir.filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(target));
@@ -304,9 +304,9 @@ void TestQlExchange::extractContainerStreamsAndKeepsLimits()
     const QString zip = dir.filePath(QStringLiteral("data.zip"));
     QlPackZip(zip, {source});
     QFile::remove(source);
-    const QByteArray container = BuildExportHeader(QlExport::ModulePhantom, 5)
-                                 + BuildInfoChunk(TExportInfo{1.0, 2.0, {QStringLiteral("Raum 1")}})
-                                 + BuildFileChunk(QStringLiteral("data.zip"), readFile(zip));
+    const QByteArray container = QlBuildExportHeader(QlExport::ModulePhantom, 5)
+                                 + QlBuildInfoChunk(TQlExportInfo{1.0, 2.0, {QStringLiteral("Raum 1")}})
+                                 + QlBuildFileChunk(QStringLiteral("data.zip"), readFile(zip));
     const QString path = dir.filePath(QStringLiteral("quilexp.ql3"));
     writeFile(path, container);
 
@@ -328,11 +328,11 @@ void TestQlExchange::extractContainerTellsContainerFromArchive_data()
 {
     QTest::addColumn<QByteArray>("chunks");
     QTest::addColumn<QString>("fault");
-    const QByteArray info = BuildInfoChunk(TExportInfo{1.0, 2.0, {QStringLiteral("Raum 1")}});
+    const QByteArray info = QlBuildInfoChunk(TQlExportInfo{1.0, 2.0, {QStringLiteral("Raum 1")}});
     QTest::newRow("no file chunk") << info << "container";
-    QTest::newRow("unknown chunk") << info + BuildChunkHeader(7, 0, 0) << "container";
-    QTest::newRow("unsafe chunk name") << info + BuildFileChunk(QStringLiteral("../data.zip"), "PK") << "name";
-    QTest::newRow("no archive") << info + BuildFileChunk(QStringLiteral("data.zip"), QByteArray(64, 'x')) << "archive";
+    QTest::newRow("unknown chunk") << info + QlBuildChunkHeader(7, 0, 0) << "container";
+    QTest::newRow("unsafe chunk name") << info + QlBuildFileChunk(QStringLiteral("../data.zip"), "PK") << "name";
+    QTest::newRow("no archive") << info + QlBuildFileChunk(QStringLiteral("data.zip"), QByteArray(64, 'x')) << "archive";
 }
 
 void TestQlExchange::extractContainerTellsContainerFromArchive()
@@ -342,7 +342,7 @@ void TestQlExchange::extractContainerTellsContainerFromArchive()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("quilexp.ql3"));
-    writeFile(path, BuildExportHeader(QlExport::ModuleFilm, 4) + chunks);
+    writeFile(path, QlBuildExportHeader(QlExport::ModuleFilm, 4) + chunks);
     const QString target = dir.filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(target));
     QString seen;
@@ -367,8 +367,8 @@ void TestQlExchange::containerHeadTellsHowItIsDamaged_data()
     QTest::addColumn<bool>("cutHeader");
     QTest::addColumn<bool>("infoDamaged");
     QTest::addColumn<bool>("hasInfo");
-    const QByteArray header = BuildExportHeader(QlExport::ModuleFilm, 4);
-    const QByteArray info = BuildInfoChunk(TExportInfo{1.0, 2.0, {QStringLiteral("Raum 1")}});
+    const QByteArray header = QlBuildExportHeader(QlExport::ModuleFilm, 4);
+    const QByteArray info = QlBuildInfoChunk(TQlExportInfo{1.0, 2.0, {QStringLiteral("Raum 1")}});
     const int ok = TQlContainerHead::Ok;
     QTest::newRow("whole") << header + info << ok << false << false << true;
     QTest::newRow("missing file") << QByteArray() << int(TQlContainerHead::Unreadable) << false << false << false;
@@ -377,9 +377,9 @@ void TestQlExchange::containerHeadTellsHowItIsDamaged_data()
     QTest::newRow("other file") << QByteArray(40, 'x') << int(TQlContainerHead::NotContainer) << false << false
                                 << false;
     QTest::newRow("info cut short") << header + info.chopped(3) << ok << false << true << false;
-    QTest::newRow("info beyond a few MB") << header + BuildChunkHeader(QlExport::ChunkInfo, 0xFFFFFFF0u, 0) << ok
+    QTest::newRow("info beyond a few MB") << header + QlBuildChunkHeader(QlExport::ChunkInfo, 0xFFFFFFF0u, 0) << ok
                                           << false << true << false;
-    QTest::newRow("file chunk first") << header + BuildFileChunk(QStringLiteral("data.zip"), "PK") << ok << false
+    QTest::newRow("file chunk first") << header + QlBuildFileChunk(QStringLiteral("data.zip"), "PK") << ok << false
                                       << false << false;
 }
 

@@ -82,7 +82,7 @@ private slots:
         QTest::newRow("taken name asks again") << false << true << QStringList{"Labor", " ", "Neu"} << again
                                                << int(TQlClashAnswer::Rename) << "Neu" << 3;
         QTest::newRow("endless refusals end") << false << true << QStringList{"Labor"} << again
-                                              << int(TQlClashAnswer::Skip) << "" << MaxClashQuestions;
+                                              << int(TQlClashAnswer::Skip) << "" << QL_MAX_CLASH_QUESTIONS;
     }
 
     void settleName()
@@ -184,7 +184,7 @@ private slots:
     {
         QFETCH(bool, fail);
         const TestMerger merger(QStringLiteral("QuilDB"), TQlRefusedRename::Skip);
-        QlNewIDBlocks keys(QStringLiteral("QuilDB"), QStringLiteral("xnum"));
+        TQlNewIDBlocks keys(QStringLiteral("QuilDB"), QStringLiteral("xnum"));
         keys.Reserve(QStringLiteral("ntgid"), 5);
         auto write = [&] {
             const int32_t id = keys.Next(QStringLiteral("ntgid"));

@@ -474,7 +474,7 @@ private slots:
         QTest::addColumn<bool>("pending");
         QTest::addColumn<bool>("marked");
         QTest::newRow("ok") << int(QDialog::Accepted) << "eins\r\nzwei\r\n" << false << true;
-        QTest::newRow("delete") << QlResultNo << "Notiz" << true << false;
+        QTest::newRow("delete") << QL_RESULT_NO << "Notiz" << true << false;
         QTest::newRow("cancel") << int(QDialog::Rejected) << "Notiz" << false << true;
     }
 

@@ -179,11 +179,11 @@ private slots:
         Sent sent;
         QStringList reports;
         Form form(3, false, &sent, &reports);
-        SendQlMessage(&form, WM_DENSO, 0, 0, QByteArray("x"));
+        QlSendMessage(&form, WM_DENSO, 0, 0, QByteArray("x"));
         QCOMPARE(form.messages, QList<uint32_t>({WM_DENSO}));
 
         QWidget home;
-        auto *panel = new QlDockPanel(&home);
+        auto *panel = new TQlDockPanel(&home);
         new QVBoxLayout(&home);
         home.layout()->addWidget(panel);
         TQlFloatForm *floatForm = form.EndDock(panel, QStringLiteral("Kurve"));

@@ -84,7 +84,7 @@ private slots:
     void unusedKeysGoBack()
     {
         QlDatabase::runExclusive(QStringLiteral("Quil3"), [] {
-            QlNewIDBlocks keys(QStringLiteral("Quil3"), QStringLiteral("xnum"));
+            TQlNewIDBlocks keys(QStringLiteral("Quil3"), QStringLiteral("xnum"));
             keys.Reserve(QStringLiteral("nta"), 5);
             keys.Reserve(QStringLiteral("ntb"), 1);
             QCOMPARE(keys.Next(QStringLiteral("nta")), 10);
@@ -102,7 +102,7 @@ private slots:
     void rollbackGivesTheBlockBack()
     {
         QVERIFY_THROWS_EXCEPTION(QlException, QlDatabase::runExclusive(QStringLiteral("Quil3"), [] {
-            QlNewIDBlocks keys(QStringLiteral("Quil3"), QStringLiteral("xnum"));
+            TQlNewIDBlocks keys(QStringLiteral("Quil3"), QStringLiteral("xnum"));
             keys.Reserve(QStringLiteral("nta"), 100);
             QCOMPARE(keys.Next(QStringLiteral("nta")), 10);
             throw QlException(QStringLiteral("the import failed"));

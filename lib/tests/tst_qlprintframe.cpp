@@ -56,7 +56,7 @@ protected:
         PreparedBeforeCount = PreparedBeforeCount && m_prepared;
         return Pages;
     }
-    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override
+    void PrintPage(TQlMetCanvas &canvas, int pageNo, bool printing) override
     {
         if (printing) {
             if (pageNo == CancelAt && Progress())
@@ -251,14 +251,14 @@ void TestQlPrintFrame::failedPreparationIsReported()
 void TestQlPrintFrame::failedPreparationReachesErrorSink()
 {
     QStringList reported;
-    const QlErrorSink previous =
+    const TQlErrorSink previous =
         QlSetErrorSink([&](const QString &text) { reported.append(text); });
     {
         CountingForm form;
         form.FailPrepare = true;
         form.FormShow();
     }
-    const QlErrorSink ours = QlSetErrorSink(previous);
+    const TQlErrorSink ours = QlSetErrorSink(previous);
     QVERIFY(ours);
     QCOMPARE(reported, QStringList{QStringLiteral("database locked")});
 }
@@ -305,14 +305,14 @@ void TestQlPrintFrame::wrappedHeightMatchesDrawnLines()
 {
     QFETCH(QString, text);
     QFETCH(int, lines);
-    QlRecordingCanvas recording(QSize(210, 297), 2, 4);
-    QlMetCanvas canvas(recording, 1.0, 1.0, QRectF(0, 0, 210, 297));
+    TQlRecordingCanvas recording(QSize(210, 297), 2, 4);
+    TQlMetCanvas canvas(recording, 1.0, 1.0, QRectF(0, 0, 210, 297));
     const double height = QlMetTextRectHeight(canvas, 20, text);
     QCOMPARE(height, lines * 4.0);
     canvas.MetTextRect(0, 0, 20, 100, text);
     int drawn = 0;
-    for (const QlCanvasOp &op : recording.ops())
-        drawn += op.kind == QlCanvasOp::Text ? 1 : 0;
+    for (const TQlCanvasOp &op : recording.ops())
+        drawn += op.kind == TQlCanvasOp::Text ? 1 : 0;
     QCOMPARE(drawn, lines);
 }
 

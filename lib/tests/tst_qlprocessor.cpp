@@ -11,11 +11,11 @@
 namespace {
 
 // A record that is nothing but a key and the processor set-up.
-class SetUpRecord : public TQlDataRecord, public QlProcessorSetUp
+class SetUpRecord : public TQlDataRecord, public TQlProcessorSetUp
 {
 public:
-    explicit SetUpRecord(QlProcessorSetUp::Columns columns = QlProcessorSetUp::Columns::Prefixed("P"))
-        : QlProcessorSetUp(this, 1.0), m_columns(std::move(columns))
+    explicit SetUpRecord(TQlProcessorSetUp::Columns columns = TQlProcessorSetUp::Columns::Prefixed("P"))
+        : TQlProcessorSetUp(this, 1.0), m_columns(std::move(columns))
     {
     }
     void ReadFields(QlDataSet &dataSet) override
@@ -37,11 +37,11 @@ protected:
     void ClearFields() override { ClearProcessor(); }
 
 private:
-    QlProcessorSetUp::Columns m_columns;
+    TQlProcessorSetUp::Columns m_columns;
 };
 
 // Every field set to a value of its own.
-void fill(QlProcessorSetUp &p)
+void fill(TQlProcessorSetUp &p)
 {
     p.SetName(QStringLiteral("Entwickler 1"));
     p.SetFilmKind(2);
@@ -60,13 +60,13 @@ void fill(QlProcessorSetUp &p)
     p.SetDate(45000.25);
 }
 
-QStringList texts(const QlProcessorSetUp &p)
+QStringList texts(const TQlProcessorSetUp &p)
 {
     return {p.Name(),   p.FilmType(),  p.Densitometer(), p.Fixer(),        p.Manufacturer(), p.RegDev(),
             p.DevTime(), p.Machine(), p.Developer(),    p.Sensitometer(), p.RegFix(),       p.Location()};
 }
 
-using Change = std::function<void(QlProcessorSetUp &)>;
+using Change = std::function<void(TQlProcessorSetUp &)>;
 
 } // namespace
 
@@ -95,7 +95,7 @@ private slots:
 
     void prefixedColumns()
     {
-        const auto c = QlProcessorSetUp::Columns::Prefixed(QStringLiteral("Me"));
+        const auto c = TQlProcessorSetUp::Columns::Prefixed(QStringLiteral("Me"));
         const QStringList names{c.name,    c.date,     c.filmKind, c.filmType, c.manufacturer,
                                 c.developer, c.fixer,  c.machine,  c.location, c.devTime,
                                 c.regDev,  c.regFix,   c.densitometer, c.sensitometer};
@@ -139,21 +139,21 @@ private slots:
     void assignAndDiffer_data()
     {
         QTest::addColumn<Change>("change");
-        QTest::newRow("name") << Change([](QlProcessorSetUp &p) { p.SetName("anders"); });
-        QTest::newRow("film kind") << Change([](QlProcessorSetUp &p) { p.SetFilmKind(3); });
-        QTest::newRow("feature selection") << Change([](QlProcessorSetUp &p) { p.SetActFeat(1); });
-        QTest::newRow("film type") << Change([](QlProcessorSetUp &p) { p.SetFilmType("x"); });
-        QTest::newRow("densitometer") << Change([](QlProcessorSetUp &p) { p.SetDensitometer("x"); });
-        QTest::newRow("fixer") << Change([](QlProcessorSetUp &p) { p.SetFixer("x"); });
-        QTest::newRow("manufacturer") << Change([](QlProcessorSetUp &p) { p.SetManufacturer("x"); });
-        QTest::newRow("regeneration device") << Change([](QlProcessorSetUp &p) { p.SetRegDev("x"); });
-        QTest::newRow("development time") << Change([](QlProcessorSetUp &p) { p.SetDevTime("x"); });
-        QTest::newRow("machine") << Change([](QlProcessorSetUp &p) { p.SetMachine("x"); });
-        QTest::newRow("developer") << Change([](QlProcessorSetUp &p) { p.SetDeveloper("x"); });
-        QTest::newRow("sensitometer") << Change([](QlProcessorSetUp &p) { p.SetSensitometer("x"); });
-        QTest::newRow("fixer regeneration") << Change([](QlProcessorSetUp &p) { p.SetRegFix("x"); });
-        QTest::newRow("location") << Change([](QlProcessorSetUp &p) { p.Setlocation("x"); });
-        QTest::newRow("date") << Change([](QlProcessorSetUp &p) { p.SetDate(1.5); });
+        QTest::newRow("name") << Change([](TQlProcessorSetUp &p) { p.SetName("anders"); });
+        QTest::newRow("film kind") << Change([](TQlProcessorSetUp &p) { p.SetFilmKind(3); });
+        QTest::newRow("feature selection") << Change([](TQlProcessorSetUp &p) { p.SetActFeat(1); });
+        QTest::newRow("film type") << Change([](TQlProcessorSetUp &p) { p.SetFilmType("x"); });
+        QTest::newRow("densitometer") << Change([](TQlProcessorSetUp &p) { p.SetDensitometer("x"); });
+        QTest::newRow("fixer") << Change([](TQlProcessorSetUp &p) { p.SetFixer("x"); });
+        QTest::newRow("manufacturer") << Change([](TQlProcessorSetUp &p) { p.SetManufacturer("x"); });
+        QTest::newRow("regeneration device") << Change([](TQlProcessorSetUp &p) { p.SetRegDev("x"); });
+        QTest::newRow("development time") << Change([](TQlProcessorSetUp &p) { p.SetDevTime("x"); });
+        QTest::newRow("machine") << Change([](TQlProcessorSetUp &p) { p.SetMachine("x"); });
+        QTest::newRow("developer") << Change([](TQlProcessorSetUp &p) { p.SetDeveloper("x"); });
+        QTest::newRow("sensitometer") << Change([](TQlProcessorSetUp &p) { p.SetSensitometer("x"); });
+        QTest::newRow("fixer regeneration") << Change([](TQlProcessorSetUp &p) { p.SetRegFix("x"); });
+        QTest::newRow("location") << Change([](TQlProcessorSetUp &p) { p.Setlocation("x"); });
+        QTest::newRow("date") << Change([](TQlProcessorSetUp &p) { p.SetDate(1.5); });
     }
 
     void assignAndDiffer()

@@ -16,7 +16,7 @@ namespace {
 thread_local quint64 t_now = 0;
 thread_local double t_timeOfDay = 0;
 
-class FakeClock final : public TQLProfClock
+class FakeClock final : public TQlProfClock
 {
 public:
     explicit FakeClock(double mhz) : m_mhz(mhz) {}
@@ -49,7 +49,7 @@ void runScript(int id, const QString &script)
 // Counters for the calibration: the reference counter advances by one on
 // every read, and each tick adds the cycles of the current round. A round is
 // counted by the two cycle reads it makes.
-class FakeCounters final : public TQLProfCounters
+class FakeCounters final : public TQlProfCounters
 {
 public:
     FakeCounters(quint64 frequency, QList<quint64> cyclesPerTick)
@@ -129,16 +129,16 @@ private slots:
 
 void TestQlProfile::init()
 {
-    QLProfReset();
-    QLProfSetClock(std::make_shared<FakeClock>(1.0));
+    QlProfReset();
+    QlProfSetClock(std::make_shared<FakeClock>(1.0));
     t_now = 0;
     t_timeOfDay = 0;
 }
 
 void TestQlProfile::cleanupTestCase()
 {
-    QLProfReset();
-    QLProfSetClock(nullptr);
+    QlProfReset();
+    QlProfSetClock(nullptr);
 }
 
 void TestQlProfile::idsAreReusedFromTheEnd()
@@ -148,17 +148,17 @@ void TestQlProfile::idsAreReusedFromTheEnd()
     QCOMPARE(QLProfInit(), 2);
 
     QLProfFree(1);
-    QCOMPARE(QLProfTableSize(), 3); // a free id in the middle stays
+    QCOMPARE(QlProfTableSize(), 3); // a free id in the middle stays
     QCOMPARE(QLProfInit(), 3);       // and is not handed out again
 
     QLProfFree(3);
     QLProfFree(2);
-    QCOMPARE(QLProfTableSize(), 1); // 3, 2 and the free 1 are trailing
+    QCOMPARE(QlProfTableSize(), 1); // 3, 2 and the free 1 are trailing
     QCOMPARE(QLProfInit(), 1);
 
     QLProfFree(0);
     QLProfFree(1);
-    QCOMPARE(QLProfTableSize(), 0);
+    QCOMPARE(QlProfTableSize(), 0);
     QCOMPARE(QLProfInit(), 0);
 }
 
@@ -198,7 +198,7 @@ void TestQlProfile::badIds()
     } catch (const EQLProfException &e) {
         QCOMPARE(e.message(), message);
     }
-    QCOMPARE(QLProfTableSize(), 2);
+    QCOMPARE(QlProfTableSize(), 2);
 }
 
 void TestQlProfile::detailList()
@@ -290,14 +290,14 @@ void TestQlProfile::summaryList()
 
 void TestQlProfile::unknownRateGivesZero()
 {
-    QLProfSetClock(std::make_shared<FakeClock>(0.0));
+    QlProfSetClock(std::make_shared<FakeClock>(0.0));
     const int id = QLProfInit();
     runScript(id, "S a 0; E a 5000");
     QCOMPARE(QLProfGetDetailList(id).at(0).Duration, 0.0);
     QCOMPARE(QLProfGetSummaryList(id).at(0).Duration, 0.0);
 
     // A 2000 MHz counter: 5000 counts are 2.5 microseconds.
-    QLProfSetClock(std::make_shared<FakeClock>(2000.0));
+    QlProfSetClock(std::make_shared<FakeClock>(2000.0));
     QCOMPARE(QLProfGetDetailList(id).at(0).Duration, 2.5 * Microsecond);
 }
 
@@ -382,7 +382,7 @@ void TestQlProfile::idsTakenAndFreedFromTwoThreads()
     second.join();
 
     QCOMPARE(failures.load(), 0);
-    QCOMPARE(QLProfTableSize(), 0);
+    QCOMPARE(QlProfTableSize(), 0);
 }
 
 void TestQlProfile::resultWindow()
@@ -470,7 +470,7 @@ void TestQlProfile::snapMHz()
 {
     QFETCH(int, mhz);
     QFETCH(int, snapped);
-    QCOMPARE(QLProfSnapMHz(mhz), snapped);
+    QCOMPARE(QlProfSnapMHz(mhz), snapped);
 }
 
 void TestQlProfile::clockMHz_data()
@@ -494,7 +494,7 @@ void TestQlProfile::clockMHz()
     QFETCH(quint64, cycles);
     QFETCH(quint64, microseconds);
     QFETCH(int, mhz);
-    QCOMPARE(QLProfClockMHz(cycles, microseconds), mhz);
+    QCOMPARE(QlProfClockMHz(cycles, microseconds), mhz);
 }
 
 void TestQlProfile::calibrate_data()
@@ -529,26 +529,26 @@ void TestQlProfile::calibrate()
     QFETCH(int, rounds);
 
     FakeCounters counters(frequency, cyclesPerTick);
-    QCOMPARE(QLProfCalibrateMHz(counters), mhz);
+    QCOMPARE(QlProfCalibrateMHz(counters), mhz);
     QCOMPARE(counters.rounds(), rounds);
 }
 
 void TestQlProfile::realClocks()
 {
-    const auto steady = QLProfSteadyClock();
+    const auto steady = QlProfSteadyClock();
     QCOMPARE(steady->MHz(), 1000.0);
     const quint64 before = steady->Cycles();
     QTest::qSleep(2);
     QVERIFY(steady->Cycles() >= before + 2000000);
     QVERIFY(steady->TimeOfDay() >= 0 && steady->TimeOfDay() < 1);
 
-    const auto cycles = QLProfCycleClock();
+    const auto cycles = QlProfCycleClock();
     if (!cycles)
         QSKIP("no cycle counter on this processor");
     // Any real processor runs well above 100 MHz; the rate is snapped.
     const double mhz = cycles->MHz();
     QVERIFY2(mhz > 100, qPrintable(QString::number(mhz)));
-    QCOMPARE(QLProfSnapMHz(int(mhz)), int(mhz));
+    QCOMPARE(QlProfSnapMHz(int(mhz)), int(mhz));
 }
 
 QTEST_MAIN(TestQlProfile)

@@ -205,7 +205,7 @@ private slots:
         dialog.SetLines({QStringLiteral("eins"), QStringLiteral("zwei")});
         dialog.show();
         dialog.DeleteButton()->click();
-        QCOMPARE(dialog.result(), QlResultNo);
+        QCOMPARE(dialog.result(), QL_RESULT_NO);
         QCOMPARE(dialog.Lines(), QStringList({QStringLiteral("eins"), QStringLiteral("zwei")}));
         dialog.Editor()->clear();
         QVERIFY(dialog.Lines().isEmpty());
@@ -233,8 +233,8 @@ private slots:
     {
         QWidget home;
         new QLabel(QStringLiteral("left"), &home);
-        auto *panel = new QlDockPanel(&home);
-        QCOMPARE(home.findChildren<QlDockPanel *>(), QList<QlDockPanel *>({panel}));
+        auto *panel = new TQlDockPanel(&home);
+        QCOMPARE(home.findChildren<TQlDockPanel *>(), QList<TQlDockPanel *>({panel}));
     }
 
     void floatFormDocksBackAndTellsOwner()
@@ -242,26 +242,26 @@ private slots:
         QWidget home;
         auto *box = new QHBoxLayout(&home);
         auto *left = new QLabel(QStringLiteral("left"), &home);
-        auto *panel = new QlDockPanel(&home);
+        auto *panel = new TQlDockPanel(&home);
         auto *right = new QLabel(QStringLiteral("right"), &home);
         box->addWidget(left);
         box->addWidget(panel);
         box->addWidget(right);
-        panel->SetAlign(QlDockPanel::alLeft);
+        panel->SetAlign(TQlDockPanel::alLeft);
         home.show();
         Owner owner;
         auto *floatForm = new TQlFloatForm(nullptr);
         QPointer<TQlFloatForm> guard(floatForm);
         floatForm->Undock(panel, &owner);
         QCOMPARE(panel->parentWidget(), floatForm);
-        QCOMPARE(panel->Align(), QlDockPanel::alClient);
+        QCOMPARE(panel->Align(), TQlDockPanel::alClient);
         QVERIFY(!panel->ShowHandle());
         QCOMPARE(box->indexOf(panel), -1);
         floatForm->show();
         floatForm->close();
         QCOMPARE(panel->parentWidget(), &home);
         QCOMPARE(box->indexOf(panel), 1);
-        QCOMPARE(panel->Align(), QlDockPanel::alLeft);
+        QCOMPARE(panel->Align(), TQlDockPanel::alLeft);
         QVERIFY(panel->ShowHandle());
         QCOMPARE(owner.freed, QList<intptr_t>({reinterpret_cast<intptr_t>(floatForm)}));
         QTRY_VERIFY(guard.isNull());

@@ -206,7 +206,7 @@ void TestStoredCipher::olderValue()
     QString loose;
     QCOMPARE(DeCrypt(stored, loose), checkAccepts);
     QString back = QStringLiteral("before");
-    QCOMPARE(DeCryptOlderValue(stored, back), accepted);
+    QCOMPARE(QlDeCryptOlderValue(stored, back), accepted);
     QCOMPARE(back, plain);
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-class TestCurve : public QlWedgeCurve
+class TestCurve : public TQlWedgeCurve
 {
 public:
     explicit TestCurve(std::vector<int> values = {}) : m_values(std::move(values)) {}
@@ -22,16 +22,16 @@ public:
         return index >= 0 && index < StepCount() ? m_values[size_t(index)] : -1;
     }
 
-    using QlWedgeCurve::SetNoLineFromNegative;
+    using TQlWedgeCurve::SetNoLineFromNegative;
 
 private:
     std::vector<int> m_values;
 };
 
-QStringList opsOfKind(const QlRecordingCanvas &canvas, QlCanvasOp::Kind kind)
+QStringList opsOfKind(const TQlRecordingCanvas &canvas, TQlCanvasOp::Kind kind)
 {
     QStringList out;
-    for (const QlCanvasOp &op : canvas.ops()) {
+    for (const TQlCanvasOp &op : canvas.ops()) {
         if (op.kind == kind)
             out << op.toString();
     }
@@ -39,32 +39,32 @@ QStringList opsOfKind(const QlRecordingCanvas &canvas, QlCanvasOp::Kind kind)
 }
 
 // The texts drawn on row y, left to right as drawn.
-QStringList textsAtY(const QlRecordingCanvas &canvas, qreal y)
+QStringList textsAtY(const TQlRecordingCanvas &canvas, qreal y)
 {
     QStringList out;
-    for (const QlCanvasOp &op : canvas.ops()) {
-        if (op.kind == QlCanvasOp::Text && op.points.value(0).y() == y)
+    for (const TQlCanvasOp &op : canvas.ops()) {
+        if (op.kind == TQlCanvasOp::Text && op.points.value(0).y() == y)
             out << op.text;
     }
     return out;
 }
 
-QlWedgeChartLook stepLook()
+TQlWedgeChartLook stepLook()
 {
-    QlWedgeChartLook look;
+    TQlWedgeChartLook look;
     look.stepCount = 22;
     look.densityCaption = QStringLiteral("D");
-    look.xReadout = QlWedgeAxisReadout{QStringLiteral("logE"), 0.0, 3.0};
+    look.xReadout = TQlWedgeAxisReadout{QStringLiteral("logE"), 0.0, 3.0};
     return look;
 }
 
-QlWedgeChartLook alLook()
+TQlWedgeChartLook alLook()
 {
-    QlWedgeChartLook look;
+    TQlWedgeChartLook look;
     look.stepCount = 10;
     look.firstLabel = 1;
     look.densityCaption = QStringLiteral("D");
-    look.xReadout = QlWedgeAxisReadout{QStringLiteral("Al"), 3.0, 0.75};
+    look.xReadout = TQlWedgeAxisReadout{QStringLiteral("Al"), 3.0, 0.75};
     return look;
 }
 
@@ -133,14 +133,14 @@ void TestWedgeCurve::paintCurve_data()
     QTest::newRow("gap bridged by one segment")
         << std::vector<int>{50, 100, -1, 180} << 0
         << QStringList{"line 0,250 100,200 #ff0000 w1", "line 100,200 300,120 #ff0000 w1"};
-    QTest::newRow("single point draws nothing") << std::vector<int>{-1, 150, -1, -1} << int(QlWedgeCurve::koPunkte)
+    QTest::newRow("single point draws nothing") << std::vector<int>{-1, 150, -1, -1} << int(TQlWedgeCurve::koPunkte)
                                                 << QStringList{};
     QTest::newRow("markers after the first point")
-        << std::vector<int>{50, 100, -1, 180} << int(QlWedgeCurve::koPunkte)
+        << std::vector<int>{50, 100, -1, 180} << int(TQlWedgeCurve::koPunkte)
         << QStringList{"line 0,250 100,200 #ff0000 w1", "fill 98,198,103,203 #ff0000",
                        "line 100,200 300,120 #ff0000 w1", "fill 298,118,303,123 #ff0000"};
     QTest::newRow("thick lines and 7-pixel markers")
-        << std::vector<int>{-1, -1, 100, 100} << int(QlWedgeCurve::koPunkte | QlWedgeCurve::koDick)
+        << std::vector<int>{-1, -1, 100, 100} << int(TQlWedgeCurve::koPunkte | TQlWedgeCurve::koDick)
         << QStringList{"line 200,200 300,200 #ff0000 w1", "line 199,199 299,199 #ff0000 w1",
                        "line 201,199 301,199 #ff0000 w1", "line 199,201 299,201 #ff0000 w1",
                        "line 201,201 301,201 #ff0000 w1", "fill 297,197,304,204 #ff0000"};
@@ -154,8 +154,8 @@ void TestWedgeCurve::paintCurve()
     TestCurve curve(values);
     curve.SetBounds({0, 0, 300, 300});
     curve.SetMaxGraphDensity(3.0);
-    curve.SetOptions(QlWedgeCurve::Options(options));
-    QlRecordingCanvas canvas(QSize(320, 320));
+    curve.SetOptions(TQlWedgeCurve::Options(options));
+    TQlRecordingCanvas canvas(QSize(320, 320));
     curve.Paint(canvas);
     QCOMPARE(canvas.lines(), expected);
 }
@@ -187,9 +187,9 @@ void TestWedgeCurve::stepLabels()
     QFETCH(int, width);
     QFETCH(QStringList, labels);
     TestCurve curve(std::vector<int>(aluminium ? 10 : 22, -1));
-    QlWedgeChart chart(aluminium ? alLook() : stepLook(), {&curve}, QFont());
+    TQlWedgeChart chart(aluminium ? alLook() : stepLook(), {&curve}, QFont());
     const int height = 300;
-    QlRecordingCanvas canvas(QSize(width, height));
+    TQlRecordingCanvas canvas(QSize(width, height));
     chart.PaintCurveBmp(canvas);
     QCOMPARE(textsAtY(canvas, height - 20), labels);
 }
@@ -222,21 +222,21 @@ void TestWedgeCurve::densityLabels()
     QFETCH(QStringList, labels);
     TestCurve curve(std::vector<int>{10, maxValue, -1});
     QlWedgeApplyScale({&curve});
-    QlWedgeChartLook look = stepLook();
+    TQlWedgeChartLook look = stepLook();
     look.stepCount = 3;
-    QlWedgeChart chart(look, {&curve}, QFont());
-    QlRecordingCanvas canvas(QSize(300, height));
+    TQlWedgeChart chart(look, {&curve}, QFont());
+    TQlRecordingCanvas canvas(QSize(300, height));
     chart.PaintCurveBmp(canvas);
     QStringList drawn;
-    for (const QlCanvasOp &op : canvas.ops()) {
-        if (op.kind == QlCanvasOp::Text && op.points.value(0).x() == 5)
+    for (const TQlCanvasOp &op : canvas.ops()) {
+        if (op.kind == TQlCanvasOp::Text && op.points.value(0).x() == 5)
             drawn << op.text;
     }
     QCOMPARE(drawn, labels);
     // "0.0" sits 6 pixels above the bottom line of the plot.
     QStringList bottomRow;
-    for (const QlCanvasOp &op : canvas.ops()) {
-        if (op.kind == QlCanvasOp::Text && op.points.value(0) == QPointF(5, height - QlWedgePlotBottom - 6))
+    for (const TQlCanvasOp &op : canvas.ops()) {
+        if (op.kind == TQlCanvasOp::Text && op.points.value(0) == QPointF(5, height - QL_WEDGE_PLOT_BOTTOM - 6))
             bottomRow << op.text;
     }
     QCOMPARE(bottomRow, QStringList{labels.first()});
@@ -246,8 +246,8 @@ void TestWedgeCurve::tooLowWindowDrawsOnlyFills()
 {
     TestCurve curve(std::vector<int>(22, 100));
     curve.SetBounds({25, 20, 280, 4});
-    QlWedgeChart chart(stepLook(), {&curve}, QFont());
-    QlRecordingCanvas canvas(QSize(300, 29));
+    TQlWedgeChart chart(stepLook(), {&curve}, QFont());
+    TQlRecordingCanvas canvas(QSize(300, 29));
     chart.PaintWindow(canvas, Qt::white);
     QCOMPARE(canvas.lines(), QStringList{"fill 0,0,300,29 #ffffff"});
 }
@@ -273,8 +273,8 @@ void TestWedgeCurve::negativePointStartsNoLine()
     curve.SetNoLineFromNegative(noLineFromNegative);
     curve.SetBounds({-100, 0, 200, 300});
     curve.SetMaxGraphDensity(3.0);
-    curve.SetOptions(QlWedgeCurve::koPunkte);
-    QlRecordingCanvas canvas(QSize(300, 300));
+    curve.SetOptions(TQlWedgeCurve::koPunkte);
+    TQlRecordingCanvas canvas(QSize(300, 300));
     curve.Paint(canvas);
     QCOMPARE(canvas.lines(), expected);
 }
@@ -283,10 +283,10 @@ void TestWedgeCurve::lowWindowDrawnWhenTheLookSaysSo()
 {
     TestCurve curve(std::vector<int>(22, 100));
     curve.SetBounds({25, 20, 280, 4});
-    QlWedgeChartLook look = stepLook();
+    TQlWedgeChartLook look = stepLook();
     look.minPlotHeight = 0;
-    QlRecordingCanvas canvas(QSize(300, 29));
-    QlWedgeChart(look, {&curve}, QFont()).PaintWindow(canvas, Qt::white);
+    TQlRecordingCanvas canvas(QSize(300, 29));
+    TQlWedgeChart(look, {&curve}, QFont()).PaintWindow(canvas, Qt::white);
     // The axes come after the grid, whatever the window's height.
     const QStringList lines = canvas.lines();
     QVERIFY(lines.contains(QStringLiteral("line 25,20 25,4 #000000 w1")));
@@ -309,10 +309,10 @@ void TestWedgeCurve::fineRowsEndShortOfTheEdge()
     QFETCH(QString, bottomRow);
     TestCurve curve(std::vector<int>(22, -1));
     QlWedgeApplyScale({&curve});
-    QlWedgeChartLook look = stepLook();
+    TQlWedgeChartLook look = stepLook();
     look.fineRowInset = inset;
-    QlRecordingCanvas canvas(QSize(345, 520));
-    QlWedgeChart(look, {&curve}, QFont()).PaintCurveBmp(canvas);
+    TQlRecordingCanvas canvas(QSize(345, 520));
+    TQlWedgeChart(look, {&curve}, QFont()).PaintCurveBmp(canvas);
     QCOMPARE(canvas.lines().value(0), bottomRow);
 }
 
@@ -328,8 +328,8 @@ void TestWedgeCurve::legendSkipsEmptyCurves()
     TestCurve third(std::vector<int>{-1, 5});
     third.SetLegendText(QStringLiteral("third"));
     third.SetColor(QlColorFromBGR(0x00FFFF));
-    QlWedgeChart chart(stepLook(), {&main, &first, &second, &third}, QFont());
-    QlRecordingCanvas canvas(QSize(200, 80), 6, 13);
+    TQlWedgeChart chart(stepLook(), {&main, &first, &second, &third}, QFont());
+    TQlRecordingCanvas canvas(QSize(200, 80), 6, 13);
     chart.PaintLegend(canvas, Qt::black);
     // Rows are 13 high: row 1 for the first comparison curve, row 3 for the
     // third; the empty main curve and second row stay blank.
@@ -344,10 +344,10 @@ void TestWedgeCurve::legendKeepsRowsOfEmptyCurves()
     TestCurve first(std::vector<int>{100, -1});
     first.SetLegendText(QStringLiteral("first"));
     first.SetColor(QlColorFromBGR(0xFF0000));
-    QlWedgeChartLook look = stepLook();
+    TQlWedgeChartLook look = stepLook();
     look.legendSkipsEmpty = false;
-    QlRecordingCanvas canvas(QSize(200, 80), 6, 13);
-    QlWedgeChart(look, {&main, &first}, QFont()).PaintLegend(canvas, Qt::black);
+    TQlRecordingCanvas canvas(QSize(200, 80), 6, 13);
+    TQlWedgeChart(look, {&main, &first}, QFont()).PaintLegend(canvas, Qt::black);
     QCOMPARE(canvas.lines(), (QStringList{"line 4,8 20,8 #ff0000 w3", "text 24,2 \"main\" #000000",
                                           "line 4,21 20,21 #0000ff w3", "text 24,15 \"first\" #000000"}));
 }
@@ -384,10 +384,10 @@ void TestWedgeCurve::crossReadout()
     QFETCH(double, xValue);
     TestCurve curve(std::vector<int>(aluminium ? 10 : 22, -1));
     QlWedgeApplyScale({&curve});
-    QlWedgeChart chart(aluminium ? alLook() : stepLook(), {&curve}, QFont());
-    const QlWedgeCrossReadout r = chart.ReadCross(cursor, QSize(345, 345), 13);
+    TQlWedgeChart chart(aluminium ? alLook() : stepLook(), {&curve}, QFont());
+    const TQlWedgeCrossReadout r = chart.ReadCross(cursor, QSize(345, 345), 13);
     QCOMPARE(r.pos, pos);
-    QCOMPARE(r.box, (TChartRect{box.x(), box.y(), box.width(), box.height()}));
+    QCOMPARE(r.box, (TQlChartRect{box.x(), box.y(), box.width(), box.height()}));
     QCOMPARE(qRound(r.density * 100), qRound(density * 100));
     QCOMPARE(qRound(r.xValue * 100), qRound(xValue * 100));
 }
@@ -396,38 +396,38 @@ void TestWedgeCurve::crossLinesFollowLook()
 {
     TestCurve curve(std::vector<int>(22, -1));
     QlWedgeApplyScale({&curve});
-    QlWedgeChartLook inPlot = stepLook();
-    QlWedgeChartLook across = stepLook();
+    TQlWedgeChartLook inPlot = stepLook();
+    TQlWedgeChartLook across = stepLook();
     across.crossLinesInPlot = false;
     across.crossBoxWidth = 90;
     across.xReadout.reset();
 
-    QlRecordingCanvas a(QSize(345, 345), 6, 13);
-    QlWedgeChart(inPlot, {&curve}, QFont()).PaintCross(a, QPoint(175, 170), Qt::white);
-    QCOMPARE(opsOfKind(a, QlCanvasOp::Line),
+    TQlRecordingCanvas a(QSize(345, 345), 6, 13);
+    TQlWedgeChart(inPlot, {&curve}, QFont()).PaintCross(a, QPoint(175, 170), Qt::white);
+    QCOMPARE(opsOfKind(a, TQlCanvasOp::Line),
              (QStringList{"line 25,170 325,170 #000000 w1", "line 175,20 175,320 #000000 w1"}));
-    QCOMPARE(opsOfKind(a, QlCanvasOp::Fill), (QStringList{"fill 70,133,170,165 #20000000", "fill 65,128,165,160 #ffffff"}));
-    QCOMPARE(opsOfKind(a, QlCanvasOp::Text),
+    QCOMPARE(opsOfKind(a, TQlCanvasOp::Fill), (QStringList{"fill 70,133,170,165 #20000000", "fill 65,128,165,160 #ffffff"}));
+    QCOMPARE(opsOfKind(a, TQlCanvasOp::Text),
              (QStringList{"text 68,131 \"D: 1.50\" #000000", "text 68,144 \"logE: 1.50\" #000000"}));
 
-    QlRecordingCanvas b(QSize(345, 345), 6, 13);
-    QlWedgeChart(across, {&curve}, QFont()).PaintCross(b, QPoint(175, 170), Qt::white);
-    QCOMPARE(opsOfKind(b, QlCanvasOp::Line),
+    TQlRecordingCanvas b(QSize(345, 345), 6, 13);
+    TQlWedgeChart(across, {&curve}, QFont()).PaintCross(b, QPoint(175, 170), Qt::white);
+    QCOMPARE(opsOfKind(b, TQlCanvasOp::Line),
              (QStringList{"line 0,170 344,170 #000000 w1", "line 175,0 175,344 #000000 w1"}));
-    QCOMPARE(opsOfKind(b, QlCanvasOp::Text), QStringList{"text 78,131 \"D: 1.50\" #000000"});
+    QCOMPARE(opsOfKind(b, TQlCanvasOp::Text), QStringList{"text 78,131 \"D: 1.50\" #000000"});
 }
 
 void TestWedgeCurve::crossBoxFramedFirstCaptionsFirst()
 {
     TestCurve curve(std::vector<int>(22, -1));
     QlWedgeApplyScale({&curve});
-    QlWedgeChartLook look = stepLook();
+    TQlWedgeChartLook look = stepLook();
     look.crossBoxWidth = 90;
     look.valueColumn = 60;
     look.crossFrameFirst = true;
     look.captionsFirst = true;
-    QlRecordingCanvas canvas(QSize(345, 345), 6, 13);
-    QlWedgeChart(look, {&curve}, QFont()).PaintCross(canvas, QPoint(175, 170), Qt::white);
+    TQlRecordingCanvas canvas(QSize(345, 345), 6, 13);
+    TQlWedgeChart(look, {&curve}, QFont()).PaintCross(canvas, QPoint(175, 170), Qt::white);
     // The frame, then the shadow and the inside within the frame; both
     // captions, then both values in their column.
     QStringList ops = canvas.lines();

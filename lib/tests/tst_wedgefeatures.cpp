@@ -5,14 +5,14 @@
 
 #include <initializer_list>
 
-Q_DECLARE_METATYPE(WedgeDensities)
-Q_DECLARE_METATYPE(WedgeKeySteps)
+Q_DECLARE_METATYPE(TQlWedgeDensities)
+Q_DECLARE_METATYPE(TQlWedgeKeySteps)
 
 namespace {
 
-WedgeDensities wedge(std::initializer_list<int> values)
+TQlWedgeDensities wedge(std::initializer_list<int> values)
 {
-    WedgeDensities densities;
+    TQlWedgeDensities densities;
     densities.fill(-1);
     int i = 0;
     for (int v : values)
@@ -27,23 +27,23 @@ WedgeDensities wedge(std::initializer_list<int> values)
 //  toe gradient 28 .. 68: x = 4 + 3/5 and 8 + 2/22, 800 / (3 x 3.4909) = 76.39 -> 76;
 //  upper gradient 118 .. 218: 2000 / (3 x 1651/558) = 225.32 -> 225;
 //  speed step nearest 118 is step 10 (115), contrast step nearest 258 is step 14 (252).
-WedgeDensities curve()
+TQlWedgeDensities curve()
 {
     return wedge({18, 19, 20, 22, 25, 30, 38, 50, 66, 88, 115, 146, 180, 216, 252, 286, 316, 340, 358, 370,
                   378, 383});
 }
 
-WedgeDensities curveWith(int index, int value)
+TQlWedgeDensities curveWith(int index, int value)
 {
-    WedgeDensities densities = curve();
+    TQlWedgeDensities densities = curve();
     densities[index] = int16_t(value);
     return densities;
 }
 
 // Base 20, steps 25 .. 115 in fives, then step20 and step21.
-WedgeDensities shallow(int step20, int step21)
+TQlWedgeDensities shallow(int step20, int step21)
 {
-    WedgeDensities densities;
+    TQlWedgeDensities densities;
     densities[0] = 20;
     for (int i = 1; i <= 19; ++i)
         densities[i] = int16_t(20 + 5 * i);
@@ -54,9 +54,9 @@ WedgeDensities shallow(int step20, int step21)
 
 // Base 0, steps 5 .. 50 in fives, 51 up to step 19, then step20 and 60: the
 // toe levels 0.10 and 0.50 sit exactly on steps 2 and 10.
-WedgeDensities toe(int step20)
+TQlWedgeDensities toe(int step20)
 {
-    WedgeDensities densities;
+    TQlWedgeDensities densities;
     densities[0] = 0;
     for (int i = 1; i <= 10; ++i)
         densities[i] = int16_t(5 * i);
@@ -69,9 +69,9 @@ WedgeDensities toe(int step20)
 
 // Base 20, steps 24 .. 64 in twos: every step of 0.52 or more passes the toe
 // condition, but no step reaches base + 0.50.
-WedgeDensities lowCurve()
+TQlWedgeDensities lowCurve()
 {
-    WedgeDensities densities;
+    TQlWedgeDensities densities;
     densities[0] = 20;
     for (int i = 1; i <= 21; ++i)
         densities[i] = int16_t(22 + 2 * i);
@@ -80,18 +80,18 @@ WedgeDensities lowCurve()
 
 // The same with a missing step 21: no level is reached, and the step the
 // virtual step 22 would be compared with is missing.
-WedgeDensities lowCurveEmptyTop()
+TQlWedgeDensities lowCurveEmptyTop()
 {
-    WedgeDensities densities = lowCurve();
+    TQlWedgeDensities densities = lowCurve();
     densities[21] = -1;
     return densities;
 }
 
 // Base 20, steps 25 .. 95 in fives, 100 at step 16, speed17 at step 17,
 // then 200 .. 350: the step nearest base + 1.00 is 17 (15 or 16 away, 100 is 20 away).
-WedgeDensities speedLimit(int speed17)
+TQlWedgeDensities speedLimit(int speed17)
 {
-    WedgeDensities densities;
+    TQlWedgeDensities densities;
     densities[0] = 20;
     for (int i = 1; i <= 15; ++i)
         densities[i] = int16_t(20 + 5 * i);
@@ -104,13 +104,13 @@ WedgeDensities speedLimit(int speed17)
     return densities;
 }
 
-WedgeKeySteps givenKeySteps(int speed, int contrast, int speedCopy)
+TQlWedgeKeySteps givenKeySteps(int speed, int contrast, int speedCopy)
 {
-    WedgeKeySteps steps;
+    TQlWedgeKeySteps steps;
     steps.fill(-1);
-    steps[WedgeSpeedStepEntry] = int16_t(speed);
-    steps[WedgeContrastStepEntry] = int16_t(contrast);
-    steps[WedgeSpeedStepCopyEntry] = int16_t(speedCopy);
+    steps[QL_WEDGE_SPEED_STEP_ENTRY] = int16_t(speed);
+    steps[QL_WEDGE_CONTRAST_STEP_ENTRY] = int16_t(contrast);
+    steps[QL_WEDGE_SPEED_STEP_COPY_ENTRY] = int16_t(speedCopy);
     return steps;
 }
 
@@ -131,7 +131,7 @@ private slots:
 
 void TestWedgeFeatures::keySteps_data()
 {
-    QTest::addColumn<WedgeDensities>("densities");
+    QTest::addColumn<TQlWedgeDensities>("densities");
     QTest::addColumn<int>("speedStep");
     QTest::addColumn<int>("contrastStep");
 
@@ -167,23 +167,23 @@ void TestWedgeFeatures::keySteps_data()
 
 void TestWedgeFeatures::keySteps()
 {
-    QFETCH(WedgeDensities, densities);
+    QFETCH(TQlWedgeDensities, densities);
     QFETCH(int, speedStep);
     QFETCH(int, contrastStep);
 
-    const WedgeKeySteps steps = WedgeCalcKeySteps(densities);
-    WedgeKeySteps expected;
+    const TQlWedgeKeySteps steps = QlWedgeCalcKeySteps(densities);
+    TQlWedgeKeySteps expected;
     expected.fill(-1);
-    expected[WedgeSpeedStepEntry] = int16_t(speedStep);
-    expected[WedgeContrastStepEntry] = int16_t(contrastStep);
-    expected[WedgeSpeedStepCopyEntry] = int16_t(speedStep);
-    for (int i = 0; i < WedgeKeyStepCount; ++i)
+    expected[QL_WEDGE_SPEED_STEP_ENTRY] = int16_t(speedStep);
+    expected[QL_WEDGE_CONTRAST_STEP_ENTRY] = int16_t(contrastStep);
+    expected[QL_WEDGE_SPEED_STEP_COPY_ENTRY] = int16_t(speedStep);
+    for (int i = 0; i < QL_WEDGE_KEY_STEP_COUNT; ++i)
         QCOMPARE(steps[i], expected[i]);
 }
 
 void TestWedgeFeatures::features_data()
 {
-    QTest::addColumn<WedgeDensities>("densities");
+    QTest::addColumn<TQlWedgeDensities>("densities");
     QTest::addColumn<int>("feature");
     QTest::addColumn<int>("expected");
 
@@ -231,13 +231,13 @@ void TestWedgeFeatures::features_data()
     QTest::newRow("speed 17.5 rounds up to even") << shallow(121, 140) << 3 << 18;
     QTest::newRow("from step 0 subtracts the rounded speed (up)") << shallow(121, 140) << 5 << 297;
     // Base 12: x = 19 + 2/20, 15 x 1.9 = 28.5 rounds to 28; 315 - 28 = 287, not 286.
-    const WedgeDensities halfDown = wedge({12, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90,
+    const TQlWedgeDensities halfDown = wedge({12, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90,
                                            110, 130, 150});
     QTest::newRow("speed 28.5 rounds down to even") << halfDown << 3 << 28;
     QTest::newRow("from step 0 subtracts the rounded speed (down)") << halfDown << 10 << 287;
 
     // Steps 14 to 20 at 218, exactly 2.00 above base: only step 21 counts.
-    WedgeDensities flatTop = curve();
+    TQlWedgeDensities flatTop = curve();
     for (int i = 14; i <= 20; ++i)
         flatTop[i] = 218;
     QTest::newRow("one step above base + 2.00, mean gradient") << flatTop << 4 << -1;
@@ -255,7 +255,7 @@ void TestWedgeFeatures::features_data()
     // step 22 it would give 16 from a position inside the wedge.
     QTest::newRow("toe level beyond the wedge") << lowCurve() << 7 << -1;
     // Step 21 of 0 and the virtual step 22 are a flat pair: no division.
-    WedgeDensities zeroTop = lowCurve();
+    TQlWedgeDensities zeroTop = lowCurve();
     zeroTop[21] = 0;
     QTest::newRow("toe level beyond a step 21 of 0") << zeroTop << 7 << -1;
 
@@ -271,17 +271,17 @@ void TestWedgeFeatures::features_data()
 
 void TestWedgeFeatures::features()
 {
-    QFETCH(WedgeDensities, densities);
+    QFETCH(TQlWedgeDensities, densities);
     QFETCH(int, feature);
     QFETCH(int, expected);
 
-    QCOMPARE(WedgeCalcFeature(feature, densities, WedgeCalcKeySteps(densities)), expected);
+    QCOMPARE(QlWedgeCalcFeature(feature, densities, QlWedgeCalcKeySteps(densities)), expected);
 }
 
 void TestWedgeFeatures::featuresFromGivenKeySteps_data()
 {
-    QTest::addColumn<WedgeDensities>("densities");
-    QTest::addColumn<WedgeKeySteps>("steps");
+    QTest::addColumn<TQlWedgeDensities>("densities");
+    QTest::addColumn<TQlWedgeKeySteps>("steps");
     QTest::addColumn<int>("feature");
     QTest::addColumn<int>("expected");
 
@@ -303,12 +303,12 @@ void TestWedgeFeatures::featuresFromGivenKeySteps_data()
 
 void TestWedgeFeatures::featuresFromGivenKeySteps()
 {
-    QFETCH(WedgeDensities, densities);
-    QFETCH(WedgeKeySteps, steps);
+    QFETCH(TQlWedgeDensities, densities);
+    QFETCH(TQlWedgeKeySteps, steps);
     QFETCH(int, feature);
     QFETCH(int, expected);
 
-    QCOMPARE(WedgeCalcFeature(feature, densities, steps), expected);
+    QCOMPARE(QlWedgeCalcFeature(feature, densities, steps), expected);
 }
 
 QTEST_APPLESS_MAIN(TestWedgeFeatures)

@@ -9,7 +9,7 @@
 // computed by the library's wedge routines, which the phantom module shares.
 namespace Norv {
 
-using TFSteps = WedgeKeySteps;
+using TFSteps = TQlWedgeKeySteps;
 
 // Fills the fixed steps: all -1, then entry 16 (speed step), 18 (upper
 // contrast step) and 19 (lower contrast step).

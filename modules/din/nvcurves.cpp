@@ -11,9 +11,9 @@ namespace {
 // short of the right edge and 21 of the bottom, the cross-hair lines over the
 // whole window, a 90-pixel box in the tool-tip colour at three quarters
 // cover, and the values in a column 60 pixels into the box.
-QlWedgeChartLook norvLook(int stepCount, int firstLabel, int densityText)
+TQlWedgeChartLook norvLook(int stepCount, int firstLabel, int densityText)
 {
-    QlWedgeChartLook look;
+    TQlWedgeChartLook look;
     look.stepCount = stepCount;
     look.firstLabel = firstLabel;
     look.plotFillRight = 26;
@@ -29,26 +29,26 @@ QlWedgeChartLook norvLook(int stepCount, int firstLabel, int densityText)
 } // namespace
 
 TNorvStufenKurveFrame::TNorvStufenKurveFrame(QWidget *parent)
-    : QlMammoStepCurveFrame(parent, true)
+    : TQlMammoStepCurveFrame(parent, true)
 {
     setObjectName(QStringLiteral("NorvStufenKurveFrame"));
 }
 
-QlWedgeChartLook TNorvStufenKurveFrame::Look() const
+TQlWedgeChartLook TNorvStufenKurveFrame::Look() const
 {
-    QlWedgeChartLook look = norvLook(22, 0, 408);
+    TQlWedgeChartLook look = norvLook(22, 0, 408);
     // The wedge position: 3.0 at the base step down to 0.0 at step 21.
-    look.xReadout = QlWedgeAxisReadout{GetLText(409), 3.0, 0.0};
+    look.xReadout = TQlWedgeAxisReadout{GetLText(409), 3.0, 0.0};
     return look;
 }
 
 TNorvAlukeilKurveFrame::TNorvAlukeilKurveFrame(QWidget *parent)
-    : QlMammoAlCurveFrame(parent, false)
+    : TQlMammoAlCurveFrame(parent, false)
 {
     setObjectName(QStringLiteral("NorvAlukeilKurveFrame"));
 }
 
-QlWedgeChartLook TNorvAlukeilKurveFrame::Look() const
+TQlWedgeChartLook TNorvAlukeilKurveFrame::Look() const
 {
     // Contrast steps are counted from 1; the box reads the density alone.
     return norvLook(4, 1, 357);

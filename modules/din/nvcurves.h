@@ -11,12 +11,12 @@
 namespace Norv {
 
 // One curve of the 21-step wedge: the 22 densities (index 0 the base step).
-class TKurve : public QlMammoStepsCurve<TNorvSteps, 22>
+class TKurve : public TQlMammoStepsCurve<TNorvSteps, 22>
 {
 };
 
 // One curve of the aluminium contrast wedge: its four values.
-class TAlKurve : public QlMammoStepsCurve<TNorvAlSteps, 4>
+class TAlKurve : public TQlMammoStepsCurve<TNorvAlSteps, 4>
 {
 };
 
@@ -28,7 +28,7 @@ class TAlKurve : public QlMammoStepsCurve<TNorvAlSteps, 4>
 // across the whole window, the read-out box is 90 pixels wide and
 // translucent, the values stand in a column of their own, and the wedge
 // position reads 3.0 at step 0 falling to 0.0 at step 21.
-class TNorvStufenKurveFrame : public QlMammoStepCurveFrame<TKurve>
+class TNorvStufenKurveFrame : public TQlMammoStepCurveFrame<TKurve>
 {
     Q_OBJECT
 
@@ -36,13 +36,13 @@ public:
     explicit TNorvStufenKurveFrame(QWidget *parent = nullptr);
 
 protected:
-    QlWedgeChartLook Look() const override;
+    TQlWedgeChartLook Look() const override;
 };
 
 // The aluminium-wedge curve frame: built like the step-wedge frame, with the
 // four contrast steps labelled 1 to 4, a cross-hair that reads the density
 // only, and no menu on the legend.
-class TNorvAlukeilKurveFrame : public QlMammoAlCurveFrame<TAlKurve>
+class TNorvAlukeilKurveFrame : public TQlMammoAlCurveFrame<TAlKurve>
 {
     Q_OBJECT
 
@@ -50,7 +50,7 @@ public:
     explicit TNorvAlukeilKurveFrame(QWidget *parent = nullptr);
 
 protected:
-    QlWedgeChartLook Look() const override;
+    TQlWedgeChartLook Look() const override;
 };
 
 } // namespace Norv

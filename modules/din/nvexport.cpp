@@ -76,9 +76,9 @@ QString withSub(int32_t id, const QString &german, const QString &sub)
     return QlSubstitute(NVXText(id, german), sub);
 }
 
-QlMammoExchangeTables makeTables()
+TQlMammoExchangeTables makeTables()
 {
-    QlMammoExchangeTables t;
+    TQlMammoExchangeTables t;
     t.GroupTable = QStringLiteral("dig");
     t.GroupId = QStringLiteral("DgID");
     t.GroupName = QStringLiteral("DgName");
@@ -124,9 +124,9 @@ QString NVXText(int32_t id, const QString &germanDefault)
     return text == QlLangText::missingText(id) ? germanDefault : text;
 }
 
-const QlMammoExchangeTables &NVExchangeTables()
+const TQlMammoExchangeTables &NVExchangeTables()
 {
-    static const QlMammoExchangeTables tables = makeTables();
+    static const TQlMammoExchangeTables tables = makeTables();
     return tables;
 }
 
@@ -156,7 +156,7 @@ TNorvExportStats NVWriteExportTables(const QString &databaseName, const QString 
 qint64 NVBuildContainer(const QString &dir, const QStringList &unitNames, double fromDate, double toDate,
                         const TQlProgress &zipProgress)
 {
-    TExportInfo info;
+    TQlExportInfo info;
     info.FromDate = fromDate;
     info.ToDate = toDate;
     info.Names = unitNames;

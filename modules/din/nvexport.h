@@ -30,7 +30,7 @@ class TNorvNav;
 QString NVXText(int32_t id, const QString &germanDefault);
 
 // The module's tables as the shared mammography exchange names them.
-const QlMammoExchangeTables &NVExchangeTables();
+const TQlMammoExchangeTables &NVExchangeTables();
 
 // The live units of a group in the navigator's order.
 QVector<TQlExportItem> NVUnitList(const QString &databaseName, int32_t groupId);
@@ -44,7 +44,7 @@ double NVOldestTestDate(const QString &databaseName, const QVector<TQlExportItem
 
 // Counts: units, processors, reference values, and the daily, weekly and
 // monthly tests (Tests[0..2]).
-using TNorvExportStats = QlMammoExportStats;
+using TNorvExportStats = TQlMammoExportStats;
 
 // Writes the six export tables into dir (see QlMammoWriteExportTables).
 // Database and file failures are thrown. progress: one step per unit,

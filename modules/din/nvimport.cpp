@@ -45,16 +45,16 @@ std::unique_ptr<TQlDataRecord> readRow(TQlWorkTable &table, int format)
     return record;
 }
 
-QlMammoImportRecords records()
+TQlMammoImportRecords records()
 {
-    QlMammoImportRecords r;
+    TQlMammoImportRecords r;
     r.NewGroup = [](const QString &name) {
         auto group = std::make_unique<TNorvGroup>();
         group->SetName(name);
         return std::unique_ptr<TQlDataRecord>(std::move(group));
     };
     r.ReadUnit = [](TQlWorkTable &table, int format) { return readRow<ImportedMammo>(table, format); };
-    r.SetUnitName = [](TQlDataRecord &unit, const QString &name) { static_cast<TNorvMammo &>(unit).QlMammoUnitSetUp::SetName(name); };
+    r.SetUnitName = [](TQlDataRecord &unit, const QString &name) { static_cast<TNorvMammo &>(unit).TQlMammoUnitSetUp::SetName(name); };
     r.SetStdEntw = [](TQlDataRecord &unit, int32_t id) { static_cast<TNorvMammo &>(unit).SetStdEntw(id); };
     r.StdEntw = [](const TQlDataRecord &unit) { return static_cast<const TNorvMammo &>(unit).StdEntw(); };
     r.ReadEntw = [](TQlWorkTable &table, int) {
@@ -113,7 +113,7 @@ TQlImportFileInfo NVReadFileHeader(const QString &path)
 
 TNorvImportSource NVLoadImportSource(const QString &dir, int formatNumber, const TQlProgress &progress)
 {
-    QlMammoLoadTexts texts;
+    TQlMammoLoadTexts texts;
     texts.Incomplete = [](const QString &what) {
         return QlSubstitute(NVXText(TxtIncomplete, QStringLiteral("Die Exportdatei ist unvollständig: {1}")), what);
     };
@@ -122,7 +122,7 @@ TNorvImportSource NVLoadImportSource(const QString &dir, int formatNumber, const
 }
 
 TNorvImportMerger::TNorvImportMerger(const QString &databaseName)
-    : QlMammoImportMerger(NVExchangeTables(), records(), databaseName)
+    : TQlMammoImportMerger(NVExchangeTables(), records(), databaseName)
 {
     NoGroupNameText = NVXText(TxtNoGroupName, QStringLiteral("Bitte einen Gruppennamen angeben."));
     DamagedText = [](const QString &table) {

@@ -32,19 +32,19 @@ enum TNorvFileKind { fkNone = 0, fkContainer = 3 };
 TQlImportFileInfo NVReadFileHeader(const QString &path);
 
 // The unpacked tables; Tests[0..2] daily, weekly, monthly.
-using TNorvImportSource = QlMammoImportSource;
+using TNorvImportSource = TQlMammoImportSource;
 
 // Reads the unpacked tables of dir. Throws QlException with a text for the
 // user when a table is missing, damaged or lacks a key column. progress: one
 // step per table.
 TNorvImportSource NVLoadImportSource(const QString &dir, int formatNumber, const TQlProgress &progress = {});
 
-using TNorvImportOptions = QlMammoImportOptions;
+using TNorvImportOptions = TQlMammoImportOptions;
 // Tests[0..2]: new daily, weekly and monthly tests.
-using TNorvImportStats = QlMammoImportStats;
+using TNorvImportStats = TQlMammoImportStats;
 
 // The merge with the DIN records.
-class TNorvImportMerger : public QlMammoImportMerger
+class TNorvImportMerger : public TQlMammoImportMerger
 {
 public:
     explicit TNorvImportMerger(const QString &databaseName);

@@ -132,9 +132,9 @@ bool TNorvMainForm::EnsureGroup(const QString &dbName)
 
 void TNorvMainForm::BuildNavBar()
 {
-    m_navBar = new QlDockPanel(this);
+    m_navBar = new TQlDockPanel(this);
     m_navBar->setObjectName(QStringLiteral("DockPanel1"));
-    m_navBar->SetAlign(QlDockPanel::alLeft);
+    m_navBar->SetAlign(TQlDockPanel::alLeft);
     m_navBar->setMinimumWidth(220);
     m_navBar->setMaximumWidth(320);
     auto *inner = new QWidget(m_navBar->ClientArea());
@@ -218,8 +218,8 @@ void TNorvMainForm::BuildPages()
     m_valuePages = new TNorvValuePages(m_nav.get(), this, this);
     m_valuePages->SetBusyQuery([this] { return Saving(); });
     // The step curves can be taken out into floating windows.
-    for (QlWedgeCurveFrame *frame :
-         std::initializer_list<QlWedgeCurveFrame *>{m_valuePages->DailyCurve(), m_valuePages->RefCurve()})
+    for (TQlWedgeCurveFrame *frame :
+         std::initializer_list<TQlWedgeCurveFrame *>{m_valuePages->DailyCurve(), m_valuePages->RefCurve()})
         if (frame->DockPanel1)
             AddDockPanel(frame->DockPanel1);
     Guarded(QStringLiteral("FormCreate"), [this] { m_valuePages->FillFilmKinds(LC ? LC->Language() : 1); });
@@ -267,7 +267,7 @@ void TNorvMainForm::BuildMenus()
                     if (ShowError)
                         ShowError(text);
                     else
-                        MdMessageDlg(text, mtInformation, mbSet(mbOK), 0);
+                        MdMessageDlg(text, mtInformation, QlMbSet(mbOK), 0);
                 };
                 command(this, m_nav.get(), {[this](QDialog &d) { return Run(d); }, notice});
             });
@@ -321,7 +321,7 @@ void TNorvMainForm::Error(const QString &text)
     if (ShowError)
         ShowError(text);
     else
-        MdMessageDlg(text, mtError, mbSet(mbOK), 0);
+        MdMessageDlg(text, mtError, QlMbSet(mbOK), 0);
 }
 
 void TNorvMainForm::SaveAll()

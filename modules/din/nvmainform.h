@@ -21,7 +21,7 @@ class QMenu;
 class QMenuBar;
 class QTabWidget;
 class QToolButton;
-class QlDockPanel;
+class TQlDockPanel;
 
 namespace Norv {
 
@@ -59,7 +59,7 @@ public:
     TQlLevelWindow *Levels() const { return m_levels; }
     QMenuBar *MainMenu() const { return m_menuBar; }
     QTabWidget *PageControl(int number) const;   // 1 to 6
-    QlDockPanel *NavBar() const { return m_navBar; }
+    TQlDockPanel *NavBar() const { return m_navBar; }
     TNorvValuePages *ValuePages() const { return m_valuePages; }
     // The month grid of daily tests and the year grid of weekly tests, fed
     // through the second navigator.
@@ -160,7 +160,7 @@ private:
     std::unique_ptr<TNorvNav> m_nav;
     TQlLevelWindow *m_levels = nullptr;
     QToolButton *m_artefaktButton = nullptr;
-    QlDockPanel *m_navBar = nullptr;
+    TQlDockPanel *m_navBar = nullptr;
     QMenuBar *m_menuBar = nullptr;
     std::array<QTabWidget *, 6> m_pages{};
     QLabel *m_dailyBetrLabel = nullptr;

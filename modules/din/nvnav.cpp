@@ -71,7 +71,7 @@ std::vector<TQlNavLevel> levels(const QString &dbName)
 
 } // namespace
 
-TNorvNav::TNorvNav(const QString &dbName) : QlMammoNavigator(dbName, levels(dbName), QStringLiteral("dinum"))
+TNorvNav::TNorvNav(const QString &dbName) : TQlMammoNavigator(dbName, levels(dbName), QStringLiteral("dinum"))
 {
     ReadActFeat();
     ReadTols();

@@ -36,7 +36,7 @@ private:
 // The DIN module's navigator: the shared navigator over dig > dianl > din >
 // did, diw and dimo, with ids from dinum, plus the unit's processors, the
 // tolerances (dit) and the feature configuration (dicconf, diconf).
-class TNorvNav : public QlMammoNavigator<TNorvMammo, dlMammo>
+class TNorvNav : public TQlMammoNavigator<TNorvMammo, dlMammo>
 {
 public:
     // Opens the levels on the database ("Quil3" or "QuilDB"), reads the

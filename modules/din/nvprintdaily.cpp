@@ -23,7 +23,7 @@ namespace {
 // A head cell 25 mm high: its text split at "|" into lines that stand side
 // by side, centred in the cell, each running upward from 24 mm below the
 // cell's top.
-void headCell(QlMetCanvas &canvas, const QFont &font, double left, double right, double top, const QString &text)
+void headCell(TQlMetCanvas &canvas, const QFont &font, double left, double right, double top, const QString &text)
 {
     canvas.MetRect(left, top, right, top + 25.0);
     const QFont saved = canvas.Font();
@@ -49,13 +49,13 @@ void headCell(QlMetCanvas &canvas, const QFont &font, double left, double right,
 }
 
 // A cell struck through from its lower left to its upper right corner.
-void strike(QlMetCanvas &canvas, double left, double top, double right, double bottom)
+void strike(TQlMetCanvas &canvas, double left, double top, double right, double bottom)
 {
     canvas.MetLine(left, bottom, right, top);
 }
 
 // Text right-aligned 1 mm inside the cell's right edge, 0.5 mm below its top.
-void rightText(QlMetCanvas &canvas, double right, double top, const QString &text)
+void rightText(TQlMetCanvas &canvas, double right, double top, const QString &text)
 {
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
     canvas.MetText(right - 1.0, top + 0.5, text);
@@ -183,7 +183,7 @@ int32_t TNorvDailyPrintout::DailyFeature(const TNorvDaily &daily, int n)
     return CalcFeature(def->ID, daily.FVSteps(), fSteps);
 }
 
-void TNorvDailyPrintout::PrintPage(QlMetCanvas &canvas, int pageNo)
+void TNorvDailyPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo)
 {
     const int perItem = PagesPerItem();
     if (pageNo < 1 || pageNo > int(m_items.size()) * perItem)
@@ -212,7 +212,7 @@ void TNorvDailyPrintout::PrintPage(QlMetCanvas &canvas, int pageNo)
     canvas.CancelClip();
 }
 
-void TNorvDailyPrintout::DrawMainPage(QlMetCanvas &canvas, const Fonts &fonts, const TPageItem &item, double top,
+void TNorvDailyPrintout::DrawMainPage(TQlMetCanvas &canvas, const Fonts &fonts, const TPageItem &item, double top,
                                       double lh)
 {
     const double w = canvas.XSize();
@@ -453,7 +453,7 @@ void TNorvDailyPrintout::DrawMainPage(QlMetCanvas &canvas, const Fonts &fonts, c
     }
 }
 
-void TNorvDailyPrintout::DrawArtefactPage(QlMetCanvas &canvas, const Fonts &fonts, const TPageItem &item, double y)
+void TNorvDailyPrintout::DrawArtefactPage(TQlMetCanvas &canvas, const Fonts &fonts, const TPageItem &item, double y)
 {
     const double w = canvas.XSize();
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
@@ -512,7 +512,7 @@ TNorvPrintDailyForm::TNorvPrintDailyForm(QWidget *owner)
 
 TNorvPrintDailyForm::~TNorvPrintDailyForm() = default;
 
-void TNorvPrintDailyForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
+void TNorvPrintDailyForm::PrintPage(TQlMetCanvas &canvas, int pageNo, bool printing)
 {
     if (printing)
         PageProgress(pageNo, Preview()->PageCount());

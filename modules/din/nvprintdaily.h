@@ -11,7 +11,7 @@
 #include <vector>
 
 class QlDataSet;
-class QlMetCanvas;
+class TQlMetCanvas;
 
 namespace Norv {
 
@@ -63,15 +63,15 @@ public:
     // Rebuilds the items; 0 before GenerateMList.
     int CalcPageCount();
     // Page pageNo (from 1) of the items built last; nothing outside them.
-    void PrintPage(QlMetCanvas &canvas, int pageNo);
+    void PrintPage(TQlMetCanvas &canvas, int pageNo);
 
     // Feature n (1..12) of a daily test's strip by the navigator's feature
     // definition n - 1, in hundredths; -1 without a definition.
     int32_t DailyFeature(const TNorvDaily &daily, int n);
 
 private:
-    void DrawMainPage(QlMetCanvas &canvas, const Fonts &fonts, const TPageItem &item, double y, double lh);
-    void DrawArtefactPage(QlMetCanvas &canvas, const Fonts &fonts, const TPageItem &item, double y);
+    void DrawMainPage(TQlMetCanvas &canvas, const Fonts &fonts, const TPageItem &item, double y, double lh);
+    void DrawArtefactPage(TQlMetCanvas &canvas, const Fonts &fonts, const TPageItem &item, double y);
 
     std::vector<std::unique_ptr<TPageItem>> m_items;
 };
@@ -89,7 +89,7 @@ public:
 protected:
     void Prepare() override { m_printout->GenerateMList(); }
     int CalcPageCount() override { return m_printout->CalcPageCount(); }
-    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
+    void PrintPage(TQlMetCanvas &canvas, int pageNo, bool printing) override;
 
 private:
     std::unique_ptr<TNorvDailyPrintout> m_printout;

@@ -74,7 +74,7 @@ int TNorvMonthlyPrintout::CalcPageCount()
     return int(m_items.size());
 }
 
-void TNorvMonthlyPrintout::PrintPage(QlMetCanvas &canvas, int pageNo)
+void TNorvMonthlyPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo)
 {
     if (pageNo < 1 || pageNo > int(m_items.size()))
         return;
@@ -180,7 +180,7 @@ TNorvPrintMonthlyForm::TNorvPrintMonthlyForm(QWidget *owner)
 
 TNorvPrintMonthlyForm::~TNorvPrintMonthlyForm() = default;
 
-void TNorvPrintMonthlyForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
+void TNorvPrintMonthlyForm::PrintPage(TQlMetCanvas &canvas, int pageNo, bool printing)
 {
     if (printing)
         PageProgress(pageNo, Preview()->PageCount());
@@ -202,7 +202,7 @@ void notice(const TNorvPrintRun &run, const QString &text)
     if (run.Notice)
         run.Notice(text);
     else
-        MdMessageDlg(text, mtInformation, mbSet(mbOK), 0);
+        MdMessageDlg(text, mtInformation, QlMbSet(mbOK), 0);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include <vector>
 
 class QlDataSet;
-class QlMetCanvas;
+class TQlMetCanvas;
 
 namespace Norv {
 
@@ -50,7 +50,7 @@ public:
     const std::vector<std::unique_ptr<TMonthlyPageItem>> &PageItems() const { return m_items; }
     // Rebuilds the items; 0 before GenerateMList.
     int CalcPageCount();
-    void PrintPage(QlMetCanvas &canvas, int pageNo);
+    void PrintPage(TQlMetCanvas &canvas, int pageNo);
 
 private:
     std::vector<std::unique_ptr<TMonthlyPageItem>> m_items;
@@ -69,7 +69,7 @@ public:
 protected:
     void Prepare() override { m_printout->GenerateMList(); }
     int CalcPageCount() override { return m_printout->CalcPageCount(); }
-    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
+    void PrintPage(TQlMetCanvas &canvas, int pageNo, bool printing) override;
 
 private:
     std::unique_ptr<TNorvMonthlyPrintout> m_printout;

@@ -62,11 +62,11 @@ QList<int32_t> TNorvSheet::UnitIDs() const
 TNorvSheet::Fonts TNorvSheet::PageFonts()
 {
     const QString arial = QStringLiteral("Arial");
-    return {QlMetCanvas::MetFont(arial, 4.0, 700), QlMetCanvas::MetFont(arial, 3.0, 700),
-            QlMetCanvas::MetFont(arial, 3.0, 400), QlMetCanvas::MetFont(arial, 2.5, 400)};
+    return {TQlMetCanvas::MetFont(arial, 4.0, 700), TQlMetCanvas::MetFont(arial, 3.0, 700),
+            TQlMetCanvas::MetFont(arial, 3.0, 400), TQlMetCanvas::MetFont(arial, 2.5, 400)};
 }
 
-double TNorvSheet::DrawPageHead(QlMetCanvas &canvas, const Fonts &fonts, const TNorvMammo &unit,
+double TNorvSheet::DrawPageHead(TQlMetCanvas &canvas, const Fonts &fonts, const TNorvMammo &unit,
                                 const QString &subtitle, const QString &firstLine, const QStringList &leftRows,
                                 int minRows, double &lh) const
 {

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-class QlMetCanvas;
+class TQlMetCanvas;
 
 // What the DIN module's form sheets share: the range of units, the fonts,
 // the page head with the unit's framed block, and how a value is printed.
@@ -61,7 +61,7 @@ protected:
     // the voltage and anode lines), the operator's non-blank lines and the
     // exposure system at the right; the frame is at least minRows rows
     // high. Answers the y below the frame; lh is the line height.
-    double DrawPageHead(QlMetCanvas &canvas, const Fonts &fonts, const TNorvMammo &unit, const QString &subtitle,
+    double DrawPageHead(TQlMetCanvas &canvas, const Fonts &fonts, const TNorvMammo &unit, const QString &subtitle,
                         const QString &firstLine, const QStringList &leftRows, int minRows, double &lh) const;
     // The unit records of the range, as read by GenerateMList.
     const TQlRecordList &MList() const { return m_units; }

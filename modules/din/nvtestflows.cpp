@@ -141,7 +141,7 @@ void TNorvMainForm::TglichePrfung1Click()
     // One daily test per reference record and calendar day.
     const double now = QlNowStamp();
     if (m_nav->CountInPeriod(dlDaily, nom->ID(), m_nav->LevelDef(dlDaily).orderColumn, QlDayPeriod(now)) > 0) {
-        MdMessageDlg(GetLSubText(329, todayText() + QStringLiteral(".")), mtInformation, mbSet(mbOK), 0);
+        MdMessageDlg(GetLSubText(329, todayText() + QStringLiteral(".")), mtInformation, QlMbSet(mbOK), 0);
         return;
     }
     int result = QDialog::Rejected;
@@ -170,7 +170,7 @@ void TNorvMainForm::WchentlichePrfung1Click()
     const double now = QlNowStamp();
     // A weekly test is taken on a day with a daily test of the same reference.
     if (m_nav->CountInPeriod(dlDaily, nom->ID(), m_nav->LevelDef(dlDaily).orderColumn, QlDayPeriod(now)) == 0) {
-        MdMessageDlg(GetLSubText(339, todayText()), mtInformation, mbSet(mbOK), 0);
+        MdMessageDlg(GetLSubText(339, todayText()), mtInformation, QlMbSet(mbOK), 0);
         return;
     }
     // One weekly test per reference and calendar week, as the record

@@ -72,7 +72,7 @@ TNorvTolDialog::TNorvTolDialog(QWidget *parent) : TQlMammoTolDialog(tolLayout(),
 {
     Translate = [](QWidget *root) { QlTranslateDialog(LC, root); };
     OnHelp = [](int helpContext) { QlShowDialogHelp(LC, helpContext); };
-    OnInvalidInput = [](const QString &input) { MdMessageDlg(NorvNotANumberText(input), mtError, mbSet(mbOK), 0); };
+    OnInvalidInput = [](const QString &input) { MdMessageDlg(NorvNotANumberText(input), mtError, QlMbSet(mbOK), 0); };
 }
 
 void TNorvTolDialog::LoadRows()

@@ -149,13 +149,13 @@ void TNorvGroup::WriteFields(QlDataSet &ds)
 
 namespace {
 
-const QlMammoProcessorBinding entwBinding{
-    QStringLiteral("diem"), QStringLiteral("De"), QStringLiteral("DeFkDaid"), QlExportLink::Empty,
+const TQlMammoProcessorBinding entwBinding{
+    QStringLiteral("diem"), QStringLiteral("De"), QStringLiteral("DeFkDaid"), TQlExportLink::Empty,
     /*storeGoneRowAgain=*/false, /*clearWithoutRow=*/false, &GetCombName, [] { return FVLoaded; }};
 
 } // namespace
 
-TNorvEntw::TNorvEntw() : QlMammoProcessor(entwBinding)
+TNorvEntw::TNorvEntw() : TQlMammoProcessor(entwBinding)
 {
     ClearRecord();
     m_isNew = m_hasChanged = false;
@@ -180,7 +180,7 @@ QString GetCombName(int32_t combId)
 // ---------------------------------------------------------------------------
 // Unit
 
-TNorvMammo::TNorvMammo() : QlMammoUnitSetUp(this, QStringLiteral("Da"))
+TNorvMammo::TNorvMammo() : TQlMammoUnitSetUp(this, QStringLiteral("Da"))
 {
     ClearRecord();
     m_isNew = m_hasChanged = false;

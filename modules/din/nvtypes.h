@@ -100,7 +100,7 @@ private:
 // the same columns, but the combination is not taken (the link is emptied).
 // A changed processor whose row is gone is not written; one without a row
 // keeps its values on undo.
-class TNorvEntw : public QlMammoProcessor<TNorvDataRecord>
+class TNorvEntw : public TQlMammoProcessor<TNorvDataRecord>
 {
 public:
     TNorvEntw();
@@ -118,7 +118,7 @@ public:
 QString GetCombName(int32_t combId);
 
 // A mammography unit (table dianl) with its processors.
-class TNorvMammo : public TNorvDataRecord, public QlMammoUnitSetUp, public QlMammoProcessorList<TNorvEntw>
+class TNorvMammo : public TNorvDataRecord, public TQlMammoUnitSetUp, public TQlMammoProcessorList<TNorvEntw>
 {
 public:
     TNorvMammo();

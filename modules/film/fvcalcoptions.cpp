@@ -381,7 +381,7 @@ void TFVCalcOptDialog::buildForm()
         try {
             NeuenFilmtypanlegen1Click();
         } catch (const QlException &e) {
-            MdMessageDlg(e.message(), mtError, mbSet(mbOK), 0);
+            MdMessageDlg(e.message(), mtError, QlMbSet(mbOK), 0);
         }
     });
     // Only what the user types is stored: filling the edits from a film type
@@ -399,7 +399,7 @@ void TFVCalcOptDialog::showEvent(QShowEvent *event)
         try {
             FormShow();
         } catch (const QlException &e) {
-            MdMessageDlg(e.message(), mtError, mbSet(mbOK), 0);
+            MdMessageDlg(e.message(), mtError, QlMbSet(mbOK), 0);
         }
     }
     QDialog::showEvent(event);
@@ -501,7 +501,7 @@ void TFVCalcOptDialog::DensChanged()
             FillFilmList();
     } catch (const QlException &e) {
         m_updating = false;
-        MdMessageDlg(e.message(), mtError, mbSet(mbOK), 0);
+        MdMessageDlg(e.message(), mtError, QlMbSet(mbOK), 0);
         return;
     }
     m_updating = false;
@@ -522,7 +522,7 @@ void TFVCalcOptDialog::FilmNameEditChange()
             FillFilmList();
         }
     } catch (const QlException &e) {
-        MdMessageDlg(e.message(), mtError, mbSet(mbOK), 0);
+        MdMessageDlg(e.message(), mtError, QlMbSet(mbOK), 0);
     }
 }
 
@@ -538,7 +538,7 @@ void TFVCalcOptDialog::Button1Click()
             PageControl1->setCurrentIndex(1);
             edit->setFocus();
             edit->selectAll();
-            MdMessageDlg(GetLSubText(TextNoDensity, edit->text()), mtError, mbSet(mbOK), 0);
+            MdMessageDlg(GetLSubText(TextNoDensity, edit->text()), mtError, QlMbSet(mbOK), 0);
             return;
         }
         values[i] = *value;
@@ -549,7 +549,7 @@ void TFVCalcOptDialog::Button1Click()
         for (int i = 0; i < ToleranceRows; ++i)
             m_config->SetIntValue(FVToleranceKey(false, i + 1), values[ToleranceRows + i]);
     } catch (const QlException &e) {
-        MdMessageDlg(e.message(), mtError, mbSet(mbOK), 0);
+        MdMessageDlg(e.message(), mtError, QlMbSet(mbOK), 0);
         return;
     }
     accept();

@@ -41,9 +41,9 @@ TKurve::TKurve()
     SetNoLineFromNegative(true);
 }
 
-void TKurve::PaintDC(QlCanvas &dc) const
+void TKurve::PaintDC(TQlCanvas &dc) const
 {
-    const TChartRect &b = Bounds();
+    const TQlChartRect &b = Bounds();
     const double xStep = (b.Right - b.Left) / 21.0;
     const double yScale = (b.Bottom - b.Top) / EffectiveMaxDensity();
     const QPen pen(Color(), (GetOptions() & koDick) ? 3 : 1);
@@ -59,10 +59,10 @@ void TKurve::PaintDC(QlCanvas &dc) const
     }
 }
 
-void TKurve::Print(QlMetCanvas &canvas, bool points, bool colour) const
+void TKurve::Print(TQlMetCanvas &canvas, bool points, bool colour) const
 {
     Q_UNUSED(colour);
-    const TChartRect &b = m_printBounds;
+    const TQlChartRect &b = m_printBounds;
     const double xStep = (b.Right - b.Left) / 21.0;
     const double yScale = (b.Bottom - b.Top) / EffectiveMaxDensity();
     const double r = (b.Right - b.Left) / 210.0;
@@ -93,7 +93,7 @@ void TKurve::Print(QlMetCanvas &canvas, bool points, bool colour) const
 
 void FVApplyScaleRule(TKurve &mainCurve, const QList<TKurve *> &compareCurves)
 {
-    QList<QlWedgeCurve *> curves{&mainCurve};
+    QList<TQlWedgeCurve *> curves{&mainCurve};
     for (TKurve *curve : compareCurves)
         curves.append(curve);
     QlWedgeApplyScale(curves);
@@ -224,7 +224,7 @@ void TFVAuswahlNavDialog::accept()
 // TStufenKurveFrame
 
 TStufenKurveFrame::TStufenKurveFrame(QWidget *owner)
-    : QlStepsCurveFrame(owner,
+    : TQlStepsCurveFrame(owner,
                         {QStringLiteral("Panel2"), QStringLiteral("CurveWin"), QStringLiteral("Panel1"),
                          QStringLiteral("QLWindow1")},
                         true),
@@ -251,9 +251,9 @@ TStufenKurveFrame::TStufenKurveFrame(QWidget *owner)
 
 TStufenKurveFrame::~TStufenKurveFrame() = default;
 
-QlWedgeChartLook TStufenKurveFrame::Look() const
+TQlWedgeChartLook TStufenKurveFrame::Look() const
 {
-    QlWedgeChartLook look;
+    TQlWedgeChartLook look;
     look.stepCount = TFVSteps::Count;
     look.firstLabel = 0;
     look.crossBoxWidth = 90;
@@ -264,7 +264,7 @@ QlWedgeChartLook TStufenKurveFrame::Look() const
     look.crossFrameFirst = true;
     look.densityCaption = GetLText(377);
     // Relative log exposure: 3.0 at the base step down to 0.0 at step 21.
-    look.xReadout = QlWedgeAxisReadout{GetLText(378), 3.0, 0.0};
+    look.xReadout = TQlWedgeAxisReadout{GetLText(378), 3.0, 0.0};
     look.fineRowInset = 1;
     look.minPlotHeight = 0;
     look.legendSkipsEmpty = false;
@@ -297,7 +297,7 @@ void TStufenKurveFrame::SetStepData(const TFVSteps &steps, const QString &legend
 
 void TStufenKurveFrame::AddCurve(const TFVSteps &steps, const QString &legendText, TFVDataLevel level, int32_t id)
 {
-    if (TKurve *curve = QlStepsCurveFrame::AddCurve(steps, legendText)) {
+    if (TKurve *curve = TQlStepsCurveFrame::AddCurve(steps, legendText)) {
         curve->SetDataLevel(level);
         curve->SetID(id);
     }
@@ -367,7 +367,7 @@ void TStufenKurveFrame::PreparePopupMenu()
     GraphLoeschen->clear();
     if (LC)
         LC->TranslateMenu(PopupMenu1);
-    QlStepsCurveFrame::PreparePopupMenu();
+    TQlStepsCurveFrame::PreparePopupMenu();
     const int count = CurveCount();
     GraphEinfuegen->setEnabled(count < MaxCompareCurves);
     GraphLoeschen->menuAction()->setEnabled(count >= 1);
@@ -386,7 +386,7 @@ void TStufenKurveFrame::PreparePopupMenu()
 
 // ---- Drawing: the shared chart on a canvas that has the plot window's size.
 
-void TStufenKurveFrame::PaintCurveBmp(QlCanvas &canvas, const QSize &size, QPainter *painter) const
+void TStufenKurveFrame::PaintCurveBmp(TQlCanvas &canvas, const QSize &size, QPainter *painter) const
 {
     Q_ASSERT(canvas.size() == size);
     Chart().PaintCurveBmp(canvas, painter);
@@ -395,7 +395,7 @@ void TStufenKurveFrame::PaintCurveBmp(QlCanvas &canvas, const QSize &size, QPain
 TStufenKurveFrame::CrossReadout TStufenKurveFrame::ReadCross(const QPoint &cursor, const QSize &size,
                                                             int textHeight) const
 {
-    const QlWedgeCrossReadout read = Chart().ReadCross(cursor, size, textHeight);
+    const TQlWedgeCrossReadout read = Chart().ReadCross(cursor, size, textHeight);
     CrossReadout out;
     out.pos = read.pos;
     out.box = read.box;
@@ -404,7 +404,7 @@ TStufenKurveFrame::CrossReadout TStufenKurveFrame::ReadCross(const QPoint &curso
     return out;
 }
 
-void TStufenKurveFrame::PaintCross(QlCanvas &canvas, const QSize &size, const QPoint &cursor) const
+void TStufenKurveFrame::PaintCross(TQlCanvas &canvas, const QSize &size, const QPoint &cursor) const
 {
     Q_ASSERT(canvas.size() == size);
     Chart().PaintCross(canvas, cursor, palette().color(QPalette::ToolTipBase));

@@ -20,8 +20,8 @@ class QAction;
 class QMenu;
 class QPainter;
 class QRadioButton;
-class QlCanvas;
-class QlMetCanvas;
+class TQlCanvas;
+class TQlMetCanvas;
 
 namespace Korv {
 
@@ -33,7 +33,7 @@ class TFVNav;
 // (koPunkte, koDick, koSpline), legend and scale. It draws itself on a screen
 // bitmap (Paint, the shared wedge curve's), with plain pens (PaintDC) and on
 // a printout page in millimetres (Print).
-class TKurve : public QlStepsCurve<TFVSteps, TFVSteps::Count>
+class TKurve : public TQlStepsCurve<TFVSteps, TFVSteps::Count>
 {
 public:
     // No options, bounds (0, 0, 10, 10), all steps without value, red,
@@ -51,22 +51,22 @@ public:
     void SetDataLevel(TFVDataLevel level) { m_dataLevel = level; }
     // The plot rectangle on a printout page, in millimetres of the printable
     // area.
-    const TChartRect &PrintBounds() const { return m_printBounds; }
-    void SetPrintBounds(const TChartRect &bounds) { m_printBounds = bounds; }
+    const TQlChartRect &PrintBounds() const { return m_printBounds; }
+    void SetPrintBounds(const TQlChartRect &bounds) { m_printBounds = bounds; }
 
     // Plain pens of width 1 (3 with koDick) at whole pixels; no marks.
-    void PaintDC(QlCanvas &dc) const;
+    void PaintDC(TQlCanvas &dc) const;
     // In PrintBounds on a printout page: lines with a 0.5 mm pen in the
     // curve's colour; with points a circle of radius width / 210 (white
     // inside) on every measured point, the first one included. colour is
     // accepted for the printouts' sake and not read: curves print in their
     // colour.
-    void Print(QlMetCanvas &canvas, bool points, bool colour) const;
+    void Print(TQlMetCanvas &canvas, bool points, bool colour) const;
 
 private:
     int32_t m_id = -1;
     TFVDataLevel m_dataLevel = dlGroup;
-    TChartRect m_printBounds;
+    TQlChartRect m_printBounds;
 };
 
 // The scale shared by a main curve and its comparison curves: the largest
@@ -120,7 +120,7 @@ private:
 //
 // Layout: DockPanel1 holds Panel2 (CurveWin, the plot) over Panel1
 // (QLWindow1, the legend). The right mouse button opens PopupMenu1.
-class TStufenKurveFrame : public QlStepsCurveFrame<TKurve>
+class TStufenKurveFrame : public TQlStepsCurveFrame<TKurve>
 {
     Q_OBJECT
 
@@ -162,20 +162,20 @@ public:
     // ---- Drawing on a canvas of the given size (the plot window's).
     // painter, when the canvas draws through one, gets anti-aliasing for the
     // curves only.
-    void PaintCurveBmp(QlCanvas &canvas, const QSize &size, QPainter *painter = nullptr) const;
+    void PaintCurveBmp(TQlCanvas &canvas, const QSize &size, QPainter *painter = nullptr) const;
 
     // What the cross-hair shows for a cursor at `cursor` on a plot of `size`
     // with text lines `textHeight` high.
     struct CrossReadout
     {
         QPoint pos;          // the cursor, limited to the plot
-        TChartRect box;      // the read-out box
+        TQlChartRect box;      // the read-out box
         double density = 0;  // at pos.y
         double exposure = 0; // relative log exposure at pos.x (3 left, 0 right)
     };
     CrossReadout ReadCross(const QPoint &cursor, const QSize &size, int textHeight) const;
     // The cross-hair over the plot: lines, box with shadow, texts.
-    void PaintCross(QlCanvas &canvas, const QSize &size, const QPoint &cursor) const;
+    void PaintCross(TQlCanvas &canvas, const QSize &size, const QPoint &cursor) const;
 
     QWidget *Panel1 = nullptr;
     QWidget *Panel2 = nullptr;
@@ -186,7 +186,7 @@ public:
     QAction *N1 = nullptr;
 
 protected:
-    QlWedgeChartLook Look() const override;
+    TQlWedgeChartLook Look() const override;
 
 private:
     const TFVNav *m_sourceNav = nullptr;

@@ -109,7 +109,7 @@ void TFVDensoIntake::StripStored(bool stored, bool)
         if (m_message)
             m_message(text);
         else
-            MdMessageDlg(text, mtWarning, mbSet(mbOK), 0);
+            MdMessageDlg(text, mtWarning, QlMbSet(mbOK), 0);
         return;
     }
     m_scanMode = m_choice.Mode;

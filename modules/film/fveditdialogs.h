@@ -198,7 +198,7 @@ class TFVNoteEditDialog : public TQlTextEditDialog
 {
     Q_OBJECT
 public:
-    enum { NoteDelete = QlResultNo };
+    enum { NoteDelete = QL_RESULT_NO };
 
     explicit TFVNoteEditDialog(QWidget *parent = nullptr);
     // The caption; without one the dialog is called "Notiz".

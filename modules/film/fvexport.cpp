@@ -259,7 +259,7 @@ void FVPackZip(const QString &zipFile, const QStringList &files, const TFVProgre
 qint64 FVBuildContainer(const QString &dir, const QStringList &combNames, double fromDate, double toDate,
                         const TFVProgress &zipProgress)
 {
-    TExportInfo info;
+    TQlExportInfo info;
     info.FromDate = fromDate;
     info.ToDate = toDate;
     info.Names = combNames;
@@ -517,31 +517,31 @@ void TFVExportDialog::Failed(TQlExportFailure failure, const QString &detail)
 {
     switch (failure) {
     case TQlExportFailure::Lists:
-        MdMessageDlg(detail, mtError, mbSet(mbOK), 0);
+        MdMessageDlg(detail, mtError, QlMbSet(mbOK), 0);
         break;
     case TQlExportFailure::NoTarget:
-        MdMessageDlg(GetLText(TxtNoTarget), mtInformation, mbSet(mbOK), 0);
+        MdMessageDlg(GetLText(TxtNoTarget), mtInformation, QlMbSet(mbOK), 0);
         break;
     case TQlExportFailure::NoItems:
         // Nothing was compiled: the range can be chosen again.
-        MdMessageDlg(GetLText(TxtNoComb), mtInformation, mbSet(mbOK), 0);
+        MdMessageDlg(GetLText(TxtNoComb), mtInformation, QlMbSet(mbOK), 0);
         ReturnToPage(PageRange);
         break;
     case TQlExportFailure::Compile:
-        MdMessageDlg(GetLSubText(TxtExportFailed, detail), mtError, mbSet(mbOK), 0);
+        MdMessageDlg(GetLSubText(TxtExportFailed, detail), mtError, QlMbSet(mbOK), 0);
         ReturnToPage(PageRange);
         break;
     case TQlExportFailure::Copy:
-        MdMessageDlg(GetLSubText(TxtCopyFailed, detail), mtError, mbSet(mbOK), 0);
+        MdMessageDlg(GetLSubText(TxtCopyFailed, detail), mtError, QlMbSet(mbOK), 0);
         ReturnToPage(PageTarget);
         break;
     case TQlExportFailure::MailOff:
-        MdMessageDlg(GetLText(TxtNoMail), mtInformation, mbSet(mbOK), 0);
+        MdMessageDlg(GetLText(TxtNoMail), mtInformation, QlMbSet(mbOK), 0);
         ReturnToPage(PageTarget);
         break;
     case TQlExportFailure::Mail:
         // The export stays: it can be sent again or written to a file.
-        MdMessageDlg(GetLSubText(TxtMailFailed, detail), mtError, mbSet(mbOK), 0);
+        MdMessageDlg(GetLSubText(TxtMailFailed, detail), mtError, QlMbSet(mbOK), 0);
         ReturnToPage(PageTarget);
         break;
     }

@@ -36,10 +36,10 @@ int asFeature(std::optional<int64_t> value)
 
 // The strip as the shared wedge arithmetic reads it; a missing density next
 // to a level gives no value there.
-WedgeDensities densitiesOf(const TFVSteps &steps)
+TQlWedgeDensities densitiesOf(const TFVSteps &steps)
 {
-    WedgeDensities densities;
-    for (int i = 0; i < WedgeStepCount; ++i)
+    TQlWedgeDensities densities;
+    for (int i = 0; i < QL_WEDGE_STEP_COUNT; ++i)
         densities[size_t(i)] = int16_t(S(steps, i));
     return densities;
 }
@@ -67,13 +67,13 @@ void CalcFSteps(const TFVSteps &steps, TFVFixedSteps &fSteps)
     const int d0 = S(steps, 0);
     if (d0 < 0)
         return;
-    const WedgeDensities densities = densitiesOf(steps);
-    int speedStep = WedgeNearestStep(densities, d0 + 100);
+    const TQlWedgeDensities densities = densitiesOf(steps);
+    int speedStep = QlWedgeNearestStep(densities, d0 + 100);
     // A step of 1.36 or more has left the straight part of the curve.
     if (S(steps, speedStep) >= 136)
         --speedStep;
     fSteps[FVSpeedStepIndex] = int16_t(speedStep);
-    fSteps[FVContrastStepIndex] = int16_t(WedgeNearestStep(densities, d0 + 240));
+    fSteps[FVContrastStepIndex] = int16_t(QlWedgeNearestStep(densities, d0 + 240));
     fSteps[FVSpeedStepCopyIndex] = fSteps[FVSpeedStepIndex];
 }
 
@@ -82,33 +82,33 @@ int CalcFeatureWith(int featId, const TFVSteps &steps, const TFVFixedSteps &fSte
 {
     const int d0 = S(steps, 0);
     const bool hasBase = d0 >= 0;
-    const WedgeDensities densities = densitiesOf(steps);
+    const TQlWedgeDensities densities = densitiesOf(steps);
     switch (featId) {
     case 1:
         return d0;
     case 2:
         return S(steps, LastStep);
     case 3:
-        if (!hasBase || !WedgeTwoStepsAbove(densities, 100, d0))
+        if (!hasBase || !QlWedgeTwoStepsAbove(densities, 100, d0))
             return -1;
-        return asFeature(WedgeSpeed(densities));
+        return asFeature(QlWedgeSpeed(densities));
     case 4:
     case 6:
-        if (!hasBase || !WedgeTwoStepsAbove(densities, 200, d0))
+        if (!hasBase || !QlWedgeTwoStepsAbove(densities, 200, d0))
             return -1;
-        return asFeature(WedgeGradient(densities, kPoints[FVKPointLKLower], kPoints[FVKPointLKUpper]));
+        return asFeature(QlWedgeGradient(densities, kPoints[FVKPointLKLower], kPoints[FVKPointLKUpper]));
     case 5: {
-        if (!hasBase || !WedgeTwoStepsAbove(densities, 100, d0))
+        if (!hasBase || !QlWedgeTwoStepsAbove(densities, 100, d0))
             return -1;
-        const std::optional<int64_t> le = WedgeSpeed(densities);
+        const std::optional<int64_t> le = QlWedgeSpeed(densities);
         if (!le)
             return -1;
         return asFeature(315 - *le);
     }
     case 7:
-        if (!hasBase || !WedgeTwoStepsAbove(densities, 1, kPoints[FVKPointToeUpper]))
+        if (!hasBase || !QlWedgeTwoStepsAbove(densities, 1, kPoints[FVKPointToeUpper]))
             return -1;
-        return asFeature(WedgeGradient(densities, kPoints[FVKPointToeLower], kPoints[FVKPointToeUpper]));
+        return asFeature(QlWedgeGradient(densities, kPoints[FVKPointToeLower], kPoints[FVKPointToeUpper]));
     case 8: {
         const int s = fSteps[FVSpeedStepIndex];
         return s > 0 && s < BeyondStrip ? S(steps, s) : -1;

@@ -110,7 +110,7 @@ TFVCombImportRenameDialog::TFVCombImportRenameDialog(QWidget *parent) : TQlNameC
 void TFVCombImportRenameDialog::ShowRefusal()
 {
     MdMessageDlg(FVText(TxtCombExists, QStringLiteral("Eine Konfiguration mit diesem Namen existiert bereits.")), mtError,
-                 mbSet(mbOK), 0);
+                 QlMbSet(mbOK), 0);
 }
 
 TFVNomImportRenameDialog::TFVNomImportRenameDialog(QWidget *parent) : TQlDateClashDialog(parent)
@@ -127,7 +127,7 @@ TFVNomImportRenameDialog::TFVNomImportRenameDialog(QWidget *parent) : TQlDateCla
 void TFVNomImportRenameDialog::ShowRefusal()
 {
     MdMessageDlg(FVText(TxtNomExists, QStringLiteral("Ein Bezugswert mit diesem Datum existiert bereits.")), mtError,
-                 mbSet(mbOK), 0);
+                 QlMbSet(mbOK), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -255,7 +255,7 @@ void TFVImportDialog::FormShow()
     try {
         FillGroupList(FVGroupList(QlDatabase::AliasName));
     } catch (const std::exception &e) {
-        MdMessageDlg(QlDescribeException(e), mtError, mbSet(mbOK), 0);
+        MdMessageDlg(QlDescribeException(e), mtError, QlMbSet(mbOK), 0);
     }
     TQlImportWizard::FormShow();
     if (!PresetFile().isEmpty())
@@ -270,7 +270,7 @@ TQlImportFileInfo TFVImportDialog::ReadFileInfo(const QString &path) const
 void TFVImportDialog::ShowFileMessage()
 {
     if (!m_info.Message.isEmpty())
-        MdMessageDlg(m_info.Message, m_info.MessageIsError ? mtError : mtInformation, mbSet(mbOK), 0);
+        MdMessageDlg(m_info.Message, m_info.MessageIsError ? mtError : mtInformation, QlMbSet(mbOK), 0);
 }
 
 void TFVImportDialog::RadioButtonClick()
@@ -303,13 +303,13 @@ void TFVImportDialog::Button5Click()
         const QString question =
             sub(631, QStringLiteral("Die Daten von Quillane 2.x wurden gefunden in:{1}Sollen sie von dort importiert werden?"),
                 QStringLiteral("\n\n") + QDir::toNativeSeparators(path) + QStringLiteral("\n\n"));
-        if (MdMessageDlg(question, mtConfirmation, mbSet(mbYes) | mbSet(mbNo), 0) == mrYes)
+        if (MdMessageDlg(question, mtConfirmation, QlMbSet(mbYes) | QlMbSet(mbNo), 0) == mrYes)
             m_quil2Path = path;
         else
             GetQuil2Path();
     } else {
         MdMessageDlg(FVText(627, QStringLiteral("Eine Installation von Quillane 2.x wurde nicht gefunden. Bitte wählen Sie ihr Datenverzeichnis.")),
-                     mtInformation, mbSet(mbOK), 0);
+                     mtInformation, QlMbSet(mbOK), 0);
         GetQuil2Path();
     }
 }
@@ -332,7 +332,7 @@ bool TFVImportDialog::Unpack(const QString &file, const QString &dir)
     if (m_info.FileKind == fk2x) {
         TFV2xHeader header;
         const auto ask = [](const QString &text) {
-            return MdMessageDlg(text, mtError, mbSet(mbOK) | mbSet(mbCancel), 0) == mrOk;
+            return MdMessageDlg(text, mtError, QlMbSet(mbOK) | QlMbSet(mbCancel), 0) == mrOk;
         };
         if (!FVReadMedia(file, dir, header, ask, ProgressTo(ProgressBar1)))
             return false;
@@ -351,7 +351,7 @@ void TFVImportDialog::UnpackFailed(const QString &text)
     m_info.FormatNumber = 0;
     m_info.Names.clear();
     FillHeaderInfo();
-    MdMessageDlg(text, mtError, mbSet(mbOK), 0);
+    MdMessageDlg(text, mtError, QlMbSet(mbOK), 0);
 }
 
 bool TFVImportDialog::OptionsAccepted()
@@ -360,12 +360,12 @@ bool TFVImportDialog::OptionsAccepted()
         return true;
     if (QLRadioButton1->isChecked() && QLEdit1->text().trimmed().isEmpty()) {
         MdMessageDlg(FVText(TxtNoGroupName, QStringLiteral("Bitte geben Sie einen Namen für die neue Gruppe ein.")),
-                     mtInformation, mbSet(mbOK), 0);
+                     mtInformation, QlMbSet(mbOK), 0);
         QLEdit1->setFocus();
         return false;
     }
     if (QLRadioButton2->isChecked() && GroupList->currentIndex() < 0) {
-        MdMessageDlg(FVText(TxtNoGroup, QStringLiteral("Bitte wählen Sie eine Gruppe.")), mtInformation, mbSet(mbOK), 0);
+        MdMessageDlg(FVText(TxtNoGroup, QStringLiteral("Bitte wählen Sie eine Gruppe.")), mtInformation, QlMbSet(mbOK), 0);
         return false;
     }
     return true;
@@ -418,7 +418,7 @@ bool TFVImportDialog::ImportTables()
     } catch (const std::exception &e) {
         MdMessageDlg(sub(TxtImportFailed, QStringLiteral("Der Import ist fehlgeschlagen; es wurden keine Daten verändert: {1}"),
                          QlDescribeException(e)),
-                     mtError, mbSet(mbOK), 0);
+                     mtError, QlMbSet(mbOK), 0);
         return false;
     }
 }
@@ -487,7 +487,7 @@ int32_t FVImportMailedFile(const TImportFileRec *rec)
     if (!rec)
         return -1;
     TFVImportDialog dialog(rec->Owner);
-    dialog.SetPresetFile(ImportFileName(*rec));
+    dialog.SetPresetFile(QlImportFileName(*rec));
     dialog.exec();
     return dialog.Imported() ? 0 : -1;
 }

@@ -286,7 +286,7 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
     const TFVRowFormat format = source.Format;
     // New keys: as many as the plan creates, drawn per level as one block
     // inside the transaction (a rollback gives them back).
-    QlNewIDBlocks keys(db, QStringLiteral("fvnum"));
+    TQlNewIDBlocks keys(db, QStringLiteral("fvnum"));
     {
         QSet<const void *> counted;
         auto count = [&](const void *target, bool create, int32_t id, TFVDataLevel level) {

@@ -106,7 +106,7 @@ TKorveltForm::TKorveltForm(QWidget *parent)
     auto *navigator = new QWidget;
     navigator->setObjectName(QStringLiteral("Panel1innen"));
     buildNavigator(navigator);
-    QlDockPanel *panel1 = dockPanel("Panel1", 2, QStringLiteral("Navigator"), navigator);
+    TQlDockPanel *panel1 = dockPanel("Panel1", 2, QStringLiteral("Navigator"), navigator);
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(panel1->parentWidget());
     buildPages();
@@ -188,7 +188,7 @@ void TKorveltForm::buildPages()
         frame->setObjectName(QString::fromLatin1(frameName));
         frame->setMinimumSize(260, 220);
         frame->SetSourceNav(m_nav.get());
-        QlDockPanel *panel = dockPanel(panelName, tag, de(caption), frame);
+        TQlDockPanel *panel = dockPanel(panelName, tag, de(caption), frame);
         if (QLayout *l = page->layout())
             l->addWidget(panel->parentWidget());
         return frame;
@@ -253,7 +253,7 @@ void TKorveltForm::buildMenus()
                                             QVariant::fromValue<QObject *>(m_filmMenu)});
 }
 
-QlDockPanel *TKorveltForm::dockPanel(const char *name, int floatingTag, const QString &caption, QWidget *content)
+TQlDockPanel *TKorveltForm::dockPanel(const char *name, int floatingTag, const QString &caption, QWidget *content)
 {
     // The panel sits alone in a site of its own: that is the place it
     // leaves when it floats and comes back to, whatever layout holds the
@@ -262,7 +262,7 @@ QlDockPanel *TKorveltForm::dockPanel(const char *name, int floatingTag, const QS
     site->setObjectName(QString::fromLatin1(name) + QStringLiteral("Site"));
     auto *box = new QVBoxLayout(site);
     box->setContentsMargins(0, 0, 0, 0);
-    auto *panel = new QlDockPanel(site);
+    auto *panel = new TQlDockPanel(site);
     panel->setObjectName(QString::fromLatin1(name));
     panel->setProperty("floatingTag", floatingTag);
     panel->setProperty("floatingCaption", caption);
@@ -274,7 +274,7 @@ QlDockPanel *TKorveltForm::dockPanel(const char *name, int floatingTag, const QS
     return panel;
 }
 
-QWidget *TKorveltForm::EndDock(QlDockPanel *panel)
+QWidget *TKorveltForm::EndDock(TQlDockPanel *panel)
 {
     if (!panel || !m_dockPanels.contains(panel) || qobject_cast<TFVFloatForm *>(panel->window()))
         return nullptr;
@@ -298,7 +298,7 @@ QWidget *TKorveltForm::EndDock(QlDockPanel *panel)
 bool TKorveltForm::eventFilter(QObject *watched, QEvent *e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
-        for (QlDockPanel *panel : std::as_const(m_dockPanels))
+        for (TQlDockPanel *panel : std::as_const(m_dockPanels))
             if (panel->HandleBar() == watched) {
                 EndDock(panel);
                 return true;
@@ -326,7 +326,7 @@ void TKorveltForm::Translate()
     // The menus' own titles are not among their items.
     m_printMenu->setTitle(FVLText(70, de("&Drucken")));
     m_filmMenu->setTitle(FVLText(78, de("&Filmverarbeitung")));
-    for (QlDockPanel *panel : std::as_const(m_dockPanels))
+    for (TQlDockPanel *panel : std::as_const(m_dockPanels))
         panel->HandleBar()->setToolTip(FVLText(1760, de("Doppelklick: Fenster lösen")));
     // A floating panel is no longer among the window's children.
     for (QWidget *w : std::as_const(m_floatForms)) {
@@ -485,7 +485,7 @@ bool TKorveltForm::event(QEvent *e)
         // leave an empty site behind: every panel that is home again shows
         // its handle and its site.
         m_floatForms.removeAll(reinterpret_cast<QWidget *>(static_cast<TQlMessageEvent *>(e)->lParam()));
-        for (QlDockPanel *panel : std::as_const(m_dockPanels))
+        for (TQlDockPanel *panel : std::as_const(m_dockPanels))
             if (!qobject_cast<TFVFloatForm *>(panel->window()) && panel->parentWidget()) {
                 panel->SetShowHandle(true);
                 panel->parentWidget()->show();

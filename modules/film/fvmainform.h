@@ -21,7 +21,7 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
-class QlDockPanel;
+class TQlDockPanel;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -126,10 +126,10 @@ public:
     // ---- Floating panels: the navigator ("Panel1") and the three
     // step-curve panels. A panel floats in a TFVFloatForm and comes back to
     // its place when that window closes.
-    QList<QlDockPanel *> DockPanels() const { return m_dockPanels; }
+    QList<TQlDockPanel *> DockPanels() const { return m_dockPanels; }
     QList<QWidget *> FloatForms() const { return m_floatForms; }
     // Takes the panel out into a floating window (nothing when it floats).
-    QWidget *EndDock(QlDockPanel *panel);
+    QWidget *EndDock(TQlDockPanel *panel);
 
     QList<int> GraphFeatures() const { return m_graphFeatures; }
     bool AvgGraphs() const { return m_avgGraphs; }
@@ -156,7 +156,7 @@ private:
     void ReadGraphSettings();
     void WMExportData(intptr_t target);
     void WMImportData();
-    QlDockPanel *dockPanel(const char *name, int floatingTag, const QString &caption, QWidget *content);
+    TQlDockPanel *dockPanel(const char *name, int floatingTag, const QString &caption, QWidget *content);
     bool LastDensity(int hundredths);
     void ShowStatus(const QString &text);
     void ShowCurves(TFVDataLevel level);
@@ -169,7 +169,7 @@ private:
     TStufenKurveFrame *m_actCurve = nullptr;
     TStufenKurveFrame *m_combCurve = nullptr;
     TStufenKurveFrame *m_singleCurve = nullptr;
-    QList<QlDockPanel *> m_dockPanels;
+    QList<TQlDockPanel *> m_dockPanels;
     QMenu *m_printMenu = nullptr;
     QMenu *m_filmMenu = nullptr;
     QPointer<QWidget> m_generalTable;

@@ -109,7 +109,7 @@ void TFVNav::AfterPost(int level)
 
 TSaveConfirm TFVNav::AskSaveConfirmation(TFVNav *)
 {
-    const uint16_t buttons = mbSet(mbYes) | mbSet(mbNo) | mbSet(mbCancel);
+    const uint16_t buttons = QlMbSet(mbYes) | QlMbSet(mbNo) | QlMbSet(mbCancel);
     switch (MdMessageDlg(GetLText(950), mtConfirmation, buttons, 0)) {
     case mrNo:
         return scUndo;

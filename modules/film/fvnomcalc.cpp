@@ -317,7 +317,7 @@ void TFVNomCalcDialog::showEvent(QShowEvent *event)
         try {
             FormShow();
         } catch (const QlException &e) {
-            MdMessageDlg(e.message(), mtError, mbSet(mbOK), 0);
+            MdMessageDlg(e.message(), mtError, QlMbSet(mbOK), 0);
         }
     }
     QDialog::showEvent(event);
@@ -431,7 +431,7 @@ void TFVNomCalcDialog::Button1Click()
         if (Calculate())
             accept();
     } catch (const QlException &e) {
-        MdMessageDlg(e.message(), mtError, mbSet(mbOK), 0);
+        MdMessageDlg(e.message(), mtError, QlMbSet(mbOK), 0);
     }
 }
 

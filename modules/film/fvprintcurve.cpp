@@ -74,7 +74,7 @@ constexpr double LabelColumn = 30;
 
 // ---------------------------------------------------------------------------
 
-void FVPrintCurveGrid(QlMetCanvas &canvas, TChartRect &r, bool halfSteps, double d)
+void FVPrintCurveGrid(TQlMetCanvas &canvas, TQlChartRect &r, bool halfSteps, double d)
 {
     if (std::trunc(d) < 1)
         d = 5.0;
@@ -115,8 +115,8 @@ TFVCurvePrintout::TFVCurvePrintout()
       m_actLookup(std::make_unique<QlTable>(QStringLiteral("Quil3"), QStringLiteral("fvact.DB"))),
       m_combLookup(std::make_unique<QlTable>(QStringLiteral("Quil3"), QStringLiteral("fvcomb.DB"))),
       m_nomLookup(std::make_unique<QlTable>(QStringLiteral("Quil3"), QStringLiteral("fvnom.DB"))),
-      m_normalFont(QlMetCanvas::MetFont(QStringLiteral("Arial"), 3.0, 400)),
-      m_boldFont(QlMetCanvas::MetFont(QStringLiteral("Arial"), 3.5, 700))
+      m_normalFont(TQlMetCanvas::MetFont(QStringLiteral("Arial"), 3.0, 400)),
+      m_boldFont(TQlMetCanvas::MetFont(QStringLiteral("Arial"), 3.5, 700))
 {
     m_singleLookup->open();
     m_actLookup->open();
@@ -153,7 +153,7 @@ int TFVCurvePrintout::PageCount() const
     return (SmallCurveWithData ? 1 : 0) + (LargeCurve ? 1 : 0);
 }
 
-void TFVCurvePrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
+void TFVCurvePrintout::PrintPage(TQlMetCanvas &canvas, int pageNo, int pageCount)
 {
     canvas.SetPenColor(Qt::black);
     canvas.SetPenWidth(0.25);
@@ -170,7 +170,7 @@ void TFVCurvePrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
     }
 }
 
-void TFVCurvePrintout::PrintHeader(QlMetCanvas &canvas, int pageNo, int pageCount)
+void TFVCurvePrintout::PrintHeader(TQlMetCanvas &canvas, int pageNo, int pageCount)
 {
     const int xSize = canvas.XSize();
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
@@ -188,7 +188,7 @@ void TFVCurvePrintout::PrintHeader(QlMetCanvas &canvas, int pageNo, int pageCoun
     canvas.SetFont(m_normalFont);
 }
 
-void TFVCurvePrintout::PrintDataPage(QlMetCanvas &canvas)
+void TFVCurvePrintout::PrintDataPage(TQlMetCanvas &canvas)
 {
     const int xSize = canvas.XSize();
     const int ySize = canvas.YSize();
@@ -229,7 +229,7 @@ void TFVCurvePrintout::PrintDataPage(QlMetCanvas &canvas)
     }
     canvas.CancelClip();
 
-    TChartRect r{roundInt(xSize / 6.0), 142, roundInt(5.0 * xSize / 6.0), ySize - 10};
+    TQlChartRect r{roundInt(xSize / 6.0), 142, roundInt(5.0 * xSize / 6.0), ySize - 10};
     FVPrintCurveGrid(canvas, r, false, Curves.first()->MaxGraphDensity());
     canvas.SetPenWidth(0.25);
     for (int i = n - 1; i >= 0; --i) {
@@ -238,7 +238,7 @@ void TFVCurvePrintout::PrintDataPage(QlMetCanvas &canvas)
     }
 }
 
-void TFVCurvePrintout::PrintColumn(QlMetCanvas &canvas, const TKurve &curve, double x, double nextX)
+void TFVCurvePrintout::PrintColumn(TQlMetCanvas &canvas, const TKurve &curve, double x, double nextX)
 {
     const double tx = x + 2;
     TFVSteps steps;
@@ -329,11 +329,11 @@ void TFVCurvePrintout::PrintColumn(QlMetCanvas &canvas, const TKurve &curve, dou
         canvas.MetText(tx, RowFirstFeature + FeatureSpacing * (k - 1), DensToEmptyStr(features.GetFeatures(k)));
 }
 
-void TFVCurvePrintout::PrintLargeCurvePage(QlMetCanvas &canvas)
+void TFVCurvePrintout::PrintLargeCurvePage(TQlMetCanvas &canvas)
 {
     if (Curves.isEmpty())
         return;
-    TChartRect r{0, 30, canvas.XSize(), canvas.YSize() - 10};
+    TQlChartRect r{0, 30, canvas.XSize(), canvas.YSize() - 10};
     FVPrintCurveGrid(canvas, r, true, Curves.first()->MaxGraphDensity());
     canvas.SetPenWidth(0.25);
     for (int i = int(Curves.size()) - 1; i >= 0; --i) {

@@ -19,7 +19,7 @@ class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
-class QlMetCanvas;
+class TQlMetCanvas;
 class QlTable;
 
 namespace Korv {
@@ -34,7 +34,7 @@ class TStufenKurveFrame;
 // densities on the left, up to density d at the top. A d below 1 counts as
 // 5 (a scale of no density units would divide by zero). The text alignment
 // in force before is kept.
-void FVPrintCurveGrid(QlMetCanvas &canvas, TChartRect &r, bool halfSteps, double d);
+void FVPrintCurveGrid(TQlMetCanvas &canvas, TQlChartRect &r, bool halfSteps, double d);
 
 // The step-curve printout: a data page (one column per curve with the
 // record's data and features, and a small plot of all curves) and/or a page
@@ -74,14 +74,14 @@ public:
     int PageCount() const;
     // Header, footer and the page's body, in millimetres of the printable
     // area. Fonts are Arial, 3 mm normal and 3.5 mm bold.
-    void PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount);
+    void PrintPage(TQlMetCanvas &canvas, int pageNo, int pageCount);
 
-    void PrintHeader(QlMetCanvas &canvas, int pageNo, int pageCount);
-    void PrintDataPage(QlMetCanvas &canvas);
-    void PrintLargeCurvePage(QlMetCanvas &canvas);
+    void PrintHeader(TQlMetCanvas &canvas, int pageNo, int pageCount);
+    void PrintDataPage(TQlMetCanvas &canvas);
+    void PrintLargeCurvePage(TQlMetCanvas &canvas);
 
 private:
-    void PrintColumn(QlMetCanvas &canvas, const TKurve &curve, double x, double nextX);
+    void PrintColumn(TQlMetCanvas &canvas, const TKurve &curve, double x, double nextX);
 
     std::unique_ptr<QlTable> m_singleLookup;
     std::unique_ptr<QlTable> m_actLookup;

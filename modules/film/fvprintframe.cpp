@@ -102,7 +102,7 @@ QString TFVPrintForm::ProgressLine(int pageNo, int pageCount) const
 
 void TFVPrintForm::ReportPrintError(const QString &text)
 {
-    MdMessageDlg(text, mtError, mbSet(mbOK), 0);
+    MdMessageDlg(text, mtError, QlMbSet(mbOK), 0);
 }
 
 void TFVPrintForm::FVPrintFrame1SpeedButton3Click()
@@ -131,7 +131,7 @@ bool TFVPrintForm::SaveToPdf(const QString &fileName)
     return true;
 }
 
-void FVPrintFooter(QlMetCanvas &canvas)
+void FVPrintFooter(TQlMetCanvas &canvas)
 {
     const int xSize = canvas.XSize();
     const int ySize = canvas.YSize();

@@ -13,7 +13,7 @@
 #include <memory>
 
 class QToolButton;
-class QlMetCanvas;
+class TQlMetCanvas;
 
 namespace Korv {
 
@@ -105,7 +105,7 @@ class TFVReportForm : public TFVPrintForm
 public:
     P &Printout() { return *m_printout; }
 
-    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override
+    void PrintPage(TQlMetCanvas &canvas, int pageNo, bool printing) override
     {
         const int count = FVPrintFrame1->PrintPreview1->PageCount();
         if (progress && printing)
@@ -122,7 +122,7 @@ protected:
 // The footer of the printouts: "apptitle" bottom left, "copyright" bottom
 // right, a rule 4 mm above the bottom across the page. Leaves the text
 // alignment right/bottom.
-void FVPrintFooter(QlMetCanvas &canvas);
+void FVPrintFooter(TQlMetCanvas &canvas);
 
 // Page texts of the printouts by key. Some texts carry their own colon: a
 // label ends in exactly one, a caption (followed by ": " and a value, or a

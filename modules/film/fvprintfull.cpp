@@ -64,9 +64,9 @@ TFVDataLevel fvfull::TPageEntry::GetDataLevel() const
 // TFVFullPrintout
 
 TFVFullPrintout::TFVFullPrintout()
-    : m_normalFont(QlMetCanvas::MetFont(QStringLiteral("Arial"), 3.0, 400)),
-      m_smallFont(QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400)),
-      m_boldFont(QlMetCanvas::MetFont(QStringLiteral("Arial"), 3.5, 700))
+    : m_normalFont(TQlMetCanvas::MetFont(QStringLiteral("Arial"), 3.0, 400)),
+      m_smallFont(TQlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400)),
+      m_boldFont(TQlMetCanvas::MetFont(QStringLiteral("Arial"), 3.5, 700))
 {
 }
 
@@ -186,7 +186,7 @@ int TFVFullPrintout::CalcPageCount()
     return m_pageCount;
 }
 
-void TFVFullPrintout::PrintPage(QlMetCanvas &canvas, int pageNo)
+void TFVFullPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo)
 {
     int index = 0;
     while (index < m_entries.size() && m_entries[index].PageNo() < pageNo)
@@ -215,7 +215,7 @@ void TFVFullPrintout::PrintPage(QlMetCanvas &canvas, int pageNo)
         y = PrintEntry(canvas, m_entries[i], y);
 }
 
-double TFVFullPrintout::PrintTitle(QlMetCanvas &canvas, const QString &title, double y)
+double TFVFullPrintout::PrintTitle(TQlMetCanvas &canvas, const QString &title, double y)
 {
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.SetFont(m_boldFont);
@@ -225,7 +225,7 @@ double TFVFullPrintout::PrintTitle(QlMetCanvas &canvas, const QString &title, do
     return y;
 }
 
-double TFVFullPrintout::PrintEntry(QlMetCanvas &canvas, const TFullPageEntry &entry, double y)
+double TFVFullPrintout::PrintEntry(TQlMetCanvas &canvas, const TFullPageEntry &entry, double y)
 {
     const int xSize = canvas.XSize();
     const int ySize = canvas.YSize();
@@ -251,7 +251,7 @@ double TFVFullPrintout::PrintEntry(QlMetCanvas &canvas, const TFullPageEntry &en
     }
 }
 
-double TFVFullPrintout::PrintCombBlock(QlMetCanvas &canvas, const TFVComb &comb, const QString &title, double y)
+double TFVFullPrintout::PrintCombBlock(TQlMetCanvas &canvas, const TFVComb &comb, const QString &title, double y)
 {
     PrintTitle(canvas, title, y);
     y += 10;
@@ -310,7 +310,7 @@ double TFVFullPrintout::PrintCombBlock(QlMetCanvas &canvas, const TFVComb &comb,
     return PrintNote(canvas, comb, y);
 }
 
-double TFVFullPrintout::PrintNote(QlMetCanvas &canvas, const TFVDataRecord &rec, double y)
+double TFVFullPrintout::PrintNote(TQlMetCanvas &canvas, const TFVDataRecord &rec, double y)
 {
     QString note = rec.NoteText();
     while (note.endsWith(u'\n') || note.endsWith(u'\r'))
@@ -323,7 +323,7 @@ double TFVFullPrintout::PrintNote(QlMetCanvas &canvas, const TFVDataRecord &rec,
     return y + 7.5 * L;
 }
 
-void TFVFullPrintout::PrintStepTable(QlMetCanvas &canvas, const TFVSteps &steps, double y)
+void TFVFullPrintout::PrintStepTable(TQlMetCanvas &canvas, const TFVSteps &steps, double y)
 {
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.MetText(0, y, FVPrintCaption("stufenwerte") + QStringLiteral(":"));
@@ -346,7 +346,7 @@ void TFVFullPrintout::PrintStepTable(QlMetCanvas &canvas, const TFVSteps &steps,
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
 }
 
-double TFVFullPrintout::PrintNomBlock(QlMetCanvas &canvas, const TFullPageEntry &entry, const TFVNom &nom, double y)
+double TFVFullPrintout::PrintNomBlock(TQlMetCanvas &canvas, const TFullPageEntry &entry, const TFVNom &nom, double y)
 {
     PrintTitle(canvas, entry.DisplayTitle(), y);
     y = roundMm(y + 2 * L);
@@ -391,7 +391,7 @@ double TFVFullPrintout::PrintNomBlock(QlMetCanvas &canvas, const TFullPageEntry 
     return PrintNote(canvas, nom, y);
 }
 
-double TFVFullPrintout::PrintActBlock(QlMetCanvas &canvas, const TFullPageEntry &entry, const TFVAct &act, double y)
+double TFVFullPrintout::PrintActBlock(TQlMetCanvas &canvas, const TFullPageEntry &entry, const TFVAct &act, double y)
 {
     PrintTitle(canvas, entry.DisplayTitle(), y);
     y = roundMm(y + 2 * L);
@@ -450,14 +450,14 @@ double TFVFullPrintout::PrintActBlock(QlMetCanvas &canvas, const TFullPageEntry 
 
 // x2 stays 3 mm inside the page so that the last step number, centred on
 // the plot's right edge, is not cut.
-void TFVFullPrintout::PrintCurve(QlMetCanvas &canvas, const TFVSteps &steps, double x1, double y1, double x2,
+void TFVFullPrintout::PrintCurve(TQlMetCanvas &canvas, const TFVSteps &steps, double x1, double y1, double x2,
                                  double y2)
 {
     TKurve curve;
     curve.Steps().Assign(steps);
     curve.SetColor(Coloured ? QColor(255, 0, 0) : QColor(Qt::black));
     curve.SetMaxGraphDensity(curve.GetMaxDensity() / 100 + 1);
-    TChartRect r{int(roundMm(x1)), int(roundMm(y1)), int(roundMm(x2)), int(roundMm(y2))};
+    TQlChartRect r{int(roundMm(x1)), int(roundMm(y1)), int(roundMm(x2)), int(roundMm(y2))};
     FVPrintCurveGrid(canvas, r, false, curve.MaxGraphDensity());
     canvas.SetPenWidth(0.25);
     curve.SetPrintBounds(r);
@@ -487,7 +487,7 @@ int TFVPrintFullForm::CalcPageCount()
     return m_printout->CalcPageCount();
 }
 
-void TFVPrintFullForm::PrintPage(QlMetCanvas &canvas, int pageNo, bool printing)
+void TFVPrintFullForm::PrintPage(TQlMetCanvas &canvas, int pageNo, bool printing)
 {
     if (printing)
         PageProgress(pageNo, m_printout->PageCount());

@@ -18,7 +18,7 @@ class QCheckBox;
 class QDateEdit;
 class QGroupBox;
 class QPushButton;
-class QlMetCanvas;
+class TQlMetCanvas;
 
 class TQlLevelList;
 
@@ -112,18 +112,18 @@ public:
     int PageCount() const { return m_pageCount; }
 
     // Header, footer and the blocks of page pageNo.
-    void PrintPage(QlMetCanvas &canvas, int pageNo);
+    void PrintPage(TQlMetCanvas &canvas, int pageNo);
 
 private:
     void Place(TFullPageEntry entry, bool fullPage);
-    double PrintEntry(QlMetCanvas &canvas, const TFullPageEntry &entry, double y);
-    double PrintCombBlock(QlMetCanvas &canvas, const TFVComb &comb, const QString &title, double y);
-    double PrintNomBlock(QlMetCanvas &canvas, const TFullPageEntry &entry, const TFVNom &nom, double y);
-    double PrintActBlock(QlMetCanvas &canvas, const TFullPageEntry &entry, const TFVAct &act, double y);
-    double PrintNote(QlMetCanvas &canvas, const TFVDataRecord &rec, double y);
-    void PrintStepTable(QlMetCanvas &canvas, const TFVSteps &steps, double y);
-    void PrintCurve(QlMetCanvas &canvas, const TFVSteps &steps, double x1, double y1, double x2, double y2);
-    double PrintTitle(QlMetCanvas &canvas, const QString &title, double y);
+    double PrintEntry(TQlMetCanvas &canvas, const TFullPageEntry &entry, double y);
+    double PrintCombBlock(TQlMetCanvas &canvas, const TFVComb &comb, const QString &title, double y);
+    double PrintNomBlock(TQlMetCanvas &canvas, const TFullPageEntry &entry, const TFVNom &nom, double y);
+    double PrintActBlock(TQlMetCanvas &canvas, const TFullPageEntry &entry, const TFVAct &act, double y);
+    double PrintNote(TQlMetCanvas &canvas, const TFVDataRecord &rec, double y);
+    void PrintStepTable(TQlMetCanvas &canvas, const TFVSteps &steps, double y);
+    void PrintCurve(TQlMetCanvas &canvas, const TFVSteps &steps, double x1, double y1, double x2, double y2);
+    double PrintTitle(TQlMetCanvas &canvas, const QString &title, double y);
 
     std::unique_ptr<TFVNav> m_nav;
     QList<std::shared_ptr<TFVComb>> m_combs;
@@ -145,7 +145,7 @@ public:
 
 protected:
     int CalcPageCount() override;
-    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override;
+    void PrintPage(TQlMetCanvas &canvas, int pageNo, bool printing) override;
 
 private:
     std::unique_ptr<TFVFullPrintout> m_printout;

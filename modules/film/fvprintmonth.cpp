@@ -40,14 +40,14 @@ QString shortDate(double day)
     return QlDayText(day);
 }
 
-int pixWidth(const QlMetCanvas &canvas, double mm)
+int pixWidth(const TQlMetCanvas &canvas, double mm)
 {
     return std::max(1, int(std::lround(canvas.yToPix(mm))));
 }
 
 QFont labelFont()
 {
-    QFont f = QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 700);
+    QFont f = TQlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 700);
     f.setUnderline(true);
     return f;
 }
@@ -226,7 +226,7 @@ int TFVMonthPrintout::PageCount() const
     return int(m_pages.size());
 }
 
-void TFVMonthPrintout::VerticalText(QlMetCanvas &canvas, double x, double y, const QString &text, bool centred)
+void TFVMonthPrintout::VerticalText(TQlMetCanvas &canvas, double x, double y, const QString &text, bool centred)
 {
     // Rotated text runs upwards from its point with its line box to the
     // right; centred, its middle lies on the point.
@@ -236,7 +236,7 @@ void TFVMonthPrintout::VerticalText(QlMetCanvas &canvas, double x, double y, con
     canvas.Target().drawText(origin, text, m_vertical, Qt::black, 90);
 }
 
-void TFVMonthPrintout::DrawInstName(QlMetCanvas &canvas, const QString &text, double y)
+void TFVMonthPrintout::DrawInstName(TQlMetCanvas &canvas, const QString &text, double y)
 {
     if (text.isEmpty())
         return;
@@ -258,7 +258,7 @@ void TFVMonthPrintout::DrawInstName(QlMetCanvas &canvas, const QString &text, do
     }
 }
 
-void TFVMonthPrintout::DrawFrame(QlMetCanvas &canvas, bool chartSheet)
+void TFVMonthPrintout::DrawFrame(TQlMetCanvas &canvas, bool chartSheet)
 {
     const int xs = canvas.XSize();
     canvas.SetPenWidth(0.25);
@@ -302,7 +302,7 @@ void TFVMonthPrintout::DrawFrame(QlMetCanvas &canvas, bool chartSheet)
     canvas.SetFont(m_normal);
 }
 
-void TFVMonthPrintout::DrawLeftValues(QlMetCanvas &canvas, const TFVComb &comb)
+void TFVMonthPrintout::DrawLeftValues(TQlMetCanvas &canvas, const TFVComb &comb)
 {
     canvas.SetFont(m_normal);
     canvas.MetClip(0, 0, 54, SheetBottom);
@@ -342,7 +342,7 @@ void TFVMonthPrintout::DrawLeftValues(QlMetCanvas &canvas, const TFVComb &comb)
     canvas.MetClip(0, 0, canvas.XSize(), SheetBottom);
 }
 
-void TFVMonthPrintout::DrawCharts(QlMetCanvas &canvas, const TFVComb &comb)
+void TFVMonthPrintout::DrawCharts(TQlMetCanvas &canvas, const TFVComb &comb)
 {
     struct NidRec
     {
@@ -379,7 +379,7 @@ void TFVMonthPrintout::DrawCharts(QlMetCanvas &canvas, const TFVComb &comb)
     if (recs.empty())
         return;
 
-    const QFont chartFont = QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400);
+    const QFont chartFont = TQlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400);
     for (auto &rec : recs) {
         auto chart = std::make_unique<TDateChart>();
         chart->SetAALevel(0);
@@ -582,7 +582,7 @@ void TFVMonthPrintout::DrawCharts(QlMetCanvas &canvas, const TFVComb &comb)
     }
 }
 
-void TFVMonthPrintout::DrawTable(QlMetCanvas &canvas, const TFVComb &comb, int sheet)
+void TFVMonthPrintout::DrawTable(TQlMetCanvas &canvas, const TFVComb &comb, int sheet)
 {
     const double cols[3] = {102, 132, 162};
     canvas.SetFont(m_normal);
@@ -629,7 +629,7 @@ void TFVMonthPrintout::DrawTable(QlMetCanvas &canvas, const TFVComb &comb, int s
     }
 }
 
-void TFVMonthPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
+void TFVMonthPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo, int pageCount)
 {
     Q_UNUSED(pageCount);
     DrawnCharts.clear();
@@ -637,10 +637,10 @@ void TFVMonthPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
     m_emulsion.clear();
     m_expire = -1;
     m_devTemp = -1;
-    m_vertical = QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400);
+    m_vertical = TQlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400);
     m_normal = m_vertical;
     m_label = labelFont();
-    m_title = QlMetCanvas::MetFont(QStringLiteral("Arial"), 5, 700);
+    m_title = TQlMetCanvas::MetFont(QStringLiteral("Arial"), 5, 700);
 
     if (!m_pagesCounted)
         PageCount();

@@ -22,7 +22,7 @@ class QDateEdit;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
-class QlMetCanvas;
+class TQlMetCanvas;
 
 namespace Korv {
 
@@ -153,7 +153,7 @@ public:
     // sheets) by as many text sheets as its measurements fill, at least one.
     // The pages printed afterwards are those of the last count.
     int PageCount() const;
-    void PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount);
+    void PrintPage(TQlMetCanvas &canvas, int pageNo, int pageCount);
 
     // The charts and marks of the page drawn last.
     QList<TFVDrawnChart> DrawnCharts;
@@ -172,12 +172,12 @@ private:
     QVector<int> MeasurementCounts(int32_t combId, int months) const;
     mutable QList<Page> m_pages;   // of the last count
     mutable bool m_pagesCounted = false;
-    void DrawFrame(QlMetCanvas &canvas, bool chartSheet);
-    void DrawInstName(QlMetCanvas &canvas, const QString &text, double y);
-    void DrawLeftValues(QlMetCanvas &canvas, const TFVComb &comb);
-    void DrawCharts(QlMetCanvas &canvas, const TFVComb &comb);
-    void DrawTable(QlMetCanvas &canvas, const TFVComb &comb, int sheet);
-    void VerticalText(QlMetCanvas &canvas, double x, double y, const QString &text, bool centred);
+    void DrawFrame(TQlMetCanvas &canvas, bool chartSheet);
+    void DrawInstName(TQlMetCanvas &canvas, const QString &text, double y);
+    void DrawLeftValues(TQlMetCanvas &canvas, const TFVComb &comb);
+    void DrawCharts(TQlMetCanvas &canvas, const TFVComb &comb);
+    void DrawTable(TQlMetCanvas &canvas, const TFVComb &comb, int sheet);
+    void VerticalText(TQlMetCanvas &canvas, double x, double y, const QString &text, bool centred);
 
     double m_monthStart = 0;
     double m_monthEnd = 0;

@@ -43,7 +43,7 @@ QString DateText(double day)
 }
 
 // A fixed-step cell, centred on x; the left/top alignment is restored.
-void StepCell(QlMetCanvas &canvas, double x, double y, const QString &text)
+void StepCell(TQlMetCanvas &canvas, double x, double y, const QString &text)
 {
     canvas.SetTextAlign(Qt::AlignHCenter | Qt::AlignTop);
     canvas.MetText(x, y, text);
@@ -193,7 +193,7 @@ void TFVNomDocPrintout::ReadPack(TFVNomDocPack &pack)
     }
 }
 
-void TFVNomDocPrintout::PrintPack(QlMetCanvas &canvas, const TFVNomDocPack &pack, double x8, double x9, double e)
+void TFVNomDocPrintout::PrintPack(TQlMetCanvas &canvas, const TFVNomDocPack &pack, double x8, double x9, double e)
 {
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     for (int k = 1; k <= pack.lines.size() && k <= MaxRows; ++k) {
@@ -209,12 +209,12 @@ void TFVNomDocPrintout::PrintPack(QlMetCanvas &canvas, const TFVNomDocPack &pack
     }
 }
 
-void TFVNomDocPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
+void TFVNomDocPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo, int pageCount)
 {
-    const QFont normal = QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400);
-    QFont underlined = QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 700);
+    const QFont normal = TQlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400);
+    QFont underlined = TQlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 700);
     underlined.setUnderline(true);
-    const QFont title = QlMetCanvas::MetFont(QStringLiteral("Arial"), 3.5, 700);
+    const QFont title = TQlMetCanvas::MetFont(QStringLiteral("Arial"), 3.5, 700);
 
     const int w = canvas.XSize();
     const double c1 = std::round(w / 3.0);

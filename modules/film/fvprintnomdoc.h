@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-class QlMetCanvas;
+class TQlMetCanvas;
 class QlTable;
 
 namespace Korv {
@@ -83,11 +83,11 @@ public:
     int NewTarget9() const;
 
     // Draws the page in millimetres of the printable area.
-    void PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount);
+    void PrintPage(TQlMetCanvas &canvas, int pageNo, int pageCount);
 
 private:
     void ReadPack(TFVNomDocPack &pack);
-    void PrintPack(QlMetCanvas &canvas, const TFVNomDocPack &pack, double x8, double x9, double e);
+    void PrintPack(TQlMetCanvas &canvas, const TFVNomDocPack &pack, double x8, double x9, double e);
 
     std::unique_ptr<QlTable> m_actLookup;
     std::unique_ptr<QlTable> m_combLookup;

@@ -42,8 +42,8 @@ int roundInt(double value)
 
 TFVSinglePrintout::TFVSinglePrintout(const QString &dbName)
     : m_nav(std::make_unique<TFVNav>(dbName)),
-      m_normalFont(QlMetCanvas::MetFont(QStringLiteral("Arial"), 3.0, 400)),
-      m_smallFont(QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400))
+      m_normalFont(TQlMetCanvas::MetFont(QStringLiteral("Arial"), 3.0, 400)),
+      m_smallFont(TQlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400))
 {
 }
 
@@ -66,7 +66,7 @@ int TFVSinglePrintout::PageCount() const
     return LargeCurve ? 2 * count : count;
 }
 
-void TFVSinglePrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
+void TFVSinglePrintout::PrintPage(TQlMetCanvas &canvas, int pageNo, int pageCount)
 {
     m_rowHeight = 3.5;
     canvas.SetPenColor(Qt::black);
@@ -94,7 +94,7 @@ void TFVSinglePrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount
         PrintCurve(canvas, single.Steps(), 0, y - m_rowHeight, xSize, canvas.YSize() - 10, true);
 }
 
-double TFVSinglePrintout::PrintTitle(QlMetCanvas &canvas, const TFVSingle &single, double y)
+double TFVSinglePrintout::PrintTitle(TQlMetCanvas &canvas, const TFVSingle &single, double y)
 {
     const int xSize = canvas.XSize();
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
@@ -112,7 +112,7 @@ double TFVSinglePrintout::PrintTitle(QlMetCanvas &canvas, const TFVSingle &singl
     return roundInt(y + 6 * m_rowHeight);
 }
 
-void TFVSinglePrintout::PrintDataPage(QlMetCanvas &canvas, const TFVSingle &single, double y)
+void TFVSinglePrintout::PrintDataPage(TQlMetCanvas &canvas, const TFVSingle &single, double y)
 {
     const int xSize = canvas.XSize();
     const int stepsBottom = PrintStepTable(canvas, 0, y, single.Steps());
@@ -134,7 +134,7 @@ void TFVSinglePrintout::PrintDataPage(QlMetCanvas &canvas, const TFVSingle &sing
     }
 }
 
-int TFVSinglePrintout::PrintStepTable(QlMetCanvas &canvas, double x, double y, const TFVSteps &steps)
+int TFVSinglePrintout::PrintStepTable(TQlMetCanvas &canvas, double x, double y, const TFVSteps &steps)
 {
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.MetText(x, y, GetText(QStringLiteral("stufenwerte")) + QStringLiteral(":"));
@@ -158,7 +158,7 @@ int TFVSinglePrintout::PrintStepTable(QlMetCanvas &canvas, double x, double y, c
     return roundInt(y + 40);
 }
 
-int TFVSinglePrintout::PrintFeatureTable(QlMetCanvas &canvas, double x, double y, const TFVFeatures &features)
+int TFVSinglePrintout::PrintFeatureTable(TQlMetCanvas &canvas, double x, double y, const TFVFeatures &features)
 {
     // Two columns split by the line at 45 mm: names left of it, values
     // right-aligned inside the value column that ends at 60 mm.
@@ -181,14 +181,14 @@ int TFVSinglePrintout::PrintFeatureTable(QlMetCanvas &canvas, double x, double y
     return roundInt(y + 11 * m_rowHeight);
 }
 
-void TFVSinglePrintout::PrintCurve(QlMetCanvas &canvas, const TFVSteps &steps, double x1, double y1, double x2,
+void TFVSinglePrintout::PrintCurve(TQlMetCanvas &canvas, const TFVSteps &steps, double x1, double y1, double x2,
                                    double y2, bool halfSteps)
 {
     TKurve curve;
     curve.SetColor(Qt::black);
     curve.Steps().Assign(steps);
     curve.SetMaxGraphDensity(curve.GetMaxDensity() / 100 + 1);
-    TChartRect r{roundInt(x1), roundInt(y1), roundInt(x2), roundInt(y2)};
+    TQlChartRect r{roundInt(x1), roundInt(y1), roundInt(x2), roundInt(y2)};
     if (!halfSteps)
         canvas.SetFont(m_smallFont);
     FVPrintCurveGrid(canvas, r, halfSteps, curve.MaxGraphDensity());

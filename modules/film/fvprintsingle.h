@@ -17,7 +17,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QlMetCanvas;
+class TQlMetCanvas;
 
 class TQlLevelList;
 
@@ -52,17 +52,17 @@ public:
 
     // One page per measurement, two with LargeCurve; 1 before GenerateSList.
     int PageCount() const;
-    void PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount);
+    void PrintPage(TQlMetCanvas &canvas, int pageNo, int pageCount);
 
     // The parts of a page; each answers its bottom (millimetres).
-    int PrintStepTable(QlMetCanvas &canvas, double x, double y, const TFVSteps &steps);
-    int PrintFeatureTable(QlMetCanvas &canvas, double x, double y, const TFVFeatures &features);
-    void PrintCurve(QlMetCanvas &canvas, const TFVSteps &steps, double x1, double y1, double x2, double y2,
+    int PrintStepTable(TQlMetCanvas &canvas, double x, double y, const TFVSteps &steps);
+    int PrintFeatureTable(TQlMetCanvas &canvas, double x, double y, const TFVFeatures &features);
+    void PrintCurve(TQlMetCanvas &canvas, const TFVSteps &steps, double x1, double y1, double x2, double y2,
                     bool halfSteps);
 
 private:
-    double PrintTitle(QlMetCanvas &canvas, const TFVSingle &single, double y);
-    void PrintDataPage(QlMetCanvas &canvas, const TFVSingle &single, double y);
+    double PrintTitle(TQlMetCanvas &canvas, const TFVSingle &single, double y);
+    void PrintDataPage(TQlMetCanvas &canvas, const TFVSingle &single, double y);
 
     std::unique_ptr<TFVNav> m_nav;
     TFVRecordList m_sList;

@@ -74,8 +74,8 @@ TPageEntry::~TPageEntry()
 
 TFVTablePrintout::TFVTablePrintout(const QString &dbName)
     : m_nav(std::make_unique<TFVNav>(dbName)),
-      m_titleFont(QlMetCanvas::MetFont(QStringLiteral("Arial"), 3.0, 400)),
-      m_normalFont(QlMetCanvas::MetFont(QStringLiteral("Arial"), 3.0, 400))
+      m_titleFont(TQlMetCanvas::MetFont(QStringLiteral("Arial"), 3.0, 400)),
+      m_normalFont(TQlMetCanvas::MetFont(QStringLiteral("Arial"), 3.0, 400))
 {
 }
 
@@ -210,7 +210,7 @@ double TFVTablePrintout::AddToList(QList<TFVTableColumn> &list, const QString &t
     return left + width;
 }
 
-void TFVTablePrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
+void TFVTablePrintout::PrintPage(TQlMetCanvas &canvas, int pageNo, int pageCount)
 {
     m_rowHeight = 3.2;
     canvas.SetPenColor(Qt::black);
@@ -242,7 +242,7 @@ QString TFVTablePrintout::FirstCell(const TPageEntry &entry) const
     }
 }
 
-void TFVTablePrintout::PrintTable(QlMetCanvas &canvas, int pageNo)
+void TFVTablePrintout::PrintTable(TQlMetCanvas &canvas, int pageNo)
 {
     m_headerColumns.clear();
     double left = AddToList(m_headerColumns, QString(), 0, FirstColumnWidth);
@@ -312,7 +312,7 @@ void TFVTablePrintout::FillRow(const TPageEntry &entry)
     }
 }
 
-void TFVTablePrintout::PrintRow(QlMetCanvas &canvas, double &y)
+void TFVTablePrintout::PrintRow(TQlMetCanvas &canvas, double &y)
 {
     canvas.SetFont(m_normalFont);
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);

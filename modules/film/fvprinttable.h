@@ -23,7 +23,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QlMetCanvas;
+class TQlMetCanvas;
 
 class TQlLevelList;
 
@@ -100,16 +100,16 @@ public:
 
     // Header, footer and the page's part of the table, in millimetres of the
     // printable area.
-    void PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount);
+    void PrintPage(TQlMetCanvas &canvas, int pageNo, int pageCount);
 
     // Appends a column and answers where the next one starts.
     static double AddToList(QList<TFVTableColumn> &list, const QString &text, double left, double width);
 
 private:
     void AddEntry(std::unique_ptr<TPageEntry> entry, int &page, int &line);
-    void PrintTable(QlMetCanvas &canvas, int pageNo);
+    void PrintTable(TQlMetCanvas &canvas, int pageNo);
     void FillRow(const TPageEntry &entry);
-    void PrintRow(QlMetCanvas &canvas, double &y);
+    void PrintRow(TQlMetCanvas &canvas, double &y);
     QString FirstCell(const TPageEntry &entry) const;
 
     std::unique_ptr<TFVNav> m_nav;

@@ -30,7 +30,7 @@ namespace Korv {
 
 namespace {
 
-int pixWidth(const QlMetCanvas &canvas, double mm)
+int pixWidth(const TQlMetCanvas &canvas, double mm)
 {
     return std::max(1, int(std::lround(canvas.yToPix(mm))));
 }
@@ -213,11 +213,11 @@ void TFVTrendPrintout::FillCharts(int pageNo)
     }
 }
 
-void TFVTrendPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
+void TFVTrendPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo, int pageCount)
 {
     DrawnCharts.clear();
-    const QFont normal = QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400);
-    const QFont bold = QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 700);
+    const QFont normal = TQlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400);
+    const QFont bold = TQlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 700);
     const int xs = canvas.XSize();
     const int ys = canvas.YSize();
     const QString today = QlDateText(Today);
@@ -270,9 +270,9 @@ void TFVTrendPrintout::PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount)
             graph->SetGraphPen(TChartLine(Qt::black, pixWidth(canvas, 0.25)));
         const double top = 14 + i * h;
         const QRectF dev = canvas.ToDevice(0, top, xs, top + h);
-        const TChartRect bounds{int(std::lround(dev.left())), int(std::lround(dev.top())),
+        const TQlChartRect bounds{int(std::lround(dev.left())), int(std::lround(dev.top())),
                                 int(std::lround(dev.right())), int(std::lround(dev.bottom()))};
-        const TChartRect border{int(std::lround(canvas.xToPix(15))), int(std::lround(canvas.yToPix(10))), 0,
+        const TQlChartRect border{int(std::lround(canvas.xToPix(15))), int(std::lround(canvas.yToPix(10))), 0,
                                 int(std::lround(canvas.yToPix(10)))};
         chart.SetBounds(bounds);
         chart.SetBorder(border);

@@ -68,7 +68,7 @@ public:
     const TNomPerComb *NomsOf(int comb) const;
 
     int PageCount();
-    void PrintPage(QlMetCanvas &canvas, int pageNo, int pageCount);
+    void PrintPage(TQlMetCanvas &canvas, int pageNo, int pageCount);
 
     // The charts drawn on the page drawn last.
     QList<TFVDrawnChart> DrawnCharts;

@@ -140,11 +140,11 @@ void TFVGroup::SetName(const QString &name)
 struct TFVComb::Columns
 {
     QString id, parent, note, compar, temp;
-    QlProcessorSetUp::Columns setUp;
+    TQlProcessorSetUp::Columns setUp;
     bool current;   // columns of the live table (else of the 2.x generation)
 };
 
-TFVComb::TFVComb() : QlProcessorSetUp(this, 0.0) {}
+TFVComb::TFVComb() : TQlProcessorSetUp(this, 0.0) {}
 
 void TFVComb::ReadColumns(QlDataSet &dataSet)
 {
@@ -252,10 +252,10 @@ const TFVComb::Columns &TFVComb::ColumnSet(bool current)
 {
     static const Columns live{QStringLiteral("CID"),    QStringLiteral("CFkGroup"), QStringLiteral("CNote"),
                               QStringLiteral("CCompar"), QStringLiteral("CTemp"),
-                              QlProcessorSetUp::Columns::Prefixed(QStringLiteral("C")), true};
+                              TQlProcessorSetUp::Columns::Prefixed(QStringLiteral("C")), true};
     static const Columns old = [] {
         Columns c{QStringLiteral("ID"),     QStringLiteral("Group"), QStringLiteral("Note"),
-                  QStringLiteral("Compar"), QStringLiteral("Temp"),  QlProcessorSetUp::Columns::Prefixed({}),
+                  QStringLiteral("Compar"), QStringLiteral("Temp"),  TQlProcessorSetUp::Columns::Prefixed({}),
                   false};
         // The previous generation spelt this one column so.
         c.setUp.manufacturer = QStringLiteral("Manufactor");

@@ -91,7 +91,7 @@ private:
 // A configuration: film, processor and chemistry set-up of a group. The
 // feature selection has a column here (CActFeat); a cleared configuration
 // keeps its selection.
-class TFVComb : public TFVDataRecord, public QlProcessorSetUp
+class TFVComb : public TFVDataRecord, public TQlProcessorSetUp
 {
 public:
     TFVComb();

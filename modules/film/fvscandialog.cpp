@@ -515,7 +515,7 @@ TFVScanMode FVRunScanDialog(QWidget *owner, TFVNav &nav, TFVScanMode proposal, c
     if (!FVAssignScan(nav, choice, strip, now)) {
         MdMessageDlg(FVLText(1715, QStringLiteral("Das gewählte Ziel ist nicht mehr vorhanden. "
                                                   "Die Stufenwerte wurden nicht gespeichert.")),
-                     mtWarning, mbSet(mbOK), 0);
+                     mtWarning, QlMbSet(mbOK), 0);
         return smNone;
     }
     return choice.Mode;

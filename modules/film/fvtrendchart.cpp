@@ -65,7 +65,7 @@ protected:
         int y = 0;
         for (int i = 0; i < TFVTrendChart::ChartCount; ++i) {
             TDateChart *chart = m_owner->Chart(i);
-            const TChartRect &b = chart->Bounds();
+            const TQlChartRect &b = chart->Bounds();
             if (b.Right <= 0 || b.Bottom <= 0)
                 continue;
             m_bitmap = QImage(b.Right, b.Bottom, QImage::Format_ARGB32_Premultiplied);
@@ -218,8 +218,8 @@ void TFVTrendChart::FillChartGraphs(const TFVNav &nav)
         chart.SetLimits(limits);
     }
 
-    double earliest = QlChartStartFirstDate;
-    double latest = QlChartStartLastDate;
+    double earliest = QL_CHART_START_FIRST_DATE;
+    double latest = QL_CHART_START_LAST_DATE;
     int rows = 0;
     QlQuery query(nav.dbName());
     // The chart needs the wedge and the day of each measurement, nothing else.

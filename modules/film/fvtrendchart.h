@@ -9,7 +9,7 @@
 #include <vector>
 
 class QScrollBar;
-class QlCanvas;
+class TQlCanvas;
 class TDateChart;
 
 namespace Korv {

@@ -65,7 +65,7 @@ void TFVValuePages::BindTables()
                                         });
 
     // The configuration's texts: CEdit1 .. CEdit11 and the location memo.
-    using P = QlProcessorSetUp;
+    using P = TQlProcessorSetUp;
     QList<TQlFieldRow<TFVComb>> comb = {
         QlField<TFVComb>(QStringLiteral("CMemo"), text, &P::Location, &P::Setlocation),
         QlField<TFVComb>(QStringLiteral("CEdit1"), text, &P::Name, &P::SetName),

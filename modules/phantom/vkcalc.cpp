@@ -5,10 +5,10 @@ namespace Varm {
 
 namespace {
 
-WedgeDensities densitiesOf(const TVKSteps &steps)
+TQlWedgeDensities densitiesOf(const TVKSteps &steps)
 {
-    WedgeDensities densities;
-    for (int i = 0; i < WedgeStepCount; ++i)
+    TQlWedgeDensities densities;
+    for (int i = 0; i < QL_WEDGE_STEP_COUNT; ++i)
         densities[i] = int16_t(steps.GetSteps(i));
     return densities;
 }
@@ -17,12 +17,12 @@ WedgeDensities densitiesOf(const TVKSteps &steps)
 
 void CalcFSteps(const TVKSteps &steps, TVKKeySteps &keySteps)
 {
-    keySteps = WedgeCalcKeySteps(densitiesOf(steps));
+    keySteps = QlWedgeCalcKeySteps(densitiesOf(steps));
 }
 
 int CalcFeature(int feature, const TVKSteps &steps, const TVKKeySteps &keySteps, int /*reserved*/)
 {
-    return WedgeCalcFeature(feature, densitiesOf(steps), keySteps);
+    return QlWedgeCalcFeature(feature, densitiesOf(steps), keySteps);
 }
 
 QList<int> VKFeaturePositions(int actFeat)

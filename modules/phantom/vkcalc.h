@@ -15,7 +15,7 @@ namespace Varm {
 
 // The 24 key steps of a wedge; the same type as a reference record's stored
 // FixedSteps, so that a stored array can stand in for a computed one.
-using TVKKeySteps = WedgeKeySteps;
+using TVKKeySteps = TQlWedgeKeySteps;
 
 // Fills keySteps from the wedge: entry 16 the speed step, 18 the contrast
 // step, 19 a copy of 16, every other entry -1.

@@ -112,7 +112,7 @@ void TVKNewDailyMonth::RefreshData(TVKNav *nav)
     for (TVKDataRecord *record : std::as_const(m_list))
         dates.push_back(static_cast<TVKDaily *>(record)->Date());
     TVKRecordList filled;
-    for (const QlDaySlot &slot : QlFillDayHoles(dates)) {
+    for (const TQlDaySlot &slot : QlFillDayHoles(dates)) {
         if (slot.source >= 0) {
             filled.append(m_list.take(slot.source));
         } else {

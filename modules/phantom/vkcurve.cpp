@@ -6,26 +6,26 @@
 namespace Varm {
 
 TVKStufenKurveFrame::TVKStufenKurveFrame(QWidget *parent)
-    : QlMammoStepCurveFrame(parent, true)
+    : TQlMammoStepCurveFrame(parent, true)
 {
     setObjectName(QStringLiteral("VKStufenKurveFrame"));
 }
 
-QlWedgeChartLook VKWedgeLook(int stepCount, int firstLabel, int densityText, int xText, double xFirst,
+TQlWedgeChartLook VKWedgeLook(int stepCount, int firstLabel, int densityText, int xText, double xFirst,
                              double xLast)
 {
-    QlWedgeChartLook look;
+    TQlWedgeChartLook look;
     look.stepCount = stepCount;
     look.firstLabel = firstLabel;
     look.crossBoxWidth = 100;
     look.crossLinesInPlot = true;
     look.crossBoxAlpha = 255;
     look.densityCaption = GetLText(densityText);
-    look.xReadout = QlWedgeAxisReadout{GetLText(xText), xFirst, xLast};
+    look.xReadout = TQlWedgeAxisReadout{GetLText(xText), xFirst, xLast};
     return look;
 }
 
-QlWedgeChartLook TVKStufenKurveFrame::Look() const
+TQlWedgeChartLook TVKStufenKurveFrame::Look() const
 {
     // The 21 steps span 3.0 in log exposure, rising with the step number.
     return VKWedgeLook(TVKSteps::Count, 0, 408, 409, 0.0, 3.0);

@@ -11,7 +11,7 @@ namespace Varm {
 
 // One curve of the 21-step wedge: the 22 densities (index 0 the unexposed
 // base) over the steps.
-class TKurve : public QlMammoStepsCurve<TVKSteps, TVKSteps::Count>
+class TKurve : public TQlMammoStepsCurve<TVKSteps, TVKSteps::Count>
 {
 };
 
@@ -19,7 +19,7 @@ class TKurve : public QlMammoStepsCurve<TVKSteps, TVKSteps::Count>
 // read-out box and cross-hair lines inside the plot; the density caption
 // and the x read-out (its caption and the values at the first and the last
 // step) by text number.
-QlWedgeChartLook VKWedgeLook(int stepCount, int firstLabel, int densityText, int xText, double xFirst,
+TQlWedgeChartLook VKWedgeLook(int stepCount, int firstLabel, int densityText, int xText, double xFirst,
                              double xLast);
 
 // The step-curve frame: density over the 21 steps of the sensitometric
@@ -27,7 +27,7 @@ QlWedgeChartLook VKWedgeLook(int stepCount, int firstLabel, int densityText, int
 // cross-hair read-out of density and log exposure while the left button is
 // held, and a menu (on the chart and on the legend) for measuring-point
 // markers and thick lines.
-class TVKStufenKurveFrame : public QlMammoStepCurveFrame<TKurve>
+class TVKStufenKurveFrame : public TQlMammoStepCurveFrame<TKurve>
 {
     Q_OBJECT
 
@@ -35,7 +35,7 @@ public:
     explicit TVKStufenKurveFrame(QWidget *parent = nullptr);
 
 protected:
-    QlWedgeChartLook Look() const override;
+    TQlWedgeChartLook Look() const override;
 };
 
 } // namespace Varm

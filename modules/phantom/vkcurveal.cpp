@@ -6,12 +6,12 @@
 namespace Varm {
 
 TVKAlukeilKurveFrame::TVKAlukeilKurveFrame(QWidget *parent)
-    : QlMammoAlCurveFrame(parent, true)
+    : TQlMammoAlCurveFrame(parent, true)
 {
     setObjectName(QStringLiteral("VKAlukeilKurveFrame"));
 }
 
-QlWedgeChartLook TVKAlukeilKurveFrame::Look() const
+TQlWedgeChartLook TVKAlukeilKurveFrame::Look() const
 {
     // Wedge steps are counted from 1; 0.25 mm of aluminium less per step:
     // 3.00 mm at the first, 0.75 mm at the tenth.

@@ -12,7 +12,7 @@ namespace Varm {
 
 // One curve of the aluminium wedge: the ten densities over wedge steps 1 to
 // 10 (index 0 to 9).
-class TAlKurve : public QlMammoStepsCurve<TVKAlSteps, TVKAlSteps::Count>
+class TAlKurve : public TQlMammoStepsCurve<TVKAlSteps, TVKAlSteps::Count>
 {
 };
 
@@ -20,7 +20,7 @@ class TAlKurve : public QlMammoStepsCurve<TVKAlSteps, TVKAlSteps::Count>
 // ten points per curve labelled 1 to 10, and a cross-hair that reads the
 // density and the aluminium thickness (3.00 mm at the first step down to
 // 0.75 mm at the tenth).
-class TVKAlukeilKurveFrame : public QlMammoAlCurveFrame<TAlKurve>
+class TVKAlukeilKurveFrame : public TQlMammoAlCurveFrame<TAlKurve>
 {
     Q_OBJECT
 
@@ -28,7 +28,7 @@ public:
     explicit TVKAlukeilKurveFrame(QWidget *parent = nullptr);
 
 protected:
-    QlWedgeChartLook Look() const override;
+    TQlWedgeChartLook Look() const override;
 };
 
 } // namespace Varm

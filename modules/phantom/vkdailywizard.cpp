@@ -340,7 +340,7 @@ int VKRunDailyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)
     if (VKDailyTestsToday(nav->dbName(), nav->NomRec()->ID()) > 0) {
         MdMessageDlg(GetLSubText(329, QlDateText(QDate::currentDate())
                                           + QStringLiteral(".")),
-                     mtInformation, mbSet(mbOK), 0);
+                     mtInformation, QlMbSet(mbOK), 0);
         return QDialog::Rejected;
     }
     TVKDailyWizard wizard(owner);

@@ -22,7 +22,7 @@ namespace Varm {
 // window of the printouts.
 
 // The modal result of "Notiz löschen" and "Beschreibung löschen".
-constexpr int VKResultNo = QlResultNo;
+constexpr int VKResultNo = QL_RESULT_NO;
 
 // The module's text of that number; germanDefault while the module's texts
 // are not loaded.

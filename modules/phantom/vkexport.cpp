@@ -79,9 +79,9 @@ QString withSub(int32_t id, const QString &german, const QString &sub)
     return QlSubstitute(VKXText(id, german), sub);
 }
 
-QlMammoExchangeTables makeTables()
+TQlMammoExchangeTables makeTables()
 {
-    QlMammoExchangeTables t;
+    TQlMammoExchangeTables t;
     t.GroupTable = QStringLiteral("mag");
     t.GroupId = QStringLiteral("MgID");
     t.GroupName = QStringLiteral("MgName");
@@ -135,9 +135,9 @@ QVector<TVKExportItem> VKCutUnitRange(const QVector<TVKExportItem> &list, int32_
     return QlCutExportRange(list, id1, id2);
 }
 
-const QlMammoExchangeTables &VKExchangeTables()
+const TQlMammoExchangeTables &VKExchangeTables()
 {
-    static const QlMammoExchangeTables tables = makeTables();
+    static const TQlMammoExchangeTables tables = makeTables();
     return tables;
 }
 
@@ -150,7 +150,7 @@ TVKExportStats VKWriteExportTables(const QString &databaseName, const QString &d
                                    const QVector<TVKExportItem> &units, double fromDate, double toDate,
                                    const TQlProgress &progress)
 {
-    const QlMammoExportStats written =
+    const TQlMammoExportStats written =
         QlMammoWriteExportTables(VKExchangeTables(), databaseName, dir, units, fromDate, toDate, progress);
     return {written.Units, written.Entws, written.Noms, written.Tests.value(0), written.Tests.value(1)};
 }
@@ -158,7 +158,7 @@ TVKExportStats VKWriteExportTables(const QString &databaseName, const QString &d
 qint64 VKBuildContainer(const QString &dir, const QStringList &unitNames, double fromDate, double toDate,
                         const TQlProgress &zipProgress)
 {
-    TExportInfo info;
+    TQlExportInfo info;
     info.FromDate = fromDate;
     info.ToDate = toDate;
     info.Names = unitNames;

@@ -44,7 +44,7 @@ QVector<TVKExportItem> VKCutUnitRange(const QVector<TVKExportItem> &list, int32_
 QStringList VKExportFileNames();
 
 // The module's tables as the shared mammography exchange names them.
-const QlMammoExchangeTables &VKExchangeTables();
+const TQlMammoExchangeTables &VKExchangeTables();
 
 struct TVKExportStats
 {

@@ -71,9 +71,9 @@ std::unique_ptr<TQlDataRecord> readWeekly(TQlWorkTable &table, int format)
     return record;
 }
 
-QlMammoImportRecords records()
+TQlMammoImportRecords records()
 {
-    QlMammoImportRecords r;
+    TQlMammoImportRecords r;
     r.NewGroup = [](const QString &name) {
         auto group = std::make_unique<TVKGroup>();
         group->SetName(name);
@@ -81,7 +81,7 @@ QlMammoImportRecords records()
     };
     r.ReadUnit = &readUnit;
     r.SetUnitName = [](TQlDataRecord &unit, const QString &name) {
-        static_cast<TVKMammo &>(unit).QlMammoUnitSetUp::SetName(name);
+        static_cast<TVKMammo &>(unit).TQlMammoUnitSetUp::SetName(name);
     };
     r.SetStdEntw = [](TQlDataRecord &unit, int32_t id) { static_cast<TVKMammo &>(unit).SetStdEntw(id); };
     r.StdEntw = [](const TQlDataRecord &unit) { return static_cast<const TVKMammo &>(unit).StdEntw(); };
@@ -149,7 +149,7 @@ TVKImportFileInfo VKReadFileHeader(const QString &path)
 
 TVKImportSource VKLoadImportSource(const QString &dir, int formatNumber, const TQlProgress &progress)
 {
-    QlMammoLoadTexts texts;
+    TQlMammoLoadTexts texts;
     texts.Incomplete = [](const QString &what) {
         return withSub(TxtIncomplete, QStringLiteral("Die Exportdatei ist unvollständig: {1}"), what);
     };
@@ -161,7 +161,7 @@ TVKImportSource VKLoadImportSource(const QString &dir, int formatNumber, const T
 // Merging
 
 TVKImportMerger::TVKImportMerger(const QString &databaseName)
-    : QlMammoImportMerger(VKExchangeTables(), records(), databaseName)
+    : TQlMammoImportMerger(VKExchangeTables(), records(), databaseName)
 {
     NoGroupNameText = VKXText(TxtNoGroupName, QStringLiteral("Bitte einen Gruppennamen angeben."));
     DamagedText = [](const QString &table) { return damagedText() + QStringLiteral(" (") + table + QLatin1Char(')'); };
@@ -170,7 +170,7 @@ TVKImportMerger::TVKImportMerger(const QString &databaseName)
 TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImportOptions &options)
 {
     TVKImportStats stats;
-    static_cast<QlMammoImportStats &>(stats) = QlMammoImportMerger::Run(source, options);
+    static_cast<TQlMammoImportStats &>(stats) = TQlMammoImportMerger::Run(source, options);
     stats.Dailies = stats.Tests.value(0);
     stats.Weeklies = stats.Tests.value(1);
     return stats;

@@ -41,7 +41,7 @@ TVKImportFileInfo VKReadFileHeader(const QString &path);
 // ---- The unpacked tables
 
 // Tests[0] the daily, Tests[1] the weekly tests.
-using TVKImportSource = QlMammoImportSource;
+using TVKImportSource = TQlMammoImportSource;
 
 // Reads the unpacked tables of dir. Throws QlException with a text for the
 // user when a table is missing, damaged or lacks a key column. progress:
@@ -53,13 +53,13 @@ TVKImportSource VKLoadImportSource(const QString &dir, int formatNumber, const T
 // Into an existing group only: with MergeUnits a unit of the same name takes
 // the data without asking; with TakeNoms a reference value of the same date
 // is used without asking (its values are kept).
-using TVKImportOptions = QlMammoImportOptions;
+using TVKImportOptions = TQlMammoImportOptions;
 
 using TVKClashAnswer = TQlClashAnswer;
 using TVKUnitClash = TQlNameClash;
 using TVKNomClash = TQlDateClash;
 
-struct TVKImportStats : QlMammoImportStats
+struct TVKImportStats : TQlMammoImportStats
 {
     int Dailies = 0;
     int Weeklies = 0;
@@ -67,7 +67,7 @@ struct TVKImportStats : QlMammoImportStats
 
 // The merge of the shared mammography exchange with the phantom's records,
 // which read each export format in its own layout.
-class TVKImportMerger : public QlMammoImportMerger
+class TVKImportMerger : public TQlMammoImportMerger
 {
 public:
     explicit TVKImportMerger(const QString &databaseName);

@@ -104,7 +104,7 @@ TVKMainForm::TVKMainForm(QWidget *parent)
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    QlDockPanel *navPanel = dockPanel("DockPanel1", this);
+    TQlDockPanel *navPanel = dockPanel("DockPanel1", this);
     navPanel->setFixedWidth(209);
     buildNavigator(navPanel->ClientArea());
     layout->addWidget(navPanel);
@@ -258,7 +258,7 @@ TQlFloatForm *TVKMainForm::CreateFloatForm()
     return new TVKFloatForm(this);
 }
 
-QString TVKMainForm::FloatCaption(QlDockPanel *panel) const
+QString TVKMainForm::FloatCaption(TQlDockPanel *panel) const
 {
     // The float window carries the caption of the page the panel came from.
     for (QWidget *w = panel->parentWidget(); w; w = w->parentWidget())
@@ -268,7 +268,7 @@ QString TVKMainForm::FloatCaption(QlDockPanel *panel) const
     return QString();
 }
 
-void TVKMainForm::EndDock(QlDockPanel *panel)
+void TVKMainForm::EndDock(TQlDockPanel *panel)
 {
     if (TQlFloatForm *floatForm = TQlModuleMainForm::EndDock(panel, QString()))
         floatForm->setMinimumSize(panel->minimumSize());
@@ -280,7 +280,7 @@ bool TVKMainForm::eventFilter(QObject *watched, QEvent *e)
         ResizeCurves();
     // A panel taken out keeps at least its docked size.
     if (e->type() == QEvent::MouseButtonDblClick)
-        for (QlDockPanel *panel : findChildren<QlDockPanel *>())
+        for (TQlDockPanel *panel : findChildren<TQlDockPanel *>())
             if (panel->HandleBar() == watched) {
                 EndDock(panel);
                 return true;

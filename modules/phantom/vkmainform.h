@@ -25,7 +25,7 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class QToolButton;
-class QlDockPanel;
+class TQlDockPanel;
 
 namespace Varm {
 
@@ -133,7 +133,7 @@ public:
     // Takes a dock panel out into a floating window (what dragging a panel
     // out does) captioned by the page it came from; nothing for a panel that
     // already floats.
-    void EndDock(QlDockPanel *panel);
+    void EndDock(TQlDockPanel *panel);
 
     // ---- Densitometer. Frames go to an open test wizard, else to the
     // intake: a single density into the focused density box, a base density
@@ -151,7 +151,7 @@ protected:
     void SaveAll() override;
     bool HandleMessage(TQlMessageEvent &message) override;
     TQlFloatForm *CreateFloatForm() override;
-    QString FloatCaption(QlDockPanel *panel) const override;
+    QString FloatCaption(TQlDockPanel *panel) const override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -175,7 +175,7 @@ private:
     void ValueCurvesChanged();
     // The title of the unit's reference curves.
     QString RefCurveTitle() const;
-    QlDockPanel *dockPanel(const char *name, QWidget *home);
+    TQlDockPanel *dockPanel(const char *name, QWidget *home);
     void NavOnDataChange(TVKDataLevel level);
     void PageShown(QWidget *page);
     void LoadInstitute();

@@ -58,9 +58,9 @@ namespace Varm {
 
 using namespace VKFormParts;
 
-QlDockPanel *TVKMainForm::dockPanel(const char *name, QWidget *home)
+TQlDockPanel *TVKMainForm::dockPanel(const char *name, QWidget *home)
 {
-    auto *panel = new QlDockPanel(home);
+    auto *panel = new TQlDockPanel(home);
     panel->setObjectName(QString::fromLatin1(name));
     panel->HandleBar()->installEventFilter(this);
     panel->HandleBar()->setToolTip(de("Doppelklick: Fenster lösen"));
@@ -110,7 +110,7 @@ void TVKMainForm::buildPages()
     m_pages[1]->setDocumentMode(true);   // the flat-button look
     m_dailyPage->layout()->addWidget(m_pages[1]);
     m_dailyTestPage = page(m_pages[1], "TabSheet5", 8, "Tagesmessung");
-    QlDockPanel *values = dockPanel("DockPanel8", m_dailyTestPage);
+    TQlDockPanel *values = dockPanel("DockPanel8", m_dailyTestPage);
     values->setMinimumHeight(40);
     m_dailyTestPage->layout()->addWidget(values);
     auto *curves = new QWidget(m_dailyTestPage);
@@ -138,7 +138,7 @@ void TVKMainForm::buildPages()
     header->setVisible(false);
     m_dailyViewPage->layout()->addWidget(header);
     m_dailyViewPage->layout()->addWidget(m_betrLabel);
-    QlDockPanel *dailyGrid = dockPanel("DockPanel2", m_dailyViewPage);
+    TQlDockPanel *dailyGrid = dockPanel("DockPanel2", m_dailyViewPage);
     m_dailyViewPage->layout()->addWidget(dailyGrid);
     m_dailyOverview = new TVKDailyOverviewFrame(dailyGrid->ClientArea());
     m_dailyOverview->setObjectName(QStringLiteral("DailyOverview"));
@@ -151,13 +151,13 @@ void TVKMainForm::buildPages()
     m_pages[2]->setDocumentMode(true);
     m_weeklyPage->layout()->addWidget(m_pages[2]);
     m_weeklyTestPage = page(m_pages[2], "TabSheet6", 19, "Wochenmessung");
-    QlDockPanel *weekly = dockPanel("DockPanel6", m_weeklyTestPage);
+    TQlDockPanel *weekly = dockPanel("DockPanel6", m_weeklyTestPage);
     m_weeklyTestPage->layout()->addWidget(weekly);
     m_weeklyAlCurve = new TVKAlukeilKurveFrame(weekly->ClientArea());
     m_weeklyAlCurve->setObjectName(QStringLiteral("WeeklyAlKurve"));
     weekly->ClientArea()->layout()->addWidget(m_weeklyAlCurve);
     m_weeklyViewPage = page(m_pages[2], "TabSheet9", 45, "Übersicht");
-    QlDockPanel *weeklyGrid = dockPanel("DockPanel9", m_weeklyViewPage);
+    TQlDockPanel *weeklyGrid = dockPanel("DockPanel9", m_weeklyViewPage);
     m_weeklyViewPage->layout()->addWidget(weeklyGrid);
     m_weeklyOverview = new TVKWeeklyOverviewFrame(weeklyGrid->ClientArea());
     m_weeklyOverview->setObjectName(QStringLiteral("WeeklyOverview"));
@@ -177,7 +177,7 @@ void TVKMainForm::buildPages()
     unit->layout()->addWidget(dockPanel("DockPanel3", unit));
     m_refCurvesPage = page(m_pages[3], "TabSheet10", 90, "Referenzkurven");
     m_refCurvesPage->installEventFilter(this);
-    QlDockPanel *refPanel = dockPanel("DockPanel7", m_refCurvesPage);
+    TQlDockPanel *refPanel = dockPanel("DockPanel7", m_refCurvesPage);
     m_refCurvesPage->layout()->addWidget(refPanel);
     auto *refRow = new QHBoxLayout;
     refRow->setContentsMargins(0, 0, 0, 0);
@@ -193,7 +193,7 @@ void TVKMainForm::buildPages()
     m_ref10Curve->MainCurve()->SetColor(QColor(0, 0, 255));
     m_ref21Curve->MainCurve()->SetColor(QColor(0, 0, 255));
     QWidget *processors = page(m_pages[3], "TabSheet11", 93, "Entwicklungsmaschinen");
-    QlDockPanel *processorPanel = dockPanel("DockPanel4", processors);
+    TQlDockPanel *processorPanel = dockPanel("DockPanel4", processors);
     processors->layout()->addWidget(processorPanel);
     m_processorPage = new TVKProcessorPage(m_nav.get(), processorPanel->ClientArea());
     processorPanel->ClientArea()->layout()->addWidget(m_processorPage);
@@ -223,7 +223,7 @@ void TVKMainForm::buildPages()
     FillFilmKinds();
 
     // The curve frames' own dock panels float like the others.
-    for (QlWedgeCurveFrame *frame : std::initializer_list<QlWedgeCurveFrame *>{
+    for (TQlWedgeCurveFrame *frame : std::initializer_list<TQlWedgeCurveFrame *>{
              m_dailyCurve, m_dailyAlCurve, m_weeklyAlCurve, m_ref21Curve, m_ref10Curve})
         if (frame->DockPanel1) {
             AddDockPanel(frame->DockPanel1);
@@ -299,7 +299,7 @@ void TVKMainForm::buildValuePages()
                                                          {"DockPanel3", m_valuePages->MammoPage()},
                                                          {"DockPanel7", m_valuePages->RefPage()}};
     for (const auto &[name, page] : places) {
-        if (QlDockPanel *panel = findChild<QlDockPanel *>(QLatin1String(name))) {
+        if (TQlDockPanel *panel = findChild<TQlDockPanel *>(QLatin1String(name))) {
                 // The values stand above a panel's curves.
                 // In a low window the values scroll rather than push the
                 // window's lower part out of sight.

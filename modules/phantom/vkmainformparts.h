@@ -115,7 +115,7 @@ inline double dayOf(double dateTime)
 
 inline void showError(int textId, const char *german)
 {
-    MdMessageDlg(VKLText(textId, de(german)), mtError, mbSet(mbOK), 0);
+    MdMessageDlg(VKLText(textId, de(german)), mtError, QlMbSet(mbOK), 0);
 }
 
 // A failed handler: no wait cursor stays behind its message.

@@ -339,7 +339,7 @@ TQlLevelHooks TVKMainForm::LevelHooks()
     hooks.guard = [](const QString &where, const std::function<void()> &work) {
         QlGuarded(where, work, reportFailure);
     };
-    hooks.error = [](const QString &text) { MdMessageDlg(text, mtError, mbSet(mbOK), 0); };
+    hooks.error = [](const QString &text) { MdMessageDlg(text, mtError, QlMbSet(mbOK), 0); };
     hooks.rangeList = [this](int level) {
         // The units listed only show their names.
         return m_nav->TQlNavigator::GetCurRangeList(level, [level](TQlDataRecord &record) {

@@ -36,7 +36,7 @@ std::vector<TQlNavLevel> levels()
 
 // ---------------------------------------------------------------- creation
 
-TVKNav::TVKNav(const QString &dbName) : QlMammoNavigator(dbName, levels(), QStringLiteral("manum"))
+TVKNav::TVKNav(const QString &dbName) : TQlMammoNavigator(dbName, levels(), QStringLiteral("manum"))
 {
     SetRefreshFollowsOnlyOnChange(true);
     ReadActFeat();

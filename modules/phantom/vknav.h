@@ -63,7 +63,7 @@ using TVKRecordList = TQlOwnedList<TVKDataRecord>;
 // shows nothing, and Refresh lets the levels below follow only when the
 // level's record changed. Operations that take a level do nothing for
 // dlYear and dlEntw unless said otherwise.
-class TVKNav : public QlMammoNavigator<TVKMammo, dlMammo>
+class TVKNav : public TQlMammoNavigator<TVKMammo, dlMammo>
 {
 public:
     using DataChangeHandler = std::function<void(TVKNav *sender, TVKDataLevel level)>;

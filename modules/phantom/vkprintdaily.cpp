@@ -247,17 +247,17 @@ void TVKDailyPrintout::FillDailyMonth(const TVKMammo &unit)
         chart->RecalcLimits();
 }
 
-void TVKDailyPrintout::SetFonts(QlMetCanvas &canvas)
+void TVKDailyPrintout::SetFonts(TQlMetCanvas &canvas)
 {
     Q_UNUSED(canvas);
-    m_titleFont = QlMetCanvas::MetFont(QStringLiteral("Arial"), 4, 700);
-    m_bodyFont = QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400);
-    m_boldFont = QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 700);
-    m_narrowFont = QlMetCanvas::MetFont(QStringLiteral("Arial Narrow"), 2.5, 400);
-    m_narrowBoldFont = QlMetCanvas::MetFont(QStringLiteral("Arial Narrow"), 2.5, 700);
+    m_titleFont = TQlMetCanvas::MetFont(QStringLiteral("Arial"), 4, 700);
+    m_bodyFont = TQlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400);
+    m_boldFont = TQlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 700);
+    m_narrowFont = TQlMetCanvas::MetFont(QStringLiteral("Arial Narrow"), 2.5, 400);
+    m_narrowBoldFont = TQlMetCanvas::MetFont(QStringLiteral("Arial Narrow"), 2.5, 700);
 }
 
-void TVKDailyPrintout::PrintPage(QlMetCanvas &canvas, int pageNo)
+void TVKDailyPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo)
 {
     const int perUnit = PagesPerUnit();
     if (!m_hasList || pageNo < 1 || pageNo > PageCount())
@@ -287,7 +287,7 @@ void TVKDailyPrintout::PrintPage(QlMetCanvas &canvas, int pageNo)
     DrawChartPage(canvas, rank);
 }
 
-void TVKDailyPrintout::DrawHeader(QlMetCanvas &canvas, TVKMammo &unit)
+void TVKDailyPrintout::DrawHeader(TQlMetCanvas &canvas, TVKMammo &unit)
 {
     const double w = canvas.XSize();
     const double third = w / 3;
@@ -328,7 +328,7 @@ void TVKDailyPrintout::DrawHeader(QlMetCanvas &canvas, TVKMammo &unit)
     }
 }
 
-void TVKDailyPrintout::DrawDayTable(QlMetCanvas &canvas, int rows)
+void TVKDailyPrintout::DrawDayTable(TQlMetCanvas &canvas, int rows)
 {
     const double w = canvas.XSize();
     const double bottom = 43 + rows * 5.25;
@@ -348,7 +348,7 @@ void TVKDailyPrintout::DrawDayTable(QlMetCanvas &canvas, int rows)
                               + QlTDateTime::toDate(m_firstDay).toString(QStringLiteral("M.yyyy")) + u')');
 }
 
-void TVKDailyPrintout::DrawMainPage(QlMetCanvas &canvas, const TVKMammo &unit)
+void TVKDailyPrintout::DrawMainPage(TQlMetCanvas &canvas, const TVKMammo &unit)
 {
     const double w = canvas.XSize();
     canvas.SetFont(m_boldFont);
@@ -387,7 +387,7 @@ void TVKDailyPrintout::DrawMainPage(QlMetCanvas &canvas, const TVKMammo &unit)
     DrawChart(canvas, dcmAs, 139, 179);
 }
 
-void TVKDailyPrintout::DrawChartPage(QlMetCanvas &canvas, int chartPage)
+void TVKDailyPrintout::DrawChartPage(TQlMetCanvas &canvas, int chartPage)
 {
     const TVKFeatureSet set = VKFeatureSetOf(m_actFeat);
     struct Row
@@ -433,7 +433,7 @@ void TVKDailyPrintout::DrawChartPage(QlMetCanvas &canvas, int chartPage)
         DrawChart(canvas, rows[r].chart, r == 0 ? 74 : 139, r == 0 ? 114 : 179);
 }
 
-void TVKDailyPrintout::DrawArtefactPage(QlMetCanvas &canvas)
+void TVKDailyPrintout::DrawArtefactPage(TQlMetCanvas &canvas)
 {
     const double w = canvas.XSize();
     canvas.SetFont(m_titleFont);
@@ -462,7 +462,7 @@ void TVKDailyPrintout::DrawArtefactPage(QlMetCanvas &canvas)
     }
 }
 
-void TVKDailyPrintout::DrawChart(QlMetCanvas &canvas, int index, double top, double bottom)
+void TVKDailyPrintout::DrawChart(TQlMetCanvas &canvas, int index, double top, double bottom)
 {
     TDateChart &chart = *m_charts[size_t(index)];
     chart.SetDrawXDescription(false);

@@ -14,7 +14,7 @@
 #include <array>
 #include <memory>
 
-class QlMetCanvas;
+class TQlMetCanvas;
 class TDateChart;
 
 namespace Varm {
@@ -42,7 +42,7 @@ TVKFeatureSet VKFeatureSetOf(int actFeat);
 // unit of the range one landscape main page with the table of the month's
 // values and the OD and mAs charts, optionally an artefact page and two (or,
 // with feature set 3, three) chart pages. Drawn in millimetres on any
-// QlMetCanvas; the form below shows it in the preview.
+// TQlMetCanvas; the form below shows it in the preview.
 class TVKDailyPrintout
 {
 public:
@@ -66,7 +66,7 @@ public:
     int PagesPerUnit() const;
     // 0 before GenerateMList.
     int PageCount() const;
-    void PrintPage(QlMetCanvas &canvas, int pageNo);
+    void PrintPage(TQlMetCanvas &canvas, int pageNo);
 
     // Loads the month of unit (when it is not the one loaded last).
     void FillDailyMonth(const TVKMammo &unit);
@@ -81,13 +81,13 @@ public:
     double LastDay() const { return m_lastDay; }
 
 private:
-    void DrawHeader(QlMetCanvas &canvas, TVKMammo &unit);
-    void DrawMainPage(QlMetCanvas &canvas, const TVKMammo &unit);
-    void DrawChartPage(QlMetCanvas &canvas, int chartPage);
-    void DrawArtefactPage(QlMetCanvas &canvas);
-    void DrawDayTable(QlMetCanvas &canvas, int rows);
-    void DrawChart(QlMetCanvas &canvas, int index, double top, double bottom);
-    void SetFonts(QlMetCanvas &canvas);
+    void DrawHeader(TQlMetCanvas &canvas, TVKMammo &unit);
+    void DrawMainPage(TQlMetCanvas &canvas, const TVKMammo &unit);
+    void DrawChartPage(TQlMetCanvas &canvas, int chartPage);
+    void DrawArtefactPage(TQlMetCanvas &canvas);
+    void DrawDayTable(TQlMetCanvas &canvas, int rows);
+    void DrawChart(TQlMetCanvas &canvas, int index, double top, double bottom);
+    void SetFonts(TQlMetCanvas &canvas);
 
     QString m_dbName;
     TVKNav m_nav;

@@ -64,7 +64,7 @@ TVKPrintFrame *TVKPrintForm::VKPrintFrame1() const
     return static_cast<TVKPrintFrame *>(PrintFrame());
 }
 
-void VKPrintChart(TDateChart &chart, QlMetCanvas &canvas, const TVKChartPlace &place, bool coloured)
+void VKPrintChart(TDateChart &chart, TQlMetCanvas &canvas, const TVKChartPlace &place, bool coloured)
 {
     // A pen is never thinner than one dot.
     const auto pix = [&canvas](double mm) { return std::max(1, int(std::lround(canvas.xToPix(mm)))); };
@@ -80,7 +80,7 @@ void VKPrintChart(TDateChart &chart, QlMetCanvas &canvas, const TVKChartPlace &p
     chart.SetGridPen(TChartLine(Qt::gray, pix(0.15)));
     chart.SetTargetPen(TChartLine(coloured ? QColor(0, 128, 0) : QColor(Qt::black), pix(0.15)));
     chart.SetLimitPen(TChartLine(coloured ? QColor(Qt::red) : QColor(Qt::black), pix(0.15)));
-    chart.SetFont(QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400));
+    chart.SetFont(TQlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400));
     if (TChartGraph *graph = chart.Graph(0))
         graph->SetGraphPen(TChartLine(coloured ? QColor(Qt::blue) : QColor(Qt::black), pix(0.25)));
     chart.RecalcLimits();

@@ -73,7 +73,7 @@ protected:
         SetReportOrientation(orientation);
     }
     void Prepare() override { m_printout->GenerateMList(); }
-    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override
+    void PrintPage(TQlMetCanvas &canvas, int pageNo, bool printing) override
     {
         if (printing)
             PageProgress(pageNo, Preview()->PageCount());
@@ -108,7 +108,7 @@ struct TVKChartPlace
 };
 // Places the chart, gives it the sheets' pens and font (all black on a
 // sheet without colour) and prints it on the canvas.
-void VKPrintChart(TDateChart &chart, QlMetCanvas &canvas, const TVKChartPlace &place, bool coloured);
+void VKPrintChart(TDateChart &chart, TQlMetCanvas &canvas, const TVKChartPlace &place, bool coloured);
 
 // The range lists and option dialogs are the mammography modules' shared
 // ones, given the module's texts, settings and navigator.

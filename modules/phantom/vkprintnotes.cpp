@@ -126,19 +126,19 @@ void TVKNotesPrintout::GenerateNotesList()
 
 void TVKNotesPrintout::SetFonts()
 {
-    m_noteFont = QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400);
-    m_titleFont = QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 700);
+    m_noteFont = TQlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400);
+    m_titleFont = TQlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 700);
 }
 
-double TVKNotesPrintout::Limit(const QlMetCanvas &canvas) const
+double TVKNotesPrintout::Limit(const TQlMetCanvas &canvas) const
 {
     // Notes end above the footer rule, never across it.
     return canvas.YSize() - 5;
 }
 
-double TVKNotesPrintout::TextBottom(const QlMetCanvas &canvas, double y, const QString &text) const
+double TVKNotesPrintout::TextBottom(const TQlMetCanvas &canvas, double y, const QString &text) const
 {
-    QlMetCanvas &c = const_cast<QlMetCanvas &>(canvas);
+    TQlMetCanvas &c = const_cast<TQlMetCanvas &>(canvas);
     const QFont saved = c.Font();
     c.SetFont(m_noteFont);
     const double bottom = y + QlMetTextRectHeight(c, canvas.XSize() - 5, text);
@@ -146,7 +146,7 @@ double TVKNotesPrintout::TextBottom(const QlMetCanvas &canvas, double y, const Q
     return bottom;
 }
 
-int TVKNotesPrintout::CalcPageCount(const QlMetCanvas &canvas)
+int TVKNotesPrintout::CalcPageCount(const TQlMetCanvas &canvas)
 {
     SetFonts();
     int page = 1;
@@ -166,7 +166,7 @@ int TVKNotesPrintout::CalcPageCount(const QlMetCanvas &canvas)
     return page;
 }
 
-void TVKNotesPrintout::PrintPage(QlMetCanvas &canvas, int pageNo)
+void TVKNotesPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo)
 {
     SetFonts();
     const double w = canvas.XSize();
@@ -236,9 +236,9 @@ int TVKPrintNotesForm::CalcPageCount()
     image.setDotsPerMeterX(int(DotsPerMm * 1000));
     image.setDotsPerMeterY(int(DotsPerMm * 1000));
     QPainter painter(&image);
-    QlPainterCanvas measure(painter, QSize(int(paper.width() * DotsPerMm), int(paper.height() * DotsPerMm)));
+    TQlPainterCanvas measure(painter, QSize(int(paper.width() * DotsPerMm), int(paper.height() * DotsPerMm)));
     const QRectF printable(preview->LeftBorder(), preview->TopBorder(), preview->GetXSize(), preview->GetYSize());
-    QlMetCanvas canvas(measure, DotsPerMm, DotsPerMm, printable);
+    TQlMetCanvas canvas(measure, DotsPerMm, DotsPerMm, printable);
     return m_printout->CalcPageCount(canvas);
 }
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-class QlMetCanvas;
+class TQlMetCanvas;
 
 namespace Varm {
 
@@ -57,9 +57,9 @@ public:
     const std::vector<std::unique_ptr<TPrnNote>> &Notes() const { return m_notes; }
 
     // Places the notes on pages; at least one page.
-    int CalcPageCount(const QlMetCanvas &canvas);
+    int CalcPageCount(const TQlMetCanvas &canvas);
     int PageCount() const { return m_pageCount; }
-    void PrintPage(QlMetCanvas &canvas, int pageNo);
+    void PrintPage(TQlMetCanvas &canvas, int pageNo);
 
     // The text of a note as printed: the record's note without a final
     // line break.
@@ -68,8 +68,8 @@ public:
 private:
     void SetFonts();
     // The bottom (mm) of note text drawn from y; what fits above the footer.
-    double TextBottom(const QlMetCanvas &canvas, double y, const QString &text) const;
-    double Limit(const QlMetCanvas &canvas) const;
+    double TextBottom(const TQlMetCanvas &canvas, double y, const QString &text) const;
+    double Limit(const TQlMetCanvas &canvas) const;
 
     QString m_dbName;
     TVKNav m_nav;

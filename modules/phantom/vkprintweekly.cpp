@@ -212,7 +212,7 @@ void TVKWeeklyPrintout::FillWeeklyYear(int pageIndex)
         chart->RecalcLimits();
 }
 
-void TVKWeeklyPrintout::PrintPage(QlMetCanvas &canvas, int pageNo)
+void TVKWeeklyPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo)
 {
     if (pageNo < 1 || pageNo > int(m_pages.size()))
         return;   // without such an entry the page stays empty
@@ -223,12 +223,12 @@ void TVKWeeklyPrintout::PrintPage(QlMetCanvas &canvas, int pageNo)
     DrawPage(canvas, *entry.ParentMammo);
 }
 
-void TVKWeeklyPrintout::DrawPage(QlMetCanvas &canvas, const TVKMammo &unit)
+void TVKWeeklyPrintout::DrawPage(TQlMetCanvas &canvas, const TVKMammo &unit)
 {
-    m_titleFont = QlMetCanvas::MetFont(QStringLiteral("Arial"), 4, 700);
-    m_bodyFont = QlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400);
-    m_narrowFont = QlMetCanvas::MetFont(QStringLiteral("Arial Narrow"), 2.5, 400);
-    m_narrowBoldFont = QlMetCanvas::MetFont(QStringLiteral("Arial Narrow"), 2.5, 700);
+    m_titleFont = TQlMetCanvas::MetFont(QStringLiteral("Arial"), 4, 700);
+    m_bodyFont = TQlMetCanvas::MetFont(QStringLiteral("Arial"), 2.5, 400);
+    m_narrowFont = TQlMetCanvas::MetFont(QStringLiteral("Arial Narrow"), 2.5, 400);
+    m_narrowBoldFont = TQlMetCanvas::MetFont(QStringLiteral("Arial Narrow"), 2.5, 700);
 
     const double w = canvas.XSize();
     const double hp = canvas.YSize();
@@ -337,7 +337,7 @@ void TVKWeeklyPrintout::DrawPage(QlMetCanvas &canvas, const TVKMammo &unit)
     DrawChart(canvas, wcOD65, t + 2 * hc + h, t + 3 * hc + h, k, c, 3 * h);
 }
 
-void TVKWeeklyPrintout::DrawChart(QlMetCanvas &canvas, int index, double top, double bottom, double k, double c,
+void TVKWeeklyPrintout::DrawChart(TQlMetCanvas &canvas, int index, double top, double bottom, double k, double c,
                                   double topBorder)
 {
     VKPrintChart(*m_charts[size_t(index)], canvas, {double(canvas.XSize()), top, bottom, k - c / 2, topBorder, c},

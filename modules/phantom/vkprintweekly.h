@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-class QlMetCanvas;
+class TQlMetCanvas;
 class TDateChart;
 
 namespace Varm {
@@ -64,7 +64,7 @@ public:
     // Builds the page list afresh; 1 before the unit list exists.
     int CalcPageCount();
     const std::vector<std::unique_ptr<TPageEntry>> &Pages() const { return m_pages; }
-    void PrintPage(QlMetCanvas &canvas, int pageNo);
+    void PrintPage(TQlMetCanvas &canvas, int pageNo);
 
     // Loads the tests of page index (page number - 1).
     void FillWeeklyYear(int pageIndex);
@@ -75,8 +75,8 @@ public:
 private:
     double FromDay() const;
     double ToDay() const;
-    void DrawPage(QlMetCanvas &canvas, const TVKMammo &unit);
-    void DrawChart(QlMetCanvas &canvas, int index, double top, double bottom, double k, double c, double topBorder);
+    void DrawPage(TQlMetCanvas &canvas, const TVKMammo &unit);
+    void DrawChart(TQlMetCanvas &canvas, int index, double top, double bottom, double k, double c, double topBorder);
 
     QString m_dbName;
     TVKNav m_nav;

@@ -92,13 +92,13 @@ void TVKGroup::WriteFields(QlDataSet &dataSet)
 
 namespace {
 
-const QlMammoProcessorBinding entwBinding{
-    QStringLiteral("maem.db"), QStringLiteral("Me"), QStringLiteral("MeFkmaid"), QlExportLink::Keep,
+const TQlMammoProcessorBinding entwBinding{
+    QStringLiteral("maem.db"), QStringLiteral("Me"), QStringLiteral("MeFkmaid"), TQlExportLink::Keep,
     /*storeGoneRowAgain=*/true, /*clearWithoutRow=*/true, &GetFVConfName, [] { return FVLoaded; }};
 
 } // namespace
 
-TVKEntw::TVKEntw() : QlMammoProcessor(entwBinding) {}
+TVKEntw::TVKEntw() : TQlMammoProcessor(entwBinding) {}
 
 void TVKEntw::SaveChanges()
 {
@@ -114,10 +114,10 @@ void TVKEntw::UndoChanges()
 
 std::function<void(const QString &)> TVKMammo::ShowReadError = [](const QString &message) {
     if (QlHostApp::MdMessageDlgEx)
-        QlHostApp::MdMessageDlgEx(message.toUtf8().constData(), mtError, mbSet(mbOK), 0);
+        QlHostApp::MdMessageDlgEx(message.toUtf8().constData(), mtError, QlMbSet(mbOK), 0);
 };
 
-TVKMammo::TVKMammo() : QlMammoUnitSetUp(this, QStringLiteral("Ma"))
+TVKMammo::TVKMammo() : TQlMammoUnitSetUp(this, QStringLiteral("Ma"))
 {
     ClearFields();
 }

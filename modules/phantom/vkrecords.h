@@ -84,7 +84,7 @@ private:
 // film-processing configuration. A row of an older export has no MeFVConfID:
 // the link stays as it was. Saving a changed processor whose row has gone
 // stores it again; undoing one that was never stored clears it.
-class TVKEntw : public QlMammoProcessor<TVKDataRecord>
+class TVKEntw : public TQlMammoProcessor<TVKDataRecord>
 {
 public:
     TVKEntw();
@@ -98,7 +98,7 @@ public:
 
 // A mammography unit (table maanl) with its processors, reference wedge
 // curves, tolerances and correction table.
-class TVKMammo : public TVKDataRecord, public QlMammoUnitSetUp, public QlMammoProcessorList<TVKEntw>
+class TVKMammo : public TVKDataRecord, public TQlMammoUnitSetUp, public TQlMammoProcessorList<TVKEntw>
 {
 public:
     static constexpr int KorrCount = 10;   // correction steps -4..+5

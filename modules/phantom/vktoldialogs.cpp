@@ -135,7 +135,7 @@ bool VKEditTolerances(QWidget *parent, TVKNav &nav)
     // that the edits were not kept.
     MdMessageDlg(VKLText(11847, QStringLiteral("Die Toleranzen konnten nicht gespeichert werden. "
                                                "Es gelten weiter die gespeicherten Werte.")),
-                 mtError, mbSet(mbOK), 0);
+                 mtError, QlMbSet(mbOK), 0);
     return false;
 }
 

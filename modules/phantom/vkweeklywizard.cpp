@@ -251,13 +251,13 @@ int VKRunWeeklyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)
         return QDialog::Rejected;
     if (VKDailyTestsToday(nav->dbName(), nav->NomRec()->ID()) == 0) {
         MdMessageDlg(GetLSubText(339, QlDateText(QDate::currentDate())),
-                     mtInformation, mbSet(mbOK), 0);
+                     mtInformation, QlMbSet(mbOK), 0);
         return QDialog::Rejected;
     }
     // A reference record holds one weekly test per calendar week, as a new
     // weekly test from the record menu does.
     if (VKWeeklyTestsThisWeek(nav->dbName(), nav->NomRec()->ID()) != 0) {
-        MdMessageDlg(GetLText(424), mtError, mbSet(mbOK), 0);
+        MdMessageDlg(GetLText(424), mtError, QlMbSet(mbOK), 0);
         return QDialog::Rejected;
     }
     TVKWeeklyWizard wizard(owner);

@@ -28,7 +28,7 @@ int VKDailyTestsToday(const QString &dbName, int32_t nid)
 int VKWeeklyTestsThisWeek(const QString &dbName, int32_t nid)
 {
     const QDate today = QDate::currentDate();
-    const CalendarWeek week = DateToWeek(today);
+    const TQlCalendarWeek week = DateToWeek(today);
     const double monday = QlTDateTime::fromDate(WeekToDate(week.week, week.year));
     QlQuery query(dbName);
     query.setSql(QStringLiteral("select count(*) as cnt from maw where mwdeleted=0 and mwdate>=:mwdate: and "

@@ -17,24 +17,24 @@ QString confName(int32_t id)
     return QStringLiteral("Konfiguration %1").arg(id);
 }
 
-QlMammoProcessorBinding binding(QlExportLink exportLink, bool storeGoneRowAgain, bool clearWithoutRow)
+TQlMammoProcessorBinding binding(TQlExportLink exportLink, bool storeGoneRowAgain, bool clearWithoutRow)
 {
     return {QStringLiteral("xem"), QStringLiteral("Xe"), QStringLiteral("XeFkUnit"), exportLink,
             storeGoneRowAgain,     clearWithoutRow,      &confName,
             [] { return filmModuleLoaded; }};
 }
 
-class Processor : public QlMammoProcessor<TQlDataRecord>
+class Processor : public TQlMammoProcessor<TQlDataRecord>
 {
 public:
-    explicit Processor(const QlMammoProcessorBinding &b) : QlMammoProcessor(b) {}
+    explicit Processor(const TQlMammoProcessorBinding &b) : TQlMammoProcessor(b) {}
     bool Save() { return SaveRow(QStringLiteral("Quil3")); }
     void Undo() { UndoRow(QStringLiteral("Quil3")); }
 };
 
 } // namespace
 
-Q_DECLARE_METATYPE(QlExportLink)
+Q_DECLARE_METATYPE(TQlExportLink)
 
 // The mammography modules' processor record: its columns and link, and the
 // rules of saving and undoing that the modules choose.
@@ -61,7 +61,7 @@ private slots:
 
     void rowAndLink()
     {
-        const auto b = binding(QlExportLink::Keep, true, true);
+        const auto b = binding(TQlExportLink::Keep, true, true);
         Processor p(b);
         p.SetID(5);
         p.SetParentID(9);
@@ -99,16 +99,16 @@ private slots:
 
     void exportRow_data()
     {
-        QTest::addColumn<QlExportLink>("rule");
+        QTest::addColumn<TQlExportLink>("rule");
         QTest::addColumn<int>("link");
         QTest::addColumn<QString>("linkName");
-        QTest::newRow("link kept") << QlExportLink::Keep << 4 << "Konfiguration 4";
-        QTest::newRow("link emptied") << QlExportLink::Empty << -1 << "-";
+        QTest::newRow("link kept") << TQlExportLink::Keep << 4 << "Konfiguration 4";
+        QTest::newRow("link emptied") << TQlExportLink::Empty << -1 << "-";
     }
 
     void exportRow()
     {
-        QFETCH(QlExportLink, rule);
+        QFETCH(TQlExportLink, rule);
         QFETCH(int, link);
         QFETCH(QString, linkName);
         QVERIFY(QlExecSql(QStringLiteral("insert into xem (XeID, XeFkUnit, XeName, XeFVConfID) values (6, 1, 'e', 8)")));
@@ -138,7 +138,7 @@ private slots:
         QFETCH(bool, storeAgain);
         QFETCH(bool, clear);
         QVERIFY(QlExecSql(QStringLiteral("insert into xem (XeID, XeFkUnit, XeName) values (1, 1, 'other')")));
-        const auto b = binding(QlExportLink::Keep, storeAgain, clear);
+        const auto b = binding(TQlExportLink::Keep, storeAgain, clear);
         Processor p(b);
         p.SetID(50);
         p.SetIsNew(false);
@@ -168,7 +168,7 @@ private slots:
     {
         QFETCH(bool, isNew);
         QVERIFY(QlExecSql(QStringLiteral("insert into xem (XeID, XeFkUnit, XeName) values (2, 1, 'alt')")));
-        const auto b = binding(QlExportLink::Keep, false, false);
+        const auto b = binding(TQlExportLink::Keep, false, false);
         Processor p(b);
         p.SetID(isNew ? 3 : 2);
         p.SetIsNew(isNew);

@@ -11,10 +11,10 @@
 namespace {
 
 // A unit that is nothing but a key and the shared set-up.
-class Unit : public TQlDataRecord, public QlMammoUnitSetUp
+class Unit : public TQlDataRecord, public TQlMammoUnitSetUp
 {
 public:
-    Unit() : QlMammoUnitSetUp(this, QStringLiteral("Xa")) {}
+    Unit() : TQlMammoUnitSetUp(this, QStringLiteral("Xa")) {}
     void ReadFields(QlDataSet &dataSet) override
     {
         ReadWith(dataSet, [&] {
@@ -31,7 +31,7 @@ public:
         WriteUnitSetUp(dataSet);
     }
     QString DisplayName() const override { return Name(); }
-    using QlMammoUnitSetUp::AssignUnitSetUp;
+    using TQlMammoUnitSetUp::AssignUnitSetUp;
 
 protected:
     void ClearFields() override { ClearUnitSetUp(); }
@@ -149,7 +149,7 @@ private slots:
         copy.ClearRecord();
         QCOMPARE(summary(copy), summary(Unit()));
         QCOMPARE(copy.StdEntw(), -1);
-        QCOMPARE(copy.KorrVon(), QlMammoUnitSetUp::NoRange);
+        QCOMPARE(copy.KorrVon(), TQlMammoUnitSetUp::NoRange);
         QCOMPARE(copy.KorrODBis(), -1);
     }
 };

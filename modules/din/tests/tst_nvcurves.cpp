@@ -28,19 +28,19 @@ namespace {
 const QSize ChartSize(360, 345);
 
 template <class Frame>
-std::unique_ptr<QlRecordingCanvas> recordChart(Frame &frame)
+std::unique_ptr<TQlRecordingCanvas> recordChart(Frame &frame)
 {
     frame.ChartWindow->resize(ChartSize);
     frame.DockPanel1Resize();
-    auto canvas = std::make_unique<QlRecordingCanvas>(ChartSize, 6, 13);
+    auto canvas = std::make_unique<TQlRecordingCanvas>(ChartSize, 6, 13);
     frame.Chart().PaintWindow(*canvas, Qt::lightGray);
     return canvas;
 }
 
-QStringList opsIn(const QlRecordingCanvas &canvas, QlCanvasOp::Kind kind, const QString &colour = QString())
+QStringList opsIn(const TQlRecordingCanvas &canvas, TQlCanvasOp::Kind kind, const QString &colour = QString())
 {
     QStringList out;
-    for (const QlCanvasOp &op : canvas.ops()) {
+    for (const TQlCanvasOp &op : canvas.ops()) {
         const QString line = op.toString();
         if (op.kind == kind && (colour.isEmpty() || line.endsWith(colour) || line.contains(colour + QLatin1Char(' '))))
             out << line;
@@ -138,7 +138,7 @@ void TestNvCurves::curveFromStepData()
     QFETCH(QStringList, lines);
     QFETCH(QStringList, fills);
 
-    std::unique_ptr<QlRecordingCanvas> canvas;
+    std::unique_ptr<TQlRecordingCanvas> canvas;
     if (aluminium) {
         QList<int> list;
         for (const auto &[index, value] : values)
@@ -157,10 +157,10 @@ void TestNvCurves::curveFromStepData()
     }
     // The button face, then the light plot area short of the right edge by
     // 26 pixels and of the bottom by 21.
-    QCOMPARE(opsIn(*canvas, QlCanvasOp::Fill).mid(0, 2),
+    QCOMPARE(opsIn(*canvas, TQlCanvasOp::Fill).mid(0, 2),
              (QStringList{"fill 0,0,360,345 #c0c0c0", "fill 25,20,334,324 #f0f0f0"}));
-    QCOMPARE(opsIn(*canvas, QlCanvasOp::Line, QStringLiteral("#ff0000 w1")), lines);
-    QCOMPARE(opsIn(*canvas, QlCanvasOp::Fill, QStringLiteral("#ff0000")), fills);
+    QCOMPARE(opsIn(*canvas, TQlCanvasOp::Line, QStringLiteral("#ff0000 w1")), lines);
+    QCOMPARE(opsIn(*canvas, TQlCanvasOp::Fill, QStringLiteral("#ff0000")), fills);
 }
 
 void TestNvCurves::comparisonCurves()
@@ -192,7 +192,7 @@ void TestNvCurves::comparisonCurves()
     QCOMPARE(frame.MainCurve()->MaxGraphDensity(), 5.0);
 
     const auto canvas = recordChart(frame);
-    const QStringList lines = opsIn(*canvas, QlCanvasOp::Line);
+    const QStringList lines = opsIn(*canvas, TQlCanvasOp::Line);
     // Comparison curves first, the main curve on top.
     const int blue = lines.indexOf(QStringLiteral("line 25,302 40,72.8 #0000ff w1"));
     const int red = lines.indexOf(QStringLiteral("line 25,308 40,296 #ff0000 w1"));
@@ -205,9 +205,9 @@ void TestNvCurves::comparisonCurves()
     // A comparison without values keeps its legend row blank.
     frame.AddCurve(TNorvSteps(), QStringLiteral("leer"));
     frame.AddCurve(stepsOf({{3, 90}}), QStringLiteral("Referenz"));
-    QlRecordingCanvas legend(QSize(200, 60), 6, 13);
+    TQlRecordingCanvas legend(QSize(200, 60), 6, 13);
     frame.Chart().PaintLegend(legend, Qt::black);
-    QCOMPARE(opsIn(legend, QlCanvasOp::Text),
+    QCOMPARE(opsIn(legend, TQlCanvasOp::Text),
              (QStringList{"text 24,2 \"Heute\" #000000", "text 24,28 \"Referenz\" #000000"}));
 }
 
@@ -251,18 +251,18 @@ void TestNvCurves::crossReadout()
     QFETCH(QStringList, fills);
     QFETCH(QStringList, texts);
 
-    std::unique_ptr<QlWedgeCurveFrame> frame;
+    std::unique_ptr<TQlWedgeCurveFrame> frame;
     if (aluminium)
         frame = std::make_unique<TNorvAlukeilKurveFrame>();
     else
         frame = std::make_unique<TNorvStufenKurveFrame>();
     frame->ChartWindow->resize(ChartSize);
     frame->DockPanel1Resize();
-    QlRecordingCanvas canvas(ChartSize, 6, 13);
+    TQlRecordingCanvas canvas(ChartSize, 6, 13);
     frame->Chart().PaintCross(canvas, cursor, Qt::white);
-    QCOMPARE(opsIn(canvas, QlCanvasOp::Line), lines);
-    QCOMPARE(opsIn(canvas, QlCanvasOp::Fill), fills);
-    QCOMPARE(opsIn(canvas, QlCanvasOp::Text), texts);
+    QCOMPARE(opsIn(canvas, TQlCanvasOp::Line), lines);
+    QCOMPARE(opsIn(canvas, TQlCanvasOp::Fill), fills);
+    QCOMPARE(opsIn(canvas, TQlCanvasOp::Text), texts);
 }
 
 void TestNvCurves::crossHairTracksLeftButton()
@@ -297,7 +297,7 @@ void TestNvCurves::legendMenu()
 {
     QFETCH(bool, aluminium);
     QFETCH(bool, opens);
-    std::unique_ptr<QlWedgeCurveFrame> frame;
+    std::unique_ptr<TQlWedgeCurveFrame> frame;
     if (aluminium)
         frame = std::make_unique<TNorvAlukeilKurveFrame>();
     else
@@ -328,7 +328,7 @@ void TestNvCurves::floatsAndDocksBack()
     home.show();
     QVERIFY(QTest::qWaitForWindowExposed(&home));
     frame->SetAlStepData(alStepsOf({50, 100, 150, 200}));
-    QlDockPanel *panel = frame->DockPanel1;
+    TQlDockPanel *panel = frame->DockPanel1;
     Owner owner;
 
     QPointer<TQlFloatForm> form = new TQlFloatForm(nullptr);

@@ -355,9 +355,9 @@ void TestNvExchange::exportTables()
     QFile file(m_container);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray data = file.readAll();
-    QCOMPARE(CheckExportContainer(data), TExportCheck::Valid);
-    TExportHeader header;
-    QVERIFY(ParseExportHeader(data, header));
+    QCOMPARE(QlCheckExportContainer(data), TQlExportCheck::Valid);
+    TQlExportHeader header;
+    QVERIFY(QlParseExportHeader(data, header));
     QCOMPARE(header.ModuleID, quint32(4));
     QCOMPARE(header.FormatNumber, quint32(5));
     const TQlContainerHead head = QlReadContainerHead(m_container);
@@ -535,10 +535,10 @@ void TestNvExchange::mailReachesServer()
     const qsizetype bodyStart = m.indexOf("\r\n\r\n", part) + 4;
     QByteArray base64 = m.mid(bodyStart, m.indexOf("\r\n--", bodyStart) - bodyStart);
     base64.replace("\r\n", "");
-    const QByteArray container = MailCipher(QByteArray::fromBase64(base64));
-    QCOMPARE(CheckExportContainer(container), TExportCheck::Valid);
-    TExportHeader header;
-    QVERIFY(ParseExportHeader(container, header));
+    const QByteArray container = QlMailCipher(QByteArray::fromBase64(base64));
+    QCOMPARE(QlCheckExportContainer(container), TQlExportCheck::Valid);
+    TQlExportHeader header;
+    QVERIFY(QlParseExportHeader(container, header));
     QCOMPARE(header.ModuleID, quint32(4));
     QCOMPARE(header.FormatNumber, quint32(5));
     setMail(smtp.port(), 0);
@@ -840,9 +840,9 @@ void TestNvExchange::windowOpensWizards()
             opened << QStringLiteral("import");
         return int(QDialog::Rejected);
     };
-    QCOMPARE(SendQlMessage(&form, WM_EXPORTDATA, 0, 0), intptr_t(0));
-    SendQlMessage(&form, WM_EXPORTDATA, 1, 0);
-    SendQlMessage(&form, WM_IMPORTDATA, 0, 0);
+    QCOMPARE(QlSendMessage(&form, WM_EXPORTDATA, 0, 0), intptr_t(0));
+    QlSendMessage(&form, WM_EXPORTDATA, 1, 0);
+    QlSendMessage(&form, WM_IMPORTDATA, 0, 0);
     QCOMPARE(opened, (QStringList{"export file", "export mail", "import"}));
 }
 

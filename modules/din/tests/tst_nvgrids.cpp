@@ -30,7 +30,7 @@ const QColor Outside(0xFF, 0xCC, 0xCC);
 // parts copied in (chart bitmap's height, target point, source rectangle).
 struct Drawing
 {
-    QList<QlCanvasOp> ops;
+    QList<TQlCanvasOp> ops;
     QList<QPair<QPoint, QRect>> blits;
 
     // The cell (a rectangle with a text inside) that holds point p: its
@@ -38,11 +38,11 @@ struct Drawing
     QPair<QColor, QString> cellAt(const QPoint &p) const
     {
         for (int i = 0; i < ops.size(); ++i) {
-            const QlCanvasOp &op = ops[i];
-            if (op.kind != QlCanvasOp::Rect || !op.rect.contains(p) || op.rect.right() == p.x()
+            const TQlCanvasOp &op = ops[i];
+            if (op.kind != TQlCanvasOp::Rect || !op.rect.contains(p) || op.rect.right() == p.x()
                 || op.rect.bottom() == p.y())
                 continue;
-            for (int j = i + 1; j < ops.size() && ops[j].kind == QlCanvasOp::Text; ++j)
+            for (int j = i + 1; j < ops.size() && ops[j].kind == TQlCanvasOp::Text; ++j)
                 if (op.rect.contains(ops[j].points.value(0)))
                     return {op.brush, ops[j].text};
             return {op.brush, QString()};
@@ -50,18 +50,18 @@ struct Drawing
         return {};
     }
 
-    const QlCanvasOp *text(const QString &t) const
+    const TQlCanvasOp *text(const QString &t) const
     {
-        for (const QlCanvasOp &op : ops)
-            if (op.kind == QlCanvasOp::Text && op.text == t)
+        for (const TQlCanvasOp &op : ops)
+            if (op.kind == TQlCanvasOp::Text && op.text == t)
                 return &op;
         return nullptr;
     }
 };
 
-Drawing draw(QlOverviewGrid &grid, QlOverviewGrid::Window window, const QSize &size)
+Drawing draw(TQlOverviewGrid &grid, TQlOverviewGrid::Window window, const QSize &size)
 {
-    QlRecordingCanvas canvas(size);
+    TQlRecordingCanvas canvas(size);
     Drawing d;
     grid.PaintWindow(window, canvas, QRect(QPoint(0, 0), size),
                      [&d](const QImage &, const QPoint &to, const QRect &source) { d.blits.append({to, source}); });
@@ -182,12 +182,12 @@ private slots:
         QCOMPARE(frame.VRange(), (rows - 1) * 120 + frame.GraphsTop());
 
         frame.resize(600, 2000);
-        const Drawing col = draw(frame, QlOverviewGrid::ColWindow, frame.ColWin()->size());
+        const Drawing col = draw(frame, TQlOverviewGrid::ColWindow, frame.ColWin()->size());
         QCOMPARE(col.blits.size(), charts);
         QCOMPARE(col.blits.last().first.y(), frame.ChartTop(charts - 1));
         // The last value row's caption stands right-aligned above its lower
         // edge; the correction captions stand at the correction line.
-        const QlCanvasOp *caption = col.text(rows == 6 ? GetLText(263) : lastCaption);
+        const TQlCanvasOp *caption = col.text(rows == 6 ? GetLText(263) : lastCaption);
         QVERIFY(caption);
         QCOMPARE(int(caption->points[0].y()) + 13, rows * 16);
         QCOMPARE(int(caption->points[0].x()) + 6 * caption->text.size(), frame.ColWin()->width() - 4);
@@ -234,7 +234,7 @@ private slots:
         QFETCH(QColor, fill);
         Month m(0, holes);
         m.frame.resize(800, 700);
-        const Drawing data = draw(m.frame, QlOverviewGrid::DataWindow, QSize(600, 700));
+        const Drawing data = draw(m.frame, TQlOverviewGrid::DataWindow, QSize(600, 700));
         const int y = row >= 0 ? row * 16 : m.frame.KorrTop() + (row == -1 ? -16 : 0);
         const QPair<QColor, QString> cell = data.cellAt(m.at(slot * 40 + 20, y + 8));
         QCOMPARE(cell.second, text);
@@ -256,11 +256,11 @@ private slots:
         const int width = m.frame.DataViewport()->width();
         m.frame.SetCurrentDate(day(2026, 3, 6) + 0.7);
         QCOMPARE(m.frame.H(), 0);
-        const Drawing head = draw(m.frame, QlOverviewGrid::HeadWindow, m.frame.HeadWin()->size());
+        const Drawing head = draw(m.frame, TQlOverviewGrid::HeadWindow, m.frame.HeadWin()->size());
         const QColor normal = m.frame.HeadWin()->palette().color(QPalette::Window);
         QCOMPARE(head.cellAt(QPoint(40 + 20, 10)).first, QlDarkerByLightness(normal));
         QCOMPARE(head.cellAt(QPoint(20, 10)).first, normal);
-        const QlCanvasOp *date = head.text(QlDateText(QDate(2026, 3, 6)));
+        const TQlCanvasOp *date = head.text(QlDateText(QDate(2026, 3, 6)));
         QVERIFY(date);
         QCOMPARE(date->angle, 90.0);
         m.frame.SetCurrentDate(day(2026, 4, 15));   // slot 16: off screen
@@ -349,7 +349,7 @@ private slots:
 
         m.frame.resize(600, 2000);
         m.frame.SetH(40);
-        const Drawing data = draw(m.frame, QlOverviewGrid::DataWindow, QSize(600, 2000));
+        const Drawing data = draw(m.frame, TQlOverviewGrid::DataWindow, QSize(600, 2000));
         QVERIFY(!data.blits.isEmpty());
         QCOMPARE(data.blits[0].first, QPoint(-m.frame.H(), m.frame.ChartTop(0) - m.frame.V()));
         QCOMPARE(data.blits[0].second.left(), 40 + 20);
@@ -380,8 +380,8 @@ private slots:
         {
             Month m(actFeat);
             m.frame.resize(600, 2000);
-            for (const QlCanvasOp &op : draw(m.frame, QlOverviewGrid::ColWindow, m.frame.ColWin()->size()).ops)
-                if (op.kind == QlCanvasOp::Text)
+            for (const TQlCanvasOp &op : draw(m.frame, TQlOverviewGrid::ColWindow, m.frame.ColWin()->size()).ops)
+                if (op.kind == TQlCanvasOp::Text)
                     texts << op.text;
             m.frame.FillGraphs();
             for (const auto &chart : m.frame.Graphs())
@@ -481,7 +481,7 @@ private slots:
         frame.SetRowHeight(16);
         frame.SetData(&year);
         frame.resize(600, 800);
-        const Drawing data = draw(frame, QlOverviewGrid::DataWindow, QSize(500, 800));
+        const Drawing data = draw(frame, TQlOverviewGrid::DataWindow, QSize(500, 800));
         const int y = frame.SectionTop(section) + row * 16 + 8;
         QCOMPARE(data.cellAt(QPoint(slot * 50 + 25, y)), qMakePair(QPalette().color(QPalette::Base), text));
     }
@@ -506,11 +506,11 @@ private slots:
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         frame.SetH(50);
-        const Drawing data = draw(frame, QlOverviewGrid::DataWindow, frame.DataViewport()->size());
-        const QlCanvasOp *heading = data.text(QStringLiteral("Kontrastauflösung"));
+        const Drawing data = draw(frame, TQlOverviewGrid::DataWindow, frame.DataViewport()->size());
+        const TQlCanvasOp *heading = data.text(QStringLiteral("Kontrastauflösung"));
         QVERIFY(heading);
         QCOMPARE(heading->points[0], QPointF(2, frame.SectionTop(2)));
-        const QlCanvasOp *chart = data.text(QStringLiteral("Optische Dichte (60 mm) Aufnahmetisch 2"));
+        const TQlCanvasOp *chart = data.text(QStringLiteral("Optische Dichte (60 mm) Aufnahmetisch 2"));
         QVERIFY(chart);
         QCOMPARE(chart->points[0], QPointF(2, frame.ChartCaptionTop(4)));
         QCOMPARE(data.blits.size(), 5);
@@ -518,9 +518,9 @@ private slots:
         // The cells moved with the scroll: test 1 now stands in column 0.
         QCOMPARE(data.cellAt(QPoint(25, frame.SectionTop(0) + 16 + 8)).second, QStringLiteral("-"));
 
-        const Drawing head = draw(frame, QlOverviewGrid::HeadWindow, frame.HeadWin()->size());
+        const Drawing head = draw(frame, TQlOverviewGrid::HeadWindow, frame.HeadWin()->size());
         frame.SetH(0);
-        const Drawing head0 = draw(frame, QlOverviewGrid::HeadWindow, frame.HeadWin()->size());
+        const Drawing head0 = draw(frame, TQlOverviewGrid::HeadWindow, frame.HeadWin()->size());
         QVERIFY(head0.text(QStringLiteral("KW 1")));
         QCOMPARE(head0.text(QStringLiteral("KW 1"))->angle, 90.0);
         QVERIFY(head0.text(QStringLiteral("KW 2")));

@@ -448,7 +448,7 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("ok") << int(QDialog::Accepted) << QStringList({QStringLiteral("Kratzer")});
-        QTest::newRow("delete") << QlResultNo << QStringList();
+        QTest::newRow("delete") << QL_RESULT_NO << QStringList();
     }
 
     // The description goes into the daily test and waits for the next save.
@@ -478,7 +478,7 @@ private slots:
         QTest::addColumn<QString>("storedNow");
         QTest::addColumn<bool>("markShown");
         QTest::newRow("ok") << int(QDialog::Accepted) << QStringLiteral("neu\r\nzwei\r\n") << true;
-        QTest::newRow("delete") << QlResultNo << QStringLiteral("alt") << false;
+        QTest::newRow("delete") << QL_RESULT_NO << QStringLiteral("alt") << false;
         QTest::newRow("cancel") << int(QDialog::Rejected) << QStringLiteral("alt") << true;
     }
 
@@ -543,14 +543,14 @@ private slots:
         for (QAction *a : form->findChildren<QAction *>())
             check(a->objectName(), a->text());
         // The cross-hair read-outs of both curve kinds.
-        for (QlWedgeCurveFrame *curve : std::initializer_list<QlWedgeCurveFrame *>{
+        for (TQlWedgeCurveFrame *curve : std::initializer_list<TQlWedgeCurveFrame *>{
                  form->ValuePages()->DailyCurve(), form->ValuePages()->DailyAlCurve()}) {
             curve->ChartWindow->resize(360, 345);
             curve->DockPanel1Resize();
-            QlRecordingCanvas canvas(QSize(360, 345), 6, 13);
+            TQlRecordingCanvas canvas(QSize(360, 345), 6, 13);
             curve->Chart().PaintCross(canvas, QPoint(200, 200), Qt::white);
-            for (const QlCanvasOp &op : canvas.ops())
-                if (op.kind == QlCanvasOp::Text)
+            for (const TQlCanvasOp &op : canvas.ops())
+                if (op.kind == TQlCanvasOp::Text)
                     check(curve->objectName(), op.text);
         }
         form.reset();

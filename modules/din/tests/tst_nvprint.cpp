@@ -41,36 +41,36 @@ constexpr double LH = 3 + 1.5;   // line height of the page: text height + 1.5
 
 struct Page
 {
-    QlRecordingCanvas recording{QSize(210, 297), 1, 3};
-    QlMetCanvas canvas{recording, 1.0, 1.0, QRectF(Left, Top, W, H)};
+    TQlRecordingCanvas recording{QSize(210, 297), 1, 3};
+    TQlMetCanvas canvas{recording, 1.0, 1.0, QRectF(Left, Top, W, H)};
 
     // The texts drawn, in order.
     QStringList texts() const
     {
         QStringList t;
-        for (const QlCanvasOp &op : recording.ops())
-            if (op.kind == QlCanvasOp::Text)
+        for (const TQlCanvasOp &op : recording.ops())
+            if (op.kind == TQlCanvasOp::Text)
                 t << op.text;
         return t;
     }
-    const QlCanvasOp *text(const QString &t, int nth = 0) const
+    const TQlCanvasOp *text(const QString &t, int nth = 0) const
     {
-        for (const QlCanvasOp &op : recording.ops())
-            if (op.kind == QlCanvasOp::Text && op.text == t && nth-- == 0)
+        for (const TQlCanvasOp &op : recording.ops())
+            if (op.kind == TQlCanvasOp::Text && op.text == t && nth-- == 0)
                 return &op;
         return nullptr;
     }
     // Where a text was drawn, in millimetres of the printable area.
     QPointF at(const QString &t, int nth = 0) const
     {
-        const QlCanvasOp *op = text(t, nth);
+        const TQlCanvasOp *op = text(t, nth);
         return op ? op->points.value(0) - QPointF(Left, Top) : QPointF(-1, -1);
     }
     bool hasRect(const QRectF &mm) const
     {
         const QRectF dev = mm.translated(Left, Top);
-        for (const QlCanvasOp &op : recording.ops())
-            if (op.kind == QlCanvasOp::Rect && std::abs(op.rect.left() - dev.left()) < 0.01
+        for (const TQlCanvasOp &op : recording.ops())
+            if (op.kind == TQlCanvasOp::Rect && std::abs(op.rect.left() - dev.left()) < 0.01
                 && std::abs(op.rect.top() - dev.top()) < 0.01 && std::abs(op.rect.right() - dev.right()) < 0.01
                 && std::abs(op.rect.bottom() - dev.bottom()) < 0.01)
                 return true;
@@ -81,15 +81,15 @@ struct Page
     QString outside() const
     {
         const QRectF area(Left - 0.01, Top - 0.01, W + 0.02, H + 0.02);
-        for (const QlCanvasOp &op : recording.ops()) {
+        for (const TQlCanvasOp &op : recording.ops()) {
             QRectF box;
             switch (op.kind) {
-            case QlCanvasOp::Line:
+            case TQlCanvasOp::Line:
                 if (!area.contains(op.points[0]) || !area.contains(op.points[1]))
                     return op.toString();
                 continue;
-            case QlCanvasOp::Rect: box = op.rect; break;
-            case QlCanvasOp::Text:
+            case TQlCanvasOp::Rect: box = op.rect; break;
+            case TQlCanvasOp::Text:
                 if (op.text.isEmpty())
                     continue;
                 box = op.angle == 0 ? QRectF(op.points[0], QSizeF(op.text.size(), 3))
@@ -106,9 +106,9 @@ struct Page
 
 // A recorder that measures text with the real fonts, at 10 dots per
 // millimetre.
-struct FontRecording : QlRecordingCanvas
+struct FontRecording : TQlRecordingCanvas
 {
-    FontRecording() : QlRecordingCanvas(QSize(2100, 2970)) { m_device.setDotsPerMeterX(10000), m_device.setDotsPerMeterY(10000); }
+    FontRecording() : TQlRecordingCanvas(QSize(2100, 2970)) { m_device.setDotsPerMeterX(10000), m_device.setDotsPerMeterY(10000); }
     QSize textExtent(const QString &text, const QFont &font) const override
     {
         const QFontMetricsF fm(font, &m_device);
@@ -354,8 +354,8 @@ private slots:
         QCOMPARE(page.at(QlDateText(QDate(2026, 3, 31))).y(), rows + 30 * LH + 0.5);
 
         // Day 3 is 0,21 off: OD and deviation stand out; day 4 (0,20) not.
-        const QlCanvasOp *od3 = page.text(QStringLiteral("1,61"));
-        const QlCanvasOp *dev3 = page.text(QStringLiteral("-0,21"));
+        const TQlCanvasOp *od3 = page.text(QStringLiteral("1,61"));
+        const TQlCanvasOp *dev3 = page.text(QStringLiteral("-0,21"));
         QVERIFY(od3 && dev3);
         QCOMPARE(od3->font.weight(), QFont::Bold);
         QCOMPARE(dev3->font.weight(), QFont::Bold);
@@ -384,8 +384,8 @@ private slots:
         p->CalcPageCount();
         Page page;
         p->PrintPage(page.canvas, 1);
-        const QlCanvasOp *a = page.text(QStringLiteral("Stellung des"));
-        const QlCanvasOp *b = page.text(QStringLiteral("Korrekturschalters"));
+        const TQlCanvasOp *a = page.text(QStringLiteral("Stellung des"));
+        const TQlCanvasOp *b = page.text(QStringLiteral("Korrekturschalters"));
         QVERIFY(a && b);
         QCOMPARE(a->angle, 90.0);
         QCOMPARE(b->angle, 90.0);
@@ -448,13 +448,13 @@ private slots:
         auto p = daily(2, 2, QDate(2026, 5, 1), true);
         QCOMPARE(p->CalcPageCount(), 2);
         FontRecording recording;
-        QlMetCanvas canvas(recording, 10.0, 10.0, QRectF(Left, Top, W, H));
+        TQlMetCanvas canvas(recording, 10.0, 10.0, QRectF(Left, Top, W, H));
         p->PrintPage(canvas, 2);
         exec(QStringLiteral("delete from did where DdID>500"));
         QStringList dates;
         double lowest = 0;
-        for (const QlCanvasOp &op : recording.ops()) {
-            if (op.kind != QlCanvasOp::Text)
+        for (const TQlCanvasOp &op : recording.ops()) {
+            if (op.kind != TQlCanvasOp::Text)
                 continue;
             if (op.text.contains(QStringLiteral(".05.")))
                 dates << op.text;

@@ -42,8 +42,8 @@ struct RecordedPage
     {
     }
 
-    QlRecordingCanvas recording;
-    QlMetCanvas canvas;
+    TQlRecordingCanvas recording;
+    TQlMetCanvas canvas;
 };
 
 // Compares the recorded calls of a page with the reference file at path, call

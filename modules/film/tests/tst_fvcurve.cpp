@@ -137,7 +137,7 @@ void TestFVCurve::constructionDefaults()
     TKurve curve;
     QCOMPARE(curve.Color(), QColor(255, 0, 0));
     QCOMPARE(curve.MaxGraphDensity(), 4.0);
-    QCOMPARE(curve.Bounds(), (TChartRect{0, 0, 10, 10}));
+    QCOMPARE(curve.Bounds(), (TQlChartRect{0, 0, 10, 10}));
     QCOMPARE(int(curve.Options()), 0);
     QCOMPARE(curve.GetSteps(0), -1);
     QCOMPARE(curve.GetSteps(22), 0);
@@ -183,7 +183,7 @@ void TestFVCurve::paintOnScreen()
     curve.Steps().Assign(makeSteps({0, 20, 1, 25, 3, 100}));
     curve.SetBounds({25, 20, 235, 120});
     curve.SetOptions(TKurveOptionen(options));
-    QlRecordingCanvas canvas(QSize(260, 150));
+    TQlRecordingCanvas canvas(QSize(260, 150));
     curve.Paint(canvas);
     QCOMPARE(canvas.lines(), expected);
 }
@@ -194,7 +194,7 @@ void TestFVCurve::paintWithPlainPens()
     curve.Steps().Assign(makeSteps({0, 20, 1, 25, 3, 100}));
     curve.SetBounds({25, 20, 235, 120});
     curve.SetOptions(koPunkte);
-    QlRecordingCanvas canvas(QSize(260, 150));
+    TQlRecordingCanvas canvas(QSize(260, 150));
     curve.PaintDC(canvas);
     // Whole pixels (6.25 rounds to 6), no point marks.
     QCOMPARE(canvas.lines(), (QStringList{"line 25,115 35,114 #ff0000 w1", "line 35,114 55,95 #ff0000 w1"}));
@@ -242,8 +242,8 @@ void TestFVCurve::printInMillimetres()
     curve.SetColor(QColor(0, 0, 255));
     curve.SetMaxGraphDensity(scale);
     curve.SetPrintBounds({0, 30, 210, 130});
-    QlRecordingCanvas recording(QSize(250, 300));
-    QlMetCanvas canvas(recording, 1.0, 1.0, QRectF(20, 15, 180, 267));
+    TQlRecordingCanvas recording(QSize(250, 300));
+    TQlMetCanvas canvas(recording, 1.0, 1.0, QRectF(20, 15, 180, 267));
     curve.Print(canvas, points, false);
     QCOMPARE(recording.lines(), expected);
 }
@@ -274,7 +274,7 @@ void TestFVCurve::comparisonCurvesTakeColoursAndScale()
 
     // Bounds follow the plot's size.
     const QSize plot = frame.CurveWin->size();
-    QCOMPARE(curves[1]->Bounds(), (TChartRect{25, 20, plot.width() - 20, plot.height() - 25}));
+    QCOMPARE(curves[1]->Bounds(), (TQlChartRect{25, 20, plot.width() - 20, plot.height() - 25}));
 
     for (int i = 0; i < 4; ++i)
         frame.AddCurve(makeSteps({0, 20}), QStringLiteral("X%1").arg(i), dlAct, 10 + i);
@@ -380,13 +380,13 @@ void TestFVCurve::plotLabelsOnNarrowAndWidePlots()
     QFETCH(int, fineLines);
 
     TStufenKurveFrame frame;
-    QlRecordingCanvas canvas(size);
+    TQlRecordingCanvas canvas(size);
     frame.PaintCurveBmp(canvas, size);
     int steps = 0, densities = 0, fine = 0;
-    for (const QlCanvasOp &op : canvas.ops()) {
-        if (op.kind == QlCanvasOp::Text)
+    for (const TQlCanvasOp &op : canvas.ops()) {
+        if (op.kind == TQlCanvasOp::Text)
             ++(op.text.contains(u',') ? densities : steps);
-        if (op.kind == QlCanvasOp::Line && op.color == QColor(0xB0, 0xB0, 0xB0))
+        if (op.kind == TQlCanvasOp::Line && op.color == QColor(0xB0, 0xB0, 0xB0))
             ++fine;
     }
     QCOMPARE(steps, stepLabels);
@@ -400,7 +400,7 @@ void TestFVCurve::plotAxesAndFirstLabels()
     TStufenKurveFrame frame;
     frame.SetStepData(makeSteps({0, 20, 1, 25}), dlAct, 1);
     frame.MainCurve()->SetBounds({25, 20, 235, 170});
-    QlRecordingCanvas canvas(QSize(255, 195), 6, 13);
+    TQlRecordingCanvas canvas(QSize(255, 195), 6, 13);
     frame.PaintCurveBmp(canvas, QSize(255, 195));
     const QStringList lines = canvas.lines();
     // The density rows from the bottom up, the first label "0,0" 6 pixels
@@ -426,21 +426,21 @@ void TestFVCurve::crossReadout_data()
 {
     QTest::addColumn<QPoint>("cursor");
     QTest::addColumn<QPoint>("pos");
-    QTest::addColumn<TChartRect>("box");
+    QTest::addColumn<TQlChartRect>("box");
     QTest::addColumn<double>("density");
     QTest::addColumn<double>("exposure");
 
     // Plot 255 x 245 (210 x 200 pixels inside the margins), scale 3, text
     // lines 13 pixels high.
-    QTest::newRow("middle") << QPoint(140, 120) << QPoint(140, 120) << TChartRect{40, 78, 130, 110} << 1.5
+    QTest::newRow("middle") << QPoint(140, 120) << QPoint(140, 120) << TQlChartRect{40, 78, 130, 110} << 1.5
                             << 3.0 - 3.0 * 115 / 210;
     QTest::newRow("box moves right near the left edge")
-        << QPoint(60, 120) << QPoint(60, 120) << TChartRect{35, 78, 125, 110} << 1.5 << 3.0 - 3.0 * 35 / 210;
-    QTest::newRow("box moves down near the top") << QPoint(200, 40) << QPoint(200, 40) << TChartRect{100, 30, 190, 62}
+        << QPoint(60, 120) << QPoint(60, 120) << TQlChartRect{35, 78, 125, 110} << 1.5 << 3.0 - 3.0 * 35 / 210;
+    QTest::newRow("box moves down near the top") << QPoint(200, 40) << QPoint(200, 40) << TQlChartRect{100, 30, 190, 62}
                                                  << 2.7 << 3.0 - 3.0 * 175 / 210;
     QTest::newRow("cursor beyond the plot is held at its edge")
-        << QPoint(400, 400) << QPoint(235, 220) << TChartRect{135, 178, 225, 210} << 0.0 << 0.0;
-    QTest::newRow("top left corner") << QPoint(-5, 3) << QPoint(25, 20) << TChartRect{35, 30, 125, 62} << 3.0
+        << QPoint(400, 400) << QPoint(235, 220) << TQlChartRect{135, 178, 225, 210} << 0.0 << 0.0;
+    QTest::newRow("top left corner") << QPoint(-5, 3) << QPoint(25, 20) << TQlChartRect{35, 30, 125, 62} << 3.0
                                      << 3.0;
 }
 
@@ -448,7 +448,7 @@ void TestFVCurve::crossReadout()
 {
     QFETCH(QPoint, cursor);
     QFETCH(QPoint, pos);
-    QFETCH(TChartRect, box);
+    QFETCH(TQlChartRect, box);
     QFETCH(double, density);
     QFETCH(double, exposure);
 
@@ -463,7 +463,7 @@ void TestFVCurve::crossReadout()
 void TestFVCurve::crossHairDrawing()
 {
     TStufenKurveFrame frame;
-    QlRecordingCanvas canvas(QSize(255, 245), 6, 13);
+    TQlRecordingCanvas canvas(QSize(255, 245), 6, 13);
     frame.PaintCross(canvas, QSize(255, 245), QPoint(140, 120));
     QColor info = QApplication::palette().color(QPalette::ToolTipBase);
     info.setAlpha(0xBF);
@@ -503,7 +503,7 @@ void TestFVCurve::legendRows()
     TStufenKurveFrame frame;
     frame.SetStepData(TFVSteps(), QStringLiteral("Haupt"), dlAct, 1);
     frame.AddCurve(TFVSteps(), QStringLiteral("Vergleich"), dlAct, 2);
-    QlRecordingCanvas canvas(QSize(200, 60), 6, 13);
+    TQlRecordingCanvas canvas(QSize(200, 60), 6, 13);
     frame.PaintLegend(canvas);
     const QString text = frame.palette().color(QPalette::WindowText).name();
     QCOMPARE(canvas.lines(), (QStringList{"line 4,8 20,8 #ff0000 w3", "text 24,2 \"Haupt\" " + text,

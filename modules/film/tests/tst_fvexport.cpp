@@ -422,7 +422,7 @@ void TestFVExport::emptyDateRange()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QCOMPARE(qint64(bytes.size()), size);
-    QCOMPARE(CheckExportContainer(bytes), TExportCheck::Valid);
+    QCOMPARE(QlCheckExportContainer(bytes), TQlExportCheck::Valid);
 }
 
 void TestFVExport::containerAndMailForm()
@@ -447,17 +447,17 @@ void TestFVExport::containerAndMailForm()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray container = file.readAll();
     QCOMPARE(qint64(container.size()), size);
-    QCOMPARE(CheckExportContainer(container), TExportCheck::Valid);
-    TExportHeader header;
-    QVERIFY(ParseExportHeader(container, header));
+    QCOMPARE(QlCheckExportContainer(container), TQlExportCheck::Valid);
+    TQlExportHeader header;
+    QVERIFY(QlParseExportHeader(container, header));
     QCOMPARE(header.ModuleID, quint32(1));
     QCOMPARE(header.FormatNumber, quint32(4));
     // The info chunk first: names and the pickers' values as they stand.
-    TExportChunkHeader chunk;
-    QVERIFY(ParseChunkHeader(container, QlExport::HeaderSize, chunk));
+    TQlExportChunkHeader chunk;
+    QVERIFY(QlParseChunkHeader(container, QlExport::HeaderSize, chunk));
     QCOMPARE(chunk.Type, quint32(QlExport::ChunkInfo));
-    TExportInfo info;
-    QVERIFY(ParseInfoChunk(QByteArrayView(container).sliced(QlExport::HeaderSize + QlExport::ChunkHeaderSize, chunk.Size),
+    TQlExportInfo info;
+    QVERIFY(QlParseInfoChunk(QByteArrayView(container).sliced(QlExport::HeaderSize + QlExport::ChunkHeaderSize, chunk.Size),
                            info));
     QCOMPARE(info.Names, (QStringList{QStringLiteral("B Thorax Ü"), QStringLiteral("C Hand")}));
     QCOMPARE(info.FromDate, from);
@@ -475,7 +475,7 @@ void TestFVExport::containerAndMailForm()
     // The mailed form: as long, bytes at offsets 0, 32, 64 ... unchanged,
     // and deciphered the same bytes again.
     const QString mailed = dir.filePath(QStringLiteral("quilexp.qc3"));
-    CryptExportFile(file.fileName(), mailed);
+    QlCryptExportFile(file.fileName(), mailed);
     QFile mailFile(mailed);
     QVERIFY(mailFile.open(QIODevice::ReadOnly));
     const QByteArray cipher = mailFile.readAll();
@@ -483,7 +483,7 @@ void TestFVExport::containerAndMailForm()
     QVERIFY(cipher != container);
     for (qsizetype k = 0; k < cipher.size(); k += 32)
         QCOMPARE(cipher.at(k), container.at(k));
-    QCOMPARE(MailCipher(cipher), container);
+    QCOMPARE(QlMailCipher(cipher), container);
 }
 
 void TestFVExport::wizardWritesFile()
@@ -527,7 +527,7 @@ void TestFVExport::wizardWritesFile()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.size(), dialog.ExportSize());
-    QCOMPARE(CheckExportContainer(file.readAll()), TExportCheck::Valid);
+    QCOMPARE(QlCheckExportContainer(file.readAll()), TQlExportCheck::Valid);
     QVERIFY(!QFileInfo::exists(temp));
     next->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -613,12 +613,12 @@ void TestFVExport::mailIsSent()
     QByteArray base64 = m.mid(bodyStart, bodyEnd - bodyStart);
     base64.replace("\r\n", "");
     const QByteArray attachment = QByteArray::fromBase64(base64);
-    const QByteArray container = MailCipher(attachment);
-    QCOMPARE(CheckExportContainer(container), TExportCheck::Valid);
-    TExportInfo info;
-    TExportChunkHeader chunk;
-    QVERIFY(ParseChunkHeader(container, QlExport::HeaderSize, chunk));
-    QVERIFY(ParseInfoChunk(QByteArrayView(container).sliced(QlExport::HeaderSize + QlExport::ChunkHeaderSize, chunk.Size),
+    const QByteArray container = QlMailCipher(attachment);
+    QCOMPARE(QlCheckExportContainer(container), TQlExportCheck::Valid);
+    TQlExportInfo info;
+    TQlExportChunkHeader chunk;
+    QVERIFY(QlParseChunkHeader(container, QlExport::HeaderSize, chunk));
+    QVERIFY(QlParseInfoChunk(QByteArrayView(container).sliced(QlExport::HeaderSize + QlExport::ChunkHeaderSize, chunk.Size),
                            info));
     QCOMPARE(info.Names, QStringList{QStringLiteral("B Thorax Ü")});
 }

@@ -267,8 +267,8 @@ QStringList dumpTables()
 QByteArray zipOf(const QByteArray &container)
 {
     qsizetype pos = QlExport::HeaderSize;
-    TExportChunkHeader chunk;
-    while (ParseChunkHeader(container, pos, chunk)) {
+    TQlExportChunkHeader chunk;
+    while (QlParseChunkHeader(container, pos, chunk)) {
         pos += QlExport::ChunkHeaderSize;
         if (chunk.Type == QlExport::ChunkFile)
             return container.mid(pos + chunk.Extra, chunk.Size);
@@ -279,9 +279,9 @@ QByteArray zipOf(const QByteArray &container)
 
 QByteArray containerWith(const QByteArray &zip, quint32 module = 1, quint32 format = 4)
 {
-    TExportInfo info;
+    TQlExportInfo info;
     info.Names = {QStringLiteral("X")};
-    return BuildExportHeader(module, format) + BuildInfoChunk(info) + BuildFileChunk(QStringLiteral("data.zip"), zip);
+    return QlBuildExportHeader(module, format) + QlBuildInfoChunk(info) + QlBuildFileChunk(QStringLiteral("data.zip"), zip);
 }
 
 // A ZIP archive holding the given entries.
@@ -396,7 +396,7 @@ QString TestFVImport::exportContainer(const QString &dir, int32_t group, int32_t
     const QString path = QDir(dir).filePath(QStringLiteral("quilexp.ql3"));
     if (format != FVExportFormat) {
         QByteArray bytes = QlReadFile(path);
-        const QByteArray header = BuildExportHeader(1, format);
+        const QByteArray header = QlBuildExportHeader(1, format);
         bytes.replace(0, header.size(), header);
         QlWriteFile(path, bytes);
     }
@@ -788,8 +788,8 @@ void TestFVImport::badInputChangesNothing()
     } else if (kind == QLatin1String("cut short")) {
         bad.chop(300);
     } else if (kind == QLatin1String("bad chunk")) {
-        TExportChunkHeader info;
-        QVERIFY(ParseChunkHeader(good, QlExport::HeaderSize, info));
+        TQlExportChunkHeader info;
+        QVERIFY(QlParseChunkHeader(good, QlExport::HeaderSize, info));
         bad[QlExport::HeaderSize + QlExport::ChunkHeaderSize + info.Size] = 0;   // the file chunk's magic
     } else if (kind == QLatin1String("unsafe entry")) {
         bad = containerWith(makeZip({{QStringLiteral("../evil.db"), QByteArray("x")}}));
@@ -914,8 +914,8 @@ void TestFVImport::sizesCheckedAgainstTheFile()
     // 61 bytes: header, then an info chunk that claims almost 4 GiB.
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("short.ql3"));
-    QByteArray bytes = BuildExportHeader(QlExport::ModuleFilm, 4)
-                       + BuildChunkHeader(QlExport::ChunkInfo, 0xFFFFFFF0u, 0) + QByteArray(9, '\x01');
+    QByteArray bytes = QlBuildExportHeader(QlExport::ModuleFilm, 4)
+                       + QlBuildChunkHeader(QlExport::ChunkInfo, 0xFFFFFFF0u, 0) + QByteArray(9, '\x01');
     QCOMPARE(bytes.size(), 61);
     QlWriteFile(file, bytes);
     const QString work = dir.filePath(QStringLiteral("work"));
@@ -938,9 +938,9 @@ void TestFVImport::sizesCheckedAgainstTheFile()
     QVERIFY_THROWS_EXCEPTION(QlException, FVExtractContainer(file, work));
 
     // The same size in a file chunk, and a file-name length of 4 GiB.
-    for (const QByteArray &chunk : {BuildChunkHeader(QlExport::ChunkFile, 0xFFFFFFF0u, 8),
-                                    BuildChunkHeader(QlExport::ChunkFile, 1, 0xFFFFFFF0u)}) {
-        QlWriteFile(file, BuildExportHeader(QlExport::ModuleFilm, 4) + chunk + QByteArray(9, 'x'));
+    for (const QByteArray &chunk : {QlBuildChunkHeader(QlExport::ChunkFile, 0xFFFFFFF0u, 8),
+                                    QlBuildChunkHeader(QlExport::ChunkFile, 1, 0xFFFFFFF0u)}) {
+        QlWriteFile(file, QlBuildExportHeader(QlExport::ModuleFilm, 4) + chunk + QByteArray(9, 'x'));
         QVERIFY_THROWS_EXCEPTION(QlException, FVExtractContainer(file, work));
     }
     QCOMPARE(QDir(work).entryList(QDir::Files), QStringList());

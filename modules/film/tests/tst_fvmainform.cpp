@@ -344,7 +344,7 @@ private slots:
                                   scalar(QStringLiteral("select CName from fvcomb where CID=12"))};
             return int(QDialog::Accepted);
         });
-        SendQlMessage(form, WM_EXPORTDATA, target, 0);
+        QlSendMessage(form, WM_EXPORTDATA, target, 0);
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls[0][0].value<void *>(), static_cast<void *>(form));
         QCOMPARE(calls[0][1].toBool(), mail);
@@ -365,7 +365,7 @@ private slots:
                                 "values (20, 1, 'Zeta', 0, 1, -1, 0)"));
             return int(QDialog::Accepted);
         });
-        PostQlMessage(form, WM_IMPORTDATA);
+        QlPostMessage(form, WM_IMPORTDATA);
         QTRY_COMPARE(groupSeen, 1);
         button(form, "CombBtnLast")->click();
         QCOMPARE(form->Nav()->CombRec()->Name(), QStringLiteral("Zeta"));
@@ -387,7 +387,7 @@ private slots:
             *imported = 2;
             return int(QDialog::Accepted);
         });
-        PostQlMessage(form, WM_IMPORTDATA);
+        QlPostMessage(form, WM_IMPORTDATA);
         auto *groups = form->findChild<TFVDropDownList *>(QStringLiteral("GroupList"));
         QTRY_COMPARE(form->Nav()->GroupID(), 2);
         QVERIFY(groups->isEnabled());
@@ -402,7 +402,7 @@ private slots:
             *imported = 2;
             return int(QDialog::Rejected);
         });
-        PostQlMessage(form, WM_IMPORTDATA);
+        QlPostMessage(form, WM_IMPORTDATA);
         QTRY_VERIFY(cancelled);
         QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Werk"));
         button(form, "GrpBtnFirst")->click();
@@ -643,13 +643,13 @@ private slots:
         box->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), box);
 
-        SendQlMessage(form, WM_DENSO, 0, 0, densoEvent(QStringLiteral("<10M(1.23)")).data());
+        QlSendMessage(form, WM_DENSO, 0, 0, densoEvent(QStringLiteral("<10M(1.23)")).data());
         QCOMPARE(box->Value().value_or(-2), 123);
         QVERIFY(QApplication::focusWidget() != box);
         QCOMPARE(m_host->statusBar()->currentMessage(), QStringLiteral("Densitometer: Daten empfangen"));
 
         // A frame with a wrong checksum is refused, and said so.
-        SendQlMessage(form, WM_DENSO, 0, 0, TDenso::ToWire(QStringLiteral("<10M(1.23)00")));
+        QlSendMessage(form, WM_DENSO, 0, 0, TDenso::ToWire(QStringLiteral("<10M(1.23)00")));
         QCOMPARE(m_host->statusBar()->currentMessage(), QStringLiteral("Densitometer: Daten verworfen"));
     }
 
@@ -672,7 +672,7 @@ private slots:
         QString payload;
         for (int i = 1; i <= 21; ++i)
             payload += QStringLiteral("S%1 %2").arg(i, 2, 10, QChar(u'0')).arg(ReferenceSteps[i] / 100.0, 4, 'f', 2);
-        SendQlMessage(form, WM_DENSO, 0, 0, densoEvent(QStringLiteral("<10D(") + payload + QStringLiteral(")")).data());
+        QlSendMessage(form, WM_DENSO, 0, 0, densoEvent(QStringLiteral("<10D(") + payload + QStringLiteral(")")).data());
         QCOMPARE(offered.size(), 5);
         QCOMPARE(scalar(QStringLiteral("select count(*) from fvezm")).toInt(), 1);
         QCOMPARE(form->PageControl1()->currentWidget(), form->ValuePages()->SinglePage());
@@ -699,8 +699,8 @@ private slots:
         QFETCH(bool, doubleClick);
         TKorveltForm *form = open();
         QVERIFY(form);
-        QlDockPanel *dock = nullptr;
-        for (QlDockPanel *p : form->DockPanels())
+        TQlDockPanel *dock = nullptr;
+        for (TQlDockPanel *p : form->DockPanels())
             if (p->objectName() == panel)
                 dock = p;
         QVERIFY(dock);

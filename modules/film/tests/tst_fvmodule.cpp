@@ -695,7 +695,7 @@ private slots:
         QWidget mailDialog;
         TImportFileRec rec{};
         rec.Owner = &mailDialog;
-        QVERIFY(SetImportFileName(rec, path));
+        QVERIFY(QlSetImportFileName(rec, path));
         QString shown, objectName;
         QWidget *owner = nullptr;
         onModal([&](QDialog *d) {
@@ -736,7 +736,7 @@ private slots:
         FVWriteExportTables(QStringLiteral("Quil3"), dir, combs, day(2000, 1, 1), day(2030, 1, 1));
         FVBuildContainer(dir, {combs[0].Name, combs[1].Name}, day(2000, 1, 1), day(2030, 1, 1));
         TImportFileRec rec{};
-        QVERIFY(SetImportFileName(rec, QDir(dir).filePath(QStringLiteral("quilexp.ql3"))));
+        QVERIFY(QlSetImportFileName(rec, QDir(dir).filePath(QStringLiteral("quilexp.ql3"))));
         const int groups = rowCount(QStringLiteral("fvgroup"));
 
         onModal([&](QDialog *d) {

@@ -65,7 +65,7 @@ public:
     QList<int> gauge;
     int cancelAfterPage = 0;
 
-    void PrintPage(QlMetCanvas &canvas, int pageNo, bool printing) override
+    void PrintPage(TQlMetCanvas &canvas, int pageNo, bool printing) override
     {
         TFVPrintCurveForm::PrintPage(canvas, pageNo, printing);
         pages.append(pageNo);
@@ -417,7 +417,7 @@ void TestFVPrintFrame::headerAndFooter()
                                          "text 182,278 \"© Tarnvik\" #000000",
                                          "line 20,278 200,278 #000000 w0",
                                      }));
-    const QList<QlCanvasOp> &ops = page.recording.ops();
+    const QList<TQlCanvasOp> &ops = page.recording.ops();
     QVERIFY(!ops[0].font.bold());
     QVERIFY(ops[3].font.bold());
     QVERIFY(ops[6].font.bold());
@@ -539,17 +539,17 @@ void TestFVPrintFrame::pagesMatchTheReferences()
     // in its plot (large page: 0..180 mm wide below 30 mm; the grid's labels
     // take 3 x 2 + 5 mm at the left), with a circle on each of its 22 points.
     int redLines = 0, redCircles = 0;
-    for (const QlCanvasOp &op : page.recording.ops()) {
-        if (op.color == QColor(255, 0, 0) && op.kind == QlCanvasOp::Line && op.points[0].y() != 115)
+    for (const TQlCanvasOp &op : page.recording.ops()) {
+        if (op.color == QColor(255, 0, 0) && op.kind == TQlCanvasOp::Line && op.points[0].y() != 115)
             ++redLines;
-        if (op.color == QColor(255, 0, 0) && op.kind == QlCanvasOp::Ellipse)
+        if (op.color == QColor(255, 0, 0) && op.kind == TQlCanvasOp::Ellipse)
             ++redCircles;
     }
     QCOMPARE(redLines, 21);
     QCOMPARE(redCircles, 22);
     if (pageNo == 2) {
-        const TChartRect bounds = m_curves[0]->PrintBounds();
-        QCOMPARE(bounds, (TChartRect{11, 30, 180, 247}));
+        const TQlChartRect bounds = m_curves[0]->PrintBounds();
+        QCOMPARE(bounds, (TQlChartRect{11, 30, 180, 247}));
         // Step 0 of the main curve: 0.24 at a scale of 4 over 217 mm.
         const double y0 = 15 + 247 - 0.24 * 217 / 4.0;
         QVERIFY(lines.contains(QStringLiteral("ellipse %1,%2,%3,%4 #ff0000 w0.5 brush #ffffff")
@@ -584,14 +584,14 @@ void TestFVPrintFrame::curveGridSteps()
 
     RecordedPage page;
     page.canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignBottom);
-    TChartRect r{0, 30, 180, 257};
+    TQlChartRect r{0, 30, 180, 257};
     FVPrintCurveGrid(page.canvas, r, halfSteps, density);
     // Label "x,y" is 6 mm wide: the plot starts 11 mm in; 2.5 lines of 4 mm
     // for the step numbers below.
-    QCOMPARE(r, (TChartRect{11, 30, 180, 247}));
+    QCOMPARE(r, (TQlChartRect{11, 30, 180, 247}));
     int v = 0, h = 0;
-    for (const QlCanvasOp &op : page.recording.ops()) {
-        if (op.kind != QlCanvasOp::Line)
+    for (const TQlCanvasOp &op : page.recording.ops()) {
+        if (op.kind != TQlCanvasOp::Line)
             continue;
         QCOMPARE(op.width, 0.15);
         ++(op.points[0].x() == op.points[1].x() ? v : h);

@@ -347,8 +347,8 @@ void TestFVPrintFull::referenceAndMeasurementBlocks()
     TFVFixedSteps fixed;
     CalcFSteps(steps, fixed);
     QStringList fixedTexts;
-    for (const QlCanvasOp &op : page.recording.ops())
-        if (op.kind == QlCanvasOp::Text) {
+    for (const TQlCanvasOp &op : page.recording.ops())
+        if (op.kind == TQlCanvasOp::Text) {
             const double centre = op.points.value(0).x() + op.text.size();
             if (centre == 127 || centre == 133)
                 fixedTexts.append(QStringLiteral("%1@%2").arg(op.text).arg(centre));
@@ -367,8 +367,8 @@ void TestFVPrintFull::referenceAndMeasurementBlocks()
     // ("-" at x 55.5, no box).
     int boxes = 0;
     QRectF box;
-    for (const QlCanvasOp &op : page.recording.ops())
-        if (op.kind == QlCanvasOp::Rect) {
+    for (const TQlCanvasOp &op : page.recording.ops())
+        if (op.kind == TQlCanvasOp::Rect) {
             ++boxes;
             box = op.rect;
         }
@@ -405,8 +405,8 @@ void TestFVPrintFull::missingReferenceSetJudgesNothing()
     QCOMPARE(p.Entries()[0].Rec()->ID(), -1);
     RecordedPage page;
     p.PrintPage(page.canvas, 1);
-    for (const QlCanvasOp &op : page.recording.ops())
-        QVERIFY(op.kind != QlCanvasOp::Rect);
+    for (const TQlCanvasOp &op : page.recording.ops())
+        QVERIFY(op.kind != TQlCanvasOp::Rect);
     QVERIFY(page.recording.lines().join(u'\n').contains(QStringLiteral("Konfiguration: Übung")));
 }
 

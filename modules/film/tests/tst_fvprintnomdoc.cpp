@@ -111,12 +111,12 @@ private:
 
     static QList<PageText> draw(TFVNomDocPrintout &printout)
     {
-        QlRecordingCanvas recording(QSize(297, 210), 1, 3);
-        QlMetCanvas canvas(recording, 1.0, 1.0, QRectF(20, 15, 267, 180));
+        TQlRecordingCanvas recording(QSize(297, 210), 1, 3);
+        TQlMetCanvas canvas(recording, 1.0, 1.0, QRectF(20, 15, 267, 180));
         printout.PrintPage(canvas, 1, printout.CalcPageCount());
         QList<PageText> texts;
-        for (const QlCanvasOp &op : recording.ops())
-            if (op.kind == QlCanvasOp::Text)
+        for (const TQlCanvasOp &op : recording.ops())
+            if (op.kind == TQlCanvasOp::Text)
                 texts.append({op.points.value(0), op.text});
         return texts;
     }

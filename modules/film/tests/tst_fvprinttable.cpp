@@ -243,8 +243,8 @@ void TestFVPrintTable::pageCount()
     printout.PrintPage(page.canvas, pages, pages);
     const double right = 20 + 66 + (type == 1 ? 21 : 9) * 8.5;
     int rows = 0;
-    for (const QlCanvasOp &op : page.recording.ops())
-        if (op.kind == QlCanvasOp::Line && op.points[0].x() == 20 && op.points[1].x() == right
+    for (const TQlCanvasOp &op : page.recording.ops())
+        if (op.kind == TQlCanvasOp::Line && op.points[0].x() == 20 && op.points[1].x() == right
             && op.points[0].y() == op.points[1].y())
             ++rows;
     QCOMPARE(rows - 1, type == 3 ? -1 : rowsOnLastPage);   // less the closing rule; type 3 draws none
@@ -371,8 +371,8 @@ void TestFVPrintTable::longRowLabelKeepsToItsColumn()
     RecordedPage page{QSize(297, 297)};
     printout.PrintPage(page.canvas, 1, 1);
     QString label;
-    for (const QlCanvasOp &op : page.recording.ops())
-        if (op.kind == QlCanvasOp::Text && op.text.startsWith(QStringLiteral("Röntgen")))
+    for (const TQlCanvasOp &op : page.recording.ops())
+        if (op.kind == TQlCanvasOp::Text && op.text.startsWith(QStringLiteral("Röntgen")))
             label = op.text;
     QVERIFY(!label.isEmpty());
     QVERIFY2(label.endsWith(QChar(0x2026)), qPrintable(label));

@@ -332,8 +332,8 @@ void TestFVPrintTrend::valueBeyondTheRangeOnTheEdge()
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        QlPainterCanvas target(painter);
-        QlMetCanvas canvas(target, 4.0, 4.0, QRectF(20, 15, 180, 267));
+        TQlPainterCanvas target(painter);
+        TQlMetCanvas canvas(target, 4.0, 4.0, QRectF(20, 15, 180, 267));
         p.PrintPage(canvas, 1, 1);
     }
     QVERIFY(image.save(PrintSampleFolder(m_home) + QStringLiteral("/trendprint-beyond.png")));

@@ -194,13 +194,13 @@ private slots:
         // the title.
         dmin->SetBounds({0, 0, 600, 200});
         dmin->RecalcLimits();
-        QlRecordingCanvas canvas(QSize(600, 200));
+        TQlRecordingCanvas canvas(QSize(600, 200));
         dmin->Paint(canvas);
         const QStringList lines = canvas.lines();
         for (const char *label : {"0,25", "0,20", "0,15"})
             QVERIFY2(lines.filter(QStringLiteral("\"%1\"").arg(QLatin1String(label))).size() == 1, label);
         QVERIFY(!lines.filter(QStringLiteral("\"%1\"").arg(dmin->Title())).isEmpty());
-        const TChartRect plot = dmin->PlotRect();
+        const TQlChartRect plot = dmin->PlotRect();
         const int yUpper = dmin->yPix(0.25);
         QVERIFY(!lines.filter(QStringLiteral("line %1,%2 %3,%2 ").arg(plot.Left).arg(yUpper).arg(plot.Right)).isEmpty());
 

@@ -36,8 +36,8 @@ void exec(const QString &sql)
 QList<PhantomRecordedPage::Text> PhantomRecordedPage::texts() const
 {
     QList<Text> list;
-    for (const QlCanvasOp &op : recording.ops())
-        if (op.kind == QlCanvasOp::Text)
+    for (const TQlCanvasOp &op : recording.ops())
+        if (op.kind == TQlCanvasOp::Text)
             list.append({op.points.isEmpty() ? QPointF() : op.points.first(), op.text});
     return list;
 }

@@ -31,8 +31,8 @@ struct PhantomRecordedPage
     QPointF find(const QString &text) const;
     bool hasText(const QString &text) const;
 
-    QlRecordingCanvas recording;
-    QlMetCanvas canvas;
+    TQlRecordingCanvas recording;
+    TQlMetCanvas canvas;
 };
 
 // Rows of the phantom tables for report fixtures; dates as QDateTime.

@@ -24,7 +24,7 @@ TVKSteps dailyWedge()
 
 } // namespace
 
-static_assert(TVKSteps::Count == WedgeStepCount);
+static_assert(TVKSteps::Count == QL_WEDGE_STEP_COUNT);
 
 class TestVKCalc : public QObject
 {
@@ -42,7 +42,7 @@ void TestVKCalc::calcFStepsFillsEveryEntry()
     TVKKeySteps keySteps;
     keySteps.fill(7);   // left over from another wedge
     CalcFSteps(dailyWedge(), keySteps);
-    for (int i = 0; i < WedgeKeyStepCount; ++i) {
+    for (int i = 0; i < QL_WEDGE_KEY_STEP_COUNT; ++i) {
         const int expected = i == 16 || i == 19 ? 10 : i == 18 ? 14 : -1;
         QCOMPARE(keySteps[i], expected);
     }

@@ -133,7 +133,7 @@ void TestVKCurve::emptyFrame()
     const int h = image.height();
     // 3.0 is the top grid line; 3.2 would lie above the plot.
     const double yStep = (h - 45) / 15.0;
-    QCOMPARE(image.pixelColor(QlWedgePlotLeft + 5, qRound(h - 25 - 15 * yStep)), QlColorFromBGR(0x808080));
+    QCOMPARE(image.pixelColor(QL_WEDGE_PLOT_LEFT + 5, qRound(h - 25 - 15 * yStep)), QlColorFromBGR(0x808080));
     QCOMPARE(countColour(image, Red), 0);
     // No legend line for an empty main curve.
     const QImage legend = m_frame->QLWindow1()->grab().toImage();
@@ -172,7 +172,7 @@ void TestVKCurve::scaleFollowsHighestCurve()
     QCOMPARE(m_frame->MainCurve()->PointOf(21), last);
     QVERIFY(colourAround(image, last - QPointF(2, -1), Red));
     // The top grid line is the scale's whole density.
-    QCOMPARE(image.pixelColor(QlWedgePlotLeft + 3, QlWedgePlotTop), QlColorFromBGR(0x808080));
+    QCOMPARE(image.pixelColor(QL_WEDGE_PLOT_LEFT + 3, QL_WEDGE_PLOT_TOP), QlColorFromBGR(0x808080));
 }
 
 void TestVKCurve::emptyStepsBridged()
@@ -303,15 +303,15 @@ void TestVKCurve::crossHair()
 
     // Read-out: density from the bottom of the plot, log exposure 0 at
     // step 0 rising to 3.0 at step 21.
-    const QlWedgeChart chart = m_frame->Chart();
-    const QlWedgeCrossReadout r = chart.ReadCross(cursor, size, 13);
+    const TQlWedgeChart chart = m_frame->Chart();
+    const TQlWedgeCrossReadout r = chart.ReadCross(cursor, size, 13);
     QCOMPARE(r.density, double(size.height() - 25 - cursor.y()) / (size.height() - 45) * 3.0);
     QCOMPARE(r.xValue, double(cursor.x() - 25) / (size.width() - 45) * 3.0);
-    QlRecordingCanvas recording(size, 6, 13);
+    TQlRecordingCanvas recording(size, 6, 13);
     chart.PaintCross(recording, cursor, Qt::white);
     QStringList texts;
-    for (const QlCanvasOp &op : recording.ops()) {
-        if (op.kind == QlCanvasOp::Text)
+    for (const TQlCanvasOp &op : recording.ops()) {
+        if (op.kind == TQlCanvasOp::Text)
             texts << op.text;
     }
     QCOMPARE(texts, (QStringList{QStringLiteral("Dichte: ") + QLocale().toString(r.density, 'f', 2),

@@ -77,11 +77,11 @@ void TestVKCurveAl::labelsAndGap()
     QCOMPARE(frame.MainCurve()->GetSteps(10), -1);
 
     const QSize size = frame.AlCurveWin()->size();
-    QlRecordingCanvas recording(size);
+    TQlRecordingCanvas recording(size);
     frame.Chart().PaintCurveBmp(recording);
     QStringList labels;
-    for (const QlCanvasOp &op : recording.ops()) {
-        if (op.kind == QlCanvasOp::Text && op.points.value(0).y() == size.height() - 20)
+    for (const TQlCanvasOp &op : recording.ops()) {
+        if (op.kind == TQlCanvasOp::Text && op.points.value(0).y() == size.height() - 20)
             labels << op.text;
     }
     QCOMPARE(labels, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
@@ -113,11 +113,11 @@ void TestVKCurveAl::crossReadsThickness()
     QFETCH(QString, thickness);
     TVKAlukeilKurveFrame frame;
     frame.AlCurveWin()->resize(25 + 270 + 20, 245);   // 30 pixels per step
-    QlRecordingCanvas recording(frame.AlCurveWin()->size(), 6, 13);
+    TQlRecordingCanvas recording(frame.AlCurveWin()->size(), 6, 13);
     frame.Chart().PaintCross(recording, QPoint(x, 20 + 100), Qt::white);
     QStringList texts;
-    for (const QlCanvasOp &op : recording.ops()) {
-        if (op.kind == QlCanvasOp::Text)
+    for (const TQlCanvasOp &op : recording.ops()) {
+        if (op.kind == TQlCanvasOp::Text)
             texts << op.text;
     }
     // 200 pixels of plot for 3.0 density: 100 pixels below the top is 1.50.

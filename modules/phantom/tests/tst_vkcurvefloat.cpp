@@ -48,8 +48,8 @@ void TestVKCurveFloat::closingDocksBack()
     QWidget home;
     auto *layout = new QVBoxLayout(&home);
     layout->addWidget(new QLabel(QStringLiteral("oben")));
-    auto *panel = new QlDockPanel;
-    panel->SetAlign(QlDockPanel::alBottom);
+    auto *panel = new TQlDockPanel;
+    panel->SetAlign(TQlDockPanel::alBottom);
     layout->addWidget(panel);
     layout->addWidget(new QLabel(QStringLiteral("unten")));
     home.resize(300, 300);
@@ -61,8 +61,8 @@ void TestVKCurveFloat::closingDocksBack()
     form->Undock(panel, &owner);
     QCOMPARE(panel->parentWidget(), form.data());
     QCOMPARE(form->HomeParent.data(), &home);
-    QCOMPARE(form->HomeAlign, QlDockPanel::alBottom);
-    QCOMPARE(panel->Align(), QlDockPanel::alClient);
+    QCOMPARE(form->HomeAlign, TQlDockPanel::alBottom);
+    QCOMPARE(panel->Align(), TQlDockPanel::alClient);
     QVERIFY(panel->HandleBar()->isHidden());
     QCOMPARE(layout->indexOf(panel), -1);
     form->show();
@@ -70,7 +70,7 @@ void TestVKCurveFloat::closingDocksBack()
     QVERIFY(form->close());
     QCOMPARE(panel->parentWidget(), &home);
     QCOMPARE(layout->indexOf(panel), 1);
-    QCOMPARE(panel->Align(), QlDockPanel::alBottom);
+    QCOMPARE(panel->Align(), TQlDockPanel::alBottom);
     QVERIFY(!panel->HandleBar()->isHidden());
     QVERIFY(panel->isVisible());
     QCOMPARE(owner.freed.size(), 1);

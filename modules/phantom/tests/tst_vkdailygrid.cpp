@@ -205,23 +205,23 @@ private slots:
         frame.FillGraphs();
         TDateChart &od = *frame.Graphs()[0];
         QCOMPARE(od.LowerLimitValue(), 0.63);
-        const TChartRect plot = od.PlotRect();
+        const TQlChartRect plot = od.PlotRect();
         QVERIFY(od.yPix(0.63) > plot.Bottom);
 
-        QlRecordingCanvas canvas(QSize(od.Bounds().Right, od.Bounds().Bottom));
+        TQlRecordingCanvas canvas(QSize(od.Bounds().Right, od.Bounds().Bottom));
         od.Paint(canvas);
         const QColor limit = od.LimitPen().Color();
         const QColor graph = od.Graph(0)->GraphPen().Color();
         bool lowerLine = false, limitArrow = false, valueArrow = false;
-        for (const QlCanvasOp &op : canvas.ops()) {
-            if (op.kind != QlCanvasOp::Line && op.kind != QlCanvasOp::Polygon)
+        for (const TQlCanvasOp &op : canvas.ops()) {
+            if (op.kind != TQlCanvasOp::Line && op.kind != TQlCanvasOp::Polygon)
                 continue;
             for (const QPointF &p : op.points)
                 QVERIFY2(p.y() >= plot.Top && p.y() <= plot.Bottom, qPrintable(op.toString()));
-            if (op.kind == QlCanvasOp::Line && op.color == limit && op.points[0].y() == plot.Bottom
+            if (op.kind == TQlCanvasOp::Line && op.color == limit && op.points[0].y() == plot.Bottom
                 && op.points[1].y() == plot.Bottom)
                 lowerLine = true;
-            if (op.kind == QlCanvasOp::Polygon && op.points[0].y() == plot.Bottom) {
+            if (op.kind == TQlCanvasOp::Polygon && op.points[0].y() == plot.Bottom) {
                 limitArrow = limitArrow || op.color == limit;
                 valueArrow = valueArrow || op.color == graph;
             }
@@ -231,8 +231,8 @@ private slots:
         QVERIFY(valueArrow);
         // Its value label still says 0,63, at the edge.
         bool label = false;
-        for (const QlCanvasOp &op : canvas.ops())
-            label = label || (op.kind == QlCanvasOp::Text && op.text == QStringLiteral("0,63"));
+        for (const TQlCanvasOp &op : canvas.ops())
+            label = label || (op.kind == TQlCanvasOp::Text && op.text == QStringLiteral("0,63"));
         QVERIFY(label);
         const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
         if (!dir.isEmpty())

@@ -251,9 +251,9 @@ void TestVKExchange::exportTables()
     QFile file(m_container);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray data = file.readAll();
-    QCOMPARE(CheckExportContainer(data), TExportCheck::Valid);
-    TExportHeader header;
-    QVERIFY(ParseExportHeader(data, header));
+    QCOMPARE(QlCheckExportContainer(data), TQlExportCheck::Valid);
+    TQlExportHeader header;
+    QVERIFY(QlParseExportHeader(data, header));
     QCOMPARE(header.ModuleID, quint32(3));
     QCOMPARE(header.FormatNumber, quint32(6));
     const TQlContainerHead head = QlReadContainerHead(m_container);
@@ -332,10 +332,10 @@ void TestVKExchange::mailIsSent()
     const qsizetype bodyStart = m.indexOf("\r\n\r\n", part) + 4;
     QByteArray base64 = m.mid(bodyStart, m.indexOf("\r\n--", bodyStart) - bodyStart);
     base64.replace("\r\n", "");
-    const QByteArray container = MailCipher(QByteArray::fromBase64(base64));
-    QCOMPARE(CheckExportContainer(container), TExportCheck::Valid);
-    TExportHeader header;
-    QVERIFY(ParseExportHeader(container, header));
+    const QByteArray container = QlMailCipher(QByteArray::fromBase64(base64));
+    QCOMPARE(QlCheckExportContainer(container), TQlExportCheck::Valid);
+    TQlExportHeader header;
+    QVERIFY(QlParseExportHeader(container, header));
     QCOMPARE(header.ModuleID, quint32(3));
     TConfig(QStringLiteral("Quil3")).SetIntValue(QStringLiteral("SMTP"), 0);
 }
@@ -610,8 +610,8 @@ void TestVKExchange::damagedContainerChangesNothing()
         data = data.left(QlExport::HeaderSize);
     else if (damage == QLatin1String("entries") || damage == QLatin1String("zeros")) {
         // The real header and info chunk, then an archive no export makes.
-        TExportChunkHeader info;
-        QVERIFY(ParseChunkHeader(data, QlExport::HeaderSize, info));
+        TQlExportChunkHeader info;
+        QVERIFY(QlParseChunkHeader(data, QlExport::HeaderSize, info));
         data = data.left(QlExport::HeaderSize + QlExport::ChunkHeaderSize + info.Size);
         QTemporaryDir work;
         QStringList files;
@@ -625,7 +625,7 @@ void TestVKExchange::damagedContainerChangesNothing()
         QlPackZip(zip, files);
         QFile z(zip);
         QVERIFY(z.open(QIODevice::ReadOnly));
-        data += BuildFileChunk(QStringLiteral("data.zip"), z.readAll());
+        data += QlBuildFileChunk(QStringLiteral("data.zip"), z.readAll());
     } else   // the archive's central directory at the end of the file
         for (qsizetype i = data.size() - 60; i < data.size() - 10; ++i)
             data[i] = char(0xA5);

@@ -507,7 +507,7 @@ private slots:
             QCOMPARE(nav, form->Nav());
             runs << QStringLiteral("import");
         });
-        SendQlMessage(form, uint32_t(message), wParam, 0);
+        QlSendMessage(form, uint32_t(message), wParam, 0);
         QCOMPARE(runs, QStringList{ran});
     }
 
@@ -534,7 +534,7 @@ private slots:
             seen = radio->isChecked();
             dlg->reject();
         });
-        SendQlMessage(form, WM_EXPORTDATA, wParam, 0);
+        QlSendMessage(form, WM_EXPORTDATA, wParam, 0);
         QVERIFY(seen);
     }
 
@@ -615,7 +615,7 @@ private slots:
     {
         TVKMainForm *form = open();
         QVERIFY(form);
-        auto *panel = form->findChild<QlDockPanel *>(QStringLiteral("DockPanel5"));
+        auto *panel = form->findChild<TQlDockPanel *>(QStringLiteral("DockPanel5"));
         QVERIFY(panel);
         QWidget *home = panel->parentWidget();
         QTest::mouseDClick(panel->HandleBar(), Qt::LeftButton);

@@ -267,8 +267,8 @@ void TestVKPrintDaily::limitLinesAndColours()
     QCOMPARE(p->Chart(dcOD).UpperLimitValue(), 1.55);
     QCOMPARE(p->Chart(dcOD).LowerLimitValue(), 1.40);
     bool red = false;
-    for (const QlCanvasOp &op : rec.recording.ops())
-        red = red || ((op.kind == QlCanvasOp::Line || op.kind == QlCanvasOp::Polyline) && op.color == QColor(Qt::red));
+    for (const TQlCanvasOp &op : rec.recording.ops())
+        red = red || ((op.kind == TQlCanvasOp::Line || op.kind == TQlCanvasOp::Polyline) && op.color == QColor(Qt::red));
     QCOMPARE(red, redLines);
 }
 
@@ -342,14 +342,14 @@ void TestVKPrintDaily::loneTestBeyondTheCharts()
     const QList<QColor> chartColours{QColor(0, 128, 0), QColor(Qt::red), QColor(Qt::blue)};
     QList<double> arrowTips;
     int marks = 0;
-    for (const QlCanvasOp &op : rec.recording.ops()) {
-        if (op.kind == QlCanvasOp::Polygon)
+    for (const TQlCanvasOp &op : rec.recording.ops()) {
+        if (op.kind == TQlCanvasOp::Polygon)
             arrowTips << op.points[0].y();
-        if (op.kind == QlCanvasOp::Ellipse)
+        if (op.kind == TQlCanvasOp::Ellipse)
             ++marks;
         if (!chartColours.contains(op.color))
             continue;
-        QRectF box = op.kind == QlCanvasOp::Ellipse ? op.rect : op.points.boundingRect();
+        QRectF box = op.kind == TQlCanvasOp::Ellipse ? op.rect : op.points.boundingRect();
         const bool inOd = box.top() >= odTop - 1e-6 && box.bottom() <= odBottom + 1e-6;
         const bool inMas = box.top() >= masTop - 1e-6 && box.bottom() <= masBottom + 1e-6;
         QVERIFY2(inOd || inMas, qPrintable(op.toString()));
@@ -372,8 +372,8 @@ void TestVKPrintDaily::loneTestBeyondTheCharts()
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        QlPainterCanvas target(painter);
-        QlMetCanvas canvas(target, 4.0, 4.0, QRectF(Left, Top, W, 190));
+        TQlPainterCanvas target(painter);
+        TQlMetCanvas canvas(target, 4.0, 4.0, QRectF(Left, Top, W, 190));
         p->PrintPage(canvas, 1);
     }
     SaveSample(image, QStringLiteral("vkprintdaily-lone-test-beyond"));
