@@ -451,6 +451,37 @@ void QlTable::readRows()
     rowsChanged();
 }
 
+int QlTable::forEachRecord(const std::function<void(QlDataSet &row)> &each)
+{
+    if (isActive())
+        close();
+    if (m_tableName.isEmpty())
+        throw QlDatabaseError(QStringLiteral("No table name given."));
+    readStructure();
+    QVariantList binds;
+    const QString sql = selectStatement(binds);
+    // Out of the kept selects while it runs: a reader may read the same
+    // rows again meanwhile, which would reset this run.
+    QHash<QString, std::shared_ptr<QlStatement>> &selects = threadCache().selects;
+    std::shared_ptr<QlStatement> statement = selects.take(sql);
+    if (!statement)
+        statement = std::make_shared<QlStatement>();
+    statement->prepare(QlDatabase::connection(m_databaseName), sql);
+    statement->bind(binds);
+    int rows = 0;
+    try {
+        rows = streamRows(*statement, 1, each);
+    } catch (...) {
+        statement->reset();
+        throw;
+    }
+    statement->reset();
+    QHash<QString, std::shared_ptr<QlStatement>> &kept = threadCache().selects;
+    if (!kept.contains(sql) && kept.size() < 64)
+        kept.insert(sql, std::move(statement));
+    return rows;
+}
+
 void QlTable::placeRow(qint64 oldRowId, qint64 rowId, int fallback, const Row *stored)
 {
     if (!m_orderComparable) {
