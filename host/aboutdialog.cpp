@@ -12,11 +12,10 @@
 #include "qlexception.h"
 #include "qlmodulemsg.h"
 #include "versioninfo.h"
+#include "ui_aboutdialog.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLinearGradient>
@@ -27,16 +26,8 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
-
-template <typename W>
-W *setTag(W *widget, int tag)
-{
-    widget->setProperty("tag", tag);
-    return widget;
-}
 
 QString failureText(const std::exception &e)
 {
@@ -119,43 +110,19 @@ TAboutDialog::~TAboutDialog() = default;
 
 void TAboutDialog::buildForm()
 {
-    setObjectName(QStringLiteral("AboutDialog"));
-    setTag(this, 21);
-    setWindowTitle(QStringLiteral("Programminfo ..."));
+    Ui::TAboutDialog form;
+    form.setupUi(this);
+    GroupBox1 = form.GroupBox1;
+    Image1 = form.Image1;
+    Label1 = form.Label1;
+    ModListView = form.ModListView;
+    OKBtn = form.OKBtn;
     // A plain dialog frame without the help and context buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-
-    auto *main = new QVBoxLayout(this);
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto *box = new QVBoxLayout(GroupBox1);
-    auto *top = new QHBoxLayout;
-    Image1 = new QLabel(GroupBox1);
-    Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(paintLogo());
-    Label1 = new QLabel(QStringLiteral("3.2.1.0"), GroupBox1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont bold = Label1->font();
-    bold.setBold(true);
-    Label1->setFont(bold);
-    Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    top->addWidget(Image1, 0, Qt::AlignTop);
-    top->addWidget(Label1, 1);
-    box->addLayout(top);
 
-    ModListView = new QTreeWidget(GroupBox1);
-    ModListView->setObjectName(QStringLiteral("ModListView"));
-    ModListView->setColumnCount(3);
-    ModListView->setHeaderLabels({QStringLiteral("U"), QStringLiteral("Beschreibung"), QStringLiteral("Version")});
     ModListView->setProperty("columnTags", QVariantList{0, 24, 0});
-    ModListView->setRootIsDecorated(false);
-    ModListView->setItemsExpandable(false);
-    ModListView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ModListView->setSelectionMode(QAbstractItemView::SingleSelection);
-    ModListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ModListView->setIconSize(QSize(16, 16));
     QHeaderView *header = ModListView->header();
-    header->setStretchLastSection(false);
     header->setSectionResizeMode(0, QHeaderView::Fixed);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
     header->setSectionResizeMode(2, QHeaderView::Fixed);
@@ -167,8 +134,6 @@ void TAboutDialog::buildForm()
     palette.setColor(QPalette::Inactive, QPalette::Base, Qt::white);
     palette.setColor(QPalette::Disabled, QPalette::Base, palette.color(QPalette::Button));
     ModListView->setPalette(palette);
-    box->addWidget(ModListView, 1);
-    main->addWidget(GroupBox1, 1);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -182,23 +147,12 @@ void TAboutDialog::buildForm()
     // The shortcut works wherever the focus is in the dialog.
     addAction(Aktualisieren1);
     connect(Aktualisieren1, &QAction::triggered, this, [this] { refreshReporting(); });
-    ModListView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ModListView, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         PopupMenu1->popup(ModListView->viewport()->mapToGlobal(pos));
     });
     connect(ModListView, &QTreeWidget::itemClicked, this, [this] { ModListViewClick(); });
     connect(ModListView, &QTreeWidget::itemSelectionChanged, this, &TAboutDialog::ModListViewSelectItem);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OKBtn = setTag(new QPushButton(QStringLiteral("Ok"), this), 22);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(OKBtn);
-    main->addLayout(buttons);
-
-    resize(512, 320);
 }
 
 void TAboutDialog::FormCreate()

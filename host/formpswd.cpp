@@ -5,48 +5,25 @@
 #include "paradoxprotect.h"
 #include "paradoxtexts.h"
 #include "qlhostapi.h"
+#include "ui_formpswd.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TFormPswd::TFormPswd(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FormPswd"));
     // A fixed dialog frame without the help and context buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    m_question = new QLabel(this);
-    m_question->setObjectName(QStringLiteral("questionLabel"));
-    m_question->setTextFormat(Qt::PlainText);
-    m_question->setWordWrap(true);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setEchoMode(QLineEdit::Password);
-    Edit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));   // "*"
-    m_ok = new QPushButton(this);
-    m_ok->setObjectName(QStringLiteral("okButton"));
-    m_ok->setDefault(true);
-    m_skip = new QPushButton(this);
-    m_skip->setObjectName(QStringLiteral("skipButton"));
-    m_skip->setAutoDefault(false);
-    m_abort = new QPushButton(this);
-    m_abort->setObjectName(QStringLiteral("abortButton"));
-    m_abort->setAutoDefault(false);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_skip);
-    buttons->addWidget(m_abort);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_question);
-    layout->addWidget(Edit1);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    Ui::TFormPswd form;
+    form.setupUi(this);
+    m_question = form.questionLabel;
+    Edit1 = form.Edit1;
+    m_ok = form.okButton;
+    m_skip = form.skipButton;
+    m_abort = form.abortButton;
 
     // The captions of the form's defaults give way to the built-in texts.
     setWindowTitle(QlPxTexts::text(2110));
@@ -54,7 +31,6 @@ TFormPswd::TFormPswd(QWidget *parent) : QDialog(parent)
     m_skip->setText(QlPxTexts::text(2112));
     m_abort->setText(QlPxTexts::text(2113));
     Edit1->clear();
-    setFixedSize(280, 114);
 
     connect(m_ok, &QPushButton::clicked, this, &TFormPswd::OkButtonClick);
     connect(m_skip, &QPushButton::clicked, this, [this] { done(mrCancel); });

@@ -9,66 +9,26 @@
 #include "qlpasswordhash.h"
 #include "qldataset.h"
 #include "qlexception.h"
+#include "ui_logindialog.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
-
-namespace {
-
-template <typename W>
-W *setTag(W *widget, int tag)
-{
-    widget->setProperty("tag", tag);
-    return widget;
-}
-
-} // namespace
 
 TQLLoginDialog::TQLLoginDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("QLLoginDialog"));
-    setTag(this, 28);
-    setWindowTitle(QStringLiteral("Anmelden"));
+    Ui::TQLLoginDialog form;
+    form.setupUi(this);
+    GroupBox1 = form.GroupBox1;
+    Label1 = form.Label1;
+    Edit2 = form.Edit2;
+    OKBtn = form.OKBtn;
+    CancelBtn = form.CancelBtn;
     // A dialog frame with the system menu only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-
-    auto *main = new QHBoxLayout(this);
-    GroupBox1 = setTag(new QGroupBox(QStringLiteral("Zugangsdaten"), this), 31);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto *grid = new QGridLayout(GroupBox1);
-    Label1 = setTag(new QLabel(QStringLiteral("Paßwort"), GroupBox1), 32);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Edit2 = new QLineEdit(GroupBox1);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setEchoMode(QLineEdit::Password);
-    Edit2->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    Label1->setBuddy(Edit2);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Edit2, 0, 1);
-    grid->setRowStretch(1, 1);
-    main->addWidget(GroupBox1, 1);
-
-    auto *buttons = new QVBoxLayout;
-    OKBtn = setTag(new QPushButton(QStringLiteral("Ok"), this), 29);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = setTag(new QPushButton(QStringLiteral("Abbruch"), this), 30);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addStretch(1);
-    main->addLayout(buttons);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-
-    resize(320, 98);
     Edit2->setFocus();
 }
 

@@ -18,12 +18,10 @@
 #include "qlregistry.h"
 #include "qlnumberinput.h"
 #include "storedcipher.h"
+#include "ui_optionsdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -33,8 +31,6 @@
 #include <QSerialPortInfo>
 #include <QShowEvent>
 #include <QTabWidget>
-#include <QVBoxLayout>
-
 
 namespace {
 
@@ -71,50 +67,6 @@ QString comDeviceKey(int number)
     return QStringLiteral("COM%1Device").arg(number);
 }
 
-// The caption's text number; the caption given here is the German default.
-template <typename W>
-W *setTag(W *widget, int tag)
-{
-    widget->setProperty("tag", tag);
-    return widget;
-}
-
-QLabel *newLabel(const QString &text, int tag, const char *name, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    if (tag)
-        setTag(label, tag);
-    return label;
-}
-
-QLineEdit *newEdit(const char *name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    return edit;
-}
-
-void maskEdit(QLineEdit *edit)
-{
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-}
-
-// A section caption followed by a line to the right edge of its page.
-QWidget *sectionHeader(QLabel *label, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(label);
-    auto *bevel = new QFrame(row);
-    bevel->setFrameShape(QFrame::HLine);
-    bevel->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(bevel, 1);
-    return row;
-}
-
 // A decimal integer as the settings have it; nothing else counts as one.
 bool parseInteger(const QString &text, int &value)
 {
@@ -148,27 +100,6 @@ const QString TOptionsDialog::PasswordPlaceholder = QStringLiteral("pwnotchanged
 const QString TOptionsDialog::PasswordRepeatPlaceholder = QStringLiteral("PWNOTCHANGED");
 const QString TOptionsDialog::Pop3PasswordPlaceholder = QStringLiteral("PwNoTcHaNgEd");
 
-// The page preview on the print options page.
-class TMarginPreviewWindow : public QWidget
-{
-public:
-    TMarginPreviewWindow(TOptionsDialog *dialog, QWidget *parent)
-        : QWidget(parent), m_dialog(dialog)
-    {
-        setMinimumSize(110, 120);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        m_dialog->Window1Paint(painter, size());
-    }
-
-private:
-    TOptionsDialog *m_dialog;
-};
-
 void TOptionsDialog::SetSerialPortSource(TSerialPortSource source)
 {
     serialPortSource() = std::move(source);
@@ -184,216 +115,58 @@ TOptionsDialog::~TOptionsDialog() = default;
 
 void TOptionsDialog::buildForm()
 {
-    setObjectName(QStringLiteral("OptionsDialog"));
-    setTag(this, 33);
-    setWindowTitle(QStringLiteral("Programmeinstellungen"));
+    Ui::TOptionsDialog form;
+    form.setupUi(this);
+    PageControl1 = form.PageControl1;
+    TabSheetPassword = form.TabSheet4;
+    TabSheetMailExport = form.TabSheet6;
+    TabSheetMailImport = form.TabSheet7;
+    Edit1 = form.Edit1;
+    Edit2 = form.Edit2;
+    Edit3 = form.Edit3;
+    Edit4 = form.Edit4;
+    RadioButton1 = form.RadioButton1;
+    RadioButton2 = form.RadioButton2;
+    ComportCombo = form.ComportCombo;
+    ComRadio[0] = form.RadioButton3;
+    ComRadio[1] = form.RadioButton4;
+    ComRadio[2] = form.RadioButton5;
+    ComRadio[3] = form.RadioButton6;
+    Edit5 = form.Edit5;
+    Edit6 = form.Edit6;
+    Edit7 = form.Edit7;
+    Edit8 = form.Edit8;
+    Window1 = form.Window1;
+    CheckBox1 = form.CheckBox1;
+    Edit9 = form.Edit9;
+    Edit10 = form.Edit10;
+    LangCombo = form.LangCombo;
+    QLCheckBox1 = form.QLCheckBox1;
+    Edit11 = form.Edit11;
+    Edit12 = form.Edit12;
+    Edit13 = form.Edit13;
+    QLCheckBox2 = form.QLCheckBox2;
+    Edit14 = form.Edit14;
+    Edit15 = form.Edit15;
+    Edit16 = form.Edit16;
+    OKBtn = form.OKBtn;
+    CancelBtn = form.CancelBtn;
+    Button1 = form.Button1;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    auto *main = new QVBoxLayout(this);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    // Every page's tab stays visible, as the pages are few.
-    PageControl1->setUsesScrollButtons(false);
-    main->addWidget(PageControl1, 1);
+    // The fallback port buttons of the layout: never shown, only "COM 2" is
+    // ever checked (when no port is stored) and none is read back.
+    form.Panel1->hide();
 
-    const auto newPage = [this](const char *name, const QString &caption, int tag) {
-        auto *page = new QWidget(PageControl1);
-        page->setObjectName(QLatin1String(name));
-        setTag(page, tag);
-        PageControl1->addTab(page, caption);
-        return page;
-    };
-
-    // Institution data: entered here, and nowhere else in the program.
-    {
-        QWidget *page = newPage("TabSheet1", QStringLiteral("Institutsdaten"), 36);
-        auto *grid = new QGridLayout(page);
-        Edit1 = newEdit("Edit1", page);
-        Edit2 = newEdit("Edit2", page);
-        Edit3 = newEdit("Edit3", page);
-        Edit4 = newEdit("Edit4", page);
-        grid->addWidget(newLabel(QStringLiteral("Institutsname:"), 37, "Label1", page), 0, 0);
-        grid->addWidget(Edit1, 0, 1);
-        grid->addWidget(newLabel(QStringLiteral("Institutsadresse:"), 38, "Label2", page), 1, 0);
-        grid->addWidget(Edit2, 1, 1);
-        grid->addWidget(Edit3, 2, 1);
-        grid->addWidget(Edit4, 3, 1);
-        grid->setColumnStretch(1, 1);
-        grid->setRowStretch(4, 1);
+    for (QLineEdit *edit : {Edit5, Edit6, Edit7, Edit8}) {
+        // Typed or pasted, a margin is a whole number of millimetres.
+        QlNumberEdit(edit, TQlNumberRule::Whole(0, 2147483647));
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { Edit5Change(edit); });
     }
+    form.Window1->setPaintRoutine([this](QPainter &painter, QSize client) { Window1Paint(painter, client); });
 
-    // Densitometer: reader protocol and serial port.
-    {
-        QWidget *page = newPage("TabSheet2", QStringLiteral("Densitometer"), 39);
-        auto *grid = new QGridLayout(page);
-        RadioButton1 = setTag(new QRadioButton(QStringLiteral("Densitometer mit Befehlsprotokoll"), page), 42);
-        RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-        RadioButton1->setChecked(true);
-        RadioButton2 = setTag(new QRadioButton(QStringLiteral("Densitometer mit Seitenausgabe"), page), 1404);
-        RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-        ComportCombo = new QComboBox(page);
-        ComportCombo->setObjectName(QStringLiteral("ComportCombo"));
-        ComportCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        ComportCombo->setMinimumWidth(90);
-        grid->addWidget(newLabel(QStringLiteral("Densitometer:"), 40, "Label3", page), 0, 0);
-        grid->addWidget(RadioButton1, 0, 1);
-        grid->addWidget(RadioButton2, 1, 1);
-        grid->addWidget(newLabel(QStringLiteral("Schnittstelle:"), 41, "Label4", page), 2, 0);
-        grid->addWidget(ComportCombo, 2, 1, Qt::AlignLeft);
-        // The fallback port buttons of the layout: never shown, only "COM 2"
-        // is ever checked (when no port is stored) and none is read back.
-        auto *panel = new QFrame(page);
-        panel->setObjectName(QStringLiteral("Panel1"));
-        auto *panelLayout = new QHBoxLayout(panel);
-        for (int i = 0; i < 4; ++i) {
-            ComRadio[i] = setTag(new QRadioButton(QStringLiteral("COM %1").arg(i + 1), panel), 43 + i);
-            ComRadio[i]->setObjectName(QStringLiteral("RadioButton%1").arg(i + 3));
-            panelLayout->addWidget(ComRadio[i]);
-        }
-        panel->hide();
-        grid->addWidget(panel, 3, 1);
-        grid->setColumnStretch(1, 1);
-        grid->setRowStretch(4, 1);
-    }
-
-    // Print options: margins and their preview.
-    {
-        QWidget *page = newPage("TabSheet3", QStringLiteral("Druckoptionen"), 47);
-        auto *outer = new QVBoxLayout(page);
-        outer->addWidget(sectionHeader(newLabel(QStringLiteral("Seitenränder:"), 48, "Label5", page), page));
-        auto *row = new QHBoxLayout;
-        auto *grid = new QGridLayout;
-        Edit5 = newEdit("Edit5", page);
-        Edit6 = newEdit("Edit6", page);
-        Edit7 = newEdit("Edit7", page);
-        Edit8 = newEdit("Edit8", page);
-        QLineEdit *edits[4] = {Edit5, Edit6, Edit7, Edit8};
-        const char *captions[4] = {"Links:", "Oben:", "Rechts:", "Unten:"};
-        for (int i = 0; i < 4; ++i) {
-            edits[i]->setMaximumWidth(60);
-            // Typed or pasted, a margin is a whole number of millimetres.
-            QlNumberEdit(edits[i], TQlNumberRule::Whole(0, 2147483647));
-            QLineEdit *edit = edits[i];
-            connect(edit, &QLineEdit::textChanged, this, [this, edit] { Edit5Change(edit); });
-            grid->addWidget(newLabel(QString::fromUtf8(captions[i]), 49 + i,
-                                     QStringLiteral("Label%1").arg(6 + i).toLatin1().constData(), page),
-                            i, 0);
-            grid->addWidget(edit, i, 1);
-            grid->addWidget(newLabel(QStringLiteral("mm"), 53 + i,
-                                     QStringLiteral("Label%1").arg(10 + i).toLatin1().constData(), page),
-                            i, 2);
-        }
-        grid->setRowStretch(4, 1);
-        row->addLayout(grid);
-        row->addStretch(1);
-        Window1 = new TMarginPreviewWindow(this, page);
-        Window1->setObjectName(QStringLiteral("Window1"));
-        row->addWidget(Window1, 2);
-        outer->addLayout(row, 1);
-    }
-
-    // Start-up password.
-    {
-        TabSheetPassword = newPage("TabSheet4", QStringLiteral("Paßwort"), 57);
-        QWidget *page = TabSheetPassword;
-        auto *outer = new QVBoxLayout(page);
-        outer->addWidget(sectionHeader(newLabel(QStringLiteral("Paßwortschutz:"), 58, "Label14", page), page));
-        CheckBox1 = setTag(new QCheckBox(QStringLiteral("Paßwort bei Programmstart abfragen"), page), 61);
-        CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-        outer->addWidget(CheckBox1);
-        auto *grid = new QGridLayout;
-        Edit9 = newEdit("Edit9", page);
-        Edit10 = newEdit("Edit10", page);
-        maskEdit(Edit9);
-        maskEdit(Edit10);
-        grid->addWidget(newLabel(QStringLiteral("Paßwort"), 59, "Label15", page), 0, 0);
-        grid->addWidget(Edit9, 0, 1);
-        grid->addWidget(newLabel(QStringLiteral("Paßwortwiederholung"), 60, "Label16", page), 1, 0);
-        grid->addWidget(Edit10, 1, 1);
-        grid->setColumnStretch(1, 1);
-        outer->addLayout(grid);
-        outer->addStretch(1);
-        connect(CheckBox1, &QCheckBox::toggled, this, &TOptionsDialog::CheckBox1Click);
-        connect(CheckBox1, &QCheckBox::clicked, this, [this] { m_loginTouched = true; });
-    }
-
-    // Default language.
-    {
-        QWidget *page = newPage("TabSheet5", QStringLiteral("Sprache"), 72);
-        auto *grid = new QGridLayout(page);
-        LangCombo = new QComboBox(page);
-        LangCombo->setObjectName(QStringLiteral("LangCombo"));
-        LangCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        LangCombo->setMinimumWidth(160);
-        grid->addWidget(newLabel(QStringLiteral("Standard Sprache:"), 63, "Label17", page), 0, 0);
-        grid->addWidget(LangCombo, 0, 1, Qt::AlignLeft);
-        grid->setColumnStretch(1, 1);
-        grid->setRowStretch(1, 1);
-    }
-
-    // Mail export.
-    {
-        TabSheetMailExport = newPage("TabSheet6", QStringLiteral("Mailexport"), 95);
-        QWidget *page = TabSheetMailExport;
-        auto *outer = new QVBoxLayout(page);
-        outer->addWidget(sectionHeader(newLabel(QStringLiteral("Maileinstellungen"), 97, "Label18", page), page));
-        QLCheckBox1 = setTag(new QCheckBox(QStringLiteral("Datenexport als EMail aktivieren"), page), 96);
-        QLCheckBox1->setObjectName(QStringLiteral("QLCheckBox1"));
-        outer->addWidget(QLCheckBox1);
-        auto *grid = new QGridLayout;
-        Edit11 = newEdit("Edit11", page);
-        Edit12 = newEdit("Edit12", page);
-        Edit13 = newEdit("Edit13", page);
-        grid->addWidget(newLabel(QStringLiteral("Mailserver:"), 98, "Label19", page), 0, 0);
-        grid->addWidget(Edit11, 0, 1);
-        grid->addWidget(newLabel(QStringLiteral("Absenderadresse:"), 99, "Label20", page), 1, 0);
-        grid->addWidget(Edit12, 1, 1);
-        grid->addWidget(newLabel(QStringLiteral("Empfängeradresse:"), 100, "Label21", page), 2, 0);
-        grid->addWidget(Edit13, 2, 1);
-        grid->setColumnStretch(1, 1);
-        outer->addLayout(grid);
-        outer->addStretch(1);
-    }
-
-    // Mail import.
-    {
-        TabSheetMailImport = newPage("TabSheet7", QStringLiteral("Mailimport"), 101);
-        QWidget *page = TabSheetMailImport;
-        auto *outer = new QVBoxLayout(page);
-        outer->addWidget(sectionHeader(newLabel(QStringLiteral("Maileinstellungen"), 103, "Label22", page), page));
-        QLCheckBox2 = setTag(new QCheckBox(QStringLiteral("Datenimport als EMail aktivieren"), page), 102);
-        QLCheckBox2->setObjectName(QStringLiteral("QLCheckBox2"));
-        outer->addWidget(QLCheckBox2);
-        auto *grid = new QGridLayout;
-        Edit14 = newEdit("Edit14", page);
-        Edit15 = newEdit("Edit15", page);
-        Edit16 = newEdit("Edit16", page);
-        maskEdit(Edit16);
-        grid->addWidget(newLabel(QStringLiteral("POP3-Server:"), 104, "Label23", page), 0, 0);
-        grid->addWidget(Edit14, 0, 1);
-        grid->addWidget(newLabel(QStringLiteral("Benutzername:"), 105, "Label24", page), 1, 0);
-        grid->addWidget(Edit15, 1, 1);
-        grid->addWidget(newLabel(QStringLiteral("Passwort:"), 106, "Label25", page), 2, 0);
-        grid->addWidget(Edit16, 2, 1);
-        grid->setColumnStretch(1, 1);
-        outer->addLayout(grid);
-        outer->addStretch(1);
-    }
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OKBtn = setTag(new QPushButton(QStringLiteral("OK"), this), 34);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = setTag(new QPushButton(QStringLiteral("Abbrechen"), this), 35);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    Button1 = setTag(new QPushButton(QStringLiteral("Hilfe"), this), 73);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(Button1);
-    main->addLayout(buttons);
-
+    connect(CheckBox1, &QCheckBox::toggled, this, &TOptionsDialog::CheckBox1Click);
+    connect(CheckBox1, &QCheckBox::clicked, this, [this] { m_loginTouched = true; });
     connect(OKBtn, &QPushButton::clicked, this, &TOptionsDialog::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button1, &QPushButton::clicked, this, &TOptionsDialog::Button1Click);
@@ -402,7 +175,6 @@ void TOptionsDialog::buildForm()
 
     // The mail export fields wait for their check box.
     QLCheckBox1Click();
-    resize(469, 247);
 }
 
 void TOptionsDialog::FormCreate()

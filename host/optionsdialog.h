@@ -78,8 +78,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    friend class TMarginPreviewWindow;
-
     void FormCreate();
     void buildForm();
     // Draws the page preview (Window1Paint).

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +109,64 @@ void TQlMammoWizard::RequestStripAndBase()
         if (self)
             self->m_context.SendToHost(HM_DENSO_COMMAND, 1);
     });
+}
+
+void TQlMammoWizard::buildButtonRow(const TQlWizardButtonTags &tags, int lastPage, const QList<QPushButton *> &leading)
+{
+    m_lastPage = lastPage;
+    Button2 = button("Button2", tags.next, QStringLiteral("Weiter >>"), this);
+    Button3 = button("Button3", tags.cancel, QStringLiteral("Abbruch"), this);
+    Button4 = button("Button4", tags.back, QStringLiteral("<< Zurück"), this);
+    Button5 = button("Button5", tags.save, QStringLiteral("Speichern"), this);
+    Button2->setDefault(true);
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(Button5, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : leading + QList<QPushButton *>{Button4, Button2, Button5, Button3})
+        buttons->addWidget(b);
+    auto *root = new QVBoxLayout(this);
+    root->addWidget(Notebook1);
+    root->addLayout(buttons);
+    Notebook1->setCurrentIndex(0);
+    UpdateButtons();
+}
+
+void TQlMammoWizard::Button2Click()
+{
+    const int index = PageIndex();
+    if (index >= m_lastPage)
+        return;
+    const int next = NextPage(index);
+    if (next < 0)
+        return;
+    Notebook1->setCurrentIndex(next);
+    UpdateButtons();
+}
+
+void TQlMammoWizard::Button4Click()
+{
+    if (PageIndex() > 0)
+        Notebook1->setCurrentIndex(PageIndex() - 1);
+    UpdateButtons();
+}
+
+void TQlMammoWizard::UpdateButtons()
+{
+    if (!Button2)
+        return;   // still building
+    const int index = PageIndex();
+    const bool last = index >= m_lastPage;
+    Button2->setVisible(!last);
+    Button4->setEnabled(index > 0);
+    Button5->setVisible(last);
+    if (last)
+        Button5->setDefault(true);
+    else
+        Button2->setDefault(true);
 }
 
 QVBoxLayout *TQlMammoWizard::addPage(const char *name)

@@ -67,6 +67,14 @@ public:
 
     QStackedWidget *Notebook1 = nullptr;
     QAction *WertvonScannereinlesen1 = nullptr;
+    // The row every test wizard ends in: "Weiter >>", "Abbruch", "<< Zurück"
+    // and "Speichern" (made by buildButtonRow).
+    QPushButton *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr, *Button5 = nullptr;
+
+    // "Weiter >>": to the page NextPage names, nothing past the last page.
+    void Button2Click();
+    // "<< Zurück": one page back.
+    void Button4Click();
 
     int PageIndex() const;
     // The density edit's value in hundredths, -1 while it shows no value.
@@ -86,6 +94,24 @@ protected:
     void showEvent(QShowEvent *event) override;
 
     const TQlModuleContext &Context() const { return m_context; }
+
+    // The text numbers of the four buttons of the row.
+    struct TQlWizardButtonTags
+    {
+        int next, cancel, back, save;
+    };
+    // Makes the four buttons, lays the notebook above their row (`leading`
+    // first, then "<< Zurück", "Weiter >>", "Speichern", "Abbruch") and
+    // shows the first page. "Speichern" stands where "Weiter" stands: only
+    // one of them shows, "Speichern" on page lastPage. The buttons are made
+    // after the pages so that Tab from a page's last field reaches "Weiter".
+    void buildButtonRow(const TQlWizardButtonTags &tags, int lastPage, const QList<QPushButton *> &leading = {});
+    int LastPageIndex() const { return m_lastPage; }
+    // The page "Weiter >>" goes to from `index`, or -1 to stay (a page
+    // whose input is missing).
+    virtual int NextPage(int index) { return index + 1; }
+    // Shows and enables the buttons for the current page.
+    virtual void UpdateButtons();
 
     // A new page of the notebook with a vertical layout.
     QVBoxLayout *addPage(const char *name);
@@ -122,6 +148,7 @@ protected:
 private:
     const TQlModuleContext &m_context;
     bool m_translated = false;
+    int m_lastPage = 0;
 };
 
 #endif

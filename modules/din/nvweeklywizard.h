@@ -33,11 +33,7 @@ public:
     QLineEdit *zWODEdit = nullptr, *zWmAsEdit = nullptr;
     QPushButton *Button1 = nullptr;          // "Werte von Tagesmessung übernehmen"
     QLineEdit *zWOD20Edit = nullptr, *zWOD40Edit = nullptr, *zWOD60Edit = nullptr, *zWOD260Edit = nullptr;
-    // "Weiter >>", "Abbruch", "<< Zurück", "Speichern".
-    QPushButton *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr, *Button5 = nullptr;
 
-    void Button2Click();
-    void Button4Click();
     // Takes the contrast steps, the OD and the mAs of today's daily test of
     // the reference; nothing changes when there is none.
     void Button1Click();
@@ -50,9 +46,6 @@ public:
 protected:
     void HandleDenso(const TResponse &response) override;
     void showEvent(QShowEvent *event) override;
-
-private:
-    void UpdateButtons();
 };
 
 } // namespace Norv

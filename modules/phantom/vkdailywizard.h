@@ -2,61 +2,32 @@
 #ifndef QL_VKDAILYWIZARD_H
 #define QL_VKDAILYWIZARD_H
 
+#include "mammodailywizard.h"
 #include "vkwizardbase.h"
 
 #include <array>
-
-class QCheckBox;
-class QListWidget;
-class QPlainTextEdit;
-class QRadioButton;
 
 namespace Varm {
 
 class TVKEntw;
 
-// The daily constancy test of a unit, page by page: processor, 21-step
-// wedge, zeroing of the measuring arm, optical density with the correction
-// step, 10-step aluminium wedge, mAs and working conditions, artefacts. It
-// computes nothing; the daily page and the month grid evaluate what it
-// stores. Densitometer frames reach it as WM_DENSO events.
-class TVKDailyWizard : public TVKWizardBase
+// The daily constancy test of a phantom unit: the shared daily pages and the
+// 10-step aluminium wedge. The daily page and the month grid evaluate what
+// StoreTest stores.
+class TVKDailyWizard : public TQlMammoDailyWizard
 {
     Q_OBJECT
 
 public:
-    // The modal result of "Wöchentliche Prüfung": store, then run the weekly test.
-    static constexpr int mrWeekly = 5;
-    static constexpr int LastPage = 7;
-
     explicit TVKDailyWizard(QWidget *owner);
 
     TVKNav *Nav = nullptr;
 
-    QListWidget *ListBox1 = nullptr;
-    std::array<QLineEdit *, 22> StepEdit{};   // StepEdit1 (Dmin) .. StepEdit22
-    QPushButton *Button1 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
-    QLabel *Label5 = nullptr;
-    QLineEdit *DensityEdit1 = nullptr;
-    QLineEdit *KorrStufeEdit = nullptr;
     std::array<QLineEdit *, 10> K10Edit{};
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QRadioButton *RadioButton1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    QPushButton *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr;
-    QPushButton *Button5 = nullptr, *Button6 = nullptr;
 
     // The unit's processors in list order; the unit's standard one selected.
     void FillProcessors();
     TVKEntw *SelectedProcessor() const;
-
-    void Button2Click();
-    void Button4Click();
-    void Button1Click();
-    void CheckForFVConf();
 
     // Writes the pages into a new daily test of the navigator's reference
     // record and saves it; then hands the wedge to film processing when the
@@ -64,11 +35,9 @@ public:
     void StoreTest(double temp);
 
 protected:
-    void HandleDenso(const TResponse &response) override;
-
-private:
-    void UpdateButtons();
-    void Notebook1PageChanged(int index);
+    QWidget *BuildContrastPage(QVBoxLayout *layout, QWidget *page) override;
+    bool MeasuresContrastDaily() const override;
+    const TQlMammoProcessorSetUp *ChosenProcessor() const override;
 };
 
 // The daily test of nav's current reference record, as the main window's

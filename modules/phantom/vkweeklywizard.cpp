@@ -141,52 +141,8 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
                        p));
     l->addStretch();
 
-    Button2 = button("Button2", 253, QStringLiteral("Weiter >>"), this);
-    Button3 = button("Button3", 255, QStringLiteral("Abbruch"), this);
-    Button4 = button("Button4", 254, QStringLiteral("<< Zurück"), this);
-    Button5 = button("Button5", 256, QStringLiteral("Speichern"), this);
-    Button2->setDefault(true);
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(Button5, &QPushButton::clicked, this, &QDialog::accept);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {Button4, Button2, Button5, Button3})
-        buttons->addWidget(b);
-    auto *root = new QVBoxLayout(this);
-    root->addWidget(Notebook1);
-    root->addLayout(buttons);
-
-    Notebook1->setCurrentIndex(0);
-    UpdateButtons();
+    buildButtonRow({253, 255, 254, 256}, LastPage);
     resize(520, 420);
-}
-
-void TVKWeeklyWizard::Button2Click()
-{
-    if (PageIndex() < LastPage)
-        Notebook1->setCurrentIndex(PageIndex() + 1);
-    UpdateButtons();
-}
-
-void TVKWeeklyWizard::Button4Click()
-{
-    if (PageIndex() > 0)
-        Notebook1->setCurrentIndex(PageIndex() - 1);
-    UpdateButtons();
-}
-
-void TVKWeeklyWizard::UpdateButtons()
-{
-    const int index = PageIndex();
-    Button2->setVisible(index < LastPage);
-    Button4->setEnabled(index > 0);
-    Button5->setVisible(index == LastPage);
-    if (index == LastPage)
-        Button5->setDefault(true);
-    else
-        Button2->setDefault(true);
 }
 
 void TVKWeeklyWizard::Button1Click()

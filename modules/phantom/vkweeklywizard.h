@@ -30,10 +30,7 @@ public:
     std::array<QLineEdit *, 10> K10Edit{};
     QPushButton *Button1 = nullptr;
     QLineEdit *DensityEdit2 = nullptr, *DensityEdit3 = nullptr, *DensityEdit4 = nullptr;
-    QPushButton *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr, *Button5 = nullptr;
 
-    void Button2Click();
-    void Button4Click();
     // Takes the aluminium wedge of today's daily test into the wedge page.
     void Button1Click();
 
@@ -43,9 +40,6 @@ public:
 
 protected:
     void HandleDenso(const TResponse &response) override;
-
-private:
-    void UpdateButtons();
 };
 
 // The weekly test of nav's current reference record, as the main window's

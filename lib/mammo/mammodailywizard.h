@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_MAMMODAILYWIZARD_H
+#define QL_MAMMODAILYWIZARD_H
+
+#include "mammowizard.h"
+
+#include <array>
+
+class QGridLayout;
+class QPlainTextEdit;
+class QRadioButton;
+class TQlMammoProcessorSetUp;
+
+// The daily constancy test of a unit, page by page, as both mammography
+// modules run it: processor, 21-step wedge, zeroing of the measuring arm,
+// optical density at the reference point with the correction step, the
+// module's contrast page, mAs and working conditions, artefacts, done. It
+// computes nothing and stores nothing itself; the module's StoreTest writes
+// the pages into a new daily test. The module decides what differs: extra
+// rows under the correction step, the contrast page, whether the unit
+// measures the contrast daily, and its processors.
+//
+// Labels are named Label1, Label2, ... in the order they are made, the
+// module's own included (nextLabel).
+class QL_MAMMO_EXPORT TQlMammoDailyWizard : public TQlMammoWizard
+{
+    Q_OBJECT
+
+public:
+    // The modal result of "Wöchentliche Prüfung": store, then run the weekly test.
+    static constexpr int mrWeekly = 5;
+    static constexpr int LastPage = 7;
+
+    QListWidget *ListBox1 = nullptr;
+    std::array<QLineEdit *, 22> StepEdit{};   // StepEdit1 (Dmin) .. StepEdit22
+    QPushButton *Button1 = nullptr;           // "Werte von Densitometer auslesen"
+    QCheckBox *CheckBox1 = nullptr;           // hand the wedge to film processing
+    QLabel *Label5 = nullptr;                 // the zeroing reading
+    QLineEdit *DensityEdit1 = nullptr;
+    QLineEdit *KorrStufeEdit = nullptr;
+    QLineEdit *Edit1 = nullptr;               // mAs
+    QLineEdit *Edit2 = nullptr;               // working conditions
+    QRadioButton *RadioButton1 = nullptr;     // "Ja"
+    QRadioButton *RadioButton2 = nullptr;     // "Nein"
+    QPlainTextEdit *Memo1 = nullptr;
+    QPushButton *Button6 = nullptr;           // "Wöchentliche Prüfung"
+
+    void Button1Click();   // strip, a second later its base density
+    // Offers the hand-over to film processing when the chosen processor is
+    // linked to a film configuration.
+    void CheckForFVConf();
+
+protected:
+    // correctionCaption: the text number of "verwendete Korrektur:".
+    TQlMammoDailyWizard(QWidget *owner, const TQlModuleContext &context, int correctionCaption);
+
+    // Makes the pages and the buttons; the module's constructor calls it
+    // once its own part can answer the calls below.
+    void BuildPages();
+    // Rows of page 3 under the correction step (the grid's rows 0 and 1
+    // are taken).
+    virtual void BuildDensityRows(QGridLayout *grid, QWidget *page);
+    // Page 4: the contrast measurement; answers the box that takes the
+    // focus there.
+    virtual QWidget *BuildContrastPage(QVBoxLayout *layout, QWidget *page) = 0;
+    // False when the unit does not measure the contrast daily (page 4 is skipped).
+    virtual bool MeasuresContrastDaily() const = 0;
+    // The processor chosen on page 0, null without one.
+    virtual const TQlMammoProcessorSetUp *ChosenProcessor() const = 0;
+
+    // A label named after the ones made before it.
+    QLabel *nextLabel(int tag, const QString &german, QWidget *parent);
+
+    int NextPage(int index) override;
+    void UpdateButtons() override;
+    void HandleDenso(const TResponse &response) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void Notebook1PageChanged(int index);
+
+    int m_correctionCaption;
+    int m_labels = 0;
+    QWidget *m_contrastFocus = nullptr;
+};
+
+#endif
