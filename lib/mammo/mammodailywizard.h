@@ -3,8 +3,14 @@
 #define QL_MAMMODAILYWIZARD_H
 
 #include "mammowizard.h"
+#include "qlexception.h"
+#include "qlmoduleentry.h"
+#include "qlnumberinput.h"
+
+#include <QLineEdit>
 
 #include <array>
+#include <cstdint>
 
 class QGridLayout;
 class QPlainTextEdit;
@@ -67,6 +73,45 @@ protected:
     virtual bool MeasuresContrastDaily() const = 0;
     // The processor chosen on page 0, null without one.
     virtual const TQlMammoProcessorSetUp *ChosenProcessor() const = 0;
+
+    // What a new daily test takes of the chosen processor, read before it
+    // is saved: saving may read the unit's processors again.
+    struct TQlChosenProcessorIds
+    {
+        int32_t entw = -1;
+        int32_t conf = -1;
+    };
+    // Throws, with nothing stored, when no processor is chosen.
+    template <class Entw>
+    static TQlChosenProcessorIds TakeChosenProcessor(const Entw *entw)
+    {
+        if (!entw)
+            throw QlException(QStringLiteral("No film processor chosen for the daily test."));
+        return {entw->ID(), entw->FVConfID()};
+    }
+    // Writes what the shared pages hold into a new daily test.
+    template <class Daily>
+    void WriteSharedPages(Daily &daily) const
+    {
+        daily.SetOD(DensityValue(DensityEdit1));
+        daily.SetConditions(Edit2->text());
+        daily.SetKorrStufe(int32_t(QlEditUnits(KorrStufeEdit, 0, 0)));
+        daily.SetmAs(QlEditValue(Edit1));
+        for (int i = 0; i < 22; ++i)
+            daily.FVSteps().SetSteps(i, DensityValue(StepEdit[size_t(i)]));
+    }
+    // After the test is stored: hands its wedge to film processing
+    // (configuration confId) when the check box asks for it.
+    template <class Steps>
+    void HandOverWedge(int32_t confId, double date, const Steps &steps) const
+    {
+        if (!handOverWanted(CheckBox1))
+            return;
+        std::array<int, 22> wedge{};
+        for (int i = 0; i < 22; ++i)
+            wedge[size_t(i)] = steps.GetSteps(i);
+        QlSendFilmMeasurement(Context().MsgQueue, confId, date, wedge);
+    }
 
     // A label named after the ones made before it.
     QLabel *nextLabel(int tag, const QString &german, QWidget *parent);

@@ -81,39 +81,23 @@ void TVKDailyWizard::StoreTest(double temp)
 {
     if (!Nav || !Nav->NomRec() || Nav->NomRec()->ID() < 0)
         throw QlException(QStringLiteral("No reference values to store the daily test under."));
-    const TVKEntw *entw = SelectedProcessor();
-    if (!entw)
-        throw QlException(QStringLiteral("No film processor chosen for the daily test."));
-    // Saving may read the unit's processors again: keep what is needed of
-    // the chosen one, not the record.
-    const int32_t entwId = entw->ID();
-    const int32_t confId = entw->FVConfID();
+    const TQlChosenProcessorIds chosen = TakeChosenProcessor(SelectedProcessor());
     const int32_t nomId = Nav->NomRec()->ID();
     if (!Nav->NewRecord(dlDaily, true))
         throw QlException(QStringLiteral("No id for a new daily test."));
     TVKDaily *daily = Nav->DailyRec();
     daily->SetParentID(nomId);
     daily->SetDate(VKNowStamp());
-    daily->SetEntwMasch(entwId);
-    daily->SetOD(DensityValue(DensityEdit1));
-    daily->SetConditions(Edit2->text());
+    daily->SetEntwMasch(chosen.entw);
+    WriteSharedPages(*daily);
     daily->SetTemp(temp);
-    daily->SetKorrStufe(int32_t(QlEditUnits(KorrStufeEdit, 0, 0)));
-    daily->SetmAs(QlEditValue(Edit1));
-    for (int i = 0; i < 22; ++i)
-        daily->FVSteps().SetSteps(i, DensityValue(StepEdit[size_t(i)]));
     for (int i = 0; i < 10; ++i)
         daily->AlSteps().SetSteps(i, DensityValue(K10Edit[size_t(i)]));
     daily->SetArtefakteText(RadioButton1->isChecked() ? Memo1->toPlainText() : QString());
     if (!Nav->SaveData(false))
         throw QlException(QStringLiteral("The daily test could not be saved."));
 
-    if (handOverWanted(CheckBox1)) {
-        std::array<int, 22> steps{};
-        for (int i = 0; i < 22; ++i)
-            steps[size_t(i)] = daily->FVSteps().GetSteps(i);
-        QlSendFilmMeasurement(msgQueue, confId, daily->Date(), steps);
-    }
+    HandOverWedge(chosen.conf, daily->Date(), daily->FVSteps());
 }
 
 int VKRunDailyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)
