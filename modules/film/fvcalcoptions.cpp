@@ -12,11 +12,9 @@
 #include "qlmodulelangcache.h"
 #include "qlmoduleprocs.h"
 #include "qlnumberinput.h"
+#include "ui_fvcalcoptions.h"
+#include "ui_fvnewfilmtypdialog.h"
 
-#include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,8 +23,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace Korv {
 
@@ -35,130 +31,7 @@ namespace {
 // Text of a density edit that is no density ("{1}" = the text).
 constexpr int TextNoDensity = 940;
 
-const QString FilmTableName = QStringLiteral("fvfilm.db");
-const QString FilmDTableName = QStringLiteral("fvfilmd.db");
-
-template <typename W>
-W *tagged(W *widget, const char *name, int tag)
-{
-    widget->setObjectName(QLatin1String(name));
-    if (tag != 0)
-        widget->setProperty("tag", tag);
-    return widget;
-}
-
-TFVFixedSteps keyPointsOf(QlTable &table)
-{
-    TFVFixedSteps points;
-    const QlField field = table.fieldByName(QStringLiteral("FFSteps"));
-    FVValuesFromBytes(field.isNull() ? QByteArray() : field.asBytes(), points.data(), int(points.size()));
-    return points;
-}
-
 } // namespace
-
-// ---------------------------------------------------------------------------
-// Film types
-
-QVector<TFVFilmType> FVFilmTypeList(const QString &dbName, int languageId)
-{
-    QlQuery query(dbName);
-    query.setSql(QStringLiteral("select * from fvfilm, fvfilmd where fdFkfid=fid and fdfklangid=:lid: "
-                                "order by fid"));
-    query.setParam(0, languageId);
-    query.open();
-    QVector<TFVFilmType> types;
-    for (query.first(); !query.eof(); query.next())
-        types.append({query.fieldByName(QStringLiteral("FID")).asInteger(),
-                      query.fieldByName(QStringLiteral("FdFilmname")).asString()});
-    query.close();
-    return types;
-}
-
-std::optional<TFVFixedSteps> FVReadFilmKeyPoints(const QString &dbName, int32_t id)
-{
-    QlTable table(dbName, FilmTableName);
-    table.open();
-    if (!table.findKey({id}))
-        return std::nullopt;
-    return keyPointsOf(table);
-}
-
-bool FVWriteFilmKeyPoints(const QString &dbName, int32_t id, int kp6, int kp7, int kp12, int kp13)
-{
-    QlTable table(dbName, FilmTableName);
-    table.open();
-    if (!table.findKey({id}))
-        return false;
-    TFVFixedSteps points = keyPointsOf(table);
-    points[FVKPointLKUpper] = FVCheckedInt16(kp6);
-    points[FVKPointLKLower] = FVCheckedInt16(kp7);
-    points[FVKPointToeUpper] = FVCheckedInt16(kp12);
-    points[FVKPointToeLower] = FVCheckedInt16(kp13);
-    table.edit();
-    table.fieldByName(QStringLiteral("FFSteps")).setAsBytes(FVValuesToBytes(points.data(), int(points.size())));
-    table.post();
-    // The calculation must not go on with the points it read before.
-    LastKPointID = -1;
-    return true;
-}
-
-bool FVRenameFilmType(const QString &dbName, int32_t id, int languageId, const QString &name)
-{
-    QlTable table(dbName, FilmDTableName);
-    table.open();
-    if (!table.findKey({id, languageId}))
-        return false;
-    table.edit();
-    table.fieldByName(QStringLiteral("FdFilmname")).setAsString(name);
-    table.post();
-    return true;
-}
-
-int32_t FVCreateFilmType(const QString &dbName, const QString &name)
-{
-    int32_t id = 1;
-    // One transaction: the highest id and the new rows belong together, and
-    // a type never exists without its names.
-    QlDatabase::runExclusive(dbName, [&] {
-        QlQuery query(dbName);
-        query.setSql(QStringLiteral("select max(FID) as maxid from fvfilm.db"));
-        query.open();
-        id = query.isEmpty() ? 1 : query.fieldByName(QStringLiteral("maxid")).asInteger() + 1;
-        query.close();
-
-        TFVFixedSteps zeros;
-        zeros.fill(0);
-        QlTable film(dbName, FilmTableName);
-        film.open();
-        film.insert();
-        film.fieldByName(QStringLiteral("FID")).setAsInteger(id);
-        film.fieldByName(QStringLiteral("FFilmname")).setAsString(name);
-        film.fieldByName(QStringLiteral("FFSteps")).setAsBytes(FVValuesToBytes(zeros.data(), int(zeros.size())));
-        film.post();
-
-        QlQuery languages(dbName);
-        languages.setSql(QStringLiteral("select * from ldef order by ldid"));
-        languages.open();
-        QlTable names(dbName, FilmDTableName);
-        names.open();
-        for (languages.first(); !languages.eof(); languages.next()) {
-            names.insert();
-            names.fieldByName(QStringLiteral("fdfkfid")).setAsInteger(id);
-            names.fieldByName(QStringLiteral("fdfklangid"))
-                .setAsInteger(languages.fieldByName(QStringLiteral("ldid")).asInteger());
-            names.fieldByName(QStringLiteral("fdfilmname")).setAsString(name);
-            names.post();
-        }
-    });
-    return id;
-}
-
-QString FVToleranceKey(bool plus, int featId)
-{
-    const QString stem = FVFeatureStem(featId);
-    return stem.isEmpty() ? QString() : (plus ? QStringLiteral("p") : QStringLiteral("m")) + stem;
-}
 
 std::optional<int> FVParseDensityEdit(const QString &text)
 {
@@ -178,30 +51,13 @@ std::optional<int> FVParseDensityEdit(const QString &text)
 
 TFVNewFilmtypDialog::TFVNewFilmtypDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FVNewFilmtypDialog"));
-    setProperty("tag", 129);
-    setWindowTitle(QStringLiteral("Neuer Filmtyp"));
+    Ui::TFVNewFilmtypDialog form;
+    form.setupUi(this);
+    Label1 = form.Label1;
+    Edit1 = form.Edit1;
+    Button1 = form.Button1;
+    Button2 = form.Button2;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setModal(true);
-
-    auto *main = new QVBoxLayout(this);
-    auto *row = new QHBoxLayout;
-    Label1 = tagged(new QLabel(QStringLiteral("Bezeichnung"), this), "Label1", 112);
-    Edit1 = tagged(new QLineEdit(this), "Edit1", 0);
-    Edit1->setMinimumWidth(220);
-    row->addWidget(Label1);
-    row->addWidget(Edit1, 1);
-    main->addLayout(row);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    Button1 = tagged(new QPushButton(QStringLiteral("Ok"), this), "Button1", 89);
-    Button1->setDefault(true);
-    Button1->setEnabled(false);
-    Button2 = tagged(new QPushButton(QStringLiteral("Abbruch"), this), "Button2", 90);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    main->addLayout(buttons);
 
     connect(Edit1, &QLineEdit::textChanged, this, &TFVNewFilmtypDialog::Edit1Change);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
@@ -236,50 +92,37 @@ TFVCalcOptDialog::TFVCalcOptDialog(QWidget *parent) : QDialog(parent)
 
 TFVCalcOptDialog::~TFVCalcOptDialog() = default;
 
-QLineEdit *TFVCalcOptDialog::densityEdit(const char *name, QWidget *parent)
-{
-    auto *edit = tagged(new QLineEdit(QStringLiteral("*.**"), parent), name, 0);
-    edit->setFixedWidth(70);
-    edit->setAlignment(Qt::AlignRight);
-    QlNumberEdit(edit, TQlNumberRule::Density());
-    return edit;
-}
-
 void TFVCalcOptDialog::buildForm()
 {
-    setObjectName(QStringLiteral("FVCalcOptDialog"));
-    setProperty("tag", 941);
-    setWindowTitle(QStringLiteral("Berechnungsoptionen"));
+    Ui::TFVCalcOptDialog form;
+    form.setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setModal(true);
+    PageControl1 = form.PageControl1;
+    RadioButton1 = form.RadioButton1;
+    RadioButton2 = form.RadioButton2;
+    FilmList = form.FilmList;
+    Label11 = form.Label11;
+    FilmNameEdit = form.FilmNameEdit;
+    Edit1 = form.Edit1;
+    Edit2 = form.Edit2;
+    Edit3 = form.Edit3;
+    Edit4 = form.Edit4;
+    ToePanel = form.ToePanel;
+    PlusEdits = {form.Edit5, form.Edit6, form.Edit7, form.Edit8, form.Edit9,
+                 form.Edit10, form.Edit11, form.Edit12, form.Edit13};
+    MinusEdits = {form.Edit14, form.Edit15, form.Edit16, form.Edit17, form.Edit18,
+                  form.Edit19, form.Edit20, form.Edit21, form.Edit22};
+    Button1 = form.Button1;
+    Button2 = form.Button2;
+    for (QLineEdit *edit : {Edit1, Edit2, Edit3, Edit4})
+        QlNumberEdit(edit, TQlNumberRule::Density());
+    for (int i = 0; i < ToleranceRows; ++i) {
+        QlNumberEdit(PlusEdits[i], TQlNumberRule::Density());
+        QlNumberEdit(MinusEdits[i], TQlNumberRule::Density());
+    }
 
-    auto *main = new QVBoxLayout(this);
-    PageControl1 = tagged(new QTabWidget(this), "PageControl1", 0);
-    main->addWidget(PageControl1, 1);
-
-    // ---- Page "Berechnung": contrast-index method and film types.
-    auto *page1 = tagged(new QWidget(PageControl1), "TabSheet1", 100);
-    PageControl1->addTab(page1, QStringLiteral("Berechnung"));
-    auto *page1Layout = new QVBoxLayout(page1);
-
-    auto *methodBox = tagged(new QGroupBox(QStringLiteral(" Berechnung des Kontrastindexes "), page1),
-                             "GroupBox1", 113);
-    auto *methodLayout = new QHBoxLayout(methodBox);
-    RadioButton2 = tagged(new QRadioButton(QStringLiteral("Stufendifferenz"), methodBox), "RadioButton2", 114);
-    RadioButton1 = tagged(new QRadioButton(QStringLiteral("einfache Dichtestufe"), methodBox), "RadioButton1", 115);
-    methodLayout->addWidget(RadioButton2);
-    methodLayout->addWidget(RadioButton1);
-    methodLayout->addStretch(1);
-    page1Layout->addWidget(methodBox);
-
-    auto *filmBox = tagged(new QGroupBox(QStringLiteral("Filmtypen"), page1), "GroupBox2", 101);
-    auto *filmLayout = new QHBoxLayout(filmBox);
-    FilmList = tagged(new QListWidget(filmBox), "FilmList", 0);
-    FilmList->setMinimumSize(180, 160);
-    FilmList->setContextMenuPolicy(Qt::CustomContextMenu);
-    filmLayout->addWidget(FilmList, 1);
-
-    PopupMenu1 = tagged(new QMenu(this), "PopupMenu1", 0);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     NeuenFilmtypanlegen1 = PopupMenu1->addAction(QStringLiteral("Neuen Filmtyp anlegen"));
     NeuenFilmtypanlegen1->setObjectName(QStringLiteral("NeuenFilmtypanlegen1"));
     NeuenFilmtypanlegen1->setProperty("tag", 129);
@@ -289,88 +132,6 @@ void TFVCalcOptDialog::buildForm()
     // Film types are referenced by configurations and by the other modules:
     // there is no deleting them.
     Filmtyploeschen1->setEnabled(false);
-
-    auto *details = new QGridLayout;
-    Label11 = tagged(new QLabel(QStringLiteral("Bezeichnung"), filmBox), "Label11", 112);
-    FilmNameEdit = tagged(new QLineEdit(filmBox), "FilmNameEdit", 0);
-    details->addWidget(Label11, 0, 0);
-    details->addWidget(FilmNameEdit, 0, 1, 1, 2);
-    details->setColumnStretch(2, 1);
-
-    const auto keyPointRow = [this](QGridLayout *grid, int row, QWidget *parent, QLineEdit *&edit,
-                                    const char *editName, const char *labelName, const QString &caption,
-                                    int captionTag, const char *unitName, int unitTag) {
-        grid->addWidget(tagged(new QLabel(caption, parent), labelName, captionTag), row, 0);
-        edit = densityEdit(editName, parent);
-        grid->addWidget(edit, row, 1);
-        grid->addWidget(tagged(new QLabel(QStringLiteral("über D Min"), parent), unitName, unitTag), row, 2);
-    };
-
-    details->addWidget(tagged(new QLabel(QStringLiteral("LK"), filmBox), "LKHeading", 102), 1, 0, 1, 3);
-    auto *bevel1 = tagged(new QFrame(filmBox), "Bevel1", 0);
-    bevel1->setFrameShape(QFrame::HLine);
-    bevel1->setFrameShadow(QFrame::Sunken);
-    details->addWidget(bevel1, 2, 0, 1, 3);
-    keyPointRow(details, 3, filmBox, Edit1, "Edit1", "Label1", QStringLiteral("oberer Gradientenpunkt"), 104,
-                "Label2", 106);
-    keyPointRow(details, 4, filmBox, Edit2, "Edit2", "Label3", QStringLiteral("unterer Gradientenpunkt"), 105,
-                "Label4", 107);
-
-    // Key points 12 and 13 (toe gradient): kept in the form, not offered.
-    ToePanel = tagged(new QWidget(filmBox), "ToePanel", 0);
-    auto *toe = new QGridLayout(ToePanel);
-    toe->setContentsMargins(0, 0, 0, 0);
-    toe->setColumnStretch(2, 1);
-    toe->addWidget(tagged(new QLabel(QStringLiteral("Fußgradient"), ToePanel), "ToeHeading", 103), 0, 0, 1, 3);
-    auto *bevel2 = tagged(new QFrame(ToePanel), "Bevel2", 0);
-    bevel2->setFrameShape(QFrame::HLine);
-    bevel2->setFrameShadow(QFrame::Sunken);
-    toe->addWidget(bevel2, 1, 0, 1, 3);
-    keyPointRow(toe, 2, ToePanel, Edit3, "Edit3", "Label5", QStringLiteral("oberer Gradientenpunkt"), 108, "Label6",
-                110);
-    keyPointRow(toe, 3, ToePanel, Edit4, "Edit4", "Label7", QStringLiteral("unterer Gradientenpunkt"), 109, "Label8",
-                111);
-    details->addWidget(ToePanel, 5, 0, 1, 3);
-    details->setRowStretch(6, 1);
-    filmLayout->addLayout(details, 1);
-    page1Layout->addWidget(filmBox, 1);
-
-    // ---- Page "Vorgabetoleranzen".
-    auto *page2 = tagged(new QWidget(PageControl1), "TabSheet2", 116);
-    PageControl1->addTab(page2, QStringLiteral("Vorgabetoleranzen"));
-    auto *page2Layout = new QVBoxLayout(page2);
-    auto *tolBox = tagged(new QGroupBox(QStringLiteral(" Vorgabewerte für Toleranzen "), page2), "GroupBox3", 117);
-    auto *tolGrid = new QGridLayout(tolBox);
-    tolGrid->addWidget(tagged(new QLabel(QStringLiteral("Plus"), tolBox), "PlusHeading", 127), 0, 1,
-                       Qt::AlignHCenter);
-    tolGrid->addWidget(tagged(new QLabel(QStringLiteral("Minus"), tolBox), "MinusHeading", 128), 0, 2,
-                       Qt::AlignHCenter);
-    static const char *const featureNames[ToleranceRows] = {
-        "D min",   "Dichte Stufe 21", "LE", "LK", "relative Empfindlichkeit", "mittlerer Gradient",
-        "Fußgradient", "Empfindlichkeitsindex", "Kontrastindex"};
-    for (int i = 0; i < ToleranceRows; ++i) {
-        const QByteArray labelName = "TolLabel" + QByteArray::number(i + 1);
-        const QByteArray plusName = "Edit" + QByteArray::number(5 + i);
-        const QByteArray minusName = "Edit" + QByteArray::number(14 + i);
-        tolGrid->addWidget(
-            tagged(new QLabel(QString::fromUtf8(featureNames[i]), tolBox), labelName.constData(), 118 + i), i + 1, 0);
-        PlusEdits[i] = densityEdit(plusName.constData(), tolBox);
-        MinusEdits[i] = densityEdit(minusName.constData(), tolBox);
-        tolGrid->addWidget(PlusEdits[i], i + 1, 1);
-        tolGrid->addWidget(MinusEdits[i], i + 1, 2);
-    }
-    tolGrid->setColumnStretch(0, 1);
-    page2Layout->addWidget(tolBox);
-    page2Layout->addStretch(1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    Button1 = tagged(new QPushButton(QStringLiteral("Ok"), this), "Button1", 942);
-    Button1->setDefault(true);
-    Button2 = tagged(new QPushButton(QStringLiteral("Hilfe"), this), "Button2", 574);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    main->addLayout(buttons);
 
     connect(RadioButton1, &QRadioButton::clicked, this, &TFVCalcOptDialog::RadioButton2Click);
     connect(RadioButton2, &QRadioButton::clicked, this, &TFVCalcOptDialog::RadioButton2Click);

@@ -11,6 +11,7 @@
 #include "qlregistry.h"
 #include "qltdatetime.h"
 #include "qldateedit.h"
+#include "ui_fvviewoptionsdialog.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -35,20 +36,6 @@
 #include <utility>
 
 namespace Korv {
-
-namespace {
-
-// A new record is written, then the level is read again so that the
-// navigator's order holds the new row and stands on it.
-void settleNew(TFVNav &nav, TFVDataLevel level, int32_t id)
-{
-    nav.SaveData(false);
-    nav.Refresh(level);
-    if (nav.Record(level)->ID() != id)
-        nav.GotoID(level, id);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -95,15 +82,20 @@ TFVButtonRow FVButtonRow(QDialog *dialog, int okTag, const QString &okText, int 
     row.cancel = FVButton(dialog, "Button2", cancelTag, cancelText);
     row.help = FVButton(dialog, helpName, 574, QStringLiteral("Hilfe"));
     row.ok->setDefault(true);
-    QObject::connect(row.ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(row.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(row.help, &QPushButton::clicked, dialog, [helpContext] { FVShowHelp(helpContext); });
+    FVConnectButtonRow(dialog, row.ok, row.cancel, row.help, helpContext);
     row.layout = new QHBoxLayout;
     row.layout->addStretch(1);
     row.layout->addWidget(row.ok);
     row.layout->addWidget(row.cancel);
     row.layout->addWidget(row.help);
     return row;
+}
+
+void FVConnectButtonRow(QDialog *dialog, QPushButton *ok, QPushButton *cancel, QPushButton *help, int helpContext)
+{
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(help, &QPushButton::clicked, dialog, [helpContext] { FVShowHelp(helpContext); });
 }
 
 void FVDialogFrame(QDialog *dialog)
@@ -118,18 +110,14 @@ QDateEdit *FVDatePicker(QWidget *parent, const char *name)
     auto *picker = new QDateEdit(parent);
     picker->setObjectName(QString::fromLatin1(name));
     picker->setCalendarPopup(true);
-    QlSetupDateEdit(picker);
-    picker->setDate(QDate::currentDate());
+    FVSetupDatePicker(picker);
     return picker;
 }
 
-QTimeEdit *FVTimePicker(QWidget *parent, const char *name)
+void FVSetupDatePicker(QDateEdit *picker)
 {
-    auto *picker = new QTimeEdit(parent);
-    picker->setObjectName(QString::fromLatin1(name));
-    picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    picker->setTime(QTime::currentTime());
-    return picker;
+    QlSetupDateEdit(picker);
+    picker->setDate(QDate::currentDate());
 }
 
 double FVDayAndTime(const QDate &date, const QTime &time)
@@ -305,62 +293,29 @@ QString TFVNoteEditDialog::Text() const
 
 TFVViewOptionsDialog::TFVViewOptionsDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FVViewOptionsDialog"));
+    Ui::TFVViewOptionsDialog form;
+    form.setupUi(this);
     FVDialogFrame(this);
-    setProperty("tag", 272);
-    setWindowTitle(QStringLiteral("Darstellungsoptionen"));
+    m_lists[0] = form.ComboBox1;
+    m_lists[1] = form.ComboBox2;
+    m_lists[2] = form.ComboBox3;
+    m_averaged = form.QLCheckBox1;
 
-    auto *pages = new QTabWidget(this);
-    pages->setObjectName(QStringLiteral("PageControl1"));
-    auto *page = new QWidget(pages);
-    page->setObjectName(QStringLiteral("TabSheet1"));
-    page->setProperty("tag", 273);
-    pages->addTab(page, QStringLiteral("Verlaufsgrafik"));
-
-    auto *heading = FVLabel(page, "Label1", 274, QStringLiteral("Dargestellte Merkmale"));
-    static const char *const labelNames[3] = {"Label2", "Label3", "Label4"};
-    static const char *const listNames[3] = {"ComboBox1", "ComboBox2", "ComboBox3"};
-    static const char *const labelTexts[3] = {"1. Merkmal", "2. Merkmal", "3. Merkmal"};
+    // The items are the feature names of the calculation options, each
+    // carrying its feature index.
     static const char *const featureNames[9] = {
         "D min", "Dichte Stufe 21", "LE", "LK", "relative Empfindlichkeit", "mittlerer Gradient",
         "Fußgradient", "Empfindlichkeitsindex", "Kontrastindex"};
-    auto *grid = new QGridLayout(page);
-    grid->addWidget(heading, 0, 0, 1, 2);
-    for (int i = 0; i < 3; ++i) {
-        QLabel *l = FVLabel(page, labelNames[i], 275 + i, QString::fromUtf8(labelTexts[i]));
-        m_lists[i] = new QComboBox(page);
-        m_lists[i]->setObjectName(QString::fromLatin1(listNames[i]));
-        m_lists[i]->setMaxVisibleItems(9);
-        m_lists[i]->setMinimumContentsLength(22);
-        l->setBuddy(m_lists[i]);
-        // The items are the feature names of the calculation options, each
-        // carrying its feature index.
+    for (QComboBox *list : m_lists)
         for (int f = 0; f < 9; ++f)
-            m_lists[i]->addItem(FVLText(118 + f, QString::fromUtf8(featureNames[f])), f);
-        grid->addWidget(l, 1 + i, 0);
-        grid->addWidget(m_lists[i], 1 + i, 1);
-    }
-    m_averaged = FVTagged(new QCheckBox(page), 636, QStringLiteral("Werte gemittelt"));
-    m_averaged->setObjectName(QStringLiteral("QLCheckBox1"));
-    m_averaged->setChecked(true);
-    grid->addWidget(m_averaged, 4, 0, 1, 2);
-    grid->setRowStretch(5, 1);
+            list->addItem(FVLText(118 + f, QString::fromUtf8(featureNames[f])), f);
 
-    const TFVButtonRow row = FVButtonRow(this, 278, QStringLiteral("Ok"), 279, QStringLiteral("Abbruch"), 10043);
-    disconnect(row.ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(row.ok, &QPushButton::clicked, this, [this] {
+    connect(form.Button1, &QPushButton::clicked, this, [this] {
         WriteSettings();
         accept();
     });
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pages);
-    layout->addLayout(row.layout);
-    setTabOrder(m_lists[0], m_lists[1]);
-    setTabOrder(m_lists[1], m_lists[2]);
-    setTabOrder(m_lists[2], m_averaged);
-    setTabOrder(m_averaged, row.ok);
-    setTabOrder(row.ok, row.cancel);
-    setTabOrder(row.cancel, row.help);
+    connect(form.Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(form.Button3, &QPushButton::clicked, this, [] { FVShowHelp(10043); });
 }
 
 QString TFVViewOptionsDialog::KeyPath()
@@ -433,154 +388,6 @@ void TFVViewOptionsDialog::showEvent(QShowEvent *event)
 TFVFloatForm::TFVFloatForm(QWidget *parent) : TQlFloatForm(LC, parent)
 {
     setObjectName(QStringLiteral("FVFloatForm"));
-}
-
-// ---------------------------------------------------------------------------
-// Record commands
-
-int32_t FVNextActNumber(const QString &dbName, int32_t nomId, double dateTime)
-{
-    const double day = std::floor(dateTime);
-    QlQuery query(dbName);
-    query.setSql(QStringLiteral("select max(ANumber) from fvact where adeleted=0 and afknid=:nid: "
-                                "and adate>=:adate: and adate<:adate2:"));
-    query.setParam(0, nomId);
-    query.setParam(1, day);
-    query.setParam(2, day + 1.0);
-    query.open();
-    const int highest = query.isEmpty() || query.field(0).isNull() ? 0 : query.field(0).asInteger();
-    query.close();
-    return highest + 1;
-}
-
-bool FVNewGroup(TFVNav &nav, const QString &name)
-{
-    if (!nav.NewRecord(dlGroup))
-        return false;
-    TFVGroup *group = nav.GroupRec();
-    group->SetName(name);
-    settleNew(nav, dlGroup, group->ID());
-    return true;
-}
-
-bool FVNewComb(TFVNav &nav, const QString &name, double today)
-{
-    if (!nav.GroupRec()->IsValid() || !nav.NewRecord(dlComb))
-        return false;
-    TFVComb *comb = nav.CombRec();
-    comb->SetName(name);
-    comb->SetFilmKind(1);
-    comb->SetDate(std::floor(today));
-    settleNew(nav, dlComb, comb->ID());
-    return true;
-}
-
-bool FVNewNom(TFVNav &nav, double date, double today)
-{
-    if (!nav.CombRec()->IsValid() || !nav.NewRecord(dlNom))
-        return false;
-    TFVNom *nom = nav.NomRec();
-    nom->SetDate(std::floor(date));
-    nom->SetExpire(std::floor(today));
-    nom->SetHasExpire(true);
-    nom->SetConfID(1);
-    settleNew(nav, dlNom, nom->ID());
-    return true;
-}
-
-bool FVNewAct(TFVNav &nav, double dateTime)
-{
-    if (!nav.NomRec()->IsValid())
-        return false;
-    const int32_t nomId = nav.NomID();
-    const int32_t combId = nav.CombID();
-    const int32_t number = FVNextActNumber(nav.dbName(), nomId, dateTime);
-    if (!nav.NewRecord(dlAct))
-        return false;
-    TFVAct *act = nav.ActRec();
-    act->SetParentID(nomId);
-    act->SetParentCombID(combId);
-    act->SetDate(dateTime);
-    act->SetNumber(number);
-    settleNew(nav, dlAct, act->ID());
-    return true;
-}
-
-bool FVNewSingle(TFVNav &nav, const QString &name, double dateTime)
-{
-    if (!nav.NewRecord(dlSingle))
-        return false;
-    TFVSingle *single = nav.SingleRec();
-    single->SetName(name);
-    single->SetDate(dateTime);
-    single->SetFilmKind(1);
-    settleNew(nav, dlSingle, single->ID());
-    return true;
-}
-
-void FVRenameGroup(TFVNav &nav, const QString &name)
-{
-    if (!nav.GroupRec()->IsValid())
-        return;
-    nav.GroupRec()->SetName(name);
-    nav.SaveData(false);
-}
-
-void FVRenameComb(TFVNav &nav, const QString &name)
-{
-    if (!nav.CombRec()->IsValid())
-        return;
-    nav.CombRec()->SetName(name);
-    nav.SaveData(false);
-}
-
-void FVRedateNom(TFVNav &nav, double date)
-{
-    if (!nav.NomRec()->IsValid())
-        return;
-    nav.NomRec()->SetDate(std::floor(date));
-    nav.SaveData(false);
-}
-
-void FVRedateAct(TFVNav &nav, double dateTime)
-{
-    TFVAct *act = nav.ActRec();
-    if (!act->IsValid())
-        return;
-    // Counted before the new date is stored: on an unchanged day the
-    // measurement's own row is among those counted.
-    const int32_t number = FVNextActNumber(nav.dbName(), act->ParentID(), dateTime);
-    act->SetDate(dateTime);
-    act->SetNumber(number);
-    nav.SaveData(false);
-}
-
-void FVRenameSingle(TFVNav &nav, const QString &name, double dateTime)
-{
-    TFVSingle *single = nav.SingleRec();
-    if (!single->IsValid())
-        return;
-    single->SetName(name);
-    single->SetDate(dateTime);
-    nav.SaveData(false);
-}
-
-void FVSetNote(TFVNav &nav, TFVDataLevel level, const QString &text)
-{
-    TFVDataRecord *record = nav.Record(level);
-    if (!record || !record->IsValid())
-        return;
-    record->SetNoteText(text);
-    nav.SaveData(false);
-}
-
-int FVDeleteRecords(TFVNav &nav, TFVDataLevel level, const QList<int32_t> &ids)
-{
-    for (const int32_t id : ids)
-        nav.DeleteRecord(level, id);
-    if (!ids.isEmpty())
-        nav.Refresh(level);
-    return int(ids.size());
 }
 
 } // namespace Korv
