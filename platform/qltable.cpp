@@ -219,7 +219,7 @@ struct ConnectionCache
     QHash<QString, TableStructure> structures;   // "table\nindex", lower case
     // The selects of the tables' rows by table, index, structure and range
     // shape (QlTable::selectStatement).
-    QHash<QString, QString> selectTexts;
+    QHash<QStringList, QString> selectTexts;
     // A kept select prepares itself anew on another connection.
     QHash<QString, std::shared_ptr<QlStatement>> selects;
 };
@@ -430,16 +430,16 @@ QString QlTable::selectStatement(QVariantList &binds) const
     // A table's select differs only in the shape of its range: the text of
     // each is put together once for the structure this table holds and
     // kept, since tables are opened again and again with other values.
-    QString key = m_tableName + QLatin1Char('\n') + m_indexName + QLatin1Char('\n') + m_columnList
-                  + QLatin1Char('\n') + m_orderTerms;
+    // The key's texts share the table's own (nothing is copied for it).
+    QStringList key{m_tableName, m_indexName, m_columnList, m_orderTerms};
     if (m_hasRange) {
         if (m_rangeStart.size() > m_indexColumns.size() || m_rangeEnd.size() > m_indexColumns.size())
             throw QlDatabaseError(QStringLiteral("The range of table \"%1\" has more values than its index has columns.")
                                       .arg(m_tableName));
         const RangeShape shape = rangeBinds(m_rangeStart, m_rangeEnd, m_indexCollations, binds);
-        key += QStringLiteral("\n%1 %2 %3").arg(shape.equal).arg(shape.start).arg(shape.end);
+        key.append(QStringLiteral("%1 %2 %3").arg(shape.equal).arg(shape.start).arg(shape.end));
     }
-    QHash<QString, QString> &texts = threadCache().selectTexts;
+    QHash<QStringList, QString> &texts = threadCache().selectTexts;
     const auto kept = texts.constFind(key);
     if (kept != texts.constEnd())
         return kept.value();

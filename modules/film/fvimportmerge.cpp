@@ -333,6 +333,13 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
         };
         QHash<int32_t, QMultiHash<qint64, Numbered>> createdActs;
         auto halfMsStep = [](double date) { return qint64(std::floor(date / HalfMs)); };
+        // How many source reference values each target still has to take:
+        // a target's numbers are dropped after its last one.
+        QHash<const PlanNom *, int> sourcesLeft;
+        for (const GroupAssign &ga : std::as_const(work))
+            for (const CombAssign &ca : ga.combs)
+                for (const NomAssign &na : ca.noms)
+                    ++sourcesLeft[na.target];
         QHash<int32_t, int32_t> actTargets;   // source measurement -> new measurement
         qint64 position = 0;
         // The film types of this installation: a configuration of another
@@ -431,6 +438,8 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
                         actTargets.insert(sa.SourceID, record.ID());
                         ++written.Acts;
                     }
+                    if (--sourcesLeft[n] == 0)
+                        createdActs.remove(n->id);
                 }
                 position += 10;
                 if (OnProgress)
