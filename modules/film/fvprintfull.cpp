@@ -507,7 +507,7 @@ TFVOptPrnDataDialog::TFVOptPrnDataDialog(QWidget *owner) : QDialog(owner)
 
     auto *grid = new QGridLayout;
     auto addList = [&](int r, const char *labelName, int tag, const QString &text, const char *name) {
-        auto *list = new TFVDropDownList(this);
+        auto *list = new TQlLevelList(this);
         list->setObjectName(QString::fromLatin1(name));
         grid->addWidget(FVLabel(this, labelName, tag, text), r, 0);
         grid->addWidget(list, r, 1);
@@ -555,10 +555,10 @@ TFVOptPrnDataDialog::TFVOptPrnDataDialog(QWidget *owner) : QDialog(owner)
     layout->addWidget(GroupBox1);
     layout->addLayout(row.layout);
 
-    connect(GroupList, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
-    connect(Comb1List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb1List, dlComb); });
-    connect(Comb2List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb2List, dlComb); });
-    connect(GroupList, &TFVDropDownList::Chosen, this, [this](int32_t id) { ChooseGroup(id); });
+    connect(GroupList, &TQlLevelList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
+    connect(Comb1List, &TQlLevelList::BeforeDropDown, this, [this] { FillList(Comb1List, dlComb); });
+    connect(Comb2List, &TQlLevelList::BeforeDropDown, this, [this] { FillList(Comb2List, dlComb); });
+    connect(GroupList, &TQlLevelList::Chosen, this, [this](int32_t id) { ChooseGroup(id); });
 }
 
 TFVOptPrnDataDialog::~TFVOptPrnDataDialog() = default;
@@ -606,7 +606,7 @@ void TFVOptPrnDataDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TFVOptPrnDataDialog::FillList(TFVDropDownList *list, TFVDataLevel level)
+void TFVOptPrnDataDialog::FillList(TQlLevelList *list, TFVDataLevel level)
 {
     // The entry shown stays what it was until the user picks another.
     if (m_nav)

@@ -29,20 +29,20 @@ TFVOptPrnNomDialog::TFVOptPrnNomDialog(QWidget *owner) : QDialog(owner)
     auto *grid = new QGridLayout(GroupBox1);
     auto addList = [&](int r, QLabel *&labelOut, const char *labelName, int tag, const QString &text,
                        const char *name) {
-        auto *list = new TFVDropDownList(GroupBox1);
+        auto *list = new TQlLevelList(GroupBox1);
         list->setObjectName(QString::fromLatin1(name));
         labelOut = FVLabel(GroupBox1, labelName, tag, text);
         grid->addWidget(labelOut, r, 0);
         grid->addWidget(list, r, 1);
-        connect(list, &TFVDropDownList::BeforeDropDown, this, [this, list] { GroupListBeforeDropDown(list); });
+        connect(list, &TQlLevelList::BeforeDropDown, this, [this, list] { GroupListBeforeDropDown(list); });
         return list;
     };
     GroupList = addList(0, Label1, "Label1", 226, QStringLiteral("Gruppe"), "GroupList");
     CombList = addList(1, Label2, "Label2", 227, QStringLiteral("Konfiguration"), "CombList");
     NomList = addList(2, Label3, "Label3", 228, QStringLiteral("Bezugswert"), "NomList");
-    connect(GroupList, &TFVDropDownList::Chosen, this, &TFVOptPrnNomDialog::GroupListListClick);
-    connect(CombList, &TFVDropDownList::Chosen, this, &TFVOptPrnNomDialog::CombListListClick);
-    connect(NomList, &TFVDropDownList::Chosen, this, &TFVOptPrnNomDialog::NomListListClick);
+    connect(GroupList, &TQlLevelList::Chosen, this, &TFVOptPrnNomDialog::GroupListListClick);
+    connect(CombList, &TQlLevelList::Chosen, this, &TFVOptPrnNomDialog::CombListListClick);
+    connect(NomList, &TQlLevelList::Chosen, this, &TFVOptPrnNomDialog::NomListListClick);
 
     const TFVButtonRow row =
         FVButtonRow(this, 229, QStringLiteral("Drucken"), 230, QStringLiteral("Abbruch"), HelpContext, "Button3");
@@ -89,12 +89,12 @@ void TFVOptPrnNomDialog::NavOnDataChange(TFVDataLevel level)
     }
 }
 
-TFVDataLevel TFVOptPrnNomDialog::LevelOf(const TFVDropDownList *list) const
+TFVDataLevel TFVOptPrnNomDialog::LevelOf(const TQlLevelList *list) const
 {
     return list == GroupList ? dlGroup : list == CombList ? dlComb : dlNom;
 }
 
-void TFVOptPrnNomDialog::GroupListBeforeDropDown(TFVDropDownList *list)
+void TFVOptPrnNomDialog::GroupListBeforeDropDown(TQlLevelList *list)
 {
     // An empty range (or one without the entry shown) keeps the text and id
     // the list had: the choice only changes when the user picks.

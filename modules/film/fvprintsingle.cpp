@@ -240,12 +240,12 @@ TFVOptPrnSingleDialog::TFVOptPrnSingleDialog(QWidget *owner) : QDialog(owner)
     Label2 = new QLabel(QStringLiteral("von"), GroupBox1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setProperty("tag", 233);
-    Single1List = new TFVDropDownList(GroupBox1);
+    Single1List = new TQlLevelList(GroupBox1);
     Single1List->setObjectName(QStringLiteral("Single1List"));
     Label3 = new QLabel(QStringLiteral("bis"), GroupBox1);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setProperty("tag", 234);
-    Single2List = new TFVDropDownList(GroupBox1);
+    Single2List = new TQlLevelList(GroupBox1);
     Single2List->setObjectName(QStringLiteral("Single2List"));
     QLCheckBox1 = FVSavedButton<QCheckBox>(GroupBox1, "QLCheckBox1", 235, QStringLiteral("große Stufenkurfe"), false);
     QLCheckBox2 = FVSavedButton<QCheckBox>(GroupBox1, "QLCheckBox2", 236, QStringLiteral("Stufenkurve farbig"), false);
@@ -267,8 +267,8 @@ TFVOptPrnSingleDialog::TFVOptPrnSingleDialog(QWidget *owner) : QDialog(owner)
     layout->addWidget(GroupBox1);
     layout->addLayout(buttons.layout);
 
-    connect(Single1List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Single1List); });
-    connect(Single2List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Single2List); });
+    connect(Single1List, &TQlLevelList::BeforeDropDown, this, [this] { FillList(Single1List); });
+    connect(Single2List, &TQlLevelList::BeforeDropDown, this, [this] { FillList(Single2List); });
 }
 
 TFVOptPrnSingleDialog::~TFVOptPrnSingleDialog() = default;
@@ -295,7 +295,7 @@ void TFVOptPrnSingleDialog::SetLists()
     Single2List->SetCurrent(m_nav->SingleRec()->DisplayName(), m_nav->SingleID());
 }
 
-void TFVOptPrnSingleDialog::FillList(TFVDropDownList *list)
+void TFVOptPrnSingleDialog::FillList(TQlLevelList *list)
 {
     if (m_nav)
         FVFillRangeList(list, *m_nav, dlSingle, TFVMissingEntry::First);

@@ -377,13 +377,13 @@ TFVOptPrnTableDialog::TFVOptPrnTableDialog(QWidget *owner) : QDialog(owner)
 
     GroupBox1 = FVGroupBox(this, "GroupBox1", 240, QStringLiteral(" Bereich "));
     Label1 = FVLabel(GroupBox1, "Label1", 241, QStringLiteral("Gruppe"));
-    GroupList = new TFVDropDownList(GroupBox1);
+    GroupList = new TQlLevelList(GroupBox1);
     GroupList->setObjectName(QStringLiteral("GroupList"));
     Label2 = FVLabel(GroupBox1, "Label2", 242, QStringLiteral("von Konfiguration"));
-    Comb1List = new TFVDropDownList(GroupBox1);
+    Comb1List = new TQlLevelList(GroupBox1);
     Comb1List->setObjectName(QStringLiteral("Comb1List"));
     Label3 = FVLabel(GroupBox1, "Label3", 243, QStringLiteral("bis Konfiguration"));
-    Comb2List = new TFVDropDownList(GroupBox1);
+    Comb2List = new TQlLevelList(GroupBox1);
     Comb2List->setObjectName(QStringLiteral("Comb2List"));
     Label4 = FVLabel(GroupBox1, "Label4", 244, QStringLiteral("von Datum"));
     fromDatePicker = FVDatePicker(GroupBox1, "fromDatePicker");
@@ -462,12 +462,12 @@ TFVOptPrnTableDialog::TFVOptPrnTableDialog(QWidget *owner) : QDialog(owner)
     layout->addWidget(GroupBox3);
     layout->addLayout(buttons.layout);
 
-    connect(GroupList, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
-    connect(Comb1List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb1List, dlComb); });
-    connect(Comb2List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb2List, dlComb); });
+    connect(GroupList, &TQlLevelList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
+    connect(Comb1List, &TQlLevelList::BeforeDropDown, this, [this] { FillList(Comb1List, dlComb); });
+    connect(Comb2List, &TQlLevelList::BeforeDropDown, this, [this] { FillList(Comb2List, dlComb); });
     // Choosing a group moves the dialog's navigator; the configuration
     // lists follow through its data-change event.
-    connect(GroupList, &TFVDropDownList::Chosen, this, [this](int32_t id) {
+    connect(GroupList, &TQlLevelList::Chosen, this, [this](int32_t id) {
         if (m_nav)
             m_nav->GotoID(dlGroup, id);
     });
@@ -507,7 +507,7 @@ void TFVOptPrnTableDialog::SetLists(TFVDataLevel level)
     }
 }
 
-void TFVOptPrnTableDialog::FillList(TFVDropDownList *list, TFVDataLevel level)
+void TFVOptPrnTableDialog::FillList(TQlLevelList *list, TFVDataLevel level)
 {
     if (m_nav)
         FVFillRangeList(list, *m_nav, level, TFVMissingEntry::First);

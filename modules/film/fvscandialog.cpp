@@ -175,10 +175,10 @@ TFVNewScanDialog::TFVNewScanDialog(QWidget *owner) : QDialog(owner)
     m_label[7] = FVLabel(this, "Label7", 269, QStringLiteral("Uhrzeit"));
 
     auto list = [this](const char *name) {
-        auto *l = new TFVDropDownList(this);
+        auto *l = new TQlLevelList(this);
         l->setObjectName(QString::fromLatin1(name));
-        connect(l, &TFVDropDownList::BeforeDropDown, this, [this, l] { ListBeforeDropDown(l); });
-        connect(l, &TFVDropDownList::Chosen, this, [this, l](int32_t id) { ListClick(l, id); });
+        connect(l, &TQlLevelList::BeforeDropDown, this, [this, l] { ListBeforeDropDown(l); });
+        connect(l, &TQlLevelList::Chosen, this, [this, l](int32_t id) { ListClick(l, id); });
         return l;
     };
     m_combList = list("CombList");
@@ -391,7 +391,7 @@ void TFVNewScanDialog::EnableControls()
     }
 }
 
-TFVDataLevel TFVNewScanDialog::LevelOf(const TFVDropDownList *list) const
+TFVDataLevel TFVNewScanDialog::LevelOf(const TQlLevelList *list) const
 {
     if (list == m_combList)
         return dlComb;
@@ -404,7 +404,7 @@ TFVDataLevel TFVNewScanDialog::LevelOf(const TFVDropDownList *list) const
     return dlGroup;
 }
 
-void TFVNewScanDialog::ListBeforeDropDown(TFVDropDownList *list)
+void TFVNewScanDialog::ListBeforeDropDown(TQlLevelList *list)
 {
     const TFVDataLevel level = LevelOf(list);
     if (!m_nav || level == dlGroup)
@@ -412,7 +412,7 @@ void TFVNewScanDialog::ListBeforeDropDown(TFVDropDownList *list)
     FVFillDropDown(list, *m_nav, level, m_nav->Record(level)->ID());
 }
 
-void TFVNewScanDialog::ListClick(TFVDropDownList *list, int32_t id)
+void TFVNewScanDialog::ListClick(TQlLevelList *list, int32_t id)
 {
     const TFVDataLevel level = LevelOf(list);
     if (!m_nav || level == dlGroup)
