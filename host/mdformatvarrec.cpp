@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 // FormatVarRec: the format routine behind ShowMessageFmt, kept apart from the
 // message boxes because it is pure text work with no widget in it.
-#include "mdmessagedlg.h"
+#include "mdformat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 
+#include "mdformat.h"
 #include "qlhostapi.h"
 
 class QLabel;
@@ -92,17 +93,6 @@ void ShowMessage(const QString &msg);
 // arguments shows the reason instead and logs it as an error.
 void ShowMessageFmt(const QString &fmt, std::span<const TVarRec> args);
 void ShowMessagePos(const QString &msg, int x, int y);
-
-// Formats like the classic Format routine of the modules' language:
-// "%" [index ":"] ["-"] [width] ["." precision] type, width and precision as
-// digits or "*" (taken from the next integer argument), types d u x (integers;
-// precision = least digits), e f g n (floating point; e and g: significant
-// digits, default 15; f and n: decimals, default 2; n groups thousands), s
-// (text; precision = most characters), p (address) and "%%". Decimal and group
-// separators are those of the default QLocale. Throws QlException with a clear
-// text when the format is malformed or an argument is missing or of the wrong
-// type.
-QString FormatVarRec(const QString &fmt, std::span<const TVarRec> args);
 
 // What the help button does. The main window installs the program's help
 // handler; without one, the box's help file (else "app_1.chm") in the

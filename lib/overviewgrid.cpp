@@ -17,68 +17,6 @@
 #include <algorithm>
 #include <cmath>
 
-int QlTolOver(int measured, int target, double minus, double plus, double offAtOrBelow)
-{
-    if (measured < 0 || target < 0)
-        return -1;
-    if (minus > offAtOrBelow && measured < target - minus * 100.0)
-        return 1;
-    if (plus > offAtOrBelow && measured > target + plus * 100.0)
-        return 1;
-    return 0;
-}
-
-std::vector<TQlDaySlot> QlFillDayHoles(const std::vector<double> &dates)
-{
-    std::vector<TQlDaySlot> result;
-    result.reserve(dates.size());
-    for (size_t i = 0; i < dates.size(); ++i)
-        result.push_back({int(i), std::floor(dates[i])});
-    if (result.size() < 2)
-        return result;
-    // Walk backwards from the last test, inserting the missing days below
-    // each one, so that insertions never shift what is still to be visited.
-    double expected = result.back().day - 1;
-    for (int i = int(result.size()) - 2; i >= 0;) {
-        if (result[size_t(i)].day >= expected) {
-            expected = result[size_t(i)].day - 1;
-            --i;
-        } else {
-            result.insert(result.begin() + i + 1, TQlDaySlot{-1, expected});
-            expected -= 1;
-        }
-    }
-    return result;
-}
-
-TQlGridColumns QlVisibleColumns(int left, int right, int h, int colWidth, int count)
-{
-    if (colWidth <= 0)
-        return {};
-    TQlGridColumns columns;
-    columns.first = std::max(0, (left + h) / colWidth);
-    columns.last = std::min((right + h) / colWidth + 1, count - 1);
-    return columns;
-}
-
-int QlScrollTarget(int column, int h, int colWidth, int clientWidth)
-{
-    if (colWidth <= 0)
-        return -1;
-    const int first = h / colWidth;
-    const int last = first + clientWidth / colWidth;
-    if (column <= first || column >= last)
-        return std::max(0, column * colWidth - clientWidth / 2);
-    return -1;
-}
-
-QColor QlDarkerByLightness(const QColor &color)
-{
-    const QColor hsl = color.toHsl();
-    const double lightness = std::max(0.0, hsl.lightnessF() - 0.2);
-    return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), float(lightness)).toRgb();
-}
-
 TQlOverviewGrid::TQlOverviewGrid(int cornerWidth, QWidget *parent)
     : QWidget(parent)
 {

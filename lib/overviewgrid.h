@@ -2,6 +2,7 @@
 #ifndef QL_OVERVIEWGRID_H
 #define QL_OVERVIEWGRID_H
 
+#include "overviewgridcalc.h"
 #include "qllib_export.h"
 
 #include <QColor>
@@ -16,48 +17,6 @@ class QAbstractScrollArea;
 class QFrame;
 class TQlCanvas;
 class TDateChart;
-
-// ---- The tolerance verdict of the overview grids of both mammography
-// modules. measured and target are hundredths; minus and plus are limits in
-// the quantity's own unit (x 100 to compare). A side whose limit is at or
-// below offAtOrBelow is switched off. -1: no verdict (measured or target
-// below 0); 0: inside (a value on a bound is inside); 1: outside.
-// The modules differ only in offAtOrBelow, which each passes explicitly.
-QL_LIB_EXPORT int QlTolOver(int measured, int target, double minus, double plus, double offAtOrBelow);
-// The switch-off bound of ordinary tolerances: -1.0 and below is "not in use".
-inline constexpr double QL_TOL_OFF_DEFAULT = -1.0;
-
-// ---- Hole filling of a month of daily tests: one slot per calendar day
-// between the first and the last test. dates are day numbers in ascending
-// order (a time of day is cut off); the answer lists the slots in order,
-// each either a test (its index in dates) or an empty day (source -1, day
-// the whole day number). Nothing is added before the first or after the
-// last test; two tests of one day both stay. Fewer than two tests: as given.
-struct TQlDaySlot
-{
-    int source = -1;
-    double day = 0;
-    friend bool operator==(const TQlDaySlot &, const TQlDaySlot &) = default;
-};
-QL_LIB_EXPORT std::vector<TQlDaySlot> QlFillDayHoles(const std::vector<double> &dates);
-
-// ---- Columns of a grid that intersect [left, right] of the window, with
-// the horizontal scroll position h; last may be below first (nothing).
-struct TQlGridColumns
-{
-    int first = 0;
-    int last = -1;
-};
-QL_LIB_EXPORT TQlGridColumns QlVisibleColumns(int left, int right, int h, int colWidth, int count);
-
-// The horizontal position that brings column `column` into view, or -1 when
-// it is already in view away from the edges: the column is centred when it
-// lies at or left of the first visible column or at or right of the last.
-QL_LIB_EXPORT int QlScrollTarget(int column, int h, int colWidth, int clientWidth);
-
-// A colour darker by 0.2 lightness in the hue-saturation-lightness model
-// (not below 0): the head of the current day.
-QL_LIB_EXPORT QColor QlDarkerByLightness(const QColor &color);
 
 // How a grid window's painting copies part of a chart bitmap: the part
 // source of bitmap goes to the window point to (top-left).

@@ -12,9 +12,8 @@
 
 #include <memory>
 
-class QWidget;
-
-// Profiling: time named sections of code and list or show the results.
+// Profiling: time named sections of code and list the results (the window
+// that shows them is in qlprofilewindow.h).
 //
 // Each caller takes an id with QLProfInit and records sections under it:
 // QLProfStartSection opens one, QLProfEndSection closes the latest open
@@ -98,12 +97,6 @@ QL_LIB_EXPORT void QLProfFree(int id);
 QL_LIB_EXPORT int QlProfTableSize();
 // Frees every id: the state of a process that never profiled.
 QL_LIB_EXPORT void QlProfReset();
-
-// Opens a window (600 x 400, not modal) with the detail list and the summary
-// of id, captioned caption or "Profiling results". The window deletes itself
-// when closed. Needs a QApplication.
-QL_LIB_EXPORT QWidget *QLProfShowResult(int id,
-                                                                 const QString &caption = QString());
 
 // Clock calibration, for a counter of unknown rate (Cycles) measured against
 // one of known frequency (Counter).

@@ -3,7 +3,7 @@
 
 #include <deque>
 
-#include "mdmessagedlg.h"
+#include "mdformat.h"
 #include "qlexception.h"
 
 // The argument list of a case, written as QVariants: int -> integer,

@@ -38,6 +38,17 @@ protected:
         if (!query.isEmpty())
             unit().SetActFeat(query.fieldByName(QString::fromLatin1(valueColumn)).asInteger());
     }
+    // A second navigator's start: the source's current records of the levels
+    // 0 to lastLevel, where they are stored and in range. A pending new
+    // record (id -1) or one out of range leaves the level on its default.
+    void StandOn(const TQlNavigator &source, int lastLevel)
+    {
+        for (int l = 0; l <= lastLevel; ++l) {
+            const int32_t id = source.Record(l)->ID();
+            if (id != -1)
+                GotoID(l, id);
+        }
+    }
     void SaveExtra() override { unit().SaveEntw(); }
     void UndoExtra() override { unit().UndoEntw(); }
 

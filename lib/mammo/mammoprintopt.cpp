@@ -26,6 +26,22 @@ QDate QlFirstOfMonth(const QDate &date)
     return date.isValid() ? QDate(date.year(), date.month(), 1) : date;
 }
 
+TQlPrintTexts QlMammoPrintTexts()
+{
+    TQlPrintTexts texts;
+    texts.CloseTag = 452;
+    texts.PageTag = 453;
+    texts.OfTag = 454;
+    texts.ScaleTag = 455;
+    texts.WholePageTag = 412;
+    texts.PageWidthTag = 413;
+    texts.ProgressCaptionTag = 213;
+    texts.ProgressStatusTag = 214;
+    texts.ProgressCancelTag = 215;
+    texts.ProgressMessageTag = 216;
+    return texts;
+}
+
 // ---------------------------------------------------------------------------
 // TQlRangeList
 

@@ -4,6 +4,8 @@
 
 #include "qlmammo_export.h"
 
+#include "qlprintframe.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -61,6 +63,29 @@ struct TQlOptPrnModule
     // starts there instead of today.
     std::function<double(int32_t unitId)> OldestTestDate;
 };
+
+// The option dialogs of a module whose navigator class is Nav: a second
+// navigator is made from the module's own (Nav(const Nav *source), which
+// stands on the source's records or on "QuilDB" from the first ones without
+// a source).
+template <class Nav>
+TQlOptPrnModule QlOptPrnModuleOf(TLangCache *lang, std::function<QString(const QString &section)> settingsPath)
+{
+    TQlOptPrnModule module;
+    module.Lang = lang;
+    module.SettingsPath = std::move(settingsPath);
+    module.CreateNav = [](TQlNavigator *source) -> std::unique_ptr<TQlNavigator> {
+        // The module's dialogs are only ever given the module's navigator.
+        return std::make_unique<Nav>(static_cast<const Nav *>(source));
+    };
+    return module;
+}
+
+// The text numbers of the preview strip ("Schließen" 452, "Seite" 453, "von"
+// 454, "Skalierung:" 455, zoom items 412 and 413) and of the progress window
+// ("Fortschritt", " Status ", "Abbruch", " Meldung ": 213 to 216), the same in
+// both mammography modules.
+QL_MAMMO_EXPORT TQlPrintTexts QlMammoPrintTexts();
 
 class QL_MAMMO_EXPORT TQlOptPrnDialog : public QDialog
 {

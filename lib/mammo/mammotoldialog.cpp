@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "mammotoldialog.h"
+#include "ui_mammofeatureset.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -217,48 +218,22 @@ void TQlMammoTolDialog::Mark(QLineEdit *edit, bool invalid)
 
 TQlFeatureSetDialog::TQlFeatureSetDialog(TTextFn text, QWidget *parent) : QDialog(parent), m_text(std::move(text))
 {
-    auto tr = [this](int id, const char *german) { return m_text ? m_text(id, de(german)) : de(german); };
-    auto tagged = [](auto *widget, const char *name, int tag) {
-        widget->setObjectName(QString::fromLatin1(name));
-        widget->setProperty("tag", tag);
-        return widget;
-    };
-    setProperty("tag", 182);
-    setWindowTitle(tr(182, "Optionen"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(tagged(new QLabel(tr(183, "Angezeigte Merkmale"), this), "Label1", 183));
-    static constexpr struct
-    {
-        const char *name;
-        int tag;
-        const char *german;
-    } radios[4] = {
-        {"RadioButton1", 184, "LE / LK"},
-        {"RadioButton2", 185, "Empfindlichkeitsindex / Kontrastindex"},
-        {"RadioButton3", 186, "relative Empfindlichkeit / mittlerer Gradient"},
-        {"RadioButton4", 471, "Speed / Mgrad / Grad 1,2"},
-    };
-    for (const auto &r : radios) {
-        m_radio.push_back(tagged(new QRadioButton(tr(r.tag, r.german), this), r.name, r.tag));
-        layout->addWidget(m_radio.back());
+    Ui::TQlFeatureSetDialog form;
+    form.setupUi(this);
+    m_radio = {form.RadioButton1, form.RadioButton2, form.RadioButton3, form.RadioButton4};
+    // The module's texts replace the form's German ones at once.
+    if (m_text) {
+        setWindowTitle(m_text(property("tag").toInt(), windowTitle()));
+        form.Label1->setText(m_text(form.Label1->property("tag").toInt(), form.Label1->text()));
+        for (QAbstractButton *button : findChildren<QAbstractButton *>())
+            button->setText(m_text(button->property("tag").toInt(), button->text()));
     }
-    m_radio[0]->setChecked(true);
-    auto *ok = tagged(new QPushButton(tr(187, "Ok"), this), "Button1", 187);
-    auto *cancel = tagged(new QPushButton(tr(188, "Abbruch"), this), "Button2", 188);
-    auto *help = tagged(new QPushButton(tr(426, "Hilfe"), this), "Button3", 426);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] {
+    connect(form.Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(form.Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(form.Button3, &QPushButton::clicked, this, [this] {
         if (OnHelp)
             OnHelp(20028);
     });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    layout->addLayout(buttons);
 }
 
 void TQlFeatureSetDialog::showEvent(QShowEvent *event)

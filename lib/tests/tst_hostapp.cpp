@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include <QDialog>
 #include <QTest>
 
 #include <dlfcn.h>
@@ -36,8 +35,10 @@ void record(const char *name, const char *text, std::initializer_list<qlonglong>
     calls.append(call);
 }
 
-// The box the fake host hands out, created once the application exists.
-QDialog *fakeDialog = nullptr;
+// The box the fake host hands out. The wrappers only pass its address on,
+// so an address no box lives at serves, and no widget is needed.
+char boxStandIn;
+QDialog *const fakeDialog = reinterpret_cast<QDialog *>(&boxStandIn);
 
 }
 
@@ -194,8 +195,6 @@ class TestHostApp : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { fakeDialog = new QDialog; }
-    void cleanupTestCase() { delete fakeDialog; }
     void withoutHostNothingIsCalled();
     void bindsOwnExports();
     void failedBindKeepsBinding();
@@ -358,5 +357,5 @@ void TestHostApp::senderToken()
     QCOMPARE(SenderToken(4), int32_t(0xAAAAAAAEu));
 }
 
-QTEST_MAIN(TestHostApp)
+QTEST_GUILESS_MAIN(TestHostApp)
 #include "tst_hostapp.moc"

@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,13 +10,11 @@
 #include "qlexception.h"
 #include "qlhostapp.h"
 #include "qlmoduleentry.h"
-#include "qlmodulemainform.h"
 #include "qlmodulemsg.h"
 #include "qlnewid.h"
 
 // The pieces every module's entry points are built from: the guard, the
-// requests to the host, the common answers, bringing the main window forward
-// and the ids from a counter table. The modules' own tests drive the same
+// requests to the host, the common answers and the ids from a counter table. The modules' own tests drive the same
 // code through their entry points; these pin it down for any module.
 namespace {
 
@@ -235,27 +231,6 @@ private slots:
         QCOMPARE(answer, intptr_t(-1));
     }
 
-    // ---- The main window
-
-    void bringForwardInMdiArea()
-    {
-        QMdiArea area;
-        auto *first = new QWidget;
-        auto *second = new QWidget;
-        QMdiSubWindow *firstFrame = area.addSubWindow(first);
-        QMdiSubWindow *secondFrame = area.addSubWindow(second);
-        area.show();
-        firstFrame->show();
-        secondFrame->show();
-        firstFrame->showMinimized();
-        area.setActiveSubWindow(secondFrame);
-        QlBringForward(first);
-        QCOMPARE(area.activeSubWindow(), firstFrame);
-        QVERIFY(!firstFrame->isMinimized());
-        QVERIFY(first->isVisible());
-        QlBringForward(nullptr);
-    }
-
     // ---- Ids from a counter table
 
     void newIdCountsUp()
@@ -279,5 +254,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestModuleEntry)
+QTEST_GUILESS_MAIN(TestModuleEntry)
 #include "tst_moduleentry.moc"

@@ -198,6 +198,26 @@ private slots:
         // WM_FREEFLOATFORM stays with the frame.
         QCOMPARE(form.messages, QList<uint32_t>({WM_DENSO}));
     }
+
+    // A module calls this to bring its main window forward from its entry points.
+    void bringForwardInMdiArea()
+    {
+        QMdiArea area;
+        auto *first = new QWidget;
+        auto *second = new QWidget;
+        QMdiSubWindow *firstFrame = area.addSubWindow(first);
+        QMdiSubWindow *secondFrame = area.addSubWindow(second);
+        area.show();
+        firstFrame->show();
+        secondFrame->show();
+        firstFrame->showMinimized();
+        area.setActiveSubWindow(secondFrame);
+        QlBringForward(first);
+        QCOMPARE(area.activeSubWindow(), firstFrame);
+        QVERIFY(!firstFrame->isMinimized());
+        QVERIFY(first->isVisible());
+        QlBringForward(nullptr);
+    }
 };
 
 QTEST_MAIN(TestQlModuleMainForm)

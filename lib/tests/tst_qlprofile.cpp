@@ -1,50 +1,13 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
+#include "profilefixture.h"
 #include "qlprofile.h"
 
-#include <QHeaderView>
-#include <QPointer>
-#include <QTreeWidget>
 #include <QTest>
 
 #include <atomic>
 #include <thread>
 
 namespace {
-
-// Each thread keeps its own "now", so that sections recorded from several
-// threads at once still have exactly the durations the test chose.
-thread_local quint64 t_now = 0;
-thread_local double t_timeOfDay = 0;
-
-class FakeClock final : public TQlProfClock
-{
-public:
-    explicit FakeClock(double mhz) : m_mhz(mhz) {}
-    quint64 Cycles() override { return t_now; }
-    double MHz() override { return m_mhz; }
-    double TimeOfDay() override { return t_timeOfDay; }
-
-private:
-    double m_mhz;
-};
-
-// At 1 MHz a count is a microsecond.
-constexpr double Microsecond = 1e-6;
-
-// Runs a script of steps "S name time", "E name time" separated by ";"
-// on id, moving the fake clock to each time first.
-void runScript(int id, const QString &script)
-{
-    for (const QString &step : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList parts = step.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        QCOMPARE(parts.size(), 3);
-        t_now = parts[2].toULongLong();
-        if (parts[0] == QLatin1String("S"))
-            QLProfStartSection(id, parts[1], QStringLiteral("remark ") + parts[1]);
-        else
-            QLProfEndSection(id, parts[1]);
-    }
-}
 
 // Counters for the calibration: the reference counter advances by one on
 // every read, and each tick adds the cycles of the current round. A round is
@@ -77,7 +40,7 @@ private:
     int m_cycleReads = 0;
 };
 
-enum class Call { Start, End, Detail, Summary, Clear, Free, Show };
+enum class Call { Start, End, Detail, Summary, Clear, Free };
 
 void callWith(Call call, int id)
 {
@@ -88,7 +51,6 @@ void callWith(Call call, int id)
     case Call::Summary: QLProfGetSummaryList(id); break;
     case Call::Clear: QLProfClear(id); break;
     case Call::Free: QLProfFree(id); break;
-    case Call::Show: QLProfShowResult(id); break;
     }
 }
 
@@ -116,7 +78,6 @@ private slots:
     void clearKeepsId();
     void nestedSectionsFromTwoThreads();
     void idsTakenAndFreedFromTwoThreads();
-    void resultWindow();
 
     void snapMHz_data();
     void snapMHz();
@@ -172,8 +133,7 @@ void TestQlProfile::badIds_data()
     const QString freed = QStringLiteral("Profiling ID not initialized");
     const QList<std::pair<const char *, Call>> calls = {
         {"start", Call::Start},     {"end", Call::End},     {"detail list", Call::Detail},
-        {"summary list", Call::Summary}, {"clear", Call::Clear}, {"free", Call::Free},
-        {"show result", Call::Show}};
+        {"summary list", Call::Summary}, {"clear", Call::Clear}, {"free", Call::Free}};
     for (const auto &[name, call] : calls) {
         QTest::addRow("%s, beyond the table", name) << call << 2 << invalid;
         QTest::addRow("%s, negative", name) << call << -1 << invalid;
@@ -385,68 +345,6 @@ void TestQlProfile::idsTakenAndFreedFromTwoThreads()
     QCOMPARE(QlProfTableSize(), 0);
 }
 
-void TestQlProfile::resultWindow()
-{
-    const int id = QLProfInit();
-    t_timeOfDay = (13 * 3600 + 5 * 60 + 9) / 86400.0;
-    runScript(id, "S load 0; S parse 100; E parse 350; E load 1000; S parse 2000; E parse 2050");
-
-    QPointer<QWidget> window = QLProfShowResult(id);
-    QVERIFY(window);
-    QVERIFY(window->isVisible());
-    QVERIFY(window->isWindow());
-    QVERIFY(!window->isModal());
-    QCOMPARE(window->windowTitle(), QStringLiteral("Profiling results"));
-    QCOMPARE(window->size(), QSize(600, 400));
-
-    auto *details = window->findChild<QTreeWidget *>(QStringLiteral("DetailList"));
-    QVERIFY(details);
-    QCOMPARE(details->columnCount(), 4);
-    const QStringList detailHeaders = {"Single Section", "Duration", "Started at", "Remarks"};
-    const QList<int> detailWidths = {200, 100, 100, 500};
-    for (int c = 0; c < 4; ++c) {
-        QCOMPARE(details->headerItem()->text(c), detailHeaders[c]);
-        QCOMPARE(details->columnWidth(c), detailWidths[c]);
-    }
-    QCOMPARE(details->topLevelItemCount(), 3);
-    QTreeWidgetItem *load = details->topLevelItem(0);
-    QCOMPARE(load->text(0), QStringLiteral("load"));
-    QCOMPARE(load->text(1), QStringLiteral("0.00100000"));
-    QCOMPARE(load->text(2), QStringLiteral("13:05:09"));
-    QCOMPARE(load->text(3), QStringLiteral("remark load"));
-
-    auto *summary = window->findChild<QTreeWidget *>(QStringLiteral("SummaryList"));
-    QVERIFY(summary);
-    QCOMPARE(summary->height(), 200);
-    QCOMPARE(summary->geometry().bottom(), window->rect().bottom());
-    // The detail list takes the rest of the window above it.
-    QCOMPARE(details->geometry(), QRect(0, 0, 600, 200));
-    const QStringList summaryHeaders = {"Section Summary", "Duration", "Count",
-                                        "Average", "Minimal", "Maximal"};
-    for (int c = 0; c < 6; ++c) {
-        QCOMPARE(summary->headerItem()->text(c), summaryHeaders[c]);
-        QCOMPARE(summary->columnWidth(c), c == 0 ? 200 : 75);
-    }
-    QCOMPARE(summary->topLevelItemCount(), 2);
-    QTreeWidgetItem *parse = summary->topLevelItem(1);
-    QCOMPARE(parse->text(0), QStringLiteral("parse"));
-    QCOMPARE(parse->text(1), QStringLiteral("0.00030000"));
-    QCOMPARE(parse->text(2), QStringLiteral("2"));
-    QCOMPARE(parse->text(3), QStringLiteral("0.00015000"));
-    QCOMPARE(parse->text(4), QStringLiteral("0.00005000"));
-    QCOMPARE(parse->text(5), QStringLiteral("0.00025000"));
-
-
-    QPointer<QWidget> captioned = QLProfShowResult(id, QStringLiteral("Import"));
-    QCOMPARE(captioned->windowTitle(), QStringLiteral("Import"));
-
-    // The windows belong to nobody: they delete themselves when closed.
-    window->close();
-    captioned->close();
-    QTRY_VERIFY(window.isNull());
-    QTRY_VERIFY(captioned.isNull());
-}
-
 void TestQlProfile::snapMHz_data()
 {
     QTest::addColumn<int>("mhz");
@@ -551,5 +449,5 @@ void TestQlProfile::realClocks()
     QCOMPARE(QlProfSnapMHz(int(mhz)), int(mhz));
 }
 
-QTEST_MAIN(TestQlProfile)
+QTEST_GUILESS_MAIN(TestQlProfile)
 #include "tst_qlprofile.moc"

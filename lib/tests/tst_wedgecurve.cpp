@@ -3,7 +3,7 @@
 // recording canvas: scale, curve segments and markers, grid labels, legend
 // rows and the cross-hair read-out.
 #include "qlcanvas.h"
-#include "wedgecurve.h"
+#include "wedgechart.h"
 
 #include <QLocale>
 #include <QTest>

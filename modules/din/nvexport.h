@@ -3,8 +3,8 @@
 #define QL_NVEXPORT_H
 
 #include "mammoexchange.h"
+#include "mammoexportdialog.h"
 #include "qlexchange.h"
-#include "qlexportwizard.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,11 +12,7 @@
 
 #include <cstdint>
 
-class QLabel;
-
 namespace Norv {
-
-class TNorvNav;
 
 // The DIN module's export: a range of units of one group, with their film
 // processors, and the daily, weekly and monthly tests of a date range with
@@ -57,47 +53,16 @@ TNorvExportStats NVWriteExportTables(const QString &databaseName, const QString 
 // its size. Throws QlException.
 qint64 NVBuildContainer(const QString &dir, const QStringList &unitNames, double fromDate, double toDate,
                         const TQlProgress &zipProgress = {});
-// "SMTP", and "SMTPHost", "SMTPMailFrom", "SMTPRcptTo" deciphered.
-TQlMailSettings NVReadMailSettings(const QString &databaseName);
 
 // The export wizard. Pages: 0 "Bereich", 1 "Zusammenstellung", 2 "Ziel
-// wählen", 3 "Ende", 4 "Mailing" (the steps are the library's export
-// wizard).
-class TNorvExportDialog : public TQlExportWizard
+// wählen", 3 "Ende", 4 "Mailing", each in a titled box; the file is chosen
+// by Browse only.
+class TNorvExportDialog : public TQlMammoExportDialog
 {
     Q_OBJECT
 
 public:
     explicit TNorvExportDialog(QWidget *parent = nullptr);
-    ~TNorvExportDialog() override;
-
-    // The main window's navigator (may be null): the wizard starts on its
-    // group and unit.
-    void SetNav(const TNorvNav *nav);
-    // The units of the range by id (both drop-downs).
-    void SetUnitRange(int32_t firstId, int32_t lastId);
-    // What the wizard last told the user (a failure), empty when nothing.
-    QString ErrorText() const;
-
-protected:
-    QVector<TQlExportItem> GroupItems() override;
-    QVector<TQlExportItem> RangeItems(int32_t groupId) override;
-    void WriteTables(const QString &dir, const QVector<TQlExportItem> &items, double fromDate, double toDate,
-                     const TQlProgress &progress) override;
-    qint64 BuildContainer(const QString &dir, const QStringList &names, double fromDate, double toDate,
-                          const TQlProgress &progress) override;
-    TQlMailSettings MailSettings() override;
-    double OldestTestDate(const QVector<TQlExportItem> &items) override;
-    // Told on the page; after a failed copy the wizard is back on the
-    // target page, so that another file can be chosen.
-    void Failed(TQlExportFailure failure, const QString &detail) override;
-
-private:
-    void buildForm();
-
-    QLabel *ErrorLabel = nullptr;         // the mailing page's failure
-    QLabel *TargetErrorLabel = nullptr;   // the target page's failure
-    QString m_lastError;
 };
 
 } // namespace Norv

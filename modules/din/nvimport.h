@@ -3,19 +3,15 @@
 #define QL_NVIMPORT_H
 
 #include "mammoexchange.h"
+#include "mammoimportdialog.h"
 #include "qlimport.h"
-#include "qlimportwizard.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 
-class QLabel;
-
 namespace Norv {
-
-class TNorvNav;
 
 // The DIN module's import: an export container of this module (formats up
 // to 5) is checked, unpacked into a work folder and merged into the live
@@ -54,72 +50,40 @@ public:
 
 // "Mammoanlage existiert bereits": the name in Edit1 is checked against the
 // live units of the target group; a name in use is refused with the fixed
-// German text in ErrorLabel.
-class TNorvMammoImportRenameDialog : public TQlNameClashDialog
+// German text in ErrorLabel. The form carries no text numbers.
+class TNorvMammoImportRenameDialog : public TQlMammoRenameDialog<TQlNameClashDialog>
 {
     Q_OBJECT
 
 public:
     explicit TNorvMammoImportRenameDialog(QWidget *parent = nullptr);
-
-    QLabel *ErrorLabel = nullptr;
-
-protected:
-    void ShowRefusal() override;
 };
 
 // "Bezugswert existiert bereits" (texts 609 to 612, 89, 90; a date in use:
 // text 628).
-class TNorvNomImportRenameDialog : public TQlDateClashDialog
+class TNorvNomImportRenameDialog : public TQlMammoRenameDialog<TQlDateClashDialog>
 {
     Q_OBJECT
 
 public:
     explicit TNorvNomImportRenameDialog(QWidget *parent = nullptr);
-
-    QLabel *ErrorLabel = nullptr;
-
-protected:
-    void ShowRefusal() override;
 };
 
 // The import wizard. Pages: 0 "Dateiauswahl", 1 "Vorbereitung",
-// 2 "Importoptionen", 3 "Import".
-class TNorvImportDialog : public TQlImportWizard
+// 2 "Importoptionen", 3 "Import"; each but the options in a titled box.
+class TNorvImportDialog : public TQlMammoImportDialog
 {
     Q_OBJECT
 
 public:
     explicit TNorvImportDialog(QWidget *parent = nullptr);
-    ~TNorvImportDialog() override;
-
-    // The main window's navigator (may be null): its group is offered.
-    void SetNav(const TNorvNav *nav);
-
-    const TNorvImportStats &Stats() const { return m_stats; }
-    // What the wizard last told about the file or the import.
-    QString ErrorText() const;
 
 protected:
     TQlImportFileInfo ReadFileInfo(const QString &path) const override;
-    void ShowFileMessage() override;
-    bool Unpack(const QString &file, const QString &dir) override;
-    void UnpackFailed(const QString &text) override;
-    bool OptionsAccepted() override;
-    bool ImportTables() override;
-    QString FinishText() const override;
+    TQlMammoImportSource LoadSource(const QString &dir, int formatNumber, const TQlProgress &progress) const override;
+    std::unique_ptr<TQlMammoImportMerger> NewMerger() const override;
     std::unique_ptr<TQlNameClashDialog> NewNameClashDialog() override;
     std::unique_ptr<TQlDateClashDialog> NewDateClashDialog() override;
-    void PageEntered(int page, int from) override;
-
-private:
-    void buildForm();
-
-    QLabel *MessageLabel = nullptr;
-    QLabel *MammoLabel = nullptr;
-
-    std::unique_ptr<TNorvImportSource> m_source;
-    TNorvImportStats m_stats;
 };
 
 } // namespace Norv

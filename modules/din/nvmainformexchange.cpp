@@ -23,7 +23,7 @@ void TNorvMainForm::WMExportData(bool byMail)
     // The wizard reads the stored rows: what is typed in goes first.
     SaveGuarded(QStringLiteral("WMExportData"));
     TNorvExportDialog dialog(this);
-    dialog.SetNav(m_nav.get());
+    dialog.SetSourceNav(m_nav.get());
     dialog.SetMailExport(byMail);
     Run(dialog);
 }
@@ -32,7 +32,7 @@ void TNorvMainForm::WMImportData()
 {
     SaveGuarded(QStringLiteral("WMImportData"));
     TNorvImportDialog dialog(this);
-    dialog.SetNav(m_nav.get());
+    dialog.SetSourceNav(m_nav.get());
     Run(dialog);
     if (dialog.Imported()) {
         // New groups, units and tests: the strips and pages read them again.

@@ -81,10 +81,10 @@ TNorvNav::TNorvNav(const QString &dbName) : TQlMammoNavigator(dbName, levels(dbN
         FireDataChange(l);
 }
 
-TNorvNav::TNorvNav(const TNorvNav &source) : TNorvNav(source.dbName())
+TNorvNav::TNorvNav(const TNorvNav *source) : TNorvNav(source ? source->dbName() : QStringLiteral("QuilDB"))
 {
-    for (int l = dlGroup; l <= dlMonthly; ++l)
-        GotoID(l, source.Record(l)->ID());
+    if (source)
+        StandOn(*source, dlMonthly);
 }
 
 TNorvNav::~TNorvNav()

@@ -46,9 +46,10 @@ public:
     // daily, weekly and monthly test of it.
     explicit TNorvNav(const QString &dbName);
     // A second navigator on the source's database standing on the source's
-    // current records where they are stored and in range. Handlers are not
-    // taken over.
-    explicit TNorvNav(const TNorvNav &source);
+    // current records where they are stored and in range; without a source,
+    // on "QuilDB" from the first records. Handlers are not taken over.
+    explicit TNorvNav(const TNorvNav *source);
+    explicit TNorvNav(const TNorvNav &source) : TNorvNav(&source) {}
     // Settles pending changes with SaveData(true) first; failures there are
     // swallowed (a destructor must not throw).
     ~TNorvNav() override;

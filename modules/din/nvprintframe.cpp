@@ -18,28 +18,12 @@
 
 namespace Norv {
 
-TQlPrintTexts NorvPrintTexts()
-{
-    TQlPrintTexts texts;
-    texts.CloseTag = 452;
-    texts.PageTag = 453;
-    texts.OfTag = 454;
-    texts.ScaleTag = 455;
-    texts.WholePageTag = 412;
-    texts.PageWidthTag = 413;
-    texts.ProgressCaptionTag = 213;
-    texts.ProgressStatusTag = 214;
-    texts.ProgressCancelTag = 215;
-    texts.ProgressMessageTag = 216;
-    return texts;
-}
-
-TNorvPrintFrame::TNorvPrintFrame(QWidget *parent) : TQlPrintFrame(NorvPrintTexts(), parent)
+TNorvPrintFrame::TNorvPrintFrame(QWidget *parent) : TQlPrintFrame(QlMammoPrintTexts(), parent)
 {
     setObjectName(QStringLiteral("NorvPrintFrame1"));
 }
 
-TNorvPrintForm::TNorvPrintForm(QWidget *owner) : TQlPrintForm(NorvPrintTexts(), LC, owner, new TNorvPrintFrame)
+TNorvPrintForm::TNorvPrintForm(QWidget *owner) : TQlPrintForm(QlMammoPrintTexts(), LC, owner, new TNorvPrintFrame)
 {
     // The DIN forms are portrait pages; the printer gets its orientation
     // back when the form closes.
@@ -58,16 +42,7 @@ QString TNorvPrintForm::ProgressLine(int pageNo, int pageCount) const
 
 TQlOptPrnModule NorvOptPrnModule()
 {
-    TQlOptPrnModule module;
-    module.Lang = LC;
-    module.SettingsPath = [](const QString &section) { return TDialogSettings::KeyPath(section); };
-    module.CreateNav = [](TQlNavigator *source) -> std::unique_ptr<TQlNavigator> {
-        // The module's dialogs are only ever given the module's navigator.
-        if (source)
-            return std::make_unique<TNorvNav>(*static_cast<TNorvNav *>(source));
-        return std::make_unique<TNorvNav>(QStringLiteral("QuilDB"));
-    };
-    return module;
+    return QlOptPrnModuleOf<TNorvNav>(LC, [](const QString &section) { return TDialogSettings::KeyPath(section); });
 }
 
 // ---------------------------------------------------------------------------

@@ -13,11 +13,6 @@ namespace Norv {
 
 class TNorvNav;
 
-// The DIN module's text numbers of the preview strip ("Schließen" 452,
-// "Seite" 453, "von" 454, "Skalierung:" 455, zoom items 412 and 413) and of
-// the progress window (213 to 216).
-TQlPrintTexts NorvPrintTexts();
-
 // The preview strip of the module's form sheets.
 class TNorvPrintFrame : public TQlPrintFrame
 {

@@ -12,11 +12,9 @@
 #include "qlmodulelangcache.h"
 #include "qlmoduleprocs.h"
 #include "qlnumberinput.h"
+#include "ui_fvcalcoptions.h"
+#include "ui_fvnewfilmtypdialog.h"
 
-#include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,8 +23,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace Korv {
 
@@ -37,15 +33,6 @@ constexpr int TextNoDensity = 940;
 
 const QString FilmTableName = QStringLiteral("fvfilm.db");
 const QString FilmDTableName = QStringLiteral("fvfilmd.db");
-
-template <typename W>
-W *tagged(W *widget, const char *name, int tag)
-{
-    widget->setObjectName(QLatin1String(name));
-    if (tag != 0)
-        widget->setProperty("tag", tag);
-    return widget;
-}
 
 TFVFixedSteps keyPointsOf(QlTable &table)
 {
@@ -178,30 +165,13 @@ std::optional<int> FVParseDensityEdit(const QString &text)
 
 TFVNewFilmtypDialog::TFVNewFilmtypDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FVNewFilmtypDialog"));
-    setProperty("tag", 129);
-    setWindowTitle(QStringLiteral("Neuer Filmtyp"));
+    Ui::TFVNewFilmtypDialog form;
+    form.setupUi(this);
+    Label1 = form.Label1;
+    Edit1 = form.Edit1;
+    Button1 = form.Button1;
+    Button2 = form.Button2;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setModal(true);
-
-    auto *main = new QVBoxLayout(this);
-    auto *row = new QHBoxLayout;
-    Label1 = tagged(new QLabel(QStringLiteral("Bezeichnung"), this), "Label1", 112);
-    Edit1 = tagged(new QLineEdit(this), "Edit1", 0);
-    Edit1->setMinimumWidth(220);
-    row->addWidget(Label1);
-    row->addWidget(Edit1, 1);
-    main->addLayout(row);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    Button1 = tagged(new QPushButton(QStringLiteral("Ok"), this), "Button1", 89);
-    Button1->setDefault(true);
-    Button1->setEnabled(false);
-    Button2 = tagged(new QPushButton(QStringLiteral("Abbruch"), this), "Button2", 90);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    main->addLayout(buttons);
 
     connect(Edit1, &QLineEdit::textChanged, this, &TFVNewFilmtypDialog::Edit1Change);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
@@ -236,50 +206,37 @@ TFVCalcOptDialog::TFVCalcOptDialog(QWidget *parent) : QDialog(parent)
 
 TFVCalcOptDialog::~TFVCalcOptDialog() = default;
 
-QLineEdit *TFVCalcOptDialog::densityEdit(const char *name, QWidget *parent)
-{
-    auto *edit = tagged(new QLineEdit(QStringLiteral("*.**"), parent), name, 0);
-    edit->setFixedWidth(70);
-    edit->setAlignment(Qt::AlignRight);
-    QlNumberEdit(edit, TQlNumberRule::Density());
-    return edit;
-}
-
 void TFVCalcOptDialog::buildForm()
 {
-    setObjectName(QStringLiteral("FVCalcOptDialog"));
-    setProperty("tag", 941);
-    setWindowTitle(QStringLiteral("Berechnungsoptionen"));
+    Ui::TFVCalcOptDialog form;
+    form.setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setModal(true);
+    PageControl1 = form.PageControl1;
+    RadioButton1 = form.RadioButton1;
+    RadioButton2 = form.RadioButton2;
+    FilmList = form.FilmList;
+    Label11 = form.Label11;
+    FilmNameEdit = form.FilmNameEdit;
+    Edit1 = form.Edit1;
+    Edit2 = form.Edit2;
+    Edit3 = form.Edit3;
+    Edit4 = form.Edit4;
+    ToePanel = form.ToePanel;
+    PlusEdits = {form.Edit5, form.Edit6, form.Edit7, form.Edit8, form.Edit9,
+                 form.Edit10, form.Edit11, form.Edit12, form.Edit13};
+    MinusEdits = {form.Edit14, form.Edit15, form.Edit16, form.Edit17, form.Edit18,
+                  form.Edit19, form.Edit20, form.Edit21, form.Edit22};
+    Button1 = form.Button1;
+    Button2 = form.Button2;
+    for (QLineEdit *edit : {Edit1, Edit2, Edit3, Edit4})
+        QlNumberEdit(edit, TQlNumberRule::Density());
+    for (int i = 0; i < ToleranceRows; ++i) {
+        QlNumberEdit(PlusEdits[i], TQlNumberRule::Density());
+        QlNumberEdit(MinusEdits[i], TQlNumberRule::Density());
+    }
 
-    auto *main = new QVBoxLayout(this);
-    PageControl1 = tagged(new QTabWidget(this), "PageControl1", 0);
-    main->addWidget(PageControl1, 1);
-
-    // ---- Page "Berechnung": contrast-index method and film types.
-    auto *page1 = tagged(new QWidget(PageControl1), "TabSheet1", 100);
-    PageControl1->addTab(page1, QStringLiteral("Berechnung"));
-    auto *page1Layout = new QVBoxLayout(page1);
-
-    auto *methodBox = tagged(new QGroupBox(QStringLiteral(" Berechnung des Kontrastindexes "), page1),
-                             "GroupBox1", 113);
-    auto *methodLayout = new QHBoxLayout(methodBox);
-    RadioButton2 = tagged(new QRadioButton(QStringLiteral("Stufendifferenz"), methodBox), "RadioButton2", 114);
-    RadioButton1 = tagged(new QRadioButton(QStringLiteral("einfache Dichtestufe"), methodBox), "RadioButton1", 115);
-    methodLayout->addWidget(RadioButton2);
-    methodLayout->addWidget(RadioButton1);
-    methodLayout->addStretch(1);
-    page1Layout->addWidget(methodBox);
-
-    auto *filmBox = tagged(new QGroupBox(QStringLiteral("Filmtypen"), page1), "GroupBox2", 101);
-    auto *filmLayout = new QHBoxLayout(filmBox);
-    FilmList = tagged(new QListWidget(filmBox), "FilmList", 0);
-    FilmList->setMinimumSize(180, 160);
-    FilmList->setContextMenuPolicy(Qt::CustomContextMenu);
-    filmLayout->addWidget(FilmList, 1);
-
-    PopupMenu1 = tagged(new QMenu(this), "PopupMenu1", 0);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     NeuenFilmtypanlegen1 = PopupMenu1->addAction(QStringLiteral("Neuen Filmtyp anlegen"));
     NeuenFilmtypanlegen1->setObjectName(QStringLiteral("NeuenFilmtypanlegen1"));
     NeuenFilmtypanlegen1->setProperty("tag", 129);
@@ -289,88 +246,6 @@ void TFVCalcOptDialog::buildForm()
     // Film types are referenced by configurations and by the other modules:
     // there is no deleting them.
     Filmtyploeschen1->setEnabled(false);
-
-    auto *details = new QGridLayout;
-    Label11 = tagged(new QLabel(QStringLiteral("Bezeichnung"), filmBox), "Label11", 112);
-    FilmNameEdit = tagged(new QLineEdit(filmBox), "FilmNameEdit", 0);
-    details->addWidget(Label11, 0, 0);
-    details->addWidget(FilmNameEdit, 0, 1, 1, 2);
-    details->setColumnStretch(2, 1);
-
-    const auto keyPointRow = [this](QGridLayout *grid, int row, QWidget *parent, QLineEdit *&edit,
-                                    const char *editName, const char *labelName, const QString &caption,
-                                    int captionTag, const char *unitName, int unitTag) {
-        grid->addWidget(tagged(new QLabel(caption, parent), labelName, captionTag), row, 0);
-        edit = densityEdit(editName, parent);
-        grid->addWidget(edit, row, 1);
-        grid->addWidget(tagged(new QLabel(QStringLiteral("über D Min"), parent), unitName, unitTag), row, 2);
-    };
-
-    details->addWidget(tagged(new QLabel(QStringLiteral("LK"), filmBox), "LKHeading", 102), 1, 0, 1, 3);
-    auto *bevel1 = tagged(new QFrame(filmBox), "Bevel1", 0);
-    bevel1->setFrameShape(QFrame::HLine);
-    bevel1->setFrameShadow(QFrame::Sunken);
-    details->addWidget(bevel1, 2, 0, 1, 3);
-    keyPointRow(details, 3, filmBox, Edit1, "Edit1", "Label1", QStringLiteral("oberer Gradientenpunkt"), 104,
-                "Label2", 106);
-    keyPointRow(details, 4, filmBox, Edit2, "Edit2", "Label3", QStringLiteral("unterer Gradientenpunkt"), 105,
-                "Label4", 107);
-
-    // Key points 12 and 13 (toe gradient): kept in the form, not offered.
-    ToePanel = tagged(new QWidget(filmBox), "ToePanel", 0);
-    auto *toe = new QGridLayout(ToePanel);
-    toe->setContentsMargins(0, 0, 0, 0);
-    toe->setColumnStretch(2, 1);
-    toe->addWidget(tagged(new QLabel(QStringLiteral("Fußgradient"), ToePanel), "ToeHeading", 103), 0, 0, 1, 3);
-    auto *bevel2 = tagged(new QFrame(ToePanel), "Bevel2", 0);
-    bevel2->setFrameShape(QFrame::HLine);
-    bevel2->setFrameShadow(QFrame::Sunken);
-    toe->addWidget(bevel2, 1, 0, 1, 3);
-    keyPointRow(toe, 2, ToePanel, Edit3, "Edit3", "Label5", QStringLiteral("oberer Gradientenpunkt"), 108, "Label6",
-                110);
-    keyPointRow(toe, 3, ToePanel, Edit4, "Edit4", "Label7", QStringLiteral("unterer Gradientenpunkt"), 109, "Label8",
-                111);
-    details->addWidget(ToePanel, 5, 0, 1, 3);
-    details->setRowStretch(6, 1);
-    filmLayout->addLayout(details, 1);
-    page1Layout->addWidget(filmBox, 1);
-
-    // ---- Page "Vorgabetoleranzen".
-    auto *page2 = tagged(new QWidget(PageControl1), "TabSheet2", 116);
-    PageControl1->addTab(page2, QStringLiteral("Vorgabetoleranzen"));
-    auto *page2Layout = new QVBoxLayout(page2);
-    auto *tolBox = tagged(new QGroupBox(QStringLiteral(" Vorgabewerte für Toleranzen "), page2), "GroupBox3", 117);
-    auto *tolGrid = new QGridLayout(tolBox);
-    tolGrid->addWidget(tagged(new QLabel(QStringLiteral("Plus"), tolBox), "PlusHeading", 127), 0, 1,
-                       Qt::AlignHCenter);
-    tolGrid->addWidget(tagged(new QLabel(QStringLiteral("Minus"), tolBox), "MinusHeading", 128), 0, 2,
-                       Qt::AlignHCenter);
-    static const char *const featureNames[ToleranceRows] = {
-        "D min",   "Dichte Stufe 21", "LE", "LK", "relative Empfindlichkeit", "mittlerer Gradient",
-        "Fußgradient", "Empfindlichkeitsindex", "Kontrastindex"};
-    for (int i = 0; i < ToleranceRows; ++i) {
-        const QByteArray labelName = "TolLabel" + QByteArray::number(i + 1);
-        const QByteArray plusName = "Edit" + QByteArray::number(5 + i);
-        const QByteArray minusName = "Edit" + QByteArray::number(14 + i);
-        tolGrid->addWidget(
-            tagged(new QLabel(QString::fromUtf8(featureNames[i]), tolBox), labelName.constData(), 118 + i), i + 1, 0);
-        PlusEdits[i] = densityEdit(plusName.constData(), tolBox);
-        MinusEdits[i] = densityEdit(minusName.constData(), tolBox);
-        tolGrid->addWidget(PlusEdits[i], i + 1, 1);
-        tolGrid->addWidget(MinusEdits[i], i + 1, 2);
-    }
-    tolGrid->setColumnStretch(0, 1);
-    page2Layout->addWidget(tolBox);
-    page2Layout->addStretch(1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    Button1 = tagged(new QPushButton(QStringLiteral("Ok"), this), "Button1", 942);
-    Button1->setDefault(true);
-    Button2 = tagged(new QPushButton(QStringLiteral("Hilfe"), this), "Button2", 574);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    main->addLayout(buttons);
 
     connect(RadioButton1, &QRadioButton::clicked, this, &TFVCalcOptDialog::RadioButton2Click);
     connect(RadioButton2, &QRadioButton::clicked, this, &TFVCalcOptDialog::RadioButton2Click);

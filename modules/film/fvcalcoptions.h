@@ -150,7 +150,6 @@ protected:
 
 private:
     void buildForm();
-    QLineEdit *densityEdit(const char *name, QWidget *parent);
     // The film type chosen in the list, -1 without one.
     int32_t selectedFilmID() const;
     int languageId() const;

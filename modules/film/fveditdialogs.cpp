@@ -11,6 +11,7 @@
 #include "qlregistry.h"
 #include "qltdatetime.h"
 #include "qldateedit.h"
+#include "ui_fvviewoptionsdialog.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -95,15 +96,20 @@ TFVButtonRow FVButtonRow(QDialog *dialog, int okTag, const QString &okText, int 
     row.cancel = FVButton(dialog, "Button2", cancelTag, cancelText);
     row.help = FVButton(dialog, helpName, 574, QStringLiteral("Hilfe"));
     row.ok->setDefault(true);
-    QObject::connect(row.ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(row.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(row.help, &QPushButton::clicked, dialog, [helpContext] { FVShowHelp(helpContext); });
+    FVConnectButtonRow(dialog, row.ok, row.cancel, row.help, helpContext);
     row.layout = new QHBoxLayout;
     row.layout->addStretch(1);
     row.layout->addWidget(row.ok);
     row.layout->addWidget(row.cancel);
     row.layout->addWidget(row.help);
     return row;
+}
+
+void FVConnectButtonRow(QDialog *dialog, QPushButton *ok, QPushButton *cancel, QPushButton *help, int helpContext)
+{
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(help, &QPushButton::clicked, dialog, [helpContext] { FVShowHelp(helpContext); });
 }
 
 void FVDialogFrame(QDialog *dialog)
@@ -305,62 +311,29 @@ QString TFVNoteEditDialog::Text() const
 
 TFVViewOptionsDialog::TFVViewOptionsDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FVViewOptionsDialog"));
+    Ui::TFVViewOptionsDialog form;
+    form.setupUi(this);
     FVDialogFrame(this);
-    setProperty("tag", 272);
-    setWindowTitle(QStringLiteral("Darstellungsoptionen"));
+    m_lists[0] = form.ComboBox1;
+    m_lists[1] = form.ComboBox2;
+    m_lists[2] = form.ComboBox3;
+    m_averaged = form.QLCheckBox1;
 
-    auto *pages = new QTabWidget(this);
-    pages->setObjectName(QStringLiteral("PageControl1"));
-    auto *page = new QWidget(pages);
-    page->setObjectName(QStringLiteral("TabSheet1"));
-    page->setProperty("tag", 273);
-    pages->addTab(page, QStringLiteral("Verlaufsgrafik"));
-
-    auto *heading = FVLabel(page, "Label1", 274, QStringLiteral("Dargestellte Merkmale"));
-    static const char *const labelNames[3] = {"Label2", "Label3", "Label4"};
-    static const char *const listNames[3] = {"ComboBox1", "ComboBox2", "ComboBox3"};
-    static const char *const labelTexts[3] = {"1. Merkmal", "2. Merkmal", "3. Merkmal"};
+    // The items are the feature names of the calculation options, each
+    // carrying its feature index.
     static const char *const featureNames[9] = {
         "D min", "Dichte Stufe 21", "LE", "LK", "relative Empfindlichkeit", "mittlerer Gradient",
         "Fußgradient", "Empfindlichkeitsindex", "Kontrastindex"};
-    auto *grid = new QGridLayout(page);
-    grid->addWidget(heading, 0, 0, 1, 2);
-    for (int i = 0; i < 3; ++i) {
-        QLabel *l = FVLabel(page, labelNames[i], 275 + i, QString::fromUtf8(labelTexts[i]));
-        m_lists[i] = new QComboBox(page);
-        m_lists[i]->setObjectName(QString::fromLatin1(listNames[i]));
-        m_lists[i]->setMaxVisibleItems(9);
-        m_lists[i]->setMinimumContentsLength(22);
-        l->setBuddy(m_lists[i]);
-        // The items are the feature names of the calculation options, each
-        // carrying its feature index.
+    for (QComboBox *list : m_lists)
         for (int f = 0; f < 9; ++f)
-            m_lists[i]->addItem(FVLText(118 + f, QString::fromUtf8(featureNames[f])), f);
-        grid->addWidget(l, 1 + i, 0);
-        grid->addWidget(m_lists[i], 1 + i, 1);
-    }
-    m_averaged = FVTagged(new QCheckBox(page), 636, QStringLiteral("Werte gemittelt"));
-    m_averaged->setObjectName(QStringLiteral("QLCheckBox1"));
-    m_averaged->setChecked(true);
-    grid->addWidget(m_averaged, 4, 0, 1, 2);
-    grid->setRowStretch(5, 1);
+            list->addItem(FVLText(118 + f, QString::fromUtf8(featureNames[f])), f);
 
-    const TFVButtonRow row = FVButtonRow(this, 278, QStringLiteral("Ok"), 279, QStringLiteral("Abbruch"), 10043);
-    disconnect(row.ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(row.ok, &QPushButton::clicked, this, [this] {
+    connect(form.Button1, &QPushButton::clicked, this, [this] {
         WriteSettings();
         accept();
     });
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pages);
-    layout->addLayout(row.layout);
-    setTabOrder(m_lists[0], m_lists[1]);
-    setTabOrder(m_lists[1], m_lists[2]);
-    setTabOrder(m_lists[2], m_averaged);
-    setTabOrder(m_averaged, row.ok);
-    setTabOrder(row.ok, row.cancel);
-    setTabOrder(row.cancel, row.help);
+    connect(form.Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(form.Button3, &QPushButton::clicked, this, [] { FVShowHelp(10043); });
 }
 
 QString TFVViewOptionsDialog::KeyPath()

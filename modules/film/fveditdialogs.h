@@ -83,6 +83,9 @@ struct TFVButtonRow
 };
 TFVButtonRow FVButtonRow(QDialog *dialog, int okTag, const QString &okText, int cancelTag,
                          const QString &cancelText, int helpContext, const char *helpName = "Button3");
+// The same buttons where a form already holds them: OK accepts, cancel
+// rejects, help shows the help at helpContext.
+void FVConnectButtonRow(QDialog *dialog, QPushButton *ok, QPushButton *cancel, QPushButton *help, int helpContext);
 // A modal dialog with a fixed border and only the close button.
 void FVDialogFrame(QDialog *dialog);
 // Date picker (today) and time picker (now).

@@ -5,54 +5,38 @@
 #include "fveditdialogs.h"
 #include "fvnav.h"
 #include "fvselectdialogs.h"
+#include "ui_fvprintnomopt.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace Korv {
 
 TFVOptPrnNomDialog::TFVOptPrnNomDialog(QWidget *owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FVOptPrnNomDialog"));
-    setWindowTitle(QStringLiteral("Ausdruck - Berechnung der Bezugswerte"));
-    setProperty("tag", 224);
     setProperty("HelpContext", HelpContext);
     FVDialogFrame(this);
 
-    GroupBox1 = new QGroupBox(QStringLiteral(" Bereich "), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setProperty("tag", 225);
-    auto *grid = new QGridLayout(GroupBox1);
-    auto addList = [&](int r, QLabel *&labelOut, const char *labelName, int tag, const QString &text,
-                       const char *name) {
-        auto *list = new TQlLevelList(GroupBox1);
-        list->setObjectName(QString::fromLatin1(name));
-        labelOut = FVLabel(GroupBox1, labelName, tag, text);
-        grid->addWidget(labelOut, r, 0);
-        grid->addWidget(list, r, 1);
+    Ui::TFVOptPrnNomDialog form;
+    form.setupUi(this);
+    GroupBox1 = form.GroupBox1;
+    Label1 = form.Label1;
+    Label2 = form.Label2;
+    Label3 = form.Label3;
+    GroupList = form.GroupList;
+    CombList = form.CombList;
+    NomList = form.NomList;
+    Button1 = form.Button1;
+    Button2 = form.Button2;
+    Button3 = form.Button3;
+    FVConnectButtonRow(this, Button1, Button2, Button3, HelpContext);
+
+    for (TQlLevelList *list : {GroupList, CombList, NomList})
         connect(list, &TQlLevelList::BeforeDropDown, this, [this, list] { GroupListBeforeDropDown(list); });
-        return list;
-    };
-    GroupList = addList(0, Label1, "Label1", 226, QStringLiteral("Gruppe"), "GroupList");
-    CombList = addList(1, Label2, "Label2", 227, QStringLiteral("Konfiguration"), "CombList");
-    NomList = addList(2, Label3, "Label3", 228, QStringLiteral("Bezugswert"), "NomList");
     connect(GroupList, &TQlLevelList::Chosen, this, &TFVOptPrnNomDialog::GroupListListClick);
     connect(CombList, &TQlLevelList::Chosen, this, &TFVOptPrnNomDialog::CombListListClick);
     connect(NomList, &TQlLevelList::Chosen, this, &TFVOptPrnNomDialog::NomListListClick);
-
-    const TFVButtonRow row =
-        FVButtonRow(this, 229, QStringLiteral("Drucken"), 230, QStringLiteral("Abbruch"), HelpContext, "Button3");
-    Button1 = row.ok;
-    Button2 = row.cancel;
-    Button3 = row.help;
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
-    layout->addLayout(row.layout);
 }
 
 TFVOptPrnNomDialog::~TFVOptPrnNomDialog() = default;

@@ -11,6 +11,8 @@
 #include "qlhostapi.h"
 #include "qlmoduleprocs.h"
 #include "qltdatetime.h"
+#include "qldateedit.h"
+#include "ui_fvsinglenamedialog.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -425,37 +427,16 @@ void TFVNewScanDialog::ListClick(TQlLevelList *list, int32_t id)
 
 TFVSingleNameDialog::TFVSingleNameDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FVSingleNameDialog"));
+    Ui::TFVSingleNameDialog form;
+    form.setupUi(this);
     FVDialogFrame(this);
-    setWindowTitle(QStringLiteral("Einzelmessung"));
-    QLabel *nameLabel = FVLabel(this, "Label1", 267, QStringLiteral("Name"));
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("Edit1"));
-    m_name->setMinimumWidth(240);
-    nameLabel->setBuddy(m_name);
-    QLabel *dateLabel = FVLabel(this, "Label2", 268, QStringLiteral("Datum"));
-    m_date = FVDatePicker(this, "DateTimePicker1");
-    dateLabel->setBuddy(m_date);
-    QLabel *timeLabel = FVLabel(this, "Label3", 269, QStringLiteral("Uhrzeit"));
-    m_time = FVTimePicker(this, "DateTimePicker2");
-    timeLabel->setBuddy(m_time);
-    const TFVButtonRow row = FVButtonRow(this, 270, QStringLiteral("Ok"), 271, QStringLiteral("Abbruch"), 10042);
-    auto *grid = new QGridLayout;
-    grid->addWidget(nameLabel, 0, 0);
-    grid->addWidget(m_name, 0, 1);
-    grid->addWidget(dateLabel, 1, 0);
-    grid->addWidget(m_date, 1, 1);
-    grid->addWidget(timeLabel, 2, 0);
-    grid->addWidget(m_time, 2, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addSpacing(8);
-    layout->addLayout(row.layout);
-    setTabOrder(m_name, m_date);
-    setTabOrder(m_date, m_time);
-    setTabOrder(m_time, row.ok);
-    setTabOrder(row.ok, row.cancel);
-    setTabOrder(row.cancel, row.help);
+    m_name = form.Edit1;
+    m_date = form.DateTimePicker1;
+    m_time = form.DateTimePicker2;
+    QlSetupDateEdit(m_date);
+    m_date->setDate(QDate::currentDate());
+    m_time->setTime(QTime::currentTime());
+    FVConnectButtonRow(this, form.Button1, form.Button2, form.Button3, 10042);
 }
 
 QString TFVSingleNameDialog::Name() const

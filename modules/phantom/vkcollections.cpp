@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "vkcollections.h"
 
-#include "overviewgrid.h"
+#include "overviewgridcalc.h"
 #include "vkcalc.h"
 
 #include <cmath>

@@ -3,35 +3,20 @@
 
 #include "qlmodulelangcache.h"
 #include "varmeltglobals.h"
+#include "ui_vkprogressdialog.h"
 
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace Varm {
 
 namespace {
-
-QString de(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-QPushButton *button(QWidget *parent, const char *name, int tag, const char *german)
-{
-    auto *b = new QPushButton(de(german), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setProperty("tag", tag);
-    return b;
-}
 
 // The phantom dialogs' button names.
 TQlDialogTexts named(TQlDialogTexts t)
@@ -168,42 +153,22 @@ TVKArtefaktEditDialog::TVKArtefaktEditDialog(QWidget *parent)
 
 TVKProgressDialog::TVKProgressDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("VKProgressDialog"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    setProperty("tag", 213);
-    auto *status = new QGroupBox(de(" Status "), this);
-    status->setObjectName(QStringLiteral("GroupBox1"));
-    status->setProperty("tag", 214);
-    m_bar = new QProgressBar(status);
-    m_bar->setObjectName(QStringLiteral("ProgressBar1"));
-    m_bar->setRange(0, 100);
-    m_bar->setValue(0);
-    (new QVBoxLayout(status))->addWidget(m_bar);
-    auto *messages = new QGroupBox(de(" Meldung "), this);
-    messages->setObjectName(QStringLiteral("GroupBox2"));
-    messages->setProperty("tag", 216);
-    auto *lines = new QVBoxLayout(messages);
-    for (int i = 0; i < 5; ++i) {
-        m_lines[i] = new QLabel(messages);
-        m_lines[i]->setObjectName(QStringLiteral("MsgLabel%1").arg(i + 1));
-        lines->addWidget(m_lines[i]);
-    }
-    m_cancel = button(this, "CancelBtn", 215, "Abbruch");
-    m_cancel->setDefault(true);
+    Ui::TVKProgressDialog form;
+    form.setupUi(this);
+    m_bar = form.ProgressBar1;
+    m_lines[0] = form.MsgLabel1;
+    m_lines[1] = form.MsgLabel2;
+    m_lines[2] = form.MsgLabel3;
+    m_lines[3] = form.MsgLabel4;
+    m_lines[4] = form.MsgLabel5;
+    m_cancel = form.CancelBtn;
     // Not a closing button: the printing code sees the flag and stops.
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         Cancelled = true;
         if (OnCancel)
             OnCancel();
     });
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(status);
-    layout->addWidget(messages);
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(m_cancel);
-    layout->addLayout(row);
-    setWindowTitle(de("Fortschritt"));
 }
 
 void TVKProgressDialog::SetProgress(int percent)

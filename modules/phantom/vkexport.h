@@ -4,7 +4,7 @@
 
 #include "mammoexchange.h"
 #include "qlexchange.h"
-#include "qlexportwizard.h"
+#include "mammoexportdialog.h"
 
 #include <QString>
 #include <QStringList>
@@ -73,42 +73,15 @@ TVKExportStats VKWriteExportTables(const QString &databaseName, const QString &d
 // dates). Answers its size. Throws QlException.
 qint64 VKBuildContainer(const QString &dir, const QStringList &unitNames, double fromDate, double toDate,
                         const TQlProgress &zipProgress = {});
-// "SMTP", and "SMTPHost", "SMTPMailFrom", "SMTPRcptTo" deciphered.
-TQlMailSettings VKReadMailSettings(const QString &databaseName);
 
 // The export wizard. Pages: 0 range, 1 compiling, 2 target, 3 copying,
-// 4 mailing (their layouts are the module's; the steps are the library's
-// export wizard).
-class TVKExportDialog : public TQlExportWizard
+// 4 mailing, each below its heading; the file may be typed or browsed for.
+class TVKExportDialog : public TQlMammoExportDialog
 {
     Q_OBJECT
 
 public:
     explicit TVKExportDialog(QWidget *parent = nullptr);
-    ~TVKExportDialog() override;
-
-    // The main window's navigator (may be null): the wizard starts on its
-    // group and unit.
-    void SetSourceNav(const TVKNav *nav);
-    // The units of the range by id (both drop-downs).
-    void SetUnitRange(int32_t firstId, int32_t lastId);
-
-protected:
-    QVector<TQlExportItem> GroupItems() override;
-    QVector<TQlExportItem> RangeItems(int32_t groupId) override;
-    void WriteTables(const QString &dir, const QVector<TQlExportItem> &items, double fromDate, double toDate,
-                     const TQlProgress &progress) override;
-    qint64 BuildContainer(const QString &dir, const QStringList &names, double fromDate, double toDate,
-                          const TQlProgress &progress) override;
-    TQlMailSettings MailSettings() override;
-    double OldestTestDate(const QVector<TQlExportItem> &items) override;
-    // Told on the page; after a failed copy or mail only cancelling is left.
-    void Failed(TQlExportFailure failure, const QString &detail) override;
-
-private:
-    void buildForm();
-
-    QLabel *ErrorLabel = nullptr;
 };
 
 } // namespace Varm

@@ -167,13 +167,14 @@ TVKImportMerger::TVKImportMerger(const QString &databaseName)
     DamagedText = [](const QString &table) { return damagedText() + QStringLiteral(" (") + table + QLatin1Char(')'); };
 }
 
+TVKImportStats::TVKImportStats(const TQlMammoImportStats &stats)
+    : TQlMammoImportStats(stats), Dailies(stats.Tests.value(0)), Weeklies(stats.Tests.value(1))
+{
+}
+
 TVKImportStats TVKImportMerger::Run(const TVKImportSource &source, const TVKImportOptions &options)
 {
-    TVKImportStats stats;
-    static_cast<TQlMammoImportStats &>(stats) = TQlMammoImportMerger::Run(source, options);
-    stats.Dailies = stats.Tests.value(0);
-    stats.Weeklies = stats.Tests.value(1);
-    return stats;
+    return TVKImportStats(TQlMammoImportMerger::Run(source, options));
 }
 
 } // namespace Varm

@@ -3,8 +3,8 @@
 #define QL_VKIMPORT_H
 
 #include "mammoexchange.h"
+#include "mammoimportdialog.h"
 #include "qlimport.h"
-#include "qlimportwizard.h"
 
 #include <QDialog>
 #include <QString>
@@ -14,11 +14,7 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
-
 namespace Varm {
-
-class TVKNav;
 
 // The phantom module's import: an export container of this module (formats
 // 3 to 6) is checked, unpacked into a work folder and merged into the live
@@ -61,6 +57,10 @@ using TVKNomClash = TQlDateClash;
 
 struct TVKImportStats : TQlMammoImportStats
 {
+    TVKImportStats() = default;
+    // Dailies and Weeklies from the counts per test kind.
+    explicit TVKImportStats(const TQlMammoImportStats &stats);
+
     int Dailies = 0;
     int Weeklies = 0;
 };
@@ -79,66 +79,42 @@ public:
 // ---- Dialogs
 
 // The rename dialogs tell a refused name or date in their ErrorLabel.
-class TVKMammoImportRenameDialog : public TQlNameClashDialog
+class TVKMammoImportRenameDialog : public TQlMammoRenameDialog<TQlNameClashDialog>
 {
     Q_OBJECT
 
 public:
     explicit TVKMammoImportRenameDialog(QWidget *parent = nullptr);
-
-    QLabel *ErrorLabel = nullptr;
-
-protected:
-    void ShowRefusal() override;
 };
 
-class TVKNomImportRenameDialog : public TQlDateClashDialog
+class TVKNomImportRenameDialog : public TQlMammoRenameDialog<TQlDateClashDialog>
 {
     Q_OBJECT
 
 public:
     explicit TVKNomImportRenameDialog(QWidget *parent = nullptr);
-
-    QLabel *ErrorLabel = nullptr;
-
-protected:
-    void ShowRefusal() override;
 };
 
-// The import wizard. Pages: 0 file, 1 unpacking, 2 options, 3 import.
-class TVKImportDialog : public TQlImportWizard
+// The import wizard. Pages: 0 file, 1 unpacking, 2 options, 3 import; each
+// below its heading.
+class TVKImportDialog : public TQlMammoImportDialog
 {
     Q_OBJECT
 
 public:
     explicit TVKImportDialog(QWidget *parent = nullptr);
-    ~TVKImportDialog() override;
-
-    // The main window's navigator (may be null): its group is offered.
-    void SetSourceNav(const TVKNav *nav);
 
     const TVKImportStats &Stats() const { return m_stats; }
-    QString ErrorText() const;
 
 protected:
     TQlImportFileInfo ReadFileInfo(const QString &path) const override;
-    void ShowFileMessage() override;
-    bool Unpack(const QString &file, const QString &dir) override;
-    void UnpackFailed(const QString &text) override;
-    bool OptionsAccepted() override;
-    bool ImportTables() override;
-    QString FinishText() const override;
+    TQlMammoImportSource LoadSource(const QString &dir, int formatNumber, const TQlProgress &progress) const override;
+    std::unique_ptr<TQlMammoImportMerger> NewMerger() const override;
+    void Merged() override;
     std::unique_ptr<TQlNameClashDialog> NewNameClashDialog() override;
     std::unique_ptr<TQlDateClashDialog> NewDateClashDialog() override;
-    void PageEntered(int page, int from) override;
 
 private:
-    void buildForm();
-
-    QLabel *MessageLabel = nullptr;
-    QLabel *MammoLabel = nullptr;
-
-    std::unique_ptr<TVKImportSource> m_source;
     TVKImportStats m_stats;
 };
 

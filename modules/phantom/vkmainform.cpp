@@ -298,56 +298,23 @@ bool TVKMainForm::IsDensityEdit(const QWidget *w) const
 
 bool TVKMainForm::AssignScan(const TQlScanChoice &choice, const std::array<int, 22> &steps)
 {
-    // Into the record through the boxes' bindings, as if typed, so that the
-    // labels and curves follow; a strip replaces steps 1 to 21, step 0 only
-    // with a base density read before it.
-    auto putSteps = [&](const QString &prefix) {
-        for (int i = 1; i < 22; ++i)
-            m_valuePages->Enter(prefix + QString::number(i + 1), steps[size_t(i)]);
-        if (steps[0] > -1)
-            m_valuePages->Enter(prefix + QLatin1Char('1'), steps[0]);
+    TQlScanStoreHooks hooks;
+    hooks.Enter = [this](const QString &box, int hundredths) { return m_valuePages->Enter(box, hundredths); };
+    hooks.DataChanged = [this](int level) { NavOnDataChange(TVKDataLevel(level)); };
+    hooks.DailyEdited = [this] { SetDailyEdited(); };
+    hooks.DayTaken = [] {
+        showError(424, "Für diesen Zeitraum gibt es schon eine Prüfung. Es wurde keine neue angelegt.");
     };
-    if (choice.Target == stReference) {
-        m_nav->GotoID(dlMammo, choice.UnitID);
-        putSteps(QStringLiteral("MStufenEdit"));
-        m_pages[0]->setCurrentIndex(3);
-        m_pages[3]->setCurrentIndex(1);
-        return true;
-    }
-    SetDailyEdited();
-    m_nav->GotoID(dlMammo, choice.UnitID);
-    m_nav->GotoID(dlNom, choice.NomID);
-    if (choice.Target == stNewDaily) {
-        const int32_t processor = m_nav->MammoRec()->StdEntw();
-        if (!m_nav->NewDaily(dayOf(choice.ActDate), processor)) {
-            showError(424, "Für diesen Zeitraum gibt es schon eine Prüfung. Es wurde keine neue angelegt.");
-            return false;
-        }
-        TVKDaily *daily = m_nav->DailyRec();
-        daily->SetParentID(m_nav->NomRec()->ID());
-        daily->SetDate(choice.ActDate);
-        daily->SetEntwMasch(processor);
-        m_nav->SaveData(false);
-        NavOnDataChange(dlDaily);
-    } else {
-        m_nav->GotoID(dlDaily, choice.DailyID);
-    }
-    putSteps(QStringLiteral("StepEdit"));
-    m_nav->SaveData(false);
-    NavOnDataChange(dlDaily);
-    if (choice.TransferToFilm) {
-        // Best effort: the film-processing module's answer is not examined.
-        TAddActDataRec rec{};
-        rec.CombID = choice.FVConfID;
-        rec.Date = choice.ActDate;
-        for (int i = 0; i < 22; ++i)
-            rec.Steps[i] = m_nav->DailyRec()->FVSteps().GetSteps(i);
-        VKSendToFilmModule(MM_ADD_FILM_MEASUREMENT, reinterpret_cast<intptr_t>(&rec), -1);
-    }
-    RefreshDailyOverview();
-    m_pages[0]->setCurrentIndex(0);
-    m_pages[1]->setCurrentIndex(0);
-    return true;
+    hooks.SendToFilm = [](TAddActDataRec &record) {
+        VKSendToFilmModule(MM_ADD_FILM_MEASUREMENT, reinterpret_cast<intptr_t>(&record), -1);
+    };
+    hooks.ShowSteps = [this](bool reference) {
+        if (!reference)
+            RefreshDailyOverview();
+        m_pages[0]->setCurrentIndex(reference ? 3 : 0);
+        m_pages[reference ? 3 : 1]->setCurrentIndex(reference ? 1 : 0);
+    };
+    return QlMammoStoreScan(*m_nav, choice, steps, hooks);
 }
 
 void TVKMainForm::RunDailyTest()

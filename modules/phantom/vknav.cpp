@@ -47,15 +47,8 @@ TVKNav::TVKNav(const QString &dbName) : TQlMammoNavigator(dbName, levels(), QStr
 
 TVKNav::TVKNav(const TVKNav *source) : TVKNav(source ? source->dbName() : QStringLiteral("QuilDB"))
 {
-    if (!source)
-        return;
-    for (int l = dlGroup; l <= dlWeekly; ++l) {
-        const int32_t id = source->Record(l)->ID();
-        // Not stored yet (a pending new record) or out of range: the level
-        // keeps its default place.
-        if (id != -1)
-            GotoID(l, id);
-    }
+    if (source)
+        StandOn(*source, dlWeekly);
 }
 
 TVKNav::~TVKNav()

@@ -26,25 +26,7 @@
 
 namespace Varm {
 
-TQlPrintTexts VKPrintTexts()
-{
-    TQlPrintTexts texts;
-    texts.CloseTag = 452;
-    texts.PageTag = 453;
-    texts.OfTag = 454;
-    texts.ScaleTag = 455;
-    texts.WholePageTag = 412;
-    texts.PageWidthTag = 413;
-    // The module's progress window texts ("Fortschritt", " Status ",
-    // "Abbruch", " Meldung ").
-    texts.ProgressCaptionTag = 213;
-    texts.ProgressStatusTag = 214;
-    texts.ProgressCancelTag = 215;
-    texts.ProgressMessageTag = 216;
-    return texts;
-}
-
-TVKPrintFrame::TVKPrintFrame(QWidget *parent) : TQlPrintFrame(VKPrintTexts(), parent)
+TVKPrintFrame::TVKPrintFrame(QWidget *parent) : TQlPrintFrame(QlMammoPrintTexts(), parent)
 {
     setObjectName(QStringLiteral("VKPrintFrame1"));
 }
@@ -55,7 +37,7 @@ void TVKPrintFrame::Translate()
         LC->TranslateControls(this);
 }
 
-TVKPrintForm::TVKPrintForm(QWidget *owner) : TQlPrintForm(VKPrintTexts(), LC, owner, new TVKPrintFrame)
+TVKPrintForm::TVKPrintForm(QWidget *owner) : TQlPrintForm(QlMammoPrintTexts(), LC, owner, new TVKPrintFrame)
 {
 }
 
@@ -92,15 +74,8 @@ void VKPrintChart(TDateChart &chart, TQlMetCanvas &canvas, const TVKChartPlace &
 
 TQlOptPrnModule VKOptPrnModule()
 {
-    TQlOptPrnModule module;
-    module.Lang = LC;
-    module.SettingsPath = [](const QString &section) { return TDialogSettings::KeyPath(section); };
-    module.CreateNav = [](TQlNavigator *source) -> std::unique_ptr<TQlNavigator> {
-        // The module's dialogs are only ever given the module's navigator.
-        if (source)
-            return std::make_unique<TVKNav>(static_cast<TVKNav *>(source));
-        return std::make_unique<TVKNav>(QStringLiteral("QuilDB"));
-    };
+    TQlOptPrnModule module =
+        QlOptPrnModuleOf<TVKNav>(LC, [](const QString &section) { return TDialogSettings::KeyPath(section); });
     module.OldestTestDate = [](int32_t unit) {
         return VKOldestTestDate(QStringLiteral("QuilDB"), {{unit, QString()}});
     };

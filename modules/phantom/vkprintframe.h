@@ -26,11 +26,6 @@ namespace Varm {
 
 class TVKNav;
 
-// The phantom module's text numbers of the preview strip: "Schließen" 452,
-// "Seite" 453, "von" 454, "Skalierung:" 455; zoom items 412 and 413; the
-// progress window 213 to 216.
-TQlPrintTexts VKPrintTexts();
-
 // The preview strip of the module's report forms.
 class TVKPrintFrame : public TQlPrintFrame
 {

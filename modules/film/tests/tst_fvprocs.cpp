@@ -222,5 +222,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFVProcs)
+QTEST_GUILESS_MAIN(TestFVProcs)
 #include "tst_fvprocs.moc"

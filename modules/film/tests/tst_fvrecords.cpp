@@ -480,5 +480,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFVRecords)
+QTEST_GUILESS_MAIN(TestFVRecords)
 #include "tst_fvrecords.moc"

@@ -305,5 +305,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVKCollections)
+QTEST_GUILESS_MAIN(TestVKCollections)
 #include "tst_vkcollections.moc"

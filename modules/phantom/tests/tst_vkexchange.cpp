@@ -124,6 +124,7 @@ private slots:
     void damagedContainerChangesNothing_data();
     void damagedContainerChangesNothing();
     void importWizard();
+    void importOffersGroupsInNameOrder();
 };
 
 void TestVKExchange::initTestCase()
@@ -345,7 +346,8 @@ void TestVKExchange::mailNotSent_data()
     QTest::addColumn<int>("smtp");
     QTest::addColumn<int>("rcptCode");
     QTest::addColumn<QString>("error");
-    QTest::newRow("mail switched off: waits") << 0 << 250 << QString();
+    QTest::newRow("mail switched off: says so and waits") << 0 << 250
+                                                          << QStringLiteral("Bitte in den Optionen einrichten.");
     QTest::newRow("recipient refused") << 1 << 550 << QStringLiteral("(RcptTo)");
 }
 
@@ -370,13 +372,12 @@ void TestVKExchange::mailNotSent()
     QVERIFY(next);
     QCOMPARE(dialog.PageIndex(), 4);
     auto *errorLabel = dialog.findChild<QLabel *>(QStringLiteral("ErrorLabel"));
-    if (error.isEmpty()) {
+    QTRY_VERIFY_WITH_TIMEOUT(!errorLabel->text().isEmpty(), 20000);
+    QVERIFY2(errorLabel->text().endsWith(error), qPrintable(errorLabel->text()));
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("StepState4"))->text(), QString());
+    if (smtp == 0) {
         QTest::qWait(200);
         QVERIFY(server.transcript().isEmpty());
-    } else {
-        QTRY_VERIFY_WITH_TIMEOUT(!errorLabel->text().isEmpty(), 20000);
-        QVERIFY2(errorLabel->text().endsWith(error), qPrintable(errorLabel->text()));
-        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("StepState4"))->text(), QString());
     }
     // Not finished: only cancelling is left, and the export files stay.
     QVERIFY(!next->isEnabled());
@@ -687,6 +688,26 @@ void TestVKExchange::importWizard()
     QCOMPARE(count(QStringLiteral("select count(*) from maanl, mag where MaFkmgID=MgID and MgName='Per Mail'")), 2);
     next->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void TestVKExchange::importOffersGroupsInNameOrder()
+{
+    // Names by the program's collation, as the navigator lists them: an
+    // umlaut beside its vowel and lower case beside upper; deleted groups
+    // are not offered.
+    freshDatabase(QStringLiteral("groups"));
+    exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values "
+                        "(1, 'Zeta', 0), (2, 'beta', 0), (3, 'Ärzte', 0), (4, 'Alt', 1)"));
+    TVKImportDialog dialog;
+    dialog.SetPresetFile(m_container);
+    auto *next = ShowAndPressNext(dialog, 2);
+    QVERIFY(next);
+    QCOMPARE(dialog.PageIndex(), 2);
+    auto *groups = dialog.findChild<QComboBox *>(QStringLiteral("GroupList"));
+    QStringList names;
+    for (int i = 0; i < groups->count(); ++i)
+        names << groups->itemText(i);
+    QCOMPARE(names, (QStringList{QStringLiteral("Ärzte"), QStringLiteral("beta"), QStringLiteral("Zeta")}));
 }
 
 QTEST_MAIN(TestVKExchange)

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "testutil_phantom.h"
 #include "vkconfig.h"
-#include "vkdialogsettings.h"
 #include "vkprocs.h"
 
 #include "qldatabase.h"
 #include "qlregistry.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 
@@ -32,7 +29,6 @@ private slots:
     void configGettersNeverThrow();
     void configRoundTrips();
     void repairState();
-    void dialogSettingsFirstOpenAndWrite();
     void fvConfName();
 
 private:
@@ -157,41 +153,6 @@ void TestVKProcs::repairState()
     ClearRepairFlag();
 }
 
-void TestVKProcs::dialogSettingsFirstOpenAndWrite()
-{
-    const QString section = QStringLiteral("OptPrnDaily");
-    QWidget dialog;
-    auto *box = new QCheckBox(&dialog);
-    box->setProperty("SaveToRegistry", true);
-    box->setProperty("RegValueName", "PrintNotes");
-    box->setChecked(true);
-    auto *edit = new QLineEdit(&dialog);
-    edit->setProperty("SaveToRegistry", true);
-    edit->setProperty("RegValueName", "Title");
-    edit->setText("Entwurf");
-    auto *ignored = new QLineEdit(&dialog);
-    ignored->setText("bleibt");
-
-    // First opening: nothing stored, the designed states stay.
-    ReadDialogSettings(&dialog, section);
-    QVERIFY(box->isChecked());
-    QCOMPARE(edit->text(), QStringLiteral("Entwurf"));
-
-    box->setChecked(false);
-    edit->setText("Monat");
-    WriteDialogSettings(&dialog, section);
-    QlRegistry registry;
-    QVERIFY(registry.openKey("\\Software\\Tarnvik\\Quillane30\\VK\\Settings\\OptPrnDaily", false));
-    QCOMPARE(registry.readString("Title"), QStringLiteral("Monat"));
-    QVERIFY(!registry.valueNames().contains("bleibt"));
-
-    box->setChecked(true);
-    edit->setText("anders");
-    ReadDialogSettings(&dialog, section);
-    QVERIFY(!box->isChecked());
-    QCOMPARE(edit->text(), QStringLiteral("Monat"));
-}
-
 void TestVKProcs::fvConfName()
 {
     QVERIFY(ExecSql("INSERT INTO fvgroup (GrpID, GrpName, GrpDeleted) VALUES (71, 'Röntgen', 0)"));
@@ -200,5 +161,5 @@ void TestVKProcs::fvConfName()
     QCOMPARE(GetFVConfName(9999), QString());
 }
 
-QTEST_MAIN(TestVKProcs)
+QTEST_GUILESS_MAIN(TestVKProcs)
 #include "tst_vkprocs.moc"

@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_MAMMOIMPORTDIALOG_H
+#define QL_MAMMOIMPORTDIALOG_H
+
+#include "qlmammo_export.h"
+
+#include "mammoexchange.h"
+#include "qlexchangedialogs.h"
+#include "qlimportwizard.h"
+
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QDialog;
+class TQlNavigator;
+
+// The import wizard of a mammography module and its two rename dialogs. The
+// modules differ only in their texts (numbers, or German texts where a
+// module has no number: 0), in how their pages are framed, in their file
+// names and in their files' checks, tables and records.
+
+// A module's text by number; 0: the German text as it stands.
+using TQlMammoTextFn = QString (*)(int32_t id, const QString &germanDefault);
+
+// ---- The rename dialogs ("Mammoanlage existiert bereits", "Bezugswert
+// existiert bereits"), top to bottom: the two choices, the new name or date,
+// the line telling a refused one (hidden at first), and OK and Cancel.
+
+struct TQlMammoRenameTexts
+{
+    QString Title, Insert, Rename, EditCaption, Ok, Cancel;
+    // Told in ErrorLabel when the name or date is in use.
+    QString Refusal;
+    // The object names of the OK and Cancel buttons.
+    const char *OkName = "Button1";
+    const char *CancelName = "Button2";
+};
+
+// Lays out a rename dialog; answers the OK button, errorLabel gets the line.
+QL_MAMMO_EXPORT QPushButton *QlLayOutRenameDialog(QDialog *dialog, QRadioButton *radio1, QRadioButton *radio2,
+                                                  QWidget *edit, const TQlMammoRenameTexts &texts,
+                                                  QLabel *&errorLabel);
+
+// Clash is the shared name or date clash dialog.
+template <class Clash>
+class TQlMammoRenameDialog : public Clash
+{
+public:
+    TQlMammoRenameDialog(const char *objectName, const TQlMammoRenameTexts &texts, QWidget *parent)
+        : Clash(parent), m_refusal(texts.Refusal)
+    {
+        this->setObjectName(QLatin1String(objectName));
+        this->setWindowTitle(texts.Title);
+        this->RadioButton1->setText(texts.Insert);
+        this->RadioButton2->setText(texts.Rename);
+        QPushButton *ok =
+            QlLayOutRenameDialog(this, this->RadioButton1, this->RadioButton2, this->Edit1, texts, ErrorLabel);
+        QObject::connect(ok, &QPushButton::clicked, this, &Clash::OKButtonClick);
+    }
+
+    QLabel *ErrorLabel = nullptr;
+
+protected:
+    void ShowRefusal() override
+    {
+        ErrorLabel->setText(m_refusal);
+        ErrorLabel->show();
+    }
+
+private:
+    QString m_refusal;
+};
+
+// ---- The wizards' pages
+
+// How a page's controls are framed: not at all, below a heading, or in a
+// titled box (Name: its object name).
+struct TQlWizardPageFrame
+{
+    enum Kind { None, Heading, Box };
+    Kind Frame = None;
+    int32_t Text = 0;
+    QString German;
+    const char *Name = nullptr;
+};
+
+// A module's text by number, the German text as it stands without a number
+// or without the module's texts.
+QL_MAMMO_EXPORT QString QlMammoText(TQlMammoTextFn text, int32_t id, const QString &german);
+
+// Frames page as frame says (a titled box, or a heading tagged with its
+// text number) and answers the widget its controls are laid out on.
+QL_MAMMO_EXPORT QWidget *QlFrameWizardPage(QWidget *page, const TQlWizardPageFrame &frame, TQlMammoTextFn text);
+
+// ---- The import wizard
+
+struct TQlMammoImportTexts
+{
+    TQlMammoTextFn Text = nullptr;
+    // The wizard's buttons.
+    int32_t Next = 0, Back = 0, Cancel = 0;
+    // The title; the file page: Browse, "Datumsbereich:", "Enthaltene
+    // Mammoanlagen:"; the preparing page: "Daten werden entpackt:", "Daten
+    // vorbereiten:"; the options: into a new or an existing group, "Gruppe",
+    // merge units, take reference values; the import page: "Mammoanlage:",
+    // "Bezugswert:"; the texts of a finished import (Next's "Schließen"), of
+    // a file that is none of the program's, of a damaged file, of an archive
+    // too large, of a failed import and of a missing group name.
+    int32_t Title = 0, Browse = 0, DateRange = 0, Units = 0, Unpacking = 0, Preparing = 0, NewGroup = 0,
+            ExistingGroup = 0, Group = 0, MergeUnits = 0, TakeNoms = 0, Unit = 0, Nom = 0, Close = 0,
+            NoQuillane = 0, Damaged = 0, ArchiveTooLarge = 0, ImportFailed = 0, NoGroupName = 0;
+    std::array<TQlWizardPageFrame, 4> Frames;
+};
+
+// The pages: 0 file, 1 unpacking and preparing, 2 options, 3 import. The
+// options offer the module's live groups in the navigator's order.
+class QL_MAMMO_EXPORT TQlMammoImportDialog : public TQlImportWizard
+{
+    Q_OBJECT
+
+public:
+    // senderToken: the module's token; tables: the module's exchange tables
+    // (their group table fills the group list); fileFilters: Browse's.
+    TQlMammoImportDialog(QWidget *parent, int32_t senderToken, const TQlMammoImportTexts &texts,
+                         const TQlMammoExchangeTables &tables, const QStringList &fileFilters);
+    ~TQlMammoImportDialog() override;
+
+    // The main window's navigator (may be null): its group (level 0) is
+    // offered.
+    void SetSourceNav(const TQlNavigator *nav);
+
+    const TQlMammoImportStats &Stats() const { return m_stats; }
+    // What the wizard last told about the file or the import.
+    QString ErrorText() const;
+
+protected:
+    // Reads the unpacked tables of dir (throws with a text for the user).
+    virtual TQlMammoImportSource LoadSource(const QString &dir, int formatNumber,
+                                            const TQlProgress &progress) const = 0;
+    // The module's merger on "QuilDB".
+    virtual std::unique_ptr<TQlMammoImportMerger> NewMerger() const = 0;
+    // After a finished import, with Stats() set.
+    virtual void Merged() {}
+
+    void ShowFileMessage() override;
+    bool Unpack(const QString &file, const QString &dir) override;
+    void UnpackFailed(const QString &text) override;
+    bool OptionsAccepted() override;
+    bool ImportTables() override;
+    QString FinishText() const override;
+    void PageEntered(int page, int from) override;
+
+    // A text of the module: texts' Text for a number, else german.
+    QString ModuleText(int32_t id, const QString &german) const;
+
+private:
+    void buildForm();
+
+    QLabel *MessageLabel = nullptr;
+    QLabel *MammoLabel = nullptr;
+
+    TQlMammoImportTexts m_texts;
+    QString m_groupTable, m_groupId, m_groupName;
+    std::unique_ptr<TQlMammoImportSource> m_source;
+    TQlMammoImportStats m_stats;
+};
+
+#endif
