@@ -7,18 +7,16 @@
 #include "hostdialogs.h"
 #include "logging.h"
 #include "qldatabase.h"
+#include "ui_dbrebuilddialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -52,53 +50,19 @@ qint64 trailingNumber(const QString &text)
 TDBRebuildDialog::TDBRebuildDialog(QWidget *parent)
     : TMaintenanceDialog(QStringLiteral("DBRebuildDialog"), QStringLiteral("Quillane - Database check"), parent)
 {
-
-    auto *layout = new QVBoxLayout(this);
-    Label1 = new QLabel(
-        QStringLiteral("Drücken Sie auf den Start Knopf um mit der Überprüfung der Datenbank zu beginnen,"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
-    Label2 = new QLabel(
-        QStringLiteral("To start the checking process of the database click on the Start Button."), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setWordWrap(true);
-    Label3 = new QLabel(QStringLiteral("Gesamt (Total):"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    ProgressDatabase = new QProgressBar(this);
-    ProgressDatabase->setObjectName(QStringLiteral("ProgressDatabase"));
-    ProgressDatabase->setRange(0, 100);
-    ProgressDatabase->setValue(0);
-    Label4 = new QLabel(QStringLiteral("aktuelle Datei (current file):"), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    ProgressTable = new QProgressBar(this);
-    ProgressTable->setObjectName(QStringLiteral("ProgressTable"));
-    ProgressTable->setRange(0, 100);
-    ProgressTable->setValue(0);
+    Ui::TDBRebuildDialog form;
+    form.setupUi(this);
+    Label1 = form.Label1;
+    Label2 = form.Label2;
+    Label3 = form.Label3;
+    ProgressDatabase = form.ProgressDatabase;
+    Label4 = form.Label4;
+    ProgressTable = form.ProgressTable;
     // What the check found and did, so that a table it could not repair is
     // not passed over in silence.
-    ReportList = new QListWidget(this);
-    ReportList->setObjectName(QStringLiteral("ReportList"));
-    ReportList->setSelectionMode(QAbstractItemView::NoSelection);
-
-    Button1 = new QPushButton(QStringLiteral("Start"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Schliessen (Close)"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-
-    layout->addWidget(Label1);
-    layout->addWidget(Label2);
-    layout->addSpacing(4);
-    layout->addWidget(Label3);
-    layout->addWidget(ProgressDatabase);
-    layout->addWidget(Label4);
-    layout->addWidget(ProgressTable);
-    layout->addWidget(ReportList, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    layout->addLayout(buttons);
+    ReportList = form.ReportList;
+    Button1 = form.Button1;
+    Button2 = form.Button2;
 
     connect(Button1, &QPushButton::clicked, this, &TDBRebuildDialog::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);

@@ -11,6 +11,7 @@
 #include "qlexception.h"
 #include "qlsql.h"
 #include "qltdatetime.h"
+#include "ui_dbupgradedialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -26,7 +26,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
@@ -77,40 +76,18 @@ const QString kFilledInText = QStringLiteral(
 TDBUpgradeDialog::TDBUpgradeDialog(QWidget *parent)
     : TMaintenanceDialog(QStringLiteral("DBUpgradeDialog"), QStringLiteral("DB Upgrade"), parent)
 {
-
-    auto *layout = new QVBoxLayout(this);
-    Label1 = new QLabel(
-        QStringLiteral("Sobald Sie auf den Start Knopf drücken wird die Quillane Datenbank aktualisiert."), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
-    Label2 = new QLabel(QStringLiteral("Press the Start button to upgrade your Quillane database."), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setWordWrap(true);
-    CheckBox1 = new QCheckBox(QStringLiteral("Alte Datenbank sichern / Make a backup before upgrading"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(true);
-    ProgressBackup = new QProgressBar(this);
-    ProgressBackup->setObjectName(QStringLiteral("ProgressBackup"));
-    ProgressBackup->setRange(0, 100);
-    ProgressBackup->setValue(0);
-    Button1 = new QPushButton(QStringLiteral("Start"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
+    Ui::TDBUpgradeDialog form;
+    form.setupUi(this);
+    Label1 = form.Label1;
+    Label2 = form.Label2;
+    CheckBox1 = form.CheckBox1;
+    ProgressBackup = form.ProgressBackup;
+    Button1 = form.Button1;
+    // The upgrade's log: kept for the report, never shown in the dialog.
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->hide();
-
-    layout->addWidget(Label1);
-    layout->addWidget(Label2);
-    layout->addSpacing(6);
-    layout->addWidget(CheckBox1);
-    layout->addWidget(ProgressBackup);
-    layout->addStretch(1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    layout->addLayout(buttons);
     connect(Button1, &QPushButton::clicked, this, &TDBUpgradeDialog::Button1Click);
 
     m_backupFile = [](QWidget *owner) {
@@ -129,7 +106,6 @@ TDBUpgradeDialog::TDBUpgradeDialog(QWidget *parent)
     m_check = [](QWidget *owner) { return RunDatabaseCheckDialog(owner); };
     m_paradoxCheck = [](QWidget *owner, const QString &directory) { return RunParadoxCheckDialog(owner, directory); };
 
-    resize(438, 186);
 }
 
 void TDBUpgradeDialog::setTakeOver(const QString &directory, const QString &storeFile)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlexchange.h"
 
+#include "qldataset.h"
+
 #include "qlhostapp.h"
 #include "qlmodulemsg.h"
 #include "qlnamecollator.h"
@@ -180,6 +182,30 @@ QVector<TQlExportItem> QlCutExportRange(const QVector<TQlExportItem> &list, int3
         return {};
     const auto last = std::find_if(list.rbegin(), list.rend(), isEnd);
     return QVector<TQlExportItem>(first, last.base());
+}
+
+double QlOldestExportDate(const QString &databaseName, const QStringList &queries, const QVector<TQlExportItem> &items)
+{
+    double oldest = -1.0;
+    for (const QString &sql : queries) {
+        QlQuery query(databaseName);
+        query.setSql(sql);
+        for (const TQlExportItem &item : items) {
+            query.close();
+            query.setParam(QStringLiteral("id"), item.ID);
+            query.open();
+            if (query.eof())
+                continue;
+            const QlField value = query.fieldByName(QStringLiteral("oldest"));
+            if (value.isNull())
+                continue;
+            const double day = value.asFloat();
+            if (oldest < 0 || day < oldest)
+                oldest = day;
+        }
+        query.close();
+    }
+    return oldest;
 }
 
 

@@ -76,6 +76,12 @@ QL_LIB_EXPORT QVector<TQlExportItem> QlExportRangeList(const QString &databaseNa
 // such item: the range is the same whichever of the two comes first. Empty
 // when neither id is in the list.
 QL_LIB_EXPORT QVector<TQlExportItem> QlCutExportRange(const QVector<TQlExportItem> &list, int32_t id1, int32_t id2);
+// The smallest day number (TDateTime) any of the queries gives for any of
+// the items, or -1 when none gives one: each query answers a column
+// "oldest" for the item's id in the parameter ":id:". Where a first export
+// starts. Throws QlDatabaseError.
+QL_LIB_EXPORT double QlOldestExportDate(const QString &databaseName, const QStringList &queries,
+                                        const QVector<TQlExportItem> &items);
 
 // A day as the wizards show it: the locale's short date.
 QL_LIB_EXPORT QString QlShortDate(double day);

@@ -67,29 +67,13 @@ QStringList TQlMammoExchangeTables::ExportFileNames() const
 double QlMammoOldestTestDate(const TQlMammoExchangeTables &t, const QString &databaseName,
                              const QVector<TQlExportItem> &units)
 {
-    double oldest = -1.0;
-    for (const TQlMammoTestTable &test : t.Tests) {
-        QlQuery query(databaseName);
-        query.setSql(QStringLiteral("select min(T.%1) as oldest from %2 N, %3 T where N.%4=:id: and T.%5=N.%6 "
-                                    "and T.%7=0 and N.%8=0")
-                         .arg(test.Date, t.NomTable, test.Table, t.NomParent, test.Parent, t.NomId, test.Deleted,
-                              t.NomDeleted));
-        for (const TQlExportItem &unit : units) {
-            query.close();
-            query.setParam(QStringLiteral("id"), unit.ID);
-            query.open();
-            if (query.eof())
-                continue;
-            const QlField value = query.fieldByName(QStringLiteral("oldest"));
-            if (value.isNull())
-                continue;
-            const double day = value.asFloat();
-            if (oldest < 0 || day < oldest)
-                oldest = day;
-        }
-        query.close();
-    }
-    return oldest;
+    QStringList queries;
+    for (const TQlMammoTestTable &test : t.Tests)
+        queries << QStringLiteral("select min(T.%1) as oldest from %2 N, %3 T where N.%4=:id: and T.%5=N.%6 "
+                                  "and T.%7=0 and N.%8=0")
+                       .arg(test.Date, t.NomTable, test.Table, t.NomParent, test.Parent, t.NomId, test.Deleted,
+                            t.NomDeleted);
+    return QlOldestExportDate(databaseName, queries, units);
 }
 
 TQlMammoExportStats QlMammoWriteExportTables(const TQlMammoExchangeTables &t, const QString &databaseName,

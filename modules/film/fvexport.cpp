@@ -423,43 +423,14 @@ void TFVExportDialog::FormShow()
     TQlExportWizard::FormShow();
 }
 
-namespace {
-
-
-// The smallest value the queries give for any of the ids, or -1.
-double oldestOf(const QString &databaseName, const QStringList &sqls, const QVector<TQlExportItem> &items)
-{
-    double oldest = -1.0;
-    for (const QString &sql : sqls) {
-        QlQuery query(databaseName);
-        query.setSql(sql);
-        for (const TQlExportItem &item : items) {
-            query.close();
-            query.setParam(QStringLiteral("id"), item.ID);
-            query.open();
-            if (query.eof())
-                continue;
-            const QlField value = query.fieldByName(QStringLiteral("oldest"));
-            if (value.isNull())
-                continue;
-            const double day = value.asFloat();
-            if (oldest < 0 || day < oldest)
-                oldest = day;
-        }
-        query.close();
-    }
-    return oldest;
-}
-
-} // namespace
-
 double FVOldestTestDate(const QString &databaseName, const QVector<TQlExportItem> &combs)
 {
-    return oldestOf(databaseName,
-                    {QStringLiteral("select min(NDate) as oldest from fvnom where NDeleted=0 and NFkCID=:id:"),
-                     QStringLiteral("select min(ADate) as oldest from fvact, fvnom where ADeleted=0 and AFkCID=:id: "
-                                    "and AFkNID=NID and NDeleted=0")},
-                    combs);
+    return QlOldestExportDate(
+        databaseName,
+        {QStringLiteral("select min(NDate) as oldest from fvnom where NDeleted=0 and NFkCID=:id:"),
+         QStringLiteral("select min(ADate) as oldest from fvact, fvnom where ADeleted=0 and AFkCID=:id: "
+                        "and AFkNID=NID and NDeleted=0")},
+        combs);
 }
 
 bool FVFromDateSaved(const QString &section)

@@ -12,14 +12,13 @@
 #include "qlmoduleprocs.h"
 #include "qltdatetime.h"
 #include "qldateedit.h"
+#include "ui_fvnewscandialog.h"
 #include "ui_fvsinglenamedialog.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
 #include <QDateEdit>
 #include <QDateTime>
-#include <QFrame>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -62,21 +61,6 @@ QString densityError(int index, const QString &text)
     return FVLText(1713, QStringLiteral("Stufe {1}: \"{2}\" ist kein gültiger Dichtewert."))
         .replace(QStringLiteral("{1}"), QString::number(index))
         .replace(QStringLiteral("{2}"), text);
-}
-
-QFrame *panel(QWidget *parent, const char *name, QLabel *caption, QWidget *control)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    caption->setParent(frame);
-    control->setParent(frame);
-    caption->setBuddy(control);
-    caption->setMinimumWidth(110);
-    auto *layout = new QHBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(caption);
-    layout->addWidget(control, 1);
-    return frame;
 }
 
 } // namespace
@@ -162,95 +146,45 @@ bool FVAssignTypedScan(TFVNav &nav, const TFVScanChoice &choice, const QStringLi
 
 TFVNewScanDialog::TFVNewScanDialog(QWidget *owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FVNewScanDialog"));
+    Ui::TFVNewScanDialog form;
+    form.setupUi(this);
     FVDialogFrame(this);
-    setProperty("tag", 568);
-    setWindowTitle(QStringLiteral("Scanergebnis"));
 
     m_label[0] = nullptr;
-    m_label[1] = FVLabel(this, "Label1", 4, QStringLiteral("Konfiguration"));
-    m_label[2] = FVLabel(this, "Label2", 5, QStringLiteral("Bezugswert"));
-    m_label[3] = FVLabel(this, "Label3", 46, QStringLiteral("Datum"));
-    m_label[4] = FVLabel(this, "Label4", 46, QStringLiteral("Datum"));
-    m_label[5] = FVLabel(this, "Label5", 37, QStringLiteral("Name"));
-    m_label[6] = FVLabel(this, "Label6", 37, QStringLiteral("Name"));
-    m_label[7] = FVLabel(this, "Label7", 269, QStringLiteral("Uhrzeit"));
-
-    auto list = [this](const char *name) {
-        auto *l = new TQlLevelList(this);
-        l->setObjectName(QString::fromLatin1(name));
+    m_label[1] = form.Label1;
+    m_label[2] = form.Label2;
+    m_label[3] = form.Label3;
+    m_label[4] = form.Label4;
+    m_label[5] = form.Label5;
+    m_label[6] = form.Label6;
+    m_label[7] = form.Label7;
+    m_combList = form.CombList;
+    m_nomList = form.NomList;
+    m_actList = form.ActList;
+    m_singleList = form.SingleList;
+    for (TQlLevelList *l : {m_combList, m_nomList, m_actList, m_singleList}) {
         connect(l, &TQlLevelList::BeforeDropDown, this, [this, l] { ListBeforeDropDown(l); });
         connect(l, &TQlLevelList::Chosen, this, [this, l](int32_t id) { ListClick(l, id); });
-        return l;
-    };
-    m_combList = list("CombList");
-    m_nomList = list("NomList");
-    m_actList = list("ActList");
-    m_singleList = list("SingleList");
-    QFrame *combPanel = panel(this, "CombPanel", m_label[1], m_combList);
-    QFrame *nomPanel = panel(this, "NomPanel", m_label[2], m_nomList);
-    QFrame *actPanel = panel(this, "ActPanel", m_label[4], m_actList);
-    QFrame *singlePanel = panel(this, "Panel6", m_label[6], m_singleList);
-
-    static const char *const radioTexts[5] = {
-        "Messung als Referenzmessung zuweisen", "neuen Messwert anlegen", "bestehenden Messwert überschreiben",
-        "neue Einzelmessung anlegen", "bestehende Einzelmessung überschreiben"};
-    auto *group = new QButtonGroup(this);
-    for (int i = 0; i < 5; ++i) {
-        m_radio[i] = FVTagged(new QRadioButton(this), 569 + i, QString::fromUtf8(radioTexts[i]));
-        m_radio[i]->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
-        group->addButton(m_radio[i], i + 1);
     }
-    m_radio[1]->setChecked(true);
+
+    m_radio[0] = form.RadioButton1;
+    m_radio[1] = form.RadioButton2;
+    m_radio[2] = form.RadioButton3;
+    m_radio[3] = form.RadioButton4;
+    m_radio[4] = form.RadioButton5;
+    auto *group = new QButtonGroup(this);
+    for (int i = 0; i < 5; ++i)
+        group->addButton(m_radio[i], i + 1);
 
     // FormCreate: a new measurement is proposed for today and now.
-    m_date = FVDatePicker(this, "QLDateTimePicker1");
-    m_time = FVTimePicker(this, "QLDateTimePicker2");
-    for (QWidget *picker : {static_cast<QWidget *>(m_date), static_cast<QWidget *>(m_time)}) {
-        picker->setProperty("SaveToRegistry", true);
-        picker->setProperty("RegValueName", QStringLiteral("QLDateTimePicker1"));
-    }
-    m_label[3]->setBuddy(m_date);
-    m_label[7]->setBuddy(m_time);
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("Edit1"));
-    m_name->setProperty("tag", 500);
-    m_name->setText(QStringLiteral("Einzelmessung"));
-    m_label[5]->setBuddy(m_name);
+    m_date = form.QLDateTimePicker1;
+    m_time = form.QLDateTimePicker2;
+    QlSetupDateEdit(m_date);
+    m_date->setDate(QDate::currentDate());
+    m_time->setTime(QTime::currentTime());
+    m_name = form.Edit1;
 
-    const TFVButtonRow row = FVButtonRow(this, 89, QStringLiteral("OK"), 90, QStringLiteral("Abbruch"), 10032);
-
-    // Each destination sits under the list that chooses its record.
-    auto *grid = new QGridLayout;
-    grid->setColumnMinimumWidth(0, 24);
-    int r = 0;
-    grid->addWidget(combPanel, r++, 0, 1, 5);
-    grid->addWidget(m_radio[0], r++, 1, 1, 4);
-    grid->addWidget(nomPanel, r++, 0, 1, 5);
-    grid->addWidget(m_radio[1], r++, 1, 1, 4);
-    grid->addWidget(m_label[3], r, 1);
-    grid->addWidget(m_date, r, 2);
-    grid->addWidget(m_label[7], r, 3);
-    grid->addWidget(m_time, r++, 4);
-    grid->addWidget(actPanel, r++, 0, 1, 5);
-    grid->addWidget(m_radio[2], r++, 1, 1, 4);
-    grid->setRowMinimumHeight(r++, 8);
-    grid->addWidget(m_radio[3], r++, 1, 1, 4);
-    grid->addWidget(m_label[5], r, 1);
-    grid->addWidget(m_name, r++, 2, 1, 3);
-    grid->addWidget(singlePanel, r++, 0, 1, 5);
-    grid->addWidget(m_radio[4], r++, 1, 1, 4);
-    grid->setColumnStretch(4, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addSpacing(8);
-    layout->addLayout(row.layout);
-
-    QWidget *order[] = {m_combList, m_radio[0], m_nomList, m_radio[1], m_date,    m_time,
-                        m_actList,  m_radio[2], m_radio[3], m_name,   m_singleList, m_radio[4],
-                        row.ok,     row.cancel, row.help};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    FVConnectButtonRow(this, form.Button1, form.Button2, form.Button3, 10032);
 
     // Translated once, when created: what the caller puts into the controls
     // afterwards (the proposed name) stays.
