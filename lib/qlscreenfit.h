@@ -2,10 +2,8 @@
 #ifndef QL_QLSCREENFIT_H
 #define QL_QLSCREENFIT_H
 
+#include "qlfitrect.h"
 #include "qllib_export.h"
-
-#include <QMargins>
-#include <QRect>
 
 class QObject;
 class QWidget;
@@ -15,12 +13,6 @@ class QWidget;
 // 768 lines) is made smaller, and one that would stand partly off the
 // screen is moved onto it, so that its title bar and its buttons can be
 // reached.
-
-// The window geometry (without decoration) that fits the available area:
-// geometry shrunk to at most the area less the decoration, then moved so
-// that geometry plus decoration lies inside the area. A geometry that fits
-// comes back unchanged.
-QL_LIB_EXPORT QRect QlFitRect(const QRect &geometry, const QMargins &decoration, const QRect &available);
 
 // Fits a top-level window to its screen's available geometry (nothing for
 // a child widget or without a screen).

@@ -106,37 +106,12 @@ TNorvNomImportRenameDialog::TNorvNomImportRenameDialog(QWidget *parent)
 // The wizard
 
 TNorvImportDialog::TNorvImportDialog(QWidget *parent)
-    : TQlMammoImportDialog(parent, msgQueue, importTexts(), NVExchangeTables(),
-                           {QStringLiteral("Quillane 3.0 (*.ql3)"), QStringLiteral("Quillane 2.0 (*.ql2)")})
+    : TQlMammoImportDialogOf(parent, msgQueue, importTexts(),
+                             {&NVReadFileHeader, &NVLoadImportSource, &NVExchangeTables(),
+                              {QStringLiteral("Quillane 3.0 (*.ql3)"), QStringLiteral("Quillane 2.0 (*.ql2)")}})
 {
     setObjectName(QStringLiteral("TNorvImportDialog"));
     SetSettingsKey(TDialogSettings::KeyPath(DialogSection));
-}
-
-TQlImportFileInfo TNorvImportDialog::ReadFileInfo(const QString &path) const
-{
-    return NVReadFileHeader(path);
-}
-
-TQlMammoImportSource TNorvImportDialog::LoadSource(const QString &dir, int formatNumber,
-                                                   const TQlProgress &progress) const
-{
-    return NVLoadImportSource(dir, formatNumber, progress);
-}
-
-std::unique_ptr<TQlMammoImportMerger> TNorvImportDialog::NewMerger() const
-{
-    return std::make_unique<TNorvImportMerger>(QStringLiteral("QuilDB"));
-}
-
-std::unique_ptr<TQlNameClashDialog> TNorvImportDialog::NewNameClashDialog()
-{
-    return std::make_unique<TNorvMammoImportRenameDialog>(this);
-}
-
-std::unique_ptr<TQlDateClashDialog> TNorvImportDialog::NewDateClashDialog()
-{
-    return std::make_unique<TNorvNomImportRenameDialog>(this);
 }
 
 } // namespace Norv

@@ -2,6 +2,7 @@
 #ifndef QL_FVCALCOPTIONS_H
 #define QL_FVCALCOPTIONS_H
 
+#include "fvfilmtypes.h"
 #include "fvvalues.h"
 
 #include <QDialog>
@@ -31,34 +32,8 @@ class TConfig;
 // Module-wide settings of the feature calculation: the contrast-index method,
 // the film types with their key points (tables fvfilm and fvfilmd) and the
 // default tolerances that new reference values start from (table config).
+// The film types and the tolerances' keys are in fvfilmtypes.h.
 
-// ---- Film types. Database failures are thrown (QlDatabaseError).
-
-struct TFVFilmType
-{
-    int32_t id = -1;
-    QString name;   // in the language asked for
-};
-
-// The film types that have a name in language languageId, by id.
-QVector<TFVFilmType> FVFilmTypeList(const QString &dbName, int languageId);
-// The 24 key points of film type id; nothing when the type does not exist.
-std::optional<TFVFixedSteps> FVReadFilmKeyPoints(const QString &dbName, int32_t id);
-// Key points 6, 7, 12 and 13 of film type id (the others stay); false when
-// the type does not exist. The key-point cache of GetKPoints is dropped, so
-// the next calculation reads the new points.
-bool FVWriteFilmKeyPoints(const QString &dbName, int32_t id, int kp6, int kp7, int kp12, int kp13);
-// The name of film type id in language languageId; false when that name row
-// does not exist (the other languages keep theirs).
-bool FVRenameFilmType(const QString &dbName, int32_t id, int languageId, const QString &name);
-// A new film type: id = highest id + 1 (1 in an empty table), all 24 key
-// points 0, and one name row per language of table ldef. Answers the id.
-int32_t FVCreateFilmType(const QString &dbName, const QString &name);
-
-// ---- Default tolerances (config keys, plain integers in hundredths).
-
-// "p" + stem (plus) or "m" + stem (minus) of feature featId (1..9).
-QString FVToleranceKey(bool plus, int featId);
 // The density text of an edit in hundredths: -1 for a text with "*", the
 // value for a density of 0 to 327.67; nothing for any other text.
 std::optional<int> FVParseDensityEdit(const QString &text);

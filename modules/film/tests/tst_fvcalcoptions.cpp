@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "filmtypefixture_film.h"
 #include "fvcalcoptions.h"
 #include "fvconfig.h"
 #include "fvprocs.h"
@@ -23,15 +24,14 @@
 #include <memory>
 
 using namespace Korv;
+using namespace filmtypefixture;
 
-// The calculation options: film types with their key points and names
-// (tables fvfilm and fvfilmd), the contrast-index method and the default
-// tolerances (table config), in the store and through the dialog. The
-// program runs in German (language 1) with the German number format.
+// The calculation options' dialog: film types with their key points and
+// names, the contrast-index method and the default tolerances, and the
+// density boxes' texts. The program runs in German (language 1) with the
+// German number format.
 //
-// Fixture: film type 1 "Grün" / "Green" with key points i x 10 (key point 6
-// = 0.60, 7 = 0.70, 12 = 1.20, 13 = 1.30), film type 2 "Blau" / "Blue" with
-// key points 2.00, 0.25, 0.40, 0.10 and 0 elsewhere.
+// Fixture: filmtypefixture_film.h.
 class TestFVCalcOptions : public QObject
 {
     Q_OBJECT
@@ -39,59 +39,6 @@ class TestFVCalcOptions : public QObject
 private:
     QTemporaryDir m_home;
     std::unique_ptr<TLangCache> m_lc;
-
-    static void exec(const QString &sql) { QlDatabase::execSql(QStringLiteral("Quil3"), sql); }
-
-    static QVariant scalar(const QString &sql)
-    {
-        QlQuery q(QStringLiteral("Quil3"));
-        q.setSql(sql);
-        q.open();
-        return q.isEmpty() ? QVariant() : q.field(0).value();
-    }
-
-    static QString filmName(int fid, int lang)
-    {
-        return scalar(QStringLiteral("select FdFilmname from fvfilmd where FdFkFID=%1 and FdFkLangID=%2")
-                          .arg(fid)
-                          .arg(lang))
-            .toString();
-    }
-
-    static void insertFilm(int fid, const QString &de, const QString &en, const TFVFixedSteps &points)
-    {
-        exec(QStringLiteral("insert into fvfilm (FID, FFilmname, FFSteps) values (%1, '%2', X'%3')")
-                 .arg(fid)
-                 .arg(de, QString::fromLatin1(FVValuesToBytes(points.data(), 24).toHex())));
-        exec(QStringLiteral("insert into fvfilmd (FdFkFID, FdFkLangID, FdFilmname) values (%1, 1, '%2'), (%1, 2, '%3')")
-                 .arg(fid)
-                 .arg(de, en));
-    }
-
-    static TFVFixedSteps keyPoints(int fid)
-    {
-        const std::optional<TFVFixedSteps> points = FVReadFilmKeyPoints(QStringLiteral("Quil3"), fid);
-        if (!points) {
-            TFVFixedSteps none;
-            none.fill(-99);
-            return none;
-        }
-        return *points;
-    }
-
-    static QVector<int> edited(int fid)
-    {
-        const TFVFixedSteps k = keyPoints(fid);
-        return {k[6], k[7], k[12], k[13]};
-    }
-
-    static TFVFixedSteps film1Points()
-    {
-        TFVFixedSteps k;
-        for (int i = 0; i < 24; ++i)
-            k[i] = int16_t(10 * i);
-        return k;
-    }
 
     static void saveScreenshot(QWidget *widget, const QString &name)
     {
@@ -126,77 +73,8 @@ private slots:
 
     void init()
     {
-        exec(QStringLiteral("delete from fvfilm"));
-        exec(QStringLiteral("delete from fvfilmd"));
-        exec(QStringLiteral("delete from ldef where ldid > 2"));
-        exec(QStringLiteral("delete from config where Key like 'p%' or Key like 'm%' or Key = 'KontFixSteps'"));
-        TFVFixedSteps blue;
-        blue.fill(0);
-        blue[6] = 200;
-        blue[7] = 25;
-        blue[12] = 40;
-        blue[13] = 10;
-        insertFilm(1, QStringLiteral("Grün"), QStringLiteral("Green"), film1Points());
-        insertFilm(2, QStringLiteral("Blau"), QStringLiteral("Blue"), blue);
-        LastKPointID = -1;
-        KontFixSteps = 2;
+        StoreFilmTypes();
         m_lc->SetLanguage(1);
-    }
-
-    // ---- The store.
-    void newFilmTypeHasZeroKeyPointsAndOneNamePerLanguage()
-    {
-        exec(QStringLiteral("insert into ldef (ldid, ldISO, ldBeschreibung) values (3, 'fr', 'Français')"));
-        QCOMPARE(FVCreateFilmType(QStringLiteral("QuilDB"), QStringLiteral("Mammo")), 3);
-        TFVFixedSteps zeros;
-        zeros.fill(0);
-        QCOMPARE(keyPoints(3), zeros);
-        QCOMPARE(scalar(QStringLiteral("select FFilmname from fvfilm where FID=3")).toString(), QStringLiteral("Mammo"));
-        QCOMPARE(scalar(QStringLiteral("select count(*) from fvfilmd where FdFkFID=3")).toInt(), 3);
-        for (int lang : {1, 2, 3})
-            QCOMPARE(filmName(3, lang), QStringLiteral("Mammo"));
-
-        exec(QStringLiteral("delete from fvfilm"));
-        exec(QStringLiteral("delete from fvfilmd"));
-        QCOMPARE(FVCreateFilmType(QStringLiteral("QuilDB"), QStringLiteral("Erster")), 1);
-    }
-
-    // Key points 6, 7, 12 and 13 change, the others stay, and the next
-    // calculation reads the new points rather than the cached ones.
-    void keyPointsWritten()
-    {
-        TFVFixedSteps before;
-        GetKPoints(1, before);
-        QCOMPARE(before, film1Points());
-        QVERIFY(FVWriteFilmKeyPoints(QStringLiteral("Quil3"), 1, 215, 30, 45, 12));
-        TFVFixedSteps expected = film1Points();
-        expected[6] = 215;
-        expected[7] = 30;
-        expected[12] = 45;
-        expected[13] = 12;
-        QCOMPARE(keyPoints(1), expected);
-        TFVFixedSteps after;
-        GetKPoints(1, after);
-        QCOMPARE(after, expected);
-        QVERIFY(!FVWriteFilmKeyPoints(QStringLiteral("Quil3"), 99, 1, 2, 3, 4));
-    }
-
-    void renameInOneLanguage()
-    {
-        QVERIFY(FVRenameFilmType(QStringLiteral("Quil3"), 1, 1, QStringLiteral("Grünlich")));
-        QCOMPARE(filmName(1, 1), QStringLiteral("Grünlich"));
-        QCOMPARE(filmName(1, 2), QStringLiteral("Green"));
-        QVERIFY(!FVRenameFilmType(QStringLiteral("Quil3"), 1, 3, QStringLiteral("Vert")));
-    }
-
-    void filmTypeListInALanguage()
-    {
-        const QVector<TFVFilmType> english = FVFilmTypeList(QStringLiteral("Quil3"), 2);
-        QCOMPARE(english.size(), 2);
-        QCOMPARE(english.at(0).id, 1);
-        QCOMPARE(english.at(0).name, QStringLiteral("Green"));
-        QCOMPARE(english.at(1).name, QStringLiteral("Blue"));
-        QVERIFY(FVFilmTypeList(QStringLiteral("Quil3"), 3).isEmpty());
     }
 
     void densityEditText_data()
@@ -217,13 +95,6 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, value);
         QCOMPARE(FVParseDensityEdit(text).value_or(-99), value);
-    }
-
-    void toleranceKeys()
-    {
-        QCOMPARE(FVToleranceKey(true, 1), QStringLiteral("pdmin"));
-        QCOMPARE(FVToleranceKey(false, 9), QStringLiteral("mkontrind"));
-        QCOMPARE(FVToleranceKey(true, 10), QString());
     }
 
     // ---- The dialog.

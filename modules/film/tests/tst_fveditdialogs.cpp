@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QTest>
 
+#include "editfixture_film.h"
 #include "fveditdialogs.h"
 #include "fvfeatures.h"
 #include "fvnav.h"
@@ -35,19 +36,9 @@
 #include <memory>
 
 using namespace Korv;
+using namespace editfixture;
 
-// The editing dialogs, the record commands that store their results, and
-// the general table. Fixture:
-//   groups   1 "Alpha", 2 "Beta" (no configurations)
-//   configs  of 1: 10 "Film A" (comparison steps 20 + 12 i), 11 "Film B"
-//            (no steps, no reference values)
-//   refs     of 10: 100 (1 Mar 2024, targets 10 k + 1, speed step 5),
-//            101 (1 Jan 2024, speed step 7)
-//   meas.    of 100: 1000 (2 Mar 08:00 #1), 1001 (2 Mar 09:00 #2),
-//            1002 (2 Mar 10:00 #3), 1009 (2 Mar, #7, deleted);
-//            1003 of 101 (5 Jan 2024 #1); steps 30 + 11 i
-//   singles  1 "Probe" (10 Feb 2024)
-// New keys start at 5000. German texts and locale.
+// The editing dialogs and the general table. Fixture: editfixture_film.h.
 class TestFVEditDialogs : public QObject
 {
     Q_OBJECT
@@ -55,57 +46,6 @@ class TestFVEditDialogs : public QObject
 private:
     QTemporaryDir m_home;
     std::unique_ptr<TLangCache> m_lc;
-
-    static void exec(const QString &sql) { QlDatabase::execSql(QStringLiteral("Quil3"), sql); }
-
-    static QVariant scalar(const QString &sql)
-    {
-        QlQuery q(QStringLiteral("Quil3"));
-        q.setSql(sql);
-        q.open();
-        return q.isEmpty() || q.field(0).isNull() ? QVariant() : q.field(0).value();
-    }
-
-    static double day(int y, int m, int d, int h = 0, int min = 0)
-    {
-        return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
-    }
-
-    // A day number as SQL text, exactly.
-    static QString num(double v) { return QString::number(v, 'f', 10); }
-
-    static QString hex(const QVector<int> &values)
-    {
-        QVector<int16_t> v(values.begin(), values.end());
-        return QStringLiteral("X'%1'").arg(QString::fromLatin1(FVValuesToBytes(v.data(), int(v.size())).toHex()));
-    }
-
-    static QVector<int> ramp(int count, int base, int step)
-    {
-        QVector<int> v;
-        for (int i = 0; i < count; ++i)
-            v.append(base + step * i);
-        return v;
-    }
-
-    static QVector<int> fixedSteps(int speedStep)
-    {
-        QVector<int> v(24, -1);
-        v[FVSpeedStepIndex] = speedStep;
-        v[FVContrastStepIndex] = speedStep + 4;
-        v[FVSpeedStepCopyIndex] = speedStep;
-        return v;
-    }
-
-    static QList<int> ids(const TFVNav &nav, TFVDataLevel level)
-    {
-        TFVRecordList list = nav.GetCurRangeList(level);
-        QList<int> result;
-        for (TFVDataRecord *record : std::as_const(list))
-            result.append(record->ID());
-        TFVNav::FreeRangeList(list);
-        return result;
-    }
 
     static QStringList rowNames(const TFVTableData &data) { return data.RowNames; }
 
@@ -133,165 +73,12 @@ private slots:
 
     void init()
     {
-        ClearFilmTables();
-        exec(QStringLiteral("update fvconf set CfNumFeatures=9 where CfID=1"));
-        exec(QStringLiteral("insert into fvgroup (GrpID, GrpName, GrpDeleted) values (1, 'Alpha', 0), (2, 'Beta', 0)"));
-        exec(QStringLiteral("insert into fvcomb (CID, CFkGroup, CName, CCompar, CFilmkind, CDeleted) values "
-                            "(10, 1, 'Film A', %1, 1, 0), (11, 1, 'Film B', NULL, 1, 0)")
-                 .arg(hex(ramp(22, 20, 12))));
-        QVector<int> targets = ramp(12, 1, 10);
-        exec(QStringLiteral("insert into fvnom (NID, NFkCID, NDate, NTarget, NFSteps, NDeleted) values "
-                            "(100, 10, %1, %3, %4, 0), (101, 10, %2, NULL, %5, 0)")
-                 .arg(num(day(2024, 3, 1)), num(day(2024, 1, 1)), hex(targets), hex(fixedSteps(5)),
-                      hex(fixedSteps(7))));
-        const QString steps = hex(ramp(22, 30, 11));
-        exec(QStringLiteral("insert into fvact (AID, AFkNID, AFkCID, ADate, ANumber, ASteps, ADeleted) values "
-                            "(1000, 100, 10, %1, 1, %6, 0), (1001, 100, 10, %2, 2, %6, 0), "
-                            "(1002, 100, 10, %3, 3, %6, 0), (1009, 100, 10, %4, 7, %6, 1), "
-                            "(1003, 101, 10, %5, 1, %6, 0)")
-                 .arg(num(day(2024, 3, 2, 8)), num(day(2024, 3, 2, 9)), num(day(2024, 3, 2, 10)),
-                      num(day(2024, 3, 2, 11)), num(day(2024, 1, 5)), steps));
-        exec(QStringLiteral("insert into fvezm (EmID, EmName, EmDate, EmTime, EmDeleted) values (1, 'Probe', %1, 0, 0)")
-                 .arg(num(day(2024, 2, 10))));
+        StoreEditRecords();
         QlRegistry registry;
         if (registry.openKey(TFVViewOptionsDialog::KeyPath(), false))
             for (const QString &name : registry.valueNames())
                 registry.deleteValue(name);
     }
-
-    // ---- Record commands
-
-    void newRecords()
-    {
-        TFVNav nav(QStringLiteral("QuilDB"));
-        QCOMPARE(nav.CombID(), 10);
-        const double today = day(2024, 6, 3);
-
-        QVERIFY(FVNewComb(nav, QStringLiteral("Film C"), today + 0.5));
-        QCOMPARE(nav.CombID(), 5000);
-        QCOMPARE(scalar(QStringLiteral("select CFkGroup from fvcomb where CID=5000")).toInt(), 1);
-        QCOMPARE(scalar(QStringLiteral("select CName from fvcomb where CID=5000")).toString(), QStringLiteral("Film C"));
-        QCOMPARE(scalar(QStringLiteral("select CFilmkind from fvcomb where CID=5000")).toInt(), 1);
-        QCOMPARE(scalar(QStringLiteral("select CDate from fvcomb where CID=5000")).toDouble(), today);
-        QCOMPARE(ids(nav, dlComb), QList<int>({10, 11, 5000}));
-
-        QVERIFY(FVNewNom(nav, day(2024, 5, 1, 13), today));
-        QCOMPARE(nav.NomID(), 5000);
-        QCOMPARE(scalar(QStringLiteral("select NFkCID from fvnom where NID=5000")).toInt(), 5000);
-        QCOMPARE(scalar(QStringLiteral("select NDate from fvnom where NID=5000")).toDouble(), day(2024, 5, 1));
-        QCOMPARE(scalar(QStringLiteral("select NExpir from fvnom where NID=5000")).toDouble(), today);
-        QCOMPARE(scalar(QStringLiteral("select NFkConfID from fvnom where NID=5000")).toInt(), 1);
-
-        QVERIFY(FVNewAct(nav, day(2024, 5, 2, 7, 15)));
-        QCOMPARE(nav.ActID(), 5000);
-        QCOMPARE(scalar(QStringLiteral("select AFkNID from fvact where AID=5000")).toInt(), 5000);
-        QCOMPARE(scalar(QStringLiteral("select AFkCID from fvact where AID=5000")).toInt(), 5000);
-        QCOMPARE(scalar(QStringLiteral("select ANumber from fvact where AID=5000")).toInt(), 1);
-
-        QVERIFY(FVNewSingle(nav, QStringLiteral("Neu"), day(2024, 6, 3, 14, 5)));
-        QCOMPARE(nav.SingleRec()->Name(), QStringLiteral("Neu"));
-        QCOMPARE(scalar(QStringLiteral("select EmFilmkind from fvezm where EmID=5000")).toInt(), 1);
-        QVERIFY(!nav.HasChanged());
-    }
-
-    void newRecordNeedsParent()
-    {
-        exec(QStringLiteral("delete from fvnom"));
-        TFVNav nav(QStringLiteral("QuilDB"));
-        QVERIFY(!nav.NomRec()->IsValid());
-        QVERIFY(!FVNewAct(nav, day(2024, 3, 2)));
-        QCOMPARE(scalar(QStringLiteral("select count(*) from fvact where AID=5000")).toInt(), 0);
-        QCOMPARE(scalar(QStringLiteral("select ntaid from fvnum")).toInt(), 5000);
-    }
-
-    // The running number counts the live measurements of the reference
-    // values on the new day; on an unchanged day the measurement's own row
-    // counts too.
-    void actNumber_data()
-    {
-        QTest::addColumn<bool>("create");
-        QTest::addColumn<double>("when");
-        QTest::addColumn<int>("number");
-        QTest::newRow("new, late on a day with three") << true << day(2024, 3, 2, 23, 50) << 4;
-        QTest::newRow("new, on an empty day") << true << day(2024, 3, 5, 0, 10) << 1;
-        QTest::newRow("moved to an empty day") << false << day(2024, 3, 5, 12) << 1;
-        QTest::newRow("same day, earlier time") << false << day(2024, 3, 2, 7) << 4;
-        QTest::newRow("moved to the next day") << false << day(2024, 3, 3, 0, 0) << 1;
-    }
-
-    void actNumber()
-    {
-        QFETCH(bool, create);
-        QFETCH(double, when);
-        QFETCH(int, number);
-        TFVNav nav(QStringLiteral("QuilDB"));
-        QCOMPARE(nav.ActID(), 1002);
-        if (create)
-            QVERIFY(FVNewAct(nav, when));
-        else
-            FVRedateAct(nav, when);
-        const int id = nav.ActID();
-        QCOMPARE(id, create ? 5000 : 1002);
-        QCOMPARE(scalar(QStringLiteral("select ANumber from fvact where AID=%1").arg(id)).toInt(), number);
-        QCOMPARE(scalar(QStringLiteral("select ADate from fvact where AID=%1").arg(id)).toDouble(), when);
-        QVERIFY(!nav.HasChanged());
-    }
-
-    void renameAndRedate()
-    {
-        TFVNav nav(QStringLiteral("QuilDB"));
-        FVRenameGroup(nav, QStringLiteral("Röntgen"));
-        FVRenameComb(nav, QStringLiteral("Film Z"));
-        FVRedateNom(nav, day(2024, 3, 15, 18));
-        FVRenameSingle(nav, QStringLiteral("Probe 2"), day(2024, 2, 11, 6, 30));
-        QVERIFY(!nav.HasChanged());
-        QCOMPARE(scalar(QStringLiteral("select GrpName from fvgroup where GrpID=1")).toString(), QStringLiteral("Röntgen"));
-        QCOMPARE(scalar(QStringLiteral("select CName from fvcomb where CID=10")).toString(), QStringLiteral("Film Z"));
-        QCOMPARE(scalar(QStringLiteral("select NDate from fvnom where NID=100")).toDouble(), day(2024, 3, 15));
-        TFVNav reread(QStringLiteral("QuilDB"));
-        QCOMPARE(reread.SingleRec()->Name(), QStringLiteral("Probe 2"));
-        QCOMPARE(reread.SingleRec()->Date(), day(2024, 2, 11, 6, 30));
-        QCOMPARE(reread.GroupID(), 2);   // "Beta" now sorts before "Röntgen"
-        reread.GotoID(dlGroup, 1);
-        QCOMPARE(reread.CombID(), 11);   // "Film B" now sorts before "Film Z"
-    }
-
-    void notes_data()
-    {
-        QTest::addColumn<int>("level");
-        QTest::addColumn<QString>("sql");
-        QTest::newRow("group") << int(dlGroup) << "select GrpNote from fvgroup where GrpID=1";
-        QTest::newRow("configuration") << int(dlComb) << "select CNote from fvcomb where CID=10";
-        QTest::newRow("reference values") << int(dlNom) << "select NNote from fvnom where NID=100";
-        QTest::newRow("measurement") << int(dlAct) << "select ANote from fvact where AID=1002";
-        QTest::newRow("single measurement") << int(dlSingle) << "select EmNote from fvezm where EmID=1";
-    }
-
-    void notes()
-    {
-        QFETCH(int, level);
-        QFETCH(QString, sql);
-        TFVNav nav(QStringLiteral("QuilDB"));
-        FVSetNote(nav, TFVDataLevel(level), QStringLiteral("Erste Zeile\nzweite Zeile"));
-        QCOMPARE(scalar(sql).toString(), QStringLiteral("Erste Zeile\r\nzweite Zeile\r\n"));
-        FVSetNote(nav, TFVDataLevel(level), QString());
-        QVERIFY(scalar(sql).toString().isEmpty());
-        QVERIFY(!nav.HasChanged());
-    }
-
-    void deleteRecords()
-    {
-        TFVNav nav(QStringLiteral("QuilDB"));
-        QCOMPARE(FVDeleteRecords(nav, dlAct, {}), 0);
-        QCOMPARE(ids(nav, dlAct), QList<int>({1000, 1001, 1002}));
-        QCOMPARE(FVDeleteRecords(nav, dlAct, {1000, 1002}), 2);
-        QCOMPARE(ids(nav, dlAct), QList<int>({1001}));
-        QCOMPARE(nav.ActID(), 1001);
-        QCOMPARE(scalar(QStringLiteral("select count(*) from fvact where ADeleted=1")).toInt(), 3);
-        QCOMPARE(scalar(QStringLiteral("select count(*) from fvact")).toInt(), 5);   // marked, not removed
-    }
-
-    // ---- Dialogs
 
     void nameDialog_data()
     {
