@@ -79,11 +79,10 @@ QWidget *QlFrameWizardPage(QWidget *page, const TQlWizardPageFrame &frame, TQlMa
 }
 
 TQlMammoImportDialog::TQlMammoImportDialog(QWidget *parent, int32_t senderToken, const TQlMammoImportTexts &texts,
-                                           const TQlMammoExchangeTables &tables, const QStringList &fileFilters)
-    : TQlImportWizard(parent, senderToken), m_texts(texts), m_groupTable(tables.GroupTable),
-      m_groupId(tables.GroupId), m_groupName(tables.GroupName)
+                                           const TQlMammoImportFiles &files)
+    : TQlImportWizard(parent, senderToken), m_texts(texts), m_files(files)
 {
-    SetFileFilters(fileFilters);
+    SetFileFilters(files.FileFilters);
     SetButtonTexts({texts.Text, texts.Next, texts.Back, texts.Cancel});
     buildForm();
 }
@@ -181,6 +180,11 @@ QString TQlMammoImportDialog::ErrorText() const
     return MessageLabel->text();
 }
 
+TQlImportFileInfo TQlMammoImportDialog::ReadFileInfo(const QString &path) const
+{
+    return m_files.ReadHeader(path);
+}
+
 void TQlMammoImportDialog::ShowFileMessage()
 {
     // A file that cannot be imported always says why.
@@ -198,7 +202,8 @@ void TQlMammoImportDialog::PageEntered(int page, int from)
     // empty and says why.
     QVector<TQlExportItem> groups;
     try {
-        groups = QlExportRangeList(QStringLiteral("QuilDB"), m_groupTable, {0}, m_groupId, m_groupName);
+        const TQlMammoExchangeTables &t = *m_files.Tables;
+        groups = QlExportRangeList(QStringLiteral("QuilDB"), t.GroupTable, {0}, t.GroupId, t.GroupName);
     } catch (const std::exception &e) {
         MessageLabel->setText(QlDescribeException(e));
     }
@@ -220,7 +225,8 @@ bool TQlMammoImportDialog::Unpack(const QString &file, const QString &dir)
         throw QlException(ModuleText(m_texts.Damaged, QStringLiteral("Die Datei ist beschädigt. Kein Import möglich."))
                           + QStringLiteral(" (") + e.message() + QLatin1Char(')'));
     }
-    m_source = std::make_unique<TQlMammoImportSource>(LoadSource(dir, m_info.FormatNumber, ProgressTo(ProgressBar2)));
+    m_source = std::make_unique<TQlMammoImportSource>(
+        m_files.LoadSource(dir, m_info.FormatNumber, ProgressTo(ProgressBar2)));
     return true;
 }
 

@@ -121,6 +121,18 @@ struct TQlMammoImportTexts
     std::array<TQlWizardPageFrame, 4> Frames;
 };
 
+// What a module's import reads: its files' check (why a file cannot be
+// imported, see TQlImportFileInfo) and its unpacked tables (throws with a
+// text for the user), its exchange tables (their group table fills the
+// group list) and Browse's name filters.
+struct TQlMammoImportFiles
+{
+    TQlImportFileInfo (*ReadHeader)(const QString &path) = nullptr;
+    TQlMammoImportSource (*LoadSource)(const QString &dir, int formatNumber, const TQlProgress &progress) = nullptr;
+    const TQlMammoExchangeTables *Tables = nullptr;
+    QStringList FileFilters;
+};
+
 // The pages: 0 file, 1 unpacking and preparing, 2 options, 3 import. The
 // options offer the module's live groups in the navigator's order.
 class QL_MAMMO_EXPORT TQlMammoImportDialog : public TQlImportWizard
@@ -128,10 +140,9 @@ class QL_MAMMO_EXPORT TQlMammoImportDialog : public TQlImportWizard
     Q_OBJECT
 
 public:
-    // senderToken: the module's token; tables: the module's exchange tables
-    // (their group table fills the group list); fileFilters: Browse's.
+    // senderToken: the module's token.
     TQlMammoImportDialog(QWidget *parent, int32_t senderToken, const TQlMammoImportTexts &texts,
-                         const TQlMammoExchangeTables &tables, const QStringList &fileFilters);
+                         const TQlMammoImportFiles &files);
     ~TQlMammoImportDialog() override;
 
     // The main window's navigator (may be null): its group (level 0) is
@@ -143,14 +154,12 @@ public:
     QString ErrorText() const;
 
 protected:
-    // Reads the unpacked tables of dir (throws with a text for the user).
-    virtual TQlMammoImportSource LoadSource(const QString &dir, int formatNumber,
-                                            const TQlProgress &progress) const = 0;
     // The module's merger on "QuilDB".
     virtual std::unique_ptr<TQlMammoImportMerger> NewMerger() const = 0;
     // After a finished import, with Stats() set.
     virtual void Merged() {}
 
+    TQlImportFileInfo ReadFileInfo(const QString &path) const override;
     void ShowFileMessage() override;
     bool Unpack(const QString &file, const QString &dir) override;
     void UnpackFailed(const QString &text) override;
@@ -169,9 +178,26 @@ private:
     QLabel *MammoLabel = nullptr;
 
     TQlMammoImportTexts m_texts;
-    QString m_groupTable, m_groupId, m_groupName;
+    TQlMammoImportFiles m_files;
     std::unique_ptr<TQlMammoImportSource> m_source;
     TQlMammoImportStats m_stats;
+};
+
+// The wizard with the module's merger (made on a database name) and its
+// rename dialogs (made on their parent).
+template <class Merger, class NameDialog, class DateDialog>
+class TQlMammoImportDialogOf : public TQlMammoImportDialog
+{
+public:
+    using TQlMammoImportDialog::TQlMammoImportDialog;
+
+protected:
+    std::unique_ptr<TQlMammoImportMerger> NewMerger() const override
+    {
+        return std::make_unique<Merger>(QStringLiteral("QuilDB"));
+    }
+    std::unique_ptr<TQlNameClashDialog> NewNameClashDialog() override { return std::make_unique<NameDialog>(this); }
+    std::unique_ptr<TQlDateClashDialog> NewDateClashDialog() override { return std::make_unique<DateDialog>(this); }
 };
 
 #endif

@@ -7,6 +7,8 @@
 #include "qldateedit.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QDate>
 #include <QDateEdit>
@@ -352,4 +354,12 @@ void TQlMammoDensoIntake::StripStored(bool, bool baseUsed)
 {
     if (baseUsed)
         ScanTarget = stNone;
+}
+
+QLineEdit *QlDensityBoxInFocus(const QWidget *window, const QRegularExpression &boxes)
+{
+    auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!edit || !window || !window->isAncestorOf(edit) || edit->isReadOnly() || !edit->isEnabled())
+        return nullptr;
+    return boxes.match(edit->objectName()).hasMatch() ? edit : nullptr;
 }

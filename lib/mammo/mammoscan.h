@@ -20,6 +20,8 @@
 class QCheckBox;
 class QDateEdit;
 class QLabel;
+class QLineEdit;
+class QRegularExpression;
 class QPushButton;
 class QRadioButton;
 class QTimeEdit;
@@ -144,6 +146,12 @@ struct TQlScanChoice
 };
 
 QL_MAMMO_EXPORT TQlScanChoice QlScanChoiceOf(const TQlNewScanDialog &dialog);
+
+// The box of window that a single reading from the densitometer goes to:
+// the program's focus widget when it is an editable, enabled line edit
+// inside window whose name boxes matches, so that a reading never lands in
+// a box the user is not in; null otherwise.
+QL_MAMMO_EXPORT QLineEdit *QlDensityBoxInFocus(const QWidget *window, const QRegularExpression &boxes);
 
 // The main window's densitometer intake: the shared one (qldensointake.h),
 // with the frames handed untouched to an open test wizard meanwhile, and the

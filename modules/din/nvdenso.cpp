@@ -45,16 +45,6 @@ TNorvNewScanDialog::TNorvNewScanDialog(QWidget *parent)
     OnHelp = [] { QlShowDialogHelp(LC, 20025); };
 }
 
-bool NorvIsDensityEdit(const QWidget *widget)
-{
-    static const QRegularExpression boxes(QStringLiteral(
-        "^((StepEdit|MStufenEdit)([1-9]|1[0-9]|2[0-2])|(K10Edit|MK10Edit|WK10Edit)[1-3]|ODEdit|ODRefEdit|MkEdit9|"
-        "MkEdit11|WODEdit|WOD20Edit|WOD40Edit|WOD60Edit|WOD260Edit|NomEdit1|NomEdit7|NomEdit16|NomDiff1Edit|"
-        "NomDiff2Edit|NomMoODEdit)$"));
-    const auto *edit = qobject_cast<const QLineEdit *>(widget);
-    return edit && !edit->isReadOnly() && edit->isEnabled() && boxes.match(edit->objectName()).hasMatch();
-}
-
 // ---------------------------------------------------------------------------
 // The main window's intake
 
@@ -62,11 +52,16 @@ void TNorvMainForm::SetupDensoIntake()
 {
     m_intake.HostSend = [](int32_t code, intptr_t param) { Norv::SendToHost(code, param); };
     m_intake.SingleDensity = [this](int hundredths) {
-        QWidget *focus = QApplication::focusWidget();
-        if (!focus || !isAncestorOf(focus) || !NorvIsDensityEdit(focus))
+        // The boxes of the window that hold a density in hundredths.
+        static const QRegularExpression boxes(QStringLiteral(
+            "^((StepEdit|MStufenEdit)([1-9]|1[0-9]|2[0-2])|(K10Edit|MK10Edit|WK10Edit)[1-3]|ODEdit|ODRefEdit|MkEdit9|"
+            "MkEdit11|WODEdit|WOD20Edit|WOD40Edit|WOD60Edit|WOD260Edit|NomEdit1|NomEdit7|NomEdit16|NomDiff1Edit|"
+            "NomDiff2Edit|NomMoODEdit)$"));
+        QLineEdit *box = QlDensityBoxInFocus(this, boxes);
+        if (!box)
             return false;
         // Into the record; the box shows what the record took.
-        m_valuePages->Enter(focus->objectName(), hundredths);
+        m_valuePages->Enter(box->objectName(), hundredths);
         // On to the next box, as after typing a value.
         QMetaObject::invokeMethod(this, [this] { focusNextChild(); }, Qt::QueuedConnection);
         return true;

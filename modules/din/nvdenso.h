@@ -19,10 +19,6 @@ public:
     explicit TNorvNewScanDialog(QWidget *parent = nullptr);
 };
 
-// The boxes of the DIN window that hold a density in hundredths: a single
-// reading from the densitometer may go only there.
-bool NorvIsDensityEdit(const QWidget *widget);
-
 } // namespace Norv
 
 #endif

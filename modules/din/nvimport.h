@@ -71,19 +71,13 @@ public:
 
 // The import wizard. Pages: 0 "Dateiauswahl", 1 "Vorbereitung",
 // 2 "Importoptionen", 3 "Import"; each but the options in a titled box.
-class TNorvImportDialog : public TQlMammoImportDialog
+class TNorvImportDialog
+    : public TQlMammoImportDialogOf<TNorvImportMerger, TNorvMammoImportRenameDialog, TNorvNomImportRenameDialog>
 {
     Q_OBJECT
 
 public:
     explicit TNorvImportDialog(QWidget *parent = nullptr);
-
-protected:
-    TQlImportFileInfo ReadFileInfo(const QString &path) const override;
-    TQlMammoImportSource LoadSource(const QString &dir, int formatNumber, const TQlProgress &progress) const override;
-    std::unique_ptr<TQlMammoImportMerger> NewMerger() const override;
-    std::unique_ptr<TQlNameClashDialog> NewNameClashDialog() override;
-    std::unique_ptr<TQlDateClashDialog> NewDateClashDialog() override;
 };
 
 } // namespace Norv

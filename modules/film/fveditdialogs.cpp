@@ -110,18 +110,14 @@ QDateEdit *FVDatePicker(QWidget *parent, const char *name)
     auto *picker = new QDateEdit(parent);
     picker->setObjectName(QString::fromLatin1(name));
     picker->setCalendarPopup(true);
-    QlSetupDateEdit(picker);
-    picker->setDate(QDate::currentDate());
+    FVSetupDatePicker(picker);
     return picker;
 }
 
-QTimeEdit *FVTimePicker(QWidget *parent, const char *name)
+void FVSetupDatePicker(QDateEdit *picker)
 {
-    auto *picker = new QTimeEdit(parent);
-    picker->setObjectName(QString::fromLatin1(name));
-    picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    picker->setTime(QTime::currentTime());
-    return picker;
+    QlSetupDateEdit(picker);
+    picker->setDate(QDate::currentDate());
 }
 
 double FVDayAndTime(const QDate &date, const QTime &time)

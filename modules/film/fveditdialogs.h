@@ -91,9 +91,9 @@ TFVButtonRow FVButtonRow(QDialog *dialog, int okTag, const QString &okText, int 
 void FVConnectButtonRow(QDialog *dialog, QPushButton *ok, QPushButton *cancel, QPushButton *help, int helpContext);
 // A modal dialog with a fixed border and only the close button.
 void FVDialogFrame(QDialog *dialog);
-// Date picker (today) and time picker (now).
+// Date picker (today); FVSetupDatePicker readies one that a form holds.
 QDateEdit *FVDatePicker(QWidget *parent, const char *name);
-QTimeEdit *FVTimePicker(QWidget *parent, const char *name);
+void FVSetupDatePicker(QDateEdit *picker);
 // The whole day of date plus the time of day, as a day number.
 double FVDayAndTime(const QDate &date, const QTime &time);
 

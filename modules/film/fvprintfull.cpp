@@ -17,16 +17,14 @@
 #include "qlmetcanvas.h"
 #include "qltdatetime.h"
 #include "qldatetext.h"
+#include "ui_fvprintfull.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -499,61 +497,35 @@ void TFVPrintFullForm::PrintPage(TQlMetCanvas &canvas, int pageNo, bool printing
 
 TFVOptPrnDataDialog::TFVOptPrnDataDialog(QWidget *owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FVOptPrnDataDialog"));
-    setWindowTitle(QStringLiteral("Ausdruck - vollständige Daten"));
-    setProperty("tag", 1721);
     setProperty("HelpContext", HelpContext);
     FVDialogFrame(this);
 
-    auto *grid = new QGridLayout;
-    auto addList = [&](int r, const char *labelName, int tag, const QString &text, const char *name) {
-        auto *list = new TFVDropDownList(this);
-        list->setObjectName(QString::fromLatin1(name));
-        grid->addWidget(FVLabel(this, labelName, tag, text), r, 0);
-        grid->addWidget(list, r, 1);
-        return list;
-    };
-    GroupList = addList(0, "Label1", 1722, QStringLiteral("Gruppe"), "GroupList");
-    Comb1List = addList(1, "Label2", 1723, QStringLiteral("von Konfiguration"), "Comb1List");
-    Comb2List = addList(2, "Label3", 1724, QStringLiteral("bis Konfiguration"), "Comb2List");
-    fromDatePicker = FVDatePicker(this, "fromDatePicker");
-    toDatePicker = FVDatePicker(this, "toDatePicker");
-    for (auto [picker, reg] : {std::pair{fromDatePicker, "fromDate"}, std::pair{toDatePicker, "toDate"}}) {
-        picker->setProperty("SaveToRegistry", true);
-        picker->setProperty("RegValueName", QString::fromLatin1(reg));
-    }
-    grid->addWidget(FVLabel(this, "Label4", 1725, QStringLiteral("von Datum")), 3, 0);
-    grid->addWidget(fromDatePicker, 3, 1);
-    grid->addWidget(FVLabel(this, "Label5", 1726, QStringLiteral("bis Datum")), 4, 0);
-    grid->addWidget(toDatePicker, 4, 1);
-
-    GroupBox1 = new QGroupBox(QStringLiteral(" zu druckende Daten "), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setProperty("tag", 1727);
-    const char *texts[11] = {nullptr, "Konfigurationsdaten", "Referenzwerte", "Referenzkurve",
-                             "Meßwerte (inkl. Bezugswerte)", "Stufenkurve", "groß (1 Seite)", "klein", "Notizen",
-                             "farbig", "1 Meßwert / Seite"};
-    auto *boxLayout = new QGridLayout(GroupBox1);
-    for (int i = 1; i <= 10; ++i) {
-        const QString name = QStringLiteral("CheckBox%1").arg(i);
-        CheckBox[i] = new QCheckBox(QString::fromUtf8(texts[i]), GroupBox1);
-        CheckBox[i]->setObjectName(name);
-        CheckBox[i]->setProperty("tag", 1727 + i);
-        CheckBox[i]->setProperty("SaveToRegistry", true);
-        CheckBox[i]->setProperty("RegValueName", name);
-        boxLayout->addWidget(CheckBox[i], (i - 1) % 5, (i - 1) / 5);
+    Ui::TFVOptPrnDataDialog form;
+    form.setupUi(this);
+    GroupList = form.GroupList;
+    Comb1List = form.Comb1List;
+    Comb2List = form.Comb2List;
+    fromDatePicker = form.fromDatePicker;
+    toDatePicker = form.toDatePicker;
+    FVSetupDatePicker(fromDatePicker);
+    FVSetupDatePicker(toDatePicker);
+    GroupBox1 = form.GroupBox1;
+    CheckBox[1] = form.CheckBox1;
+    CheckBox[2] = form.CheckBox2;
+    CheckBox[3] = form.CheckBox3;
+    CheckBox[4] = form.CheckBox4;
+    CheckBox[5] = form.CheckBox5;
+    CheckBox[6] = form.CheckBox6;
+    CheckBox[7] = form.CheckBox7;
+    CheckBox[8] = form.CheckBox8;
+    CheckBox[9] = form.CheckBox9;
+    CheckBox[10] = form.CheckBox10;
+    for (int i = 1; i <= 10; ++i)
         connect(CheckBox[i], &QCheckBox::toggled, this, [this, i] { CheckChanged(i); });
-    }
-    const TFVButtonRow row =
-        FVButtonRow(this, 229, QStringLiteral("Drucken"), 230, QStringLiteral("Abbruch"), HelpContext, "Button3");
-    Button1 = row.ok;
-    Button2 = row.cancel;
-    Button3 = row.help;
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addWidget(GroupBox1);
-    layout->addLayout(row.layout);
+    Button1 = form.Button1;
+    Button2 = form.Button2;
+    Button3 = form.Button3;
+    FVConnectButtonRow(this, Button1, Button2, Button3, HelpContext);
 
     connect(GroupList, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
     connect(Comb1List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb1List, dlComb); });

@@ -14,15 +14,13 @@
 #include "printpreview.h"
 #include "qlmetcanvas.h"
 #include "qldatetext.h"
+#include "ui_fvprintsingle.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -228,44 +226,22 @@ int TFVPrintSingleForm::CalcPageCount()
 
 TFVOptPrnSingleDialog::TFVOptPrnSingleDialog(QWidget *owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FVOptPrnSingleDialog"));
-    setWindowTitle(QStringLiteral("Ausdruck - Einzelmessung"));
-    setProperty("tag", 231);
     setProperty("HelpContext", HelpContext);
     FVDialogFrame(this);
 
-    GroupBox1 = new QGroupBox(QStringLiteral(" Bereich "), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setProperty("tag", 232);
-    Label2 = new QLabel(QStringLiteral("von"), GroupBox1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setProperty("tag", 233);
-    Single1List = new TFVDropDownList(GroupBox1);
-    Single1List->setObjectName(QStringLiteral("Single1List"));
-    Label3 = new QLabel(QStringLiteral("bis"), GroupBox1);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setProperty("tag", 234);
-    Single2List = new TFVDropDownList(GroupBox1);
-    Single2List->setObjectName(QStringLiteral("Single2List"));
-    QLCheckBox1 = FVSavedButton<QCheckBox>(GroupBox1, "QLCheckBox1", 235, QStringLiteral("große Stufenkurfe"), false);
-    QLCheckBox2 = FVSavedButton<QCheckBox>(GroupBox1, "QLCheckBox2", 236, QStringLiteral("Stufenkurve farbig"), false);
-    auto *grid = new QGridLayout(GroupBox1);
-    grid->addWidget(Label2, 0, 0);
-    grid->addWidget(Single1List, 0, 1);
-    grid->addWidget(Label3, 1, 0);
-    grid->addWidget(Single2List, 1, 1);
-    grid->addWidget(QLCheckBox1, 2, 0, 1, 2);
-    grid->addWidget(QLCheckBox2, 3, 0, 1, 2);
-
-    const TFVButtonRow buttons =
-        FVButtonRow(this, 237, QStringLiteral("Drucken"), 238, QStringLiteral("Abbruch"), HelpContext, "Button3");
-    Button1 = buttons.ok;
-    Button2 = buttons.cancel;
-    Button3 = buttons.help;
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
-    layout->addLayout(buttons.layout);
+    Ui::TFVOptPrnSingleDialog form;
+    form.setupUi(this);
+    GroupBox1 = form.GroupBox1;
+    Label2 = form.Label2;
+    Single1List = form.Single1List;
+    Label3 = form.Label3;
+    Single2List = form.Single2List;
+    QLCheckBox1 = form.QLCheckBox1;
+    QLCheckBox2 = form.QLCheckBox2;
+    Button1 = form.Button1;
+    Button2 = form.Button2;
+    Button3 = form.Button3;
+    FVConnectButtonRow(this, Button1, Button2, Button3, HelpContext);
 
     connect(Single1List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Single1List); });
     connect(Single2List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Single2List); });

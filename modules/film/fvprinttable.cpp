@@ -15,21 +15,19 @@
 #include "qlmetcanvas.h"
 #include "qltdatetime.h"
 #include "qldatetext.h"
+#include "ui_fvprinttable.h"
 
 #include <QHash>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -369,66 +367,37 @@ int TFVPrintTabForm::CalcPageCount()
 
 TFVOptPrnTableDialog::TFVOptPrnTableDialog(QWidget *owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FVOptPrnTableDialog"));
-    setWindowTitle(QStringLiteral("Druckvorschau - Tabelle"));
-    setProperty("tag", 582);
     setProperty("HelpContext", HelpContext);
     FVDialogFrame(this);
 
-    GroupBox1 = FVGroupBox(this, "GroupBox1", 240, QStringLiteral(" Bereich "));
-    Label1 = FVLabel(GroupBox1, "Label1", 241, QStringLiteral("Gruppe"));
-    GroupList = new TFVDropDownList(GroupBox1);
-    GroupList->setObjectName(QStringLiteral("GroupList"));
-    Label2 = FVLabel(GroupBox1, "Label2", 242, QStringLiteral("von Konfiguration"));
-    Comb1List = new TFVDropDownList(GroupBox1);
-    Comb1List->setObjectName(QStringLiteral("Comb1List"));
-    Label3 = FVLabel(GroupBox1, "Label3", 243, QStringLiteral("bis Konfiguration"));
-    Comb2List = new TFVDropDownList(GroupBox1);
-    Comb2List->setObjectName(QStringLiteral("Comb2List"));
-    Label4 = FVLabel(GroupBox1, "Label4", 244, QStringLiteral("von Datum"));
-    fromDatePicker = FVDatePicker(GroupBox1, "fromDatePicker");
-    fromDatePicker->setProperty("SaveToRegistry", true);
-    fromDatePicker->setProperty("RegValueName", QStringLiteral("fromDate"));
-    Label5 = FVLabel(GroupBox1, "Label5", 245, QStringLiteral("bis Datum"));
-    toDatePicker = FVDatePicker(GroupBox1, "toDatePicker");
-    toDatePicker->setProperty("SaveToRegistry", true);
-    toDatePicker->setProperty("RegValueName", QStringLiteral("toDate"));
-    Label6 = FVLabel(GroupBox1, "Label6", 246, QStringLiteral("Merkmal"));
-    ComboBox1 = new QComboBox(GroupBox1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("D min"), QStringLiteral("Dichte Stufe 21"), QStringLiteral("LE"),
-                         QStringLiteral("LK"), QStringLiteral("relative Empfindlichkeit"),
-                         QStringLiteral("mittlerer Gradient"), QStringLiteral("Fußgradient"),
-                         QStringLiteral("Empfindlichkeitsindex"), QStringLiteral("Kontrastindex")});
-    auto *grid = new QGridLayout(GroupBox1);
-    int row = 0;
-    for (auto [l, w] : std::initializer_list<std::pair<QLabel *, QWidget *>>{{Label1, GroupList},
-                                                                            {Label2, Comb1List},
-                                                                            {Label3, Comb2List},
-                                                                            {Label4, fromDatePicker},
-                                                                            {Label5, toDatePicker},
-                                                                            {Label6, ComboBox1}}) {
-        grid->addWidget(l, row, 0);
-        grid->addWidget(w, row, 1);
-        ++row;
-    }
+    Ui::TFVOptPrnTableDialog form;
+    form.setupUi(this);
+    GroupBox1 = form.GroupBox1;
+    Label1 = form.Label1;
+    GroupList = form.GroupList;
+    Label2 = form.Label2;
+    Comb1List = form.Comb1List;
+    Label3 = form.Label3;
+    Comb2List = form.Comb2List;
+    Label4 = form.Label4;
+    fromDatePicker = form.fromDatePicker;
+    Label5 = form.Label5;
+    toDatePicker = form.toDatePicker;
+    FVSetupDatePicker(fromDatePicker);
+    FVSetupDatePicker(toDatePicker);
+    Label6 = form.Label6;
+    ComboBox1 = form.ComboBox1;
 
-    GroupBox2 = FVGroupBox(this, "GroupBox2", 249, QStringLiteral(" Tabellentyp "));
-    RadioButton1 = FVSavedButton<QRadioButton>(GroupBox2, "RadioButton1", 250,
-                                             QStringLiteral("Konfigurationen Referenzmerkmale"), true);
-    RadioButton2 = FVSavedButton<QRadioButton>(GroupBox2, "RadioButton2", 251,
-                                             QStringLiteral("Konfigurationen Referenzstufen"), false);
-    RadioButton3 = FVSavedButton<QRadioButton>(GroupBox2, "RadioButton3", 252, QStringLiteral("Bezugswerte Merkmale"), false);
-    RadioButton4 = FVSavedButton<QRadioButton>(GroupBox2, "RadioButton4", 253, QStringLiteral("Bezugswerte Toleranzen"),
-                                             false);
-    RadioButton5 = FVSavedButton<QRadioButton>(GroupBox2, "RadioButton5", 254, QStringLiteral("Meßwerte Merkmale"), false);
-    RadioButton6 = FVSavedButton<QRadioButton>(GroupBox2, "RadioButton6", 255, QStringLiteral("Meßwerte Stufenwerte"), false);
-    RadioButton7 = FVSavedButton<QRadioButton>(GroupBox2, "RadioButton7", 256, QStringLiteral("Konfigurationen Merkmale"),
-                                             false);
-    auto *typeLayout = new QVBoxLayout(GroupBox2);
+    GroupBox2 = form.GroupBox2;
+    RadioButton1 = form.RadioButton1;
+    RadioButton2 = form.RadioButton2;
+    RadioButton3 = form.RadioButton3;
+    RadioButton4 = form.RadioButton4;
+    RadioButton5 = form.RadioButton5;
+    RadioButton6 = form.RadioButton6;
+    RadioButton7 = form.RadioButton7;
     for (QRadioButton *b : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6,
                             RadioButton7}) {
-        typeLayout->addWidget(b);
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 UpdateVisibility();
@@ -438,29 +407,18 @@ TFVOptPrnTableDialog::TFVOptPrnTableDialog(QWidget *owner) : QDialog(owner)
     RadioButton4->hide();
     RadioButton7->hide();
 
-    GroupBox3 = FVGroupBox(this, "GroupBox3", 257, QStringLiteral(" Darstellung "));
-    CheckBox1 = FVSavedButton<QCheckBox>(GroupBox3, "CheckBox1", 258, QStringLiteral("Zeilen abwechselnd schattiert"), true);
-    CheckBox2 = FVSavedButton<QCheckBox>(GroupBox3, "CheckBox2", 259,
-                                       QStringLiteral("Jede Konfiguration auf neue Seite"), true);
+    GroupBox3 = form.GroupBox3;
+    CheckBox1 = form.CheckBox1;
+    CheckBox2 = form.CheckBox2;
     CheckBox2->hide();
-    RadioButton8 = FVSavedButton<QRadioButton>(GroupBox3, "RadioButton8", 260, QStringLiteral("Hochformat"), true);
-    RadioButton9 = FVSavedButton<QRadioButton>(GroupBox3, "RadioButton9", 261, QStringLiteral("Querformat"), false);
-    auto *showLayout = new QVBoxLayout(GroupBox3);
-    for (QWidget *w : std::initializer_list<QWidget *>{CheckBox1, CheckBox2, RadioButton8, RadioButton9})
-        showLayout->addWidget(w);
+    RadioButton8 = form.RadioButton8;
+    RadioButton9 = form.RadioButton9;
     GroupBox3->hide();
 
-    const TFVButtonRow buttons =
-        FVButtonRow(this, 247, QStringLiteral("Drucken"), 248, QStringLiteral("Abbruch"), HelpContext, "Button3");
-    Button1 = buttons.ok;
-    Button2 = buttons.cancel;
-    Button3 = buttons.help;
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
-    layout->addWidget(GroupBox2);
-    layout->addWidget(GroupBox3);
-    layout->addLayout(buttons.layout);
+    Button1 = form.Button1;
+    Button2 = form.Button2;
+    Button3 = form.Button3;
+    FVConnectButtonRow(this, Button1, Button2, Button3, HelpContext);
 
     connect(GroupList, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
     connect(Comb1List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb1List, dlComb); });

@@ -11,7 +11,6 @@
 #include "qlhostapi.h"
 #include "qlmoduleprocs.h"
 #include "qltdatetime.h"
-#include "qldateedit.h"
 #include "ui_fvnewscandialog.h"
 #include "ui_fvsinglenamedialog.h"
 
@@ -179,8 +178,7 @@ TFVNewScanDialog::TFVNewScanDialog(QWidget *owner) : QDialog(owner)
     // FormCreate: a new measurement is proposed for today and now.
     m_date = form.QLDateTimePicker1;
     m_time = form.QLDateTimePicker2;
-    QlSetupDateEdit(m_date);
-    m_date->setDate(QDate::currentDate());
+    FVSetupDatePicker(m_date);
     m_time->setTime(QTime::currentTime());
     m_name = form.Edit1;
 
@@ -367,8 +365,7 @@ TFVSingleNameDialog::TFVSingleNameDialog(QWidget *parent) : QDialog(parent)
     m_name = form.Edit1;
     m_date = form.DateTimePicker1;
     m_time = form.DateTimePicker2;
-    QlSetupDateEdit(m_date);
-    m_date->setDate(QDate::currentDate());
+    FVSetupDatePicker(m_date);
     m_time->setTime(QTime::currentTime());
     FVConnectButtonRow(this, form.Button1, form.Button2, form.Button3, 10042);
 }

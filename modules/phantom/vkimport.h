@@ -97,7 +97,8 @@ public:
 
 // The import wizard. Pages: 0 file, 1 unpacking, 2 options, 3 import; each
 // below its heading.
-class TVKImportDialog : public TQlMammoImportDialog
+class TVKImportDialog
+    : public TQlMammoImportDialogOf<TVKImportMerger, TVKMammoImportRenameDialog, TVKNomImportRenameDialog>
 {
     Q_OBJECT
 
@@ -107,12 +108,7 @@ public:
     const TVKImportStats &Stats() const { return m_stats; }
 
 protected:
-    TQlImportFileInfo ReadFileInfo(const QString &path) const override;
-    TQlMammoImportSource LoadSource(const QString &dir, int formatNumber, const TQlProgress &progress) const override;
-    std::unique_ptr<TQlMammoImportMerger> NewMerger() const override;
     void Merged() override;
-    std::unique_ptr<TQlNameClashDialog> NewNameClashDialog() override;
-    std::unique_ptr<TQlDateClashDialog> NewDateClashDialog() override;
 
 private:
     TVKImportStats m_stats;

@@ -97,40 +97,17 @@ TVKNomImportRenameDialog::TVKNomImportRenameDialog(QWidget *parent)
 // The wizard
 
 TVKImportDialog::TVKImportDialog(QWidget *parent)
-    : TQlMammoImportDialog(parent, msgQueue, importTexts(), VKExchangeTables(), {QStringLiteral("Quillane 3.0 (*.ql3)")})
+    : TQlMammoImportDialogOf(parent, msgQueue, importTexts(),
+                             {&VKReadFileHeader, &VKLoadImportSource, &VKExchangeTables(),
+                              {QStringLiteral("Quillane 3.0 (*.ql3)")}})
 {
     setObjectName(QStringLiteral("TVKImportDialog"));
     SetSettingsKey(TDialogSettings::KeyPath(DialogSection));
 }
 
-TQlImportFileInfo TVKImportDialog::ReadFileInfo(const QString &path) const
-{
-    return VKReadFileHeader(path);
-}
-
-TQlMammoImportSource TVKImportDialog::LoadSource(const QString &dir, int formatNumber, const TQlProgress &progress) const
-{
-    return VKLoadImportSource(dir, formatNumber, progress);
-}
-
-std::unique_ptr<TQlMammoImportMerger> TVKImportDialog::NewMerger() const
-{
-    return std::make_unique<TVKImportMerger>(QStringLiteral("QuilDB"));
-}
-
 void TVKImportDialog::Merged()
 {
     m_stats = TVKImportStats(TQlMammoImportDialog::Stats());
-}
-
-std::unique_ptr<TQlNameClashDialog> TVKImportDialog::NewNameClashDialog()
-{
-    return std::make_unique<TVKMammoImportRenameDialog>(this);
-}
-
-std::unique_ptr<TQlDateClashDialog> TVKImportDialog::NewDateClashDialog()
-{
-    return std::make_unique<TVKNomImportRenameDialog>(this);
 }
 
 bool VKRunImportDialog(QWidget *owner, const QString &path)

@@ -115,8 +115,12 @@ TVKMainForm::TVKMainForm(QWidget *parent)
 
     m_intake.HostSend = [](int32_t code, intptr_t param) { VarmeltContext.SendToHost(code, param); };
     m_intake.SingleDensity = [this](int hundredths) {
-        auto *edit = qobject_cast<QLineEdit *>(focusWidget());
-        if (!edit || !IsDensityEdit(edit))
+        // The boxes of the window that hold a density in hundredths.
+        static const QRegularExpression boxes(QStringLiteral(
+            "^((StepEdit|MStufenEdit)([1-9]|1[0-9]|2[0-2])|(K10Edit|WK10Edit|MK10Edit)([1-9]|10)|ODEdit|OD20Edit|OD45Edit|"
+            "OD65Edit|NomEdit(1|[3-9]|16|18)|MkEdit9|MkEdit11)$"));
+        QLineEdit *edit = QlDensityBoxInFocus(this, boxes);
+        if (!edit)
             return false;
         // Into the record; the box shows what the record took.
         m_valuePages->Enter(edit->objectName(), hundredths);
@@ -286,14 +290,6 @@ bool TVKMainForm::eventFilter(QObject *watched, QEvent *e)
                 return true;
             }
     return TQlModuleMainForm::eventFilter(watched, e);
-}
-
-bool TVKMainForm::IsDensityEdit(const QWidget *w) const
-{
-    static const QRegularExpression boxes(QStringLiteral(
-        "^((StepEdit|MStufenEdit)([1-9]|1[0-9]|2[0-2])|(K10Edit|WK10Edit|MK10Edit)([1-9]|10)|ODEdit|OD20Edit|OD45Edit|"
-        "OD65Edit|NomEdit(1|[3-9]|16|18)|MkEdit9|MkEdit11)$"));
-    return w && isAncestorOf(w) && qobject_cast<const QLineEdit *>(w) && boxes.match(w->objectName()).hasMatch();
 }
 
 bool TVKMainForm::AssignScan(const TQlScanChoice &choice, const std::array<int, 22> &steps)

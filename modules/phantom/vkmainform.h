@@ -144,8 +144,6 @@ public:
     // new daily test or an existing one; false when no daily test could be
     // created.
     bool AssignScan(const TQlScanChoice &choice, const std::array<int, 22> &steps);
-    // Whether w is one of the pages' density boxes.
-    bool IsDensityEdit(const QWidget *w) const;
 
 protected:
     void SaveAll() override;

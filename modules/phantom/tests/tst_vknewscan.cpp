@@ -347,6 +347,18 @@ private slots:
         step->setFocus();
         post(m_form.get(), frame(QStringLiteral("<10M(-.--)")));
         QCOMPARE(step->text(), QStringLiteral("1,23"));
+        // The user has gone on to another window: the box the main window
+        // remembers is not where a reading goes.
+        QLineEdit elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        elsewhere.setFocus();
+        QTRY_VERIFY(elsewhere.hasFocus());
+        QCOMPARE(m_form->focusWidget(), step);
+        post(m_form.get(), frame(QStringLiteral("<10M(0.80)")));
+        QCOMPARE(step->text(), QStringLiteral("1,23"));
+        QCOMPARE(m_form->Nav()->DailyRec()->FVSteps().GetSteps(4), 123);
         QCOMPARE(m_dialogs, 0);
     }
 
