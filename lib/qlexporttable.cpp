@@ -13,6 +13,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cstring>
 
 // ---------------------------------------------------------------------------
 // Export tables
@@ -54,17 +55,18 @@ struct TQlExportTable::Data
     QByteArray pending;   // rows not yet in the spool file
     int rows = 0;
 
-    void put(const void *bytes, qsizetype n) { pending.append(static_cast<const char *>(bytes), n); }
-    void putInt(qint32 v)
+    // A tag and its value in one append: the spool takes several values
+    // per row and column, and each append has its own cost.
+    template <typename T>
+    void putTagged(SpoolTag tag, T v)
     {
-        pending.append(char(SpoolInt));
-        put(&v, sizeof v);
+        char bytes[1 + sizeof v];
+        bytes[0] = char(tag);
+        std::memcpy(bytes + 1, &v, sizeof v);
+        pending.append(bytes, qsizetype(sizeof bytes));
     }
-    void putDouble(double v)
-    {
-        pending.append(char(SpoolDouble));
-        put(&v, sizeof v);
-    }
+    void putInt(qint32 v) { putTagged(SpoolInt, v); }
+    void putDouble(double v) { putTagged(SpoolDouble, v); }
     // A text (Windows-1252) or bytes value; an empty one is null.
     void putText(Column &c, QByteArrayView value);
     // Where each column sits in a source whose columns are names: looked
@@ -147,9 +149,7 @@ void TQlExportTable::Data::putText(Column &c, QByteArrayView cp1252)
     // Spooled as it is written: the longest value is counted in these bytes
     // anyway.
     c.longest = std::max(c.longest, cp1252.size());
-    const qint64 n = cp1252.size();
-    pending.append(char(c.kind == Column::Bytes ? SpoolBytes : SpoolText));
-    put(&n, sizeof n);
+    putTagged(c.kind == Column::Bytes ? SpoolBytes : SpoolText, qint64(cp1252.size()));
     pending.append(cp1252.data(), cp1252.size());
 }
 
@@ -200,7 +200,9 @@ void TQlExportTable::Append(const QlRowView &row)
         // on as it is; any other is converted as a data set's field
         // converts it.
         const QlRowView::Type type = row.type(source);
-        if (type == QlRowView::Type::Null || (type == QlRowView::Type::Blob && row.isNull(source))) {
+        // SQLite hands out an empty blob as no data: a null value.
+        const QByteArrayView blob = type == QlRowView::Type::Blob ? row.bytes(source) : QByteArrayView();
+        if (type == QlRowView::Type::Null || (type == QlRowView::Type::Blob && !blob.data())) {
             d->pending.append(char(SpoolNull));
             continue;
         }
@@ -216,13 +218,13 @@ void TQlExportTable::Append(const QlRowView &row)
             break;
         case Data::Column::Bytes:
             if (type == QlRowView::Type::Blob)
-                d->putText(c, row.blob(source));
+                d->putText(c, blob);
             else
                 d->putText(c, row.asBytes(source));
             break;
         case Data::Column::Text: {
             // ASCII is the same in UTF-8 and in Windows-1252.
-            const QByteArrayView utf8 = type == QlRowView::Type::Text ? row.textUtf8(source) : QByteArrayView();
+            const QByteArrayView utf8 = type == QlRowView::Type::Text ? row.text(source) : QByteArrayView();
             if (type == QlRowView::Type::Text
                 && std::all_of(utf8.begin(), utf8.end(), [](char ch) { return uchar(ch) < 0x80; }))
                 d->putText(c, utf8);

@@ -663,25 +663,24 @@ TQlRecordList TQlNavigator::GetCurRangeList(int level, const std::function<void(
     // The index the level walks (a subclass may have switched it).
     table.setIndexName(l.table ? l.table->indexName() : QStringLiteral("NavIdx"));
     SetRangeOf(level, table);
-    table.open();
     // Read afresh: rows another navigator added since count too.
-    auto take = [&] {
+    auto take = [&](QlDataSet &row) {
         std::unique_ptr<TQlDataRecord> record = l.def.factory();
         if (prepare)
             prepare(*record);
-        record->ReadFields(table);
+        record->ReadFields(row);
         list.push_back(std::move(record));
     };
     if (!l.def.orderByName) {
-        // The index's order is the navigation order: the rows are taken as
-        // they come, without looking each up again by its key.
-        for (table.first(); !table.eof(); table.next())
-            take();
+        // The index's order is the navigation order: each record is filled
+        // from its row as SQLite hands it out, and no row is kept.
+        table.forEachRecord(take);
         return list;
     }
+    table.open();
     for (int32_t id : orderedKeys(table, l.def)) {
         if (table.locate({l.def.idColumn}, {id}))
-            take();
+            take(table);
     }
     return list;
 }

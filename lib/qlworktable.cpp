@@ -5,7 +5,6 @@
 #include "paradoxtable.h"
 #include "qldatarecord.h"
 #include "qlexception.h"
-#include "qltdatetime.h"
 
 #include <exception>
 
@@ -13,25 +12,12 @@ namespace {
 
 const QString WorkDatabase = QStringLiteral("ExchangeWork");
 
-// Values of a Paradox record as the data-set layer stores them.
+// A decoded text, memo or blob value as the data-set layer stores it.
 QVariant storageValue(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return {};
-    switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return QlTDateTime::fromDateTime(value.toDateTime());
-    case QMetaType::QDate:
-        return QlTDateTime::fromDate(value.toDate());
-    case QMetaType::QTime:
-        return double(value.toTime().msecsSinceStartOfDay()) / 86400000.0;
-    case QMetaType::Bool:
-        return qlonglong(value.toBool() ? 1 : 0);
-    case QMetaType::Int:
-        return qlonglong(value.toInt());
-    default:
-        return value;
-    }
+    return value;
 }
 
 // Whether Windows-1252 bytes are the same characters in Latin-1: all but
@@ -55,12 +41,26 @@ bool allZeroBytes(const char *bytes, qsizetype size)
 }
 
 // Field `field` of a raw Paradox record (its bytes at data) appended to rows
-// as storageValue of its decoded value would be: text and bytes straight from
-// the record, without a string or a QVariant of their own.
+// as storageValue of its decoded value would be: numbers, text and bytes
+// straight from the record, without a string or a QVariant of their own.
 void packField(const QlPxTable &px, int field, const char *data, QlPackedRows &rows)
 {
     const QlPxField &f = px.fields().at(field);
     const int size = f.recordBytes();
+    const QlPxCodec::Number number = QlPxCodec::decodeNumber(f, data);
+    switch (number.kind) {
+    case QlPxCodec::Number::Null:
+        rows.addNull();
+        return;
+    case QlPxCodec::Number::Integer:
+        rows.addInteger(number.integer);
+        return;
+    case QlPxCodec::Number::Real:
+        rows.addDouble(number.real);
+        return;
+    case QlPxCodec::Number::Other:
+        break;
+    }
     switch (f.type) {
     case QlPxFieldType::Alpha: {
         const qsizetype length = qsizetype(qstrnlen(data, uint(size)));
@@ -83,7 +83,7 @@ void packField(const QlPxTable &px, int field, const char *data, QlPackedRows &r
     if (QlPxFieldTypes::isBlob(f.type))
         rows.addValue(storageValue(px.decodeBlobField(field, data)));
     else
-        rows.addValue(storageValue(QlPxCodec::decodeWithDayNumbers(f, data)));
+        rows.addValue(storageValue(QlPxCodec::decode(f, data)));
 }
 
 QString declaredType(QlPxFieldType type)

@@ -411,27 +411,82 @@ QVariant decode(const QlPxField &field, const char *data)
     }
 }
 
-QVariant decodeWithDayNumbers(const QlPxField &field, const char *data)
+Number decodeNumber(const QlPxField &field, const char *data)
 {
-    const int n = field.recordBytes();
+    Number number;
+    auto whole = [&](qint64 value) {
+        number.kind = Number::Integer;
+        number.integer = value;
+        return number;
+    };
+    auto real = [&](double value) {
+        number.kind = Number::Real;
+        number.real = value;
+        return number;
+    };
     switch (field.type) {
+    case QlPxFieldType::Short:
+    case QlPxFieldType::Long:
+    case QlPxFieldType::AutoInc:
+    case QlPxFieldType::Logical:
+    case QlPxFieldType::Number:
+    case QlPxFieldType::Currency:
+    case QlPxFieldType::Date:
+    case QlPxFieldType::Time:
+    case QlPxFieldType::Timestamp:
+        break;
+    default:
+        return number;
+    }
+    const int n = field.recordBytes();
+    number.kind = Number::Null;
+    if (allZero(data, n))
+        return number;
+    switch (field.type) {
+    case QlPxFieldType::Short:
+        return whole(readInt(data, 2));
+    case QlPxFieldType::Long:
+    case QlPxFieldType::AutoInc:
+        return whole(readInt(data, 4));
+    case QlPxFieldType::Logical:
+        return whole((quint8(data[0]) & 0x7F) != 0 ? 1 : 0);
+    case QlPxFieldType::Number:
+    case QlPxFieldType::Currency:
+        return real(readDouble(data));
     case QlPxFieldType::Date: {
-        const QVariant date = decode(field, data);
-        return date.isValid() ? QVariant(QlTDateTime::fromDate(date.toDate())) : QVariant();
+        const qint64 day = readInt(data, 4);
+        if (day < FirstDay || day > LastDay)
+            return number;
+        const QDate date = dateFromDay(qint32(day));
+        return date.isValid() ? real(QlTDateTime::fromDate(date)) : number;
     }
     case QlPxFieldType::Time: {
-        const QVariant time = decode(field, data);
-        return time.isValid() ? QVariant(double(time.toTime().msecsSinceStartOfDay()) / double(MsPerDay)) : QVariant();
+        const qint64 ms = readInt(data, 4);
+        if (ms < 0 || ms >= MsPerDay)
+            return number;
+        return real(double(ms) / double(MsPerDay));
     }
-    case QlPxFieldType::Timestamp: {
+    default: {
         QDate date;
         int ms = 0;
-        if (allZero(data, n) || !timestampParts(data, &date, &ms))
-            return {};
+        if (!timestampParts(data, &date, &ms))
+            return number;
         // As QlTDateTime::fromDateTime counts the clock time.
-        const qint64 days = QlTDateTime::fromDate(date);
+        const double days = QlTDateTime::fromDate(date);
         const double fraction = double(ms) / double(MsPerDay);
-        return days < 0 ? double(days) - fraction : double(days) + fraction;
+        return real(days < 0 ? days - fraction : days + fraction);
+    }
+    }
+}
+
+QVariant decodeWithDayNumbers(const QlPxField &field, const char *data)
+{
+    switch (field.type) {
+    case QlPxFieldType::Date:
+    case QlPxFieldType::Time:
+    case QlPxFieldType::Timestamp: {
+        const Number number = decodeNumber(field, data);
+        return number.kind == Number::Real ? QVariant(number.real) : QVariant();
     }
     default:
         return decode(field, data);

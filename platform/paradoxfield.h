@@ -107,6 +107,18 @@ QL_PLATFORM_EXPORT QVariant decode(const QlPxField &field, const char *data);
 // clock values as stored: what QlTDateTime makes of what decode answers,
 // without asking the local zone about each value.
 QL_PLATFORM_EXPORT QVariant decodeWithDayNumbers(const QlPxField &field, const char *data);
+// A field of a number kind as decodeWithDayNumbers answers it, without a
+// QVariant: Short, Long, AutoInc and Logical (0 or 1) as whole numbers,
+// Number and Currency as doubles, Date, Time and Timestamp as day numbers.
+// Kind Other for the text, bytes and blob kinds.
+struct Number
+{
+    enum Kind { Other, Null, Integer, Real };
+    Kind kind = Other;
+    qint64 integer = 0;
+    double real = 0.0;
+};
+QL_PLATFORM_EXPORT Number decodeNumber(const QlPxField &field, const char *data);
 // Encodes a value of a fixed-size kind into field.recordBytes() bytes. A null
 // value writes zeros. Throws QlPxError (Unsupported) when the value does not
 // fit the field: a text longer than an alpha field, bytes longer than a bytes

@@ -3,11 +3,14 @@
 
 #include "qldatavalue.h"
 #include "qlexception.h"
+#include "qlrowview.h"
+#include "qlstatement.h"
 #include "qltdatetime.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace QlDataValue;
 
@@ -20,6 +23,8 @@ QString QlField::name() const
 
 bool QlField::isNull() const
 {
+    if (const QlRowView *row = m_dataSet->liveRow(m_index))
+        return row->isNull(m_index);
     QVariant scratch;
     return isNullValue(m_dataSet->fieldValueRef(m_index, scratch));
 }
@@ -31,12 +36,16 @@ QVariant QlField::value() const
 
 int QlField::asInteger() const
 {
+    if (const QlRowView *row = m_dataSet->liveRow(m_index))
+        return row->asInteger(m_index);
     QVariant scratch;
     return int(toInteger(m_dataSet->fieldValueRef(m_index, scratch)));
 }
 
 qint64 QlField::asLargeInt() const
 {
+    if (const QlRowView *row = m_dataSet->liveRow(m_index))
+        return row->asLargeInt(m_index);
     QVariant scratch;
     return toInteger(m_dataSet->fieldValueRef(m_index, scratch));
 }
@@ -55,12 +64,16 @@ bool QlField::asBoolean() const
 
 double QlField::asFloat() const
 {
+    if (const QlRowView *row = m_dataSet->liveRow(m_index))
+        return row->asFloat(m_index);
     QVariant scratch;
     return toFloat(m_dataSet->fieldValueRef(m_index, scratch));
 }
 
 QString QlField::asString() const
 {
+    if (const QlRowView *row = m_dataSet->liveRow(m_index))
+        return row->asString(m_index);
     QVariant scratch;
     const QString text = toText(m_dataSet->fieldValueRef(m_index, scratch));
     return text.isNull() ? QStringLiteral("") : text;
@@ -68,12 +81,16 @@ QString QlField::asString() const
 
 QByteArray QlField::asBytes() const
 {
+    if (const QlRowView *row = m_dataSet->liveRow(m_index))
+        return row->asBytes(m_index);
     QVariant scratch;
     return toBytes(m_dataSet->fieldValueRef(m_index, scratch));
 }
 
 double QlField::asTDateTime() const
 {
+    if (const QlRowView *row = m_dataSet->liveRow(m_index))
+        return row->asTDateTime(m_index);
     QVariant scratch;
     return toDayNumber(m_dataSet->fieldValueRef(m_index, scratch));
 }
@@ -174,6 +191,7 @@ void QlDataSet::checkActive() const
 
 void QlDataSet::setPosition(int index)
 {
+    beginRowLookups();
     if (rowCount() == 0) {
         m_current = -1;
         m_eof = m_bof = true;
@@ -199,6 +217,7 @@ void QlDataSet::next()
         m_eof = m_bof = true;
         return;
     }
+    beginRowLookups();
     if (m_current < rowCount() - 1) {
         ++m_current;
         m_eof = false;
@@ -216,6 +235,7 @@ void QlDataSet::prior()
         m_eof = m_bof = true;
         return;
     }
+    beginRowLookups();
     if (m_current > 0) {
         --m_current;
         m_bof = false;
@@ -294,27 +314,49 @@ QHash<QString, int> QlDataSet::sharedColumnHash(const QStringList &columns)
     return built.insert(columns, buildColumnHash(columns)).value();
 }
 
+namespace {
+
+// Whether a planned look-up was asked with this name, exactly as spelt.
+bool sameName(const QString &planned, const QByteArray &, const QString &name)
+{
+    return planned == name;
+}
+
+bool sameName(const QString &, const QByteArray &planned, QLatin1StringView name)
+{
+    return planned.size() == name.size() && std::memcmp(planned.constData(), name.data(), size_t(name.size())) == 0;
+}
+
+// A copy of its own: the plan never depends on text it does not hold.
+void holdName(QString &planned, QByteArray &, const QString &name)
+{
+    planned = QString(name.constData(), name.size());
+}
+
+void holdName(QString &, QByteArray &planned, QLatin1StringView name)
+{
+    planned = QByteArray(name.data(), name.size());
+}
+
+} // namespace
+
 template <typename Name>
 int QlDataSet::findColumn(Name name) const
 {
-    // Callers mostly name a column as the table spells it: a hash answers
-    // that; any other spelling is looked for case-insensitively.
     if (m_hashedColumns.constData() != m_columns.constData() || m_hashedColumns.size() != m_columns.size()) {
         m_columnHash = sharedColumnHash(m_columns);
         m_hashedColumns = m_columns;
-        m_nextLookup.fill(-1, m_columns.size());
-        m_firstLookup = -1;
-        m_lastLookup = -1;
+        m_lookupPlan.clear();
+        m_lookupStep = 0;
     }
-    // Only indexes that a look-up answered are remembered: such an index is
-    // the first column of its name in any case, so a name equal to it (in
-    // any case) is answered as the look-up would.
-    const int guess = m_lastLookup >= 0 ? m_nextLookup.at(m_lastLookup) : m_firstLookup;
-    if (guess >= 0 && m_columns.at(guess).size() == name.size()
-        && (m_columns.at(guess) == name || m_columns.at(guess).compare(name, Qt::CaseInsensitive) == 0)) {
-        m_lastLookup = guess;
-        return guess;
+    const int step = m_lookupStep++;
+    if (step < m_lookupPlan.size()) {
+        const PlannedLookup &planned = m_lookupPlan.at(step);
+        if (sameName(planned.name, planned.latin1, name))
+            return planned.index;
     }
+    // Callers mostly name a column as the table spells it: a hash answers
+    // that; any other spelling is looked for case-insensitively.
     int index = -1;
     const auto it = m_columnHash.constFind(QString(name));
     if (it != m_columnHash.constEnd()) {
@@ -324,14 +366,15 @@ int QlDataSet::findColumn(Name name) const
             if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
                 index = i;
     }
-    // A column asked for twice in a row (by two readers of the same row,
-    // one after the other) keeps what follows it.
-    if (index >= 0 && index != m_lastLookup) {
-        if (m_lastLookup >= 0)
-            m_nextLookup[m_lastLookup] = index;
-        else
-            m_firstLookup = index;
-        m_lastLookup = index;
+    // A row whose look-ups never begin again (a reader that does not move)
+    // plans only so far.
+    if (index >= 0 && step <= m_lookupPlan.size() && step < 4 * m_columns.size() + 16) {
+        if (step == m_lookupPlan.size())
+            m_lookupPlan.append(PlannedLookup());
+        PlannedLookup &planned = m_lookupPlan[step];
+        planned = PlannedLookup();
+        holdName(planned.name, planned.latin1, name);
+        planned.index = index;
     }
     return index;
 }
@@ -366,6 +409,8 @@ const QVariant &QlDataSet::fieldValueRef(int index, QVariant &scratch) const
     const QVector<QVariant> *values = nullptr;
     if (m_state == State::Edit || m_state == State::Insert)
         values = &m_buffer.values;
+    else if (m_live)
+        return scratch = m_live->value(index);
     else if (m_current >= 0 && m_current < rowCount() && m_packed.isEmpty())
         values = &m_rows.at(m_current).values;
     if (values)
@@ -424,6 +469,13 @@ bool QlDataSet::locate(const QStringList &columns, const QVariantList &values, i
     return false;
 }
 
+QVariant QlDataSet::storedValue(int row, int column) const
+{
+    if (m_live)
+        return m_live->value(column);
+    return m_packed.isEmpty() ? m_rows.at(row).values.value(column) : m_packed.value(row, column);
+}
+
 void QlDataSet::setPackedRows(QlPackedRows rows)
 {
     m_rows.clear();
@@ -457,4 +509,59 @@ int QlDataSet::findRow(int column, const QVariant &wantedIn, int options)
         if (matchesStored(storedValue(row, column), wanted, options))
             return row;
     return -1;
+}
+
+// ---------------------------------------------------------------- streamed rows
+
+namespace {
+
+// The data set a streamed read hands out: it stands on the statement's
+// current row, which its fields read in place. One per run of a statement,
+// so that the look-up of the reader's columns is worked out on the first
+// row and followed on every row after it.
+class StreamedRow : public QlDataSet
+{
+public:
+    StreamedRow(const QString &databaseName, const QStringList &columns, const QStringList &types, const QlRowView &row)
+        : QlDataSet(databaseName)
+    {
+        m_columns = columns;
+        m_declaredTypes = types;
+        m_live = &row;
+        m_state = State::Browse;
+        standOnRow();
+    }
+    void open() override {}
+    // A reader may have moved the cursor off the row.
+    void standOnRow()
+    {
+        beginRowLookups();
+        m_current = 0;
+        m_eof = false;
+        m_bof = false;
+    }
+};
+
+} // namespace
+
+const QlRowView *QlDataSet::liveRow(int index) const
+{
+    if (!m_live)
+        return nullptr;
+    if (index < 0 || index >= m_columns.size())
+        throw QlDatabaseError(QStringLiteral("Field index %1 out of range.").arg(index));
+    return m_live;
+}
+
+int QlDataSet::streamRows(QlStatement &statement, int firstColumn, const std::function<void(QlDataSet &row)> &each) const
+{
+    const QlRowView view(statement.handle(), &m_columns, firstColumn);
+    StreamedRow row(m_databaseName, m_columns, m_declaredTypes, view);
+    int rows = 0;
+    while (statement.step()) {
+        row.standOnRow();
+        each(row);
+        ++rows;
+    }
+    return rows;
 }

@@ -127,6 +127,9 @@ protected:
     // row always did.
     virtual void checkBrowseMode() {}
     void setPosition(int index);   // current row := index (clamped), eof and bof false unless empty
+    // A row's reading or writing begins: look-ups follow the plan from its
+    // first step again.
+    void beginRowLookups() { m_lookupStep = 0; }
     QVariant fieldValue(int index) const;
     // The same without a copy where the value is held as such; a packed
     // value is decoded into scratch.
@@ -134,11 +137,15 @@ protected:
     void checkActive() const;
     // The rows are either in m_rows or, for a large data set that is only
     // read, packed (setPackedRows); these read them either way.
-    int rowCount() const { return m_packed.isEmpty() ? int(m_rows.size()) : m_packed.size(); }
-    QVariant storedValue(int row, int column) const
+    // A data set that streams its rows (streamRows) holds one: the
+    // statement's current row.
+    int rowCount() const
     {
-        return m_packed.isEmpty() ? m_rows.at(row).values.value(column) : m_packed.value(row, column);
+        if (m_live)
+            return 1;
+        return m_packed.isEmpty() ? int(m_rows.size()) : m_packed.size();
     }
+    QVariant storedValue(int row, int column) const;
     void setPackedRows(QlPackedRows rows);
     // Every change of m_rows calls this: it drops the key map of locate.
     void rowsChanged() { m_keyColumn = -1; m_keyRows.clear(); }
@@ -146,6 +153,17 @@ protected:
     // locate's comparison decides; -1 when none. Integer keys are answered
     // by a map from key to row, built once per reading of the rows.
     int findRow(int column, const QVariant &wanted, int options);
+    // Steps statement through its rows and hands each() a data set that
+    // stands on the current one, with this data set's columns (which the
+    // statement answers from its column firstColumn on): its fields read
+    // the row where SQLite holds it, by type, and no row is kept. The
+    // reader's columns are looked up by name on the first row, and each
+    // look-up after follows the one before as on that row. Answers the rows
+    // read; the caller resets the statement (also when each() throws).
+    int streamRows(QlStatement &statement, int firstColumn, const std::function<void(QlDataSet &row)> &each) const;
+    // The streamed row that field index reads, after the checks of any
+    // read; null when the data set holds its rows.
+    const QlRowView *liveRow(int index) const;
 
     QString m_databaseName;
     QStringList m_columns;
@@ -157,6 +175,7 @@ protected:
     bool m_bof = true;
     State m_state = State::Inactive;
     Row m_buffer;                  // the row being edited or inserted
+    const QlRowView *m_live = nullptr;   // the statement row of a streamed read
 
 private:
     template <typename Name>
@@ -166,11 +185,18 @@ private:
     mutable QStringList m_hashedColumns;
     mutable QHash<QString, int> m_columnHash;
     // A record reads and writes its columns in the same order row after
-    // row: the column asked for after each one last time is tried first,
-    // before the name is hashed. -1: none yet.
-    mutable QVector<int> m_nextLookup;
-    mutable int m_firstLookup = -1;
-    mutable int m_lastLookup = -1;
+    // row: the look-ups of a row are resolved once, on the first row, and
+    // each later row's n-th look-up takes the n-th answer when it names the
+    // same column. The names are held as they were asked for (a QString
+    // as UTF-16, a Latin-1 name as its bytes) and compared exactly.
+    struct PlannedLookup
+    {
+        QString name;
+        QByteArray latin1;
+        int index = -1;
+    };
+    mutable QVector<PlannedLookup> m_lookupPlan;
+    mutable int m_lookupStep = 0;
     int m_keyColumn = -1;          // the column m_keyRows maps, -1 for none
     bool m_keyMapUsable = false;   // every value of that column is a whole number or null
     QHash<qint64, int> m_keyRows;  // key -> first row holding it
@@ -199,6 +225,11 @@ public:
     void open() override;
     void close() override;
     void refresh();    // reads the rows again, keeps the current row when it still exists
+    // Reads the rows of the current index and range straight from SQLite
+    // and hands each() a data set standing on one row at a time (see
+    // streamRows); no row is kept, and the table itself stays closed.
+    // Answers the rows read.
+    int forEachRecord(const std::function<void(QlDataSet &row)> &each);
 
     void edit();
     void insert();

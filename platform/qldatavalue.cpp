@@ -131,6 +131,11 @@ qint64 toInteger(const QVariant &value)
     } else {
         return value.toLongLong();
     }
+    return roundToInteger(d);
+}
+
+qint64 roundToInteger(double d)
+{
     if (!std::isfinite(d))
         return 0;
     d = std::nearbyint(d);

@@ -27,6 +27,9 @@ QString numberText(double value);
 // Integer view of a stored value. Fractions round half to even, as the
 // program's integer access to float columns always did.
 qint64 toInteger(const QVariant &value);
+// A number as toInteger rounds it: half to even, 0 when not finite or
+// beyond 64 bits.
+qint64 roundToInteger(double value);
 double toFloat(const QVariant &value);
 QString toText(const QVariant &value);
 // Stored bytes as they are, other values as their text in UTF-8; null for

@@ -21,7 +21,7 @@ int QlRowView::columnIndex(const QString &name) const
 
 QlRowView::Type QlRowView::type(int column) const
 {
-    switch (sqlite3_column_type(m_statement, column)) {
+    switch (sqlite3_column_type(m_statement, m_first + column)) {
     case SQLITE_NULL:
         return Type::Null;
     case SQLITE_INTEGER:
@@ -42,7 +42,7 @@ bool QlRowView::isNull(int column) const
         return true;
     case Type::Blob:
         // SQLite hands out an empty blob as no pointer: a null QByteArray.
-        return sqlite3_column_blob(m_statement, column) == nullptr;
+        return sqlite3_column_blob(m_statement, m_first + column) == nullptr;
     default:
         return false;
     }
@@ -54,78 +54,117 @@ QVariant QlRowView::value(int column) const
     case Type::Null:
         return QVariant();
     case Type::Integer:
-        return QVariant(qlonglong(sqlite3_column_int64(m_statement, column)));
+        return QVariant(qlonglong(sqlite3_column_int64(m_statement, m_first + column)));
     case Type::Float:
-        return QVariant(sqlite3_column_double(m_statement, column));
-    case Type::Blob:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
-                                   sqlite3_column_bytes(m_statement, column)));
+        return QVariant(sqlite3_column_double(m_statement, m_first + column));
+    case Type::Blob: {
+        const QByteArrayView view = bytes(column);
+        return QVariant(QByteArray(view.data(), view.size()));
+    }
     case Type::Text:
         break;
     }
     // The database holds UTF-8: asked for UTF-16, SQLite would convert the
     // text into a buffer of its own first, more slowly than Qt does.
-    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-    if (!text)
+    const QByteArrayView utf8 = text(column);
+    if (!utf8.data())
         return QVariant(QString());
-    const int bytes = sqlite3_column_bytes(m_statement, column);
-    return QVariant(bytes == 0 ? QString(QLatin1String("")) : QString::fromUtf8(text, bytes));
+    return QVariant(utf8.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(utf8));
 }
 
 int QlRowView::asInteger(int column) const
 {
-    if (type(column) == Type::Integer)
-        return int(sqlite3_column_int64(m_statement, column));
-    return int(toInteger(value(column)));
+    return int(asLargeInt(column));
+}
+
+qint64 QlRowView::asLargeInt(int column) const
+{
+    switch (type(column)) {
+    case Type::Null:
+        return 0;
+    case Type::Integer:
+        return sqlite3_column_int64(m_statement, m_first + column);
+    case Type::Float:
+        return roundToInteger(sqlite3_column_double(m_statement, m_first + column));
+    default:
+        return toInteger(value(column));
+    }
 }
 
 double QlRowView::asFloat(int column) const
 {
-    if (type(column) == Type::Float)
-        return sqlite3_column_double(m_statement, column);
-    return toFloat(value(column));
+    switch (type(column)) {
+    case Type::Null:
+        return 0.0;
+    case Type::Integer:
+        return double(sqlite3_column_int64(m_statement, m_first + column));
+    case Type::Float:
+        return sqlite3_column_double(m_statement, m_first + column);
+    default:
+        return toFloat(value(column));
+    }
 }
 
 double QlRowView::asTDateTime(int column) const
 {
-    if (type(column) == Type::Float)
-        return sqlite3_column_double(m_statement, column);
-    return toDayNumber(value(column));
+    // Only a text needs the day number's own reading (an ISO date).
+    return type(column) == Type::Text ? toDayNumber(value(column)) : asFloat(column);
 }
 
 QString QlRowView::asString(int column) const
 {
-    const QString text = toText(value(column));
-    return text.isNull() ? QStringLiteral("") : text;
+    switch (type(column)) {
+    case Type::Null:
+        return QStringLiteral("");
+    case Type::Integer:
+        return QString::number(sqlite3_column_int64(m_statement, m_first + column));
+    case Type::Float:
+        return numberText(sqlite3_column_double(m_statement, m_first + column));
+    default: {
+        const QString text = toText(value(column));
+        return text.isNull() ? QStringLiteral("") : text;
+    }
+    }
 }
 
 QByteArray QlRowView::asBytes(int column) const
 {
+    if (type(column) == Type::Blob) {
+        const QByteArrayView view = bytes(column);
+        return QByteArray(view.data(), view.size());
+    }
     return toBytes(value(column));
 }
 
 qint64 QlRowView::integer(int column) const
 {
-    return sqlite3_column_int64(m_statement, column);
+    return sqlite3_column_int64(m_statement, m_first + column);
 }
 
 double QlRowView::real(int column) const
 {
-    return sqlite3_column_double(m_statement, column);
+    return sqlite3_column_double(m_statement, m_first + column);
+}
+
+// The pointer first, then the size, as SQLite asks.
+QByteArrayView QlRowView::text(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, m_first + column));
+    return QByteArrayView(data, sqlite3_column_bytes(m_statement, m_first + column));
+}
+
+QByteArrayView QlRowView::bytes(int column) const
+{
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(m_statement, m_first + column));
+    return QByteArrayView(data, sqlite3_column_bytes(m_statement, m_first + column));
 }
 
 QByteArrayView QlRowView::textUtf8(int column) const
 {
-    if (type(column) != Type::Text)
-        return {};
-    return QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
-                          sqlite3_column_bytes(m_statement, column));
+    return type(column) == Type::Text ? text(column) : QByteArrayView();
 }
 
 QByteArrayView QlRowView::blob(int column) const
 {
-    if (type(column) != Type::Blob)
-        return {};
-    return QByteArrayView(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
-                          sqlite3_column_bytes(m_statement, column));
+    return type(column) == Type::Blob ? bytes(column) : QByteArrayView();
 }

@@ -34,6 +34,7 @@ public:
     // a double, a QString or a QByteArray.
     QVariant value(int column) const;
     int asInteger(int column) const;        // null -> 0
+    qint64 asLargeInt(int column) const;    // null -> 0
     double asFloat(int column) const;       // null -> 0.0
     double asTDateTime(int column) const;   // null -> 0
     QString asString(int column) const;     // null -> ""
@@ -42,6 +43,8 @@ public:
     // a caller that asked type() already).
     qint64 integer(int column) const;
     double real(int column) const;
+    QByteArrayView text(int column) const;    // UTF-8
+    QByteArrayView bytes(int column) const;   // no data for an empty blob
     // The UTF-8 bytes of a Text value, the bytes of a Blob value; empty for
     // any other type.
     QByteArrayView textUtf8(int column) const;
@@ -50,10 +53,17 @@ public:
 private:
     friend class QlQuery;
     friend class QlStatement;
-    QlRowView(sqlite3_stmt *statement, const QStringList *columns) : m_statement(statement), m_columns(columns) {}
+    friend class QlDataSet;
+    // first: the statement's column that is column 0 of the view (a
+    // table's select answers the rowid before the row's columns).
+    QlRowView(sqlite3_stmt *statement, const QStringList *columns, int first = 0)
+        : m_statement(statement), m_columns(columns), m_first(first)
+    {
+    }
 
     sqlite3_stmt *m_statement;
     const QStringList *m_columns;
+    int m_first;
 };
 
 #endif

@@ -217,6 +217,9 @@ struct ConnectionCache
     QlStatement schemaVersion;
     qint64 version = -1;
     QHash<QString, TableStructure> structures;   // "table\nindex", lower case
+    // The selects of the tables' rows by table, index, structure and range
+    // shape (QlTable::selectStatement).
+    QHash<QString, QString> selectTexts;
     // A kept select prepares itself anew on another connection.
     QHash<QString, std::shared_ptr<QlStatement>> selects;
 };
@@ -238,6 +241,7 @@ const TableStructure &structureOf(const QSqlDatabase &db, const QString &tableNa
     const void *handle = driverHandle.isValid() ? *static_cast<void *const *>(driverHandle.data()) : nullptr;
     if (handle != cache.handle || !cache.schemaVersion.isPrepared()) {
         cache.structures.clear();
+        cache.selectTexts.clear();
         cache.version = -1;
         cache.handle = handle;
     }
@@ -246,6 +250,7 @@ const TableStructure &structureOf(const QSqlDatabase &db, const QString &tableNa
     cache.schemaVersion.reset();
     if (version != cache.version) {
         cache.structures.clear();
+        cache.selectTexts.clear();
         cache.version = version;
     }
     const QString key = tableName.toLower() + QLatin1Char('\n') + indexName.toLower();
@@ -306,13 +311,23 @@ int QlTable::compareOrder(const Row &a, const Row &b) const
     return a.rowId < b.rowId ? -1 : (a.rowId > b.rowId ? 1 : 0);
 }
 
-QString QlTable::rangeCondition(QVariantList &binds) const
+namespace {
+
+// The shape of a range's condition: how many leading index columns are
+// equality terms, and how many columns each bound compares. The text of a
+// select follows from it and the table's structure.
+struct RangeShape
 {
-    if (!m_hasRange)
-        return {};
-    if (m_rangeStart.size() > m_indexColumns.size() || m_rangeEnd.size() > m_indexColumns.size())
-        throw QlDatabaseError(QStringLiteral("The range of table \"%1\" has more values than its index has columns.")
-                                  .arg(m_tableName));
+    int equal = 0;
+    int start = 0;
+    int end = 0;
+};
+
+// The range's values as they are bound, in the order of the condition's
+// "?", and its shape.
+RangeShape rangeBinds(const QVariantList &rangeStart, const QVariantList &rangeEnd, const QStringList &collations,
+                      QVariantList &binds)
+{
     // The range compares the leading index columns as one tuple each way, in
     // the index's collation. A null bound value ends that bound: a blank key
     // sorts before every value, so it cannot narrow the range.
@@ -326,36 +341,47 @@ QString QlTable::rangeCondition(QVariantList &binds) const
         }
         return stored;
     };
-    const QVariantList start = bounded(m_rangeStart);
-    const QVariantList end = bounded(m_rangeEnd);
+    const QVariantList start = bounded(rangeStart);
+    const QVariantList end = bounded(rangeEnd);
+    // Leading columns whose two bounds are equal can only hold that value:
+    // they become equality terms. Of the tuples the rest remains; the two
+    // forms select the same rows.
+    RangeShape shape;
+    while (shape.equal < start.size() && shape.equal < end.size()
+           && compareSqlValues(start.at(shape.equal), end.at(shape.equal), collations.at(shape.equal)) == 0
+           && storageClass(start.at(shape.equal)) == storageClass(end.at(shape.equal))) {
+        binds.append(start.at(shape.equal));
+        ++shape.equal;
+    }
+    for (int i = shape.equal; i < start.size(); ++i)
+        binds.append(start.at(i));
+    for (int i = shape.equal; i < end.size(); ++i)
+        binds.append(end.at(i));
+    shape.start = int(start.size());
+    shape.end = int(end.size());
+    return shape;
+}
+
+QString rangeText(const RangeShape &shape, const QStringList &indexColumns, const QStringList &collations)
+{
     // A column compared in its index's collation; a binary column is named
     // plainly, so that SQLite answers the range from the index.
-    auto column = [this](int i) {
-        QString term = QlSql::quoteIdentifier(m_indexColumns.at(i));
-        const QString &collation = m_indexCollations.at(i);
+    auto column = [&](int i) {
+        QString term = QlSql::quoteIdentifier(indexColumns.at(i));
+        const QString &collation = collations.at(i);
         if (collation.compare(u"BINARY", Qt::CaseInsensitive) != 0)
             term += QStringLiteral(" COLLATE ") + QlSql::quoteIdentifier(collation);
         return term;
     };
-    // Leading columns whose two bounds are equal can only hold that value:
-    // they become equality terms. Of the tuples the rest remains; the two
-    // forms select the same rows.
     QStringList conditions;
-    int equal = 0;
-    while (equal < start.size() && equal < end.size()
-           && compareSqlValues(start.at(equal), end.at(equal), m_indexCollations.at(equal)) == 0
-           && storageClass(start.at(equal)) == storageClass(end.at(equal))) {
-        conditions.append(column(equal) + QStringLiteral(" = ?"));
-        binds.append(start.at(equal));
-        ++equal;
-    }
-    auto bound = [&](const QVariantList &values, const QString &op) {
+    for (int i = 0; i < shape.equal; ++i)
+        conditions.append(column(i) + QStringLiteral(" = ?"));
+    auto bound = [&](int size, const QString &op) {
         QStringList left;
         QStringList right;
-        for (int i = equal; i < values.size(); ++i) {
+        for (int i = shape.equal; i < size; ++i) {
             left.append(column(i));
             right.append(QStringLiteral("?"));
-            binds.append(values.at(i));
         }
         if (left.size() == 1)
             conditions.append(QStringLiteral("%1 %2 ?").arg(left.first(), op));
@@ -363,9 +389,21 @@ QString QlTable::rangeCondition(QVariantList &binds) const
             conditions.append(QStringLiteral("(%1) %2 (%3)").arg(left.join(QStringLiteral(", ")), op,
                                                                  right.join(QStringLiteral(", "))));
     };
-    bound(start, QStringLiteral(">="));
-    bound(end, QStringLiteral("<="));
+    bound(shape.start, QStringLiteral(">="));
+    bound(shape.end, QStringLiteral("<="));
     return conditions.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+QString QlTable::rangeCondition(QVariantList &binds) const
+{
+    if (!m_hasRange)
+        return {};
+    if (m_rangeStart.size() > m_indexColumns.size() || m_rangeEnd.size() > m_indexColumns.size())
+        throw QlDatabaseError(QStringLiteral("The range of table \"%1\" has more values than its index has columns.")
+                                  .arg(m_tableName));
+    return rangeText(rangeBinds(m_rangeStart, m_rangeEnd, m_indexCollations, binds), m_indexColumns, m_indexCollations);
 }
 
 bool QlTable::inRange(const Row &row) const
@@ -389,8 +427,25 @@ bool QlTable::inRange(const Row &row) const
 
 QString QlTable::selectStatement(QVariantList &binds) const
 {
+    // A table's select differs only in the shape of its range: the text of
+    // each is put together once for the structure this table holds and
+    // kept, since tables are opened again and again with other values.
+    QString key = m_tableName + QLatin1Char('\n') + m_indexName + QLatin1Char('\n') + m_columnList
+                  + QLatin1Char('\n') + m_orderTerms;
+    if (m_hasRange) {
+        if (m_rangeStart.size() > m_indexColumns.size() || m_rangeEnd.size() > m_indexColumns.size())
+            throw QlDatabaseError(QStringLiteral("The range of table \"%1\" has more values than its index has columns.")
+                                      .arg(m_tableName));
+        const RangeShape shape = rangeBinds(m_rangeStart, m_rangeEnd, m_indexCollations, binds);
+        key += QStringLiteral("\n%1 %2 %3").arg(shape.equal).arg(shape.start).arg(shape.end);
+    }
+    QHash<QString, QString> &texts = threadCache().selectTexts;
+    const auto kept = texts.constFind(key);
+    if (kept != texts.constEnd())
+        return kept.value();
+    QVariantList unused;
     const QString table = QlSql::quoteIdentifier(m_tableName);
-    const QString condition = rangeCondition(binds);
+    const QString condition = rangeCondition(unused);
     QString sql;
     sql.reserve(m_columnList.size() + table.size() + condition.size() + m_orderTerms.size() + 40);
     // Appended piece by piece into one buffer: a table is opened often.
@@ -404,6 +459,9 @@ QString QlTable::selectStatement(QVariantList &binds) const
     }
     sql += u" ORDER BY ";
     sql += m_orderTerms;
+    if (texts.size() >= 256)
+        texts.clear();
+    texts.insert(key, sql);
     return sql;
 }
 
@@ -449,6 +507,37 @@ void QlTable::readRows()
     statement->reset();
     m_rows = std::move(rows);
     rowsChanged();
+}
+
+int QlTable::forEachRecord(const std::function<void(QlDataSet &row)> &each)
+{
+    if (isActive())
+        close();
+    if (m_tableName.isEmpty())
+        throw QlDatabaseError(QStringLiteral("No table name given."));
+    readStructure();
+    QVariantList binds;
+    const QString sql = selectStatement(binds);
+    // Out of the kept selects while it runs: a reader may read the same
+    // rows again meanwhile, which would reset this run.
+    QHash<QString, std::shared_ptr<QlStatement>> &selects = threadCache().selects;
+    std::shared_ptr<QlStatement> statement = selects.take(sql);
+    if (!statement)
+        statement = std::make_shared<QlStatement>();
+    statement->prepare(QlDatabase::connection(m_databaseName), sql);
+    statement->bind(binds);
+    int rows = 0;
+    try {
+        rows = streamRows(*statement, 1, each);
+    } catch (...) {
+        statement->reset();
+        throw;
+    }
+    statement->reset();
+    QHash<QString, std::shared_ptr<QlStatement>> &kept = threadCache().selects;
+    if (!kept.contains(sql) && kept.size() < 64)
+        kept.insert(sql, std::move(statement));
+    return rows;
 }
 
 void QlTable::placeRow(qint64 oldRowId, qint64 rowId, int fallback, const Row *stored)

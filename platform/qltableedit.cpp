@@ -30,6 +30,7 @@ void QlTable::edit()
     m_buffer = m_rows.at(m_current);
     m_modified.fill(false, m_columns.size());
     m_state = State::Edit;
+    beginRowLookups();
 }
 
 void QlTable::insert()
@@ -45,6 +46,7 @@ void QlTable::insert()
             value = QVariant();
     m_modified.fill(false, m_columns.size());
     m_state = State::Insert;
+    beginRowLookups();
 }
 
 void QlTable::setFieldValue(int index, const QVariant &value)

@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Korv {
 
@@ -320,6 +321,18 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
                                       "and ADate<:d2: order by ANumber"));
         QHash<int32_t, int32_t> nomTargets;   // source reference value -> its target
         QSet<int32_t> createdNoms;            // targets created here
+        // The measurements written here below a reference value created
+        // here, which are all it has: their numbers need no query. Each by
+        // its date in steps of half a millisecond: those within half a
+        // millisecond of a date lie in the neighbouring steps (two on each
+        // side, for the rounding of the division).
+        struct Numbered
+        {
+            double date;
+            int32_t number;
+        };
+        QHash<int32_t, QMultiHash<qint64, Numbered>> createdActs;
+        auto halfMsStep = [](double date) { return qint64(std::floor(date / HalfMs)); };
         QHash<int32_t, int32_t> actTargets;   // source measurement -> new measurement
         qint64 position = 0;
         // The film types of this installation: a configuration of another
@@ -385,22 +398,36 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
                         // The next number after those of the same time stamp;
                         // counted with the date the row is stored with.
                         int32_t number = 1;
-                        numbers.close();
-                        numbers.setParam(QStringLiteral("nid"), n->id);
-                        numbers.setParam(QStringLiteral("d1"), record.Date() - HalfMs);
-                        numbers.setParam(QStringLiteral("d2"), record.Date() + HalfMs);
-                        numbers.open();
-                        for (numbers.first(); !numbers.eof(); numbers.next()) {
-                            const int32_t existing = numbers.fieldByName(QStringLiteral("ANumber")).asInteger();
-                            if (existing >= number)
-                                number = existing + 1;
+                        const double d1 = record.Date() - HalfMs;
+                        const double d2 = record.Date() + HalfMs;
+                        const bool created = createdNoms.contains(n->id);
+                        if (created) {
+                            const QMultiHash<qint64, Numbered> &numbered = createdActs[n->id];
+                            const qint64 step = halfMsStep(record.Date());
+                            for (qint64 k = step - 2; k <= step + 2; ++k)
+                                for (auto it = numbered.constFind(k); it != numbered.constEnd() && it.key() == k; ++it)
+                                    if (it->date > d1 && it->date < d2 && it->number >= number)
+                                        number = it->number + 1;
+                        } else {
+                            numbers.close();
+                            numbers.setParam(QStringLiteral("nid"), n->id);
+                            numbers.setParam(QStringLiteral("d1"), d1);
+                            numbers.setParam(QStringLiteral("d2"), d2);
+                            numbers.open();
+                            for (numbers.first(); !numbers.eof(); numbers.next()) {
+                                const int32_t existing = numbers.fieldByName(QStringLiteral("ANumber")).asInteger();
+                                if (existing >= number)
+                                    number = existing + 1;
+                            }
+                            numbers.close();
                         }
-                        numbers.close();
                         record.SetID(newId(dlAct));
                         record.SetParentID(n->id);
                         record.SetParentCombID(c->id);
                         record.SetNumber(number);
                         QlInsertRecord(*actTable, record);
+                        if (created)
+                            createdActs[n->id].insert(halfMsStep(record.Date()), Numbered{record.Date(), number});
                         actTargets.insert(sa.SourceID, record.ID());
                         ++written.Acts;
                     }
