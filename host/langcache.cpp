@@ -3,15 +3,11 @@
 
 #include "qldatabase.h"
 #include "qllanguagefile.h"
-#include "qllangwidgets.h"
 #include "qlmodulelangcache.h"
-#include "qlnumberinput.h"
+#include "qlnumbertext.h"
 #include "qldataset.h"
 
-#include <QAction>
 #include <QHash>
-#include <QMenuBar>
-#include <QWidget>
 
 #include <exception>
 #include <memory>
@@ -39,12 +35,6 @@ std::unique_ptr<QHash<int, QString>> &shippedTexts()
 {
     static std::unique_ptr<QHash<int, QString>> table;
     return table;
-}
-
-const QlLangText::TextLookup &lookup()
-{
-    static const QlLangText::TextLookup fn = [](int32_t id) { return GetText(id); };
-    return fn;
 }
 
 }
@@ -130,24 +120,4 @@ QString GetText(int id)
 QString UnescapeText(const QString &text)
 {
     return QlLangText::unescape(text);
-}
-
-void TranslateMenuItem(QAction *item)
-{
-    QlLangText::translateMenuItem(item, lookup());
-}
-
-void TranslateMenu(QMenuBar *menu)
-{
-    QlLangText::translateMenu(menu, lookup());
-}
-
-void TranslateControl(QWidget *control)
-{
-    QlLangText::translateControls(control, lookup(), QlLangText::ControlSet::Host);
-}
-
-void TranslateForm(QWidget *form)
-{
-    TranslateControl(form);
 }

@@ -8,6 +8,7 @@
 #include "qlmodulelangcache.h"
 #include "qlrecorddialogs.h"
 #include "qlregistry.h"
+#include "ui_qlprogressdialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -267,43 +268,24 @@ void TQlPrintFrame::ShowPageCount(int count)
 
 TQlProgressDialog::TQlProgressDialog(const TQlPrintTexts &texts, QWidget *owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("ProgressDialog"));
-    setWindowTitle(QStringLiteral("Fortschritt"));
-    setTag(this, texts.ProgressCaptionTag);
+    Ui::TQlProgressDialog form;
+    form.setupUi(this);
+    GroupBox1 = form.GroupBox1;
+    Gauge1 = form.Gauge1;
+    Button1 = form.Button1;
+    GroupBox2 = form.GroupBox2;
+    Label1 = form.Label1;
+    Label2 = form.Label2;
+    Label3 = form.Label3;
+    Label4 = form.Label4;
+    Label5 = form.Label5;
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-
-    GroupBox1 = new QGroupBox(QStringLiteral(" Status "), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    // The module's text numbers.
+    setTag(this, texts.ProgressCaptionTag);
     setTag(GroupBox1, texts.ProgressStatusTag);
-    Gauge1 = new QProgressBar(GroupBox1);
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setRange(0, 100);
-    Gauge1->setValue(0);
-    auto *statusLayout = new QVBoxLayout(GroupBox1);
-    statusLayout->addWidget(Gauge1);
-
-    Button1 = new QPushButton(QStringLiteral("Abbruch"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
     setTag(Button1, texts.ProgressCancelTag);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-
-    GroupBox2 = new QGroupBox(QStringLiteral(" Meldung "), this);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     setTag(GroupBox2, texts.ProgressMessageTag);
-    auto *messageLayout = new QVBoxLayout(GroupBox2);
-    QLabel **labels[] = {&Label1, &Label2, &Label3, &Label4, &Label5};
-    for (int i = 0; i < 5; ++i) {
-        *labels[i] = taggedLabel(GroupBox2, QStringLiteral("Label%1").arg(i + 1), 0, QString());
-        (*labels[i])->setMinimumWidth(260);
-        messageLayout->addWidget(*labels[i]);
-    }
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(GroupBox1, 1);
-    top->addWidget(Button1, 0, Qt::AlignTop);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(GroupBox2);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
 // ---------------------------------------------------------------------------

@@ -241,13 +241,23 @@ void TQlMammoGrid::HeadWinPaint(TQlCanvas &canvas, const QRect &rect)
 
 // ---------------------------------------------------------------------------
 
-TQlMammoDailyGrid::TQlMammoDailyGrid(int gapRows, QWidget *parent)
-    : TQlMammoGrid(120, QStringLiteral(" -0,00"), false, parent), m_gapRows(gapRows)
+TQlMammoDailyGrid::TQlMammoDailyGrid(int gapRows, TTextFn text, QWidget *parent)
+    : TQlMammoGrid(120, QStringLiteral(" -0,00"), false, parent), m_text(text), m_gapRows(gapRows)
 {
     setObjectName(QStringLiteral("DailyOverview"));
 }
 
 TQlMammoDailyGrid::~TQlMammoDailyGrid() = default;
+
+QString TQlMammoDailyGrid::KorrCaption(bool proposal) const
+{
+    return m_text(proposal ? 509 : 510);
+}
+
+QString TQlMammoDailyGrid::ChartTitle(int k) const
+{
+    return m_text(QlMammoDailyChartTitle(k));
+}
 
 void TQlMammoDailyGrid::RecalcBounds()
 {

@@ -127,8 +127,10 @@ public:
     static constexpr int ChartCount = 7;
     static constexpr int HelpTopic = 20033;
 
-    // gapRows: empty rows between the value rows and the first chart.
-    explicit TQlMammoDailyGrid(int gapRows, QWidget *parent = nullptr);
+    using TTextFn = QString (*)(int32_t id);
+    // gapRows: empty rows between the value rows and the first chart; text:
+    // the module's texts by number.
+    TQlMammoDailyGrid(int gapRows, TTextFn text, QWidget *parent = nullptr);
     ~TQlMammoDailyGrid() override;
 
     void SetDailyGraphH(int height) { SetGraphH(height); }
@@ -163,13 +165,16 @@ protected:
     // Proposed correction (at or below -30000: none) and the stored step.
     virtual int KorrVorschlag(int index) const = 0;
     virtual int KorrStufe(int index) const = 0;
-    virtual QString KorrCaption(bool proposal) const = 0;
+    // The captions of the two correction rows (texts 509 and 510).
+    virtual QString KorrCaption(bool proposal) const;
     // The caption beside chart k.
     virtual QString ChartCaption(int k) const = 0;
     // How many charts are drawn (from chart 0 on).
     virtual int DrawnCharts() const { return int(Bitmaps().size()); }
 
     int GraphCount() const override { return ChartCount; }
+    // The seven titles of QlMammoDailyChartTitle.
+    QString ChartTitle(int k) const override;
     void ShapeChart(int k, TDateChart &chart) const override;
     void ColWinPaint(TQlCanvas &canvas, const QRect &rect, const TQlGridBlit &blit) override;
     void DataWinPaint(TQlCanvas &canvas, const QRect &rect, const TQlGridBlit &blit) override;
@@ -177,6 +182,7 @@ protected:
     void DataWinClick(const QPoint &pos) override;
 
 private:
+    TTextFn m_text;
     int m_gapRows = 1;
     int m_rowCount = 0;
     int m_firstGraphTop = 0;

@@ -45,13 +45,13 @@ TQlNewScanDialog::TQlNewScanDialog(TTextFn text, QWidget *parent) : QDialog(pare
 
     Label1 = new QLabel(tr(3, "Mammoanlage"), this);
     tagged(Label1, "Label1", 3);
-    MammoList = new TQlDropDownList(this);
+    MammoList = new TQlLevelList(this);
     MammoList->setObjectName(QStringLiteral("MammoList"));
     RadioButton1 = new QRadioButton(tr(459, "Messung als Referenzmessung zuweisen"), this);
     tagged(RadioButton1, "RadioButton1", 459);
     Label2 = new QLabel(tr(4, "Bezugswert"), this);
     tagged(Label2, "Label2", 4);
-    NomList = new TQlDropDownList(this);
+    NomList = new TQlLevelList(this);
     NomList->setObjectName(QStringLiteral("NomList"));
     RadioButton2 = new QRadioButton(tr(460, "neue Tagesmessung anlegen"), this);
     tagged(RadioButton2, "RadioButton2", 460);
@@ -78,7 +78,7 @@ TQlNewScanDialog::TQlNewScanDialog(TTextFn text, QWidget *parent) : QDialog(pare
     tagged(RadioButton3, "RadioButton3", 461);
     Label4 = new QLabel(tr(105, "Datum"), this);
     tagged(Label4, "Label4", 105);
-    DailyList = new TQlDropDownList(this);
+    DailyList = new TQlLevelList(this);
     DailyList->setObjectName(QStringLiteral("DailyList"));
     Button1 = new QPushButton(tr(125, "OK"), this);
     tagged(Button1, "Button1", 125);
@@ -127,7 +127,7 @@ TQlNewScanDialog::TQlNewScanDialog(TTextFn text, QWidget *parent) : QDialog(pare
         if (OnHelp)
             OnHelp();
     });
-    for (TQlDropDownList *list : {MammoList, NomList, DailyList}) {
+    for (TQlLevelList *list : {MammoList, NomList, DailyList}) {
         connect(list, &TQlLevelList::BeforeDropDown, this, [this, list] { ListBeforeDropDown(list); });
         connect(list, qOverload<int>(&QComboBox::activated), this, [this, list] { ListClick(list); });
     }
@@ -166,7 +166,7 @@ void TQlNewScanDialog::NavOnDataChange(int level)
 {
     if (!m_nav)
         return;
-    auto show = [this](TQlDropDownList *list, int lvl) {
+    auto show = [this](TQlLevelList *list, int lvl) {
         const QSignalBlocker block(list);
         list->clear();
         if (m_nav->IsValid(lvl))
@@ -195,12 +195,12 @@ void TQlNewScanDialog::NavOnDataChange(int level)
     EnableControls();
 }
 
-int TQlNewScanDialog::LevelOf(const TQlDropDownList *list) const
+int TQlNewScanDialog::LevelOf(const TQlLevelList *list) const
 {
     return list == MammoList ? TQlScanNav::slUnit : list == NomList ? TQlScanNav::slNom : TQlScanNav::slDaily;
 }
 
-void TQlNewScanDialog::ListBeforeDropDown(TQlDropDownList *list)
+void TQlNewScanDialog::ListBeforeDropDown(TQlLevelList *list)
 {
     if (!m_nav)
         return;
@@ -217,7 +217,7 @@ void TQlNewScanDialog::ListBeforeDropDown(TQlDropDownList *list)
     }
 }
 
-void TQlNewScanDialog::ListClick(TQlDropDownList *list)
+void TQlNewScanDialog::ListClick(TQlLevelList *list)
 {
     if (m_nav && list->currentIndex() >= 0)
         m_nav->GotoID(LevelOf(list), list->currentData().toInt());

@@ -68,10 +68,6 @@ public:
 // Destinations of a strip, as ScanTarget keeps them.
 enum TQlScanTarget : uint8_t { stNone = 0, stNewDaily = 1, stOverwriteDaily = 2, stReference = 3 };
 
-// A drop-down list that asks to be filled just before it opens: the shared
-// lazy list.
-using TQlDropDownList = TQlLevelList;
-
 // The modal new-scan dialog. Controls carry the names and text numbers a
 // module translates them by; `text` gives a number's text (or the German
 // default). The caller sets the navigator (SetNav) before showing it.
@@ -93,8 +89,8 @@ public:
     void EnableControls();
     // Fills a list with the records of its level before it drops down, and
     // moves the navigator to the one picked.
-    void ListBeforeDropDown(TQlDropDownList *list);
-    void ListClick(TQlDropDownList *list);
+    void ListBeforeDropDown(TQlLevelList *list);
+    void ListClick(TQlLevelList *list);
     // CheckBox1 shows only when the strip can go to film processing: module
     // loaded, a processor with a linked configuration, new daily test.
     void ComboBox1Change();
@@ -112,7 +108,7 @@ public:
 
     std::function<void()> OnHelp;
 
-    TQlDropDownList *MammoList, *NomList, *DailyList;
+    TQlLevelList *MammoList, *NomList, *DailyList;
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label11;
     QRadioButton *RadioButton1, *RadioButton2, *RadioButton3;
     QDateEdit *QLDateTimePicker1;
@@ -125,7 +121,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    int LevelOf(const TQlDropDownList *list) const;
+    int LevelOf(const TQlLevelList *list) const;
 
     TQlScanNav *m_nav = nullptr;
     bool m_filmLoaded = false;
@@ -190,6 +186,5 @@ protected:
 private:
     TQlScanChoice m_choice;
 };
-
 
 #endif

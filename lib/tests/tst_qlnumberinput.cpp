@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-// Number and date input by the program language: the one reading routine, the
-// validator that judges typed and pasted text alike, and the date boxes.
+// Number and date input by the program language: the validator that judges
+// typed and pasted text alike, and the date boxes.
 #include "qlnumberinput.h"
 
 #include <QApplication>
@@ -25,11 +25,6 @@ private slots:
     }
     void cleanup() { QlSetProgramLanguage(QStringLiteral("de")); }
 
-    void readNumber_data();
-    void readNumber();
-    void languageNotMachineLocale();
-    void editText_data();
-    void editText();
     void typedAndPasted_data();
     void typedAndPasted();
     void refusalGoesToStatusBar();
@@ -38,105 +33,6 @@ private slots:
     void dayTakesTwoDigits_data();
     void dayTakesTwoDigits();
 };
-
-void TestQlNumberInput::readNumber_data()
-{
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<TQlNumberRule>("rule");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<qint64>("units");
-
-    const TQlNumberRule dens = TQlNumberRule::Density();
-    const TQlNumberRule mas = TQlNumberRule::Hundredths();
-    const TQlNumberRule step = TQlNumberRule::Whole(-4, 4);
-    const TQlNumberRule res = TQlNumberRule::Whole(0, 999);
-    const auto row = [](const char *name, const char *lang, const TQlNumberRule &rule, const QString &text,
-                        Status status, qint64 units) {
-        QTest::newRow(name) << QString::fromLatin1(lang) << rule << text << int(status) << units;
-    };
-    row("de density", "de", dens, QStringLiteral("1,33"), Status::Value, 133);
-    row("de point key is decimal", "de", dens, QStringLiteral("0.25"), Status::Value, 25);
-    row("en density", "en", dens, QStringLiteral("1.33"), Status::Value, 133);
-    row("en comma key is decimal", "en", dens, QStringLiteral("2,00"), Status::Value, 200);
-    row("de largest density", "de", dens, QStringLiteral("327,67"), Status::Value, 32767);
-    row("de density too large", "de", dens, QStringLiteral("327,68"), Status::Refused, -1);
-    row("de exponent", "de", dens, QStringLiteral("1e308"), Status::Refused, -1);
-    row("de letters after digits", "de", dens, QStringLiteral("12abc"), Status::Refused, -1);
-    row("de negative density", "de", dens, QStringLiteral("-5"), Status::Refused, -1);
-    row("de third decimal", "de", dens, QStringLiteral("1,234"), Status::Refused, -1);
-    row("de star is no value", "de", dens, QStringLiteral("*"), Status::NoValue, -1);
-    row("de no-value form", "de", dens, QStringLiteral("*,**"), Status::NoValue, -1);
-    row("de empty is no value", "de", dens, QString(), Status::NoValue, -1);
-    row("de start of no-value form", "de", dens, QStringLiteral("*,"), Status::Incomplete, -1);
-    row("de huge mAs", "de", mas, QStringLiteral("99999999999"), Status::Refused, -1);
-    row("de grouped dose", "de", mas, QStringLiteral("2.500,00"), Status::Value, 250000);
-    row("en grouped dose", "en", mas, QStringLiteral("2,500.00"), Status::Value, 250000);
-    row("de step -4", "de", step, QStringLiteral("-4"), Status::Value, -4);
-    row("de step -5", "de", step, QStringLiteral("-5"), Status::Refused, -1);
-    row("de step sign only", "de", step, QStringLiteral("-"), Status::Incomplete, -1);
-    row("de step needs a value", "de", step, QString(), Status::Incomplete, -1);
-    row("de step no decimals", "de", step, QStringLiteral("1,5"), Status::Refused, -1);
-    row("de resolution pasted abc", "de", res, QStringLiteral("abc"), Status::Refused, -1);
-    row("de resolution 7", "de", res, QStringLiteral(" 7 "), Status::Value, 7);
-    row("de below minimum may grow", "de", TQlNumberRule::Whole(20, 50), QStringLiteral("2"), Status::Incomplete, -1);
-}
-
-void TestQlNumberInput::readNumber()
-{
-    QFETCH(QString, language);
-    QFETCH(TQlNumberRule, rule);
-    QFETCH(QString, text);
-    QFETCH(int, status);
-    QFETCH(qint64, units);
-    QlSetProgramLanguage(language);
-    const TQlNumberRead r = QlReadNumber(text, rule);
-    QCOMPARE(int(r.status), status);
-    if (r.isValue())
-        QCOMPARE(r.units, units);
-    if (r.status == Status::Refused)
-        QVERIFY(!r.reason.isEmpty());
-}
-
-void TestQlNumberInput::languageNotMachineLocale()
-{
-    // The machine's locale is C (init): the language decides.
-    QlSetProgramLanguage(QStringLiteral("de"));
-    QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
-    QCOMPARE(QLocale().toString(2500.5, 'f', 2), QStringLiteral("2.500,50"));
-    QCOMPARE(QlReadNumber(QStringLiteral("2,00"), TQlNumberRule::Density()).units, qint64(200));
-    QCOMPARE(QlReadNumber(QStringLiteral("0,15"), TQlNumberRule::Density()).units, qint64(15));
-    QCOMPARE(QlDateText(QDate(2026, 12, 13)), QStringLiteral("13.12.2026"));
-    QlSetProgramLanguage(QStringLiteral("en"));
-    QCOMPARE(QLocale().toString(2500.5, 'f', 2), QStringLiteral("2,500.50"));
-    QCOMPARE(QlDateText(QDate(2026, 12, 13)), QStringLiteral("13/12/2026"));
-}
-
-void TestQlNumberInput::editText_data()
-{
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<TQlNumberRule>("rule");
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("de density") << "de" << TQlNumberRule::Density() << 1.33 << "1,33";
-    QTest::newRow("de no density") << "de" << TQlNumberRule::Density() << -1.0 << "*,**";
-    QTest::newRow("en dose, no grouping") << "en" << TQlNumberRule::Hundredths() << 2500.0 << "2500.00";
-    QTest::newRow("de step") << "de" << TQlNumberRule::Whole(-4, 4) << -3.0 << "-3";
-}
-
-void TestQlNumberInput::editText()
-{
-    QFETCH(QString, language);
-    QFETCH(TQlNumberRule, rule);
-    QFETCH(double, value);
-    QFETCH(QString, text);
-    QlSetProgramLanguage(language);
-    QCOMPARE(QlNumberEditText(value, rule), text);
-    // What a box is filled with reads back as the same value.
-    const TQlNumberRead r = QlReadNumber(text, rule);
-    QVERIFY(r.ok());
-    QCOMPARE(r.value, value < 0 && rule.noValue ? -1.0 : value);
-}
 
 void TestQlNumberInput::typedAndPasted_data()
 {

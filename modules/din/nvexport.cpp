@@ -30,45 +30,6 @@ namespace Norv {
 
 namespace {
 
-enum : int32_t {
-    TxtCancel = 126,
-    TxtNext = 143,
-    TxtBack = 145,
-    TxtGroup = 191,
-    TxtFirstUnit = 192,
-    TxtLastUnit = 193,
-    TxtTitle = 432,
-    TxtRangeBox = 433,
-    TxtCompileBox = 434,
-    TxtSize = 435,
-    TxtTargetBox = 436,
-    TxtNeedSpace = 437,
-    TxtBrowse = 438,
-    TxtCopyBox = 439,
-    TxtCopying = 440,
-    TxtCopied = 441,
-    TxtPacking = 442,
-    TxtCompiled = 443,
-    TxtCompiling = 444,
-    TxtFinish = 445,
-    TxtFromDate = 456,
-    TxtToDate = 457,
-    TxtToFile = 462,
-    TxtByMail = 463,
-    TxtMailConnect = 466,
-    TxtMailPrepare = 467,
-    TxtMailSend = 468,
-    TxtMailSent = 469,
-    TxtMailBox = 470,
-    TxtOk = 11750,
-    TxtNoUnits = 11751,
-    TxtExportFailed = 11752,
-    TxtCopyFailed = 11753,
-    TxtMailFailed = 11754,
-    TxtNoTarget = 11755,
-    TxtMailOff = 11756,
-};
-
 const QString DialogSection = QStringLiteral("Export");
 
 TQlMammoExchangeTables makeTables()
@@ -111,54 +72,54 @@ TQlMammoExchangeTables makeTables()
     return t;
 }
 
-
+// The wizard's texts by number and its controls' names.
 TQlMammoExportForm exportForm()
 {
     TQlMammoExportForm f;
     f.Text = &NVXText;
-    f.Next = TxtNext;
-    f.Back = TxtBack;
-    f.Cancel = TxtCancel;
-    f.Title = TxtTitle;
-    f.ExportTexts = {{TxtCompiling, "Daten werden zusammengestellt..."},
-                     {TxtPacking, "Daten werden gepackt..."},
-                     {TxtCompiled, "Die Daten wurden zusammengestellt."},
-                     {TxtFinish, "Fertig"},
-                     {TxtOk, "Ok"},
-                     {TxtToFile, "in Datei schreiben"},
-                     {TxtByMail, "als EMail verschicken"},
-                     {TxtBrowse, "&Durchsuchen"},
+    f.Next = 143;
+    f.Back = 145;
+    f.Cancel = 126;
+    f.Title = 432;
+    f.ExportTexts = {{444, "Daten werden zusammengestellt..."},
+                     {442, "Daten werden gepackt..."},
+                     {443, "Die Daten wurden zusammengestellt."},
+                     {445, "Fertig"},
+                     {11750, "Ok"},
+                     {462, "in Datei schreiben"},
+                     {463, "als EMail verschicken"},
+                     {438, "&Durchsuchen"},
                      "."};
     using F = TQlWizardPageFrame;
-    f.Frames = {F{F::Box, TxtRangeBox, QStringLiteral("Exportbereich"), "GroupBox2"},
-                F{F::Box, TxtCompileBox, QStringLiteral("Daten vorbereiten"), "GroupBox1"},
-                F{F::Box, TxtTargetBox, QStringLiteral("Ziel wählen"), "GroupBox3"},
-                F{F::Box, TxtCopyBox, QStringLiteral("Kopieren"), "GroupBox4"},
-                F{F::Box, TxtMailBox, QStringLiteral("Mail senden"), "GroupBox5"}};
+    f.Frames = {F{F::Box, 433, QStringLiteral("Exportbereich"), "GroupBox2"},
+                F{F::Box, 434, QStringLiteral("Daten vorbereiten"), "GroupBox1"},
+                F{F::Box, 436, QStringLiteral("Ziel wählen"), "GroupBox3"},
+                F{F::Box, 439, QStringLiteral("Kopieren"), "GroupBox4"},
+                F{F::Box, 470, QStringLiteral("Mail senden"), "GroupBox5"}};
     f.FirstListName = "Comb1List";
     f.LastListName = "Comb2List";
-    f.Group = {TxtGroup, QStringLiteral("Gruppe"), "Label1"};
-    f.FirstUnit = {TxtFirstUnit, QStringLiteral("von Anlage"), "Label2"};
-    f.LastUnit = {TxtLastUnit, QStringLiteral("bis Anlage"), "Label3"};
-    f.FromDate = {TxtFromDate, QStringLiteral("von Datum"), "Label4"};
-    f.ToDate = {TxtToDate, QStringLiteral("bis Datum"), "Label5"};
-    f.Size = {TxtSize, QStringLiteral("Erforderlicher Platz auf dem Datenträger:"), "Label6"};
+    f.Group = {191, QStringLiteral("Gruppe"), "Label1"};
+    f.FirstUnit = {192, QStringLiteral("von Anlage"), "Label2"};
+    f.LastUnit = {193, QStringLiteral("bis Anlage"), "Label3"};
+    f.FromDate = {456, QStringLiteral("von Datum"), "Label4"};
+    f.ToDate = {457, QStringLiteral("bis Datum"), "Label5"};
+    f.Size = {435, QStringLiteral("Erforderlicher Platz auf dem Datenträger:"), "Label6"};
     f.StatusName = "Label10";
-    f.NeedSpace = {TxtNeedSpace, QStringLiteral("Benötigter Speicher:"), "Label8"};
+    f.NeedSpace = {437, QStringLiteral("Benötigter Speicher:"), "Label8"};
     f.TargetReadOnly = true;
-    f.Copying = {TxtCopying, QStringLiteral("Die Datei wird kopiert..."), "Label7"};
-    f.Copied = {TxtCopied, QStringLiteral("Kopieren ist beendet."), "Label9"};
-    f.MailSteps = {TxtMailConnect, TxtMailPrepare, TxtMailSend, TxtMailSent};
+    f.Copying = {440, QStringLiteral("Die Datei wird kopiert..."), "Label7"};
+    f.Copied = {441, QStringLiteral("Kopieren ist beendet."), "Label9"};
+    f.MailSteps = {466, 467, 468, 469};
     f.MailCaptionPrefix = "Label";
     f.MailCaptionFirst = 11;
     f.MailCellPrefix = "Label";
     f.MailCellFirst = 15;
-    f.NoUnits = TxtNoUnits;
-    f.ExportFailed = TxtExportFailed;
-    f.CopyFailed = TxtCopyFailed;
-    f.MailFailed = TxtMailFailed;
-    f.NoTarget = TxtNoTarget;
-    f.MailOff = TxtMailOff;
+    f.NoUnits = 11751;
+    f.ExportFailed = 11752;
+    f.CopyFailed = 11753;
+    f.MailFailed = 11754;
+    f.NoTarget = 11755;
+    f.MailOff = 11756;
     return f;
 }
 

@@ -24,7 +24,7 @@ bool valid(const TQlDataRecord *rec)
 
 } // namespace
 
-TNorvDailyOverviewFrame::TNorvDailyOverviewFrame(QWidget *parent) : TQlMammoGridOf(3, parent)
+TNorvDailyOverviewFrame::TNorvDailyOverviewFrame(QWidget *parent) : TQlMammoGridOf(3, &GetLText, parent)
 {
     RecalcBounds();
 }
@@ -109,8 +109,6 @@ int TNorvDailyOverviewFrame::CellCheck(int row, int index) const
 
 int TNorvDailyOverviewFrame::KorrVorschlag(int index) const { return m_data->GetKorrVorschlag(index); }
 int TNorvDailyOverviewFrame::KorrStufe(int index) const { return m_data->DailyRec(index)->KorrStufe(); }
-QString TNorvDailyOverviewFrame::KorrCaption(bool proposal) const { return GetLText(proposal ? 509 : 510); }
-QString TNorvDailyOverviewFrame::ChartTitle(int k) const { return GetLText(QlMammoDailyChartTitle(k)); }
 
 QString TNorvDailyOverviewFrame::ChartCaption(int k) const
 {

@@ -37,8 +37,6 @@ protected:
     QString RowCaption(int row) const override;
     int KorrVorschlag(int index) const override;
     int KorrStufe(int index) const override;
-    QString KorrCaption(bool proposal) const override;
-    QString ChartTitle(int k) const override;
     QString ChartCaption(int k) const override;
     void SetupChart(int k, TDateChart &chart) const override;
     std::optional<double> ChartSample(int k, int index) const override;

@@ -12,65 +12,43 @@ namespace {
 enum : int32_t {
     TxtOk = 89,
     TxtAbbruch = 90,
-    TxtCancel = 126,
-    TxtNext = 143,
-    TxtBack = 145,
-    TxtGroup = 202,
-    TxtFileBox = 485,
-    TxtDateRange = 486,
-    TxtUnits = 487,
-    TxtBrowse = 488,
-    TxtPrepareBox = 489,
-    TxtUnpacking = 490,
-    TxtPreparing = 491,
-    TxtNewGroup = 492,
-    TxtExistingGroup = 493,
-    TxtMergeUnits = 494,
-    TxtTakeNoms = 495,
-    TxtImportBox = 496,
-    TxtUnit = 497,
-    TxtNom = 498,
-    TxtTitle = 499,
     TxtNomExistsCaption = 609,
     TxtNomInsert = 610,
     TxtNomRename = 611,
     TxtNewDate = 612,
     TxtNomExists = 628,
-    TxtImportFailed = 11763,
-    TxtArchiveTooLarge = 11764,
-    TxtNoGroupName = 11761,
 };
 
 const QString DialogSection = QStringLiteral("Import");
 
-// The pages' texts; the file's verdicts and "Schließen" have no numbers.
+// The pages' texts by number; the file's verdicts and "Schließen" have none.
 TQlMammoImportTexts importTexts()
 {
     TQlMammoImportTexts t;
     t.Text = &NVXText;
-    t.Next = TxtNext;
-    t.Back = TxtBack;
-    t.Cancel = TxtCancel;
-    t.Title = TxtTitle;
-    t.Browse = TxtBrowse;
-    t.DateRange = TxtDateRange;
-    t.Units = TxtUnits;
-    t.Unpacking = TxtUnpacking;
-    t.Preparing = TxtPreparing;
-    t.NewGroup = TxtNewGroup;
-    t.ExistingGroup = TxtExistingGroup;
-    t.Group = TxtGroup;
-    t.MergeUnits = TxtMergeUnits;
-    t.TakeNoms = TxtTakeNoms;
-    t.Unit = TxtUnit;
-    t.Nom = TxtNom;
-    t.ArchiveTooLarge = TxtArchiveTooLarge;
-    t.ImportFailed = TxtImportFailed;
-    t.NoGroupName = TxtNoGroupName;
+    t.Next = 143;
+    t.Back = 145;
+    t.Cancel = 126;
+    t.Title = 499;
+    t.Browse = 488;
+    t.DateRange = 486;
+    t.Units = 487;
+    t.Unpacking = 490;
+    t.Preparing = 491;
+    t.NewGroup = 492;
+    t.ExistingGroup = 493;
+    t.Group = 202;
+    t.MergeUnits = 494;
+    t.TakeNoms = 495;
+    t.Unit = 497;
+    t.Nom = 498;
+    t.ArchiveTooLarge = 11764;
+    t.ImportFailed = 11763;
+    t.NoGroupName = 11761;
     using F = TQlWizardPageFrame;
-    t.Frames = {F{F::Box, TxtFileBox, QStringLiteral("Datei auswählen"), "GroupBox3"},
-                F{F::Box, TxtPrepareBox, QStringLiteral("Daten vorbereiten"), "GroupBox1"}, F{},
-                F{F::Box, TxtImportBox, QStringLiteral("Daten werden importiert"), "GroupBox2"}};
+    t.Frames = {F{F::Box, 485, QStringLiteral("Datei auswählen"), "GroupBox3"},
+                F{F::Box, 489, QStringLiteral("Daten vorbereiten"), "GroupBox1"}, F{},
+                F{F::Box, 496, QStringLiteral("Daten werden importiert"), "GroupBox2"}};
     return t;
 }
 

@@ -134,7 +134,7 @@ TFVAuswahlNavDialog::TFVAuswahlNavDialog(QWidget *owner) : TFVSelectDialogBase(o
     setProperty("HelpContext", AuswahlNavHelpContext);
 
     auto makeList = [this](const char *name) {
-        auto *list = new TFVDropDownList(this);
+        auto *list = new TQlLevelList(this);
         list->setObjectName(QString::fromLatin1(name));
         return list;
     };
@@ -154,7 +154,7 @@ TFVAuswahlNavDialog::TFVAuswahlNavDialog(QWidget *owner) : TFVSelectDialogBase(o
         QWidget *caption;
         const char *prefix;
         TFVDataLevel level;
-        TFVDropDownList *list;
+        TQlLevelList *list;
     };
     const Row rows[] = {
         {levelLabel(this, "Label1", 92, QStringLiteral("Gruppe")), "Grp", dlGroup, GroupList},
@@ -169,10 +169,10 @@ TFVAuswahlNavDialog::TFVAuswahlNavDialog(QWidget *owner) : TFVSelectDialogBase(o
         grid->addWidget(row.caption, line++, 0, 1, 2);
         grid->addWidget(NavButtons(QString::fromLatin1(row.prefix), row.level), line, 0);
         grid->addWidget(row.list, line++, 1);
-        TFVDropDownList *list = row.list;
+        TQlLevelList *list = row.list;
         const TFVDataLevel level = row.level;
-        connect(list, &TFVDropDownList::BeforeDropDown, this, [this, list, level] { FillList(list, level); });
-        connect(list, &TFVDropDownList::Chosen, this, [this, level](int32_t id) { Choose(level, id); });
+        connect(list, &TQlLevelList::BeforeDropDown, this, [this, list, level] { FillList(list, level); });
+        connect(list, &TQlLevelList::Chosen, this, [this, level](int32_t id) { Choose(level, id); });
     }
     grid->setColumnStretch(1, 1);
 
@@ -186,7 +186,7 @@ TFVAuswahlNavDialog::TFVAuswahlNavDialog(QWidget *owner) : TFVSelectDialogBase(o
     layout->addLayout(buttons);
 }
 
-TFVDropDownList *TFVAuswahlNavDialog::ListOf(TFVDataLevel level) const
+TQlLevelList *TFVAuswahlNavDialog::ListOf(TFVDataLevel level) const
 {
     switch (level) {
     case dlGroup: return GroupList;
@@ -200,7 +200,7 @@ TFVDropDownList *TFVAuswahlNavDialog::ListOf(TFVDataLevel level) const
 
 void TFVAuswahlNavDialog::DataChange(TFVDataLevel level)
 {
-    TFVDropDownList *list = ListOf(level);
+    TQlLevelList *list = ListOf(level);
     if (!list || !Nav())
         return;
     const TFVDataRecord *record = Nav()->Record(level);

@@ -86,11 +86,11 @@ class TFVAuswahlNavDialog : public TFVSelectDialogBase
 public:
     explicit TFVAuswahlNavDialog(QWidget *owner = nullptr);
 
-    TFVDropDownList *GroupList = nullptr;
-    TFVDropDownList *CombList = nullptr;
-    TFVDropDownList *NomList = nullptr;
-    TFVDropDownList *ActList = nullptr;
-    TFVDropDownList *SingleList = nullptr;
+    TQlLevelList *GroupList = nullptr;
+    TQlLevelList *CombList = nullptr;
+    TQlLevelList *NomList = nullptr;
+    TQlLevelList *ActList = nullptr;
+    TQlLevelList *SingleList = nullptr;
     QRadioButton *CombRadio = nullptr;
     QRadioButton *ActRadio = nullptr;
     QRadioButton *SingleRadio = nullptr;
@@ -103,7 +103,7 @@ protected:
     void Prepare() override;
 
 private:
-    TFVDropDownList *ListOf(TFVDataLevel level) const;
+    TQlLevelList *ListOf(TFVDataLevel level) const;
 };
 
 // ---------------------------------------------------------------------------

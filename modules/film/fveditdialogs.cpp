@@ -139,7 +139,7 @@ TFVHourglass::~TFVHourglass()
         QApplication::restoreOverrideCursor();
 }
 
-void FVFillDropDown(TFVDropDownList *list, const TFVNav &nav, TFVDataLevel level, int32_t currentId,
+void FVFillDropDown(TQlLevelList *list, const TFVNav &nav, TFVDataLevel level, int32_t currentId,
                     TFVMissingEntry missing)
 {
     TFVHourglass hourglass;
@@ -160,7 +160,7 @@ void FVFillDropDown(TFVDropDownList *list, const TFVNav &nav, TFVDataLevel level
     list->setCurrentIndex(current);
 }
 
-void FVFillRangeList(TFVDropDownList *list, const TFVNav &nav, TFVDataLevel level, TFVMissingEntry missing)
+void FVFillRangeList(TQlLevelList *list, const TFVNav &nav, TFVDataLevel level, TFVMissingEntry missing)
 {
     FVFillDropDown(list, nav, level, list->CurrentID(), missing);
 }

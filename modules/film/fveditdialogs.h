@@ -25,8 +25,6 @@ class TQlLevelList;
 
 namespace Korv {
 
-using TFVDropDownList = TQlLevelList;
-
 // The small modal dialogs through which the film module names, dates,
 // annotates and deletes its records, the view options of the trend charts
 // and the floating window of an undocked panel; below them the record
@@ -118,10 +116,10 @@ enum class TFVMissingEntry { None, First, Kept };
 // Fills a drop-down list (fvselectdialogs.h) with the records of the
 // navigator's current range of the level, under the hourglass cursor: caption
 // the display name, data the ID; the entry of currentId is selected.
-void FVFillDropDown(TFVDropDownList *list, const TFVNav &nav, TFVDataLevel level, int32_t currentId,
+void FVFillDropDown(TQlLevelList *list, const TFVNav &nav, TFVDataLevel level, int32_t currentId,
                     TFVMissingEntry missing = TFVMissingEntry::None);
 // The same in a print option dialog: the entry the list shows stays selected.
-void FVFillRangeList(TFVDropDownList *list, const TFVNav &nav, TFVDataLevel level, TFVMissingEntry missing);
+void FVFillRangeList(TQlLevelList *list, const TFVNav &nav, TFVDataLevel level, TFVMissingEntry missing);
 
 // ---------------------------------------------------------------------------
 // Name and date dialogs. Each has an OK button (default, Return), a cancel

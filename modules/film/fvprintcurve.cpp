@@ -14,14 +14,12 @@
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
 #include "qldatetext.h"
+#include "ui_fvprintcurve.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -364,50 +362,26 @@ int TFVPrintCurveForm::CalcPageCount()
 
 TOptPrnCurveDialog::TOptPrnCurveDialog(QWidget *owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("OptPrnCurveDialog"));
-    setWindowTitle(QStringLiteral("Ausdruck - Stufenkurve"));
-    setProperty("tag", 280);
     setProperty("HelpContext", HelpContext);
     FVDialogFrame(this);
 
-    GroupBox1 = FVGroupBox(this, "GroupBox1", 281, QStringLiteral(" Darstellung "));
-    CheckBox1 = FVSavedButton<QCheckBox>(GroupBox1, "CheckBox1", 282, QStringLiteral("große Kurve"), true);
-    CheckBox2 = FVSavedButton<QCheckBox>(GroupBox1, "CheckBox2", 283, QStringLiteral("kleine Kurve inkl. Daten"), false);
-    auto *l1 = new QVBoxLayout(GroupBox1);
-    l1->addWidget(CheckBox1);
-    l1->addWidget(CheckBox2);
-
-    GroupBox2 = FVGroupBox(this, "GroupBox2", 284, QStringLiteral(" Kurvenoptionen "));
-    CheckBox3 = FVSavedButton<QCheckBox>(GroupBox2, "CheckBox3", 285, QStringLiteral("Raster"), true);
-    CheckBox4 = FVSavedButton<QCheckBox>(GroupBox2, "CheckBox4", 286, QStringLiteral("Punkte"), true);
-    CheckBox5 = FVSavedButton<QCheckBox>(GroupBox2, "CheckBox5", 287, QStringLiteral("Farbig"), false);
-    auto *l2 = new QVBoxLayout(GroupBox2);
-    l2->addWidget(CheckBox3);
-    l2->addWidget(CheckBox4);
-    l2->addWidget(CheckBox5);
-
-    GroupBox3 = FVGroupBox(this, "GroupBox3", 290, QStringLiteral(" zu druckende Daten "));
-    RadioButton1 = FVSavedButton<QRadioButton>(GroupBox3, "RadioButton1", 291, QStringLiteral("aktueller Messwert"), true);
-    RadioButton2 = FVSavedButton<QRadioButton>(GroupBox3, "RadioButton2", 292,
-                                             QStringLiteral("Konfiguration Referenzmessung"), false);
-    RadioButton3 = FVSavedButton<QRadioButton>(GroupBox3, "RadioButton3", 293, QStringLiteral("aktuelle Einzelmessung"),
-                                             false);
-    auto *l3 = new QVBoxLayout(GroupBox3);
-    l3->addWidget(RadioButton1);
-    l3->addWidget(RadioButton2);
-    l3->addWidget(RadioButton3);
-
-    const TFVButtonRow row =
-        FVButtonRow(this, 288, QStringLiteral("Ok"), 289, QStringLiteral("Abbruch"), HelpContext, "Button3");
-    Button1 = row.ok;
-    Button2 = row.cancel;
-    Button3 = row.help;
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
-    layout->addWidget(GroupBox2);
-    layout->addWidget(GroupBox3);
-    layout->addLayout(row.layout);
+    Ui::TOptPrnCurveDialog form;
+    form.setupUi(this);
+    GroupBox1 = form.GroupBox1;
+    CheckBox1 = form.CheckBox1;
+    CheckBox2 = form.CheckBox2;
+    GroupBox2 = form.GroupBox2;
+    CheckBox3 = form.CheckBox3;
+    CheckBox4 = form.CheckBox4;
+    CheckBox5 = form.CheckBox5;
+    GroupBox3 = form.GroupBox3;
+    RadioButton1 = form.RadioButton1;
+    RadioButton2 = form.RadioButton2;
+    RadioButton3 = form.RadioButton3;
+    Button1 = form.Button1;
+    Button2 = form.Button2;
+    Button3 = form.Button3;
+    FVConnectButtonRow(this, Button1, Button2, Button3, HelpContext);
 }
 
 void TOptPrnCurveDialog::showEvent(QShowEvent *event)

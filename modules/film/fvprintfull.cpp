@@ -527,10 +527,10 @@ TFVOptPrnDataDialog::TFVOptPrnDataDialog(QWidget *owner) : QDialog(owner)
     Button3 = form.Button3;
     FVConnectButtonRow(this, Button1, Button2, Button3, HelpContext);
 
-    connect(GroupList, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
-    connect(Comb1List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb1List, dlComb); });
-    connect(Comb2List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb2List, dlComb); });
-    connect(GroupList, &TFVDropDownList::Chosen, this, [this](int32_t id) { ChooseGroup(id); });
+    connect(GroupList, &TQlLevelList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
+    connect(Comb1List, &TQlLevelList::BeforeDropDown, this, [this] { FillList(Comb1List, dlComb); });
+    connect(Comb2List, &TQlLevelList::BeforeDropDown, this, [this] { FillList(Comb2List, dlComb); });
+    connect(GroupList, &TQlLevelList::Chosen, this, [this](int32_t id) { ChooseGroup(id); });
 }
 
 TFVOptPrnDataDialog::~TFVOptPrnDataDialog() = default;
@@ -578,7 +578,7 @@ void TFVOptPrnDataDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TFVOptPrnDataDialog::FillList(TFVDropDownList *list, TFVDataLevel level)
+void TFVOptPrnDataDialog::FillList(TQlLevelList *list, TFVDataLevel level)
 {
     // The entry shown stays what it was until the user picks another.
     if (m_nav)

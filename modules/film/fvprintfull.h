@@ -24,7 +24,6 @@ class TQlLevelList;
 
 namespace Korv {
 
-using TFVDropDownList = TQlLevelList;
 class TFVNav;
 
 // The table printout has a page record of the same name: each lives in its
@@ -166,9 +165,9 @@ public:
     void SetSourceNav(const TFVNav *nav) { m_sourceNav = nav; }
     TFVNav *Nav() const { return m_nav.get(); }
 
-    TFVDropDownList *GroupList = nullptr;
-    TFVDropDownList *Comb1List = nullptr;
-    TFVDropDownList *Comb2List = nullptr;
+    TQlLevelList *GroupList = nullptr;
+    TQlLevelList *Comb1List = nullptr;
+    TQlLevelList *Comb2List = nullptr;
     QDateEdit *fromDatePicker = nullptr;
     QDateEdit *toDatePicker = nullptr;
     QGroupBox *GroupBox1 = nullptr;
@@ -179,7 +178,7 @@ public:
 
     static constexpr int HelpContext = 10045;
 
-    void FillList(TFVDropDownList *list, TFVDataLevel level);
+    void FillList(TQlLevelList *list, TFVDataLevel level);
     void ChooseGroup(int32_t id);
     void accept() override;
     // Copies the choices into a printout.

@@ -222,9 +222,9 @@ class TFVOptPrnRangeDialog : public TFVSelectDialogBase
 public:
     explicit TFVOptPrnRangeDialog(QWidget *owner);
 
-    TFVDropDownList *GroupList = nullptr;
-    TFVDropDownList *Comb1List = nullptr;
-    TFVDropDownList *Comb2List = nullptr;
+    TQlLevelList *GroupList = nullptr;
+    TQlLevelList *Comb1List = nullptr;
+    TQlLevelList *Comb2List = nullptr;
 
 protected:
     // Rows "Gruppe", "von Konfiguration", "bis Konfiguration" from row 0.

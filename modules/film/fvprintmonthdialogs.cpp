@@ -73,18 +73,18 @@ void FVPrintMonth(QWidget *owner, int32_t groupId, int32_t comb1Id, int32_t comb
 TFVOptPrnRangeDialog::TFVOptPrnRangeDialog(QWidget *owner)
     : TFVSelectDialogBase(owner)
 {
-    GroupList = new TFVDropDownList(this);
+    GroupList = new TQlLevelList(this);
     GroupList->setObjectName(QStringLiteral("GroupList"));
-    Comb1List = new TFVDropDownList(this);
+    Comb1List = new TQlLevelList(this);
     Comb1List->setObjectName(QStringLiteral("Comb1List"));
-    Comb2List = new TFVDropDownList(this);
+    Comb2List = new TQlLevelList(this);
     Comb2List->setObjectName(QStringLiteral("Comb2List"));
-    connect(GroupList, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
-    connect(Comb1List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb1List, dlComb); });
-    connect(Comb2List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb2List, dlComb); });
+    connect(GroupList, &TQlLevelList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
+    connect(Comb1List, &TQlLevelList::BeforeDropDown, this, [this] { FillList(Comb1List, dlComb); });
+    connect(Comb2List, &TQlLevelList::BeforeDropDown, this, [this] { FillList(Comb2List, dlComb); });
     // A group moves the navigator, which resets both configuration lists;
     // a configuration is only noted in its list.
-    connect(GroupList, &TFVDropDownList::Chosen, this, [this](int32_t id) { Choose(dlGroup, id); });
+    connect(GroupList, &TQlLevelList::Chosen, this, [this](int32_t id) { Choose(dlGroup, id); });
     Button1->setText(QStringLiteral("Drucken"));
     Button1->setProperty("tag", 1632);
     Button2->setProperty("tag", 289);

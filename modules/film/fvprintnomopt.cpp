@@ -32,11 +32,11 @@ TFVOptPrnNomDialog::TFVOptPrnNomDialog(QWidget *owner) : QDialog(owner)
     Button3 = form.Button3;
     FVConnectButtonRow(this, Button1, Button2, Button3, HelpContext);
 
-    for (TFVDropDownList *list : {GroupList, CombList, NomList})
-        connect(list, &TFVDropDownList::BeforeDropDown, this, [this, list] { GroupListBeforeDropDown(list); });
-    connect(GroupList, &TFVDropDownList::Chosen, this, &TFVOptPrnNomDialog::GroupListListClick);
-    connect(CombList, &TFVDropDownList::Chosen, this, &TFVOptPrnNomDialog::CombListListClick);
-    connect(NomList, &TFVDropDownList::Chosen, this, &TFVOptPrnNomDialog::NomListListClick);
+    for (TQlLevelList *list : {GroupList, CombList, NomList})
+        connect(list, &TQlLevelList::BeforeDropDown, this, [this, list] { GroupListBeforeDropDown(list); });
+    connect(GroupList, &TQlLevelList::Chosen, this, &TFVOptPrnNomDialog::GroupListListClick);
+    connect(CombList, &TQlLevelList::Chosen, this, &TFVOptPrnNomDialog::CombListListClick);
+    connect(NomList, &TQlLevelList::Chosen, this, &TFVOptPrnNomDialog::NomListListClick);
 }
 
 TFVOptPrnNomDialog::~TFVOptPrnNomDialog() = default;
@@ -73,12 +73,12 @@ void TFVOptPrnNomDialog::NavOnDataChange(TFVDataLevel level)
     }
 }
 
-TFVDataLevel TFVOptPrnNomDialog::LevelOf(const TFVDropDownList *list) const
+TFVDataLevel TFVOptPrnNomDialog::LevelOf(const TQlLevelList *list) const
 {
     return list == GroupList ? dlGroup : list == CombList ? dlComb : dlNom;
 }
 
-void TFVOptPrnNomDialog::GroupListBeforeDropDown(TFVDropDownList *list)
+void TFVOptPrnNomDialog::GroupListBeforeDropDown(TQlLevelList *list)
 {
     // An empty range (or one without the entry shown) keeps the text and id
     // the list had: the choice only changes when the user picks.

@@ -17,7 +17,6 @@ class TQlLevelList;
 
 namespace Korv {
 
-using TFVDropDownList = TQlLevelList;
 class TFVNav;
 
 // "Ausdruck - Berechnung der Bezugswerte": group, configuration and
@@ -40,9 +39,9 @@ public:
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;
-    TFVDropDownList *GroupList = nullptr;
-    TFVDropDownList *CombList = nullptr;
-    TFVDropDownList *NomList = nullptr;
+    TQlLevelList *GroupList = nullptr;
+    TQlLevelList *CombList = nullptr;
+    TQlLevelList *NomList = nullptr;
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
     QPushButton *Button3 = nullptr;
@@ -51,7 +50,7 @@ public:
 
     // The list's items anew from the navigator's range of that level; the
     // entry shown (text and id) stays.
-    void GroupListBeforeDropDown(TFVDropDownList *list);
+    void GroupListBeforeDropDown(TQlLevelList *list);
     // The user picked id in a list.
     void GroupListListClick(int32_t id);
     void CombListListClick(int32_t id);
@@ -64,7 +63,7 @@ protected:
 
 private:
     void NavOnDataChange(TFVDataLevel level);
-    TFVDataLevel LevelOf(const TFVDropDownList *list) const;
+    TFVDataLevel LevelOf(const TQlLevelList *list) const;
 
     std::unique_ptr<TFVNav> m_nav;
     bool m_shown = false;

@@ -243,8 +243,8 @@ TFVOptPrnSingleDialog::TFVOptPrnSingleDialog(QWidget *owner) : QDialog(owner)
     Button3 = form.Button3;
     FVConnectButtonRow(this, Button1, Button2, Button3, HelpContext);
 
-    connect(Single1List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Single1List); });
-    connect(Single2List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Single2List); });
+    connect(Single1List, &TQlLevelList::BeforeDropDown, this, [this] { FillList(Single1List); });
+    connect(Single2List, &TQlLevelList::BeforeDropDown, this, [this] { FillList(Single2List); });
 }
 
 TFVOptPrnSingleDialog::~TFVOptPrnSingleDialog() = default;
@@ -271,7 +271,7 @@ void TFVOptPrnSingleDialog::SetLists()
     Single2List->SetCurrent(m_nav->SingleRec()->DisplayName(), m_nav->SingleID());
 }
 
-void TFVOptPrnSingleDialog::FillList(TFVDropDownList *list)
+void TFVOptPrnSingleDialog::FillList(TQlLevelList *list)
 {
     if (m_nav)
         FVFillRangeList(list, *m_nav, dlSingle, TFVMissingEntry::First);

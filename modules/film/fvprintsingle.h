@@ -23,7 +23,6 @@ class TQlLevelList;
 
 namespace Korv {
 
-using TFVDropDownList = TQlLevelList;
 class TFVSingle;
 
 // The single-measurement printout without its window: the single
@@ -106,9 +105,9 @@ public:
 
     QGroupBox *GroupBox1 = nullptr;
     QLabel *Label2 = nullptr;
-    TFVDropDownList *Single1List = nullptr;
+    TQlLevelList *Single1List = nullptr;
     QLabel *Label3 = nullptr;
-    TFVDropDownList *Single2List = nullptr;
+    TQlLevelList *Single2List = nullptr;
     QCheckBox *QLCheckBox1 = nullptr;   // large curve
     QCheckBox *QLCheckBox2 = nullptr;   // coloured curve (kept, not used)
     QPushButton *Button1 = nullptr;
@@ -118,7 +117,7 @@ public:
     static constexpr int HelpContext = 10040;
 
     // Fills a list with every single measurement of the navigator.
-    void FillList(TFVDropDownList *list);
+    void FillList(TQlLevelList *list);
 
     void accept() override;
 

@@ -420,12 +420,12 @@ TFVOptPrnTableDialog::TFVOptPrnTableDialog(QWidget *owner) : QDialog(owner)
     Button3 = form.Button3;
     FVConnectButtonRow(this, Button1, Button2, Button3, HelpContext);
 
-    connect(GroupList, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
-    connect(Comb1List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb1List, dlComb); });
-    connect(Comb2List, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(Comb2List, dlComb); });
+    connect(GroupList, &TQlLevelList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
+    connect(Comb1List, &TQlLevelList::BeforeDropDown, this, [this] { FillList(Comb1List, dlComb); });
+    connect(Comb2List, &TQlLevelList::BeforeDropDown, this, [this] { FillList(Comb2List, dlComb); });
     // Choosing a group moves the dialog's navigator; the configuration
     // lists follow through its data-change event.
-    connect(GroupList, &TFVDropDownList::Chosen, this, [this](int32_t id) {
+    connect(GroupList, &TQlLevelList::Chosen, this, [this](int32_t id) {
         if (m_nav)
             m_nav->GotoID(dlGroup, id);
     });
@@ -465,7 +465,7 @@ void TFVOptPrnTableDialog::SetLists(TFVDataLevel level)
     }
 }
 
-void TFVOptPrnTableDialog::FillList(TFVDropDownList *list, TFVDataLevel level)
+void TFVOptPrnTableDialog::FillList(TQlLevelList *list, TFVDataLevel level)
 {
     if (m_nav)
         FVFillRangeList(list, *m_nav, level, TFVMissingEntry::First);

@@ -29,8 +29,6 @@ class TQlLevelList;
 
 namespace Korv {
 
-using TFVDropDownList = TQlLevelList;
-
 // One printed row of the table printout: the configuration it belongs to
 // and, by table type, a reference-value set and/or a measurement. The rows
 // of one configuration share its record, and the measurements of one
@@ -162,11 +160,11 @@ public:
 
     QGroupBox *GroupBox1 = nullptr;
     QLabel *Label1 = nullptr;
-    TFVDropDownList *GroupList = nullptr;
+    TQlLevelList *GroupList = nullptr;
     QLabel *Label2 = nullptr;
-    TFVDropDownList *Comb1List = nullptr;
+    TQlLevelList *Comb1List = nullptr;
     QLabel *Label3 = nullptr;
-    TFVDropDownList *Comb2List = nullptr;
+    TQlLevelList *Comb2List = nullptr;
     QLabel *Label4 = nullptr;
     QDateEdit *fromDatePicker = nullptr;
     QLabel *Label5 = nullptr;
@@ -197,7 +195,7 @@ public:
     // Shows the date pickers (and the feature choice) the checked type uses.
     void UpdateVisibility();
     // Fills a list with the navigator's current range of its level.
-    void FillList(TFVDropDownList *list, TFVDataLevel level);
+    void FillList(TQlLevelList *list, TFVDataLevel level);
 
     void accept() override;
 

@@ -161,9 +161,9 @@ TFVNewScanDialog::TFVNewScanDialog(QWidget *owner) : QDialog(owner)
     m_nomList = form.NomList;
     m_actList = form.ActList;
     m_singleList = form.SingleList;
-    for (TFVDropDownList *l : {m_combList, m_nomList, m_actList, m_singleList}) {
-        connect(l, &TFVDropDownList::BeforeDropDown, this, [this, l] { ListBeforeDropDown(l); });
-        connect(l, &TFVDropDownList::Chosen, this, [this, l](int32_t id) { ListClick(l, id); });
+    for (TQlLevelList *l : {m_combList, m_nomList, m_actList, m_singleList}) {
+        connect(l, &TQlLevelList::BeforeDropDown, this, [this, l] { ListBeforeDropDown(l); });
+        connect(l, &TQlLevelList::Chosen, this, [this, l](int32_t id) { ListClick(l, id); });
     }
 
     m_radio[0] = form.RadioButton1;
@@ -325,7 +325,7 @@ void TFVNewScanDialog::EnableControls()
     }
 }
 
-TFVDataLevel TFVNewScanDialog::LevelOf(const TFVDropDownList *list) const
+TFVDataLevel TFVNewScanDialog::LevelOf(const TQlLevelList *list) const
 {
     if (list == m_combList)
         return dlComb;
@@ -338,7 +338,7 @@ TFVDataLevel TFVNewScanDialog::LevelOf(const TFVDropDownList *list) const
     return dlGroup;
 }
 
-void TFVNewScanDialog::ListBeforeDropDown(TFVDropDownList *list)
+void TFVNewScanDialog::ListBeforeDropDown(TQlLevelList *list)
 {
     const TFVDataLevel level = LevelOf(list);
     if (!m_nav || level == dlGroup)
@@ -346,7 +346,7 @@ void TFVNewScanDialog::ListBeforeDropDown(TFVDropDownList *list)
     FVFillDropDown(list, *m_nav, level, m_nav->Record(level)->ID());
 }
 
-void TFVNewScanDialog::ListClick(TFVDropDownList *list, int32_t id)
+void TFVNewScanDialog::ListClick(TQlLevelList *list, int32_t id)
 {
     const TFVDataLevel level = LevelOf(list);
     if (!m_nav || level == dlGroup)

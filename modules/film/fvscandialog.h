@@ -24,7 +24,6 @@ class TQlLevelList;
 
 namespace Korv {
 
-using TFVDropDownList = TQlLevelList;
 class TFVNav;
 
 // Where a scanned sensitometer strip goes, and storing it there.
@@ -131,17 +130,17 @@ private:
     void FormShow();
     void NavOnDataChange(TFVDataLevel level);
     void EnableControls();
-    TFVDataLevel LevelOf(const TFVDropDownList *list) const;
-    void ListBeforeDropDown(TFVDropDownList *list);
-    void ListClick(TFVDropDownList *list, int32_t id);
+    TFVDataLevel LevelOf(const TQlLevelList *list) const;
+    void ListBeforeDropDown(TQlLevelList *list);
+    void ListClick(TQlLevelList *list, int32_t id);
 
     const TFVNav *m_source = nullptr;
     std::unique_ptr<TFVNav> m_nav;
     QRadioButton *m_radio[5];
-    TFVDropDownList *m_combList;
-    TFVDropDownList *m_nomList;
-    TFVDropDownList *m_actList;
-    TFVDropDownList *m_singleList;
+    TQlLevelList *m_combList;
+    TQlLevelList *m_nomList;
+    TQlLevelList *m_actList;
+    TQlLevelList *m_singleList;
     QLabel *m_label[8];   // Label1 .. Label7 at index 1..7
     QDateEdit *m_date;
     QTimeEdit *m_time;

@@ -121,7 +121,7 @@ QWidget *TFVSelectDialogBase::NavButtons(const QString &prefix, TFVDataLevel lev
     return row;
 }
 
-void TFVSelectDialogBase::FillList(TFVDropDownList *list, TFVDataLevel level)
+void TFVSelectDialogBase::FillList(TQlLevelList *list, TFVDataLevel level)
 {
     if (!m_nav)
         return;
@@ -183,9 +183,9 @@ TFVConfSelectDialog::TFVConfSelectDialog(QWidget *owner)
 {
     setObjectName(QStringLiteral("FVConfSelectDialog"));
 
-    GroupList = new TFVDropDownList(this);
+    GroupList = new TQlLevelList(this);
     GroupList->setObjectName(QStringLiteral("GroupList"));
-    CombList = new TFVDropDownList(this);
+    CombList = new TQlLevelList(this);
     CombList->setObjectName(QStringLiteral("CombList"));
 
     auto *grid = new QGridLayout;
@@ -207,10 +207,10 @@ TFVConfSelectDialog::TFVConfSelectDialog(QWidget *owner)
     layout->addSpacing(8);
     layout->addLayout(buttons);
 
-    connect(GroupList, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
-    connect(CombList, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(CombList, dlComb); });
-    connect(GroupList, &TFVDropDownList::Chosen, this, [this](int32_t id) { Choose(dlGroup, id); });
-    connect(CombList, &TFVDropDownList::Chosen, this, [this](int32_t id) { Choose(dlComb, id); });
+    connect(GroupList, &TQlLevelList::BeforeDropDown, this, [this] { FillList(GroupList, dlGroup); });
+    connect(CombList, &TQlLevelList::BeforeDropDown, this, [this] { FillList(CombList, dlComb); });
+    connect(GroupList, &TQlLevelList::Chosen, this, [this](int32_t id) { Choose(dlGroup, id); });
+    connect(CombList, &TQlLevelList::Chosen, this, [this](int32_t id) { Choose(dlComb, id); });
 }
 
 void TFVConfSelectDialog::DataChange(TFVDataLevel level)
@@ -241,7 +241,7 @@ TFVNomSelectDialog::TFVNomSelectDialog(QWidget *owner)
     GroupLabel->setObjectName(QStringLiteral("GroupLabel"));
     ConfLabel = new QLabel(this);
     ConfLabel->setObjectName(QStringLiteral("ConfLabel"));
-    NomList = new TFVDropDownList(this);
+    NomList = new TQlLevelList(this);
     NomList->setObjectName(QStringLiteral("NomList"));
 
     auto *grid = new QGridLayout;
@@ -266,8 +266,8 @@ TFVNomSelectDialog::TFVNomSelectDialog(QWidget *owner)
     layout->addSpacing(8);
     layout->addLayout(buttons);
 
-    connect(NomList, &TFVDropDownList::BeforeDropDown, this, [this] { FillList(NomList, dlNom); });
-    connect(NomList, &TFVDropDownList::Chosen, this, [this](int32_t id) { Choose(dlNom, id); });
+    connect(NomList, &TQlLevelList::BeforeDropDown, this, [this] { FillList(NomList, dlNom); });
+    connect(NomList, &TQlLevelList::Chosen, this, [this](int32_t id) { Choose(dlNom, id); });
 }
 
 void TFVNomSelectDialog::DataChange(TFVDataLevel level)

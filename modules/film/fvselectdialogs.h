@@ -20,9 +20,6 @@ namespace Korv {
 
 class TFVNav;
 
-// The read-only lazy drop-down of one data level: the shared one.
-using TFVDropDownList = TQlLevelList;
-
 // What both selection dialogs share: a navigator of their own, a copy of the
 // starting navigator when the caller gives one (never freed here), else a
 // new one on "QuilDB"; it is created when the dialog is shown and lives as
@@ -56,7 +53,7 @@ protected:
     // own navigator on level; the names are prefix + "BtnFirst" ...
     QWidget *NavButtons(const QString &prefix, TFVDataLevel level);
     // Fills list with the records of level, before it opens.
-    void FillList(TFVDropDownList *list, TFVDataLevel level);
+    void FillList(TQlLevelList *list, TFVDataLevel level);
     void Choose(TFVDataLevel level, int32_t id);
     // Runs work; a failure (a database error) is reported to the user and
     // answered false.
@@ -80,8 +77,8 @@ class TFVConfSelectDialog : public TFVSelectDialogBase
 public:
     explicit TFVConfSelectDialog(QWidget *owner = nullptr);
 
-    TFVDropDownList *GroupList = nullptr;
-    TFVDropDownList *CombList = nullptr;
+    TQlLevelList *GroupList = nullptr;
+    TQlLevelList *CombList = nullptr;
 
 protected:
     void DataChange(TFVDataLevel level) override;
@@ -99,7 +96,7 @@ public:
 
     QLabel *GroupLabel = nullptr;
     QLabel *ConfLabel = nullptr;
-    TFVDropDownList *NomList = nullptr;
+    TQlLevelList *NomList = nullptr;
 
 protected:
     void DataChange(TFVDataLevel level) override;

@@ -402,11 +402,11 @@ TFVGeneralTable::TFVGeneralTable(QWidget *owner) : QWidget(owner, Qt::Window)
     m_valueType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     valueLabel->setBuddy(m_valueType);
     QLabel *groupLabel = FVLabel(panel, "Label3", 139, QStringLiteral("Gruppe"));
-    m_groupList = new TFVDropDownList(panel);
+    m_groupList = new TQlLevelList(panel);
     m_groupList->setObjectName(QStringLiteral("GroupList"));
     groupLabel->setBuddy(m_groupList);
     m_combLabel = FVLabel(panel, "Label4", 140, QStringLiteral("Konfiguration"));
-    m_combList = new TFVDropDownList(panel);
+    m_combList = new TQlLevelList(panel);
     m_combList->setObjectName(QStringLiteral("CombList"));
     m_combLabel->setBuddy(m_combList);
     auto *copy = new QToolButton(panel);
@@ -457,16 +457,16 @@ TFVGeneralTable::TFVGeneralTable(QWidget *owner) : QWidget(owner, Qt::Window)
 
     connect(m_dataType, &QComboBox::activated, this, [this] { ComboBox1Change(); });
     connect(m_valueType, &QComboBox::activated, this, [this] { FillGrid(); });
-    connect(m_groupList, &TFVDropDownList::BeforeDropDown, this,
+    connect(m_groupList, &TQlLevelList::BeforeDropDown, this,
             [this] { FVFillDropDown(m_groupList, *m_nav, dlGroup, m_nav->GroupID()); });
-    connect(m_combList, &TFVDropDownList::BeforeDropDown, this,
+    connect(m_combList, &TQlLevelList::BeforeDropDown, this,
             [this] { FVFillDropDown(m_combList, *m_nav, dlComb, m_nav->CombID()); });
-    connect(m_groupList, &TFVDropDownList::Chosen, this, [this](int32_t id) {
+    connect(m_groupList, &TQlLevelList::Chosen, this, [this](int32_t id) {
         m_nav->GotoID(dlGroup, id);
         ShowCurrent();
         FillGrid();
     });
-    connect(m_combList, &TFVDropDownList::Chosen, this, [this](int32_t id) {
+    connect(m_combList, &TQlLevelList::Chosen, this, [this](int32_t id) {
         m_nav->GotoID(dlComb, id);
         ShowCurrent();
         FillGrid();

@@ -20,7 +20,6 @@ class TQlLevelList;
 
 namespace Korv {
 
-using TFVDropDownList = TQlLevelList;
 class TFVNav;
 
 // The free-standing table of the film module: the comparison steps or
@@ -150,8 +149,8 @@ private:
     TFVHeaderView *m_header;
     QComboBox *m_dataType;
     QComboBox *m_valueType;
-    TFVDropDownList *m_groupList;
-    TFVDropDownList *m_combList;
+    TQlLevelList *m_groupList;
+    TQlLevelList *m_combList;
     QLabel *m_combLabel;
 };
 

@@ -19,7 +19,7 @@ constexpr int TolD21 = 12;
 
 } // namespace
 
-TVKDailyOverviewFrame::TVKDailyOverviewFrame(QWidget *parent) : TQlMammoGridOf(1, parent)
+TVKDailyOverviewFrame::TVKDailyOverviewFrame(QWidget *parent) : TQlMammoGridOf(1, &GetLText, parent)
 {
     RecalcBounds();
 }
@@ -49,8 +49,6 @@ QString TVKDailyOverviewFrame::RowCaption(int row) const
 
 int TVKDailyOverviewFrame::KorrVorschlag(int index) const { return m_data->GetKorrVorschlag(index); }
 int TVKDailyOverviewFrame::KorrStufe(int index) const { return m_data->GetDailyRec(index)->KorrStufe(); }
-QString TVKDailyOverviewFrame::KorrCaption(bool proposal) const { return GetLText(proposal ? 509 : 510); }
-QString TVKDailyOverviewFrame::ChartTitle(int k) const { return GetLText(QlMammoDailyChartTitle(k)); }
 
 QString TVKDailyOverviewFrame::ChartCaption(int k) const
 {

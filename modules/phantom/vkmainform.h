@@ -38,9 +38,6 @@ class TVKNewWeeklyYear;
 class TVKProcessorPage;
 class TVKValuePages;
 
-// The drop-down list of one navigation level: the shared lazy list.
-using TVKNavList = TQlLevelList;
-
 // The phantom module's one window, a child of the host's MDI area. It walks
 // the module's data with its own navigator over group, unit, reference
 // values, daily and weekly tests (the group stays fixed), offers a record

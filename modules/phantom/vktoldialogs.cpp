@@ -58,16 +58,6 @@ constexpr int speedTol = 13;
 
 }
 
-QString VKTolLimitText(double limit, TVKTolType typ)
-{
-    return QlTolLimitText(limit, typ);
-}
-
-double VKTolLimitValue(const QString &text, TVKTolType typ)
-{
-    return QlTolLimitOf(text, typ).value;
-}
-
 // ---------------------------------------------------------------------------
 
 TVKMammoTolDialog::TVKMammoTolDialog(QWidget *parent)

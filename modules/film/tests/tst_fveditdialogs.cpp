@@ -488,8 +488,8 @@ private slots:
         QCOMPARE(table->windowTitle(), QStringLiteral("Tabelle"));
         auto *dataType = table->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
         auto *valueType = table->findChild<QComboBox *>(QStringLiteral("ComboBox2"));
-        auto *combList = table->findChild<TFVDropDownList *>(QStringLiteral("CombList"));
-        auto *groupList = table->findChild<TFVDropDownList *>(QStringLiteral("GroupList"));
+        auto *combList = table->findChild<TQlLevelList *>(QStringLiteral("CombList"));
+        auto *groupList = table->findChild<TQlLevelList *>(QStringLiteral("GroupList"));
         QCOMPARE(dataType->itemText(0), QStringLiteral("Konfigurationen"));
         QVERIFY(combList->isHidden());
         QCOMPARE(table->Model()->rowCount(), 1);

@@ -195,7 +195,7 @@ private slots:
         QlCheckOpenedAsMdiChild(m_area, form, form->Window(), QStringLiteral("Filmverarbeitung"));
         QVERIFY(!sent(HM_SET_EXCHANGE_MENUS, 1));
         QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Werk"));
-        QCOMPARE(form->findChild<TFVDropDownList *>(QStringLiteral("GroupList"))->currentText(),
+        QCOMPARE(form->findChild<TQlLevelList *>(QStringLiteral("GroupList"))->currentText(),
                  QStringLiteral("Werk"));
 
         QlCheckReopenedAndDeactivated(m_area, form, [this] { return open(); });
@@ -212,7 +212,7 @@ private slots:
     {
         TKorveltForm *form = open();
         QVERIFY(form);
-        auto *combList = form->findChild<TFVDropDownList *>(QStringLiteral("CombList"));
+        auto *combList = form->findChild<TQlLevelList *>(QStringLiteral("CombList"));
         QCOMPARE(form->Nav()->CombRec()->Name(), QStringLiteral("Alpha"));
         button(form, "CombBtnNext")->click();
         QCOMPARE(form->Nav()->CombRec()->Name(), QStringLiteral("Beta"));
@@ -230,8 +230,8 @@ private slots:
         // The group row moves between the groups (it has no record menu);
         // single measurements have their row.
         QVERIFY(button(form, "GrpBtnNext")->isVisibleTo(form));
-        QVERIFY(form->findChild<TFVDropDownList *>(QStringLiteral("GroupList"))->isEnabled());
-        QVERIFY(form->findChild<TFVDropDownList *>(QStringLiteral("SingleList"))->isVisibleTo(form));
+        QVERIFY(form->findChild<TQlLevelList *>(QStringLiteral("GroupList"))->isEnabled());
+        QVERIFY(form->findChild<TQlLevelList *>(QStringLiteral("SingleList"))->isVisibleTo(form));
     }
 
     void newRecordsThroughRecordMenu()
@@ -259,7 +259,7 @@ private slots:
         items[0]->trigger();
         QCOMPARE(form->Nav()->CombRec()->Name(), QStringLiteral("Delta"));
         QCOMPARE(scalar(QStringLiteral("select count(*) from fvcomb where CName='Delta' and CFkGroup=1")).toInt(), 1);
-        QCOMPARE(form->findChild<TFVDropDownList *>(QStringLiteral("CombList"))->currentText(),
+        QCOMPARE(form->findChild<TQlLevelList *>(QStringLiteral("CombList"))->currentText(),
                  QStringLiteral("Delta"));
         QCOMPARE(form->PageControl1()->currentWidget(), form->ValuePages()->CombPage());
 
@@ -388,7 +388,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         QlPostMessage(form, WM_IMPORTDATA);
-        auto *groups = form->findChild<TFVDropDownList *>(QStringLiteral("GroupList"));
+        auto *groups = form->findChild<TQlLevelList *>(QStringLiteral("GroupList"));
         QTRY_COMPARE(form->Nav()->GroupID(), 2);
         QVERIFY(groups->isEnabled());
         QCOMPARE(form->Nav()->RangeCount(dlGroup), 2);

@@ -55,7 +55,6 @@ int rowCount(const QString &table)
     return q.field(0).asInteger();
 }
 
-
 // The module's main window as the entry points see it.
 class FakeMainWindow : public QlFakeModuleWindow<TFVMainWindow, KorveltContext>
 {
@@ -229,7 +228,7 @@ private:
 
     // Picks the entry named text in list the way a user does: open the
     // drop-down (which fills it), move to the entry, press Enter.
-    static void pick(TFVDropDownList *list, const QString &text)
+    static void pick(TQlLevelList *list, const QString &text)
     {
         list->showPopup();
         const int index = list->findText(text);
@@ -239,7 +238,7 @@ private:
         QTRY_VERIFY(!list->view()->isVisible());
     }
 
-    static QStringList entries(TFVDropDownList *list)
+    static QStringList entries(TQlLevelList *list)
     {
         QStringList names;
         for (int i = 0; i < list->count(); ++i)
@@ -778,7 +777,7 @@ private slots:
             owner = d->parentWidget();
             group = d->findChild<QLabel *>(QStringLiteral("GroupLabel"))->text();
             conf = d->findChild<QLabel *>(QStringLiteral("ConfLabel"))->text();
-            shown = d->findChild<TFVDropDownList *>(QStringLiteral("NomList"))->currentText();
+            shown = d->findChild<TQlLevelList *>(QStringLiteral("NomList"))->currentText();
             d->grab().save(screenshotDir() + QStringLiteral("/fvnomselectdialog.png"));
             QTest::keyClick(d, Qt::Key_Return);
         });
@@ -808,7 +807,7 @@ private slots:
         QStringList listed;
         QString conf;
         onModal([&](QDialog *d) {
-            auto *list = d->findChild<TFVDropDownList *>(QStringLiteral("NomList"));
+            auto *list = d->findChild<TQlLevelList *>(QStringLiteral("NomList"));
             list->showPopup();
             listed = entries(list);
             list->hidePopup();
@@ -869,7 +868,7 @@ private slots:
         rec.FixedSteps[3] = 33;
         int items = -1;
         onModal([&](QDialog *d) {
-            auto *list = d->findChild<TFVDropDownList *>(QStringLiteral("NomList"));
+            auto *list = d->findChild<TQlLevelList *>(QStringLiteral("NomList"));
             list->showPopup();
             items = list->count();
             list->hidePopup();
@@ -915,8 +914,8 @@ private slots:
         QWidget *owner = nullptr;
         onModal([&](QDialog *d) {
             owner = d->parentWidget();
-            group = d->findChild<TFVDropDownList *>(QStringLiteral("GroupList"))->currentText();
-            comb = d->findChild<TFVDropDownList *>(QStringLiteral("CombList"))->currentText();
+            group = d->findChild<TQlLevelList *>(QStringLiteral("GroupList"))->currentText();
+            comb = d->findChild<TQlLevelList *>(QStringLiteral("CombList"))->currentText();
             d->grab().save(screenshotDir() + QStringLiteral("/fvconfselectdialog.png"));
             d->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
         });
@@ -933,8 +932,8 @@ private slots:
         QStringList groups, combsOfBeta;
         QString combAfterGroup;
         onModal([&](QDialog *d) {
-            auto *groupList = d->findChild<TFVDropDownList *>(QStringLiteral("GroupList"));
-            auto *combList = d->findChild<TFVDropDownList *>(QStringLiteral("CombList"));
+            auto *groupList = d->findChild<TQlLevelList *>(QStringLiteral("GroupList"));
+            auto *combList = d->findChild<TQlLevelList *>(QStringLiteral("CombList"));
             groupList->showPopup();
             groups = entries(groupList);
             groupList->view()->window()->grab().save(screenshotDir() + QStringLiteral("/fvconfselect-grouplist.png"));
@@ -961,8 +960,8 @@ private slots:
             d->findChild<QToolButton *>(QStringLiteral("GrpBtnNext"))->click();    // Beta, Dev C
             d->findChild<QToolButton *>(QStringLiteral("CombBtnNext"))->click();   // Leer
             d->findChild<QToolButton *>(QStringLiteral("CombBtnPrior"))->click();  // Dev C
-            group = d->findChild<TFVDropDownList *>(QStringLiteral("GroupList"))->currentText();
-            comb = d->findChild<TFVDropDownList *>(QStringLiteral("CombList"))->currentText();
+            group = d->findChild<TQlLevelList *>(QStringLiteral("GroupList"))->currentText();
+            comb = d->findChild<TQlLevelList *>(QStringLiteral("CombList"))->currentText();
             QTest::keyClick(d, Qt::Key_Enter);
         });
         QCOMPARE(SelectConfiguration(nullptr), 102);
@@ -991,7 +990,7 @@ private slots:
         QString comb = QStringLiteral("unset");
         onModal([&](QDialog *d) {
             d->findChild<QToolButton *>(QStringLiteral("GrpBtnLast"))->click();   // Delta: empty
-            comb = d->findChild<TFVDropDownList *>(QStringLiteral("CombList"))->currentText();
+            comb = d->findChild<TQlLevelList *>(QStringLiteral("CombList"))->currentText();
             if (emptyGroup) {
                 d->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
             } else {

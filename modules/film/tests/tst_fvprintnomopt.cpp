@@ -44,7 +44,7 @@ void addNom(int id, int comb, int month)
     store(n, QStringLiteral("fvnom"));
 }
 
-QStringList items(const TFVDropDownList *list)
+QStringList items(const TQlLevelList *list)
 {
     QStringList out;
     for (int i = 0; i < list->count(); ++i)
@@ -176,7 +176,7 @@ void TestFVPrintNomOpt::dropDownLists()
     TFVOptPrnNomDialog dialog;
     dialog.SourceNav = nav.get();
     dialog.show();
-    TFVDropDownList *list = level == dlGroup ? dialog.GroupList : level == dlComb ? dialog.CombList : dialog.NomList;
+    TQlLevelList *list = level == dlGroup ? dialog.GroupList : level == dlComb ? dialog.CombList : dialog.NomList;
     const int32_t before = list->CurrentID();
     dialog.GroupListBeforeDropDown(list);
     QCOMPARE(items(list), expected);

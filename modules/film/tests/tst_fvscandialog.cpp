@@ -386,8 +386,8 @@ private slots:
         for (int i = 1; i <= 5; ++i)
             QVERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("RadioButton%1").arg(i))->isEnabled());
         QVERIFY(radio3->isChecked());
-        auto *nomList = dialog.findChild<TFVDropDownList *>(QStringLiteral("NomList"));
-        auto *actList = dialog.findChild<TFVDropDownList *>(QStringLiteral("ActList"));
+        auto *nomList = dialog.findChild<TQlLevelList *>(QStringLiteral("NomList"));
+        auto *actList = dialog.findChild<TQlLevelList *>(QStringLiteral("ActList"));
         QCOMPARE(nomList->currentText(), QStringLiteral("01.03.2024"));
         QCOMPARE(actList->CurrentID(), 1001);
         shoot(&dialog, QStringLiteral("fvscandialog"));
@@ -409,7 +409,7 @@ private slots:
         QCOMPARE(mainNav.NomID(), 100);
         QCOMPARE(mainNav.ActID(), 1001);
 
-        auto *combList = dialog.findChild<TFVDropDownList *>(QStringLiteral("CombList"));
+        auto *combList = dialog.findChild<TQlLevelList *>(QStringLiteral("CombList"));
         emit combList->Chosen(11);
         QVERIFY(!dialog.findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->isEnabled());
         const TFVScanChoice choice = dialog.Choice();

@@ -421,7 +421,7 @@ private slots:
     {
         TKorveltForm *form = open();
         QVERIFY(form);
-        auto *list = form->findChild<TFVDropDownList *>(QStringLiteral("SingleList"));
+        auto *list = form->findChild<TQlLevelList *>(QStringLiteral("SingleList"));
         QVERIFY(list && list->isVisibleTo(form));
         auto button = [form](const char *name) { return form->findChild<QToolButton *>(QString::fromLatin1(name)); };
         QCOMPARE(form->Nav()->SingleID(), 2001);

@@ -249,7 +249,7 @@ private slots:
             QCOMPARE(tabs, expected[i]);
         }
         QCOMPARE(form->findChild<QLabel *>(QStringLiteral("Label4"))->text(), QStringLiteral("Tägliche Prüfungen"));
-        QVERIFY(!form->findChild<TVKNavList *>(QStringLiteral("GroupList"))->isEnabled());
+        QVERIFY(!form->findChild<TQlLevelList *>(QStringLiteral("GroupList"))->isEnabled());
         for (const char *name : {"GrpBtnFirst", "GrpBtnPrior", "GrpBtnNext", "GrpBtnLast", "GrpBtnMenu"})
             QVERIFY2(!button(form, name)->isVisibleTo(form), name);
         QVERIFY(button(form, "MammoBtnMenu")->isVisibleTo(form));
@@ -662,7 +662,7 @@ private slots:
     {
         TVKMainForm *form = open();
         QVERIFY(form);
-        auto *mammoList = form->findChild<TVKNavList *>(QStringLiteral("MammoList"));
+        auto *mammoList = form->findChild<TQlLevelList *>(QStringLiteral("MammoList"));
         QCOMPARE(mammoList->currentText(), QStringLiteral("Anlage A"));
         button(form, "MammoBtnNext")->click();
         QCOMPARE(form->Nav()->MammoRec()->ID(), 11);
@@ -674,7 +674,7 @@ private slots:
 
         // The list offers every test of the reference values, a note symbol
         // beside the one with a note, and choosing goes there.
-        auto *dailyList = form->findChild<TVKNavList *>(QStringLiteral("DailyList"));
+        auto *dailyList = form->findChild<TQlLevelList *>(QStringLiteral("DailyList"));
         form->FillList(dlDaily);
         QCOMPARE(dailyList->count(), 2);
         QCOMPARE(dailyList->itemData(1).toInt(), 1001);
@@ -741,7 +741,7 @@ private slots:
         QCOMPARE(form->Nav()->MammoRec()->Name(), QStringLiteral("Anlage C"));
         QCOMPARE(Scalar(QStringLiteral("select MaFkmgID from maanl where MaName='Anlage C'")).toInt(), 1);
         QCOMPARE(form->PageControl(1)->currentIndex(), 3);
-        QCOMPARE(form->findChild<TVKNavList *>(QStringLiteral("MammoList"))->currentText(), QStringLiteral("Anlage C"));
+        QCOMPARE(form->findChild<TQlLevelList *>(QStringLiteral("MammoList"))->currentText(), QStringLiteral("Anlage C"));
     }
 
     void newDailyTestKeepsTimeAndProcessor()
@@ -883,7 +883,7 @@ private slots:
         QCOMPARE(note().trimmed(), noteAfterAutosave);
         // The list's note symbol follows what is stored.
         form->FillList(dlDaily);
-        auto *list = form->findChild<TVKNavList *>(QStringLiteral("DailyList"));
+        auto *list = form->findChild<TQlLevelList *>(QStringLiteral("DailyList"));
         QCOMPARE(!list->itemIcon(1).isNull(), !noteAfterAutosave.isEmpty());
     }
 

@@ -1,0 +1,321 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "qlnumbertext.h"
+
+#include <cmath>
+
+namespace {
+
+// The program language is the process's default locale (QlSetProgramLanguage
+// sets it): one source for displays and input alike.
+bool german()
+{
+    return QLocale().language() == QLocale::German;
+}
+
+std::function<QString(int)> &textSource()
+{
+    static std::function<QString(int)> source;
+    return source;
+}
+
+std::function<void()> &languageFollower()
+{
+    static std::function<void()> follower;
+    return follower;
+}
+
+// Texts of the host's language table (module 0), with the built-in ones while
+// no table is reachable.
+enum TextId {
+    NotANumberText = 10400,
+    DecimalsText = 10401,
+    RangeText = 10402,
+    IncompleteText = 10403,
+    NoValueText = 10404,
+};
+
+QString text(int id)
+{
+    if (const auto &source = textSource()) {
+        const QString t = source(id);
+        if (!t.isEmpty() && !t.startsWith(QLatin1String("## ")))
+            return t;
+    }
+    const bool de = german();
+    switch (id) {
+    case NotANumberText:
+        return de ? QStringLiteral("\"{1}\" ist keine Zahl.") : QStringLiteral("\"{1}\" is not a number.");
+    case DecimalsText:
+        return de ? QStringLiteral("Höchstens {1} Nachkommastellen.") : QStringLiteral("At most {1} decimals.");
+    case RangeText:
+        return de ? QStringLiteral("Erlaubt sind Werte von {1} bis {2}.")
+                  : QStringLiteral("Allowed are values from {1} to {2}.");
+    case IncompleteText:
+        return de ? QStringLiteral("Die Eingabe ist unvollständig; der vorige Wert bleibt.")
+                  : QStringLiteral("The input is incomplete; the previous value stays.");
+    case NoValueText:
+        return de ? QStringLiteral("Dieses Feld braucht einen Wert.") : QStringLiteral("This box needs a value.");
+    }
+    return {};
+}
+
+QString sub(QString t, const QString &a, const QString &b = QString())
+{
+    qsizetype at = t.indexOf(QLatin1String("{1}"));
+    if (at >= 0)
+        t.replace(at, 3, a);
+    at = t.indexOf(QLatin1String("{2}"));
+    if (at >= 0)
+        t.replace(at, 3, b);
+    return t;
+}
+
+qint64 power10(int n)
+{
+    qint64 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+QChar otherSeparator(QChar decimal)
+{
+    return decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+}
+
+// Blanks cut; with a decimal separator present the other separator is a
+// display's grouping and is dropped in front of it; without one, the other
+// separator key stands for the decimal separator.
+QString normalizeText(const QString &input)
+{
+    QString t = input.trimmed();
+    const QChar dec = QlDecimalSeparator();
+    const QChar other = otherSeparator(dec);
+    const qsizetype at = t.indexOf(dec);
+    if (at >= 0) {
+        QString head = t.left(at);
+        // Only where grouping stands: groups of three digits.
+        bool grouped = head.contains(other);
+        if (grouped) {
+            const QStringList parts = head.split(other);
+            for (qsizetype i = 1; i < parts.size(); ++i)
+                grouped = grouped && parts[i].size() == 3;
+            grouped = grouped && !parts.first().isEmpty() && parts.first().size() <= 4;
+        }
+        if (grouped)
+            t = head.remove(other) + t.mid(at);
+    } else {
+        t.replace(other, dec);
+    }
+    return t;
+}
+
+QString boundText(double v, int decimals)
+{
+    return QlProgramLocale().toString(v, 'f', decimals);
+}
+
+TQlNumberRead refused(const QString &reason)
+{
+    TQlNumberRead r;
+    r.status = TQlNumberRead::Status::Refused;
+    r.reason = reason;
+    return r;
+}
+
+TQlNumberRead incomplete()
+{
+    TQlNumberRead r;
+    r.status = TQlNumberRead::Status::Incomplete;
+    return r;
+}
+
+TQlNumberRead noValue()
+{
+    TQlNumberRead r;
+    r.status = TQlNumberRead::Status::NoValue;
+    return r;
+}
+
+TQlNumberRead rangeRefusal(const TQlNumberRule &rule)
+{
+    return refused(sub(text(RangeText), boundText(rule.minimum, rule.decimals), boundText(rule.maximum, rule.decimals)));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The program language's formats
+
+void QlSetProgramLanguage(const QString &iso)
+{
+    // English uses the British rules: "." decimal, "," thousands, day first.
+    QLocale::setDefault(iso.trimmed().toLower() == QLatin1String("de") ? QLocale(QLocale::German, QLocale::Germany)
+                                                                       : QLocale(QLocale::English, QLocale::UnitedKingdom));
+    if (const auto &follower = languageFollower())
+        follower();
+}
+
+void QlSetProgramLanguageFollower(std::function<void()> follower)
+{
+    languageFollower() = std::move(follower);
+}
+
+QString QlProgramLanguage()
+{
+    return german() ? QStringLiteral("de") : QStringLiteral("en");
+}
+
+QLocale QlProgramLocale()
+{
+    return QLocale();
+}
+
+QChar QlDecimalSeparator()
+{
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
+}
+
+void QlSetNumberTextSource(std::function<QString(int)> source)
+{
+    textSource() = std::move(source);
+}
+
+// ---------------------------------------------------------------------------
+// Rules
+
+TQlNumberRule TQlNumberRule::Density()
+{
+    return Decimal(2, 0.0, 327.67, true);
+}
+
+TQlNumberRule TQlNumberRule::Hundredths(bool allowNoValue)
+{
+    return Decimal(2, 0.0, 21474836.47, allowNoValue);
+}
+
+TQlNumberRule TQlNumberRule::Whole(int minimum, int maximum, bool allowNoValue)
+{
+    return Decimal(0, minimum, maximum, allowNoValue);
+}
+
+TQlNumberRule TQlNumberRule::Decimal(int decimals, double minimum, double maximum, bool allowNoValue)
+{
+    TQlNumberRule rule;
+    rule.decimals = decimals;
+    rule.minimum = minimum;
+    rule.maximum = maximum;
+    rule.noValue = allowNoValue;
+    return rule;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+TQlNumberRead QlReadNumber(const QString &input, const TQlNumberRule &rule)
+{
+    const QString t = normalizeText(input);
+    const QChar dec = QlDecimalSeparator();
+    if (t.isEmpty())
+        return rule.noValue ? noValue() : incomplete();
+
+    if (t.startsWith(QLatin1Char('*'))) {
+        // "*" or the no-value form a box shows ("*,**"), or the start of it.
+        const QString full = rule.decimals > 0 ? QStringLiteral("*") + dec + QString(rule.decimals, QLatin1Char('*'))
+                                               : QStringLiteral("*");
+        if (!full.startsWith(t))
+            return refused(sub(text(NotANumberText), input.trimmed()));
+        if (!rule.noValue)
+            return refused(text(NoValueText));
+        return t == QLatin1String("*") || t == full ? noValue() : incomplete();
+    }
+
+    qsizetype pos = 0;
+    bool negative = false;
+    if (t.at(0) == QLatin1Char('-') || t.at(0) == QLatin1Char('+')) {
+        negative = t.at(0) == QLatin1Char('-');
+        if (negative && rule.minimum >= 0)
+            return rangeRefusal(rule);
+        ++pos;
+    }
+    QString whole;
+    QString fraction;
+    bool seenSeparator = false;
+    for (; pos < t.size(); ++pos) {
+        const QChar c = t.at(pos);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            (seenSeparator ? fraction : whole).append(c);
+        } else if (c == dec && !seenSeparator && rule.decimals > 0) {
+            seenSeparator = true;
+        } else {
+            return refused(sub(text(NotANumberText), input.trimmed()));
+        }
+    }
+    if (fraction.size() > rule.decimals)
+        return refused(sub(text(DecimalsText), QString::number(rule.decimals)));
+    if (whole.isEmpty() && fraction.isEmpty())
+        return incomplete();
+    // Leading zeros carry no magnitude.
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    if (whole.size() > 15)
+        return rangeRefusal(rule);
+
+    qint64 units = 0;
+    for (QChar c : std::as_const(whole))
+        units = units * 10 + (c.unicode() - '0');
+    for (int i = 0; i < rule.decimals; ++i)
+        units = units * 10 + (i < fraction.size() ? fraction.at(i).unicode() - '0' : 0);
+    if (negative)
+        units = -units;
+    const qint64 scale = power10(rule.decimals);
+    const qint64 maxUnits = qint64(std::floor(rule.maximum * double(scale) + 0.5));
+    const qint64 minUnits = qint64(std::ceil(rule.minimum * double(scale) - 0.5));
+    if (units > maxUnits)
+        return rangeRefusal(rule);
+    if (units < minUnits) {
+        // A positive number below a positive minimum may still grow into
+        // the range by its next digit.
+        if (units >= 0 && !seenSeparator)
+            return incomplete();
+        return rangeRefusal(rule);
+    }
+    TQlNumberRead r;
+    r.status = TQlNumberRead::Status::Value;
+    r.units = units;
+    r.value = double(units) / double(scale);
+    return r;
+}
+
+QString QlNumberEditText(qint64 units, const TQlNumberRule &rule)
+{
+    if (units < 0 && rule.noValue && rule.minimum >= 0)
+        return rule.decimals > 0 ? QStringLiteral("*") + QlDecimalSeparator() + QString(rule.decimals, QLatin1Char('*'))
+                                 : QStringLiteral("*");
+    const qint64 scale = power10(rule.decimals);
+    const qint64 magnitude = units < 0 ? -units : units;
+    QString s = (units < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / scale);
+    if (rule.decimals > 0)
+        s += QlDecimalSeparator() + QStringLiteral("%1").arg(magnitude % scale, rule.decimals, 10, QLatin1Char('0'));
+    return s;
+}
+
+QString QlNumberEditText(double value, const TQlNumberRule &rule)
+{
+    if (value < 0 && rule.noValue && rule.minimum >= 0)
+        return QlNumberEditText(qint64(-1), rule);
+    if (!std::isfinite(value))
+        return {};
+    return QlNumberEditText(qint64(std::llround(value * double(power10(rule.decimals)))), rule);
+}
+
+QString QlNumberBoxText(int id, const QString &arg)
+{
+    return sub(text(id), arg);
+}
+
+QString QlNormalizeNumberText(const QString &input)
+{
+    return normalizeText(input);
+}
