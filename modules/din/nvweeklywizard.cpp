@@ -130,12 +130,7 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     l->addStretch();
 
     // 3: done
-    l = addPage("Abschluss");
-    p = Notebook1->widget(3);
-    l->addWidget(label("Label17", 252,
-                       QStringLiteral("Drücken Sie auf \"Speichern\", um die Daten in die Datenbank zu übernehmen."),
-                       p));
-    l->addStretch();
+    addSavePage("Label17");
 
     buildButtonRow({253, 255, 254, 256}, LastPage);
     resize(540, 420);

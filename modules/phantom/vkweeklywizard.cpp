@@ -134,12 +134,7 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
     l->addStretch();
 
     // 3: done
-    l = addPage("Abschluss");
-    p = Notebook1->widget(3);
-    l->addWidget(label("Label24", 252,
-                       QStringLiteral("Drücken sie auf \"Speichern\" um die Daten in die Datenbank zu übernehmen."),
-                       p));
-    l->addStretch();
+    addSavePage("Label24");
 
     buildButtonRow({253, 255, 254, 256}, LastPage);
     resize(520, 420);
