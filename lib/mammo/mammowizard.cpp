@@ -178,6 +178,15 @@ QVBoxLayout *TQlMammoWizard::addPage(const char *name)
     return layout;
 }
 
+void TQlMammoWizard::addSavePage(const char *labelName)
+{
+    QVBoxLayout *l = addPage("Abschluss");
+    l->addWidget(label(labelName, 252,
+                       QStringLiteral("Drücken Sie auf \"Speichern\", um die Daten in die Datenbank zu übernehmen."),
+                       Notebook1->widget(Notebook1->count() - 1)));
+    l->addStretch();
+}
+
 QLabel *TQlMammoWizard::label(const char *name, int tag, const QString &german, QWidget *parent)
 {
     auto *l = new QLabel(german, parent);

@@ -113,6 +113,10 @@ protected:
     // Shows and enables the buttons for the current page.
     virtual void UpdateButtons();
 
+    // The last page of a weekly test: what "Speichern" does (text 252),
+    // its label named labelName.
+    void addSavePage(const char *labelName);
+
     // A new page of the notebook with a vertical layout.
     QVBoxLayout *addPage(const char *name);
     QLabel *label(const char *name, int tag, const QString &german, QWidget *parent);

@@ -33,7 +33,7 @@ const char *const K10Captions[3] = {"D4", "D6", "D7"};
 } // namespace
 
 TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
-    : TQlMammoWizard(owner, NormeltContext)
+    : TQlMammoWeeklyWizard(owner, NormeltContext, {"did", "dd", "ddfkdnid"})
 {
     setObjectName(QStringLiteral("NorvWeeklyWizard"));
     setProperty("tag", 223);
@@ -94,10 +94,8 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     kg->addWidget(zWmAsEdit, 4, 1);
     kg->setColumnStretch(2, 1);
     l->addLayout(kg);
-    Button1 = button("Button1", 241, QStringLiteral("Werte von Tagesmessung übernehmen"), p);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     auto *takeRow = new QHBoxLayout;
-    takeRow->addWidget(Button1);
+    takeRow->addWidget(takeDailyButton(QStringLiteral("Werte von Tagesmessung übernehmen"), p));
     takeRow->addStretch();
     l->addLayout(takeRow);
     l->addStretch();
@@ -130,12 +128,7 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     l->addStretch();
 
     // 3: done
-    l = addPage("Abschluss");
-    p = Notebook1->widget(3);
-    l->addWidget(label("Label17", 252,
-                       QStringLiteral("Drücken Sie auf \"Speichern\", um die Daten in die Datenbank zu übernehmen."),
-                       p));
-    l->addStretch();
+    addSavePage("Label17");
 
     buildButtonRow({253, 255, 254, 256}, LastPage);
     resize(540, 420);
@@ -148,33 +141,14 @@ void TNorvWeeklyWizard::showEvent(QShowEvent *event)
         zWOSEdit->setFocus(Qt::OtherFocusReason);
 }
 
-void TNorvWeeklyWizard::Button1Click()
+void TNorvWeeklyWizard::TakeDaily(QlQuery &query)
 {
-    const double today = QlTDateTime::fromDate(QDate::currentDate());
-    QlQuery query(DBName);
-    query.setSql(QStringLiteral("select * from did where dddeleted=0 and ddfkdnid=:nid: and dddate>=:d: "
-                                "and dddate<:d2: order by dddate"));
-    query.setParam(0, NomID);
-    query.setParam(1, today);
-    query.setParam(2, today + 1.0);
-    query.open();
-    if (query.eof()) {
-        query.close();
-        return;   // no daily test today: the edits keep what they hold
-    }
     TNorvDaily daily;
     daily.ReadFields(query);
-    query.close();
     for (int i = 0; i < 3; ++i)
         SetDensityValue(zK10Edit[size_t(i)], daily.AlSteps().GetSteps(i));
     SetDensityValue(zWODEdit, daily.OD());
     zWmAsEdit->setText(daily.mAs() < 0 ? QString() : QlNumberEditText(daily.mAs(), TQlNumberRule::Decimal(1, 0.0, 21474836.4)));
-}
-
-void TNorvWeeklyWizard::HandleDenso(const TResponse &response)
-{
-    if (response.Kind == dcLastDens)
-        FillFocusedDensity(response.Value, {Button3, Button1}, Button2);
 }
 
 void TNorvWeeklyWizard::StoreTest(TNorvNav *nav)

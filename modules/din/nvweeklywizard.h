@@ -2,7 +2,7 @@
 #ifndef QL_NVWEEKLYWIZARD_H
 #define QL_NVWEEKLYWIZARD_H
 
-#include "mammowizard.h"
+#include "mammoweeklywizard.h"
 
 #include <array>
 
@@ -15,28 +15,17 @@ class TNorvNav;
 // the reference point and the mAs (which can be taken from today's daily
 // test); the object and tube-voltage compensation densities. It computes
 // nothing; StoreTest writes its values into a new weekly test.
-class TNorvWeeklyWizard : public TQlMammoWizard
+class TNorvWeeklyWizard : public TQlMammoWeeklyWizard
 {
     Q_OBJECT
 
 public:
-    static constexpr int LastPage = 3;
-
     explicit TNorvWeeklyWizard(QWidget *owner);
-
-    // Given by the caller: the reference record of the test and its database.
-    int32_t NomID = -1;
-    QString DBName = QStringLiteral("QuilDB");
 
     QLineEdit *zWOSEdit = nullptr, *zWOPEdit = nullptr, *zWKontrAuflEdit = nullptr;
     std::array<QLineEdit *, 3> zK10Edit{};   // D4, D6, D7
     QLineEdit *zWODEdit = nullptr, *zWmAsEdit = nullptr;
-    QPushButton *Button1 = nullptr;          // "Werte von Tagesmessung übernehmen"
     QLineEdit *zWOD20Edit = nullptr, *zWOD40Edit = nullptr, *zWOD60Edit = nullptr, *zWOD260Edit = nullptr;
-
-    // Takes the contrast steps, the OD and the mAs of today's daily test of
-    // the reference; nothing changes when there is none.
-    void Button1Click();
 
     // Writes the pages into a new weekly test of nav's reference record,
     // dated now, and saves it. Throws, with nothing stored, when there is no
@@ -44,7 +33,8 @@ public:
     void StoreTest(TNorvNav *nav);
 
 protected:
-    void HandleDenso(const TResponse &response) override;
+    // Takes the contrast steps, the OD and the mAs of today's daily test.
+    void TakeDaily(QlQuery &query) override;
     void showEvent(QShowEvent *event) override;
 };
 

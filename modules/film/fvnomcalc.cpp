@@ -12,19 +12,17 @@
 #include "qlmoduleprocs.h"
 #include "qlpaths.h"
 #include "qlregistry.h"
+#include "ui_fvnomcalc.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace Korv {
 
@@ -35,19 +33,6 @@ void FVShowHelp(int helpContext)
 
 // ---------------------------------------------------------------------------
 // The dialog
-
-namespace {
-
-template <typename W>
-W *tagged(W *widget, const char *name, int tag)
-{
-    widget->setObjectName(QLatin1String(name));
-    if (tag != 0)
-        widget->setProperty("tag", tag);
-    return widget;
-}
-
-} // namespace
 
 TFVNomCalcDialog::TFVNomCalcDialog(QWidget *parent) : QDialog(parent)
 {
@@ -61,75 +46,23 @@ TFVNomCalcDialog::~TFVNomCalcDialog()
 
 void TFVNomCalcDialog::buildForm()
 {
-    setObjectName(QStringLiteral("FVNomCalcDialog"));
-    setProperty("tag", 144);
-    setWindowTitle(QStringLiteral("Bezugswerte ermitteln"));
+    Ui::TFVNomCalcDialog form;
+    form.setupUi(this);
+    GroupBox1 = form.GroupBox1;
+    GroupBox2 = form.GroupBox2;
+    GroupBox3 = form.GroupBox3;
+    Label1 = form.Label1;
+    Label8 = form.Label8;
+    Label9 = form.Label9;
+    Label10 = form.Label10;
+    Label11 = form.Label11;
+    ListBox1 = form.ListBox1;
+    ListBox2 = form.ListBox2;
+    CheckBox1 = form.CheckBox1;
+    Button1 = form.Button1;
+    Button2 = form.Button2;
+    Button3 = form.Button3;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setModal(true);
-
-    auto *main = new QVBoxLayout(this);
-
-    GroupBox1 = tagged(new QGroupBox(QStringLiteral(" Hinweis "), this), "GroupBox1", 644);
-    auto *noteLayout = new QVBoxLayout(GroupBox1);
-    Label1 = tagged(new QLabel(QStringLiteral("Die Bezugswerte werden nach der Methode der überlappenden "
-                                              "Messung bestimmt. Markieren Sie dazu die die jeweiligen "
-                                              "Meßwerte aus der vorangegangenen sowie der aktuellen "
-                                              "Filmpackung."),
-                               GroupBox1),
-                    "Label1", 145);
-    Label1->setWordWrap(true);
-    noteLayout->addWidget(Label1);
-    main->addWidget(GroupBox1);
-
-    // The two packs side by side: date, emulsion number and measurements.
-    const auto packBox = [this](QGroupBox *&box, const char *boxName, const QString &title, int titleTag,
-                                int firstTag, QLabel *&dateLabel, const char *dateName,
-                                QLabel *&emulsionLabel, const char *emulsionName, QListWidget *&list,
-                                const char *listName, const char *captionNames[3]) {
-        box = tagged(new QGroupBox(title, this), boxName, titleTag);
-        auto *grid = new QGridLayout(box);
-        grid->addWidget(tagged(new QLabel(QStringLiteral("Bezugswerte vom:"), box), captionNames[0], firstTag + 2),
-                        0, 0);
-        dateLabel = tagged(new QLabel(box), dateName, 0);
-        grid->addWidget(dateLabel, 0, 1);
-        grid->addWidget(tagged(new QLabel(QStringLiteral("Emulsionsnummer:"), box), captionNames[1], firstTag + 1),
-                        1, 0);
-        emulsionLabel = tagged(new QLabel(box), emulsionName, 0);
-        grid->addWidget(emulsionLabel, 1, 1);
-        grid->addWidget(tagged(new QLabel(QStringLiteral("Meßwerte:"), box), captionNames[2], firstTag + 3), 2, 0,
-                        1, 2);
-        list = tagged(new QListWidget(box), listName, 0);
-        list->setSelectionMode(QAbstractItemView::MultiSelection);
-        list->setMinimumSize(210, 150);
-        grid->addWidget(list, 3, 0, 1, 2);
-        grid->setColumnStretch(1, 1);
-    };
-    const char *previousCaptions[3] = {"Label2", "Label3", "Label4"};
-    const char *currentCaptions[3] = {"Label5", "Label6", "Label7"};
-    auto *packs = new QHBoxLayout;
-    packBox(GroupBox2, "GroupBox2", QStringLiteral(" vorherige Filmpackung "), 146, 146, Label8, "Label8", Label9,
-            "Label9", ListBox1, "ListBox1", previousCaptions);
-    packBox(GroupBox3, "GroupBox3", QStringLiteral(" aktuelle Filmpackung "), 150, 150, Label10, "Label10",
-            Label11, "Label11", ListBox2, "ListBox2", currentCaptions);
-    packs->addWidget(GroupBox2);
-    packs->addWidget(GroupBox3);
-    main->addLayout(packs, 1);
-
-    CheckBox1 = tagged(new QCheckBox(QStringLiteral("vorgegebene Stufen verwenden"), this), "CheckBox1", 156);
-    CheckBox1->setEnabled(false);
-    main->addWidget(CheckBox1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    Button1 = tagged(new QPushButton(QStringLiteral("Berechnen"), this), "Button1", 154);
-    Button1->setDefault(true);
-    Button1->setEnabled(false);
-    Button2 = tagged(new QPushButton(QStringLiteral("Abbruch"), this), "Button2", 155);
-    Button3 = tagged(new QPushButton(QStringLiteral("Hilfe"), this), "Button3", 574);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button3);
-    main->addLayout(buttons);
 
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TFVNomCalcDialog::ListBox1Click);
     connect(ListBox2, &QListWidget::itemSelectionChanged, this, &TFVNomCalcDialog::ListBox1Click);

@@ -34,7 +34,7 @@
 namespace Varm {
 
 TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
-    : TVKWizardBase(owner)
+    : TQlMammoWeeklyWizard(owner, VarmeltContext, {"mad", "md", "mdfkmnid"})
 {
     setObjectName(QStringLiteral("VKWeeklyWizard"));
     setProperty("tag", 223);
@@ -103,9 +103,7 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
         alGrid->addWidget(K10Edit[i], i % 5, (i / 5) * 2 + 1);
     }
     l->addLayout(alGrid);
-    Button1 = button("Button1", 241, QStringLiteral("Stufenkeil von Tagesmessung übernehmen"), p);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    l->addWidget(Button1);
+    l->addWidget(takeDailyButton(QStringLiteral("Stufenkeil von Tagesmessung übernehmen"), p));
 
     // 2: compensation of object densities
     l = addPage("Kompensation");
@@ -134,42 +132,18 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
     l->addStretch();
 
     // 3: done
-    l = addPage("Abschluss");
-    p = Notebook1->widget(3);
-    l->addWidget(label("Label24", 252,
-                       QStringLiteral("Drücken sie auf \"Speichern\" um die Daten in die Datenbank zu übernehmen."),
-                       p));
-    l->addStretch();
+    addSavePage("Label24");
 
     buildButtonRow({253, 255, 254, 256}, LastPage);
     resize(520, 420);
 }
 
-void TVKWeeklyWizard::Button1Click()
+void TVKWeeklyWizard::TakeDaily(QlQuery &query)
 {
-    const double today = QlTDateTime::fromDate(QDate::currentDate());
-    QlQuery query(DBName);
-    query.setSql(QStringLiteral("select * from mad where mddeleted=0 and mdfkmnid=:nid: and mddate>=:d: "
-                                "and mddate<:d2: order by mddate"));
-    query.setParam(0, NomID);
-    query.setParam(1, today);
-    query.setParam(2, today + 1.0);
-    query.open();
-    if (query.eof()) {
-        query.close();
-        return;   // today's test is gone: nothing to take over
-    }
     TVKAlSteps steps;
     steps.FromBytes(query.fieldByName(QStringLiteral("MdAlSteps")).asBytes());
-    query.close();
     for (int i = 0; i < 10; ++i)
         SetDensityValue(K10Edit[i], steps.GetSteps(i));
-}
-
-void TVKWeeklyWizard::HandleDenso(const TResponse &response)
-{
-    if (response.Kind == dcLastDens)
-        FillFocusedDensity(response.Value, {Button3, Button1}, Button2);
 }
 
 void TVKWeeklyWizard::StoreTest(TVKNav *nav)

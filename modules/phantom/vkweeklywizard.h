@@ -2,6 +2,7 @@
 #ifndef QL_VKWEEKLYWIZARD_H
 #define QL_VKWEEKLYWIZARD_H
 
+#include "mammoweeklywizard.h"
 #include "vkwizardbase.h"
 
 #include <array>
@@ -12,34 +13,25 @@ namespace Varm {
 // of the contrast chips, low-contrast visibility and useful beam field, the
 // 10-step aluminium wedge, and the compensation of object densities. It
 // computes nothing; the weekly page and the year grid evaluate what it stores.
-class TVKWeeklyWizard : public TVKWizardBase
+class TVKWeeklyWizard : public TQlMammoWeeklyWizard
 {
     Q_OBJECT
 
 public:
-    static constexpr int LastPage = 3;
-
     explicit TVKWeeklyWizard(QWidget *owner);
-
-    // The reference record the test belongs to, and the database it lives in.
-    int32_t NomID = -1;
-    QString DBName = QStringLiteral("QuilDB");
 
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr;
     QLineEdit *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr, *Edit9 = nullptr, *Edit10 = nullptr;
     std::array<QLineEdit *, 10> K10Edit{};
-    QPushButton *Button1 = nullptr;
     QLineEdit *DensityEdit2 = nullptr, *DensityEdit3 = nullptr, *DensityEdit4 = nullptr;
-
-    // Takes the aluminium wedge of today's daily test into the wedge page.
-    void Button1Click();
 
     // Writes the pages into a new weekly test of nav's reference record and
     // saves it. Throws when no test could be created or saved.
     void StoreTest(TVKNav *nav);
 
 protected:
-    void HandleDenso(const TResponse &response) override;
+    // Takes the aluminium wedge of today's daily test into the wedge page.
+    void TakeDaily(QlQuery &query) override;
 };
 
 // The weekly test of nav's current reference record, as the main window's

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_MAMMOWEEKLYWIZARD_H
+#define QL_MAMMOWEEKLYWIZARD_H
+
+#include "mammowizard.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QlQuery;
+
+// The weekly constancy test of a unit, as both mammography modules run it:
+// the module's pages, then the page that says what "Speichern" does. A
+// button takes what the weekly test shares with today's daily test of the
+// same reference record; a single densitometer reading goes into the
+// focused density box.
+class QL_MAMMO_EXPORT TQlMammoWeeklyWizard : public TQlMammoWizard
+{
+    Q_OBJECT
+
+public:
+    static constexpr int LastPage = 3;
+
+    // Given by the caller: the reference record of the test and its database.
+    int32_t NomID = -1;
+    QString DBName = QStringLiteral("QuilDB");
+
+    QPushButton *Button1 = nullptr;   // take the values of today's daily test
+
+    // Takes the values of today's first daily test of the reference record;
+    // nothing changes when there is none.
+    void Button1Click();
+
+protected:
+    // Where the module keeps its daily tests: the table, its column prefix
+    // and the column naming the reference record.
+    struct TQlDailyTable
+    {
+        const char *table;
+        const char *prefix;
+        const char *parentColumn;
+    };
+    TQlMammoWeeklyWizard(QWidget *owner, const TQlModuleContext &context, const TQlDailyTable &daily);
+
+    // The button that takes today's daily values (text 241), for a page.
+    QPushButton *takeDailyButton(const QString &german, QWidget *page);
+    // Fills the boxes from today's daily test, the query standing on it.
+    virtual void TakeDaily(QlQuery &query) = 0;
+
+    void HandleDenso(const TResponse &response) override;
+
+private:
+    TQlDailyTable m_daily;
+};
+
+#endif
