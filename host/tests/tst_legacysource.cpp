@@ -3,34 +3,20 @@
 // command line's folder or the database location setting naming a folder,
 // and the store the take-over then creates.
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "legacylocation.h"
 #include "legacysource.h"
 #include "qldatabase.h"
-#include "qlpaths.h"
 
 using namespace LegacyImport;
 
-class TestLegacySource : public QObject
+class TestLegacySource : public LegacyHomeTest
 {
     Q_OBJECT
 
-private:
-    QTemporaryDir m_home;
-    int m_number = 0;
-
-    QString newDir(const QString &stem) { return m_home.filePath(QStringLiteral("%1%2").arg(stem).arg(++m_number)); }
-    QString defaultStore() const { return QlPaths::userDataDir() + QStringLiteral("/quil3.sqlite"); }
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
-        qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
-    }
+    void initTestCase() { setUpHome(); }
 
     void init()
     {
