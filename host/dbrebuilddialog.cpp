@@ -7,6 +7,7 @@
 #include "hostdialogs.h"
 #include "logging.h"
 #include "qldatabase.h"
+#include "tablecheckprogress.h"
 #include "ui_dbrebuilddialog.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QShowEvent>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -30,20 +30,6 @@ const QString kFinishedText = QStringLiteral(
     "Die Überprüfung der Datenbank ist abgeschlossen.\n"
     "Schliessen sie den Dialog um das Hauptprogramm zu starten.\n\n"
     "The checking process has finished. Close the dialog to start the main application.");
-
-// The number formed by the digits at the end of a text; -1 when it ends in
-// none.
-qint64 trailingNumber(const QString &text)
-{
-    qsizetype start = text.size();
-    while (start > 0 && text.at(start - 1).isDigit() && text.at(start - 1).unicode() < 128)
-        --start;
-    if (start == text.size())
-        return -1;
-    bool ok = false;
-    const qint64 value = QStringView(text).mid(start, std::min<qsizetype>(text.size() - start, 18)).toLongLong(&ok);
-    return ok ? value : -1;
-}
 
 } // namespace
 
@@ -109,20 +95,6 @@ QStringList TDBRebuildDialog::reportLines() const
     return lines;
 }
 
-int TDBRebuildDialog::TableProgressValue(const TRbldTableProgress &report)
-{
-    qint64 value = report.percent;
-    if (report.kind == tkVerify && report.stage != rsgData && report.stage != rsgIndex)
-        value = -1;
-    if (report.kind == tkPack && !report.text.contains(QLatin1String("Reading"))
-        && !report.text.contains(QLatin1String("Writing")) && !report.text.contains(QLatin1String("Sorting"))) {
-        value = trailingNumber(report.text);
-        if (value >= 0 && report.recordCount > 0)
-            value = qint64(std::nearbyint(double(value) * 100.0 / double(report.recordCount)));
-    }
-    return int(std::clamp<qint64>(value, -1, 100));
-}
-
 int TDBRebuildDialog::DatabaseProgress(const TRbldProgress &report)
 {
     ProgressDatabase->setValue(std::clamp<int>(report.percent, 0, 100));
@@ -138,7 +110,7 @@ int TDBRebuildDialog::DatabaseProgress(const TRbldProgress &report)
 
 int TDBRebuildDialog::TableProgress(const TRbldTableProgress &report)
 {
-    ProgressTable->setValue(std::max(TableProgressValue(report), 0));
+    ProgressTable->setValue(std::max(RbldTableProgressValue(report), 0));
     QCoreApplication::processEvents();
     return RbldContinue;
 }

@@ -42,13 +42,6 @@ public:
     // answer RbldContinue.
     int DatabaseProgress(const TRbldProgress &report);
     int TableProgress(const TRbldTableProgress &report);
-    // The value the table bar shows for a table-level report (before
-    // negative values become 0): the percentage; for a verification only
-    // while it reads records or the index, else -1; for a packing text
-    // without "Reading", "Writing" and "Sorting" the record number at its
-    // end as a percentage of the record count.
-    static int TableProgressValue(const TRbldTableProgress &report);
-
     // The engine's messages, one line each: "table: text".
     QStringList reportLines() const;
 

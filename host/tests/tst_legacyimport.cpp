@@ -18,6 +18,7 @@
 
 #include "dbrebuilddialog.h"
 #include "langcache.h"
+#include "legacylocation.h"
 #include "mdmessagedlg.h"
 #include "qlmodulelangcache.h"
 #include "dbupgradedialog.h"
@@ -42,8 +43,6 @@ extern "C" {
 using namespace LegacyImport;
 
 namespace {
-
-const QString kDatabaseKey = QStringLiteral("\\Software\\Tarnvik\\Quillane30\\Database");
 
 QByteArray steps(int base)
 {
@@ -177,22 +176,6 @@ QVariantList column(const QString &sql)
     return values;
 }
 
-void setLocation(const QString &value)
-{
-    QlRegistry registry(QlRegistry::Scope::User);
-    QVERIFY(registry.openKey(kDatabaseKey, true));
-    if (value.isEmpty())
-        registry.deleteValue(QStringLiteral("File"));
-    else
-        QVERIFY(registry.writeString(QStringLiteral("File"), value));
-}
-
-QString location()
-{
-    QlRegistry registry(QlRegistry::Scope::User);
-    return registry.openKeyReadOnly(kDatabaseKey) ? registry.readString(QStringLiteral("File")) : QString();
-}
-
 // "table.column" of every table of the store, in lower case.
 QStringList storeColumns(const QSqlDatabase &db)
 {
@@ -296,46 +279,6 @@ private slots:
     }
 
     void cleanupTestCase() { QlDatabase::closeAll(); }
-
-    void findSource_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("setting");   // "<dir>": the legacy folder
-        QTest::addColumn<bool>("found");
-        QTest::addColumn<QString>("store");     // "<default>" or "<setting>"
-        QTest::addColumn<bool>("fromSetting");
-        QTest::newRow("nothing") << QStringList{"Quillane3"} << QString() << false << QString() << false;
-        QTest::newRow("option") << QStringList{"Quillane3", "-l", "--import-legacy", "<dir>"} << QString() << true
-                                << "<default>" << false;
-        QTest::newRow("option=") << QStringList{"Quillane3", "--import-legacy=<dir>"} << QString() << true
-                                 << "<default>" << false;
-        QTest::newRow("option, store set") << QStringList{"Quillane3", "--import-legacy", "<dir>"}
-                                           << m_home.filePath("eigene.sqlite") << true << "<setting>" << false;
-        QTest::newRow("setting names the folder") << QStringList{"Quillane3"} << "<dir>" << true << "<default>" << true;
-        QTest::newRow("setting names a store") << QStringList{"Quillane3"} << m_home.filePath("eigene.sqlite")
-                                               << false << QString() << false;
-    }
-
-    void findSource()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(QString, setting);
-        QFETCH(bool, found);
-        QFETCH(QString, store);
-        QFETCH(bool, fromSetting);
-        const QString dir = newDir(QStringLiteral("alt"));
-        createFixture(dir);
-        arguments.replaceInStrings(QStringLiteral("<dir>"), dir);
-        setLocation(setting == QStringLiteral("<dir>") ? dir : setting);
-
-        const TLegacySource source = FindLegacySource(arguments);
-        QCOMPARE(source.isValid(), found);
-        if (!found)
-            return;
-        QCOMPARE(source.directory, dir);
-        QCOMPARE(source.storeFile, store == QStringLiteral("<default>") ? defaultStore() : setting);
-        QCOMPARE(source.fromSetting, fromSetting);
-    }
 
     void takeOver_data()
     {
