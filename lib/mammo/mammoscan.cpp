@@ -5,7 +5,9 @@
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
 #include "qldateedit.h"
+#include "ui_mammoscan.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -13,14 +15,11 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QDateTime>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTime>
 #include <QTimeEdit>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -29,97 +28,44 @@
 
 TQlNewScanDialog::TQlNewScanDialog(TTextFn text, QWidget *parent) : QDialog(parent)
 {
-    auto tr = [&text](int id, const char *german) {
-        const QString g = QString::fromUtf8(german);
-        return text ? text(id, g) : g;
-    };
-    auto tagged = [](QWidget *w, const char *name, int tag) {
-        w->setObjectName(QString::fromLatin1(name));
-        w->setProperty("tag", tag);
-    };
-    setObjectName(QStringLiteral("NewScanDialog"));
-    setProperty("tag", 503);
-    setProperty("helpContext", 20025);
-    setWindowTitle(tr(503, "Scanergebnis"));
-    setModal(true);
-
-    Label1 = new QLabel(tr(3, "Mammoanlage"), this);
-    tagged(Label1, "Label1", 3);
-    MammoList = new TQlLevelList(this);
-    MammoList->setObjectName(QStringLiteral("MammoList"));
-    RadioButton1 = new QRadioButton(tr(459, "Messung als Referenzmessung zuweisen"), this);
-    tagged(RadioButton1, "RadioButton1", 459);
-    Label2 = new QLabel(tr(4, "Bezugswert"), this);
-    tagged(Label2, "Label2", 4);
-    NomList = new TQlLevelList(this);
-    NomList->setObjectName(QStringLiteral("NomList"));
-    RadioButton2 = new QRadioButton(tr(460, "neue Tagesmessung anlegen"), this);
-    tagged(RadioButton2, "RadioButton2", 460);
-    RadioButton2->setChecked(true);
-    Label3 = new QLabel(tr(105, "Datum"), this);
-    tagged(Label3, "Label3", 105);
-    QLDateTimePicker1 = new QDateEdit(QDate::currentDate(), this);
-    QLDateTimePicker1->setObjectName(QStringLiteral("QLDateTimePicker1"));
-    QLDateTimePicker1->setCalendarPopup(true);
-    QlSetupDateEdit(QLDateTimePicker1);
-    Label5 = new QLabel(tr(511, "Uhrzeit"), this);
-    tagged(Label5, "Label5", 511);
-    QLDateTimePicker2 = new QTimeEdit(QTime::currentTime(), this);
-    QLDateTimePicker2->setObjectName(QStringLiteral("QLDateTimePicker2"));
-    Label11 = new QLabel(tr(296, "Entwicklungsmasch.:"), this);
-    tagged(Label11, "Label11", 296);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    CheckBox1 = new QCheckBox(tr(480, "21 Stufenkeil automatisch in Filmverarbeitung übernehmen"), this);
-    tagged(CheckBox1, "CheckBox1", 480);
-    CheckBox1->setChecked(true);
-    CheckBox1->setVisible(false);
-    RadioButton3 = new QRadioButton(tr(461, "bestehenden Tagesmessung überschreiben"), this);
-    tagged(RadioButton3, "RadioButton3", 461);
-    Label4 = new QLabel(tr(105, "Datum"), this);
-    tagged(Label4, "Label4", 105);
-    DailyList = new TQlLevelList(this);
-    DailyList->setObjectName(QStringLiteral("DailyList"));
-    Button1 = new QPushButton(tr(125, "OK"), this);
-    tagged(Button1, "Button1", 125);
-    Button1->setDefault(true);
-    Button2 = new QPushButton(tr(126, "Abbruch"), this);
-    tagged(Button2, "Button2", 126);
-    Button3 = new QPushButton(tr(426, "Hilfe"), this);
-    tagged(Button3, "Button3", 426);
-
-    // Names must be readable whole: the lists take the width they need.
-    for (QComboBox *list : {static_cast<QComboBox *>(MammoList), static_cast<QComboBox *>(NomList),
-                            static_cast<QComboBox *>(DailyList), ComboBox1}) {
-        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        list->setMinimumContentsLength(28);
+    Ui::TQlNewScanDialog form;
+    form.setupUi(this);
+    Label1 = form.Label1;
+    MammoList = form.MammoList;
+    RadioButton1 = form.RadioButton1;
+    Label2 = form.Label2;
+    NomList = form.NomList;
+    RadioButton2 = form.RadioButton2;
+    Label3 = form.Label3;
+    QLDateTimePicker1 = form.QLDateTimePicker1;
+    Label5 = form.Label5;
+    QLDateTimePicker2 = form.QLDateTimePicker2;
+    Label11 = form.Label11;
+    ComboBox1 = form.ComboBox1;
+    CheckBox1 = form.CheckBox1;
+    RadioButton3 = form.RadioButton3;
+    Label4 = form.Label4;
+    DailyList = form.DailyList;
+    Button1 = form.Button1;
+    Button2 = form.Button2;
+    Button3 = form.Button3;
+    // The module's texts replace the form's German ones at once.
+    if (text) {
+        setWindowTitle(text(property("tag").toInt(), windowTitle()));
+        // Only the form's captions carry numbers (not, say, a date popup's buttons).
+        for (QLabel *label : findChildren<QLabel *>())
+            if (const int tag = label->property("tag").toInt())
+                label->setText(text(tag, label->text()));
+        for (QAbstractButton *button : findChildren<QAbstractButton *>())
+            if (const int tag = button->property("tag").toInt())
+                button->setText(text(tag, button->text()));
     }
-    auto *grid = new QGridLayout;
-    int row = 0;
-    grid->addWidget(Label1, row, 0);
-    grid->addWidget(MammoList, row++, 1, 1, 3);
-    grid->addWidget(RadioButton1, row++, 0, 1, 4);
-    grid->addWidget(Label2, row, 0);
-    grid->addWidget(NomList, row++, 1, 1, 3);
-    grid->addWidget(RadioButton2, row++, 0, 1, 4);
-    grid->addWidget(Label3, row, 0);
-    grid->addWidget(QLDateTimePicker1, row, 1);
-    grid->addWidget(Label5, row, 2);
-    grid->addWidget(QLDateTimePicker2, row++, 3);
-    grid->addWidget(Label11, row, 0);
-    grid->addWidget(ComboBox1, row++, 1, 1, 3);
-    grid->addWidget(CheckBox1, row++, 0, 1, 4);
-    grid->addWidget(RadioButton3, row++, 0, 1, 4);
-    grid->addWidget(Label4, row, 0);
-    grid->addWidget(DailyList, row++, 1, 1, 3);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button3);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    // A new scan is proposed for today and now.
+    QLDateTimePicker1->setDate(QDate::currentDate());
+    QlSetupDateEdit(QLDateTimePicker1);
+    QLDateTimePicker2->setTime(QTime::currentTime());
+    // Shown by ComboBox1Change only when the strip can go to film processing.
+    CheckBox1->setVisible(false);
 
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
