@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <memory>
+
 // Each thread keeps its own "now", so that sections recorded from several
 // threads at once still have exactly the durations the test chose.
 inline thread_local quint64 t_now = 0;
@@ -25,6 +27,22 @@ public:
 private:
     double m_mhz;
 };
+
+// Each test starts with no ids taken, on a fake clock of 1 MHz at 0.
+inline void startFakeProfiling()
+{
+    QlProfReset();
+    QlProfSetClock(std::make_shared<FakeClock>(1.0));
+    t_now = 0;
+    t_timeOfDay = 0;
+}
+
+// Leaves no ids and no clock behind.
+inline void stopFakeProfiling()
+{
+    QlProfReset();
+    QlProfSetClock(nullptr);
+}
 
 // At 1 MHz a count is a microsecond.
 inline constexpr double Microsecond = 1e-6;

@@ -90,16 +90,12 @@ private slots:
 
 void TestQlProfile::init()
 {
-    QlProfReset();
-    QlProfSetClock(std::make_shared<FakeClock>(1.0));
-    t_now = 0;
-    t_timeOfDay = 0;
+    startFakeProfiling();
 }
 
 void TestQlProfile::cleanupTestCase()
 {
-    QlProfReset();
-    QlProfSetClock(nullptr);
+    stopFakeProfiling();
 }
 
 void TestQlProfile::idsAreReusedFromTheEnd()

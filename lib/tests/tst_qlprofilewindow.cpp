@@ -24,16 +24,12 @@ private slots:
 
 void TestQlProfileWindow::init()
 {
-    QlProfReset();
-    QlProfSetClock(std::make_shared<FakeClock>(1.0));
-    t_now = 0;
-    t_timeOfDay = 0;
+    startFakeProfiling();
 }
 
 void TestQlProfileWindow::cleanupTestCase()
 {
-    QlProfReset();
-    QlProfSetClock(nullptr);
+    stopFakeProfiling();
 }
 
 void TestQlProfileWindow::badIds_data()
