@@ -477,8 +477,9 @@ QVector<RawTable> readContainerRaw(const QString &container, const QString &dir)
 }
 
 // The rows of the tables inserted through SQLite's C API into the live table
-// that has most of their columns, with the columns it has, by one statement
-// per table prepared once.
+// of their first column, with the columns it has, by one statement per table
+// prepared once. Every row is a new one (a row that clashed would fail the
+// bench rather than leave SQLite's side less to write).
 void insertRaw(const RawDb &target, const QVector<RawTable> &tables, const QStringList &liveTables)
 {
     QHash<QString, QString> tableOf;   // column (lower case) -> live table
@@ -496,16 +497,10 @@ void insertRaw(const RawDb &target, const QVector<RawTable> &tables, const QStri
     for (const RawTable &table : tables) {
         if (table.columns.isEmpty())
             continue;
-        // The live table that has most of the table's columns (a joined
-        // export table holds the columns of two).
-        QHash<QString, int> shared;
-        for (const QString &column : table.columns)
-            if (tableOf.contains(column.toLower()))
-                ++shared[tableOf.value(column.toLower())];
-        QString live;
-        for (auto it = shared.cbegin(); it != shared.cend(); ++it)
-            if (live.isEmpty() || it.value() > shared.value(live))
-                live = it.key();
+        // The live table of the table's first column, its own key: a joined
+        // export table holds the columns of its rows' owner too, which may
+        // outnumber its own.
+        const QString live = tableOf.value(table.columns.first().toLower());
         if (live.isEmpty())
             continue;
         QStringList names;
@@ -516,7 +511,7 @@ void insertRaw(const RawDb &target, const QVector<RawTable> &tables, const QStri
                 positions.append(i);
             }
         }
-        const QString sql = QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(live, names.join(QLatin1Char(',')),
                                      QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
         sqlite3_stmt *insert = target.statement(sql);
@@ -525,7 +520,7 @@ void insertRaw(const RawDb &target, const QVector<RawTable> &tables, const QStri
             for (int p = 0; p < positions.size(); ++p)
                 RawDb::bind(insert, p + 1, row.value(positions.at(p)));
             if (sqlite3_step(insert) != SQLITE_DONE)
-                throw std::runtime_error(std::string(sqlite3_errmsg(target.handle())));
+                throw std::runtime_error(live.toStdString() + ": " + sqlite3_errmsg(target.handle()));
         }
         sqlite3_reset(insert);
     }
