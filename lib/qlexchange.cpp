@@ -14,8 +14,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -58,20 +58,34 @@ void releaseExchangeLock(const QString &dir)
 
 QString QlMakeExchangeDir()
 {
-    QTemporaryDir dir(QDir(QDir::tempPath()).filePath(QStringLiteral("QL3XXXXXX")));
-    if (!dir.isValid())
-        throw QlException(QStringLiteral("Cannot create a temporary folder: %1").arg(dir.errorString()));
-    dir.setAutoRemove(false);
-    const QString path = QDir::cleanPath(dir.path());
-    // A folder whose lock cannot be taken still works; the next start then
-    // goes by its age alone.
-    auto lock = std::make_unique<QLockFile>(lockFileOf(path));
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
+    // The lock comes before the folder: a folder without a lock counts as
+    // left over by a killed program, and another instance starting in
+    // between would remove it while this one fills it.
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    const QDir temp(QDir::tempPath());
+    QString lastError;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = QStringLiteral("QL3");
+        for (int i = 0; i < 6; ++i)
+            name += letters.at(int(QRandomGenerator::system()->bounded(quint32(letters.size()))));
+        const QString path = QDir::cleanPath(temp.filePath(name));
+        auto lock = std::make_unique<QLockFile>(lockFileOf(path));
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0)) {
+            if (lock->error() != QLockFile::LockFailedError)
+                lastError = QStringLiteral("the lock file \"%1\" cannot be written").arg(lockFileOf(path));
+            continue;
+        }
+        if (QFileInfo::exists(path) || !temp.mkdir(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                           | QFileDevice::ExeOwner)) {
+            lastError = QStringLiteral("\"%1\" cannot be made").arg(path);
+            continue;   // the lock goes with it
+        }
         const std::lock_guard<std::mutex> guard(exchangeLocksMutex());
         exchangeLocks()[path] = std::move(lock);
+        return path;
     }
-    return path;
+    throw QlException(QStringLiteral("Cannot create a temporary folder in \"%1\": %2").arg(temp.path(), lastError));
 }
 
 int QlRemoveStaleExchangeDirs(const QDateTime &startedAt)

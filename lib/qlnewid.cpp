@@ -5,8 +5,6 @@
 #include "qldataset.h"
 #include "qlexception.h"
 
-#include <QThread>
-
 #include <algorithm>
 #include <exception>
 #include <limits>
@@ -48,7 +46,7 @@ int32_t QlNewID(const QString &databaseName, const QString &tableName, const QSt
 {
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         if (attempt > 1)
-            QThread::msleep(std::max(delayMs, 0));
+            QlDatabase::retryPause(delayMs);
         try {
             int32_t result = -1;
             // One try per attempt: the waiting between attempts is ours.

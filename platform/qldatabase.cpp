@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 const QString QlDatabase::AliasName = QStringLiteral("Quil3");
 const QString QlDatabase::DatabaseName = QStringLiteral("QuilDB");
@@ -489,6 +490,28 @@ int QlDatabase::execSql(const QString &name, const QString &localSql)
     return std::max(0, query.numRowsAffected());
 }
 
+namespace {
+QlDatabase::RetryPause &replacedPause()
+{
+    static QlDatabase::RetryPause pause;
+    return pause;
+}
+} // namespace
+
+void QlDatabase::retryPause(int delayMs)
+{
+    delayMs = std::max(delayMs, 0);
+    if (const RetryPause &pause = replacedPause())
+        pause(delayMs);
+    else
+        QThread::msleep(delayMs);
+}
+
+QlDatabase::RetryPause QlDatabase::setRetryPause(RetryPause pause)
+{
+    return std::exchange(replacedPause(), std::move(pause));
+}
+
 void QlDatabase::runExclusive(const QString &name, const std::function<void()> &work, int tries, int delayMs)
 {
     QSqlDatabase db = connection(name);
@@ -503,7 +526,7 @@ void QlDatabase::runExclusive(const QString &name, const std::function<void()> &
     bool begun = false;
     for (int attempt = 1; attempt <= tries && !begun; ++attempt) {
         if (attempt > 1)
-            QThread::msleep(std::max(delayMs, 0));
+            retryPause(delayMs);
         // The retry below is the waiting: the 5 s busy handler would hide it.
         QSqlQuery query(db);
         exec(query, QStringLiteral("PRAGMA busy_timeout=0"));

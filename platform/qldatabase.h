@@ -67,6 +67,15 @@ public:
     // An exception from work() rolls back and is rethrown; otherwise commit.
     static void runExclusive(const QString &name, const std::function<void()> &work,
                              int tries = 5, int delayMs = 500);
+
+    // The wait between two attempts at a locked database (here and in the
+    // id counters): sleeps delayMs (a negative delay counts as 0).
+    // setRetryPause puts another wait in its place for this process and
+    // answers the one it replaces; an empty function restores the sleep.
+    // Tests use it to see the pauses instead of timing them.
+    using RetryPause = std::function<void(int delayMs)>;
+    static void retryPause(int delayMs);
+    static RetryPause setRetryPause(RetryPause pause);
 };
 
 #endif

@@ -7,7 +7,6 @@
 #include "qlregistry.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,18 +31,13 @@ public:
         uint32_t message;
         intptr_t wParam;
         QByteArray data;
-        qint64 atMs;
     };
     QList<Frame> frames;
-    QElapsedTimer clock;
-
-    FrameReceiver() { clock.start(); }
-
     bool event(QEvent *e) override
     {
         if (e->type() == TQlMessageEvent::eventType()) {
             auto *msg = static_cast<TQlMessageEvent *>(e);
-            frames.append({msg->message(), msg->wParam(), msg->data(), clock.elapsed()});
+            frames.append({msg->message(), msg->wParam(), msg->data()});
             return true;
         }
         return QObject::event(e);
@@ -162,7 +156,7 @@ private slots:
     void protocol1JoinsReceptions();
     void protocol1TakesEveryFrame();
     void partialFrameGoesAfterSilence();
-    void framesReachTargetOneIntervalApart();
+    void framesReachTargetOnePerTick();
     void framesWithoutTargetAreDropped();
     void otherProtocolIgnoresData();
     void protocol2PageGivesTwoFrames();
@@ -274,38 +268,49 @@ void TestDensoLink::partialFrameGoesAfterSilence()
     QTRY_VERIFY(link.receiveBuffer().isEmpty());
 }
 
-void TestDensoLink::framesReachTargetOneIntervalApart()
+void TestDensoLink::framesReachTargetOnePerTick()
 {
-    constexpr int interval = 200;
     FrameReceiver window;
     TDensoLink link;
-    link.setTimerIntervals(interval, interval);
+    // The pacing timer waits a day here: only the ticks the test gives send.
+    link.setTimerIntervals(24 * 3600 * 1000, 200);
     link.setTargetProvider([&window] { return &window; });
 
     // A byte outside ASCII travels as its Windows-1252 code.
     const QStringList frames{QStringLiteral("<10M(1.23)255>"), QStringLiteral("<10V(1)117>"),
                              QStringLiteral("<10X(\u00E9)x>")};
-    const qint64 start = window.clock.elapsed();
     link.ComPort1RxChar("<10M(1.23)255><10V(1)117>");
     link.ComPort1RxChar("<10X(\xE9)x>");
     QCOMPARE(link.receivedLines(), frames);
+    QVERIFY(link.isTimer1Active());
+    QCoreApplication::processEvents();
+    QCOMPARE(window.frames.size(), 0);   // nothing leaves before the first tick
 
-    QTRY_COMPARE_WITH_TIMEOUT(window.frames.size(), 3, 10000);
     for (int i = 0; i < 3; ++i) {
+        link.Timer1Timer();
+        QCoreApplication::processEvents();
+        QCOMPARE(window.frames.size(), i + 1);   // one frame per tick
         const FrameReceiver::Frame &f = window.frames.at(i);
         QCOMPARE(f.message, uint32_t(WM_DENSO));
         QCOMPARE(f.wParam, intptr_t(0));
         QCOMPARE(f.data, TDenso::ToWire(frames.at(i)));
-        // Frame i leaves with tick i + 1. A loaded machine delivers late,
-        // never early, so only the lower bound is checked (a coarse timer
-        // may fire up to 5 % early, the clock counts whole milliseconds).
-        QVERIFY2(f.atMs - start >= (i + 1) * interval * 9 / 10 - 1,
-                 qPrintable(QStringLiteral("frame %1 came %2 ms after the start")
-                                .arg(i).arg(f.atMs - start)));
+        QVERIFY(link.isTimer1Active());
     }
     // The tick after the last frame finds the queue empty and stops.
-    QTRY_VERIFY_WITH_TIMEOUT(!link.isTimer1Active(), 10000);
+    link.Timer1Timer();
+    QVERIFY(!link.isTimer1Active());
+    QCoreApplication::processEvents();
     QCOMPARE(window.frames.size(), 3);
+
+    // The timer itself gives the ticks.
+    FrameReceiver other;
+    TDensoLink paced;
+    paced.setTimerIntervals(1, 200);
+    paced.setTargetProvider([&other] { return &other; });
+    paced.ComPort1RxChar("<10M(1.23)255><10V(1)117>");
+    QTRY_COMPARE_WITH_TIMEOUT(other.frames.size(), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!paced.isTimer1Active(), 10000);
+    QCOMPARE(other.frames.at(1).data, TDenso::ToWire(frames.at(1)));
 }
 
 void TestDensoLink::framesWithoutTargetAreDropped()

@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -339,6 +340,93 @@ private:
         }
     }
 
+    // The record menus' buttons of the level strips, top to bottom.
+    static QList<QToolButton *> stripMenuButtons(QWidget *window)
+    {
+        QList<QToolButton *> buttons;
+        for (QToolButton *button : window->findChildren<QToolButton *>())
+            if (button->objectName().endsWith(QLatin1String("BtnMenu")) && button->isVisibleTo(window)
+                && button->isEnabled())
+                buttons << button;
+        return buttons;
+    }
+
+    // Gives the levels of the window a record, top to bottom, through the
+    // first command of its record menu (a new record) with the boxes of its
+    // dialog filled in and accepted: the commands and pages that need a
+    // record are walked too. The dialogs are checked on the way. Only the
+    // levels whose menu button levels matches get one.
+    void addRecords(QWidget *window, const QString &where, const QRegularExpression &levels)
+    {
+        for (QToolButton *button : stripMenuButtons(window)) {
+            if (!levels.match(button->objectName()).hasMatch())
+                continue;
+            QPointer<QAction> first;
+            button->click();
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *action : menu->actions())
+                    if (!action->isSeparator()) {
+                        first = action;
+                        break;
+                    }
+                menu->close();
+            }
+            if (!first || !first->isEnabled())
+                continue;
+            const QString label = where + QStringLiteral(" > ") + button->objectName() + QStringLiteral(" > ")
+                                  + normalised(first->text());
+            QTimer accepter;
+            int rounds = 0;
+            connect(&accepter, &QTimer::timeout, this, [&] {
+                auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                if (!dialog || !dialog->isVisible())
+                    return;
+                check(dialog, label);
+                for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+                    if (edit->isVisibleTo(dialog) && edit->isEnabled() && !edit->isReadOnly() && edit->text().isEmpty())
+                        edit->setText(QStringLiteral("1"));
+                if (++rounds < 20)
+                    dialog->accept();
+                else
+                    dialog->reject();
+            });
+            accepter.start(20);
+            first->trigger();
+            QApplication::processEvents();
+            accepter.stop();
+            if (!moduleWindowOpen(window))
+                return;
+        }
+    }
+
+    // The record menus of the level strips, as their menu buttons open
+    // them, and whatever their enabled commands open.
+    int walkStripMenus(QWidget *window, const QString &where)
+    {
+        int walked = 0;
+        for (QToolButton *button : stripMenuButtons(window)) {
+            const QString label = where + QStringLiteral(" > ") + button->objectName();
+            QList<QPointer<QAction>> commands;
+            walkWhatOpens([button, &commands] {
+                button->click();
+                if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+                    for (QAction *action : menu->actions())
+                        if (!action->isSeparator() && !action->menu() && action->isEnabled())
+                            commands << action;
+            }, label);
+            for (const QPointer<QAction> &command : std::as_const(commands)) {
+                if (!command || !moduleWindowOpen(window))
+                    continue;
+                ++walked;
+                walkWhatOpens([command] {
+                    if (command)
+                        command->trigger();
+                }, label + QStringLiteral(" > ") + normalised(command->text()));
+            }
+        }
+        return walked;
+    }
+
     // Every enabled command of the menus the module window brought into
     // the main window: what it opens (modal or not) is walked and closed.
     int walkCommands(QWidget *window, const QString &where)
@@ -443,34 +531,99 @@ private slots:
         QFETCH(OpenWindow, open);
         QFETCH(bool, commands);
         m_found.clear();
+        // A module window opens in the active main window, as the user
+        // opens it from there, and brings its menus into the menu bar.
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         QPointer<QWidget> window = open(this);
         QVERIFY(window);
+        for (const QVariant &entry : window->property("moduleMenus").toList())
+            if (auto *menu = qobject_cast<QMenu *>(entry.value<QObject *>()))
+                QVERIFY2(m_form->menuBar()->actions().contains(menu->menuAction()), qPrintable(menu->title()));
         const bool owned = !commands && window != m_form.get();
         if (owned)
             window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
         QApplication::processEvents();
-        const QString where = QString::fromLatin1(QTest::currentDataTag());
-        check(window, where);
-        if (commands) {
-            for (QAction *action : m_form->menuBar()->actions())
-                if (QMenu *menu = action->menu()) {
-                    QList<QPair<QString, QString>> texts;
-                    menuTexts(menu, where + QStringLiteral(" (menu bar)"), texts);
-                    for (const auto &[name, text] : std::as_const(texts))
-                        if (const QString reason = m_german->why(text, currentRow()); !reason.isEmpty())
-                            m_found << QStringLiteral("%1 \"%2\" (%3)").arg(name, text, reason);
-                }
-            walkContextMenus(window, where);
-            const int walked = walkCommands(window, where);
-            qInfo("%s: %d menu commands walked", qPrintable(where), walked);
-        }
+        walk(window, commands);
         if (owned && window)
             window->close();
+        QVERIFY2(reported(), "German texts, listed above");
+    }
+
+    // A module window that is open while the language changes shows the
+    // new language: opened in German, it is walked after the switch.
+    void languageSwitch_data()
+    {
+        QTest::addColumn<int>("module");
+        QTest::newRow("film processing") << 1;
+        QTest::newRow("phantom mammography") << 3;
+        QTest::newRow("DIN mammography") << 4;
+    }
+
+    void languageSwitch()
+    {
+        QFETCH(int, module);
+        m_found.clear();
+        for (QMdiSubWindow *sub : m_form->mdiArea()->subWindowList())
+            sub->close();
+        QApplication::processEvents();
+        QVERIFY(m_form->mdiArea()->subWindowList().isEmpty());
+        m_form->SetLanguage(1);
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QPointer<QWidget> window = moduleWindow(module);
+        QVERIFY(window);
+        QApplication::processEvents();
+        // It shows German texts beyond the fixed ones before the switch.
+        walk(window, false);
+        QVERIFY(!m_found.isEmpty());
+        m_found.clear();
+
+        m_form->SetLanguage(2);
+        QApplication::processEvents();
+        QVERIFY(window);
+        walk(window, true);
+        QVERIFY2(reported(), "German texts, listed above");
+    }
+
+private:
+    // Walks an open window: its captions and, with commands, the menu bar,
+    // its context menus and what its menu and record commands open.
+    void walk(QWidget *window, bool commands)
+    {
+        const QString where = currentRow();
+        check(window, where);
+        if (!commands)
+            return;
+        for (QAction *action : m_form->menuBar()->actions())
+            if (QMenu *menu = action->menu()) {
+                QList<QPair<QString, QString>> texts;
+                menuTexts(menu, where + QStringLiteral(" (menu bar)"), texts);
+                for (const auto &[name, text] : std::as_const(texts))
+                    if (const QString reason = m_german->why(text, currentRow()); !reason.isEmpty())
+                        m_found << QStringLiteral("%1 \"%2\" (%3)").arg(name, text, reason);
+            }
+        // The levels above the tests first: the test flows start only
+        // where no test of today exists, the weekly one only after the daily.
+        addRecords(window, where, QRegularExpression(QStringLiteral("^(?!Daily|Weekly|Monthly)")));
+        int walked = walkCommands(window, where);
+        addRecords(window, where, QRegularExpression(QStringLiteral("^Daily")));
+        walked += walkCommands(window, where);
+        qInfo("%s: %d menu commands walked", qPrintable(where), walked);
+        addRecords(window, where, QRegularExpression(QStringLiteral("^(Weekly|Monthly)")));
+        walkContextMenus(window, where);
+        const int records = walkStripMenus(window, where);
+        qInfo("%s: %d record commands walked", qPrintable(where), records);
+    }
+
+    // Lists what was found; true when nothing was.
+    bool reported()
+    {
         m_found.removeDuplicates();
         for (const QString &found : std::as_const(m_found))
             qWarning("German in English: %s", qPrintable(found));
-        QVERIFY2(m_found.isEmpty(), qPrintable(QStringLiteral("%1 German texts, listed above").arg(m_found.size())));
+        return m_found.isEmpty();
     }
 };
 

@@ -104,11 +104,19 @@ void TQlMammoWizard::WertvonScannereinlesen1Click()
 void TQlMammoWizard::RequestStripAndBase()
 {
     m_context.SendToHost(HM_DENSO_COMMAND, 0);
-    QPointer<TQlMammoWizard> self(this);
-    QTimer::singleShot(1000, this, [self] {
-        if (self)
-            self->m_context.SendToHost(HM_DENSO_COMMAND, 1);
+    // The base is asked for a second after the strip: the densitometer
+    // needs that long between two commands. The timer is a named child so
+    // that the wait can be seen (and the wizard's end stops it).
+    auto *second = new QTimer(this);
+    second->setObjectName(QStringLiteral("baseRequestTimer"));
+    second->setSingleShot(true);
+    second->setTimerType(Qt::PreciseTimer);
+    second->setInterval(1000);
+    connect(second, &QTimer::timeout, this, [this, second] {
+        m_context.SendToHost(HM_DENSO_COMMAND, 1);
+        second->deleteLater();
     });
+    second->start();
 }
 
 void TQlMammoWizard::buildButtonRow(const TQlWizardButtonTags &tags, int lastPage, const QList<QPushButton *> &leading)

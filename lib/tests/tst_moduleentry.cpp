@@ -12,6 +12,7 @@
 #include "qlmoduleentry.h"
 #include "qlmodulemsg.h"
 #include "qlnewid.h"
+#include "qlretrypauses.h"
 
 // The pieces every module's entry points are built from: the guard, the
 // requests to the host, the common answers and the ids from a counter table. The modules' own tests drive the same
@@ -245,10 +246,11 @@ private slots:
     void newIdGivesUpAfterTheAttempts()
     {
         QlDatabase::execSql(QStringLiteral("Quil3"), QStringLiteral("update xnum set nta=null"));
-        QElapsedTimer timer;
-        timer.start();
-        QCOMPARE(QlNewID(QStringLiteral("QuilDB"), QStringLiteral("xnum"), QStringLiteral("nta"), 15, 3), -1);
-        QVERIFY(timer.elapsed() >= 2 * 15);   // three attempts, two waits
+        {
+            QlRetryPauses recorder;
+            QCOMPARE(QlNewID(QStringLiteral("QuilDB"), QStringLiteral("xnum"), QStringLiteral("nta"), 15, 3), -1);
+            QCOMPARE(recorder.pauses, QList<int>({15, 15}));   // three attempts, two waits
+        }
         QCOMPARE(QlNewID(QStringLiteral("QuilDB"), QStringLiteral("xnum"), QStringLiteral("nomore"), 1, 1), -1);
         QCOMPARE(QlNewID(QStringLiteral("QuilDB"), QStringLiteral("nosuch"), QStringLiteral("nta"), 1, 1), -1);
     }

@@ -4,16 +4,12 @@
 #include "qldatabase.h"
 #include "qldataset.h"
 #include "qlexception.h"
+#include "qlretrypauses.h"
 
-#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
-
-#include <future>
-#include <thread>
 
 namespace {
 
@@ -54,16 +50,23 @@ public:
         m_locked = query.exec("BEGIN IMMEDIATE");
         return m_locked;
     }
-    void release()
+    bool exec(const char *sql)
+    {
+        QSqlQuery query(m_db);
+        return query.exec(QLatin1String(sql));
+    }
+    void release() { end("ROLLBACK"); }
+    void commit() { end("COMMIT"); }
+
+private:
+    void end(const char *sql)
     {
         if (!m_locked)
             return;
-        QSqlQuery query(m_db);
-        query.exec("ROLLBACK");
+        exec(sql);
         m_locked = false;
     }
 
-private:
     QSqlDatabase m_db;
     QString m_name;
     bool m_locked = false;
@@ -129,56 +132,39 @@ void TestExclusive::failsAfterTheLastTry()
     LockHolder other;
     QVERIFY(other.lock());
     bool ran = false;
-    QElapsedTimer timer;
-    timer.start();
-    QVERIFY_THROWS_EXCEPTION(QlDatabaseError, QlDatabase::runExclusive("Quil3", [&] { ran = true; }, 4, 50));
-    const qint64 elapsed = timer.elapsed();
-    QVERIFY(!ran);
-    QVERIFY2(elapsed >= 150, qPrintable(QString::number(elapsed)));   // three pauses between four tries
-    QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed)));   // not the 5 s busy wait per try
+    {
+        QlRetryPauses recorder;
+        QVERIFY_THROWS_EXCEPTION(QlDatabaseError, QlDatabase::runExclusive("Quil3", [&] { ran = true; }, 4, 50));
+        QVERIFY(!ran);
+        // Three pauses between four tries, each the given delay (the busy
+        // handler's 5 s wait per try is off while trying).
+        QCOMPARE(recorder.pauses, QList<int>({50, 50, 50}));
+    }
 
     // Once the other user lets go, the next run gets the lock at the first try.
     other.release();
+    QlRetryPauses recorder;
     int id = -1;
     QlDatabase::runExclusive("Quil3", [&] { id = takeId(); }, 1, 0);
     QCOMPARE(id, 100);
+    QVERIFY(recorder.pauses.isEmpty());
 }
 
 void TestExclusive::succeedsWhenLockIsReleasedInTime()
 {
-    // Another user in another thread takes an id and holds the lock for a
-    // while; this run waits for it and takes the next one.
-    std::promise<bool> locked;
-    std::thread otherUser([&locked] {
-        bool ok = false;
-        {
-            QSqlDatabase db = QlDatabase::newConnection();
-            const QString name = db.connectionName();
-            {
-                QSqlQuery query(db);
-                ok = query.exec("BEGIN IMMEDIATE") && query.exec("update testnum set ntgid = ntgid + 1");
-                locked.set_value(ok);
-                QThread::msleep(300);
-                query.exec(ok ? "COMMIT" : "ROLLBACK");
-            }
-            db = QSqlDatabase();
-            QlDatabase::closeConnection(name);
-        }
-    });
-    const bool otherLocked = locked.get_future().get();
+    // Another user takes an id and holds the lock until this run has waited
+    // once; this run then takes the next one.
+    LockHolder other;
+    QVERIFY(other.lock());
+    QVERIFY(other.exec("update testnum set ntgid = ntgid + 1"));
+    QlRetryPauses recorder([&other] { other.commit(); });
     int id = -1;
-    QElapsedTimer timer;
-    timer.start();
     try {
         QlDatabase::runExclusive("Quil3", [&] { id = takeId(); }, 5, 100);
     } catch (const QlDatabaseError &error) {
-        otherUser.join();
         QFAIL(qPrintable(error.message()));
     }
-    const qint64 elapsed = timer.elapsed();
-    otherUser.join();
-    QVERIFY(otherLocked);
-    QVERIFY2(elapsed >= 150, qPrintable(QString::number(elapsed)));   // it had to wait
+    QCOMPARE(recorder.pauses, QList<int>({100}));
     QCOMPARE(id, 101);
     QCOMPARE(storedCounter(), 102);
 }
@@ -214,8 +200,7 @@ void TestExclusive::defaultIsFiveTriesHalfASecondApart()
 {
     LockHolder other;
     QVERIFY(other.lock());
-    QElapsedTimer timer;
-    timer.start();
+    QlRetryPauses recorder;
     QString message;
     try {
         QlDatabase::runExclusive("Quil3", [] {});
@@ -223,11 +208,8 @@ void TestExclusive::defaultIsFiveTriesHalfASecondApart()
     } catch (const QlDatabaseError &e) {
         message = e.message();
     }
-    const qint64 elapsed = timer.elapsed();
-    // Five tries, so four pauses of 500 ms: the count from the report, the
-    // pauses from the clock (with room for a busy machine above).
     QVERIFY2(message.contains(QLatin1String("(5 attempts)")), qPrintable(message));
-    QVERIFY2(elapsed >= 1950 && elapsed < 3500, qPrintable(QString::number(elapsed)));
+    QCOMPARE(recorder.pauses, QList<int>({500, 500, 500, 500}));
 }
 
 QTEST_GUILESS_MAIN(TestExclusive)

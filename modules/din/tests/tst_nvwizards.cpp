@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -335,13 +336,16 @@ private slots:
     {
         seed(0);
         auto w = daily();
-        QElapsedTimer clock;
-        clock.start();
         w->Button1->click();
         QVERIFY(hostGot(HM_DENSO_COMMAND, 0));
         QVERIFY(!hostGot(HM_DENSO_COMMAND, 1));
+        // The second command waits on a one-second timer, not on the clock.
+        auto *wait = w->findChild<QTimer *>(QStringLiteral("baseRequestTimer"));
+        QVERIFY(wait);
+        QVERIFY(wait->isActive() && wait->isSingleShot());
+        QCOMPARE(wait->interval(), 1000);
         QTRY_VERIFY_WITH_TIMEOUT(hostGot(HM_DENSO_COMMAND, 1), 5000);
-        QVERIFY(clock.elapsed() >= 1000);
+        QVERIFY(!hostGot(HM_DENSO_COMMAND, 2));
         w->WertvonScannereinlesen1->trigger();
         QVERIFY(hostGot(HM_DENSO_COMMAND, 2));
     }

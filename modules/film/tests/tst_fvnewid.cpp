@@ -7,6 +7,7 @@
 #include "fvnewid.h"
 #include "qldatabase.h"
 #include "qldataset.h"
+#include "qlretrypauses.h"
 #include "testutil_film.h"
 
 using namespace Korv;
@@ -57,10 +58,11 @@ private slots:
     void brokenCounter()
     {
         QlDatabase::execSql(QStringLiteral("Quil3"), QStringLiteral("update fvnum set nteid=-1"));
-        QElapsedTimer timer;
-        timer.start();
-        QCOMPARE(FVNewID(dlSingle, QStringLiteral("QuilDB"), 20), -1);
-        QVERIFY(timer.elapsed() >= 4 * 20);   // five attempts, four waits
+        {
+            QlRetryPauses recorder;
+            QCOMPARE(FVNewID(dlSingle, QStringLiteral("QuilDB"), 20), -1);
+            QCOMPARE(recorder.pauses, QList<int>({20, 20, 20, 20}));   // five attempts, four waits
+        }
         QCOMPARE(counter(QStringLiteral("nteid")), -1);
         QlDatabase::execSql(QStringLiteral("Quil3"), QStringLiteral("update fvnum set nteid=40"));
         QCOMPARE(FVNewID(dlSingle, QStringLiteral("QuilDB"), 20), 40);

@@ -6,6 +6,7 @@
 #include "qldatabase.h"
 #include "qldataset.h"
 #include "qlmodulelangcache.h"
+#include "qlretrypauses.h"
 #include "qltdatetime.h"
 
 #include <QSqlError>
@@ -300,10 +301,11 @@ private slots:
         TVKNav nav(QStringLiteral("Quil3"));
         nav.SetNewIDDelay(10);
         exec(QStringLiteral("update manum set ntwid=-1"));
-        QElapsedTimer timer;
-        timer.start();
-        QCOMPARE(nav.NewID(dlWeekly), -1);
-        QVERIFY(timer.elapsed() >= 4 * 10);   // five attempts, four waits
+        {
+            QlRetryPauses recorder;
+            QCOMPARE(nav.NewID(dlWeekly), -1);
+            QCOMPARE(recorder.pauses, QList<int>({10, 10, 10, 10}));   // five attempts, four waits
+        }
         QCOMPARE(counter("ntwid"), -1);
 
         // Held exclusively by another user for longer than the attempts last.
