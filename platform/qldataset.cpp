@@ -306,12 +306,34 @@ QHash<QString, int> QlDataSet::sharedColumnHash(const QStringList &columns)
     // a few rows. The hashes are implicitly shared; a bound keeps lists met
     // once from piling up.
     thread_local QHash<QStringList, QHash<QString, int>> built;
+    // A table's structure hands the same list to every data set that opens
+    // it: such a list is known by where its names lie, before they are
+    // hashed and compared. The list kept with its look-up holds those names,
+    // so no other list can lie there meanwhile, and a list that changes
+    // moves to names of its own.
+    struct Known
+    {
+        QStringList columns;
+        QHash<QString, int> hash;
+    };
+    thread_local QHash<const QString *, Known> byPlace;
+    if (!columns.isEmpty()) {
+        const auto known = byPlace.constFind(columns.constData());
+        if (known != byPlace.constEnd() && known->columns.size() == columns.size())
+            return known->hash;
+    }
     auto it = built.constFind(columns);
-    if (it != built.constEnd())
-        return it.value();
-    if (built.size() >= 256)
-        built.clear();
-    return built.insert(columns, buildColumnHash(columns)).value();
+    if (it == built.constEnd()) {
+        if (built.size() >= 256)
+            built.clear();
+        it = built.insert(columns, buildColumnHash(columns));
+    }
+    if (!columns.isEmpty()) {
+        if (byPlace.size() >= 256)
+            byPlace.clear();
+        byPlace.insert(columns.constData(), Known{columns, it.value()});
+    }
+    return it.value();
 }
 
 namespace {
@@ -369,8 +391,11 @@ int QlDataSet::findColumn(Name name) const
     // A row whose look-ups never begin again (a reader that does not move)
     // plans only so far.
     if (index >= 0 && step <= m_lookupPlan.size() && step < 4 * m_columns.size() + 16) {
-        if (step == m_lookupPlan.size())
+        if (step == m_lookupPlan.size()) {
+            if (m_lookupPlan.isEmpty())
+                m_lookupPlan.reserve(m_columns.size());
             m_lookupPlan.append(PlannedLookup());
+        }
         PlannedLookup &planned = m_lookupPlan[step];
         planned = PlannedLookup();
         holdName(planned.name, planned.latin1, name);

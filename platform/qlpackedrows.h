@@ -67,7 +67,7 @@ private:
     // Rows never span two chunks, and a chunk never moves once filled: a
     // value can be compared with the one above it where it lies.
     QVector<QByteArray> m_chunks;
-    QVector<quint64> m_starts;     // chunk << 32 | offset of each row
+    QVector<quint32> m_starts;     // chunk << 18 | offset of each row
     QVector<Span> m_above;         // where each column's last stored value lies
     QByteArray m_scratch;
     QVector<qsizetype> m_ends;     // end of each value within m_scratch

@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -245,6 +246,7 @@ private:
     std::unique_ptr<TMainForm> m_form;
     QStringList m_found;
     QList<QAction *> m_hostMenus;   // the main window's own menus
+    int m_popupMenus = 0;           // pop-up menus seen since the last count
 
     // The row of the window table being walked.
     static QString currentRow() { return QString::fromLatin1(QTest::currentDataTag()); }
@@ -268,8 +270,9 @@ private:
     }
 
     // Runs act and walks whatever it opens: modal windows (closed by
-    // Cancel), pop-up menus and new windows (closed).
-    void walkWhatOpens(const std::function<void()> &act, const QString &label)
+    // Cancel, the first `accepted` of them by OK), pop-up menus and new
+    // windows (closed).
+    void walkWhatOpens(const std::function<void()> &act, const QString &label, int accepted = 0)
     {
         const QList<QWidget *> before = QApplication::topLevelWidgets();
         QTimer closer;
@@ -277,6 +280,7 @@ private:
         const auto closeOpen = [&] {
             if (QWidget *popup = QApplication::activePopupWidget()) {
                 if (auto *menu = qobject_cast<QMenu *>(popup)) {
+                    ++m_popupMenus;
                     QList<QPair<QString, QString>> texts;
                     menuTexts(menu, label + QStringLiteral(" (context menu)"), texts);
                     for (const auto &[name, text] : std::as_const(texts))
@@ -293,7 +297,9 @@ private:
                 return;
             check(modal, label);
             ++rounds;
-            if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && rounds < 20)
+            if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && rounds <= accepted)
+                dialog->accept();
+            else if (dialog && rounds < 20)
                 dialog->reject();
             else
                 modal->close();
@@ -327,7 +333,7 @@ private:
                 owners.insert(w);
         for (QWidget *w : std::as_const(owners)) {
             QPointer<QWidget> target = w;
-            walkWhatOpens([target] {
+            walkWhatOpens([target, window] {
                 if (!target)
                     return;
                 if (target->contextMenuPolicy() == Qt::CustomContextMenu) {
@@ -336,6 +342,20 @@ private:
                 }
                 QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
                 QApplication::sendEvent(target, &event);
+                if (QApplication::activePopupWidget() || target == window)
+                    return;
+                // Charts open their menu as the right button is released
+                // over their innermost windows.
+                for (QWidget *child : target->findChildren<QWidget *>()) {
+                    if (!child->findChildren<QWidget *>().isEmpty())
+                        continue;
+                    const QPointF at(2, 2);
+                    QMouseEvent release(QEvent::MouseButtonRelease, at, child->mapToGlobal(at), Qt::RightButton,
+                                        Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(child, &release);
+                    if (QApplication::activePopupWidget())
+                        return;
+                }
             }, where + QStringLiteral(" > context of ") + w->objectName());
         }
     }
@@ -432,14 +452,18 @@ private:
     int walkCommands(QWidget *window, const QString &where)
     {
         QList<QAction *> commands;
+        QSet<QAction *> printing;   // their options dialog leads to a preview
         std::function<void(QMenu *)> collect = [&](QMenu *menu) {
             for (QAction *action : menu->actions()) {
                 if (action->isSeparator())
                     continue;
-                if (action->menu())
+                if (action->menu()) {
                     collect(action->menu());
-                else
+                } else {
                     commands << action;
+                    if (menu->objectName() == QLatin1String("Drucken1"))
+                        printing.insert(action);
+                }
             }
         };
         // The module's menus are those the main window's bar holds besides
@@ -451,6 +475,10 @@ private:
             for (QAction *action : bar->actions())
                 if (action->menu())
                     collect(action->menu());
+        // The host's exchange commands, which the module's dialogs answer.
+        for (const char *name : {"Import1", "Export1", "EMailDatenexport1"})
+            if (auto *action = m_form->findChild<QAction *>(QLatin1String(name)); action && action->isVisible())
+                commands << action;
 
         QSet<QAction *> done;
         for (QAction *action : std::as_const(commands)) {
@@ -462,6 +490,11 @@ private:
                 if (command)
                     command->trigger();
             }, where + QStringLiteral(" > ") + normalised(action->text()));
+            if (printing.contains(action) && moduleWindowOpen(window))
+                walkWhatOpens([command] {
+                    if (command)
+                        command->trigger();
+                }, where + QStringLiteral(" > ") + normalised(action->text()) + QStringLiteral(" > preview"), 1);
             if (!moduleWindowOpen(window))
                 break;
         }
@@ -612,7 +645,9 @@ private:
         walked += walkCommands(window, where);
         qInfo("%s: %d menu commands walked", qPrintable(where), walked);
         addRecords(window, where, QRegularExpression(QStringLiteral("^(Weekly|Monthly)")));
+        m_popupMenus = 0;
         walkContextMenus(window, where);
+        qInfo("%s: %d context menus walked", qPrintable(where), m_popupMenus);
         const int records = walkStripMenus(window, where);
         qInfo("%s: %d record commands walked", qPrintable(where), records);
     }
