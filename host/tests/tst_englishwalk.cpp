@@ -32,8 +32,12 @@
 #include <memory>
 
 #include "aboutdialog.h"
+#include "dbrebuilddialog.h"
+#include "dbupgradedialog.h"
 #include "emailimport.h"
+#include "formpswd.h"
 #include "globals.h"
+#include "initdialog.h"
 #include "langcache.h"
 #include "logindialog.h"
 #include "mainform.h"
@@ -52,6 +56,16 @@ namespace {
 // and captions of its form) and texts given in one language only. Compared
 // after the normalisation below.
 const QHash<QString, QStringList> kFixedTexts = {
+    // Shown after a failed start, when the texts may be what failed to load.
+    {QStringLiteral("start-up"), {QStringLiteral("Abbrechen / Cancel")}},
+    // The maintenance dialogs: bilingual captions, and German lines that
+    // stand above their English lines.
+    {QStringLiteral("database check"),
+     {QStringLiteral("Drücken Sie auf den Start Knopf um mit der Überprüfung der Datenbank zu beginnen,"),
+      QStringLiteral("aktuelle Datei (current file)")}},
+    {QStringLiteral("database upgrade"),
+     {QStringLiteral("Sobald Sie auf den Start Knopf drücken wird die Quillane Datenbank aktualisiert"),
+      QStringLiteral("Alte Datenbank sichern / Make a backup before upgrading")}},
     {QStringLiteral("DIN mammography"),
      {
          // the level strips
@@ -554,6 +568,12 @@ private slots:
         QTest::newRow("login") << Open([](TestEnglishWalk *) -> QWidget * { return new TQLLoginDialog; }) << false;
         QTest::newRow("mail import") << Open([](TestEnglishWalk *) -> QWidget * { return new TEmailImportDialog; })
                                      << false;
+        QTest::newRow("password") << Open([](TestEnglishWalk *) -> QWidget * { return new TFormPswd; }) << false;
+        QTest::newRow("start-up") << Open([](TestEnglishWalk *) -> QWidget * { return new TInitDialog; }) << false;
+        QTest::newRow("database check") << Open([](TestEnglishWalk *) -> QWidget * { return new TDBRebuildDialog; })
+                                        << false;
+        QTest::newRow("database upgrade") << Open([](TestEnglishWalk *) -> QWidget * { return new TDBUpgradeDialog; })
+                                          << false;
         QTest::newRow("film processing") << Open([](TestEnglishWalk *t) { return t->moduleWindow(1); }) << true;
         QTest::newRow("phantom mammography") << Open([](TestEnglishWalk *t) { return t->moduleWindow(3); }) << true;
         QTest::newRow("DIN mammography") << Open([](TestEnglishWalk *t) { return t->moduleWindow(4); }) << true;
@@ -579,8 +599,10 @@ private slots:
         window->show();
         QApplication::processEvents();
         walk(window, commands);
-        if (owned && window)
-            window->close();
+        // Deleted at once: the start-up window would begin its work a
+        // second after it was shown.
+        if (owned)
+            delete window.data();
         QVERIFY2(reported(), "German texts, listed above");
     }
 
