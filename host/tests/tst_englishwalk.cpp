@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -31,8 +32,12 @@
 #include <memory>
 
 #include "aboutdialog.h"
+#include "dbrebuilddialog.h"
+#include "dbupgradedialog.h"
 #include "emailimport.h"
+#include "formpswd.h"
 #include "globals.h"
+#include "initdialog.h"
 #include "langcache.h"
 #include "logindialog.h"
 #include "mainform.h"
@@ -51,6 +56,16 @@ namespace {
 // and captions of its form) and texts given in one language only. Compared
 // after the normalisation below.
 const QHash<QString, QStringList> kFixedTexts = {
+    // Shown after a failed start, when the texts may be what failed to load.
+    {QStringLiteral("start-up"), {QStringLiteral("Abbrechen / Cancel")}},
+    // The maintenance dialogs: bilingual captions, and German lines that
+    // stand above their English lines.
+    {QStringLiteral("database check"),
+     {QStringLiteral("Drücken Sie auf den Start Knopf um mit der Überprüfung der Datenbank zu beginnen,"),
+      QStringLiteral("aktuelle Datei (current file)")}},
+    {QStringLiteral("database upgrade"),
+     {QStringLiteral("Sobald Sie auf den Start Knopf drücken wird die Quillane Datenbank aktualisiert"),
+      QStringLiteral("Alte Datenbank sichern / Make a backup before upgrading")}},
     {QStringLiteral("DIN mammography"),
      {
          // the level strips
@@ -245,6 +260,7 @@ private:
     std::unique_ptr<TMainForm> m_form;
     QStringList m_found;
     QList<QAction *> m_hostMenus;   // the main window's own menus
+    int m_popupMenus = 0;           // pop-up menus seen since the last count
 
     // The row of the window table being walked.
     static QString currentRow() { return QString::fromLatin1(QTest::currentDataTag()); }
@@ -268,8 +284,9 @@ private:
     }
 
     // Runs act and walks whatever it opens: modal windows (closed by
-    // Cancel), pop-up menus and new windows (closed).
-    void walkWhatOpens(const std::function<void()> &act, const QString &label)
+    // Cancel, the first `accepted` of them by OK), pop-up menus and new
+    // windows (closed).
+    void walkWhatOpens(const std::function<void()> &act, const QString &label, int accepted = 0)
     {
         const QList<QWidget *> before = QApplication::topLevelWidgets();
         QTimer closer;
@@ -277,6 +294,7 @@ private:
         const auto closeOpen = [&] {
             if (QWidget *popup = QApplication::activePopupWidget()) {
                 if (auto *menu = qobject_cast<QMenu *>(popup)) {
+                    ++m_popupMenus;
                     QList<QPair<QString, QString>> texts;
                     menuTexts(menu, label + QStringLiteral(" (context menu)"), texts);
                     for (const auto &[name, text] : std::as_const(texts))
@@ -293,7 +311,9 @@ private:
                 return;
             check(modal, label);
             ++rounds;
-            if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && rounds < 20)
+            if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && rounds <= accepted)
+                dialog->accept();
+            else if (dialog && rounds < 20)
                 dialog->reject();
             else
                 modal->close();
@@ -327,7 +347,7 @@ private:
                 owners.insert(w);
         for (QWidget *w : std::as_const(owners)) {
             QPointer<QWidget> target = w;
-            walkWhatOpens([target] {
+            walkWhatOpens([target, window] {
                 if (!target)
                     return;
                 if (target->contextMenuPolicy() == Qt::CustomContextMenu) {
@@ -336,6 +356,20 @@ private:
                 }
                 QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
                 QApplication::sendEvent(target, &event);
+                if (QApplication::activePopupWidget() || target == window)
+                    return;
+                // Charts open their menu as the right button is released
+                // over their innermost windows.
+                for (QWidget *child : target->findChildren<QWidget *>()) {
+                    if (!child->findChildren<QWidget *>().isEmpty())
+                        continue;
+                    const QPointF at(2, 2);
+                    QMouseEvent release(QEvent::MouseButtonRelease, at, child->mapToGlobal(at), Qt::RightButton,
+                                        Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(child, &release);
+                    if (QApplication::activePopupWidget())
+                        return;
+                }
             }, where + QStringLiteral(" > context of ") + w->objectName());
         }
     }
@@ -432,14 +466,18 @@ private:
     int walkCommands(QWidget *window, const QString &where)
     {
         QList<QAction *> commands;
+        QSet<QAction *> printing;   // their options dialog leads to a preview
         std::function<void(QMenu *)> collect = [&](QMenu *menu) {
             for (QAction *action : menu->actions()) {
                 if (action->isSeparator())
                     continue;
-                if (action->menu())
+                if (action->menu()) {
                     collect(action->menu());
-                else
+                } else {
                     commands << action;
+                    if (menu->objectName() == QLatin1String("Drucken1"))
+                        printing.insert(action);
+                }
             }
         };
         // The module's menus are those the main window's bar holds besides
@@ -451,6 +489,10 @@ private:
             for (QAction *action : bar->actions())
                 if (action->menu())
                     collect(action->menu());
+        // The host's exchange commands, which the module's dialogs answer.
+        for (const char *name : {"Import1", "Export1", "EMailDatenexport1"})
+            if (auto *action = m_form->findChild<QAction *>(QLatin1String(name)); action && action->isVisible())
+                commands << action;
 
         QSet<QAction *> done;
         for (QAction *action : std::as_const(commands)) {
@@ -462,6 +504,11 @@ private:
                 if (command)
                     command->trigger();
             }, where + QStringLiteral(" > ") + normalised(action->text()));
+            if (printing.contains(action) && moduleWindowOpen(window))
+                walkWhatOpens([command] {
+                    if (command)
+                        command->trigger();
+                }, where + QStringLiteral(" > ") + normalised(action->text()) + QStringLiteral(" > preview"), 1);
             if (!moduleWindowOpen(window))
                 break;
         }
@@ -521,6 +568,12 @@ private slots:
         QTest::newRow("login") << Open([](TestEnglishWalk *) -> QWidget * { return new TQLLoginDialog; }) << false;
         QTest::newRow("mail import") << Open([](TestEnglishWalk *) -> QWidget * { return new TEmailImportDialog; })
                                      << false;
+        QTest::newRow("password") << Open([](TestEnglishWalk *) -> QWidget * { return new TFormPswd; }) << false;
+        QTest::newRow("start-up") << Open([](TestEnglishWalk *) -> QWidget * { return new TInitDialog; }) << false;
+        QTest::newRow("database check") << Open([](TestEnglishWalk *) -> QWidget * { return new TDBRebuildDialog; })
+                                        << false;
+        QTest::newRow("database upgrade") << Open([](TestEnglishWalk *) -> QWidget * { return new TDBUpgradeDialog; })
+                                          << false;
         QTest::newRow("film processing") << Open([](TestEnglishWalk *t) { return t->moduleWindow(1); }) << true;
         QTest::newRow("phantom mammography") << Open([](TestEnglishWalk *t) { return t->moduleWindow(3); }) << true;
         QTest::newRow("DIN mammography") << Open([](TestEnglishWalk *t) { return t->moduleWindow(4); }) << true;
@@ -546,8 +599,10 @@ private slots:
         window->show();
         QApplication::processEvents();
         walk(window, commands);
-        if (owned && window)
-            window->close();
+        // Deleted at once: the start-up window would begin its work a
+        // second after it was shown.
+        if (owned)
+            delete window.data();
         QVERIFY2(reported(), "German texts, listed above");
     }
 
@@ -612,7 +667,9 @@ private:
         walked += walkCommands(window, where);
         qInfo("%s: %d menu commands walked", qPrintable(where), walked);
         addRecords(window, where, QRegularExpression(QStringLiteral("^(Weekly|Monthly)")));
+        m_popupMenus = 0;
         walkContextMenus(window, where);
+        qInfo("%s: %d context menus walked", qPrintable(where), m_popupMenus);
         const int records = walkStripMenus(window, where);
         qInfo("%s: %d record commands walked", qPrintable(where), records);
     }

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-// Qt's file dialog shows the dates of its files as the program does, in the
-// program language, whatever the machine's locale.
-#include "qldatetext.h"
-#include "qlfiledialogdates.h"
+// Qt's file dialog shows the sizes and dates of its files as the program
+// does, in the program language, whatever the machine's locale.
+#include "qlfiledialogformats.h"
 #include "qlnumbertext.h"
 
 #include <QApplication>
@@ -12,31 +11,35 @@
 #include <QTest>
 #include <QTreeView>
 
-class TestQlFileDialogDates : public QObject
+class TestQlFileDialogFormats : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QlInstallFileDialogDates(qApp); }
+    void initTestCase() { QlInstallFileDialogFormats(qApp); }
     void cleanup() { QlSetProgramLanguage(QStringLiteral("de")); }
 
-    void modifiedColumn_data()
+    void sizeAndModified_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("de") << "de" << "05.03.2026 14:30";
-        QTest::newRow("en") << "en" << "05/03/2026 14:30";
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("modified");
+        QTest::newRow("de") << "de" << "9,77 KiB" << "05.03.2026 14:30";
+        QTest::newRow("en") << "en" << "9.77 KiB" << "05/03/2026 14:30";
     }
 
-    void modifiedColumn()
+    void sizeAndModified()
     {
         QFETCH(QString, language);
-        QFETCH(QString, shown);
+        QFETCH(QString, size);
+        QFETCH(QString, modified);
         QlSetProgramLanguage(language);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QFile file(dir.filePath(QStringLiteral("probe.txt")));
         QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(QByteArray(10000, 'x')), qint64(10000));
+        QVERIFY(file.flush());
         QVERIFY(file.setFileTime(QDateTime(QDate(2026, 3, 5), QTime(14, 30)), QFileDevice::FileModificationTime));
         file.close();
 
@@ -53,13 +56,14 @@ private slots:
                                         QStringLiteral("probe.txt"), 1, Qt::MatchExactly)
                                .value(0))
                         .isValid());
-        QCOMPARE(model->index(row.row(), 3, row.parent()).data().toString(), shown);
-        // A second dialog setting changes nothing: still one program model.
+        QCOMPARE(model->index(row.row(), 1, row.parent()).data().toString(), size);
+        QCOMPARE(model->index(row.row(), 3, row.parent()).data().toString(), modified);
+        // A second setting changes nothing: still the one program model.
         QAbstractProxyModel *proxy = dialog.proxyModel();
-        QlUseProgramDates(&dialog);
+        QlUseProgramFormats(&dialog);
         QCOMPARE(dialog.proxyModel(), proxy);
     }
 };
 
-QTEST_MAIN(TestQlFileDialogDates)
-#include "tst_qlfiledialogdates.moc"
+QTEST_MAIN(TestQlFileDialogFormats)
+#include "tst_qlfiledialogformats.moc"
