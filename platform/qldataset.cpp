@@ -25,6 +25,8 @@ bool QlField::isNull() const
 {
     if (const QlRowView *row = m_dataSet->liveRow(m_index))
         return row->isNull(m_index);
+    if (const int row = m_dataSet->packedRow(m_index); row >= 0)
+        return m_dataSet->m_packed.isNull(row, m_index);
     QVariant scratch;
     return isNullValue(m_dataSet->fieldValueRef(m_index, scratch));
 }
@@ -38,6 +40,8 @@ int QlField::asInteger() const
 {
     if (const QlRowView *row = m_dataSet->liveRow(m_index))
         return row->asInteger(m_index);
+    if (const int row = m_dataSet->packedRow(m_index); row >= 0)
+        return int(m_dataSet->m_packed.integer(row, m_index));
     QVariant scratch;
     return int(toInteger(m_dataSet->fieldValueRef(m_index, scratch)));
 }
@@ -46,6 +50,8 @@ qint64 QlField::asLargeInt() const
 {
     if (const QlRowView *row = m_dataSet->liveRow(m_index))
         return row->asLargeInt(m_index);
+    if (const int row = m_dataSet->packedRow(m_index); row >= 0)
+        return m_dataSet->m_packed.integer(row, m_index);
     QVariant scratch;
     return toInteger(m_dataSet->fieldValueRef(m_index, scratch));
 }
@@ -66,6 +72,8 @@ double QlField::asFloat() const
 {
     if (const QlRowView *row = m_dataSet->liveRow(m_index))
         return row->asFloat(m_index);
+    if (const int row = m_dataSet->packedRow(m_index); row >= 0)
+        return m_dataSet->m_packed.real(row, m_index);
     QVariant scratch;
     return toFloat(m_dataSet->fieldValueRef(m_index, scratch));
 }
@@ -74,6 +82,10 @@ QString QlField::asString() const
 {
     if (const QlRowView *row = m_dataSet->liveRow(m_index))
         return row->asString(m_index);
+    if (const int row = m_dataSet->packedRow(m_index); row >= 0) {
+        const QString text = m_dataSet->m_packed.text(row, m_index);
+        return text.isNull() ? QStringLiteral("") : text;
+    }
     QVariant scratch;
     const QString text = toText(m_dataSet->fieldValueRef(m_index, scratch));
     return text.isNull() ? QStringLiteral("") : text;
@@ -83,6 +95,8 @@ QByteArray QlField::asBytes() const
 {
     if (const QlRowView *row = m_dataSet->liveRow(m_index))
         return row->asBytes(m_index);
+    if (const int row = m_dataSet->packedRow(m_index); row >= 0)
+        return m_dataSet->m_packed.bytes(row, m_index);
     QVariant scratch;
     return toBytes(m_dataSet->fieldValueRef(m_index, scratch));
 }
@@ -91,6 +105,8 @@ double QlField::asTDateTime() const
 {
     if (const QlRowView *row = m_dataSet->liveRow(m_index))
         return row->asTDateTime(m_index);
+    if (const int row = m_dataSet->packedRow(m_index); row >= 0)
+        return m_dataSet->m_packed.dayNumber(row, m_index);
     QVariant scratch;
     return toDayNumber(m_dataSet->fieldValueRef(m_index, scratch));
 }
@@ -492,6 +508,17 @@ bool QlDataSet::locate(const QStringList &columns, const QVariantList &values, i
         }
     }
     return false;
+}
+
+int QlDataSet::packedRow(int index) const
+{
+    // Where fieldValueRef would decode a packed value; any other case (no
+    // row, a bad index, an edit) takes its way and its checks.
+    if (m_packed.isEmpty() || m_live || m_state != State::Browse)
+        return -1;
+    if (index < 0 || index >= m_columns.size() || m_current < 0 || m_current >= rowCount())
+        return -1;
+    return m_current;
 }
 
 QVariant QlDataSet::storedValue(int row, int column) const

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlpackedrows.h"
 
+#include "qldatavalue.h"
+
 #include <QDataStream>
 #include <QIODevice>
 #include <QString>
@@ -507,6 +509,139 @@ QVariant QlPackedRows::decode(const char *data) const
         return decode(data - qsizetype(get<quint16>(data + 1)));
     default:
         return QVariant();
+    }
+}
+
+const char *QlPackedRows::storedAt(int row, int column) const
+{
+    const char *at = valueAt(row, column);
+    while (at) {
+        if (Tag(at[0]) == TagSame) {
+            const quint32 place = get<quint32>(at + 1);
+            at = m_chunks.at(int(place >> OffsetBits)).constData() + (place & (MaxOffset - 1));
+        } else if (Tag(at[0]) == TagSameNear) {
+            at -= qsizetype(get<quint16>(at + 1));
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+bool QlPackedRows::isNull(int row, int column) const
+{
+    const char *at = storedAt(row, column);
+    if (!at)
+        return true;
+    switch (Tag(at[0])) {
+    case TagInvalid:
+    case TagNullText:
+    case TagNullBytes:
+        return true;
+    case TagStream:
+        return QlDataValue::isNullValue(decode(at));
+    default:
+        return false;
+    }
+}
+
+qint64 QlPackedRows::integer(int row, int column) const
+{
+    const char *at = storedAt(row, column);
+    if (!at)
+        return 0;
+    switch (Tag(at[0])) {
+    case TagInt8:
+        return get<qint8>(at + 1);
+    case TagInt16:
+        return get<qint16>(at + 1);
+    case TagInt32:
+        return get<qint32>(at + 1);
+    case TagInt64:
+        return get<qint64>(at + 1);
+    case TagInvalid:
+        return 0;
+    default:
+        return QlDataValue::toInteger(decode(at));
+    }
+}
+
+double QlPackedRows::real(int row, int column) const
+{
+    const char *at = storedAt(row, column);
+    if (!at)
+        return 0.0;
+    switch (Tag(at[0])) {
+    case TagDouble:
+        return get<double>(at + 1);
+    case TagFloat:
+        return double(get<float>(at + 1));
+    case TagInvalid:
+        return 0.0;
+    default:
+        return QlDataValue::toFloat(decode(at));
+    }
+}
+
+double QlPackedRows::dayNumber(int row, int column) const
+{
+    const char *at = storedAt(row, column);
+    if (!at)
+        return 0.0;
+    switch (Tag(at[0])) {
+    case TagDouble:
+        return get<double>(at + 1);
+    case TagFloat:
+        return double(get<float>(at + 1));
+    case TagInvalid:
+        return 0.0;
+    default:
+        return QlDataValue::toDayNumber(decode(at));
+    }
+}
+
+QString QlPackedRows::text(int row, int column) const
+{
+    const char *at = storedAt(row, column);
+    if (!at)
+        return QString();
+    qsizetype count = 0;
+    switch (Tag(at[0])) {
+    case TagLatin1:
+    case TagShortLatin1: {
+        const char *block = blockOf(at, count);
+        return QString::fromLatin1(block, count);
+    }
+    case TagUtf16:
+    case TagShortUtf16: {
+        const char *block = blockOf(at, count);
+        return QString(reinterpret_cast<const QChar *>(block), count);
+    }
+    case TagInvalid:
+    case TagNullText:
+        return QString();
+    default:
+        return QlDataValue::toText(decode(at));
+    }
+}
+
+QByteArray QlPackedRows::bytes(int row, int column) const
+{
+    const char *at = storedAt(row, column);
+    if (!at)
+        return QByteArray();
+    qsizetype count = 0;
+    switch (Tag(at[0])) {
+    case TagBytes:
+    case TagShortBytes: {
+        const char *block = blockOf(at, count);
+        return QByteArray(block, count);
+    }
+    case TagInvalid:
+    case TagNullBytes:
+        return QByteArray();
+    default:
+        return QlDataValue::toBytes(decode(at));
     }
 }
 

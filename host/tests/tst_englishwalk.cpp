@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -374,6 +375,24 @@ private:
         }
     }
 
+    // The push buttons of the window's pages: what they open is walked.
+    int walkButtons(QWidget *window, const QString &where)
+    {
+        int walked = 0;
+        for (QPushButton *button : window->findChildren<QPushButton *>()) {
+            if (!button->isEnabled() || !moduleWindowOpen(window))
+                continue;
+            ++walked;
+            QPointer<QPushButton> target = button;
+            walkWhatOpens([target] {
+                if (target)
+                    target->click();
+            }, where + QStringLiteral(" > ") + button->objectName() + QStringLiteral(" \"")
+                   + normalised(button->text()) + u'"');
+        }
+        return walked;
+    }
+
     // The record menus' buttons of the level strips, top to bottom.
     static QList<QToolButton *> stripMenuButtons(QWidget *window)
     {
@@ -663,10 +682,11 @@ private:
         // where no test of today exists, the weekly one only after the daily.
         addRecords(window, where, QRegularExpression(QStringLiteral("^(?!Daily|Weekly|Monthly)")));
         int walked = walkCommands(window, where);
-        addRecords(window, where, QRegularExpression(QStringLiteral("^Daily")));
+        addRecords(window, where, QRegularExpression(QStringLiteral("^(Daily|Monthly)")));
         walked += walkCommands(window, where);
         qInfo("%s: %d menu commands walked", qPrintable(where), walked);
-        addRecords(window, where, QRegularExpression(QStringLiteral("^(Weekly|Monthly)")));
+        addRecords(window, where, QRegularExpression(QStringLiteral("^Weekly")));
+        qInfo("%s: %d buttons walked", qPrintable(where), walkButtons(window, where));
         m_popupMenus = 0;
         walkContextMenus(window, where);
         qInfo("%s: %d context menus walked", qPrintable(where), m_popupMenus);

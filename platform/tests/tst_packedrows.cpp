@@ -2,6 +2,8 @@
 // Rows packed into one buffer give back every value as it went in.
 #include "qlpackedrows.h"
 
+#include "qldatavalue.h"
+
 #include <QDate>
 #include <QTest>
 
@@ -20,6 +22,8 @@ private slots:
     void rowsRepeatingTheirBase();
     void longRunsOfBaseColumns();
     void baseFarBack();
+    void readByType_data();
+    void readByType();
 };
 
 void TestPackedRows::valueComesBackAsStored_data()
@@ -246,6 +250,57 @@ void TestPackedRows::baseFarBack()
     for (int r : {0, 1, 65534, 65535, 65536, 65537, 69999, 3})
         QCOMPARE(rows.row(r), (QVector<QVariant>{QVariant(qlonglong(r)), QVariant(QStringLiteral("Charge 7")),
                                                  QVariant(2.5), QVariant(qlonglong(9))}));
+}
+
+void TestPackedRows::readByType_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("invalid") << QVariant();
+    QTest::newRow("small integer") << QVariant(qlonglong(-7));
+    QTest::newRow("16-bit integer") << QVariant(qlonglong(-1234));
+    QTest::newRow("32-bit integer") << QVariant(qlonglong(123456789));
+    QTest::newRow("64-bit integer") << QVariant(qlonglong(1) << 40);
+    QTest::newRow("double") << QVariant(45123.000011574);
+    QTest::newRow("double a float holds") << QVariant(-2.5);
+    QTest::newRow("number as text") << QVariant(QStringLiteral(" 42 "));
+    QTest::newRow("date as text") << QVariant(QStringLiteral("2024-02-29"));
+    QTest::newRow("latin-1 text") << QVariant(QStringLiteral("Größe"));
+    QTest::newRow("other text") << QVariant(QStringLiteral("12 µGy €"));
+    QTest::newRow("long text") << QVariant(QString(300, QChar(u'k')));
+    QTest::newRow("empty text") << QVariant(QString(""));
+    QTest::newRow("null text") << QVariant(QString());
+    QTest::newRow("bytes") << QVariant(QByteArray("\x01\x02\x03", 3));
+    QTest::newRow("empty bytes") << QVariant(QByteArray(""));
+    QTest::newRow("null bytes") << QVariant(QByteArray());
+    QTest::newRow("date") << QVariant(QDate(2024, 2, 29));
+}
+
+void TestPackedRows::readByType()
+{
+    // Read by type, a value is what the data sets' conversions make of it
+    // as a QVariant: stored in the row, repeating the row above, and taken
+    // from the base row.
+    QFETCH(QVariant, value);
+    QlPackedRows rows;
+    rows.append({QVariant(qlonglong(1)), value, QVariant(QStringLiteral("a"))});
+    rows.append({QVariant(qlonglong(2)), value, QVariant(QStringLiteral("b"))});
+    rows.append({QVariant(qlonglong(3)), value, QVariant(QStringLiteral("b"))});
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(rows.isNull(row, 1), QlDataValue::isNullValue(value));
+        QCOMPARE(rows.integer(row, 1), QlDataValue::toInteger(value));
+        QCOMPARE(rows.real(row, 1), QlDataValue::toFloat(value));
+        QCOMPARE(rows.dayNumber(row, 1), QlDataValue::toDayNumber(value));
+        const QString text = rows.text(row, 1);
+        QCOMPARE(text, QlDataValue::toText(value));
+        QCOMPARE(text.isNull(), QlDataValue::toText(value).isNull());
+        const QByteArray bytes = rows.bytes(row, 1);
+        QCOMPARE(bytes, QlDataValue::toBytes(value));
+        QCOMPARE(bytes.isNull(), QlDataValue::toBytes(value).isNull());
+    }
+    // Past the row's end: as an invalid value.
+    QVERIFY(rows.isNull(0, 3));
+    QCOMPARE(rows.integer(0, 3), 0);
+    QVERIFY(rows.text(0, 3).isNull());
 }
 
 QTEST_GUILESS_MAIN(TestPackedRows)
