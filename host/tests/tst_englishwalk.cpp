@@ -375,6 +375,39 @@ private:
         }
     }
 
+    // The commands of the main window's own menus that are shown, but for
+    // the language choice, the exchange commands (walked with a module
+    // window) and the end of the program.
+    int walkHostCommands(const QString &where)
+    {
+        static const QStringList exchange = {QStringLiteral("Import1"), QStringLiteral("Export1"),
+                                             QStringLiteral("EMailDatenimport1"), QStringLiteral("EMailDatenexport1")};
+        int walked = 0;
+        std::function<void(QMenu *)> walkMenu = [&](QMenu *menu) {
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
+                    continue;
+                if (action->menu()) {
+                    walkMenu(action->menu());
+                    continue;
+                }
+                if (action->actionGroup() || action->isCheckable() || endsWindow(action)
+                    || exchange.contains(action->objectName()))
+                    continue;
+                ++walked;
+                QPointer<QAction> command = action;
+                walkWhatOpens([command] {
+                    if (command)
+                        command->trigger();
+                }, where + QStringLiteral(" > ") + normalised(action->text()));
+            }
+        };
+        for (QAction *menuAction : std::as_const(m_hostMenus))
+            if (menuAction->isVisible() && menuAction->menu())
+                walkMenu(menuAction->menu());
+        return walked;
+    }
+
     // The push buttons of the window's pages: what they open is walked.
     int walkButtons(QWidget *window, const QString &where)
     {
@@ -618,6 +651,8 @@ private slots:
         window->show();
         QApplication::processEvents();
         walk(window, commands);
+        if (window == m_form.get())
+            qInfo("main window: %d menu commands walked", walkHostCommands(currentRow()));
         // Deleted at once: the start-up window would begin its work a
         // second after it was shown.
         if (owned)
