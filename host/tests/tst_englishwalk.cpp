@@ -284,6 +284,15 @@ private:
         return sub ? sub->widget() : nullptr;
     }
 
+    // Triggers the command, unless it is gone by then.
+    static std::function<void()> triggering(QAction *action)
+    {
+        return [command = QPointer<QAction>(action)] {
+            if (command)
+                command->trigger();
+        };
+    }
+
     // Runs act and walks whatever it opens: modal windows (closed by
     // Cancel, the first `accepted` of them by OK), pop-up menus and new
     // windows (closed).
@@ -395,11 +404,7 @@ private:
                     || exchange.contains(action->objectName()))
                     continue;
                 ++walked;
-                QPointer<QAction> command = action;
-                walkWhatOpens([command] {
-                    if (command)
-                        command->trigger();
-                }, where + QStringLiteral(" > ") + normalised(action->text()));
+                walkWhatOpens(triggering(action), where + QStringLiteral(" > ") + normalised(action->text()));
             }
         };
         for (QAction *menuAction : std::as_const(m_hostMenus))
@@ -504,10 +509,7 @@ private:
                 if (!command || !moduleWindowOpen(window))
                     continue;
                 ++walked;
-                walkWhatOpens([command] {
-                    if (command)
-                        command->trigger();
-                }, label + QStringLiteral(" > ") + normalised(command->text()));
+                walkWhatOpens(triggering(command), label + QStringLiteral(" > ") + normalised(command->text()));
             }
         }
         return walked;
@@ -551,16 +553,10 @@ private:
             if (done.contains(action) || !action->isEnabled() || endsWindow(action))
                 continue;
             done.insert(action);
-            QPointer<QAction> command = action;
-            walkWhatOpens([command] {
-                if (command)
-                    command->trigger();
-            }, where + QStringLiteral(" > ") + normalised(action->text()));
+            const QString label = where + QStringLiteral(" > ") + normalised(action->text());
+            walkWhatOpens(triggering(action), label);
             if (printing.contains(action) && moduleWindowOpen(window))
-                walkWhatOpens([command] {
-                    if (command)
-                        command->trigger();
-                }, where + QStringLiteral(" > ") + normalised(action->text()) + QStringLiteral(" > preview"), 1);
+                walkWhatOpens(triggering(action), label + QStringLiteral(" > preview"), 1);
             if (!moduleWindowOpen(window))
                 break;
         }
