@@ -284,6 +284,15 @@ private:
         return sub ? sub->widget() : nullptr;
     }
 
+    // Triggers the command, unless it is gone by then.
+    static std::function<void()> triggering(QAction *action)
+    {
+        return [command = QPointer<QAction>(action)] {
+            if (command)
+                command->trigger();
+        };
+    }
+
     // Runs act and walks whatever it opens: modal windows (closed by
     // Cancel, the first `accepted` of them by OK), pop-up menus and new
     // windows (closed).
@@ -373,6 +382,35 @@ private:
                 }
             }, where + QStringLiteral(" > context of ") + w->objectName());
         }
+    }
+
+    // The commands of the main window's own menus that are shown, but for
+    // the language choice, the exchange commands (walked with a module
+    // window) and the end of the program.
+    int walkHostCommands(const QString &where)
+    {
+        static const QStringList exchange = {QStringLiteral("Import1"), QStringLiteral("Export1"),
+                                             QStringLiteral("EMailDatenimport1"), QStringLiteral("EMailDatenexport1")};
+        int walked = 0;
+        std::function<void(QMenu *)> walkMenu = [&](QMenu *menu) {
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
+                    continue;
+                if (action->menu()) {
+                    walkMenu(action->menu());
+                    continue;
+                }
+                if (action->actionGroup() || action->isCheckable() || endsWindow(action)
+                    || exchange.contains(action->objectName()))
+                    continue;
+                ++walked;
+                walkWhatOpens(triggering(action), where + QStringLiteral(" > ") + normalised(action->text()));
+            }
+        };
+        for (QAction *menuAction : std::as_const(m_hostMenus))
+            if (menuAction->isVisible() && menuAction->menu())
+                walkMenu(menuAction->menu());
+        return walked;
     }
 
     // The push buttons of the window's pages: what they open is walked.
@@ -471,10 +509,7 @@ private:
                 if (!command || !moduleWindowOpen(window))
                     continue;
                 ++walked;
-                walkWhatOpens([command] {
-                    if (command)
-                        command->trigger();
-                }, label + QStringLiteral(" > ") + normalised(command->text()));
+                walkWhatOpens(triggering(command), label + QStringLiteral(" > ") + normalised(command->text()));
             }
         }
         return walked;
@@ -518,16 +553,10 @@ private:
             if (done.contains(action) || !action->isEnabled() || endsWindow(action))
                 continue;
             done.insert(action);
-            QPointer<QAction> command = action;
-            walkWhatOpens([command] {
-                if (command)
-                    command->trigger();
-            }, where + QStringLiteral(" > ") + normalised(action->text()));
+            const QString label = where + QStringLiteral(" > ") + normalised(action->text());
+            walkWhatOpens(triggering(action), label);
             if (printing.contains(action) && moduleWindowOpen(window))
-                walkWhatOpens([command] {
-                    if (command)
-                        command->trigger();
-                }, where + QStringLiteral(" > ") + normalised(action->text()) + QStringLiteral(" > preview"), 1);
+                walkWhatOpens(triggering(action), label + QStringLiteral(" > preview"), 1);
             if (!moduleWindowOpen(window))
                 break;
         }
@@ -618,6 +647,8 @@ private slots:
         window->show();
         QApplication::processEvents();
         walk(window, commands);
+        if (window == m_form.get())
+            qInfo("main window: %d menu commands walked", walkHostCommands(currentRow()));
         // Deleted at once: the start-up window would begin its work a
         // second after it was shown.
         if (owned)
