@@ -61,6 +61,41 @@ struct Measure
 // (freed memory is handed back to the system before the first run).
 Measure measure(int runs, const std::function<void()> &prepare, const std::function<void()> &work, int perStep = 1);
 
+// Opening a navigator takes well under a millisecond, too short for one
+// reading of the CPU clock to say much: each run opens it this many times
+// (all kept open, so that no close is timed) and the figure is the time per
+// open; SQLite's side reads its rows as often.
+constexpr int NavigatorOpens = 20;
+
+template <typename Nav> Measure measureOpens(int runs, std::unique_ptr<Nav> &nav)
+{
+    std::vector<std::unique_ptr<Nav>> opened(NavigatorOpens);
+    const Measure m = measure(
+        runs,
+        [&] {
+            for (auto &one : opened)
+                one.reset();
+        },
+        [&] {
+            for (auto &one : opened)
+                one = std::make_unique<Nav>(QStringLiteral("Quil3"));
+        },
+        NavigatorOpens);
+    nav = std::move(opened.back());
+    return m;
+}
+
+inline Measure measureRawOpens(int runs, const std::function<void()> &readRows)
+{
+    return measure(
+        runs, {},
+        [&] {
+            for (int i = 0; i < NavigatorOpens; ++i)
+                readRows();
+        },
+        NavigatorOpens);
+}
+
 // One line of the table: step, the program's time, SQLite's time for the
 // equivalent raw work, the program's peak memory and what SQLite's side does
 // (tab separated; the driver script formats the table).

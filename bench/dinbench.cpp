@@ -253,8 +253,8 @@ void readUnit(const RawDb &raw, int32_t unitId)
 void benchNavigator(int runs, const RawDb &raw)
 {
     std::unique_ptr<TNorvNav> nav;
-    const Measure open = measure(runs, [&] { nav.reset(); }, [&] { nav = std::make_unique<TNorvNav>(QStringLiteral("Quil3")); });
-    const Measure openRaw = measure(runs, {}, [&] {
+    const Measure open = measureOpens(runs, nav);
+    const Measure openRaw = measureRawOpens(runs, [&] {
         raw.readAll(QStringLiteral("SELECT * FROM diconf"));
         raw.readAll(QStringLiteral("SELECT * FROM dit"));
         raw.readAll(QStringLiteral("SELECT * FROM dicconf WHERE CfID = ?"), {1});

@@ -249,10 +249,10 @@ const QString NomRange = QStringLiteral("SELECT * FROM fvnom WHERE NDeleted = 0 
 // the end of a level the walk goes back to its first row.
 void benchNavigator(int runs, const RawDb &raw, std::unique_ptr<TFVNav> &nav)
 {
-    const Measure open = measure(runs, [&] { nav.reset(); }, [&] { nav = std::make_unique<TFVNav>(QStringLiteral("Quil3")); });
+    const Measure open = measureOpens(runs, nav);
     const int32_t firstComb = nav->CombID();
     const int32_t firstNom = nav->NomID();
-    const Measure openRaw = measure(runs, {}, [&] {
+    const Measure openRaw = measureRawOpens(runs, [&] {
         raw.readAll(QStringLiteral("SELECT * FROM fvgroup WHERE GrpDeleted = 0 ORDER BY GrpName COLLATE NOCASE"));
         raw.readAll(QStringLiteral("SELECT * FROM fvcomb WHERE CDeleted = 0 AND CFkGroup = ? ORDER BY CName COLLATE NOCASE"),
                     {nav->GroupID()});

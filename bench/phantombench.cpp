@@ -203,8 +203,8 @@ const QString NomRange = QStringLiteral("SELECT * FROM man WHERE MnDeleted = 0 A
 void benchNavigator(int runs, const RawDb &raw)
 {
     std::unique_ptr<TVKNav> nav;
-    const Measure open = measure(runs, [&] { nav.reset(); }, [&] { nav = std::make_unique<TVKNav>(QStringLiteral("Quil3")); });
-    const Measure openRaw = measure(runs, {}, [&] {
+    const Measure open = measureOpens(runs, nav);
+    const Measure openRaw = measureRawOpens(runs, [&] {
         raw.readAll(QStringLiteral("SELECT * FROM maconf"));
         raw.readAll(QStringLiteral("SELECT * FROM mat"));
         raw.readAll(QStringLiteral("SELECT * FROM macconf WHERE CfID = ?"), {1});

@@ -40,6 +40,27 @@ TQlPeriod QlMonthPeriod(double date)
 
 // --------------------------------------------------------- feature definitions
 
+namespace {
+
+// The feature number of a column "<prefix><n>" (any case), 0 when the name
+// is not of that form.
+int featureNumber(const QString &column, QLatin1StringView prefix)
+{
+    if (column.size() <= prefix.size() || column.size() > prefix.size() + 4
+        || !column.startsWith(prefix, Qt::CaseInsensitive) || column.at(prefix.size()) == u'0')
+        return 0;
+    int n = 0;
+    for (qsizetype i = prefix.size(); i < column.size(); ++i) {
+        const char16_t c = column.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return 0;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+} // namespace
+
 TQlConfList QlReadConf(const QString &dbName, const QString &table, int32_t confId, int maxCount)
 {
     TQlConfList list;
@@ -52,14 +73,41 @@ TQlConfList QlReadConf(const QString &dbName, const QString &table, int32_t conf
     int count = std::max(query.fieldByName(QStringLiteral("CfNumFeatures")).asInteger(), 0);
     if (maxCount >= 0)
         count = std::min(count, maxCount);
+    // The row has three columns per feature; their places are found in one
+    // pass over the names rather than by three look-ups per feature.
+    struct Places
+    {
+        int name = -1, id = -1, fs = -1;
+    };
+    QVector<Places> places(count + 1);
+    const QStringList columns = query.fieldNames();
+    for (int c = 0; c < columns.size(); ++c) {
+        const QString &column = columns.at(c);
+        // As in a look-up by name, the first of two names that differ only
+        // in case wins.
+        const auto place = [c](int &at) {
+            if (at < 0)
+                at = c;
+        };
+        if (int n = featureNumber(column, QLatin1StringView("CfName")); n > 0 && n <= count)
+            place(places[n].name);
+        else if (int n = featureNumber(column, QLatin1StringView("CfID")); n > 0 && n <= count)
+            place(places[n].id);
+        else if (int n = featureNumber(column, QLatin1StringView("CfFS")); n > 0 && n <= count)
+            place(places[n].fs);
+    }
+    const auto column = [&query](int place, const QString &name) {
+        // A missing column is reported as a look-up by name reports it.
+        return place >= 0 ? query.field(place) : query.fieldByName(name);
+    };
     for (int i = 1; i <= count; ++i) {
-        const QString n = QString::number(i);
         // A count beyond the row's columns has nothing more to give.
-        if (!query.hasField(QStringLiteral("CfName") + n))
+        if (places[i].name < 0)
             break;
-        auto conf = std::make_unique<TQlConf>(query.fieldByName(QStringLiteral("CfName") + n).asString(),
-                                              query.fieldByName(QStringLiteral("CfID") + n).asInteger());
-        conf->FS = query.fieldByName(QStringLiteral("CfFS") + n).asInteger();
+        const QString n = QString::number(i);
+        auto conf = std::make_unique<TQlConf>(query.field(places[i].name).asString(),
+                                              column(places[i].id, QStringLiteral("CfID") + n).asInteger());
+        conf->FS = column(places[i].fs, QStringLiteral("CfFS") + n).asInteger();
         list.push_back(std::move(conf));
     }
     return list;
