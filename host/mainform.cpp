@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "mainform.h"
 #include "mainform_p.h"
+#include "qlfiledialogformats.h"
 #include "qlscreenfit.h"
 
 #include <QAction>
@@ -115,6 +116,8 @@ THostApplication::THostApplication(int &argc, char **argv) : QApplication(argc, 
 {
     // Every window and dialog of host and modules opens inside its screen.
     QlInstallScreenFit(this);
+    // Qt's file dialogs show sizes and dates as the program does.
+    QlInstallFileDialogFormats(this);
 }
 
 bool THostApplication::notify(QObject *receiver, QEvent *event)

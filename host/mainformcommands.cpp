@@ -585,17 +585,22 @@ void TMainForm::openHelpFile(const QString &fileName)
 {
     const QString path =
         QFileInfo(fileName).isAbsolute() ? fileName : InstallationDirectory() + fileName;
-    // Fixed bilingual texts, as the help may be wanted when the texts fail.
+    // In the program language; in both when the texts could not be read,
+    // as the help may be wanted then.
+    const auto text = [](int32_t id, const QString &bilingual) {
+        const QString found = GetText(id);
+        return found.isEmpty() || found == QlLangText::missingText(id) ? bilingual : found;
+    };
     if (!QFileInfo::exists(path)) {
-        MessageDlg(QStringLiteral("Die Hilfedatei \"%1\" ist nicht vorhanden.\n\n"
-                                  "The help file \"%1\" does not exist.")
+        MessageDlg(text(10347, QStringLiteral("Die Hilfedatei \"%1\" ist nicht vorhanden.\n\n"
+                                              "The help file \"%1\" does not exist."))
                        .arg(path),
                    mtInformation, QlMbSet(mbOK), 0);
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        MessageDlg(QStringLiteral("Die Hilfedatei \"%1\" kann nicht geöffnet werden.\n\n"
-                                  "The help file \"%1\" cannot be opened.")
+        MessageDlg(text(10348, QStringLiteral("Die Hilfedatei \"%1\" kann nicht geöffnet werden.\n\n"
+                                              "The help file \"%1\" cannot be opened."))
                        .arg(path),
                    mtInformation, QlMbSet(mbOK), 0);
 }

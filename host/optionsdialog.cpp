@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -267,10 +268,12 @@ void TOptionsDialog::selectStoredPort()
     const QString device = m_global->readString(comDeviceKey(number)).trimmed();
     int index = device.isEmpty() ? -1 : ComportCombo->findData(device);
     if (index < 0 && !device.isEmpty()) {
-        // Mapped to a device that is not plugged in now: the port is still
-        // that device, and OK keeps it so; naming a COM port instead would
-        // say something else than the link does.
-        ComportCombo->addItem(GetText(1402).arg(device), device);
+        // Mapped to a device the machine's port list does not name: the port
+        // is still that device, and OK keeps it so; naming a COM port
+        // instead would say something else than the link does. A name of its
+        // own for a port that is there (a link under /dev/serial/by-id, a
+        // pseudo-terminal) shows as it is; one not plugged in now is marked.
+        ComportCombo->addItem(QFileInfo::exists(device) ? device : GetText(1402).arg(device), device);
         index = ComportCombo->count() - 1;
     }
     if (index < 0)

@@ -524,8 +524,11 @@ void TDateChart::drawValueLabels(TQlCanvas &canvas, bool printer) const
         if (printer)
             text += QLatin1Char(' ');
         const QSize extent = canvas.textExtent(text, m_font);
-        canvas.drawText(QPointF(left - extent.width() - 4, PlotY(value) - extent.height() / 2), text, m_font,
-                        TextColour);
+        // Centred on its line; the label of a line on the plot's edge is kept
+        // whole on the chart's surface, which may end at that edge.
+        const int centred = PlotY(value) - extent.height() / 2;
+        const int y = std::max(m_bounds.Top, std::min(centred, m_bounds.Bottom - extent.height()));
+        canvas.drawText(QPointF(left - extent.width() - 4, y), text, m_font, TextColour);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -14,6 +15,9 @@ namespace {
 // makes a click into a section select that section: typing then replaces
 // it. Without that the cursor stands inside a full section ("1|3") and every
 // digit typed makes it too long, so that "01" typed into the day is refused.
+// A digit typed into a full section the cursor was put into by the keyboard
+// (Home, End, the arrow keys) selects that section first, for the same reason;
+// a section still being typed ("0|" of "01") takes the next digit as it is.
 class DateFormatKeeper : public QObject
 {
 public:
@@ -41,6 +45,13 @@ protected:
     {
         if (watched == m_edit && event->type() == QEvent::LocaleChange)
             apply();
+        if (watched == m_edit && event->type() == QEvent::KeyPress && m_line && !m_line->hasSelectedText()) {
+            const QString text = static_cast<QKeyEvent *>(event)->text();
+            const QDateTimeEdit::Section section = m_edit->currentSection();
+            if (text.size() == 1 && text.front().isDigit() && section != QDateTimeEdit::NoSection &&
+                m_edit->sectionText(section).size() >= (section == QDateTimeEdit::YearSection ? 4 : 2))
+                m_edit->setSelectedSection(section);
+        }
         if (watched == m_line && event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && !m_line->hasSelectedText() &&
             m_edit->currentSection() != QDateTimeEdit::NoSection)

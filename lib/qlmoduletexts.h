@@ -14,6 +14,8 @@
 // QL_DEFINE_MODULE_TEXTS() in one source of the module, in the namespace
 // that declares them. Before the module has started (no cache) a text reads
 // "## <id> ##"; the sub texts replace the first "{1}" (and "{2}").
+// GetLTextOr gives the fallback instead of "## <id> ##" for a text the
+// language table lacks (texts added after older databases were made).
 #define QL_DEFINE_MODULE_TEXTS()                                                                               \
     QString GetLText(int32_t id)                                                                               \
     {                                                                                                          \
@@ -26,6 +28,11 @@
     QString GetL2SubText(int32_t id, const QString &s1, const QString &s2)                                     \
     {                                                                                                          \
         return QlSub2Text(GetLText(id), s1, s2);                                                               \
+    }                                                                                                          \
+    QString GetLTextOr(int32_t id, const QString &fallback)                                                    \
+    {                                                                                                          \
+        const QString text = GetLText(id);                                                                     \
+        return text == QlLangText::missingText(id) ? fallback : text;                                          \
     }                                                                                                          \
     static_assert(true, "")
 

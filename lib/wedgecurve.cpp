@@ -119,6 +119,9 @@ TQlWedgeCurveFrame::TQlWedgeCurveFrame(QWidget *parent, const Names &names, bool
     DickeMenu = PopupMenu1->addAction(QStringLiteral("Dicke Linien"));
     DickeMenu->setObjectName(QStringLiteral("DickeMenu"));
     DickeMenu->setCheckable(true);
+    // Their text numbers, the same in every module's language table.
+    PunkteMenu->setProperty("tag", 565);
+    DickeMenu->setProperty("tag", 566);
     // triggered flips the check mark before the handler runs; the handlers
     // go by the main curve's options, which the mark was set from.
     connect(PunkteMenu, &QAction::triggered, this, [this] { PunkteMenuClick(); });

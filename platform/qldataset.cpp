@@ -25,6 +25,8 @@ bool QlField::isNull() const
 {
     if (const QlRowView *row = m_dataSet->liveRow(m_index))
         return row->isNull(m_index);
+    if (const int row = m_dataSet->packedRow(m_index); row >= 0)
+        return m_dataSet->m_packed.isNull(row, m_index);
     QVariant scratch;
     return isNullValue(m_dataSet->fieldValueRef(m_index, scratch));
 }
@@ -38,6 +40,8 @@ int QlField::asInteger() const
 {
     if (const QlRowView *row = m_dataSet->liveRow(m_index))
         return row->asInteger(m_index);
+    if (const int row = m_dataSet->packedRow(m_index); row >= 0)
+        return int(m_dataSet->m_packed.integer(row, m_index));
     QVariant scratch;
     return int(toInteger(m_dataSet->fieldValueRef(m_index, scratch)));
 }
@@ -46,6 +50,8 @@ qint64 QlField::asLargeInt() const
 {
     if (const QlRowView *row = m_dataSet->liveRow(m_index))
         return row->asLargeInt(m_index);
+    if (const int row = m_dataSet->packedRow(m_index); row >= 0)
+        return m_dataSet->m_packed.integer(row, m_index);
     QVariant scratch;
     return toInteger(m_dataSet->fieldValueRef(m_index, scratch));
 }
@@ -66,6 +72,8 @@ double QlField::asFloat() const
 {
     if (const QlRowView *row = m_dataSet->liveRow(m_index))
         return row->asFloat(m_index);
+    if (const int row = m_dataSet->packedRow(m_index); row >= 0)
+        return m_dataSet->m_packed.real(row, m_index);
     QVariant scratch;
     return toFloat(m_dataSet->fieldValueRef(m_index, scratch));
 }
@@ -74,6 +82,10 @@ QString QlField::asString() const
 {
     if (const QlRowView *row = m_dataSet->liveRow(m_index))
         return row->asString(m_index);
+    if (const int row = m_dataSet->packedRow(m_index); row >= 0) {
+        const QString text = m_dataSet->m_packed.text(row, m_index);
+        return text.isNull() ? QStringLiteral("") : text;
+    }
     QVariant scratch;
     const QString text = toText(m_dataSet->fieldValueRef(m_index, scratch));
     return text.isNull() ? QStringLiteral("") : text;
@@ -83,6 +95,8 @@ QByteArray QlField::asBytes() const
 {
     if (const QlRowView *row = m_dataSet->liveRow(m_index))
         return row->asBytes(m_index);
+    if (const int row = m_dataSet->packedRow(m_index); row >= 0)
+        return m_dataSet->m_packed.bytes(row, m_index);
     QVariant scratch;
     return toBytes(m_dataSet->fieldValueRef(m_index, scratch));
 }
@@ -91,6 +105,8 @@ double QlField::asTDateTime() const
 {
     if (const QlRowView *row = m_dataSet->liveRow(m_index))
         return row->asTDateTime(m_index);
+    if (const int row = m_dataSet->packedRow(m_index); row >= 0)
+        return m_dataSet->m_packed.dayNumber(row, m_index);
     QVariant scratch;
     return toDayNumber(m_dataSet->fieldValueRef(m_index, scratch));
 }
@@ -306,12 +322,34 @@ QHash<QString, int> QlDataSet::sharedColumnHash(const QStringList &columns)
     // a few rows. The hashes are implicitly shared; a bound keeps lists met
     // once from piling up.
     thread_local QHash<QStringList, QHash<QString, int>> built;
+    // A table's structure hands the same list to every data set that opens
+    // it: such a list is known by where its names lie, before they are
+    // hashed and compared. The list kept with its look-up holds those names,
+    // so no other list can lie there meanwhile, and a list that changes
+    // moves to names of its own.
+    struct Known
+    {
+        QStringList columns;
+        QHash<QString, int> hash;
+    };
+    thread_local QHash<const QString *, Known> byPlace;
+    if (!columns.isEmpty()) {
+        const auto known = byPlace.constFind(columns.constData());
+        if (known != byPlace.constEnd() && known->columns.size() == columns.size())
+            return known->hash;
+    }
     auto it = built.constFind(columns);
-    if (it != built.constEnd())
-        return it.value();
-    if (built.size() >= 256)
-        built.clear();
-    return built.insert(columns, buildColumnHash(columns)).value();
+    if (it == built.constEnd()) {
+        if (built.size() >= 256)
+            built.clear();
+        it = built.insert(columns, buildColumnHash(columns));
+    }
+    if (!columns.isEmpty()) {
+        if (byPlace.size() >= 256)
+            byPlace.clear();
+        byPlace.insert(columns.constData(), Known{columns, it.value()});
+    }
+    return it.value();
 }
 
 namespace {
@@ -369,8 +407,11 @@ int QlDataSet::findColumn(Name name) const
     // A row whose look-ups never begin again (a reader that does not move)
     // plans only so far.
     if (index >= 0 && step <= m_lookupPlan.size() && step < 4 * m_columns.size() + 16) {
-        if (step == m_lookupPlan.size())
+        if (step == m_lookupPlan.size()) {
+            if (m_lookupPlan.isEmpty())
+                m_lookupPlan.reserve(m_columns.size());
             m_lookupPlan.append(PlannedLookup());
+        }
         PlannedLookup &planned = m_lookupPlan[step];
         planned = PlannedLookup();
         holdName(planned.name, planned.latin1, name);
@@ -467,6 +508,17 @@ bool QlDataSet::locate(const QStringList &columns, const QVariantList &values, i
         }
     }
     return false;
+}
+
+int QlDataSet::packedRow(int index) const
+{
+    // Where fieldValueRef would decode a packed value; any other case (no
+    // row, a bad index, an edit) takes its way and its checks.
+    if (m_packed.isEmpty() || m_live || m_state != State::Browse)
+        return -1;
+    if (index < 0 || index >= m_columns.size() || m_current < 0 || m_current >= rowCount())
+        return -1;
+    return m_current;
 }
 
 QVariant QlDataSet::storedValue(int row, int column) const

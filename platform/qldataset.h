@@ -164,6 +164,9 @@ protected:
     // The streamed row that field index reads, after the checks of any
     // read; null when the data set holds its rows.
     const QlRowView *liveRow(int index) const;
+    // The packed row that field index reads (m_packed), so that a field
+    // reads its value by type; -1 when it reads otherwise.
+    int packedRow(int index) const;
 
     QString m_databaseName;
     QStringList m_columns;

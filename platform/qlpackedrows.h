@@ -39,6 +39,16 @@ public:
     // Invalid past the end of the row.
     QVariant value(int row, int column) const;
     QVector<QVariant> row(int row) const;
+    // A value read as the data sets' fields read it (QlDataValue's
+    // isNullValue, toInteger, toFloat, toDayNumber, toText, toBytes of
+    // value()), without a QVariant where the stored type is the one asked
+    // for: the record classes read work tables this way, row after row.
+    bool isNull(int row, int column) const;
+    qint64 integer(int row, int column) const;
+    double real(int row, int column) const;
+    double dayNumber(int row, int column) const;
+    QString text(int row, int column) const;
+    QByteArray bytes(int row, int column) const;
 
 private:
     struct Span
@@ -62,12 +72,15 @@ private:
     const char *find(int row, int column, Cached &cached) const;
     // The same, with a value that its base row holds looked up there.
     const char *valueAt(int row, int column) const;
+    // The stored value at (row, column): the tag of its bytes, a reference
+    // followed; null past the row's end.
+    const char *storedAt(int row, int column) const;
     QVariant decode(const char *at) const;
 
     // Rows never span two chunks, and a chunk never moves once filled: a
     // value can be compared with the one above it where it lies.
     QVector<QByteArray> m_chunks;
-    QVector<quint64> m_starts;     // chunk << 32 | offset of each row
+    QVector<quint32> m_starts;     // chunk << 18 | offset of each row
     QVector<Span> m_above;         // where each column's last stored value lies
     QByteArray m_scratch;
     QVector<qsizetype> m_ends;     // end of each value within m_scratch

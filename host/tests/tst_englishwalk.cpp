@@ -17,12 +17,15 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -30,8 +33,12 @@
 #include <memory>
 
 #include "aboutdialog.h"
+#include "dbrebuilddialog.h"
+#include "dbupgradedialog.h"
 #include "emailimport.h"
+#include "formpswd.h"
 #include "globals.h"
+#include "initdialog.h"
 #include "langcache.h"
 #include "logindialog.h"
 #include "mainform.h"
@@ -50,6 +57,16 @@ namespace {
 // and captions of its form) and texts given in one language only. Compared
 // after the normalisation below.
 const QHash<QString, QStringList> kFixedTexts = {
+    // Shown after a failed start, when the texts may be what failed to load.
+    {QStringLiteral("start-up"), {QStringLiteral("Abbrechen / Cancel")}},
+    // The maintenance dialogs: bilingual captions, and German lines that
+    // stand above their English lines.
+    {QStringLiteral("database check"),
+     {QStringLiteral("Drücken Sie auf den Start Knopf um mit der Überprüfung der Datenbank zu beginnen,"),
+      QStringLiteral("aktuelle Datei (current file)")}},
+    {QStringLiteral("database upgrade"),
+     {QStringLiteral("Sobald Sie auf den Start Knopf drücken wird die Quillane Datenbank aktualisiert"),
+      QStringLiteral("Alte Datenbank sichern / Make a backup before upgrading")}},
     {QStringLiteral("DIN mammography"),
      {
          // the level strips
@@ -244,6 +261,7 @@ private:
     std::unique_ptr<TMainForm> m_form;
     QStringList m_found;
     QList<QAction *> m_hostMenus;   // the main window's own menus
+    int m_popupMenus = 0;           // pop-up menus seen since the last count
 
     // The row of the window table being walked.
     static QString currentRow() { return QString::fromLatin1(QTest::currentDataTag()); }
@@ -266,9 +284,19 @@ private:
         return sub ? sub->widget() : nullptr;
     }
 
+    // Triggers the command, unless it is gone by then.
+    static std::function<void()> triggering(QAction *action)
+    {
+        return [command = QPointer<QAction>(action)] {
+            if (command)
+                command->trigger();
+        };
+    }
+
     // Runs act and walks whatever it opens: modal windows (closed by
-    // Cancel), pop-up menus and new windows (closed).
-    void walkWhatOpens(const std::function<void()> &act, const QString &label)
+    // Cancel, the first `accepted` of them by OK), pop-up menus and new
+    // windows (closed).
+    void walkWhatOpens(const std::function<void()> &act, const QString &label, int accepted = 0)
     {
         const QList<QWidget *> before = QApplication::topLevelWidgets();
         QTimer closer;
@@ -276,6 +304,7 @@ private:
         const auto closeOpen = [&] {
             if (QWidget *popup = QApplication::activePopupWidget()) {
                 if (auto *menu = qobject_cast<QMenu *>(popup)) {
+                    ++m_popupMenus;
                     QList<QPair<QString, QString>> texts;
                     menuTexts(menu, label + QStringLiteral(" (context menu)"), texts);
                     for (const auto &[name, text] : std::as_const(texts))
@@ -292,7 +321,9 @@ private:
                 return;
             check(modal, label);
             ++rounds;
-            if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && rounds < 20)
+            if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && rounds <= accepted)
+                dialog->accept();
+            else if (dialog && rounds < 20)
                 dialog->reject();
             else
                 modal->close();
@@ -326,7 +357,7 @@ private:
                 owners.insert(w);
         for (QWidget *w : std::as_const(owners)) {
             QPointer<QWidget> target = w;
-            walkWhatOpens([target] {
+            walkWhatOpens([target, window] {
                 if (!target)
                     return;
                 if (target->contextMenuPolicy() == Qt::CustomContextMenu) {
@@ -335,8 +366,153 @@ private:
                 }
                 QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
                 QApplication::sendEvent(target, &event);
+                if (QApplication::activePopupWidget() || target == window)
+                    return;
+                // Charts open their menu as the right button is released
+                // over their innermost windows.
+                for (QWidget *child : target->findChildren<QWidget *>()) {
+                    if (!child->findChildren<QWidget *>().isEmpty())
+                        continue;
+                    const QPointF at(2, 2);
+                    QMouseEvent release(QEvent::MouseButtonRelease, at, child->mapToGlobal(at), Qt::RightButton,
+                                        Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(child, &release);
+                    if (QApplication::activePopupWidget())
+                        return;
+                }
             }, where + QStringLiteral(" > context of ") + w->objectName());
         }
+    }
+
+    // The commands of the main window's own menus that are shown, but for
+    // the language choice, the exchange commands (walked with a module
+    // window) and the end of the program.
+    int walkHostCommands(const QString &where)
+    {
+        static const QStringList exchange = {QStringLiteral("Import1"), QStringLiteral("Export1"),
+                                             QStringLiteral("EMailDatenimport1"), QStringLiteral("EMailDatenexport1")};
+        int walked = 0;
+        std::function<void(QMenu *)> walkMenu = [&](QMenu *menu) {
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
+                    continue;
+                if (action->menu()) {
+                    walkMenu(action->menu());
+                    continue;
+                }
+                if (action->actionGroup() || action->isCheckable() || endsWindow(action)
+                    || exchange.contains(action->objectName()))
+                    continue;
+                ++walked;
+                walkWhatOpens(triggering(action), where + QStringLiteral(" > ") + normalised(action->text()));
+            }
+        };
+        for (QAction *menuAction : std::as_const(m_hostMenus))
+            if (menuAction->isVisible() && menuAction->menu())
+                walkMenu(menuAction->menu());
+        return walked;
+    }
+
+    // The push buttons of the window's pages: what they open is walked.
+    int walkButtons(QWidget *window, const QString &where)
+    {
+        int walked = 0;
+        for (QPushButton *button : window->findChildren<QPushButton *>()) {
+            if (!button->isEnabled() || !moduleWindowOpen(window))
+                continue;
+            ++walked;
+            QPointer<QPushButton> target = button;
+            walkWhatOpens([target] {
+                if (target)
+                    target->click();
+            }, where + QStringLiteral(" > ") + button->objectName() + QStringLiteral(" \"")
+                   + normalised(button->text()) + u'"');
+        }
+        return walked;
+    }
+
+    // The record menus' buttons of the level strips, top to bottom.
+    static QList<QToolButton *> stripMenuButtons(QWidget *window)
+    {
+        QList<QToolButton *> buttons;
+        for (QToolButton *button : window->findChildren<QToolButton *>())
+            if (button->objectName().endsWith(QLatin1String("BtnMenu")) && button->isVisibleTo(window)
+                && button->isEnabled())
+                buttons << button;
+        return buttons;
+    }
+
+    // Gives the levels of the window a record, top to bottom, through the
+    // first command of its record menu (a new record) with the boxes of its
+    // dialog filled in and accepted: the commands and pages that need a
+    // record are walked too. The dialogs are checked on the way. Only the
+    // levels whose menu button levels matches get one.
+    void addRecords(QWidget *window, const QString &where, const QRegularExpression &levels)
+    {
+        for (QToolButton *button : stripMenuButtons(window)) {
+            if (!levels.match(button->objectName()).hasMatch())
+                continue;
+            QPointer<QAction> first;
+            button->click();
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *action : menu->actions())
+                    if (!action->isSeparator()) {
+                        first = action;
+                        break;
+                    }
+                menu->close();
+            }
+            if (!first || !first->isEnabled())
+                continue;
+            const QString label = where + QStringLiteral(" > ") + button->objectName() + QStringLiteral(" > ")
+                                  + normalised(first->text());
+            QTimer accepter;
+            int rounds = 0;
+            connect(&accepter, &QTimer::timeout, this, [&] {
+                auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                if (!dialog || !dialog->isVisible())
+                    return;
+                check(dialog, label);
+                for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+                    if (edit->isVisibleTo(dialog) && edit->isEnabled() && !edit->isReadOnly() && edit->text().isEmpty())
+                        edit->setText(QStringLiteral("1"));
+                if (++rounds < 20)
+                    dialog->accept();
+                else
+                    dialog->reject();
+            });
+            accepter.start(20);
+            first->trigger();
+            QApplication::processEvents();
+            accepter.stop();
+            if (!moduleWindowOpen(window))
+                return;
+        }
+    }
+
+    // The record menus of the level strips, as their menu buttons open
+    // them, and whatever their enabled commands open.
+    int walkStripMenus(QWidget *window, const QString &where)
+    {
+        int walked = 0;
+        for (QToolButton *button : stripMenuButtons(window)) {
+            const QString label = where + QStringLiteral(" > ") + button->objectName();
+            QList<QPointer<QAction>> commands;
+            walkWhatOpens([button, &commands] {
+                button->click();
+                if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+                    for (QAction *action : menu->actions())
+                        if (!action->isSeparator() && !action->menu() && action->isEnabled())
+                            commands << action;
+            }, label);
+            for (const QPointer<QAction> &command : std::as_const(commands)) {
+                if (!command || !moduleWindowOpen(window))
+                    continue;
+                ++walked;
+                walkWhatOpens(triggering(command), label + QStringLiteral(" > ") + normalised(command->text()));
+            }
+        }
+        return walked;
     }
 
     // Every enabled command of the menus the module window brought into
@@ -344,14 +520,18 @@ private:
     int walkCommands(QWidget *window, const QString &where)
     {
         QList<QAction *> commands;
+        QSet<QAction *> printing;   // their options dialog leads to a preview
         std::function<void(QMenu *)> collect = [&](QMenu *menu) {
             for (QAction *action : menu->actions()) {
                 if (action->isSeparator())
                     continue;
-                if (action->menu())
+                if (action->menu()) {
                     collect(action->menu());
-                else
+                } else {
                     commands << action;
+                    if (menu->objectName() == QLatin1String("Drucken1"))
+                        printing.insert(action);
+                }
             }
         };
         // The module's menus are those the main window's bar holds besides
@@ -363,17 +543,20 @@ private:
             for (QAction *action : bar->actions())
                 if (action->menu())
                     collect(action->menu());
+        // The host's exchange commands, which the module's dialogs answer.
+        for (const char *name : {"Import1", "Export1", "EMailDatenexport1"})
+            if (auto *action = m_form->findChild<QAction *>(QLatin1String(name)); action && action->isVisible())
+                commands << action;
 
         QSet<QAction *> done;
         for (QAction *action : std::as_const(commands)) {
             if (done.contains(action) || !action->isEnabled() || endsWindow(action))
                 continue;
             done.insert(action);
-            QPointer<QAction> command = action;
-            walkWhatOpens([command] {
-                if (command)
-                    command->trigger();
-            }, where + QStringLiteral(" > ") + normalised(action->text()));
+            const QString label = where + QStringLiteral(" > ") + normalised(action->text());
+            walkWhatOpens(triggering(action), label);
+            if (printing.contains(action) && moduleWindowOpen(window))
+                walkWhatOpens(triggering(action), label + QStringLiteral(" > preview"), 1);
             if (!moduleWindowOpen(window))
                 break;
         }
@@ -433,6 +616,12 @@ private slots:
         QTest::newRow("login") << Open([](TestEnglishWalk *) -> QWidget * { return new TQLLoginDialog; }) << false;
         QTest::newRow("mail import") << Open([](TestEnglishWalk *) -> QWidget * { return new TEmailImportDialog; })
                                      << false;
+        QTest::newRow("password") << Open([](TestEnglishWalk *) -> QWidget * { return new TFormPswd; }) << false;
+        QTest::newRow("start-up") << Open([](TestEnglishWalk *) -> QWidget * { return new TInitDialog; }) << false;
+        QTest::newRow("database check") << Open([](TestEnglishWalk *) -> QWidget * { return new TDBRebuildDialog; })
+                                        << false;
+        QTest::newRow("database upgrade") << Open([](TestEnglishWalk *) -> QWidget * { return new TDBUpgradeDialog; })
+                                          << false;
         QTest::newRow("film processing") << Open([](TestEnglishWalk *t) { return t->moduleWindow(1); }) << true;
         QTest::newRow("phantom mammography") << Open([](TestEnglishWalk *t) { return t->moduleWindow(3); }) << true;
         QTest::newRow("DIN mammography") << Open([](TestEnglishWalk *t) { return t->moduleWindow(4); }) << true;
@@ -443,34 +632,106 @@ private slots:
         QFETCH(OpenWindow, open);
         QFETCH(bool, commands);
         m_found.clear();
+        // A module window opens in the active main window, as the user
+        // opens it from there, and brings its menus into the menu bar.
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         QPointer<QWidget> window = open(this);
         QVERIFY(window);
+        for (const QVariant &entry : window->property("moduleMenus").toList())
+            if (auto *menu = qobject_cast<QMenu *>(entry.value<QObject *>()))
+                QVERIFY2(m_form->menuBar()->actions().contains(menu->menuAction()), qPrintable(menu->title()));
         const bool owned = !commands && window != m_form.get();
         if (owned)
             window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
         QApplication::processEvents();
-        const QString where = QString::fromLatin1(QTest::currentDataTag());
+        walk(window, commands);
+        if (window == m_form.get())
+            qInfo("main window: %d menu commands walked", walkHostCommands(currentRow()));
+        // Deleted at once: the start-up window would begin its work a
+        // second after it was shown.
+        if (owned)
+            delete window.data();
+        QVERIFY2(reported(), "German texts, listed above");
+    }
+
+    // A module window that is open while the language changes shows the
+    // new language: opened in German, it is walked after the switch.
+    void languageSwitch_data()
+    {
+        QTest::addColumn<int>("module");
+        QTest::newRow("film processing") << 1;
+        QTest::newRow("phantom mammography") << 3;
+        QTest::newRow("DIN mammography") << 4;
+    }
+
+    void languageSwitch()
+    {
+        QFETCH(int, module);
+        m_found.clear();
+        for (QMdiSubWindow *sub : m_form->mdiArea()->subWindowList())
+            sub->close();
+        QApplication::processEvents();
+        QVERIFY(m_form->mdiArea()->subWindowList().isEmpty());
+        m_form->SetLanguage(1);
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QPointer<QWidget> window = moduleWindow(module);
+        QVERIFY(window);
+        QApplication::processEvents();
+        // It shows German texts beyond the fixed ones before the switch.
+        walk(window, false);
+        QVERIFY(!m_found.isEmpty());
+        m_found.clear();
+
+        m_form->SetLanguage(2);
+        QApplication::processEvents();
+        QVERIFY(window);
+        walk(window, true);
+        QVERIFY2(reported(), "German texts, listed above");
+    }
+
+private:
+    // Walks an open window: its captions and, with commands, the menu bar,
+    // its context menus and what its menu and record commands open.
+    void walk(QWidget *window, bool commands)
+    {
+        const QString where = currentRow();
         check(window, where);
-        if (commands) {
-            for (QAction *action : m_form->menuBar()->actions())
-                if (QMenu *menu = action->menu()) {
-                    QList<QPair<QString, QString>> texts;
-                    menuTexts(menu, where + QStringLiteral(" (menu bar)"), texts);
-                    for (const auto &[name, text] : std::as_const(texts))
-                        if (const QString reason = m_german->why(text, currentRow()); !reason.isEmpty())
-                            m_found << QStringLiteral("%1 \"%2\" (%3)").arg(name, text, reason);
-                }
-            walkContextMenus(window, where);
-            const int walked = walkCommands(window, where);
-            qInfo("%s: %d menu commands walked", qPrintable(where), walked);
-        }
-        if (owned && window)
-            window->close();
+        if (!commands)
+            return;
+        for (QAction *action : m_form->menuBar()->actions())
+            if (QMenu *menu = action->menu()) {
+                QList<QPair<QString, QString>> texts;
+                menuTexts(menu, where + QStringLiteral(" (menu bar)"), texts);
+                for (const auto &[name, text] : std::as_const(texts))
+                    if (const QString reason = m_german->why(text, currentRow()); !reason.isEmpty())
+                        m_found << QStringLiteral("%1 \"%2\" (%3)").arg(name, text, reason);
+            }
+        // The levels above the tests first: the test flows start only
+        // where no test of today exists, the weekly one only after the daily.
+        addRecords(window, where, QRegularExpression(QStringLiteral("^(?!Daily|Weekly|Monthly)")));
+        int walked = walkCommands(window, where);
+        addRecords(window, where, QRegularExpression(QStringLiteral("^(Daily|Monthly)")));
+        walked += walkCommands(window, where);
+        qInfo("%s: %d menu commands walked", qPrintable(where), walked);
+        addRecords(window, where, QRegularExpression(QStringLiteral("^Weekly")));
+        qInfo("%s: %d buttons walked", qPrintable(where), walkButtons(window, where));
+        m_popupMenus = 0;
+        walkContextMenus(window, where);
+        qInfo("%s: %d context menus walked", qPrintable(where), m_popupMenus);
+        const int records = walkStripMenus(window, where);
+        qInfo("%s: %d record commands walked", qPrintable(where), records);
+    }
+
+    // Lists what was found; true when nothing was.
+    bool reported()
+    {
         m_found.removeDuplicates();
         for (const QString &found : std::as_const(m_found))
             qWarning("German in English: %s", qPrintable(found));
-        QVERIFY2(m_found.isEmpty(), qPrintable(QStringLiteral("%1 German texts, listed above").arg(m_found.size())));
+        return m_found.isEmpty();
     }
 };
 

@@ -774,8 +774,19 @@ void TestMainForm::helpOpensOrExplains()
         actionOf(&form, "HilfebeiToleranzberschreitung1")->trigger();
         QCOMPARE(answer.texts.size(), 1);
         QVERIFY(answer.texts.first().contains(InstallationDirectory() + QStringLiteral("app_1.chm")));
-        QVERIFY(answer.texts.first().contains(QStringLiteral("does not exist")));
+        QVERIFY(answer.texts.first().contains(QStringLiteral("ist nicht vorhanden")));
     }
+    // The message speaks the program language.
+    form.SetLanguage(2);
+    {
+        BoxAnswer answer;
+        actionOf(&form, "HilfebeiToleranzberschreitung1")->trigger();
+        QCOMPARE(answer.texts.size(), 1);
+        QVERIFY(answer.texts.first().contains(InstallationDirectory() + QStringLiteral("app_2.chm")));
+        QVERIFY(answer.texts.first().contains(QStringLiteral("does not exist")));
+        QVERIFY(!answer.texts.first().contains(QStringLiteral("Hilfedatei")));
+    }
+    form.SetLanguage(1);
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
     QFile help(InstallationDirectory() + QStringLiteral("fv_1.chm"));

@@ -915,6 +915,12 @@ void TestOptionsDialog::serialPortChoice_data()
     QTest::newRow("mapped device not present, other number")
         << QStringList{"dmcom=3", "COM3Device=" + acm0} << GetText(1402).arg(acm0) << GetText(1402).arg(acm0)
         << QStringList{"3", Missing, Missing, acm0, Missing};
+    // A device that is there under a name the port list does not give (a
+    // link under /dev/serial/by-id, a pseudo-terminal) is not marked.
+    const QString other = QStringLiteral("/dev/null");
+    QTest::newRow("mapped device present, not listed")
+        << QStringList{"dmcom=2", "COM2Device=" + other} << other << other
+        << QStringList{"2", Missing, other, Missing, Missing};
     QTest::newRow("mapped device not present, COM chosen")
         << QStringList{"dmcom=1", "COM1Device=" + acm0} << GetText(1402).arg(acm0) << QStringLiteral("COM2")
         << QStringList{"2", acm0, Missing, Missing, Missing};

@@ -73,6 +73,7 @@ void TQlMammoDailyWizard::BuildPages()
     l->addWidget(Button1);
     CheckBox1 = new QCheckBox(QStringLiteral("21 Stufenkeil automatisch in Filmverarbeitung übernehmen"), p);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setProperty("tag", 480);
     CheckBox1->hide();
     l->addWidget(CheckBox1);
 

@@ -141,36 +141,53 @@ void TestQlNumberInput::dateFormatFollowsLanguage()
 
 void TestQlNumberInput::dayTakesTwoDigits_data()
 {
-    // Where the day is entered from: the section chosen by the keyboard, or
-    // a click into the day (before its first digit or between its digits).
+    // Where a section is entered from: the section chosen by the keyboard,
+    // a click into the day (before its first digit or between its digits),
+    // or the cursor put into a full section by Home, End or the arrow keys.
     QTest::addColumn<int>("click");   // the cursor position clicked at; -1 for none
-    QTest::newRow("day selected") << -1;
-    QTest::newRow("clicked before the day") << 0;
-    QTest::newRow("clicked inside the day") << 1;
+    QTest::addColumn<QList<int>>("keys");   // pressed before typing; none and no click: the day selected
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("expected");
+    const QDate first(2026, 12, 1);
+    QTest::newRow("day selected") << -1 << QList<int>{} << "01" << first;
+    QTest::newRow("clicked before the day") << 0 << QList<int>{} << "01" << first;
+    QTest::newRow("clicked inside the day") << 1 << QList<int>{} << "01" << first;
+    QTest::newRow("Home") << -1 << QList<int>{Qt::Key_Home} << "01" << first;
+    QTest::newRow("arrow into the day") << -1 << QList<int>{Qt::Key_Home, Qt::Key_Right} << "01" << first;
+    QTest::newRow("arrow back from the month") << 4 << QList<int>{Qt::Key_Left, Qt::Key_Left, Qt::Key_Left} << "01"
+                                               << first;
+    QTest::newRow("End, the year") << -1 << QList<int>{Qt::Key_End} << "2025" << QDate(2025, 12, 13);
 }
 
 void TestQlNumberInput::dayTakesTwoDigits()
 {
     QFETCH(int, click);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, typed);
+    QFETCH(QDate, expected);
     QlSetProgramLanguage(QStringLiteral("de"));
     QDateEdit edit(QDate(2026, 12, 13));
     QlSetupDateEdit(&edit);
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
     edit.setFocus();
-    if (click < 0) {
-        edit.setSelectedSection(QDateTimeEdit::DaySection);
-    } else {
-        auto *line = edit.findChild<QLineEdit *>();
-        QVERIFY(line);
+    auto *line = edit.findChild<QLineEdit *>();
+    QVERIFY(line);
+    if (click >= 0) {
         line->setCursorPosition(click);
         const QPoint at(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(), line->height() / 2);
         line->setCursorPosition(line->text().size());
         QTest::mouseClick(line, Qt::LeftButton, {}, at);
-        QVERIFY(line->cursorPosition() <= 2);
+        QVERIFY(line->cursorPosition() <= click + 2);
+    } else if (keys.isEmpty()) {
+        edit.setSelectedSection(QDateTimeEdit::DaySection);
     }
-    QTest::keyClicks(&edit, QStringLiteral("01"));
-    QCOMPARE(edit.date(), QDate(2026, 12, 1));
+    for (int key : std::as_const(keys))
+        QTest::keyClick(&edit, Qt::Key(key));
+    // Typed one key after the other, as a user does.
+    for (QChar c : typed)
+        QTest::keyClick(&edit, c.toLatin1());
+    QCOMPARE(edit.date(), expected);
 }
 
 QTEST_MAIN(TestQlNumberInput)

@@ -76,7 +76,7 @@ TQlMammoExchangeTables makeTables()
 TQlMammoExportForm exportForm()
 {
     TQlMammoExportForm f;
-    f.Text = &NVXText;
+    f.Text = &GetLTextOr;
     f.Next = 143;
     f.Back = 145;
     f.Cancel = 126;
@@ -124,12 +124,6 @@ TQlMammoExportForm exportForm()
 }
 
 } // namespace
-
-QString NVXText(int32_t id, const QString &germanDefault)
-{
-    const QString text = GetLText(id);
-    return text == QlLangText::missingText(id) ? germanDefault : text;
-}
 
 const TQlMammoExchangeTables &NVExchangeTables()
 {

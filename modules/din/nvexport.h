@@ -2,6 +2,7 @@
 #ifndef QL_NVEXPORT_H
 #define QL_NVEXPORT_H
 
+#include "nvprocs.h"
 #include "mammoexchange.h"
 #include "mammoexportdialog.h"
 #include "qlexchange.h"
@@ -20,10 +21,6 @@ namespace Norv {
 // "data.zip", which travels inside the export container "quilexp.ql3"
 // (module 4, format 5) - written to a file, or mailed enciphered as
 // "quilexp.qc3".
-
-// Text id of the module's language table; the German default when the
-// texts are not loaded or the number has no text.
-QString NVXText(int32_t id, const QString &germanDefault);
 
 // The module's tables as the shared mammography exchange names them.
 const TQlMammoExchangeTables &NVExchangeTables();

@@ -177,7 +177,8 @@ struct WeeklyRow
     std::function<QString(const TNorvWeekly &)> text;
 };
 
-QString whole(int32_t v) { return QString::number(v); }
+// A whole number not entered (-1) shows as the grid's other empty cells.
+QString whole(int32_t v) { return v < 0 ? QStringLiteral("-") : QString::number(v); }
 
 const std::array<const char *, 4> SectionHeadings = {
     "Optische Dichte und Bildkontrast", "Ortsauflösung - senkrecht und parallel zur Thoraxseite",

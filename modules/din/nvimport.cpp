@@ -115,7 +115,7 @@ TNorvImportSource NVLoadImportSource(const QString &dir, int formatNumber, const
 {
     TQlMammoLoadTexts texts;
     texts.Incomplete = [](const QString &what) {
-        return QlSubstitute(NVXText(TxtIncomplete, QStringLiteral("Die Exportdatei ist unvollständig: {1}")), what);
+        return QlSubstitute(GetLTextOr(TxtIncomplete, QStringLiteral("Die Exportdatei ist unvollständig: {1}")), what);
     };
     texts.Damaged = QString::fromUtf8(TextDamaged);
     return QlMammoLoadImportSource(NVExchangeTables(), dir, formatNumber, texts, progress);
@@ -124,10 +124,10 @@ TNorvImportSource NVLoadImportSource(const QString &dir, int formatNumber, const
 TNorvImportMerger::TNorvImportMerger(const QString &databaseName)
     : TQlMammoImportMerger(NVExchangeTables(), records(), databaseName)
 {
-    NoGroupNameText = NVXText(TxtNoGroupName, QStringLiteral("Bitte einen Gruppennamen angeben."));
+    NoGroupNameText = GetLTextOr(TxtNoGroupName, QStringLiteral("Bitte einen Gruppennamen angeben."));
     DamagedText = [](const QString &table) {
         return QString::fromUtf8(TextDamaged) + QStringLiteral(" (")
-               + QlSubstitute(NVXText(TxtDamagedRow, QStringLiteral("eine Zeile der Tabelle {1} ist nicht lesbar")), table)
+               + QlSubstitute(GetLTextOr(TxtDamagedRow, QStringLiteral("eine Zeile der Tabelle {1} ist nicht lesbar")), table)
                + QLatin1Char(')');
     };
 }

@@ -25,7 +25,7 @@ const QString DialogSection = QStringLiteral("Import");
 TQlMammoImportTexts importTexts()
 {
     TQlMammoImportTexts t;
-    t.Text = &NVXText;
+    t.Text = &GetLTextOr;
     t.Next = 143;
     t.Back = 145;
     t.Cancel = 126;
@@ -70,12 +70,12 @@ TNorvMammoImportRenameDialog::TNorvMammoImportRenameDialog(QWidget *parent)
 
 TNorvNomImportRenameDialog::TNorvNomImportRenameDialog(QWidget *parent)
     : TQlMammoRenameDialog("TNorvNomImportRenameDialog",
-                           {NVXText(TxtNomExistsCaption, QStringLiteral("Bezugswert existiert bereits")),
-                            NVXText(TxtNomInsert, QStringLiteral("Daten in existierenden Bezugswert einfügen")),
-                            NVXText(TxtNomRename, QStringLiteral("Bezugswert umbenennen")),
-                            NVXText(TxtNewDate, QStringLiteral("neuer Datum:")), NVXText(TxtOk, QStringLiteral("Ok")),
-                            NVXText(TxtAbbruch, QStringLiteral("Abbruch")),
-                            NVXText(TxtNomExists, QStringLiteral("Es existiert bereits ein Bezugswert mit diesem Datum."))},
+                           {GetLTextOr(TxtNomExistsCaption, QStringLiteral("Bezugswert existiert bereits")),
+                            GetLTextOr(TxtNomInsert, QStringLiteral("Daten in existierenden Bezugswert einfügen")),
+                            GetLTextOr(TxtNomRename, QStringLiteral("Bezugswert umbenennen")),
+                            GetLTextOr(TxtNewDate, QStringLiteral("neuer Datum:")), GetLTextOr(TxtOk, QStringLiteral("Ok")),
+                            GetLTextOr(TxtAbbruch, QStringLiteral("Abbruch")),
+                            GetLTextOr(TxtNomExists, QStringLiteral("Es existiert bereits ein Bezugswert mit diesem Datum."))},
                            parent)
 {
 }

@@ -367,6 +367,10 @@ void TNorvMainForm::showEvent(QShowEvent *event)
 void TNorvMainForm::Translate()
 {
     QlTranslateDialog(LC, this);
+    // The charts' menus.
+    if (LC && LC->Count() > 0)
+        for (QMenu *chartMenu : findChildren<QMenu *>(QStringLiteral("PopupMenu1")))
+            LC->TranslateMenu(chartMenu);
     TranslateTestFlows();
     m_valuePages->Translate();
     // The grids read their captions when they draw.

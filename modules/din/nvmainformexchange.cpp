@@ -58,7 +58,7 @@ void TNorvMainForm::RunCommand(const QString &actionName)
     auto *action = findChild<QAction *>(actionName);
     QString caption = action ? action->text() : actionName;
     caption.remove(QLatin1Char('&'));
-    Error(QlSubstitute(NVXText(TxtCommandUnavailable,
+    Error(QlSubstitute(GetLTextOr(TxtCommandUnavailable,
                                QStringLiteral("Der Befehl \"{1}\" ist in dieser Version nicht verfügbar.")),
                        caption));
 }

@@ -25,6 +25,8 @@ int32_t StrToDens(const QString &text);
 QString GetLText(int32_t id);
 QString GetLSubText(int32_t id, const QString &s);
 QString GetL2SubText(int32_t id, const QString &s1, const QString &s2);
+// The text, or fallback when the language table lacks it.
+QString GetLTextOr(int32_t id, const QString &fallback);
 // a + t + b.
 QString Get2SubText(const QString &t, const QString &a, const QString &b);
 

@@ -308,8 +308,8 @@ public:
     const TNorvDBAlSteps &AlSteps() const { return m_alSteps; }
     QString KassettenNr() const { return m_kassettenNr; }
     TNorvAlSteps &GetCalcSteps();
-    int32_t GetDiff1() const { return m_alSteps.Get(1) - m_alSteps.Get(0); }
-    int32_t GetDiff2() const { return m_alSteps.Get(2) - m_alSteps.Get(0); }
+    int32_t GetDiff1() const { return m_alSteps.ShownDiff(1); }
+    int32_t GetDiff2() const { return m_alSteps.ShownDiff(2); }
     bool GetHasArtefakte() const { return !JoinLines(m_artefakte).isEmpty(); }
 
     void SetDate(double v) { Store(m_date, v); }
@@ -347,8 +347,8 @@ public:
     void Assign(const TNorvDataRecord &source) override;
 
     uint16_t GetKW() const;
-    int32_t GetDiff1() const { return m_alSteps.Get(1) - m_alSteps.Get(0); }
-    int32_t GetDiff2() const { return m_alSteps.Get(2) - m_alSteps.Get(0); }
+    int32_t GetDiff1() const { return m_alSteps.ShownDiff(1); }
+    int32_t GetDiff2() const { return m_alSteps.ShownDiff(2); }
 
     double Date() const { return m_date; }
     double mAs() const { return m_mAs; }

@@ -244,8 +244,6 @@ TStufenKurveFrame::TStufenKurveFrame(QWidget *owner)
     PopupMenu1->insertMenu(PunkteMenu, GraphLoeschen);
     N1 = PopupMenu1->insertSeparator(PunkteMenu);
     N1->setObjectName(QStringLiteral("N1"));
-    PunkteMenu->setProperty("tag", 565);
-    DickeMenu->setProperty("tag", 566);
     connect(GraphEinfuegen, &QAction::triggered, this, [this] { GraphEinfuegenClick(); });
 }
 

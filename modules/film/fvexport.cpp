@@ -112,12 +112,6 @@ QString FVFormatExportSize(qint64 bytes)
     return QlFormatExportSize(bytes);
 }
 
-QString FVText(int32_t id, const QString &germanDefault)
-{
-    const QString text = GetLText(id);
-    return text == QlLangText::missingText(id) ? germanDefault : text;
-}
-
 QString FVSmtpGreetingName(const QString &mailFrom)
 {
     return QlSmtpGreetingName(mailFrom);
@@ -301,7 +295,7 @@ void TFVExportDialog::buildForm()
     setProperty("tag", int(TxtTitle));
     setWindowTitle(QStringLiteral("Daten exportieren"));
     setModal(true);
-    SetButtonTexts({&FVText, TxtNext, TxtBack, TxtCancel});
+    SetButtonTexts({&GetLTextOr, TxtNext, TxtBack, TxtCancel});
     SetExportTexts({{TxtCompiling, "Daten werden zusammengestellt..."},
                     {TxtPacking, "Daten werden gepackt..."},
                     {TxtCompiled, "Zusammenstellung beendet."},

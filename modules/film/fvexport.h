@@ -2,6 +2,7 @@
 #ifndef QL_FVEXPORT_H
 #define QL_FVEXPORT_H
 
+#include "fvprocs.h"
 #include "qlexchange.h"
 #include "qlexportwizard.h"
 
@@ -50,9 +51,6 @@ QString FVFormatExportSize(qint64 bytes);
 // The name the mail client greets the server with: what follows the last
 // at-sign of the sender address, the whole value when it has none.
 QString FVSmtpGreetingName(const QString &mailFrom);
-// Text number id of the module's language texts; the German default when the
-// texts are not loaded or the number has no text.
-QString FVText(int32_t id, const QString &germanDefault);
 
 // ---- Selecting and writing the data
 

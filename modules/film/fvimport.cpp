@@ -75,7 +75,7 @@ TFVImportFileInfo FVReadFileHeader(const QString &path)
         info.FileKind = fkNone;
         info.FormatNumber = 0;
         info.Names.clear();
-        info.Message = FVText(id, german);
+        info.Message = GetLTextOr(id, german);
         info.MessageIsError = error;
         return info;
     };
@@ -98,7 +98,7 @@ TFVImportFileInfo FVReadFileHeader(const QString &path)
             // The kind stays: unpacking will say what is wrong.
             info.FileKind = fkContainer;
             info.FormatNumber = int(head.header.FormatNumber);
-            info.Message = FVText(TxtNoChunk, QStringLiteral("Die Datei enthält keine Bereichsangaben."));
+            info.Message = GetLTextOr(TxtNoChunk, QStringLiteral("Die Datei enthält keine Bereichsangaben."));
             return info;
         }
         if (head.infoDamaged)
@@ -152,7 +152,7 @@ namespace {
                               e.Name()));
     } catch (const TQlArchiveTooLarge &) {
         throw QlException(QlWithArchiveLimits(
-            FVText(TxtArchiveTooLarge, QStringLiteral("Die Exportdatei wird nicht eingelesen: ihr Archiv würde mehr als "
+            GetLTextOr(TxtArchiveTooLarge, QStringLiteral("Die Exportdatei wird nicht eingelesen: ihr Archiv würde mehr als "
                                                       "{1} MB oder mehr als {2} Dateien ergeben, oder seine "
                                                       "Größenangaben passen nicht zu seinen Daten."))));
     } catch (const TQlDamagedContainer &) {
@@ -183,13 +183,13 @@ void FVExtractContainer(const QString &fileName, const QString &dir, const TFVPr
         throw QlException(sub(TxtUnreadable, QStringLiteral("Die Datei kann nicht gelesen werden: {1}"),
                               QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + head.error));
     case TQlContainerHead::NotContainer:
-        throw QlException(FVText(TxtNoExportFile, QStringLiteral("Die Datei ist keine Quillane-Exportdatei.")));
+        throw QlException(GetLTextOr(TxtNoExportFile, QStringLiteral("Die Datei ist keine Quillane-Exportdatei.")));
     default:
         break;
     }
     const THeaderFault fault = headerFault(head);
     if (fault.id != 0)
-        throw QlException(FVText(fault.id, fault.german));
+        throw QlException(GetLTextOr(fault.id, fault.german));
     try {
         QlExtractContainer(fileName, dir, progress);
     } catch (const TQlDamagedExport &) {

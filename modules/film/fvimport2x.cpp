@@ -27,12 +27,12 @@ const QString BigFileName = QStringLiteral("bigfile.nfo");
 
 QString notExportFile()
 {
-    return FVText(620, QStringLiteral("Die Datei ist keine Quillane-Exportdatei."));
+    return GetLTextOr(620, QStringLiteral("Die Datei ist keine Quillane-Exportdatei."));
 }
 
 QString damaged()
 {
-    return FVText(625, QStringLiteral("Die Exportdatei ist beschädigt."));
+    return GetLTextOr(625, QStringLiteral("Die Exportdatei ist beschädigt."));
 }
 
 // A named text of the module; the numbered text when the key table does not
@@ -53,7 +53,7 @@ QString namedText(const QString &key, int32_t number, const QString &germanDefau
     }
     if (!text.startsWith(QLatin1String("## ")))
         return text;
-    text = FVText(number, germanDefault);
+    text = GetLTextOr(number, germanDefault);
     for (int i = 0; i < args.size(); ++i)
         text.replace(QStringLiteral("{%1}").arg(i + 1), args.at(i));
     return text;
@@ -384,7 +384,7 @@ TFVImportSource FVLoad2xMasterSource(const QString &folder)
         if (path.isEmpty())
             throw QlException(QStringLiteral("%1: %2").arg(
                 QDir::toNativeSeparators(QDir(folder).filePath(name)),
-                FVText(627, QStringLiteral("Eine Installation von Quillane 2.x wurde nicht gefunden."))));
+                GetLTextOr(627, QStringLiteral("Eine Installation von Quillane 2.x wurde nicht gefunden."))));
         return path;
     };
     TFVImportSource source;

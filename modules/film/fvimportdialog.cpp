@@ -109,7 +109,7 @@ TFVCombImportRenameDialog::TFVCombImportRenameDialog(QWidget *parent) : TQlNameC
 
 void TFVCombImportRenameDialog::ShowRefusal()
 {
-    MdMessageDlg(FVText(TxtCombExists, QStringLiteral("Eine Konfiguration mit diesem Namen existiert bereits.")), mtError,
+    MdMessageDlg(GetLTextOr(TxtCombExists, QStringLiteral("Eine Konfiguration mit diesem Namen existiert bereits.")), mtError,
                  QlMbSet(mbOK), 0);
 }
 
@@ -126,7 +126,7 @@ TFVNomImportRenameDialog::TFVNomImportRenameDialog(QWidget *parent) : TQlDateCla
 
 void TFVNomImportRenameDialog::ShowRefusal()
 {
-    MdMessageDlg(FVText(TxtNomExists, QStringLiteral("Ein Bezugswert mit diesem Datum existiert bereits.")), mtError,
+    MdMessageDlg(GetLTextOr(TxtNomExists, QStringLiteral("Ein Bezugswert mit diesem Datum existiert bereits.")), mtError,
                  QlMbSet(mbOK), 0);
 }
 
@@ -137,7 +137,7 @@ TFVImportDialog::TFVImportDialog(QWidget *parent) : TQlImportWizard(parent, msgQ
 {
     SetSettingsKey(TDialogSettings::KeyPath(DialogSection));
     SetFileFilters({QStringLiteral("Quillane 3.0 (*.ql3)"), QStringLiteral("Quillane 2.0 (*.ql2)")});
-    SetButtonTexts({&FVText, TxtNext, TxtBack, TxtCancel});
+    SetButtonTexts({&GetLTextOr, TxtNext, TxtBack, TxtCancel});
     // Next waits for a file that can be read; a file's problems are told
     // in a message box as soon as it is chosen.
     SetNextWaitsForFile(true);
@@ -308,7 +308,7 @@ void TFVImportDialog::Button5Click()
         else
             GetQuil2Path();
     } else {
-        MdMessageDlg(FVText(627, QStringLiteral("Eine Installation von Quillane 2.x wurde nicht gefunden. Bitte wählen Sie ihr Datenverzeichnis.")),
+        MdMessageDlg(GetLTextOr(627, QStringLiteral("Eine Installation von Quillane 2.x wurde nicht gefunden. Bitte wählen Sie ihr Datenverzeichnis.")),
                      mtInformation, QlMbSet(mbOK), 0);
         GetQuil2Path();
     }
@@ -317,7 +317,7 @@ void TFVImportDialog::Button5Click()
 void TFVImportDialog::GetQuil2Path()
 {
     const QString folder = QFileDialog::getExistingDirectory(
-        this, FVText(626, QStringLiteral("Datenverzeichnis von Quillane 2.x wählen")), m_quil2Path);
+        this, GetLTextOr(626, QStringLiteral("Datenverzeichnis von Quillane 2.x wählen")), m_quil2Path);
     m_quil2Path = folder;
 }
 
@@ -359,13 +359,13 @@ bool TFVImportDialog::OptionsAccepted()
     if (m_masterMode)
         return true;
     if (QLRadioButton1->isChecked() && QLEdit1->text().trimmed().isEmpty()) {
-        MdMessageDlg(FVText(TxtNoGroupName, QStringLiteral("Bitte geben Sie einen Namen für die neue Gruppe ein.")),
+        MdMessageDlg(GetLTextOr(TxtNoGroupName, QStringLiteral("Bitte geben Sie einen Namen für die neue Gruppe ein.")),
                      mtInformation, QlMbSet(mbOK), 0);
         QLEdit1->setFocus();
         return false;
     }
     if (QLRadioButton2->isChecked() && GroupList->currentIndex() < 0) {
-        MdMessageDlg(FVText(TxtNoGroup, QStringLiteral("Bitte wählen Sie eine Gruppe.")), mtInformation, QlMbSet(mbOK), 0);
+        MdMessageDlg(GetLTextOr(TxtNoGroup, QStringLiteral("Bitte wählen Sie eine Gruppe.")), mtInformation, QlMbSet(mbOK), 0);
         return false;
     }
     return true;
@@ -377,7 +377,7 @@ bool TFVImportDialog::ImportTables()
     try {
         if (m_masterMode) {
             if (m_quil2Path.isEmpty())
-                throw QlException(FVText(627, QStringLiteral("Eine Installation von Quillane 2.x wurde nicht gefunden. Bitte wählen Sie ihr Datenverzeichnis.")));
+                throw QlException(GetLTextOr(627, QStringLiteral("Eine Installation von Quillane 2.x wurde nicht gefunden. Bitte wählen Sie ihr Datenverzeichnis.")));
             m_source = std::make_unique<TFVImportSource>(FVLoad2xMasterSource(m_quil2Path));
             options.Mode = TFVImportOptions::GroupsByName;
             options.MergeGroups = QLCheckBox1->isChecked();
@@ -405,7 +405,7 @@ bool TFVImportDialog::ImportTables()
         };
         m_stats = merger.Run(*m_source, options);
         QString result =
-            FVText(TxtImported, QStringLiteral("Importiert: {1} Konfigurationen, {2} Bezugswerte, {3} Messungen."))
+            GetLTextOr(TxtImported, QStringLiteral("Importiert: {1} Konfigurationen, {2} Bezugswerte, {3} Messungen."))
                 .replace(QLatin1String("{1}"), QString::number(m_stats.Combs))
                 .replace(QLatin1String("{2}"), QString::number(m_stats.Noms))
                 .replace(QLatin1String("{3}"), QString::number(m_stats.Acts));
@@ -425,7 +425,7 @@ bool TFVImportDialog::ImportTables()
 
 QString TFVImportDialog::FinishText() const
 {
-    return FVText(TxtFinish, QStringLiteral("Fertig"));
+    return GetLTextOr(TxtFinish, QStringLiteral("Fertig"));
 }
 
 void TFVImportDialog::ImportFailed()
@@ -472,7 +472,7 @@ QString FVMissingFilmTypesText(const TFVImportStats &stats)
         byType[filmType].append(comb);
     QStringList parts;
     for (auto it = byType.cbegin(); it != byType.cend(); ++it)
-        parts << FVText(TxtMissingFilmType, QStringLiteral("Filmtyp {1} ({2})"))
+        parts << GetLTextOr(TxtMissingFilmType, QStringLiteral("Filmtyp {1} ({2})"))
                      .replace(QLatin1String("{1}"), QString::number(it.key()))
                      .replace(QLatin1String("{2}"), it.value().join(QStringLiteral(", ")));
     return sub(TxtMissingFilmTypes,

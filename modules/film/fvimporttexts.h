@@ -84,12 +84,12 @@ constexpr double HalfMs = 0.5 / 86400000.0;
 
 inline QString sub(int32_t id, const QString &germanDefault, const QString &s1)
 {
-    return QlSubstitute(FVText(id, germanDefault), s1);
+    return QlSubstitute(GetLTextOr(id, germanDefault), s1);
 }
 
 inline QString damaged()
 {
-    return FVText(TxtBadChunk, QStringLiteral("Die Exportdatei ist beschädigt."));
+    return GetLTextOr(TxtBadChunk, QStringLiteral("Die Exportdatei ist beschädigt."));
 }
 
 } // namespace FVImportTexts

@@ -417,23 +417,26 @@ double TFVFullPrintout::PrintActBlock(TQlMetCanvas &canvas, const TFullPageEntry
         canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
         canvas.MetText(0, ry, GetText(QStringLiteral("feat%1").arg(k)));
         canvas.SetTextAlign(Qt::AlignHCenter | Qt::AlignTop);
-        canvas.MetText(40, ry, DensToStr(value));
-        canvas.MetText(50, ry, DensToStr(target));
         // A feature or target without a value has no difference and no
         // tolerance verdict: -1 would read as a measured density.
-        if (value < 0 || target < 0)
-            continue;
+        const bool judged = value >= 0 && target >= 0;
         const int d = value - target;
+        const int minus = nom.Minus().GetFeatures(k - 1);
+        const int plus = nom.Plus().GetFeatures(k - 1);
+        // The box of a value out of tolerance goes under its text: drawn
+        // over it, its filling would hide the very value to be seen.
+        if (judged && ((minus >= 0 && d < -minus) || (plus >= 0 && d > plus)))
+            canvas.MetRect(36, ry + 0.3, 44, ry + L - 0.2);
+        canvas.MetText(40, ry, DensToStr(value));
+        canvas.MetText(50, ry, DensToStr(target));
+        if (!judged)
+            continue;
         if (d < 0) {
             canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
             canvas.MetText(55.5, ry, QStringLiteral("-"));
             canvas.SetTextAlign(Qt::AlignHCenter | Qt::AlignTop);
         }
         canvas.MetText(60, ry, DensToStr(std::abs(d)));
-        const int minus = nom.Minus().GetFeatures(k - 1);
-        const int plus = nom.Plus().GetFeatures(k - 1);
-        if ((minus >= 0 && d < -minus) || (plus >= 0 && d > plus))
-            canvas.MetRect(36, ry + 0.3, 44, ry + L - 0.2);
     }
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.MetLine(34.5, y, 34.5, y + 10 * L);

@@ -387,6 +387,9 @@ TFVOptPrnTableDialog::TFVOptPrnTableDialog(QWidget *owner) : QDialog(owner)
     FVSetupDatePicker(toDatePicker);
     Label6 = form.Label6;
     ComboBox1 = form.ComboBox1;
+    // The features by the names the calculation options give them.
+    for (int i = 0; i < ComboBox1->count(); ++i)
+        ComboBox1->setItemText(i, FVLText(118 + i, ComboBox1->itemText(i)));
 
     GroupBox2 = form.GroupBox2;
     RadioButton1 = form.RadioButton1;

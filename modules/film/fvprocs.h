@@ -56,6 +56,8 @@ QString GetLText(int32_t id);
 QString GetLSubText(int32_t id, const QString &s1);
 // Then also the first "{2}" replaced by s2.
 QString GetL2SubText(int32_t id, const QString &s1, const QString &s2);
+// The text, or fallback when the language table lacks it.
+QString GetLTextOr(int32_t id, const QString &fallback);
 // The text of the key name; "## key ##" when fvl has no such key, so that a
 // missing entry shows in the interface.
 QString GetText(const QString &key);

@@ -416,6 +416,20 @@ void TFVValuePages::BuildCombPage()
             form->addRow(FVLabel(film, "CLabel13", 1410, QStringLiteral("Datum")), m_cDate);
         ++row;
     }
+    // Tab goes down the form as it reads, the film type, location and date
+    // in their rows, not after the boxes created before them.
+    QWidget *previous = nullptr;
+    for (QWidget *w : {static_cast<QWidget *>(m_cEdits[1]), static_cast<QWidget *>(m_cCombo),
+                       static_cast<QWidget *>(m_cEdits[11]), static_cast<QWidget *>(m_cEdits[2]),
+                       static_cast<QWidget *>(m_cEdits[3]), static_cast<QWidget *>(m_cEdits[4]),
+                       static_cast<QWidget *>(m_cEdits[5]), static_cast<QWidget *>(m_cMemo),
+                       static_cast<QWidget *>(m_cEdits[6]), static_cast<QWidget *>(m_cEdits[7]),
+                       static_cast<QWidget *>(m_cDate), static_cast<QWidget *>(m_cEdits[8]),
+                       static_cast<QWidget *>(m_cEdits[9]), static_cast<QWidget *>(m_cEdits[10])}) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
     auto *filmLayout = new QVBoxLayout(m_filmPage);
     filmLayout->addWidget(film, 0, Qt::AlignTop | Qt::AlignLeft);
     filmLayout->addStretch();

@@ -116,7 +116,7 @@ TQlMammoExchangeTables makeTables()
 TQlMammoExportForm exportForm()
 {
     TQlMammoExportForm f;
-    f.Text = &VKXText;
+    f.Text = &GetLTextOr;
     f.Next = TxtNext;
     f.Back = TxtBack;
     f.Cancel = TxtCancel;
@@ -162,12 +162,6 @@ TQlMammoExportForm exportForm()
 }
 
 } // namespace
-
-QString VKXText(int32_t id, const QString &germanDefault)
-{
-    const QString text = GetLText(id);
-    return text == QlLangText::missingText(id) ? germanDefault : text;
-}
 
 QVector<TVKExportItem> VKUnitList(const QString &databaseName, int32_t groupId)
 {

@@ -2,6 +2,7 @@
 #ifndef QL_VKEXPORT_H
 #define QL_VKEXPORT_H
 
+#include "vkprocs.h"
 #include "mammoexchange.h"
 #include "qlexchange.h"
 #include "mammoexportdialog.h"
@@ -26,10 +27,6 @@ class TVKNav;
 
 // The container format this module writes.
 constexpr uint32_t VKExportFormat = 6;
-
-// Text id of the module's language table; the German default when the
-// texts are not loaded or the number has no text.
-QString VKXText(int32_t id, const QString &germanDefault);
 
 using TVKExportItem = TQlExportItem;
 

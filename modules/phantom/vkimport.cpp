@@ -112,27 +112,27 @@ TVKImportFileInfo VKReadFileHeader(const QString &path)
     switch (head.status) {
     case TQlContainerHead::Unreadable:
     case TQlContainerHead::NotContainer:
-        info.Message = VKXText(TxtNoQuillane, QStringLiteral("Die Datei ist keine Quillane Datei."));
+        info.Message = GetLTextOr(TxtNoQuillane, QStringLiteral("Die Datei ist keine Quillane Datei."));
         return info;
     case TQlContainerHead::OtherProduct:
-        info.Message = VKXText(TxtNoQuillane3, QStringLiteral("Die Datei ist keine Quillane 3.0 Datei."));
+        info.Message = GetLTextOr(TxtNoQuillane3, QStringLiteral("Die Datei ist keine Quillane 3.0 Datei."));
         return info;
     default:
         break;
     }
     if (head.header.ModuleID != QlExport::ModulePhantom) {
-        info.Message = VKXText(TxtNoMammo, QStringLiteral("Die Datei enthält keine Daten für die Mammographie."));
+        info.Message = GetLTextOr(TxtNoMammo, QStringLiteral("Die Datei enthält keine Daten für die Mammographie."));
         return info;
     }
     if (head.header.FormatNumber > VKExportFormat) {
-        info.Message = VKXText(TxtTooNew, QStringLiteral("Die Datei wurde von einer neueren Quillane Version erstellt "
+        info.Message = GetLTextOr(TxtTooNew, QStringLiteral("Die Datei wurde von einer neueren Quillane Version erstellt "
                                                          "und kann nicht gelesen werden."));
         return info;
     }
     // Rows of formats below 3 have no reader; taking them as format 4 would
     // store misread values.
     if (head.header.FormatNumber < 3) {
-        info.Message = VKXText(TxtTooOld, QStringLiteral("Die Datei wurde von einer zu alten Quillane Version "
+        info.Message = GetLTextOr(TxtTooOld, QStringLiteral("Die Datei wurde von einer zu alten Quillane Version "
                                                          "erstellt und kann nicht gelesen werden."));
         return info;
     }
@@ -163,7 +163,7 @@ TVKImportSource VKLoadImportSource(const QString &dir, int formatNumber, const T
 TVKImportMerger::TVKImportMerger(const QString &databaseName)
     : TQlMammoImportMerger(VKExchangeTables(), records(), databaseName)
 {
-    NoGroupNameText = VKXText(TxtNoGroupName, QStringLiteral("Bitte einen Gruppennamen angeben."));
+    NoGroupNameText = GetLTextOr(TxtNoGroupName, QStringLiteral("Bitte einen Gruppennamen angeben."));
     DamagedText = [](const QString &table) { return damagedText() + QStringLiteral(" (") + table + QLatin1Char(')'); };
 }
 

@@ -14,7 +14,7 @@ namespace {
 TQlMammoImportTexts importTexts()
 {
     TQlMammoImportTexts t;
-    t.Text = &VKXText;
+    t.Text = &GetLTextOr;
     t.Next = TxtNext;
     t.Back = TxtBack;
     t.Cancel = TxtCancel;
@@ -50,7 +50,7 @@ TQlMammoRenameTexts renameTexts()
 {
     TQlMammoRenameTexts t;
     t.Ok = QStringLiteral("Ok");
-    t.Cancel = VKXText(TxtCancel, QStringLiteral("Abbruch"));
+    t.Cancel = GetLTextOr(TxtCancel, QStringLiteral("Abbruch"));
     t.OkName = "OKButton";
     t.CancelName = "CancelButton";
     return t;
@@ -59,22 +59,22 @@ TQlMammoRenameTexts renameTexts()
 TQlMammoRenameTexts unitRenameTexts()
 {
     TQlMammoRenameTexts t = renameTexts();
-    t.Title = VKXText(TxtUnitExistsCaption, QStringLiteral("Mammoanlage existiert bereits"));
-    t.Insert = VKXText(TxtUnitInsert, QStringLiteral("Daten in existierende Mammoanlage einfügen"));
-    t.Rename = VKXText(TxtUnitRename, QStringLiteral("Mammoanlage umbenennen"));
-    t.EditCaption = VKXText(TxtNewName, QStringLiteral("neuer Name:"));
-    t.Refusal = VKXText(TxtUnitExists, QStringLiteral("Es existiert bereits eine Mammoanlage mit diesem Namen."));
+    t.Title = GetLTextOr(TxtUnitExistsCaption, QStringLiteral("Mammoanlage existiert bereits"));
+    t.Insert = GetLTextOr(TxtUnitInsert, QStringLiteral("Daten in existierende Mammoanlage einfügen"));
+    t.Rename = GetLTextOr(TxtUnitRename, QStringLiteral("Mammoanlage umbenennen"));
+    t.EditCaption = GetLTextOr(TxtNewName, QStringLiteral("neuer Name:"));
+    t.Refusal = GetLTextOr(TxtUnitExists, QStringLiteral("Es existiert bereits eine Mammoanlage mit diesem Namen."));
     return t;
 }
 
 TQlMammoRenameTexts nomRenameTexts()
 {
     TQlMammoRenameTexts t = renameTexts();
-    t.Title = VKXText(TxtNomExistsCaption, QStringLiteral("Bezugswert existiert bereits"));
-    t.Insert = VKXText(TxtNomInsert, QStringLiteral("Daten in existierenden Bezugswert einfügen"));
-    t.Rename = VKXText(TxtNomRename, QStringLiteral("Bezugswert umbenennen"));
-    t.EditCaption = VKXText(TxtNewDate, QStringLiteral("neuer Datum:"));
-    t.Refusal = VKXText(TxtNomExists, QStringLiteral("Es existiert bereits ein Bezugswert mit diesem Datum."));
+    t.Title = GetLTextOr(TxtNomExistsCaption, QStringLiteral("Bezugswert existiert bereits"));
+    t.Insert = GetLTextOr(TxtNomInsert, QStringLiteral("Daten in existierenden Bezugswert einfügen"));
+    t.Rename = GetLTextOr(TxtNomRename, QStringLiteral("Bezugswert umbenennen"));
+    t.EditCaption = GetLTextOr(TxtNewDate, QStringLiteral("neuer Datum:"));
+    t.Refusal = GetLTextOr(TxtNomExists, QStringLiteral("Es existiert bereits ein Bezugswert mit diesem Datum."));
     return t;
 }
 

@@ -68,12 +68,12 @@ inline const QString DialogSection = QStringLiteral("Import");
 
 inline QString withSub(int32_t id, const QString &german, const QString &sub)
 {
-    return QlSubstitute(VKXText(id, german), sub);
+    return QlSubstitute(GetLTextOr(id, german), sub);
 }
 
 inline QString damagedText()
 {
-    return VKXText(TxtDamaged, QStringLiteral("Die Datei ist beschädigt. Kein Import möglich."));
+    return GetLTextOr(TxtDamaged, QStringLiteral("Die Datei ist beschädigt. Kein Import möglich."));
 }
 
 } // namespace VKImportTexts

@@ -209,10 +209,9 @@ void TVKMainForm::Translate()
         // The menus' own titles stand in the host's menu bar.
         m_printMenu->setTitle(VKLText(112, de("&Drucken")));
         m_mammoMenu->setTitle(VKLText(115, de("&Mammographie")));
-        if (m_dailyCurve->PopupMenu1)
-            LC->TranslateMenu(m_dailyCurve->PopupMenu1);
-        if (m_dailyAlCurve->PopupMenu1)
-            LC->TranslateMenu(m_dailyAlCurve->PopupMenu1);
+        // Every chart's menu, not only those of the daily page.
+        for (QMenu *chartMenu : findChildren<QMenu *>(QStringLiteral("PopupMenu1")))
+            LC->TranslateMenu(chartMenu);
     }
     // The feature rows' captions depend on the displayed-feature choice.
     if (m_valuePages) {

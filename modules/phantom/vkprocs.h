@@ -24,6 +24,8 @@ void SetRepairState();
 QString GetLText(int32_t id);
 QString GetLSubText(int32_t id, const QString &sub);
 QString GetL2SubText(int32_t id, const QString &sub1, const QString &sub2);
+// The text, or fallback when the language table lacks it.
+QString GetLTextOr(int32_t id, const QString &fallback);
 // The Value of the row of table fvl whose Key is key; key itself when there
 // is no such row or the table cannot be read.
 QString GetText(const QString &key);

@@ -457,13 +457,14 @@ void TVKValuePages::SetFeatureLabels()
 
 void TVKValuePages::TranslateChoices()
 {
-    const struct { int combo, yes, no; } choices[] = {{1, 140, 141}, {3, 450, 451}};
+    const struct { int combo, first, second; const char *firstDe, *secondDe; } choices[] = {
+        {1, 140, 141, "Ja", "Nein"}, {2, 11823, 11824, "Kassette", "Folie"}, {3, 450, 451, "Ja", "Nein"}};
     for (const auto &c : choices) {
         QComboBox *combo = m_unitCombos[c.combo];
         const QSignalBlocker block(combo);
         const int index = combo->currentIndex();
         combo->clear();
-        combo->addItems({VKLText(c.yes, QStringLiteral("Ja")), VKLText(c.no, QStringLiteral("Nein"))});
+        combo->addItems({VKLText(c.first, QString::fromUtf8(c.firstDe)), VKLText(c.second, QString::fromUtf8(c.secondDe))});
         combo->setCurrentIndex(index);
     }
 }

@@ -49,12 +49,19 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
     l->addLayout(g);
     l->addStretch();
     int gr = 0;
-    auto row = [&](const char *labelName, int tag, const QString &german, QLineEdit *edit, const QString &unit) {
+    // A unit that is a word has a text number (unitTag); "Lp/mm" reads the
+    // same in every language.
+    auto row = [&](const char *labelName, int tag, const QString &german, QLineEdit *edit, const QString &unit,
+                   int unitTag = 0) {
         g->addWidget(label(labelName, tag, german, p), gr, 1);
         edit->setMaximumWidth(80);
         g->addWidget(edit, gr, 2);
-        if (!unit.isEmpty())
-            g->addWidget(new QLabel(unit, p), gr, 3);
+        if (!unit.isEmpty()) {
+            auto *unitLabel = new QLabel(unit, p);
+            if (unitTag)
+                unitLabel->setProperty("tag", unitTag);
+            g->addWidget(unitLabel, gr, 3);
+        }
         ++gr;
     };
     auto group = [&](const char *name, int tag, const QString &german) {
@@ -75,7 +82,7 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
     Edit3 = numberEdit("Edit3", count, p);
     row("Label2", 229, QStringLiteral("Auflösung horizontal"), Edit1, lpmm);
     row("Label3", 230, QStringLiteral("Auflösung vertikal"), Edit2, lpmm);
-    row("Label4", 231, QStringLiteral("Auflösung Punkte"), Edit3, QStringLiteral("Punkte/mm"));
+    row("Label4", 231, QStringLiteral("Auflösung Punkte"), Edit3, QStringLiteral("Punkte/mm"), 11973);
     group("Label5", 232, QStringLiteral("High-Kontrast-Chip (Bleistrichraster)"));
     Edit4 = numberEdit("Edit4", count, p);
     Edit10 = numberEdit("Edit10", count, p);

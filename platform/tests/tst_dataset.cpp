@@ -49,6 +49,7 @@ private slots:
     void queryErrors();
     void fieldNamesInAnyCase();
     void columnLookupBuiltOncePerColumns();
+    void columnLookupFollowsAChangedList();
     void keptStatementsOutliveTheConnection();
     void closingReleasesKeptStatements();
     void appendTakesTheStoredKey();
@@ -915,6 +916,25 @@ void TestDataSet::columnLookupBuiltOncePerColumns()
     QVERIFY(QlDataSet::sharedColumnHash(a.fieldNames()).isSharedWith(QlDataSet::sharedColumnHash(b.fieldNames())));
     QCOMPARE(a.fieldByName("aname").asString(), QStringLiteral("x"));
     QCOMPARE(b.fieldByName("AName").index(), a.fieldByName("ANAME").index());
+}
+
+void TestDataSet::columnLookupFollowsAChangedList()
+{
+    // A list looked up once and changed afterwards (a name replaced, one
+    // added, one taken away) is looked up as it is now, never as it was.
+    QStringList columns{QStringLiteral("AID"), QStringLiteral("AName")};
+    QCOMPARE(QlDataSet::sharedColumnHash(columns).value(QStringLiteral("AName"), -1), 1);
+    columns[1] = QStringLiteral("ANote");
+    QHash<QString, int> now = QlDataSet::sharedColumnHash(columns);
+    QCOMPARE(now.value(QStringLiteral("AName"), -1), -1);
+    QCOMPARE(now.value(QStringLiteral("ANote"), -1), 1);
+    columns.append(QStringLiteral("ADate"));
+    QCOMPARE(QlDataSet::sharedColumnHash(columns).value(QStringLiteral("ADate"), -1), 2);
+    columns.removeFirst();
+    now = QlDataSet::sharedColumnHash(columns);
+    QCOMPARE(now, (QHash<QString, int>{{QStringLiteral("ANote"), 0}, {QStringLiteral("ADate"), 1}}));
+    columns.clear();
+    QVERIFY(QlDataSet::sharedColumnHash(columns).isEmpty());
 }
 
 void TestDataSet::keptStatementsOutliveTheConnection()

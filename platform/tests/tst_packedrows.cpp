@@ -2,6 +2,8 @@
 // Rows packed into one buffer give back every value as it went in.
 #include "qlpackedrows.h"
 
+#include "qldatavalue.h"
+
 #include <QDate>
 #include <QTest>
 
@@ -18,6 +20,10 @@ private slots:
     void rowsOfManyColumns();
     void repeatedValuesAcrossChunks();
     void rowsRepeatingTheirBase();
+    void longRunsOfBaseColumns();
+    void baseFarBack();
+    void readByType_data();
+    void readByType();
 };
 
 void TestPackedRows::valueComesBackAsStored_data()
@@ -27,7 +33,23 @@ void TestPackedRows::valueComesBackAsStored_data()
     QTest::newRow("small integer") << QVariant(qlonglong(-42));
     QTest::newRow("large integer") << QVariant(qlonglong(std::numeric_limits<qint64>::min()));
     QTest::newRow("just past 32 bits") << QVariant(qlonglong(2147483648LL));
+    QTest::newRow("just past 8 bits") << QVariant(qlonglong(128));
+    QTest::newRow("just below 8 bits") << QVariant(qlonglong(-129));
+    QTest::newRow("16 bits, highest") << QVariant(qlonglong(32767));
+    QTest::newRow("16 bits, lowest") << QVariant(qlonglong(-32768));
+    QTest::newRow("just past 16 bits") << QVariant(qlonglong(32768));
+    QTest::newRow("just below 16 bits") << QVariant(qlonglong(-32769));
+    QTest::newRow("latin-1 text of 255") << QVariant(QString(255, QChar(u'\u00e4')));
+    QTest::newRow("latin-1 text of 256") << QVariant(QString(256, QChar(u'x')));
+    QTest::newRow("other text of 255") << QVariant(QString(255, QChar(u'\u20ac')));
+    QTest::newRow("other text of 256") << QVariant(QString(256, QChar(u'\u20ac')));
+    QTest::newRow("bytes of 255") << QVariant(QByteArray(255, '\xff'));
+    QTest::newRow("bytes of 256") << QVariant(QByteArray(256, '\0'));
     QTest::newRow("double") << QVariant(45123.000011574);
+    QTest::newRow("double a float holds") << QVariant(36.5);
+    QTest::newRow("double too large for a float") << QVariant(1e300);
+    QTest::newRow("double too small for a float") << QVariant(1e-310);
+    QTest::newRow("double of a float's precision and more") << QVariant(double(0.1f) + 1e-12);
     QTest::newRow("latin-1 text") << QVariant(QStringLiteral("Entwickler Größe"));
     QTest::newRow("other text") << QVariant(QStringLiteral("Kassette € 12 µGy"));
     QTest::newRow("empty text") << QVariant(QString(""));
@@ -185,8 +207,100 @@ void TestPackedRows::rowsRepeatingTheirBase()
         for (int c = 0; c < expected.at(r).size(); ++c)
             QCOMPARE(rows.value(r, c), expected.at(r).at(c));
     QVERIFY(!rows.value(7, 5).isValid());
-    // Stored in full each row, a row takes about 150 bytes.
-    QVERIFY2(rows.byteSize() < count * 70, qPrintable(QString::number(rows.byteSize())));
+    // Stored in full each row, a row takes about 150 bytes; with a byte for
+    // each column of the base about 60; with the base's columns as runs
+    // about 30.
+    QVERIFY2(rows.byteSize() < count * 40, qPrintable(QString::number(rows.byteSize())));
+}
+
+void TestPackedRows::longRunsOfBaseColumns()
+{
+    // Rows of 600 columns that repeat their base but for a few: the runs of
+    // repeated columns are longer than one run can say, and broken where a
+    // column differs.
+    QlPackedRows rows;
+    QVector<QVector<QVariant>> expected;
+    for (int r = 0; r < 40; ++r) {
+        QVector<QVariant> values;
+        for (int c = 0; c < 600; ++c)
+            values.append(QVariant(qlonglong(c % 7 == 0 ? c : c + 1000 * (r / 10))));
+        values[(r * 37) % 600] = QVariant(QStringLiteral("own %1").arg(r));
+        values[255] = QVariant(r * 0.5);
+        if (r % 3 == 0)
+            values[511] = QVariant();
+        rows.append(values);
+        expected.append(values);
+    }
+    for (int r : {0, 1, 9, 10, 11, 39, 5})
+        QCOMPARE(rows.row(r), expected.at(r));
+    for (int r = 0; r < 40; ++r)
+        for (int c : {0, 1, 254, 255, 256, 510, 511, 512, 599, (r * 37) % 600})
+            QCOMPARE(rows.value(r, c), expected.at(r).at(c));
+    QVERIFY(!rows.value(3, 600).isValid());
+}
+
+void TestPackedRows::baseFarBack()
+{
+    // More rows repeat one base than a row can count back: a row past that
+    // reach starts a base of its own.
+    QlPackedRows rows;
+    const int count = 70000;
+    for (int r = 0; r < count; ++r)
+        rows.append({QVariant(qlonglong(r)), QVariant(QStringLiteral("Charge 7")), QVariant(2.5), QVariant(qlonglong(9))});
+    for (int r : {0, 1, 65534, 65535, 65536, 65537, 69999, 3})
+        QCOMPARE(rows.row(r), (QVector<QVariant>{QVariant(qlonglong(r)), QVariant(QStringLiteral("Charge 7")),
+                                                 QVariant(2.5), QVariant(qlonglong(9))}));
+}
+
+void TestPackedRows::readByType_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("invalid") << QVariant();
+    QTest::newRow("small integer") << QVariant(qlonglong(-7));
+    QTest::newRow("16-bit integer") << QVariant(qlonglong(-1234));
+    QTest::newRow("32-bit integer") << QVariant(qlonglong(123456789));
+    QTest::newRow("64-bit integer") << QVariant(qlonglong(1) << 40);
+    QTest::newRow("double") << QVariant(45123.000011574);
+    QTest::newRow("double a float holds") << QVariant(-2.5);
+    QTest::newRow("number as text") << QVariant(QStringLiteral(" 42 "));
+    QTest::newRow("date as text") << QVariant(QStringLiteral("2024-02-29"));
+    QTest::newRow("latin-1 text") << QVariant(QStringLiteral("Größe"));
+    QTest::newRow("other text") << QVariant(QStringLiteral("12 µGy €"));
+    QTest::newRow("long text") << QVariant(QString(300, QChar(u'k')));
+    QTest::newRow("empty text") << QVariant(QString(""));
+    QTest::newRow("null text") << QVariant(QString());
+    QTest::newRow("bytes") << QVariant(QByteArray("\x01\x02\x03", 3));
+    QTest::newRow("empty bytes") << QVariant(QByteArray(""));
+    QTest::newRow("null bytes") << QVariant(QByteArray());
+    QTest::newRow("date") << QVariant(QDate(2024, 2, 29));
+}
+
+void TestPackedRows::readByType()
+{
+    // Read by type, a value is what the data sets' conversions make of it
+    // as a QVariant: stored in the row, repeating the row above, and taken
+    // from the base row.
+    QFETCH(QVariant, value);
+    QlPackedRows rows;
+    rows.append({QVariant(qlonglong(1)), value, QVariant(QStringLiteral("a"))});
+    rows.append({QVariant(qlonglong(2)), value, QVariant(QStringLiteral("b"))});
+    rows.append({QVariant(qlonglong(3)), value, QVariant(QStringLiteral("b"))});
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(rows.isNull(row, 1), QlDataValue::isNullValue(value));
+        QCOMPARE(rows.integer(row, 1), QlDataValue::toInteger(value));
+        QCOMPARE(rows.real(row, 1), QlDataValue::toFloat(value));
+        QCOMPARE(rows.dayNumber(row, 1), QlDataValue::toDayNumber(value));
+        const QString text = rows.text(row, 1);
+        QCOMPARE(text, QlDataValue::toText(value));
+        QCOMPARE(text.isNull(), QlDataValue::toText(value).isNull());
+        const QByteArray bytes = rows.bytes(row, 1);
+        QCOMPARE(bytes, QlDataValue::toBytes(value));
+        QCOMPARE(bytes.isNull(), QlDataValue::toBytes(value).isNull());
+    }
+    // Past the row's end: as an invalid value.
+    QVERIFY(rows.isNull(0, 3));
+    QCOMPARE(rows.integer(0, 3), 0);
+    QVERIFY(rows.text(0, 3).isNull());
 }
 
 QTEST_GUILESS_MAIN(TestPackedRows)

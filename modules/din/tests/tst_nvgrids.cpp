@@ -211,7 +211,9 @@ private slots:
         QTest::newRow("mAs missing") << false << 1 << 1 << "-" << window;
         QTest::newRow("D6-D4") << false << 0 << 2 << "0,30" << window;
         QTest::newRow("D7-D4") << false << 0 << 3 << "0,70" << window;
-        QTest::newRow("D6-D4 without wedge") << false << 1 << 2 << "0,00" << window;
+        // Without the contrast wedge there is no difference to show.
+        QTest::newRow("D6-D4 without wedge") << false << 1 << 2 << "-" << window;
+        QTest::newRow("D7-D4 without wedge") << false << 1 << 3 << "-" << window;
         QTest::newRow("Dmin outside") << false << 1 << 4 << "0,26" << Outside;
         QTest::newRow("Dmax inside") << false << 0 << 5 << "3,35" << Inside;
         QTest::newRow("Dmax outside") << false << 1 << 5 << "3,10" << Outside;
@@ -460,7 +462,11 @@ private slots:
         QTest::newRow("D6-D4") << 0 << 3 << 0 << "0,30";
         QTest::newRow("D7-D4") << 0 << 4 << 0 << "0,70";
         QTest::newRow("senkrecht") << 1 << 1 << 0 << "12";
-        QTest::newRow("parallel missing") << 1 << 2 << 0 << "-1";
+        // A value not entered shows "-", never the stored marker.
+        QTest::newRow("parallel missing") << 1 << 2 << 0 << "-";
+        QTest::newRow("senkrecht missing") << 1 << 1 << 1 << "-";
+        QTest::newRow("Anzahl missing") << 2 << 1 << 1 << "-";
+        QTest::newRow("D6-D4 missing") << 0 << 3 << 1 << "-";
         QTest::newRow("Anzahl") << 2 << 1 << 0 << "5";
         QTest::newRow("OD 60 AT2") << 3 << 4 << 0 << "1,60";
         QTest::newRow("OD 20 missing") << 3 << 1 << 1 << "-";

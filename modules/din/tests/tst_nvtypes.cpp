@@ -172,6 +172,38 @@ private slots:
         QCOMPARE(d.GetDiff2(), 50);
     }
 
+    // D6-D4 and D7-D4 of a daily and a weekly test: no value (-1) unless
+    // both densities were read, never the difference of a missing one.
+    void contrastDifferences_data()
+    {
+        QTest::addColumn<QList<int>>("al");   // D4, D6, D7
+        QTest::addColumn<int>("diff1");
+        QTest::addColumn<int>("diff2");
+        QTest::newRow("all read") << QList<int>{120, 150, 170} << 30 << 50;
+        QTest::newRow("none read") << QList<int>{-1, -1, -1} << -1 << -1;
+        QTest::newRow("D4 missing") << QList<int>{-1, 150, 170} << -1 << -1;
+        QTest::newRow("D7 missing") << QList<int>{120, 150, -1} << 30 << -1;
+    }
+
+    void contrastDifferences()
+    {
+        QFETCH(QList<int>, al);
+        QFETCH(int, diff1);
+        QFETCH(int, diff2);
+        TNorvDaily daily;
+        TNorvWeekly weekly;
+        daily.SetNoUpdate(true);
+        weekly.SetNoUpdate(true);
+        for (int i = 0; i < 3; ++i) {
+            daily.AlSteps().SetSteps(i, al[i]);
+            weekly.AlSteps().SetSteps(i, al[i]);
+        }
+        QCOMPARE(daily.GetDiff1(), diff1);
+        QCOMPARE(daily.GetDiff2(), diff2);
+        QCOMPARE(weekly.GetDiff1(), diff1);
+        QCOMPARE(weekly.GetDiff2(), diff2);
+    }
+
     // The byte images of the containers: little-endian 16-bit values,
     // index 0 first, 44, 8 and 80 bytes.
     void byteLayouts()

@@ -367,12 +367,25 @@ void TestFVPrintFull::referenceAndMeasurementBlocks()
     // ("-" at x 55.5, no box).
     int boxes = 0;
     QRectF box;
-    for (const TQlCanvasOp &op : page.recording.ops())
-        if (op.kind == TQlCanvasOp::Rect) {
+    QBrush boxFilling;
+    qsizetype boxAt = -1;
+    const QList<TQlCanvasOp> &ops = page.recording.ops();
+    for (qsizetype i = 0; i < ops.size(); ++i)
+        if (ops[i].kind == TQlCanvasOp::Rect) {
             ++boxes;
-            box = op.rect;
+            box = ops[i].rect;
+            boxFilling = ops[i].brush;
+            boxAt = i;
         }
     QCOMPARE(boxes, 1);
+    // The boxed value stays readable: a filled box is drawn before it.
+    qsizetype valueAt = -1;
+    for (qsizetype i = 0; i < ops.size(); ++i)
+        if (ops[i].kind == TQlCanvasOp::Text && ops[i].text == QLatin1String("0,19") &&
+            qAbs(ops[i].points.value(0).y() - (box.top() - 0.3)) < 0.01)
+            valueAt = i;
+    QVERIFY(valueAt >= 0);
+    QVERIFY2(boxFilling.style() == Qt::NoBrush || valueAt > boxAt, "the box covers its value");
     QCOMPARE(box.left(), 56.0);
     QCOMPARE(box.right(), 64.0);
     const double rowTop = box.top() - 0.3;

@@ -373,6 +373,47 @@ private slots:
             QCOMPARE(value.toString(), expected.toString());
     }
 
+    // The film data page as a keyboard user goes through it: Tab from a box
+    // reaches the box of the next row, and a date typed there is stored.
+    void filmDataTabOrder_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("name to film type") << "CEdit1" << "CCombo";
+        QTest::newRow("film type text to manufacturer") << "CEdit11" << "CEdit2";
+        QTest::newRow("processor to location") << "CEdit5" << "CMemo";
+        QTest::newRow("location to densitometer") << "CMemo" << "CEdit6";
+        QTest::newRow("sensitometer to date") << "CEdit7" << "CDatePicker";
+    }
+
+    void filmDataTabOrder()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        exec(QStringLiteral("update fvcomb set CDate=%1 where CID=11").arg(QlTDateTime::fromDate(QDate(2024, 3, 15))));
+        TKorveltForm *form = open();
+        QVERIFY(form);
+        form->findChild<QTabWidget *>(QStringLiteral("PageControl1"))
+            ->setCurrentWidget(form->findChild<QWidget *>(QStringLiteral("TabSheet5")));
+        QWidget *start = form->findChild<QWidget *>(from);
+        QVERIFY2(start, qPrintable(from));
+        start->activateWindow();
+        start->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+        QTest::keyClick(start, Qt::Key_Tab);
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QCOMPARE(focused->objectName(), to);
+        if (to != QLatin1String("CDatePicker"))
+            return;
+        // Tabbed into, the date box has its day selected: "01" is the 1st.
+        QTest::keyClick(focused, Qt::Key_0);
+        QTest::keyClick(focused, Qt::Key_1);
+        form->SaveNow();
+        QCOMPARE(stored(QStringLiteral("fvcomb"), QStringLiteral("CDate"), QStringLiteral("CID"), 11, -1).toDouble(),
+                 QlTDateTime::fromDate(QDate(2024, 3, 1)));
+    }
+
     // Showing every page from the records writes nothing; the pages show
     // the stored values, hidden rows for unselected features.
     void fillingMarksNothing()

@@ -229,10 +229,15 @@ private slots:
         QVERIFY(lowerLine);
         QVERIFY(limitArrow);
         QVERIFY(valueArrow);
-        // Its value label still says 0,63, at the edge.
+        // Its value label still says 0,63, at the edge, whole on the chart.
         bool label = false;
         for (const TQlCanvasOp &op : canvas.ops())
-            label = label || (op.kind == TQlCanvasOp::Text && op.text == QStringLiteral("0,63"));
+            if (op.kind == TQlCanvasOp::Text && op.text == QStringLiteral("0,63")) {
+                label = true;
+                const int height = canvas.textExtent(op.text, QFont()).height();
+                QVERIFY2(op.points[0].y() >= od.Bounds().Top && op.points[0].y() + height <= od.Bounds().Bottom,
+                         qPrintable(op.toString()));
+            }
         QVERIFY(label);
         const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
         if (!dir.isEmpty())
