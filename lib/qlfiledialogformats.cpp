@@ -6,8 +6,10 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTreeView>
 
 namespace {
 
@@ -39,6 +41,20 @@ public:
     }
 };
 
+// The dialog's detail view is made for Qt's shorter dates: the column is
+// widened so that a whole date and time can be read. Qt sets the column's
+// width anew when the dialog is shown.
+void widenModifiedColumn(QFileDialog *dialog)
+{
+    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    const QString widest = QlDateTimeText(QDateTime(QDate(2000, 12, 28), QTime(20, 58)));
+    const int needed = view->fontMetrics().horizontalAdvance(widest) + view->fontMetrics().averageCharWidth() * 3;
+    if (view->header()->sectionSize(ModifiedColumn) < needed)
+        view->header()->resizeSection(ModifiedColumn, needed);
+}
+
 class FileDialogFormatsFilter : public QObject
 {
 public:
@@ -47,10 +63,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // Polished before it is shown for the first time.
-        if (event->type() == QEvent::Polish)
-            if (auto *dialog = qobject_cast<QFileDialog *>(watched))
-                QlUseProgramFormats(dialog);
+        // The model before the dialog is shown the first time (it is
+        // polished then), the column's width each time it is shown.
+        if (event->type() == QEvent::Polish || event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QFileDialog *>(watched)) {
+                if (event->type() == QEvent::Polish)
+                    QlUseProgramFormats(dialog);
+                else
+                    widenModifiedColumn(dialog);
+            }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -62,6 +83,7 @@ void QlUseProgramFormats(QFileDialog *dialog)
     if (!dialog || dynamic_cast<ProgramFormatsModel *>(dialog->proxyModel()))
         return;
     dialog->setProxyModel(new ProgramFormatsModel(dialog));
+    widenModifiedColumn(dialog);
 }
 
 void QlInstallFileDialogFormats(QObject *app)

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -58,6 +60,10 @@ private slots:
                         .isValid());
         QCOMPARE(model->index(row.row(), 1, row.parent()).data().toString(), size);
         QCOMPARE(model->index(row.row(), 3, row.parent()).data().toString(), modified);
+        // The column shows the whole date, with the margins an item view
+        // keeps on either side of a cell's text.
+        const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        QVERIFY(view->header()->sectionSize(3) >= view->fontMetrics().horizontalAdvance(modified) + margins);
         // A second setting changes nothing: still the one program model.
         QAbstractProxyModel *proxy = dialog.proxyModel();
         QlUseProgramFormats(&dialog);
