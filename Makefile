@@ -48,7 +48,10 @@ SANITIZE_DIR ?= build-sanitize
 SANITIZE_JOBS ?= $(JOBS)
 SANITIZE_TARGETS ?=
 SANITIZE_TESTS ?=
-SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+# A double out of an integer's range cast to it is undefined too, but not in
+# the compiler's "undefined" group: number boxes and charts convert such values.
+SANITIZE_FLAGS = -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer \
+	-fno-sanitize-recover=undefined,float-cast-overflow
 SANITIZE_ENV = \
 	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1:strict_init_order=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt:print_suppressions=0 \

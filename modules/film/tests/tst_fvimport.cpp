@@ -38,6 +38,25 @@
 
 #include <sys/resource.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QL_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QL_TEST_UNDER_ASAN 1
+#endif
+#endif
+
+#ifdef QL_TEST_UNDER_ASAN
+// AddressSanitizer reserves address space of its own, so no address-space
+// limit can be set under it; its allocator refuses any single allocation
+// beyond this instead, which shows the same fault (an allocation the size
+// fields of a file ask for, far beyond the file).
+extern "C" const char *__asan_default_options()
+{
+    return "max_allocation_size_mb=256";
+}
+#endif
+
 #include <cmath>
 
 using namespace Korv;
@@ -303,14 +322,14 @@ QByteArray makeZip(const QList<QPair<QString, QByteArray>> &entries)
 
 // Lowers the process's address-space limit to what it uses now plus
 // headroom, so that an allocation the size fields of a file ask for, far
-// beyond the file, fails instead of passing unseen. Without effect under a
-// sanitizer that reserves address space of its own.
+// beyond the file, fails instead of passing unseen. Under AddressSanitizer
+// its allocator's limit above stands in for it.
 class AddressSpaceCap
 {
 public:
     explicit AddressSpaceCap(qint64 headroom)
     {
-#if !defined(__SANITIZE_ADDRESS__)
+#ifndef QL_TEST_UNDER_ASAN
         QFile status(QStringLiteral("/proc/self/status"));
         if (!status.open(QIODevice::ReadOnly) || getrlimit(RLIMIT_AS, &m_old) != 0)
             return;
@@ -332,7 +351,14 @@ public:
         if (m_active)
             setrlimit(RLIMIT_AS, &m_old);
     }
-    bool active() const { return m_active; }
+    bool active() const
+    {
+#ifdef QL_TEST_UNDER_ASAN
+        return true;
+#else
+        return m_active;
+#endif
+    }
 
 private:
     rlimit m_old{};
@@ -921,15 +947,6 @@ void TestFVImport::sizesCheckedAgainstTheFile()
     const QString work = dir.filePath(QStringLiteral("work"));
     QVERIFY(QDir().mkpath(work));
 
-#if defined(__SANITIZE_ADDRESS__)
-    QSKIP("AddressSanitizer reserves address space of its own, so the address-space cap "
-          "that shows an allocation beyond the file cannot take effect");
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    QSKIP("AddressSanitizer reserves address space of its own, so the address-space cap "
-          "that shows an allocation beyond the file cannot take effect");
-#endif
-#endif
     AddressSpaceCap cap(256 * 1024 * 1024);
     QVERIFY(cap.active());
     const TFVImportFileInfo info = FVReadFileHeader(file);
