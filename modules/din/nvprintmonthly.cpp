@@ -232,8 +232,13 @@ void NorvPrintMonthly(QWidget *owner, TNorvNav *nav, const TNorvPrintRun &run)
 {
     TNorvOptPrnMonthlyDialog dialog(owner);
     dialog.SourceNav = nav;
-    if (runModal(run, dialog) != QDialog::Accepted || dialog.Year() == 0)
+    if (runModal(run, dialog) != QDialog::Accepted)
         return;
+    // No year to choose: the units have no monthly test at all.
+    if (dialog.Year() == 0) {
+        notice(run, GetLText(11967));
+        return;
+    }
     TNorvPrintMonthlyForm form(owner);
     TNorvMonthlyPrintout &p = form.Printout();
     p.GroupID = dialog.GroupList->ID();

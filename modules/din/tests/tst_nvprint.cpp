@@ -680,6 +680,30 @@ private slots:
                                      ? QStringLiteral("keine täglichen oder wöchentlichen Prüfungen")
                                      : QStringLiteral("keine monatlichen Prüfungen")));
     }
+
+    // The monthly sheet's year list is empty when the units have no monthly
+    // test at all: OK says so instead of doing nothing.
+    void monthlyWithoutAnyYearSaysSo()
+    {
+        TNorvMainForm window;
+        window.AutosaveTimer()->stop();
+        QStringList shown, said;
+        window.ShowError = [&said](const QString &text) { said << text; };
+        window.RunDialog = [&shown](QDialog &d) {
+            shown << QString::fromLatin1(d.metaObject()->className());
+            if (auto *m = qobject_cast<TNorvOptPrnMonthlyDialog *>(&d)) {
+                m->show();
+                m->Jahr->clear();
+            }
+            return int(QDialog::Accepted);
+        };
+        window.show();
+        auto *a = window.findChild<QAction *>(QStringLiteral("FormblattWchentlicheberprfung1"));
+        QVERIFY(a);
+        a->trigger();
+        QCOMPARE(shown, QStringList{QStringLiteral("Norv::TNorvOptPrnMonthlyDialog")});
+        QCOMPARE(said, QStringList{QStringLiteral("Für die gewählten Anlagen gibt es keine monatlichen Prüfungen.")});
+    }
 };
 
 QTEST_MAIN(TestNvPrint)
