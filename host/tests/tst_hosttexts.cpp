@@ -243,6 +243,37 @@ private slots:
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
     }
+
+    // A feature's short name in printouts, grids and the tolerance dialog is
+    // the one the module's value pages show, in each language: a printout
+    // that says "LE" beside a screen that says "SP" names two things.
+    void featureNamesAgreeWithTheScreens_data()
+    {
+        QTest::addColumn<int>("module");
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<int>("elsewhere");
+        QTest::newRow("film speed point, trend printout") << 1 << 120 << 1532;
+        QTest::newRow("film contrast, trend printout") << 1 << 121 << 1533;
+        QTest::newRow("film speed point, table printout") << 1 << 120 << 1552;
+        QTest::newRow("film contrast, table printout") << 1 << 121 << 1553;
+        QTest::newRow("phantom speed, tolerances") << 3 << 333 << 164;
+        QTest::newRow("phantom contrast, tolerances") << 3 << 334 << 165;
+        QTest::newRow("phantom speed, overview") << 3 << 333 << 264;
+        QTest::newRow("phantom contrast, overview") << 3 << 334 << 265;
+    }
+
+    void featureNamesAgreeWithTheScreens()
+    {
+        QFETCH(int, module);
+        QFETCH(int, screen);
+        QFETCH(int, elsewhere);
+        const LangData data = readLanguageFiles(languageDir());
+        for (int lang : {German, English}) {
+            const QString shown = data.texts.value(Key{module, lang, screen});
+            QVERIFY(!shown.isEmpty());
+            QCOMPARE(data.texts.value(Key{module, lang, elsewhere}), shown);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHostTexts)
