@@ -240,15 +240,22 @@ const QStringList DocColumns{
 // Rows of a table ordered by an integer column, grouped by another one.
 QHash<int32_t, QVector<int>> rowsBy(const TFVWorkTable &table, const QString &groupColumn, const QString &orderColumn)
 {
-    QVector<int> rows(table.recordCount());
+    // Each row's key is read once, not at every comparison of the sort:
+    // reading a value walks its row. Rows of equal keys keep their order.
+    struct Keyed
+    {
+        qint64 key;
+        int row;
+    };
+    QVector<Keyed> rows(table.recordCount());
     for (int i = 0; i < rows.size(); ++i)
-        rows[i] = i;
-    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-        return table.ValueAt(a, orderColumn).toLongLong() < table.ValueAt(b, orderColumn).toLongLong();
+        rows[i] = {table.ValueAt(i, orderColumn).toLongLong(), i};
+    std::sort(rows.begin(), rows.end(), [](const Keyed &a, const Keyed &b) {
+        return a.key != b.key ? a.key < b.key : a.row < b.row;
     });
     QHash<int32_t, QVector<int>> groups;
-    for (int row : std::as_const(rows))
-        groups[int32_t(table.ValueAt(row, groupColumn).toLongLong())].append(row);
+    for (const Keyed &keyed : std::as_const(rows))
+        groups[int32_t(table.ValueAt(keyed.row, groupColumn).toLongLong())].append(keyed.row);
     return groups;
 }
 
