@@ -568,22 +568,15 @@ qint64 QlPackedRows::integer(int row, int column) const
 
 double QlPackedRows::real(int row, int column) const
 {
-    const char *at = storedAt(row, column);
-    if (!at)
-        return 0.0;
-    switch (Tag(at[0])) {
-    case TagDouble:
-        return get<double>(at + 1);
-    case TagFloat:
-        return double(get<float>(at + 1));
-    case TagInvalid:
-        return 0.0;
-    default:
-        return QlDataValue::toFloat(decode(at));
-    }
+    return floating(row, column, &QlDataValue::toFloat);
 }
 
 double QlPackedRows::dayNumber(int row, int column) const
+{
+    return floating(row, column, &QlDataValue::toDayNumber);
+}
+
+double QlPackedRows::floating(int row, int column, double (*convert)(const QVariant &)) const
 {
     const char *at = storedAt(row, column);
     if (!at)
@@ -596,7 +589,7 @@ double QlPackedRows::dayNumber(int row, int column) const
     case TagInvalid:
         return 0.0;
     default:
-        return QlDataValue::toDayNumber(decode(at));
+        return convert(decode(at));
     }
 }
 

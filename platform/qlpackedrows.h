@@ -75,6 +75,8 @@ private:
     // The stored value at (row, column): the tag of its bytes, a reference
     // followed; null past the row's end.
     const char *storedAt(int row, int column) const;
+    // A number stored as a float or double; other values go through convert.
+    double floating(int row, int column, double (*convert)(const QVariant &)) const;
     QVariant decode(const char *at) const;
 
     // Rows never span two chunks, and a chunk never moves once filled: a
