@@ -79,8 +79,11 @@ TQlConfList QlReadConf(const QString &dbName, const QString &table, int32_t conf
     {
         int name = -1, id = -1, fs = -1;
     };
-    QVector<Places> places(count + 1);
     const QStringList columns = query.fieldNames();
+    // A feature needs a column of its own: a damaged count in the row
+    // cannot ask for more places than the row has columns.
+    count = std::min(count, int(columns.size()));
+    QVector<Places> places(count + 1);
     for (int c = 0; c < columns.size(); ++c) {
         const QString &column = columns.at(c);
         // As in a look-up by name, the first of two names that differ only

@@ -38,6 +38,8 @@ private slots:
             "insert into tconf values (0, 1, 'Dmax', 3, 'Dmin', 11, 1, 12, 'LK', 13, 1, 'wrong', 'wrong')")));
         QVERIFY(QlExecSql(QStringLiteral(
             "insert into tconf values (0, 2, 'Dmax', 9, 'Dmin', 11, 1, 12, 'LK', 13, 1, 'wrong', 'wrong')")));
+        QVERIFY(QlExecSql(QStringLiteral(
+            "insert into tconf values (0, 3, 'Dmax', 2147483647, 'Dmin', 11, 1, 12, 'LK', 13, 1, 'wrong', 'wrong')")));
         QVERIFY(QlExecSql(QStringLiteral("create table tshort (CfID integer primary key, CfNumFeatures integer, "
                                          "CfName1 text, CfID1 integer)")));
         QVERIFY(QlExecSql(QStringLiteral("insert into tshort values (1, 1, 'Dmin', 11)")));
@@ -53,6 +55,7 @@ private slots:
         QTest::newRow("as many as the row says") << 1 << -1 << QStringLiteral("Dmin/11/1 Dmax/12/0 LK/13/1");
         QTest::newRow("no more than asked for") << 1 << 2 << QStringLiteral("Dmin/11/1 Dmax/12/0");
         QTest::newRow("a count beyond the columns") << 2 << -1 << QStringLiteral("Dmin/11/1 Dmax/12/0 LK/13/1");
+        QTest::newRow("a damaged count") << 3 << -1 << QStringLiteral("Dmin/11/1 Dmax/12/0 LK/13/1");
         QTest::newRow("no such row") << 7 << -1 << QString();
     }
 
