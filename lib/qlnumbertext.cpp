@@ -310,6 +310,17 @@ QString QlNumberEditText(double value, const TQlNumberRule &rule)
     return QlNumberEditText(qint64(std::llround(value * double(power10(rule.decimals)))), rule);
 }
 
+QString QlGroupedNumberText(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return {};
+    // Through whole units, so that 0,05 shows as 0,1 rather than a binary
+    // fraction's 0,0.
+    const qint64 scale = power10(decimals);
+    const double units = double(std::llround(value * double(scale)));
+    return QlProgramLocale().toString(units / double(scale), 'f', decimals);
+}
+
 QString QlNumberBoxText(int id, const QString &arg)
 {
     return sub(text(id), arg);

@@ -84,6 +84,10 @@ QL_LIB_EXPORT TQlNumberRead QlReadNumber(const QString &text, const TQlNumberRul
 // decimals, "*" for none) .
 QL_LIB_EXPORT QString QlNumberEditText(double value, const TQlNumberRule &rule);
 QL_LIB_EXPORT QString QlNumberEditText(qint64 units, const TQlNumberRule &rule);
+// A number as windows and sheets show a reading (mAs, dose): `decimals`
+// decimals, the program language's decimal and thousands separators
+// ("2.500,0" in German, "2,500.0" in English); rounded half away from zero.
+QL_LIB_EXPORT QString QlGroupedNumberText(double value, int decimals);
 
 // The refusal texts of number boxes by number, {1} replaced by arg: from
 // the host's table (QlSetNumberTextSource), else built in.

@@ -36,6 +36,12 @@ void TQlValueBinder::AddEntry(int group, QWidget *root, const QString &control, 
     }
 }
 
+bool TQlValueBinder::IsDensity(const QString &control) const
+{
+    const int entry = Find(control);
+    return entry >= 0 && m_entries[size_t(entry)].format.conversion == TQlConversion::Density;
+}
+
 int TQlValueBinder::Find(const QString &control) const
 {
     for (size_t i = 0; i < m_entries.size(); ++i)

@@ -60,6 +60,9 @@ public:
     bool Enter(const QString &control, const TQlFieldValue &value);
 
     bool IsBound(const QString &control) const { return Find(control) >= 0; }
+    // Whether the box is bound to a density (a reading of the instrument
+    // goes into it).
+    bool IsDensity(const QString &control) const;
     QWidget *Control(const QString &control) const;
     // The rows' boxes of a group, in the table's order.
     QList<QWidget *> Controls(int group) const;

@@ -66,6 +66,29 @@ TQlFieldFormat TQlFieldFormat::ShownWith(int decimals) const
     return f;
 }
 
+TQlFieldFormat TQlFieldFormat::StarForNone() const
+{
+    TQlFieldFormat f = *this;
+    f.form = TQlNoValueForm::Star;
+    return f;
+}
+
+TQlFieldFormat TQlFieldFormat::Grouped() const
+{
+    TQlFieldFormat f = *this;
+    f.grouped = true;
+    return f;
+}
+
+TQlFieldFormat TQlFieldFormat::Measure(int decimals, bool allowNoValue)
+{
+    // The largest value that the column keeps in hundredths, cut to the
+    // box's decimals.
+    const double scale = std::pow(10.0, decimals);
+    const double maximum = std::floor(21474836.47 * scale) / scale;
+    return Value(TQlNumberRule::Decimal(decimals, 0.0, maximum, allowNoValue)).Grouped();
+}
+
 bool QlFieldIsNone(const TQlFieldFormat &format, const TQlFieldValue &value)
 {
     const double *number = std::get_if<double>(&value);
@@ -83,11 +106,23 @@ QString QlFieldText(const TQlFieldFormat &format, const TQlFieldValue &value)
     TQlNumberRule shown = format.rule;
     if (format.shownDecimals >= 0)
         shown.decimals = format.shownDecimals;
-    if (QlFieldIsNone(format, value))
-        return format.form == TQlNoValueForm::Empty ? QString() : QlNumberEditText(qint64(-1), shown);
+    if (QlFieldIsNone(format, value)) {
+        switch (format.form) {
+        case TQlNoValueForm::Empty: return {};
+        case TQlNoValueForm::Star: return QStringLiteral("*");
+        case TQlNoValueForm::Mask: break;
+        }
+        return QlNumberEditText(qint64(-1), shown);
+    }
     const double number = std::get<double>(value);
-    if (format.storesUnits)
+    if (format.storesUnits) {
+        if (format.grouped)
+            return QlGroupedNumberText(double(std::llround(number)) / std::pow(10.0, format.rule.decimals),
+                                       format.rule.decimals);
         return QlNumberEditText(qint64(std::llround(number)), format.rule);
+    }
+    if (format.grouped)
+        return QlGroupedNumberText(number, shown.decimals);
     return QlNumberEditText(number, shown);
 }
 

@@ -29,8 +29,9 @@ enum class TQlConversion {
     Date,
 };
 
-// How a box shows "no value": the rule's mask ("*,**", "*") or nothing.
-enum class TQlNoValueForm { Mask, Empty };
+// How a box shows "no value": the rule's mask ("*,**", "*"), nothing, or a
+// lone "*" whatever the decimals.
+enum class TQlNoValueForm { Mask, Empty, Star };
 
 // How a field and its box convert.
 struct QL_LIB_EXPORT TQlFieldFormat
@@ -42,6 +43,7 @@ struct QL_LIB_EXPORT TQlFieldFormat
     double noneBelow = 0.0;     // a stored value below this is shown as no value
     TQlNoValueForm form = TQlNoValueForm::Mask;
     int shownDecimals = -1;     // the box shows this many decimals; -1: the rule's
+    bool grouped = false;       // the box shows the thousands separators ("2.500,0")
 
     static TQlFieldFormat Text();
     static TQlFieldFormat Date();
@@ -60,6 +62,15 @@ struct QL_LIB_EXPORT TQlFieldFormat
     TQlFieldFormat EmptyForNone() const;
     // The box shows `decimals` decimals, whatever the rule takes.
     TQlFieldFormat ShownWith(int decimals) const;
+    // The box shows "*" alone for no value.
+    TQlFieldFormat StarForNone() const;
+    // The box shows the thousands separators of the program language; it
+    // reads them back as typed.
+    TQlFieldFormat Grouped() const;
+    // A reading such as mAs, dose or a sphere count kept as a double: one
+    // decimal (by default), 0 up to what a 32-bit column of hundredths
+    // holds, shown with thousands separators ("2.500,0"; no value "*,*").
+    static TQlFieldFormat Measure(int decimals = 1, bool allowNoValue = true);
 
     bool IsNumber() const { return conversion != TQlConversion::Text && conversion != TQlConversion::Date; }
 };

@@ -304,8 +304,13 @@ void TQlMammoDensoIntake::StripStored(bool, bool baseUsed)
 
 QLineEdit *QlDensityBoxInFocus(const QWidget *window, const QRegularExpression &boxes)
 {
+    return QlDensityBoxInFocus(window, [&boxes](const QString &name) { return boxes.match(name).hasMatch(); });
+}
+
+QLineEdit *QlDensityBoxInFocus(const QWidget *window, const std::function<bool(const QString &name)> &isDensity)
+{
     auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     if (!edit || !window || !window->isAncestorOf(edit) || edit->isReadOnly() || !edit->isEnabled())
         return nullptr;
-    return boxes.match(edit->objectName()).hasMatch() ? edit : nullptr;
+    return isDensity(edit->objectName()) ? edit : nullptr;
 }

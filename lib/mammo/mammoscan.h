@@ -148,6 +148,9 @@ QL_MAMMO_EXPORT TQlScanChoice QlScanChoiceOf(const TQlNewScanDialog &dialog);
 // inside window whose name boxes matches, so that a reading never lands in
 // a box the user is not in; null otherwise.
 QL_MAMMO_EXPORT QLineEdit *QlDensityBoxInFocus(const QWidget *window, const QRegularExpression &boxes);
+// The same, the boxes told by their names (a page's binding table).
+QL_MAMMO_EXPORT QLineEdit *QlDensityBoxInFocus(const QWidget *window,
+                                               const std::function<bool(const QString &name)> &isDensity);
 
 // The main window's densitometer intake: the shared one (qldensointake.h),
 // with the frames handed untouched to an open test wizard meanwhile, and the

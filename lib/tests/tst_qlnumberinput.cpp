@@ -56,7 +56,7 @@ void TestQlNumberInput::typedAndPasted_data()
                                  << true;
     QTest::newRow("pasted point in German") << "de" << dens << "1,50" << true << "0.25" << "0,25" << false;
     QTest::newRow("pasted grouped dose") << "de" << TQlNumberRule::Hundredths() << "1" << true << "2.500,00"
-                                         << "2500,00" << false;
+                                         << "2.500,00" << false;
 }
 
 void TestQlNumberInput::typedAndPasted()

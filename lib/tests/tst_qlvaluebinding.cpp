@@ -111,6 +111,14 @@ void TestQlValueBinding::fieldText_data()
         << TQlFieldFormat::Value(TQlNumberRule::Hundredths()) << 12.345 << "12,35";
     QTest::newRow("tenths kept as units") << tenthsFormat() << 125.0 << "12,5";
     QTest::newRow("tenths substitute") << tenthsFormat() << -10.0 << "*,*";
+    // Readings (mAs, dose): one decimal and the thousands separators, in
+    // the program language; no value "*,*" or, where the box wants it, "*".
+    QTest::newRow("measure grouped") << TQlFieldFormat::Measure() << 2500.0 << "2.500,0";
+    QTest::newRow("measure rounded to one decimal") << TQlFieldFormat::Measure() << 71.55 << "71,6";
+    QTest::newRow("measure none") << TQlFieldFormat::Measure() << -1.0 << "*,*";
+    QTest::newRow("measure none as star") << TQlFieldFormat::Measure().StarForNone() << -1.0 << "*";
+    QTest::newRow("measure without no value") << TQlFieldFormat::Measure(1, false) << 1234567.0 << "1.234.567,0";
+    QTest::newRow("tenths grouped") << tenthsFormat().Grouped() << 12345.0 << "1.234,5";
     QTest::newRow("offset below its threshold")
         << TQlFieldFormat::Units(TQlNumberRule::Decimal(2, -300.0, 327.67, true)).NoneAs(-32000, -30000).EmptyForNone()
         << -32000.0 << "";
@@ -125,6 +133,12 @@ void TestQlValueBinding::fieldText()
     QFETCH(double, stored);
     QFETCH(QString, text);
     QCOMPARE(QlFieldText(format, stored), text);
+    // English: the same text with the separators swapped.
+    QlSetProgramLanguage(QStringLiteral("en"));
+    QString english = text;
+    for (QChar &c : english)
+        c = c == u'.' ? u',' : c == u',' ? u'.' : c;
+    QCOMPARE(QlFieldText(format, stored), english);
 }
 
 void TestQlValueBinding::fieldFromText_data()
@@ -143,6 +157,10 @@ void TestQlValueBinding::fieldFromText_data()
     QTest::newRow("tenths no value is the substitute") << tenthsFormat() << "" << true << -10.0;
     QTest::newRow("tenths as units") << tenthsFormat() << "12,5" << true << 125.0;
     QTest::newRow("value") << TQlFieldFormat::Value(TQlNumberRule::Hundredths()) << "12,34" << true << 12.34;
+    // What a reading's box shows reads back as the same number.
+    QTest::newRow("measure as shown") << TQlFieldFormat::Measure() << "2.500,0" << true << 2500.0;
+    QTest::newRow("measure star") << TQlFieldFormat::Measure().StarForNone() << "*" << true << -1.0;
+    QTest::newRow("measure two decimals") << TQlFieldFormat::Measure() << "71,55" << false << 0.0;
     QTest::newRow("letters") << TQlFieldFormat::Value(TQlNumberRule::Hundredths()) << "12a" << false << 0.0;
 }
 

@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -52,12 +51,9 @@ void TNorvMainForm::SetupDensoIntake()
 {
     m_intake.HostSend = [](int32_t code, intptr_t param) { Norv::SendToHost(code, param); };
     m_intake.SingleDensity = [this](int hundredths) {
-        // The boxes of the window that hold a density in hundredths.
-        static const QRegularExpression boxes(QStringLiteral(
-            "^((StepEdit|MStufenEdit)([1-9]|1[0-9]|2[0-2])|(K10Edit|MK10Edit|WK10Edit)[1-3]|ODEdit|ODRefEdit|MkEdit9|"
-            "MkEdit11|WODEdit|WOD20Edit|WOD40Edit|WOD60Edit|WOD260Edit|NomEdit1|NomEdit7|NomEdit16|NomDiff1Edit|"
-            "NomDiff2Edit|NomMoODEdit)$"));
-        QLineEdit *box = QlDensityBoxInFocus(this, boxes);
+        // The boxes the pages' binding table keeps densities in.
+        QLineEdit *box = QlDensityBoxInFocus(
+            this, [this](const QString &name) { return m_valuePages->IsDensityBox(name); });
         if (!box)
             return false;
         // Into the record; the box shows what the record took.

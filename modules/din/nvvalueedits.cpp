@@ -18,8 +18,12 @@ namespace {
 
 const TQlFieldFormat Dens = TQlFieldFormat::Density();
 const TQlFieldFormat Count = TQlFieldFormat::Whole(0, 32767);
-// mAs, dose and sphere readings: hundredths of a 32-bit column.
-const TQlFieldFormat Measure = TQlFieldFormat::Value(TQlNumberRule::Hundredths(true));
+// mAs, dose and sphere readings (hundredths of a 32-bit column): one
+// decimal with thousands separators, no value "*,*"; a daily test's mAs
+// shows "*" for no value; the spheres are always counted.
+const TQlFieldFormat Measure = TQlFieldFormat::Measure();
+const TQlFieldFormat DailymAs = TQlFieldFormat::Measure().StarForNone();
+const TQlFieldFormat Spheres = TQlFieldFormat::Measure(1, false);
 const TQlFieldFormat Step = TQlFieldFormat::Whole(-4, 4, false);
 const TQlFieldFormat Text = TQlFieldFormat::Text();
 
@@ -75,7 +79,7 @@ void TNorvValuePages::BindTables()
                                            [](auto &r) -> auto & { return r.FVSteps(); });
     daily += wedge<D>("K10Edit%1", int(m_k10Edits.size()), [](auto &r) -> auto & { return r.AlSteps(); });
     daily += {QlField<D>(QStringLiteral("ODEdit"), Dens, &D::OD, &D::SetOD),
-              QlField<D>(QStringLiteral("mAsEdit"), Measure, &D::mAs, &D::SetmAs),
+              QlField<D>(QStringLiteral("mAsEdit"), DailymAs, &D::mAs, &D::SetmAs),
               QlField<D>(QStringLiteral("ConditionEdit"), Text, &D::Conditions, &D::SetConditions),
               QlField<D>(QStringLiteral("KorrStufeEdit"), Step, &D::KorrStufe, &D::SetKorrStufe),
               QlField<D>(QStringLiteral("KassettenNrEdit"), Text, &D::KassettenNr, &D::SetKassettenNr)};
@@ -149,10 +153,10 @@ void TNorvValuePages::BindTables()
         QlField<N>(QStringLiteral("Filter140Edit"), Text, &N::AbFilter40, &N::SetAbFilter40),
         QlField<N>(QStringLiteral("Filter160Edit"), Text, &N::AbFilter60, &N::SetAbFilter60),
         QlField<N>(QStringLiteral("Filter260Edit"), Text, &N::Ab2Filter60, &N::SetAb2Filter60),
-        QlField<N>(QStringLiteral("KugelEditAL"), Measure, &N::KugelnAL, &N::SetKugelnAL),
-        QlField<N>(QStringLiteral("KugelEditAR"), Measure, &N::KugelnAR, &N::SetKugelnAR),
-        QlField<N>(QStringLiteral("KugelEditIL"), Measure, &N::KugelnIL, &N::SetKugelnIL),
-        QlField<N>(QStringLiteral("KugelEditIR"), Measure, &N::KugelnIR, &N::SetKugelnIR),
+        QlField<N>(QStringLiteral("KugelEditAL"), Spheres, &N::KugelnAL, &N::SetKugelnAL),
+        QlField<N>(QStringLiteral("KugelEditAR"), Spheres, &N::KugelnAR, &N::SetKugelnAR),
+        QlField<N>(QStringLiteral("KugelEditIL"), Spheres, &N::KugelnIL, &N::SetKugelnIL),
+        QlField<N>(QStringLiteral("KugelEditIR"), Spheres, &N::KugelnIR, &N::SetKugelnIR),
         QlField<N>(QStringLiteral("NomDiff1Edit"), Dens, &N::DiffD6D4, &N::SetDiffD6D4),
         QlField<N>(QStringLiteral("NomDiff2Edit"), Dens, &N::DiffD7D4, &N::SetDiffD7D4),
         QlField<N>(QStringLiteral("NomMoODEdit"), Dens, &N::MoOD, &N::SetMoOD),
@@ -170,6 +174,11 @@ void TNorvValuePages::BindTables()
 bool TNorvValuePages::Enter(const QString &control, int hundredths)
 {
     return m_binder->Enter(control, double(hundredths));
+}
+
+bool TNorvValuePages::IsDensityBox(const QString &control) const
+{
+    return m_binder->IsDensity(control);
 }
 
 void TNorvValuePages::RefreshGroup(int group)

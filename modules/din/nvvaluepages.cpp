@@ -334,7 +334,8 @@ void TNorvValuePages::SetRefLabels()
 
 QString TNorvValuePages::RefCurveName() const
 {
-    return m_nav->MammoRec()->DisplayName() + GetLText(283);
+    // "Übung (Referenz)": the text follows the name after a blank.
+    return m_nav->MammoRec()->DisplayName() + QLatin1Char(' ') + GetLText(283).trimmed();
 }
 
 void TNorvValuePages::ShowRefCurve()

@@ -81,6 +81,8 @@ public:
     // into its record as if typed; the box then shows the record. False when
     // the box is no bound box or its record takes no edit.
     bool Enter(const QString &control, int hundredths);
+    // Whether the box holds a density (by the binding table).
+    bool IsDensityBox(const QString &control) const;
 
     // Set by every change on the daily and reference pages; never reset.
     bool DailyChanged() const { return m_dailyChanged; }

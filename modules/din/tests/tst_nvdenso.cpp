@@ -370,12 +370,19 @@ private slots:
         QTest::addColumn<QByteArray>("wire");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("density box") << "StepEdit5" << frame(QStringLiteral("<10M(1.2345)")) << "1,23" << true;
-        QTest::newRow("reference OD") << "ODRefEdit" << frame(QStringLiteral("<10M(1.5)")) << "1,50" << true;
-        QTest::newRow("not a density box") << "ConditionEdit" << frame(QStringLiteral("<10M(2.00)")) << "" << false;
-        QTest::newRow("no reading") << "StepEdit5" << frame(QStringLiteral("<10M(-.--)")) << "*,**" << false;
+        QTest::addColumn<int>("page");
+        QTest::newRow("density box") << "StepEdit5" << frame(QStringLiteral("<10M(1.2345)")) << "1,23" << true << 0;
+        QTest::newRow("reference OD") << "ODRefEdit" << frame(QStringLiteral("<10M(1.5)")) << "1,50" << true << 4;
+        // Every density box of the pages takes a reading: the monthly OD and
+        // the reference values of the feature pair too.
+        QTest::newRow("monthly OD") << "MoODEdit" << frame(QStringLiteral("<10M(1.61)")) << "1,61" << true << 2;
+        QTest::newRow("reference feature") << "NomEdit8" << frame(QStringLiteral("<10M(0.93)")) << "0,93" << true << 3;
+        QTest::newRow("reference feature 2") << "NomEdit9" << frame(QStringLiteral("<10M(2.2)")) << "2,20" << true << 3;
+        QTest::newRow("not a density box") << "ConditionEdit" << frame(QStringLiteral("<10M(2.00)")) << "" << false << 0;
+        QTest::newRow("mAs is no density") << "mAsEdit" << frame(QStringLiteral("<10M(2.00)")) << "0,0" << false << 0;
+        QTest::newRow("no reading") << "StepEdit5" << frame(QStringLiteral("<10M(-.--)")) << "*,**" << false << 0;
         QTest::newRow("bad checksum") << "StepEdit5" << TDenso::ToWire(QStringLiteral("<10M(1.00)999>")) << "*,**"
-                                      << false;
+                                      << false << 0;
     }
     void singleDensity()
     {
@@ -383,7 +390,12 @@ private slots:
         QFETCH(QByteArray, wire);
         QFETCH(QString, text);
         QFETCH(bool, taken);
-        m_form->PageControl(1)->setCurrentIndex(focus == QLatin1String("ODRefEdit") ? 4 : 0);
+        QFETCH(int, page);
+        exec(QStringLiteral("insert into dimo (DmoID, DmoFkDnID, DmoDate, DmoDeleted) values (400, 101, %1, 0)")
+                 .arg(day(2025, 12, 15)));
+        m_form->Nav()->Refresh(dlMonthly);
+        m_form->NavOnDataChange(dlMonthly);
+        m_form->PageControl(1)->setCurrentIndex(page);
         m_form->PageControl(4)->setCurrentIndex(1);
         QLineEdit *box = edit(focus);
         QVERIFY(box);

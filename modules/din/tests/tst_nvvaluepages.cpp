@@ -24,6 +24,7 @@
 #include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
+#include "qlnumbertext.h"
 #include "qltdatetime.h"
 #include "qltestsupport.h"
 #include "testutil_din.h"
@@ -256,6 +257,8 @@ private slots:
         QTest::newRow("monthly OD") << "MoODEdit" << "1,6" << "select DmoOD from dimo where DmoID=400" << "160";
         QTest::newRow("monthly mAs with group separator") << "MomAsEdit" << "2.345,6"
                                                           << "select DmomAs from dimo where DmoID=400" << "234560";
+        QTest::newRow("monthly dose as shown") << "MoDosisEdit" << "12.500,0"
+                                               << "select DmoDosis from dimo where DmoID=400" << "1250000";
         QTest::newRow("monthly check") << "MoSichtCombo" << "1" << "select DmoSichtFunktion from dimo where DmoID=400"
                                        << "1";
         QTest::newRow("monthly remark") << "MoBemerkMemo" << "Gitter"
@@ -285,9 +288,9 @@ private slots:
         exec(QStringLiteral("update din set DnmAs=1234 where DnID=101"));
         auto form = makeForm();
         TNorvValuePages *p = pages(*form);
-        // The boxes show the stored hundredths, nothing rounded.
-        QCOMPARE(p->Edit(QStringLiteral("MomAsEdit"))->text(), QStringLiteral("1234,56"));
-        QCOMPARE(p->Edit(QStringLiteral("NomEdit2"))->text(), QStringLiteral("12,34"));
+        // The boxes show the readings to one decimal.
+        QCOMPARE(p->Edit(QStringLiteral("MomAsEdit"))->text(), QStringLiteral("1.234,6"));
+        QCOMPARE(p->Edit(QStringLiteral("NomEdit2"))->text(), QStringLiteral("12,3"));
         set(p, QStringLiteral("MoDosisEdit"), QStringLiteral("3.000,5"));
         set(p, QStringLiteral("NomEdit1"), QStringLiteral("1,2"));
         form->Timer1Timer();
@@ -397,15 +400,51 @@ private slots:
         exec(QStringLiteral("update din set DnOrtsAuflPar=-1, DnKontrAufl=-1, DnAbkV20=-1, DnMomAs=-100 where DnID=101"));
         auto form = makeForm();
         TNorvValuePages *p = pages(*form);
-        const QString none = QStringLiteral("*,**");
+        const QString none = QStringLiteral("*,*");
         QCOMPARE(p->Edit(QStringLiteral("MomAsEdit"))->text(), none);
         QCOMPARE(p->Edit(QStringLiteral("MoDosisEdit"))->text(), none);
-        QCOMPARE(p->Edit(QStringLiteral("MoODEdit"))->text(), none);
+        QCOMPARE(p->Edit(QStringLiteral("MoODEdit"))->text(), QStringLiteral("*,**"));
         QCOMPARE(p->Edit(QStringLiteral("NomEdit5"))->text(), QStringLiteral("*"));
         QCOMPARE(p->Edit(QStringLiteral("NomEdit13"))->text(), QStringLiteral("*"));
         QCOMPARE(p->Edit(QStringLiteral("kV120Edit"))->text(), QStringLiteral("*"));
         QCOMPARE(p->Edit(QStringLiteral("NomMomAsEdit"))->text(), none);
         QVERIFY(!form->Nav()->HasChanged());
+    }
+
+    // mAs, dose and sphere readings: one decimal with thousands separators
+    // in the program language; no value "*" in the daily test's mAs, "*,*"
+    // where the box has one decimal.
+    void readingsShowOneDecimal_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("update");
+        QTest::addColumn<QString>("german");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("monthly dose") << "MoDosisEdit" << "update dimo set DmoDosis=250000" << "2.500,0" << "2,500.0";
+        QTest::newRow("monthly mAs") << "MomAsEdit" << "update dimo set DmomAs=7150" << "71,5" << "71.5";
+        QTest::newRow("daily mAs") << "mAsEdit" << "update did set DdmAs=123456" << "1.234,6" << "1,234.6";
+        QTest::newRow("daily mAs none") << "mAsEdit" << "update did set DdmAs=-100" << "*" << "*";
+        QTest::newRow("weekly mAs none") << "WmAsEdit" << "update diw set DwmAs=-100" << "*,*" << "*.*";
+        QTest::newRow("reference mAs none") << "NomEdit2" << "update din set DnmAs=-100" << "*,*" << "*.*";
+        QTest::newRow("reference monthly dose") << "NomMoDosisEdit" << "update din set DnMoDosis=300000"
+                                                << "3.000,0" << "3,000.0";
+        QTest::newRow("sphere") << "KugelEditAL" << "update din set DnKugelnAL=250" << "2,5" << "2.5";
+    }
+
+    void readingsShowOneDecimal()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, update);
+        QFETCH(QString, german);
+        QFETCH(QString, english);
+        exec(update);
+        for (const QString &language : {QStringLiteral("de"), QStringLiteral("en")}) {
+            QlSetProgramLanguage(language);
+            auto form = makeForm();
+            QLineEdit *box = pages(*form)->Edit(control);
+            QCOMPARE(box->text(), language == QLatin1String("de") ? german : english);
+        }
+        QlSetProgramLanguage(QStringLiteral("de"));
     }
 
     // Filled pages show the records; filling is no change.
@@ -417,14 +456,14 @@ private slots:
         QCOMPARE(p->Edit(QStringLiteral("MkEdit2"))->text(), QStringLiteral("Alt"));
         QCOMPARE(p->Combo(QStringLiteral("MkCombo1"))->currentText(), QStringLiteral("EM A"));
         QCOMPARE(p->Combo(QStringLiteral("EMDailyCombo"))->currentText(), QStringLiteral("EM A"));
-        QCOMPARE(p->Edit(QStringLiteral("NomEdit2"))->text(), QStringLiteral("25,00"));
-        QCOMPARE(p->Edit(QStringLiteral("NomMomAsEdit"))->text(), QStringLiteral("10,00"));
+        QCOMPARE(p->Edit(QStringLiteral("NomEdit2"))->text(), QStringLiteral("25,0"));
+        QCOMPARE(p->Edit(QStringLiteral("NomMomAsEdit"))->text(), QStringLiteral("10,0"));
         QCOMPARE(p->Edit(QStringLiteral("WOSEdit"))->text(), QStringLiteral("5"));
         QCOMPARE(p->Edit(QStringLiteral("WOPEdit"))->text(), QStringLiteral("*"));
         QCOMPARE(p->Edit(QStringLiteral("KorrStufeEdit"))->text(), QStringLiteral("1"));
         QCOMPARE(p->Edit(QStringLiteral("KorrEdit1"))->text(), QStringLiteral("-0,40"));
         QCOMPARE(p->Edit(QStringLiteral("KorrEdit9"))->text(), QStringLiteral("0,40"));
-        QCOMPARE(p->Edit(QStringLiteral("MoDosisEdit"))->text(), QStringLiteral("2500,00"));
+        QCOMPARE(p->Edit(QStringLiteral("MoDosisEdit"))->text(), QStringLiteral("2.500,0"));
         QCOMPARE(p->Edit(QStringLiteral("StepEdit5"))->text(), DensToStr(-1));
         QCOMPARE(p->Edit(QStringLiteral("StepEdit8"))->toolTip(), QStringLiteral("Stufe 7"));
         QCOMPARE(p->Edit(QStringLiteral("EmEdit1"))->text(), QStringLiteral("EM A"));
@@ -618,7 +657,8 @@ private slots:
         QCOMPARE(p->RefCurve()->MainCurve()->GetSteps(0), 17);
         QCOMPARE(p->DailyCurve()->Curves().size(), 1);
         QCOMPARE(p->DailyCurve()->Curves().first()->GetSteps(0), 17);
-        QCOMPARE(p->DailyCurve()->Curves().first()->LegendText(), QStringLiteral("Übung") + GetLText(283));
+        // The unit's name and the text apart: "Übung (Referenz)".
+        QCOMPARE(p->DailyCurve()->Curves().first()->LegendText(), QStringLiteral("Übung (Referenz)"));
         QCOMPARE(p->DailyAlCurve()->MainCurve()->GetSteps(2), 120);
         set(p, QStringLiteral("ODRefEdit"), QStringLiteral("0,9"));
         QCOMPARE(p->RefAlCurve()->MainCurve()->GetSteps(1), 90);
