@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlmodulemainform.h"
 
+#include <QTabWidget>
+
 #include "qldockpanel.h"
 #include "qlexception.h"
 #include "qlmodulemsg.h"
@@ -163,8 +165,16 @@ TQlFloatForm *TQlModuleMainForm::CreateFloatForm()
     return new TQlFloatForm(m_lang, this);
 }
 
-QString TQlModuleMainForm::FloatCaption(TQlDockPanel *) const
+QString TQlModuleMainForm::FloatCaption(TQlDockPanel *panel) const
 {
+    // A panel's own title, else the caption of the page the panel came
+    // from.
+    if (!panel->windowTitle().isEmpty())
+        return panel->windowTitle();
+    for (QWidget *w = panel->parentWidget(); w; w = w->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+            if (tabs->indexOf(w) >= 0)
+                return tabs->tabText(tabs->indexOf(w));
     return QString();
 }
 

@@ -85,7 +85,8 @@ protected:
     // A host message for the module; true when handled.
     virtual bool HandleMessage(TQlMessageEvent &message);
     // The floating window EndDock puts a panel into, and its caption when
-    // the caller gives none (empty: the window's title).
+    // the caller gives none: the panel's own title, else the caption of the
+    // page it sits on (empty: the window's title).
     virtual TQlFloatForm *CreateFloatForm();
     virtual QString FloatCaption(TQlDockPanel *panel) const;
 

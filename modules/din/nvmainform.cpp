@@ -178,6 +178,7 @@ void TNorvMainForm::BuildPages()
     // left half, the unit on the right half.
     auto *head = new QWidget(overview);
     head->setObjectName(QStringLiteral("Panel8"));
+    m_panel8 = head;
     auto *headGrid = new QGridLayout(head);
     headGrid->setContentsMargins(4, 4, 4, 4);
     auto headLabel = [head](const QString &name) {
@@ -198,6 +199,11 @@ void TNorvMainForm::BuildPages()
     headGrid->addWidget(m_dailyMammoLabel, 0, 3);
     headGrid->setColumnStretch(1, 1);
     headGrid->setColumnStretch(3, 1);
+    // A click anywhere on the header shows the operator's text.
+    for (QWidget *w : {static_cast<QWidget *>(head), static_cast<QWidget *>(betrCaption),
+                       static_cast<QWidget *>(m_dailyBetrLabel), static_cast<QWidget *>(mammoCaption),
+                       static_cast<QWidget *>(m_dailyMammoLabel)})
+        w->installEventFilter(this);
     auto *overviewBox = new QVBoxLayout(overview);
     overviewBox->setContentsMargins(0, 0, 0, 0);
     overviewBox->addWidget(head);
@@ -314,6 +320,21 @@ TQlDataRecord *TNorvMainForm::Current(int level) const
 int TNorvMainForm::Run(QDialog &dialog)
 {
     return RunDialog ? RunDialog(dialog) : dialog.exec();
+}
+
+void TNorvMainForm::Panel8Click()
+{
+    MdShowMessage(m_dailyBetrLabel->text());
+}
+
+bool TNorvMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && m_panel8 &&
+        (watched == m_panel8 || m_panel8->isAncestorOf(qobject_cast<QWidget *>(watched)))) {
+        Panel8Click();
+        return true;
+    }
+    return TQlModuleMainForm::eventFilter(watched, event);
 }
 
 void TNorvMainForm::Error(const QString &text)

@@ -105,6 +105,9 @@ public:
 
     void Translate();
     void InstituteChanged();
+    // A click on the daily overview's header: the operator's text whole, in
+    // a message box (the header may cut it).
+    void Panel8Click();
 
     // ---- Menu commands of "&Drucken" and "&Mammographie" (by the action's
     // object name). They are always enabled: a command runs what its
@@ -133,6 +136,7 @@ protected:
     void SaveAll() override;
     bool HandleMessage(TQlMessageEvent &message) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildNavBar();
@@ -163,6 +167,7 @@ private:
     TQlDockPanel *m_navBar = nullptr;
     QMenuBar *m_menuBar = nullptr;
     std::array<QTabWidget *, 6> m_pages{};
+    QWidget *m_panel8 = nullptr;
     QLabel *m_dailyBetrLabel = nullptr;
     QLabel *m_dailyMammoLabel = nullptr;
     TNorvValuePages *m_valuePages = nullptr;

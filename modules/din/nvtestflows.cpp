@@ -21,7 +21,7 @@
 #include "qldatetext.h"
 
 #include <QAction>
-#include <QBoxLayout>
+#include <QGridLayout>
 #include <QDate>
 #include <QLocale>
 #include <QPushButton>
@@ -48,7 +48,9 @@ intptr_t sendToFilmModule(intptr_t code, intptr_t param, intptr_t fallback)
     return result;
 }
 
-// The "Start >>" button on a level strip, put before the strip's stretch.
+// The "Start >>" button on a level strip: in the row of the strip's
+// buttons, after the last of them, so that it is plain which level's test
+// it starts.
 QToolButton *addStartButton(QToolButton *beside, const char *name)
 {
     QWidget *strip = beside->parentWidget();
@@ -58,16 +60,20 @@ QToolButton *addStartButton(QToolButton *beside, const char *name)
     start->setProperty("tag", 11722);
     start->setAutoRaise(true);
     start->setEnabled(false);
-    // The strip's row is the box that holds the level's buttons.
-    const QList<QBoxLayout *> boxes = strip->findChildren<QBoxLayout *>();
-    for (QBoxLayout *row : boxes) {
-        if (row->indexOf(beside) < 0)
-            continue;
-        row->insertWidget(row->count() - 1, start);
+    auto *grid = qobject_cast<QGridLayout *>(strip->layout());
+    const int at = grid ? grid->indexOf(beside) : -1;
+    if (at < 0) {
+        if (strip->layout())
+            strip->layout()->addWidget(start);
         return start;
     }
-    if (strip->layout())
-        strip->layout()->addWidget(start);
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(at, &row, &column, &rows, &columns);
+    int last = column;
+    for (int c = column + 1; c < grid->columnCount(); ++c)
+        if (grid->itemAtPosition(row, c))
+            last = c;
+    grid->addWidget(start, row, last + 1, Qt::AlignLeft);
     return start;
 }
 

@@ -261,16 +261,6 @@ TQlFloatForm *TVKMainForm::CreateFloatForm()
     return new TVKFloatForm(this);
 }
 
-QString TVKMainForm::FloatCaption(TQlDockPanel *panel) const
-{
-    // The float window carries the caption of the page the panel came from.
-    for (QWidget *w = panel->parentWidget(); w; w = w->parentWidget())
-        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
-            if (tabs->indexOf(w) >= 0)
-                return tabs->tabText(tabs->indexOf(w));
-    return QString();
-}
-
 void TVKMainForm::EndDock(TQlDockPanel *panel)
 {
     if (TQlFloatForm *floatForm = TQlModuleMainForm::EndDock(panel, QString()))

@@ -146,7 +146,6 @@ protected:
     void SaveAll() override;
     bool HandleMessage(TQlMessageEvent &message) override;
     TQlFloatForm *CreateFloatForm() override;
-    QString FloatCaption(TQlDockPanel *panel) const override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QTest>
 #include <QTimer>
+#include <QPointer>
 
 #include "normeltglobals.h"
 #include "nvcurves.h"
@@ -22,6 +23,8 @@
 #include "nvvaluepages.h"
 #include "qlmodulelangcache.h"
 #include "qlcanvas.h"
+#include "qldockpanel.h"
+#include "qlhostapp.h"
 #include "qldatabase.h"
 #include "qlrecorddialogs.h"
 #include "qltdatetime.h"
@@ -39,6 +42,13 @@ double day(int y, int m, int d)
 int scalar(const QString &sql)
 {
     return QlScalar(sql).toInt();
+}
+
+QStringList shownMessages;
+
+extern "C" void FakeShowMessage(const char *msg)
+{
+    shownMessages << QString::fromUtf8(msg);
 }
 
 } // namespace
@@ -164,6 +174,51 @@ private slots:
         emit form->List(dlMammo)->activated(form->List(dlMammo)->findData(11));
         QTRY_COMPARE(form->Nav()->NomRec()->ID(), 101);
         QCOMPARE(form->List(dlMammo)->currentText(), QStringLiteral("Übung"));
+    }
+
+    // A click on the daily overview's header shows the operator's text
+    // whole in a message box.
+    void headerClickShowsOperator()
+    {
+        shownMessages.clear();
+        QlHostApp::MdShowMessageEx = &FakeShowMessage;
+        auto form = makeForm();
+        InstName = QStringLiteral("Klinik Nord");
+        InstAddr1 = QStringLiteral("Haus 2");
+        form->InstituteChanged();
+        form->PageControl(2)->setCurrentIndex(1);
+        auto *header = form->findChild<QWidget *>(QStringLiteral("Panel8"));
+        QVERIFY(header && header->isVisible());
+        QTest::mouseClick(form->findChild<QLabel *>(QStringLiteral("DailyBetrLabel")), Qt::LeftButton);
+        QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(2, 2));
+        QlHostApp::MdShowMessageEx = nullptr;
+        InstName.clear();
+        InstAddr1.clear();
+        const QString text = QStringLiteral("Klinik Nord\nHaus 2\n\n");
+        QCOMPARE(shownMessages, QStringList({text, text}));
+    }
+
+    // A curve panel taken out floats in a window captioned with the page it
+    // came from, not the module window's title.
+    void floatingPanelCaption_data()
+    {
+        QTest::addColumn<bool>("daily");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("daily curve") << true << "Tagesmessung";
+        QTest::newRow("reference curve") << false << "Referenzkurven";
+    }
+
+    void floatingPanelCaption()
+    {
+        QFETCH(bool, daily);
+        QFETCH(QString, caption);
+        auto form = makeForm();
+        TNorvValuePages *pages = form->ValuePages();
+        TQlDockPanel *panel = daily ? pages->DailyCurve()->DockPanel1 : pages->RefCurve()->DockPanel1;
+        QPointer<TQlFloatForm> floating = form->EndDock(panel, QString());
+        QVERIFY(floating);
+        QCOMPARE(floating->windowTitle(), caption);
+        floating->close();
     }
 
     void recordMenus_data()

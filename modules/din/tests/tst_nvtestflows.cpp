@@ -253,6 +253,29 @@ private slots:
         QVERIFY(!form->StartButton(dlDaily)->isEnabled() && !form->StartButton(dlWeekly)->isEnabled());
     }
 
+    // Each "Start >>" button sits on the strip of the test it starts: level
+    // with that strip's buttons, below the strip's list and above the next
+    // strip's caption.
+    void startButtonsSitOnTheirStrips()
+    {
+        auto form = makeForm();
+        form->resize(1200, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QWidget *panel = form->Button(dlDaily, TNorvMainForm::nbMenu)->parentWidget();
+        for (int level : {int(dlDaily), int(dlWeekly)}) {
+            QToolButton *start = form->StartButton(level);
+            QToolButton *menu = form->Button(level, TNorvMainForm::nbMenu);
+            QVERIFY(start->isVisible());
+            const QRect s(start->mapTo(panel, QPoint(0, 0)), start->size());
+            const QRect m(menu->mapTo(panel, QPoint(0, 0)), menu->size());
+            QVERIFY2(s.center().y() > m.top() && s.center().y() < m.bottom(),
+                     qPrintable(QStringLiteral("level %1: start at %2, menu at %3").arg(level).arg(s.y()).arg(m.y())));
+            QVERIFY(s.left() >= m.right());
+            // Inside the panel, not cut off at its right edge.
+            QVERIFY(s.right() <= panel->width());
+        }
+    }
+
     void dailyFlowStoresHandsOverAndChainsIntoWeekly()
     {
         auto form = makeForm();
