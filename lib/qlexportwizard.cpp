@@ -401,6 +401,11 @@ void TQlExportWizard::onMailFinished(bool ok, const QString &error)
         return;
     }
     Cleanup();
+    MailSent();
+}
+
+void TQlExportWizard::MailSent()
+{
     MailCaptions[3]->show();
     MailCells[3]->show();
     setLabelOk(MailCells[3]);

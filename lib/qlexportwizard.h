@@ -111,6 +111,9 @@ protected:
     // Tells what went wrong and sets the wizard for what may follow (the
     // wizard has stopped the step; ReturnToPage leads back).
     virtual void Failed(TQlExportFailure failure, const QString &detail) = 0;
+    // The mail went out and the work folder is gone: by default the fourth
+    // step ("sent") shows and is ticked, and the finish button is enabled.
+    virtual void MailSent();
 
     // Reads the dialog settings and fills the lists.
     void FormShow() override;

@@ -11,6 +11,8 @@
 #include "qlmodulelangcache.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QGridLayout>
@@ -170,6 +172,23 @@ TNorvExportDialog::TNorvExportDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("TNorvExportDialog"));
     SetSettingsKey(TDialogSettings::KeyPath(DialogSection));
+}
+
+void TNorvExportDialog::MailSent()
+{
+    MailCaptions[3]->show();
+    MailCells[3]->show();
+    Button1->setEnabled(true);
+}
+
+void TNorvExportDialog::Failed(TQlExportFailure failure, const QString &detail)
+{
+    TQlMammoExportDialog::Failed(failure, detail);
+    if (failure != TQlExportFailure::Mail)
+        return;
+    Cleanup();
+    Button2->hide();
+    Button1->setEnabled(true);
 }
 
 } // namespace Norv

@@ -60,6 +60,15 @@ class TNorvExportDialog : public TQlMammoExportDialog
 
 public:
     explicit TNorvExportDialog(QWidget *parent = nullptr);
+
+protected:
+    // "Mail wurde gesendet:" shows beside its cell's mark: the three steps
+    // before it are ticked.
+    void MailSent() override;
+    // After a step the server refused, the conversation has ended: the
+    // reason is shown, the work folder goes and the finish button closes
+    // the wizard ("Mail wurde gesendet:" stays hidden).
+    void Failed(TQlExportFailure failure, const QString &detail) override;
 };
 
 } // namespace Norv

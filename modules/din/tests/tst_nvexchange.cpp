@@ -200,6 +200,7 @@ private:
     QString writeContainer(QByteArray data, const QString &name);
     void importInto(const TNorvImportOptions &options, TNorvImportStats &stats, const QString &file = {});
     void setMail(quint16 port, int on);
+    QPushButton *toMailPage(TNorvExportDialog &dialog, quint16 port, QString &temp);
     static int repairState()
     {
         QlRegistry registry;
@@ -221,6 +222,7 @@ private slots:
     void failedCopyKeepsOldTarget();
     void cancelRemovesWorkFolder();
     void mailReachesServer();
+    void mailRefusedEndsTheWizard();
     void roundTripGivesEqualData();
     void secondImportAddsNothing();
     void clashesAsked();
@@ -502,27 +504,41 @@ void TestNvExchange::cancelRemovesWorkFolder()
     QVERIFY(!QFileInfo::exists(temp));
 }
 
-void TestNvExchange::mailReachesServer()
+// The export of unit 10 by mail through the server on port, up to the mail
+// page; the work folder's name in temp. Null when the wizard did not get
+// there.
+QPushButton *TestNvExchange::toMailPage(TNorvExportDialog &dialog, quint16 port, QString &temp)
 {
     useDatabase(m_sourceDb);
-    TinySmtp smtp;
-    setMail(smtp.port(), 1);
-    TNorvExportDialog dialog;
+    setMail(port, 1);
     dialog.SetMailExport(true);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    if (!QTest::qWaitForWindowExposed(&dialog) ||
+        !dialog.findChild<QRadioButton *>(QStringLiteral("QLRadioButton2"))->isChecked())
+        return nullptr;
     dialog.SetUnitRange(10, 10);
-    QVERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("QLRadioButton2"))->isChecked());
     auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
     next->click();
     next->click();
-    const QString temp = dialog.TempDir();
+    temp = dialog.TempDir();
     next->click();
-    QCOMPARE(dialog.PageIndex(), 4);
+    return dialog.PageIndex() == 4 ? next : nullptr;
+}
+
+void TestNvExchange::mailReachesServer()
+{
+    TinySmtp smtp;
+    TNorvExportDialog dialog;
+    QString temp;
+    auto *next = toMailPage(dialog, smtp.port(), temp);
+    QVERIFY(next);
     QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled(), 20000);
     SaveScreenshot(&dialog, QStringLiteral("nvexport-4-mailed"));
-    for (int i = 15; i <= 18; ++i)
+    for (int i = 15; i <= 17; ++i)
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Label%1").arg(i))->text(), QStringLiteral("Ok"));
+    // "Mail wurde gesendet:" shows beside its cell's unchanged mark.
+    QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("Label14"))->isVisible());
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Label18"))->text(), QStringLiteral("."));
     QVERIFY(!QFileInfo::exists(temp));
     QTRY_VERIFY(smtp.quit());
     const QByteArray transcript = smtp.transcript();
@@ -541,6 +557,32 @@ void TestNvExchange::mailReachesServer()
     QVERIFY(QlParseExportHeader(container, header));
     QCOMPARE(header.ModuleID, quint32(4));
     QCOMPARE(header.FormatNumber, quint32(5));
+    setMail(smtp.port(), 0);
+}
+
+// A server that refuses the recipient: the reason is shown, the
+// conversation ends, the work folder goes and the wizard can be finished;
+// nothing says the mail was sent.
+void TestNvExchange::mailRefusedEndsTheWizard()
+{
+    TinySmtp smtp;
+    smtp.rcptCode = 550;
+    TNorvExportDialog dialog;
+    QString temp;
+    auto *next = toMailPage(dialog, smtp.port(), temp);
+    QVERIFY(next);
+    QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled(), 20000);
+    auto *errorLabel = dialog.findChild<QLabel *>(QStringLiteral("ErrorLabel"));
+    QVERIFY2(errorLabel->text().endsWith(QStringLiteral("(RcptTo)")), qPrintable(errorLabel->text()));
+    QTRY_VERIFY(smtp.quit());
+    QVERIFY(smtp.message().isEmpty());
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Label15"))->text(), QStringLiteral("Ok"));
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Label16"))->text(), QStringLiteral("."));
+    QVERIFY(!dialog.findChild<QLabel *>(QStringLiteral("Label14"))->isVisible());
+    QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("Button2"))->isVisible());
+    QVERIFY(!QFileInfo::exists(temp));
+    next->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
     setMail(smtp.port(), 0);
 }
 
