@@ -16,9 +16,12 @@
 void QlMammoLimitLines(TDateChart &chart, double target, const TQlTol *tol, bool byType)
 {
     chart.SetTargetValue(target);
-    if (!tol)
-        return;
     TChartLimits sides;
+    if (!tol) {
+        // No tolerance, no limit lines.
+        chart.SetLimits(sides);
+        return;
+    }
     if (QlTolSideInUse(tol->Plus, TQlTolSides::NotNegative)) {
         sides |= clUpper;
         chart.SetUpperLimitValue(byType ? tol->GetPlusValue(target) : target + tol->Plus);

@@ -360,6 +360,44 @@ private slots:
         QVERIFY(m.frame.Graphs().empty());
     }
 
+    // The Dmin chart of a tolerance with only its plus side set (relative,
+    // +0,03): the upper limit line in its own place above the target, no
+    // lower limit line, and no two value labels on top of each other.
+    void dminChartWithOneSide()
+    {
+        Month m(0, true);
+        m.frame.FillGraphs();
+        TDateChart &dmin = *m.frame.Graphs()[2];
+        const QImage &bitmap = m.frame.Bitmaps()[2];
+        TQlRecordingCanvas canvas(bitmap.size());
+        dmin.Paint(canvas);
+        const QColor limit = dmin.LimitPen().GetPen().color();
+        const QColor target = dmin.TargetPen().GetPen().color();
+        const int plotLeft = dmin.PlotRect().Left, plotRight = dmin.PlotRect().Right;
+        QList<qreal> limits, targets;
+        QList<QRectF> labels;
+        for (const TQlCanvasOp &op : canvas.ops()) {
+            const bool across = op.kind == TQlCanvasOp::Line && op.points[0].y() == op.points[1].y() &&
+                                op.points[0].x() == plotLeft && op.points[1].x() == plotRight;
+            if (across && op.color == limit)
+                limits << op.points[0].y();
+            if (across && op.color == target)
+                targets << op.points[0].y();
+            if (op.kind == TQlCanvasOp::Text && op.points[0].x() < plotLeft)
+                labels << QRectF(op.points[0], QSizeF(op.text.size() * 6, 13));
+        }
+        QCOMPARE(targets.size(), 1);
+        QCOMPARE(limits.size(), 1);
+        QCOMPARE(limits[0], qreal(dmin.PlotY(0.23)));
+        QCOMPARE(targets[0], qreal(dmin.PlotY(0.20)));
+        // Above the target, by more than a label's height.
+        QVERIFY2(targets[0] - limits[0] > 13, qPrintable(QStringLiteral("%1 %2").arg(limits[0]).arg(targets[0])));
+        QVERIFY(limits[0] > dmin.PlotRect().Top && targets[0] < dmin.PlotRect().Bottom);
+        for (int i = 0; i < labels.size(); ++i)
+            for (int j = i + 1; j < labels.size(); ++j)
+                QVERIFY2(!labels[i].intersects(labels[j]), qPrintable(QStringLiteral("labels %1 and %2").arg(i).arg(j)));
+    }
+
     // Every caption beside the rows and charts and every chart title has its
     // text in the module's language files, under each feature choice.
     void captionTexts_data()
