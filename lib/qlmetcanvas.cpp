@@ -4,6 +4,7 @@
 #include <QPen>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 TQlMetCanvas::TQlMetCanvas(TQlCanvas &target, double dotsPerMmX, double dotsPerMmY, const QRectF &printableMm)
@@ -163,10 +164,23 @@ void TQlMetCanvas::MetTextRect(double x1, double y1, double x2, double y2, const
     const QRectF box = ToDevice(x1, y1, x2, y2);
     ApplyClip(m_clip ? box.intersected(*m_clip) : box);
     const double lineHeight = MetTextHeight(QStringLiteral("Mg"));
+    // The lines that stand whole in the rectangle (the first one always);
+    // when some are left over, the last one shown ends with "…": the text
+    // is never cut off unmarked.
+    qsizetype shown = lines.size();
+    if (lineHeight > 0)
+        shown = std::min(shown, std::max<qsizetype>(1, qsizetype(std::floor((y2 - y1) / lineHeight + 1e-6))));
+    const QChar ellipsis(0x2026);
     double y = y1;
-    for (const QString &line : std::as_const(lines)) {
-        if (y >= y2)
-            break;   // wholly outside the rectangle: nothing of it would show
+    for (qsizetype i = 0; i < shown; ++i) {
+        QString line = lines.at(i);
+        if (i == shown - 1 && shown < lines.size()) {
+            while (!line.isEmpty() && MetTextWidth(line + ellipsis) > width)
+                line.chop(1);
+            line = line.trimmed() + ellipsis;
+        }
+        // A word wider than the rectangle ends with "…" at its edge.
+        line = MetElided(line, width);
         if (!line.isEmpty())
             MetText(x1, y, line);
         y += lineHeight;

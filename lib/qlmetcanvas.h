@@ -94,8 +94,10 @@ public:
     QString MetElided(const QString &text, double widthMm) const;
     // Text broken at blanks into lines that fit the rectangle's width, from
     // its top-left corner downwards (a word wider than the rectangle stands
-    // on a line of its own), clipped to the rectangle (within a MetClip in
-    // force, which holds again afterwards). Explicit line breaks are kept.
+    // on a line of its own, cut with "…" at the edge), clipped to the
+    // rectangle (within a MetClip in force, which holds again afterwards).
+    // Explicit line breaks are kept. The lines that do not stand whole in
+    // the rectangle are left out, and the last line shown ends with "…".
     void MetTextRect(double x1, double y1, double x2, double y2, const QString &text);
 
     // A point and a rectangle of the printable area in device units.

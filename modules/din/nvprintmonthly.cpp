@@ -115,10 +115,14 @@ void TNorvMonthlyPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo)
     }
     y += 2 * lh;
     canvas.SetFont(fonts.body);
+    // A value wider than its cell ends with "…" 1 mm inside the cell.
     const auto right = [&](int column, double top, const QString &text) {
         canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
-        canvas.MetText(b[column + 1] - 1.0, top + 0.5, text);
+        canvas.MetText(b[column + 1] - 1.0, top + 0.5, canvas.MetElided(text, b[column + 1] - b[column] - 2.0));
         canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
+    };
+    const auto left = [&](int column, double top, const QString &text) {
+        canvas.MetText(b[column] + 1.0, top + 0.5, canvas.MetElided(text, b[column + 1] - b[column] - 2.0));
     };
     const auto cells = [&](double top, double bottom) {
         for (int i = 0; i < 5; ++i)
@@ -126,14 +130,14 @@ void TNorvMonthlyPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo)
     };
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     // Reference row.
-    canvas.MetText(b[0] + 1.0, y + 0.5, GetLText(11922));
+    left(0, y, GetLText(11922));
     canvas.MetLine(b[1], y + lh, b[2], y);
     right(2, y, NorvPrnDens(nom.MoOD()));
     right(3, y, NorvPrnNumber(nom.MoDosis(), 1));
     right(4, y, NorvPrnNumber(nom.MomAs(), 1));
     cells(y, y + lh);
     // Limit row: the fixed limits of the standard.
-    canvas.MetText(b[0] + 1.0, y + lh + 0.5, GetLText(11923));
+    left(0, y + lh, GetLText(11923));
     canvas.MetLine(b[1], y + 2 * lh, b[2], y + lh);
     right(2, y + lh, NorvPrnLimit(0.35, 2));
     right(3, y + lh, QStringLiteral("± 10 %"));
@@ -149,16 +153,21 @@ void TNorvMonthlyPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo)
         canvas.SetTextAlign(Qt::AlignHCenter | Qt::AlignTop);
         canvas.MetText((b[0] + b[1]) / 2.0, y + 0.5, NorvPrnDate(m.Date()));
         canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
-        canvas.MetText(b[1] + 1.0, y + 0.5, GetLText(m.SichtFunktion() == 0 ? 11962 : 11963));
+        left(1, y, GetLText(m.SichtFunktion() == 0 ? 11962 : 11963));
         right(2, y, NorvPrnDens(m.OD()));
         right(3, y, NorvPrnNumber(m.Dosis(), 1));
         right(4, y, NorvPrnNumber(m.mAs(), 1));
         double extra = 0;
         const QString remark = m.Bemerkung().trimmed();
         if (!remark.isEmpty()) {
-            const double height = QlMetTextRectHeight(canvas, b[2] - 1.0 - (b[1] + 1.0), remark);
-            canvas.MetTextRect(b[1] + 1.0, y + lh, b[2] - 1.0, std::min<double>(y + lh + height, canvas.YSize()),
-                               remark);
+            // The remark takes the lines it needs, but no more than leaves
+            // the rows of the tests after it on the page: a remark that
+            // does not fit ends with "…".
+            const double rowsAfter = (item.MonthlyCount() - 1 - i) * lh;
+            const double room = std::max(0.0, canvas.YSize() - rowsAfter - (y + lh) - 1.0);
+            const double height =
+                std::min(QlMetTextRectHeight(canvas, b[2] - 1.0 - (b[1] + 1.0), remark), room);
+            canvas.MetTextRect(b[1] + 1.0, y + lh, b[2] - 1.0, y + lh + height, remark);
             extra = height + 1.0;
         }
         cells(y, y + lh + extra);

@@ -82,41 +82,44 @@ double TNorvSheet::DrawPageHead(TQlMetCanvas &canvas, const Fonts &fonts, const 
     const double y = 11.0;
     const auto row = [&](int r) { return y + r * lh; };
 
-    // A long entry of the left column is cut at the middle of the page, so
-    // that it never runs into the operator's block.
-    canvas.MetClip(0, 0, c - 1.0, canvas.YSize());
-    canvas.MetText(2.0, row(0), firstLine);
-    canvas.MetText(2.0, row(1), GetLText(11905) + unit.Hersteller() + QStringLiteral(", ") + unit.Modell());
+    // An entry longer than its column ends with "…" at the column's edge:
+    // the left column ends before the middle of the page, where the
+    // operator's block begins; the right column at the frame.
+    const auto text = [&canvas](double x, double top, double right, const QString &t) {
+        canvas.MetText(x, top, canvas.MetElided(t, right - x));
+    };
+    const double leftEnd = c - 1.0;
+    const double rightEnd = w - 1.0;
+    text(2.0, row(0), leftEnd, firstLine);
+    text(2.0, row(1), leftEnd, GetLText(11905) + unit.Hersteller() + QStringLiteral(", ") + unit.Modell());
     canvas.SetFont(fonts.heading);
-    canvas.MetText(2.0, row(3), GetLText(11906));
+    text(2.0, row(3), leftEnd, GetLText(11906));
     canvas.SetFont(fonts.body);
-    canvas.MetText(2.0, row(4), GetLText(11907) + unit.KV() + QStringLiteral(" kV"));
-    canvas.MetText(2.0, row(5), GetLText(11908) + unit.Anodentarget() + GetLText(11909) + unit.Filter());
+    text(2.0, row(4), leftEnd, GetLText(11907) + unit.KV() + QStringLiteral(" kV"));
+    text(2.0, row(5), leftEnd, GetLText(11908) + unit.Anodentarget() + GetLText(11909) + unit.Filter());
     for (int i = 0; i < leftRows.size(); ++i)
-        canvas.MetText(2.0, row(6 + i), leftRows[i]);
+        text(2.0, row(6 + i), leftEnd, leftRows[i]);
 
-    canvas.MetClip(0, 0, w - 1.0, canvas.YSize());
     canvas.SetFont(fonts.heading);
     const QString betreiber = GetLText(11914);
     canvas.MetText(c, row(0), betreiber);
     const double indent = canvas.MetTextWidth(betreiber);
     canvas.SetFont(fonts.body);
     int n = 0;
-    QString text = unit.Betreiber();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    for (const QString &line : text.split(u'\n')) {
+    QString lines = unit.Betreiber();
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    for (const QString &line : lines.split(u'\n')) {
         if (line.trimmed().isEmpty())
             continue;
-        canvas.MetText(c + indent, row(n), line);
+        text(c + indent, row(n), rightEnd, line);
         ++n;
     }
     canvas.SetFont(fonts.heading);
-    canvas.MetText(c, row(n + 1), GetLText(11915));
+    text(c, row(n + 1), rightEnd, GetLText(11915));
     canvas.SetFont(fonts.body);
-    canvas.MetText(c, row(n + 2), GetLText(11916) + unit.Messfeldpos());
-    canvas.MetText(c, row(n + 4), GetLText(11917) + unit.ASysKassette());
-    canvas.MetText(c, row(n + 5), GetLText(11918) + unit.ASysFolie() + GetLText(11919) + unit.ASysFilm());
-    canvas.MetClip(0, 0, canvas.XSize(), canvas.YSize());
+    text(c, row(n + 2), rightEnd, GetLText(11916) + unit.Messfeldpos());
+    text(c, row(n + 4), rightEnd, GetLText(11917) + unit.ASysKassette());
+    text(c, row(n + 5), rightEnd, GetLText(11918) + unit.ASysFolie() + GetLText(11919) + unit.ASysFilm());
 
     const int m = std::max(n + 6, minRows);
     canvas.SetBrushColor(QColor());

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "normeltglobals.h"
 #include "qldatetext.h"
 #include "nvmainform.h"
@@ -169,6 +171,29 @@ private:
         q.setSql(QStringLiteral("update dianl set DaBetreiber=:b: where DaID=1"));
         q.setParam(0, text);
         q.execSql();
+    }
+
+    // Long free texts on unit 1: maker and model, the measuring devices,
+    // an operator line, a cassette, the March 1 test's cassette number and
+    // the February monthly test's remark; restoreShortTexts undoes them.
+    static void setLongTexts()
+    {
+        exec(QStringLiteral("update dianl set DaHersteller='Röntgenwerke Nordstadt Medizintechnik GmbH', "
+                            "DaModell='MX-3000 S', DaDensitometer='DM-12 Nr. 3301 mit Messkopf 3 mm und Drucker', "
+                            "DaASysKassette='Kassette 18 x 24 aus dem Untersuchungsraum 2 im Erdgeschoss' "
+                            "where DaID=1"));
+        setOperator(QStringLiteral("Gemeinschaftspraxis für Radiologie und Nuklearmedizin am Stadtpark\nOrt"));
+        exec(QStringLiteral("update did set DdKassettenNr='Kassette 0042-A links' where DdID=101"));
+        exec(QStringLiteral("update dimo set DmoBemerkung='%1' where DmoID=401")
+                 .arg(QStringLiteral("Lange Bemerkung zum Gitter und zur Kompression. ").repeated(120)));
+    }
+    static void restoreShortTexts()
+    {
+        exec(QStringLiteral("update dianl set DaHersteller='Hx', DaModell='Mx', DaDensitometer='DM', "
+                            "DaASysKassette='K7' where DaID=1"));
+        setOperator(QStringLiteral("Praxis A\n\nStraße 1\n   \nOrt"));
+        exec(QStringLiteral("update did set DdKassettenNr='C1' where DdID=101"));
+        exec(QStringLiteral("update dimo set DmoBemerkung='Zeile eins\nZeile zwei\nZeile drei' where DmoID=401"));
     }
 
 private slots:
@@ -464,6 +489,95 @@ private slots:
         QVERIFY2(lowest <= (Top + H) * 10 + 0.5, qPrintable(QString::number(lowest)));
     }
 
+    // Measured with the real fonts, no text of a sheet runs past its column
+    // or the page: the left column of the head ends before the operator's
+    // block, and a value too long for its place ends with "…" (a long
+    // remark at the page's bottom).
+    void nothingCutUnmarked_data()
+    {
+        QTest::addColumn<bool>("dailySheet");
+        QTest::addColumn<int>("language");
+        QTest::newRow("daily, German") << true << 1;
+        QTest::newRow("daily, English") << true << 2;
+        QTest::newRow("monthly, German") << false << 1;
+        QTest::newRow("monthly, English") << false << 2;
+    }
+
+    void nothingCutUnmarked()
+    {
+        QFETCH(bool, dailySheet);
+        QFETCH(int, language);
+        setLongTexts();
+        m_lc->SetLanguage(language);
+        FontRecording recording;
+        TQlMetCanvas canvas(recording, 10.0, 10.0, QRectF(Left, Top, W, H));
+        if (dailySheet) {
+            auto p = daily(1, 1, QDate(2026, 3, 1));
+            QCOMPARE(p->CalcPageCount(), 1);
+            p->PrintPage(canvas, 1);
+        } else {
+            auto p = monthly(1, 1, 2026);
+            QCOMPARE(p->CalcPageCount(), 1);
+            p->PrintPage(canvas, 1);
+        }
+        const QString maker = GetLText(11905);
+        const QString cassette = GetLText(11917);
+        m_lc->SetLanguage(1);
+        restoreShortTexts();
+
+        const double c = W / 2;
+        QStringList marked;
+        double headBottom = 0;
+        for (const TQlCanvasOp &op : recording.ops())
+            if (op.kind == TQlCanvasOp::Rect && op.rect.top() == Top * 10 && op.rect.left() == Left * 10)
+                headBottom = op.rect.bottom() / 10 - Top;
+        QVERIFY(headBottom > 11);
+        for (const TQlCanvasOp &op : recording.ops()) {
+            if (op.kind != TQlCanvasOp::Text || op.text.isEmpty())
+                continue;
+            const QSize extent = recording.textExtent(op.text, op.font);
+            // In millimetres of the printable area.
+            const QRectF box = op.angle == 0
+                                   ? QRectF(op.points[0] / 10 - QPointF(Left, Top), QSizeF(extent) / 10)
+                                   : QRectF(op.points[0] / 10 - QPointF(Left, Top) - QPointF(0, extent.width() / 10.0),
+                                            QSizeF(extent.height(), extent.width()) / 10);
+            const QString what = QStringLiteral("\"%1\" at %2,%3 to %4,%5")
+                                     .arg(op.text)
+                                     .arg(box.left())
+                                     .arg(box.top())
+                                     .arg(box.right())
+                                     .arg(box.bottom());
+            QVERIFY2(QRectF(-0.05, -0.05, W + 0.1, H + 0.1).contains(box), qPrintable(what));
+            // The head's left column stops 1 mm before the middle, its
+            // right column 1 mm inside the frame.
+            if (box.top() >= 11.0 && box.bottom() <= headBottom) {
+                const double end = box.left() < c ? c - 1.0 : W - 1.0;
+                QVERIFY2(box.right() <= end + 0.1, qPrintable(what));
+            }
+            if (op.text.endsWith(QChar(0x2026)))
+                marked << op.text;
+        }
+        // Each long text shows as a start of itself (a remark: of one of its
+        // lines) with "…".
+        const auto markedFrom = [&marked](const QString &whole) {
+            return std::any_of(marked.begin(), marked.end(), [&whole](const QString &t) {
+                return t.size() > 1 && whole.contains(t.chopped(1).trimmed());
+            });
+        };
+        QVERIFY2(markedFrom(maker + QStringLiteral("Röntgenwerke Nordstadt Medizintechnik GmbH, MX-3000 S")),
+                 qPrintable(marked.join(u'|')));
+        QVERIFY2(markedFrom(QStringLiteral("Gemeinschaftspraxis für Radiologie und Nuklearmedizin am Stadtpark")),
+                 qPrintable(marked.join(u'|')));
+        QVERIFY2(markedFrom(cassette + QStringLiteral("Kassette 18 x 24 aus dem Untersuchungsraum 2 im "
+                                                             "Erdgeschoss")),
+                 qPrintable(marked.join(u'|')));
+        if (dailySheet)
+            QVERIFY2(markedFrom(QStringLiteral("Kassette 0042-A links")), qPrintable(marked.join(u'|')));
+        else
+            QVERIFY2(markedFrom(QStringLiteral("Lange Bemerkung zum Gitter und zur Kompression. ").repeated(3)),
+                     qPrintable(marked.join(u'|')));
+    }
+
     // The monthly sheet's pages: one per reference with monthly tests in
     // the year, none for a unit without them.
     void monthlyPages_data()
@@ -591,13 +705,12 @@ private slots:
         QVERIFY(!form.isVisible());
     }
 
-    // Both sheets in both languages as PDF files: every page is written,
-    // and with QL_SCREENSHOT_DIR set the files are kept there to be looked
-    // at.
+    // Both sheets in both languages as PDF files, with long free texts:
+    // every page is written, and with QL_SCREENSHOT_DIR set the files are
+    // kept there to be looked at.
     void sheetsInBothLanguages()
     {
-        exec(QStringLiteral("update dianl set DaHersteller='Röntgenwerk', DaModell='Mammo 3000 S', "
-                            "DaASysKassette='Kassette 7, Raum 2' where DaID=1"));
+        setLongTexts();
         const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR", m_home.path());
         for (int lang : {1, 2}) {
             m_lc->SetLanguage(lang);
@@ -628,7 +741,7 @@ private slots:
         }
         m_lc->SetLanguage(1);
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        exec(QStringLiteral("update dianl set DaHersteller='Hx', DaModell='Mx', DaASysKassette='K7' where DaID=1"));
+        restoreShortTexts();
     }
 
     // Both sheets are reached from the window's menu, always enabled; a
