@@ -261,35 +261,18 @@ void TDateChart::RecalcLimits()
     double top = m_maxValue;
     double bottom = m_minValue;
     const TDCScaleType scaleType = drawnScaleType();
-    // Only a limit that is drawn sets the scale: a side without one (a
-    // tolerance with that side not set) must not scale by a value left over.
-    const bool upper = drawnLimits().testFlag(clUpper);
-    const bool lower = drawnLimits().testFlag(clLower);
-    const bool data = m_maxValue >= m_minValue;
     switch (scaleType) {
     case dcsMaxValues:
         break;
     case dcsTopLimit:
-        if (upper)
-            top = m_upperLimitValue;
+        top = m_upperLimitValue;
         break;
     case dcsBottomLimit:
-        if (lower)
-            bottom = m_lowerLimitValue;
+        bottom = m_lowerLimitValue;
         break;
     case dcsBothLimits:
-        // Around the target: a side without its limit reaches as far as the
-        // other side's limit, or as its data when they lie further out.
-        if (!data)
-            top = bottom = m_targetValue;
-        if (upper)
-            top = m_upperLimitValue;
-        if (lower)
-            bottom = m_lowerLimitValue;
-        if (upper && !lower)
-            bottom = std::min(2 * m_targetValue - top, data ? m_minValue : m_targetValue);
-        if (lower && !upper)
-            top = std::max(2 * m_targetValue - bottom, data ? m_maxValue : m_targetValue);
+        top = m_upperLimitValue;
+        bottom = m_lowerLimitValue;
         break;
     }
     const double centre = scaleType == dcsBothLimits ? m_targetValue : (top + bottom) / 2.0;
@@ -536,9 +519,10 @@ void TDateChart::drawValueLabels(TQlCanvas &canvas, bool printer) const
 
     const QLocale locale;
     const int left = PlotRect().Left;
-    // Target and limits first: a label that would cover one placed before
-    // it (the data's extreme on the target) is left out.
-    QList<QRect> placed;
+    // Target and limits first: a label that would lie (nearly) on one placed
+    // before it, less than half its height apart (the data's extreme on the
+    // target), is left out.
+    QList<int> placed;
     for (double value : values) {
         QString text = locale.toString(value, 'f', 2);
         if (printer)
@@ -548,11 +532,11 @@ void TDateChart::drawValueLabels(TQlCanvas &canvas, bool printer) const
         // whole on the chart's surface, which may end at that edge.
         const int centred = PlotY(value) - extent.height() / 2;
         const int y = std::max(m_bounds.Top, std::min(centred, m_bounds.Bottom - extent.height()));
-        const QRect box(QPoint(left - extent.width() - 4, y), extent);
-        if (std::any_of(placed.begin(), placed.end(), [&box](const QRect &r) { return r.intersects(box); }))
+        if (std::any_of(placed.begin(), placed.end(),
+                        [&](int other) { return 2 * std::abs(other - y) < extent.height(); }))
             continue;
-        placed << box;
-        canvas.drawText(box.topLeft(), text, m_font, TextColour);
+        placed << y;
+        canvas.drawText(QPointF(left - extent.width() - 4, y), text, m_font, TextColour);
     }
 }
 

@@ -164,12 +164,14 @@ void TQlMetCanvas::MetTextRect(double x1, double y1, double x2, double y2, const
     const QRectF box = ToDevice(x1, y1, x2, y2);
     ApplyClip(m_clip ? box.intersected(*m_clip) : box);
     const double lineHeight = MetTextHeight(QStringLiteral("Mg"));
-    // The lines that stand whole in the rectangle (the first one always);
+    // The lines that stand in the rectangle, all but the lowest part of
+    // their line box (where only descenders reach), the first one always;
     // when some are left over, the last one shown ends with "…": the text
     // is never cut off unmarked.
     qsizetype shown = lines.size();
     if (lineHeight > 0)
-        shown = std::min(shown, std::max<qsizetype>(1, qsizetype(std::floor((y2 - y1) / lineHeight + 1e-6))));
+        shown = std::min(shown, std::max<qsizetype>(
+                                    1, qsizetype(std::floor((y2 - y1 - 0.85 * lineHeight) / lineHeight + 1e-6)) + 1));
     const QChar ellipsis(0x2026);
     double y = y1;
     for (qsizetype i = 0; i < shown; ++i) {

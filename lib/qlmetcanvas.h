@@ -96,8 +96,9 @@ public:
     // its top-left corner downwards (a word wider than the rectangle stands
     // on a line of its own, cut with "…" at the edge), clipped to the
     // rectangle (within a MetClip in force, which holds again afterwards).
-    // Explicit line breaks are kept. The lines that do not stand whole in
-    // the rectangle are left out, and the last line shown ends with "…".
+    // Explicit line breaks are kept. Lines that do not stand in the
+    // rectangle (all but the descenders' part of their line) are left out,
+    // and the last line shown ends with "…".
     void MetTextRect(double x1, double y1, double x2, double y2, const QString &text);
 
     // A point and a rectangle of the printable area in device units.

@@ -17,20 +17,28 @@ void QlMammoLimitLines(TDateChart &chart, double target, const TQlTol *tol, bool
 {
     chart.SetTargetValue(target);
     TChartLimits sides;
-    if (!tol) {
-        // No tolerance, no limit lines.
-        chart.SetLimits(sides);
-        return;
-    }
-    if (QlTolSideInUse(tol->Plus, TQlTolSides::NotNegative)) {
+    double upper = target;
+    double lower = target;
+    if (tol && QlTolSideInUse(tol->Plus, TQlTolSides::NotNegative)) {
         sides |= clUpper;
-        chart.SetUpperLimitValue(byType ? tol->GetPlusValue(target) : target + tol->Plus);
+        upper = byType ? tol->GetPlusValue(target) : target + tol->Plus;
     }
-    if (QlTolSideInUse(tol->Minus, TQlTolSides::NotNegative)) {
+    if (tol && QlTolSideInUse(tol->Minus, TQlTolSides::NotNegative)) {
         sides |= clLower;
-        chart.SetLowerLimitValue(byType ? tol->GetMinusValue(target) : target - tol->Minus);
+        lower = byType ? tol->GetMinusValue(target) : target - tol->Minus;
     }
+    // A side that is not set is no limit: it draws no line, and the chart
+    // reaches as far below (above) the target as the set side above
+    // (below), never by a value another chart left there. Without any
+    // limit the chart scales to its values.
+    if (!sides.testFlag(clUpper))
+        upper = 2 * target - lower;
+    if (!sides.testFlag(clLower))
+        lower = 2 * target - upper;
+    chart.SetUpperLimitValue(upper);
+    chart.SetLowerLimitValue(lower);
     chart.SetLimits(sides);
+    chart.SetScaleType(!sides ? dcsMaxValues : dcsBothLimits);
 }
 
 const TQlMammoFeatureSet *QlMammoFeatureSet(int actFeat)

@@ -189,7 +189,8 @@ void TestPrintPreview::textAlignment()
 void TestPrintPreview::wordWrapInARectangle()
 {
     // 2 mm per character: 24 mm hold 12 characters a line; 10 mm of height
-    // show two lines of 4 mm and the top of a third, the rest is left out.
+    // hold two whole lines of 4 mm: the rest is left out, and the second
+    // line ends with "…" to say so.
     TQlRecordingCanvas recording(QSize(210, 297), 2, 4);
     TQlMetCanvas canvas(recording, 1.0, 1.0, QRectF(20, 15, 180, 267));
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignBottom);
@@ -197,8 +198,7 @@ void TestPrintPreview::wordWrapInARectangle()
     QCOMPARE(recording.lines(), (QStringList{
                                     "clip 30,65,54,75",
                                     "text 30,65 \"Raum 12\" #000000",
-                                    "text 30,69 \"Keller links\" #000000",
-                                    "text 30,73 \"hinten Ost\" #000000",
+                                    "text 30,69 \"Keller link…\" #000000",
                                     "noclip",
                                 }));
     QCOMPARE(canvas.TextAlign(), Qt::AlignRight | Qt::AlignBottom);
