@@ -827,7 +827,8 @@ void benchExchange(int runs, const RawDb &raw, const QString &workDir, const Exc
         exportRaw.rowsWritten = double(total(copied));
         exportRaw.rowsRead = exportRaw.rowsWritten;
         report(line, exportTables, exportRaw,
-               QStringLiteral("copy of the same rows into a new file (SQLite reads inside its copy statements)"));
+               QStringLiteral("copy of the same rows into a new file (rows read: SQLite's side counts the rows it "
+                              "copies, which its copy statements read inside SQLite)"));
     }
     const Measure pack = measure(runs, {}, [&] {
         for (int g = 0; g < groups; ++g) {
@@ -884,6 +885,7 @@ void benchExchange(int runs, const RawDb &raw, const QString &workDir, const Exc
         for (int g = 0; g < groups; ++g)
             b.loadContainer(containers.at(g), importDirs.at(g), g);
     });
+    const qint64 loadedRows = b.loadedRows();
     QStringList tables = b.liveTables;
     tables.prepend(b.groupTable);
     const Measure import = measure(runs, freshDatabase, [&] {
@@ -911,7 +913,7 @@ void benchExchange(int runs, const RawDb &raw, const QString &workDir, const Exc
         for (const RawTable &table : container)
             decoded += table.rows.size();
     Measure loadProgram = load;
-    loadProgram.rowsRead = double(decoded);
+    loadProgram.rowsRead = double(loadedRows);
     loadRaw.rowsRead = double(decoded);
     report(QStringLiteral("%1: import, reading the containers").arg(b.module), loadProgram, loadRaw,
            QStringLiteral("libzip unpacking, the same Paradox reader (rows: the records of the containers' tables)"));

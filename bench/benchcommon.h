@@ -295,6 +295,8 @@ struct ExchangeBench
     std::function<void(const QString &exportDir, int group)> buildContainer;
     std::function<void(const QString &container, int group)> readHeader;
     std::function<void(const QString &container, const QString &importDir, int group)> loadContainer;
+    // The rows of the tables loadContainer read, over all groups.
+    std::function<qint64()> loadedRows;
     // Imports what loadContainer read for group into a new group of its name.
     std::function<void(int group)> runImport;
     std::function<void()> dropLoaded;

@@ -310,6 +310,15 @@ void benchDinExchange(int runs, const RawDb &raw, const RunCopy &copy, bool leve
         QlExtractContainer(container, dir);
         loaded[size_t(g)] = std::make_unique<TNorvImportSource>(NVLoadImportSource(dir, info.at(g).FormatNumber));
     };
+    steps.loadedRows = [&] {
+        qint64 rows = 0;
+        for (const auto &source : loaded) {
+            rows += source->Units->recordCount() + source->Entws->recordCount() + source->Noms->recordCount();
+            for (const auto &tests : source->Tests)
+                rows += tests->recordCount();
+        }
+        return rows;
+    };
     steps.runImport = [&](int g) {
         TNorvImportMerger merger(QStringLiteral("Quil3"));
         TNorvImportOptions options;

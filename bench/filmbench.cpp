@@ -481,6 +481,13 @@ void benchFilmExchange(int runs, const RawDb &raw, const RunCopy &copy, bool lev
         FVExtractContainer(container, dir);
         loaded[size_t(g)] = std::make_unique<TFVImportSource>(FVLoadContainerSource(dir, info.at(g).FormatNumber));
     };
+    steps.loadedRows = [&] {
+        qint64 rows = 0;
+        for (const auto &source : loaded)
+            for (const auto &table : source->Tables)
+                rows += table->recordCount();
+        return rows;
+    };
     steps.runImport = [&](int g) {
         TFVImportMerger merger(QStringLiteral("Quil3"));
         TFVImportOptions options;

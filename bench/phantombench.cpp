@@ -298,6 +298,15 @@ void benchPhantomExchange(int runs, const RawDb &raw, const RunCopy &copy, bool 
         QlExtractContainer(container, dir);
         loaded[size_t(g)] = std::make_unique<TVKImportSource>(VKLoadImportSource(dir, info.at(g).FormatNumber));
     };
+    steps.loadedRows = [&] {
+        qint64 rows = 0;
+        for (const auto &source : loaded) {
+            rows += source->Units->recordCount() + source->Entws->recordCount() + source->Noms->recordCount();
+            for (const auto &tests : source->Tests)
+                rows += tests->recordCount();
+        }
+        return rows;
+    };
     steps.runImport = [&](int g) {
         TVKImportMerger merger(QStringLiteral("Quil3"));
         TVKImportOptions options;

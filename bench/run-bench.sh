@@ -136,7 +136,8 @@ common='
   function ratio(p, r) { return (r > 0 && p >= 0) ? sprintf("%.1fx", p / r) : "-" }
   function mi(x) { return (x < 0) ? "-" : sprintf("%.2f", x / 1e6) }
   function num(x) { return (x == int(x)) ? sprintf("%d", x) : sprintf("%.1f", x) }
-  function rows(p, r) { return (p == r) ? num(p) : num(p) "/" num(r) }
+  function rows(p, r, side) { return (p == r || !side) ? num(p) : num(p) "/" num(r) }
+  function sqlite(ms, instr) { return ms > 0 || instr >= 0 }
   function over(p, r) { return r > 0 && p >= 0 && p / r > 3.0 }
 '
 if (($# == 1)); then
@@ -148,7 +149,8 @@ if (($# == 1)); then
     }
     {
       sq = ($3 > 0) ? sprintf("%.3f", $3) : "-"
-      printf "| %-66s | %10.3f | %10s | %6s | %9s | %9s | %6s | %15s | %15s | %7.1f | %s\n", $1, $2, sq, ratio($2, $3), mi($6), mi($7), ratio($6, $7), rows($8, $9), rows($10, $11), $4, $5
+      side = sqlite($3, $7)
+      printf "| %-66s | %10.3f | %10s | %6s | %9s | %9s | %6s | %15s | %15s | %7.1f | %s\n", $1, $2, sq, ratio($2, $3), mi($6), mi($7), ratio($6, $7), rows($8, $9, side), rows($10, $11, side), $4, (side || $5 != "") ? $5 : "no SQLite side: the drawing of what the line above read"
       if (over($6, $7)) bad = bad "\n  " $1 " (" ratio($6, $7) ")"
     }
     END { printf "\nInstruction ratios over 3x: %s\n", (bad == "") ? "none" : bad }' "$results/$1.tsv"
@@ -166,10 +168,11 @@ else
       gsub(/ \([0-9]+ tests\)/, "", name)
       gsub(/ [0-9]+ pages\)/, " pages)", name)
       gsub(/PDF of [0-9]+ pages/, "PDF", name)
-      if (f == 1) { order[FNR] = name; lines = FNR; what[name] = $5 }
+      side = sqlite($3, $7)
+      if (f == 1) { order[FNR] = name; lines = FNR; what[name] = (side || $5 != "") ? $5 : "no SQLite side: the drawing of what the line above read" }
       prog[name, f] = $2; raw[name, f] = $3; mem[name, f] = $4
       pi[name, f] = $6; ri[name, f] = $7
-      same[name, f] = ($8 == $9 && $10 == $11) ? "=" : "differ"
+      same[name, f] = !side ? "-" : ($8 == $9 && $10 == $11) ? "=" : "differ"
       if (over($6, $7)) bad = bad "\n  " name " at " age[f] " years (" ratio($6, $7) ")"
     }
     END {
