@@ -273,15 +273,8 @@ void benchNavigator(int runs, const RawDb &raw, std::unique_ptr<TFVNav> &nav)
     report(QStringLiteral("film: next configuration (per step)"), comb.program, comb.raw, comb.what());
 
     nav->First(dlComb);
-    const QVector<int32_t> nomIds = raw.ids(QStringLiteral("SELECT NID FROM fvnom WHERE NDeleted = 0 AND NFkCID = ? ORDER BY NDate"),
-                                            {nav->CombID()});
-    const Measure nom = measure(runs, [&] { nav->First(dlNom); }, [&] { walkForward(*nav, dlNom); }, 100);
-    const Measure nomRaw = measure(runs, {}, [&] {
-        for (int i = 0; i < 100; ++i)
-            raw.readAll(ActRange, {nomIds.at(i % nomIds.size())});
-    }, 100);
-    report(QStringLiteral("film: next reference value (per step)"), nom, nomRaw,
-           QStringLiteral("the measurements of a reference value"));
+    const Replayed nom = measureReplayed(runs, raw, [&] { nav->First(dlNom); }, [&] { walkForward(*nav, dlNom); }, 100);
+    report(QStringLiteral("film: next reference value (per step)"), nom.program, nom.raw, nom.what());
 }
 
 // The trend chart of one reference value and the printouts of the first
