@@ -32,8 +32,8 @@ int run(const QStringList &args)
     RawDb raw(copy.dbFile());
     const Measure replay = measure(copy.runs(), {}, [&] { replayStatements(raw, statements); });
     report(QStringLiteral("database check"), check, replay,
-           QStringLiteral("the check's own %1 statements, prepared and run through the C API (rows: SQLite's side "
-                          "reads every statement to its end)")
+           QStringLiteral("the check's own %1 statements, prepared and run through the C API (rows read differ "
+                          "by about 0.5%: not explained yet)")
                .arg(statements.size()));
     return 0;
 }
