@@ -434,6 +434,33 @@ private slots:
         QVERIFY(beyond.recording.ops().isEmpty());
     }
 
+    // Artefacts answered "yes" without a description: the daily row marks
+    // them and the artefact page lists the test (with an empty note) rather
+    // than saying that the month had none; the next test's note starts
+    // below it.
+    void artefactsWithoutDescriptionListed()
+    {
+        exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdDate, DdOD, DdArtefakte, DdDeleted) values "
+                            "(600, 20, %1, 150, char(13) || char(10), 0), (601, 20, %2, 150, 'Staub', 0)")
+                 .arg(day(2026, 6, 10) + 0.4, 0, 'f', 6)
+                 .arg(day(2026, 6, 11) + 0.4, 0, 'f', 6));
+        auto p = daily(2, 2, QDate(2026, 6, 1), true);
+        QCOMPARE(p->CalcPageCount(), 2);
+        Page main;
+        p->PrintPage(main.canvas, 1);
+        Page notes;
+        p->PrintPage(notes.canvas, 2);
+        exec(QStringLiteral("delete from did where DdID in (600, 601)"));
+        QCOMPARE(main.texts().count(GetLText(11943)), 2);
+        QVERIFY(!notes.texts().contains(GetL2SubText(374, QlDateText(QDate(2026, 6, 1)),
+                                                     QlDateText(QDate(2026, 6, 30)))));
+        const QPointF first = notes.at(QlDateText(QDate(2026, 6, 10)));
+        const QPointF second = notes.at(QlDateText(QDate(2026, 6, 11)));
+        QVERIFY(first.y() >= 0);
+        QVERIFY2(second.y() > first.y() + 1.0, qPrintable(QStringLiteral("%1 %2").arg(first.y()).arg(second.y())));
+        QVERIFY(notes.texts().contains(QStringLiteral("Staub")));
+    }
+
     // A month with a long artefact note on every day: every note is on the
     // item's artefact page, inside the printable area.
     void manyArtefacts()
