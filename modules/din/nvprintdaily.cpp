@@ -62,6 +62,25 @@ void rightText(TQlMetCanvas &canvas, double right, double top, const QString &te
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
 }
 
+// The same in the cell from left to right: a text wider than the cell less
+// 1 mm on either side is set smaller, so that it never runs into the cell's
+// left line.
+void cellText(TQlMetCanvas &canvas, double left, double right, double top, const QString &text)
+{
+    const double room = right - left - 2.0;
+    const double width = canvas.MetTextWidth(text);
+    const QFont saved = canvas.Font();
+    if (width <= room || room <= 0 || saved.pointSizeF() <= 0) {
+        rightText(canvas, right, top, text);
+        return;
+    }
+    QFont smaller = saved;
+    smaller.setPointSizeF(saved.pointSizeF() * room / width);
+    canvas.SetFont(smaller);
+    rightText(canvas, right, top, text);
+    canvas.SetFont(saved);
+}
+
 // A signed density difference; "*,**" when either density is missing.
 QString densDiff(int32_t a, int32_t b)
 {
@@ -262,17 +281,17 @@ void TNorvDailyPrintout::DrawMainPage(TQlMetCanvas &canvas, const Fonts &fonts, 
             canvas.MetRect(x[k], y + r * lh, x[k + 1], y + (r + 1) * lh);
     // Reference row.
     canvas.MetText(x[0] + 1.0, y + 0.5, GetLText(11922));
-    rightText(canvas, x[2], y, NorvPrnDens(nom.OD()));
-    rightText(canvas, x[5], y, NorvPrnDens(nom.Target().GetFeatures(8)));
-    rightText(canvas, x[6], y, NorvPrnDens(nom.Target().GetFeatures(9)));
-    rightText(canvas, x[7], y, NorvPrnDens(nom.Target().GetFeatures(1)));
-    rightText(canvas, x[8], y, NorvPrnNumber(nom.mAs(), 1));
+    cellText(canvas, x[1], x[2], y, NorvPrnDens(nom.OD()));
+    cellText(canvas, x[4], x[5], y, NorvPrnDens(nom.Target().GetFeatures(8)));
+    cellText(canvas, x[5], x[6], y, NorvPrnDens(nom.Target().GetFeatures(9)));
+    cellText(canvas, x[6], x[7], y, NorvPrnDens(nom.Target().GetFeatures(1)));
+    cellText(canvas, x[7], x[8], y, NorvPrnNumber(nom.mAs(), 1));
     for (int k : {2, 3, 8, 9})
         strike(canvas, x[k], y, x[k + 1], y + lh);
     // Limit row.
     const double ly = y + lh;
     canvas.MetText(x[0] + 1.0, ly + 0.5, GetLText(11923));
-    rightText(canvas, x[2], ly, NorvPrnLimit(0.2, 1));
+    cellText(canvas, x[1], x[2], ly, NorvPrnLimit(0.2, 1));
     for (int k : {2, 3, 7, 8, 9})
         strike(canvas, x[k], ly, x[k + 1], ly + lh);
     y += 2 * lh;
@@ -283,20 +302,20 @@ void TNorvDailyPrintout::DrawMainPage(TQlMetCanvas &canvas, const Fonts &fonts, 
         const TNorvDaily &d = item.GetDaily(i);
         for (int k = 0; k < 10; ++k)
             canvas.MetRect(x[k], y, x[k + 1], y + lh);
-        rightText(canvas, x[1], y, NorvPrnDate(d.Date()));
+        cellText(canvas, x[0], x[1], y, NorvPrnDate(d.Date()));
         // A density off the reference by more than 0,20 stands out.
         const bool off = nom.OD() >= 0 && d.OD() >= 0 && std::abs(nom.OD() - d.OD()) > 20;
         if (off)
             canvas.SetFont(fonts.heading);
-        rightText(canvas, x[2], y, NorvPrnDens(d.OD()));
-        rightText(canvas, x[3], y, densDiff(nom.OD(), d.OD()));
+        cellText(canvas, x[1], x[2], y, NorvPrnDens(d.OD()));
+        cellText(canvas, x[2], x[3], y, densDiff(nom.OD(), d.OD()));
         canvas.SetFont(fonts.body);
-        rightText(canvas, x[4], y, stepText(d.KorrStufe()));
-        rightText(canvas, x[5], y, NorvPrnDens(DailyFeature(d, 8)));
-        rightText(canvas, x[6], y, NorvPrnDens(DailyFeature(d, 9)));
-        rightText(canvas, x[7], y, NorvPrnDens(DailyFeature(d, 1)));
-        rightText(canvas, x[8], y, NorvPrnNumber(d.mAs(), 1));
-        rightText(canvas, x[9], y, GetLText(d.GetHasArtefakte() ? 11943 : 11944));
+        cellText(canvas, x[3], x[4], y, stepText(d.KorrStufe()));
+        cellText(canvas, x[4], x[5], y, NorvPrnDens(DailyFeature(d, 8)));
+        cellText(canvas, x[5], x[6], y, NorvPrnDens(DailyFeature(d, 9)));
+        cellText(canvas, x[6], x[7], y, NorvPrnDens(DailyFeature(d, 1)));
+        cellText(canvas, x[7], x[8], y, NorvPrnNumber(d.mAs(), 1));
+        cellText(canvas, x[8], x[9], y, GetLText(d.GetHasArtefakte() ? 11943 : 11944));
         // A cassette number is free text: it is cut at its cell.
         canvas.MetClip(x[9], y, x[10], y + lh);
         rightText(canvas, x[10], y, d.KassettenNr());
@@ -325,11 +344,11 @@ void TNorvDailyPrintout::DrawMainPage(TQlMetCanvas &canvas, const Fonts &fonts, 
         for (int k = 0; k < 6; ++k)
             canvas.MetRect(wx[k], y + r * lh, wx[k + 1], y + (r + 1) * lh);
     canvas.MetText(wx[0] + 1.0, y + 0.5, GetLText(11922));
-    rightText(canvas, wx[2], y, NorvPrnNumber(nom.OrtsAuflSenk(), 1));
-    rightText(canvas, wx[3], y, NorvPrnNumber(nom.OrtsAuflPar(), 1));
-    rightText(canvas, wx[4], y, NorvPrnNumber(nom.KontrAufl(), 0));
-    rightText(canvas, wx[5], y, NorvPrnDens(nom.DiffD6D4()));
-    rightText(canvas, wx[6], y, NorvPrnDens(nom.DiffD7D4()));
+    cellText(canvas, wx[1], wx[2], y, NorvPrnNumber(nom.OrtsAuflSenk(), 1));
+    cellText(canvas, wx[2], wx[3], y, NorvPrnNumber(nom.OrtsAuflPar(), 1));
+    cellText(canvas, wx[3], wx[4], y, NorvPrnNumber(nom.KontrAufl(), 0));
+    cellText(canvas, wx[4], wx[5], y, NorvPrnDens(nom.DiffD6D4()));
+    cellText(canvas, wx[5], wx[6], y, NorvPrnDens(nom.DiffD7D4()));
     canvas.MetText(wx[0] + 1.0, y + lh + 0.5, GetLText(11923));
     // The two resolution cells share one limit.
     canvas.SetBrushColor(Qt::white);
@@ -338,9 +357,9 @@ void TNorvDailyPrintout::DrawMainPage(TQlMetCanvas &canvas, const Fonts &fonts, 
     canvas.SetTextAlign(Qt::AlignHCenter | Qt::AlignTop);
     canvas.MetText((wx[1] + wx[3]) / 2.0, y + lh + 0.5, QStringLiteral("10 Lp/mm"));
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
-    rightText(canvas, wx[4], y + lh, QStringLiteral("3"));
-    rightText(canvas, wx[5], y + lh, NorvPrnLimit(0.15, 2));
-    rightText(canvas, wx[6], y + lh, NorvPrnLimit(0.20, 2));
+    cellText(canvas, wx[3], wx[4], y + lh, QStringLiteral("3"));
+    cellText(canvas, wx[4], wx[5], y + lh, NorvPrnLimit(0.15, 2));
+    cellText(canvas, wx[5], wx[6], y + lh, NorvPrnLimit(0.20, 2));
     y += 2 * lh;
     canvas.SetPenWidth(0.35);
     canvas.MetLine(wx[0], y, wx[6], y);
@@ -350,12 +369,12 @@ void TNorvDailyPrintout::DrawMainPage(TQlMetCanvas &canvas, const Fonts &fonts, 
         const double ry = y + i * lh;
         for (int k = 0; k < 6; ++k)
             canvas.MetRect(wx[k], ry, wx[k + 1], ry + lh);
-        rightText(canvas, wx[1], ry, NorvPrnDate(wk.Date()));
-        rightText(canvas, wx[2], ry, NorvPrnNumber(wk.OrtsAuflSenk(), 1));
-        rightText(canvas, wx[3], ry, NorvPrnNumber(wk.OrtsAuflPar(), 1));
-        rightText(canvas, wx[4], ry, NorvPrnNumber(wk.KontrAufl(), 0));
-        rightText(canvas, wx[5], ry, densDiff(wk.AlSteps().Get(1), wk.AlSteps().Get(0)));
-        rightText(canvas, wx[6], ry, densDiff(wk.AlSteps().Get(2), wk.AlSteps().Get(0)));
+        cellText(canvas, wx[0], wx[1], ry, NorvPrnDate(wk.Date()));
+        cellText(canvas, wx[1], wx[2], ry, NorvPrnNumber(wk.OrtsAuflSenk(), 1));
+        cellText(canvas, wx[2], wx[3], ry, NorvPrnNumber(wk.OrtsAuflPar(), 1));
+        cellText(canvas, wx[3], wx[4], ry, NorvPrnNumber(wk.KontrAufl(), 0));
+        cellText(canvas, wx[4], wx[5], ry, densDiff(wk.AlSteps().Get(1), wk.AlSteps().Get(0)));
+        cellText(canvas, wx[5], wx[6], ry, densDiff(wk.AlSteps().Get(2), wk.AlSteps().Get(0)));
     }
     y += weeklies * lh;
     canvas.MetText(wx[0] + 1.0, y + lh, GetLText(11945));
@@ -405,14 +424,14 @@ void TNorvDailyPrintout::DrawMainPage(TQlMetCanvas &canvas, const Fonts &fonts, 
                  {"60 mm", nom.Ab2Anode60(), nom.Ab2Filter60(), nom.Ab2kV60()}};
     for (int r = 0; r < 4; ++r) {
         const double ry = y + r * lh;
-        rightText(canvas, cx[2], ry, QString::fromLatin1(comp[r].thickness));
+        cellText(canvas, cx[1], cx[2], ry, QString::fromLatin1(comp[r].thickness));
         // Anode and filter are free text: each is cut at its cell.
         canvas.MetClip(cx[2], ry, cx[3], ry + lh);
         canvas.MetText(cx[2] + 1.0, ry + 0.5, comp[r].anode);
         canvas.MetClip(cx[3], ry, cx[4], ry + lh);
         canvas.MetText(cx[3] + 1.0, ry + 0.5, comp[r].filter);
         canvas.MetClip(0, 0, canvas.XSize(), canvas.YSize());
-        rightText(canvas, cx[5], ry, NorvPrnNumber(comp[r].kv, 0));
+        cellText(canvas, cx[4], cx[5], ry, NorvPrnNumber(comp[r].kv, 0));
     }
     y += 5 * lh;
 
@@ -439,10 +458,10 @@ void TNorvDailyPrintout::DrawMainPage(TQlMetCanvas &canvas, const Fonts &fonts, 
     for (int j = 0; j < 5; ++j)
         canvas.MetRect(kx[j], limitY, kx[j + 1], limitY + lh);
     canvas.MetText(kx[0] + 1.0, limitY + 0.5, GetLText(11923));
-    rightText(canvas, kx[2], limitY, NorvPrnLimit(0.15, 2));
-    rightText(canvas, kx[3], limitY, GetLText(11959));
-    rightText(canvas, kx[4], limitY, NorvPrnLimit(0.15, 2));
-    rightText(canvas, kx[5], limitY, NorvPrnLimit(0.15, 2));
+    cellText(canvas, kx[1], kx[2], limitY, NorvPrnLimit(0.15, 2));
+    cellText(canvas, kx[2], kx[3], limitY, GetLText(11959));
+    cellText(canvas, kx[3], kx[4], limitY, NorvPrnLimit(0.15, 2));
+    cellText(canvas, kx[4], kx[5], limitY, NorvPrnLimit(0.15, 2));
     y += 3 * lh;
     canvas.SetPenWidth(0.35);
     canvas.MetLine(kx[0], y, kx[5], y);
@@ -451,11 +470,11 @@ void TNorvDailyPrintout::DrawMainPage(TQlMetCanvas &canvas, const Fonts &fonts, 
         const TNorvWeekly &wk = item.GetWeekly(i);
         for (int j = 0; j < 5; ++j)
             canvas.MetRect(kx[j], y, kx[j + 1], y + lh);
-        rightText(canvas, kx[1], y, NorvPrnDate(wk.Date()));
-        rightText(canvas, kx[2], y, NorvPrnDens(wk.Komp20OD()));
-        rightText(canvas, kx[3], y, NorvPrnDens(wk.Komp40OD()));
-        rightText(canvas, kx[4], y, NorvPrnDens(wk.Komp60OD()));
-        rightText(canvas, kx[5], y, NorvPrnDens(wk.Komp260OD()));
+        cellText(canvas, kx[0], kx[1], y, NorvPrnDate(wk.Date()));
+        cellText(canvas, kx[1], kx[2], y, NorvPrnDens(wk.Komp20OD()));
+        cellText(canvas, kx[2], kx[3], y, NorvPrnDens(wk.Komp40OD()));
+        cellText(canvas, kx[3], kx[4], y, NorvPrnDens(wk.Komp60OD()));
+        cellText(canvas, kx[4], kx[5], y, NorvPrnDens(wk.Komp260OD()));
         y += lh;
     }
 }
