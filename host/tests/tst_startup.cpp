@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSqlError>
@@ -28,6 +29,7 @@
 #include "config.h"
 #include "densolink.h"
 #include "globals.h"
+#include "hostdialogs.h"
 #include "initdialog.h"
 #include "instancelock.h"
 #include "langcache.h"
@@ -758,6 +760,11 @@ void TestStartup::secondInstanceRefused()
     QCOMPARE(other.acquire(m_dir.filePath(QStringLiteral("other.sqlite"))), TInstanceLock::Acquired);
 
     const QString text = TInstanceLock::RefusalText(database);
+    // The refusal opens over the running program's window, which may fill
+    // the screen.
+    const std::unique_ptr<QMessageBox> box = NewStartupErrorBox(text);
+    QCOMPARE(box->text(), text);
+    QVERIFY(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(text.contains(QStringLiteral("läuft bereits")));
     QVERIFY(text.contains(QStringLiteral("already running")));
     QVERIFY(text.contains(database));

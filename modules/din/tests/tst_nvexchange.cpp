@@ -35,6 +35,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -231,6 +232,7 @@ private slots:
     void unreadableRowIsTheFilesDamage();
     void importWizard();
     void windowOpensWizards();
+    void windowShowsImportedGroup();
     void windowCommandsSayWhy();
     void activationTellsHost();
 };
@@ -844,6 +846,41 @@ void TestNvExchange::windowOpensWizards()
     QlSendMessage(&form, WM_EXPORTDATA, 1, 0);
     QlSendMessage(&form, WM_IMPORTDATA, 0, 0);
     QCOMPARE(opened, (QStringList{"export file", "export mail", "import"}));
+}
+
+// An import into a new group: the window then shows that group with its
+// units, and the group it showed before is still reached through the strip.
+void TestNvExchange::windowShowsImportedGroup()
+{
+    freshDatabase(QStringLiteral("window"), true);
+    TNorvMainForm form;
+    form.AutosaveTimer()->stop();
+    QCOMPARE(form.Nav()->GroupRec()->Name(), QStringLiteral("Alpha"));
+    form.RunDialog = [&](QDialog &d) {
+        auto *dialog = qobject_cast<TNorvImportDialog *>(&d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        dialog->SetPresetFile(m_container);
+        dialog->show();
+        auto *next = dialog->findChild<QPushButton *>(QStringLiteral("Button1"));
+        next->click();
+        next->click();
+        dialog->findChild<QRadioButton *>(QStringLiteral("QLRadioButton1"))->setChecked(true);
+        dialog->findChild<QLineEdit *>(QStringLiteral("QLEdit1"))->setText(QStringLiteral("Import Süd"));
+        next->click();
+        next->click();
+        return dialog->result();
+    };
+    QlSendMessage(&form, WM_IMPORTDATA, 0, 0);
+    QCOMPARE(form.Nav()->GroupRec()->Name(), QStringLiteral("Import Süd"));
+    QCOMPARE(form.List(dlGroup)->currentText(), QStringLiteral("Import Süd"));
+    QCOMPARE(form.List(dlMammo)->currentText(), QStringLiteral("Anlage A"));
+    QVERIFY(form.List(dlGroup)->isEnabled());
+    form.Button(dlGroup, TNorvMainForm::nbFirst)->click();
+    QCOMPARE(form.Nav()->GroupRec()->Name(), QStringLiteral("Alpha"));
+    QCOMPARE(form.List(dlMammo)->currentText(), QStringLiteral("Anlage A"));
+    form.Button(dlGroup, TNorvMainForm::nbLast)->click();
+    QCOMPARE(form.Nav()->GroupRec()->Name(), QStringLiteral("Import Süd"));
 }
 
 void TestNvExchange::windowCommandsSayWhy()
