@@ -49,7 +49,7 @@ QStringList messages;
 int nominalAnswer = 0;
 int nominalRequests = 0;
 
-extern "C" int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
+int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
 {
     *result = 0;
     if (target == 1 && code == MM_ADD_FILM_MEASUREMENT) {
@@ -71,7 +71,7 @@ extern "C" int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t par
     return MOD_SEND_NO_TARGET;
 }
 
-extern "C" int32_t FakeMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
+int32_t FakeMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
 {
     messages.append(QString::fromUtf8(msg));
     return 1;

@@ -46,7 +46,7 @@ struct Sent
 QList<Sent> sent;
 QList<TAddActDataRec> filmRecords;
 
-extern "C" int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
+int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
 {
     sent.append({target, code, param});
     if (target == 1 && code == MM_ADD_FILM_MEASUREMENT)

@@ -48,13 +48,13 @@ namespace {
 QStringList g_messages;
 QStringList g_registered;
 
-extern "C" int32_t CaptureMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
+int32_t CaptureMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
 {
     g_messages.append(QString::fromUtf8(msg));
     return mrOk;
 }
 
-extern "C" int32_t CaptureSendMessage(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
+int32_t CaptureSendMessage(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
 {
     if (target == 0 && code == HM_REGISTER_TEMP_DIR)
         g_registered.append(QString::fromUtf8(reinterpret_cast<const char *>(param)));

@@ -50,7 +50,7 @@ QList<Sent> sent;
 QList<TAddActDataRec> filmRecords;
 QStringList shownMessages;
 
-extern "C" int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
+int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
 {
     sent.append({target, code, param});
     if (target == 1 && code == MM_ADD_FILM_MEASUREMENT)
@@ -59,7 +59,7 @@ extern "C" int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t par
     return MOD_SEND_NO_TARGET;
 }
 
-extern "C" int32_t FakeMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
+int32_t FakeMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
 {
     shownMessages.append(QString::fromUtf8(msg));
     return 1;
