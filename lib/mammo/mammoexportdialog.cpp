@@ -193,11 +193,11 @@ QVector<TQlExportItem> TQlMammoExportDialog::RangeItems(int32_t groupId)
 }
 
 void TQlMammoExportDialog::WriteTables(const QString &dir, const QVector<TQlExportItem> &items, double fromDate,
-                                       double toDate, const TQlProgress &progress)
+                                       double toDate, const TQlProgress &progress, const TQlMisfitCheck &check)
 {
     m_lastError.clear();
     TargetErrorLabel->clear();
-    QlMammoWriteExportTables(m_tables, QStringLiteral("QuilDB"), dir, items, fromDate, toDate, progress);
+    QlMammoWriteExportTables(m_tables, QStringLiteral("QuilDB"), dir, items, fromDate, toDate, progress, check);
 }
 
 qint64 TQlMammoExportDialog::BuildContainer(const QString &dir, const QStringList &names, double fromDate,
