@@ -176,6 +176,26 @@ QVariantList column(const QString &sql)
     return values;
 }
 
+// What the database check, reporting only, finds in the store: one line per
+// message.
+QStringList storeCheckReport()
+{
+    QStringList lines;
+    TRbldCallbacks callbacks;
+    callbacks.databaseProgress = [&lines](const TRbldProgress &p) {
+        if (p.state == rsMessage)
+            lines << p.tableName + QStringLiteral(": ") + p.message;
+        return RbldContinue;
+    };
+    TTableCheck engine;
+    try {
+        engine.Run(QlDatabase::AliasName, true, rmReportOnly, false, callbacks);
+    } catch (const QlException &e) {
+        lines << e.message();
+    }
+    return lines;
+}
+
 // "table.column" of every table of the store, in lower case.
 QStringList storeColumns(const QSqlDatabase &db)
 {
@@ -331,7 +351,14 @@ private slots:
 
         // Completed to the current schema: what the old database lacked is
         // there, what it had stays.
-        QCOMPARE(column(QStringLiteral("SELECT ntaid FROM fvnum")), QVariantList{1});
+        // Every id counter stands above the highest id taken over, so that
+        // the first new record gets an id of its own.
+        QCOMPARE(column(QStringLiteral("SELECT ntgid || ',' || ntcid || ',' || ntnid || ',' || ntaid || ',' || nteid "
+                                       "FROM fvnum")),
+                 QVariantList{QStringLiteral("3,11,101,1003,1")});
+        QCOMPARE(column(QStringLiteral("SELECT ntnid FROM manum")), QVariantList{2});
+        QCOMPARE(column(QStringLiteral("SELECT ntnid FROM dinum")), QVariantList{2});
+        QVERIFY2(storeCheckReport().isEmpty(), qPrintable(storeCheckReport().join(u'\n')));
         QCOMPARE(column(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='fvezm'")), QVariantList{1});
         // The taken-over tables can be walked: their navigation indexes exist.
         for (const QString &name : {QStringLiteral("fvgroup"), QStringLiteral("fvcomb"), QStringLiteral("fvnom"),
@@ -348,8 +375,10 @@ private slots:
         }
         QCOMPARE(column(QStringLiteral("SELECT ltext FROM lang WHERE lfkmodid=0 AND lid=2 ORDER BY llang")),
                  (QVariantList{QStringLiteral("Eigene Filmverarbeitung"), QStringLiteral("Film processing")}));
-        QCOMPARE(column(QStringLiteral("SELECT modDLLName FROM modules ORDER BY modID")),
-                 (QVariantList{QStringLiteral("Korvelt.so"), QStringLiteral("FREMD.DLL")}));
+        // The modules the old installation lacked are added, installed.
+        QCOMPARE(column(QStringLiteral("SELECT modDLLName || ':' || ModInstalled FROM modules ORDER BY modID")),
+                 (QVariantList{QStringLiteral("Korvelt.so:1"), QStringLiteral("Varmelt.so:1"),
+                               QStringLiteral("Normelt.so:1"), QStringLiteral("FREMD.DLL:0")}));
 
         // The narrower tables have every column of today's, with its
         // default: the language texts load, the film tables can be read as
@@ -367,7 +396,7 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT CDeleted FROM fvcomb WHERE CID=10")), QVariantList{0});
         const QString report = answers.messages.last();
         for (const char *filled : {"\"lang.llongtext\"", "\"lang.lislong\"", "\"fvgroup.GrpNote\"",
-                                   "\"fvcomb.CFilmType\"", "\"fvezm\""})
+                                   "\"fvcomb.CFilmType\"", "\"fvezm\"", "\"Varmelt.so\"", "\"Normelt.so\""})
             QVERIFY2(report.contains(QLatin1String(filled)), qPrintable(report));
 
         // Taken over through the setting, the setting now names the store.
