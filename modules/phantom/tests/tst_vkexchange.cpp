@@ -9,6 +9,7 @@
 #include "qltdatetime.h"
 #include "qltestsmtp.h"
 #include "qltestwidgets.h"
+#include "qltesttaborder.h"
 #include "testutil_phantom.h"
 #include "vkconfig.h"
 #include "vkexport.h"
@@ -111,6 +112,7 @@ private slots:
     void exportSizeText();
     void exportTables();
     void exportWizardWritesFile();
+    void exportRangeTabOrder();
     void mailIsSent();
     void mailNotSent_data();
     void mailNotSent();
@@ -293,6 +295,19 @@ void TestVKExchange::exportWizardWritesFile()
     QCOMPARE(QlReadContainerHead(target).info.Names, (QStringList{"Anlage A", "Anlage B"}));
     next->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+// Tab goes down the range page's rows: group, first and last unit, from and
+// to date.
+void TestVKExchange::exportRangeTabOrder()
+{
+    useDatabase(m_sourceDb);
+    TVKExportDialog dialog;
+    QCOMPARE(TabOrderAmong({dialog.GroupList, dialog.FirstList, dialog.LastList, dialog.fromDatePicker,
+                            dialog.toDatePicker}),
+             (QStringList{dialog.GroupList->objectName(), dialog.FirstList->objectName(),
+                          dialog.LastList->objectName(), dialog.fromDatePicker->objectName(),
+                          dialog.toDatePicker->objectName()}));
 }
 
 void TestVKExchange::mailIsSent()
