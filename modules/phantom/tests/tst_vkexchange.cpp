@@ -303,11 +303,12 @@ void TestVKExchange::exportRangeTabOrder()
 {
     useDatabase(m_sourceDb);
     TVKExportDialog dialog;
-    QCOMPARE(TabOrderAmong({dialog.GroupList, dialog.FirstList, dialog.LastList, dialog.fromDatePicker,
-                            dialog.toDatePicker}),
-             (QStringList{dialog.GroupList->objectName(), dialog.FirstList->objectName(),
-                          dialog.LastList->objectName(), dialog.fromDatePicker->objectName(),
-                          dialog.toDatePicker->objectName()}));
+    const QStringList names{"GroupList", "Mammo1List", "Mammo2List", "fromDatePicker", "toDatePicker"};
+    QList<QWidget *> rows;
+    for (const QString &name : names)
+        rows << dialog.findChild<QWidget *>(name);
+    QVERIFY(!rows.contains(nullptr));
+    QCOMPARE(TabOrderAmong(rows), names);
 }
 
 void TestVKExchange::mailIsSent()
