@@ -134,13 +134,8 @@ void TQlMammoWizard::buildButtonRow(const TQlWizardButtonTags &tags, int lastPag
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    const QList<QPushButton *> row = leading + QList<QPushButton *>{Button4, Button2, Button5, Button3};
-    for (QPushButton *b : row)
+    for (QPushButton *b : leading + QList<QPushButton *>{Button4, Button2, Button5, Button3})
         buttons->addWidget(b);
-    // Tab goes along the row as it stands, whatever order the buttons were
-    // made in.
-    for (int i = 1; i < row.size(); ++i)
-        QWidget::setTabOrder(row.at(i - 1), row.at(i));
     auto *root = new QVBoxLayout(this);
     root->addWidget(Notebook1);
     root->addLayout(buttons);

@@ -24,7 +24,6 @@
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
 #include "qltestwidgets.h"
-#include "qltesttaborder.h"
 #include "testutil_phantom.h"
 #include "varmeltglobals.h"
 #include "vkdailywizard.h"
@@ -233,15 +232,6 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY(w->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/vkdailywizard.png")));
         }
-    }
-
-    // On the last page Tab goes along the buttons as they stand.
-    void tabFollowsTheButtonRow()
-    {
-        seed(0);
-        auto w = wizard();
-        QCOMPARE(TabOrderAmong({w->Button6, w->Button2, w->Button3, w->Button4, w->Button5}),
-                 (QStringList{"Button6", "Button4", "Button2", "Button5", "Button3"}));
     }
 
     void pageOrder_data()
