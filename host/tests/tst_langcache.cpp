@@ -107,7 +107,9 @@ private slots:
         QlDatabase::setDatabaseFile(other.filePath(QStringLiteral("broken.sqlite")));
         QlDatabase::execSql(QlDatabase::DatabaseName, QStringLiteral("drop table lang"));
         QVERIFY(LoadLanguage(1) != 0);
-        QCOMPARE(GetText(68), QStringLiteral("## 68 ##"));
+        // The texts the database cannot give come from the shipped ones.
+        QCOMPARE(GetText(68), QStringLiteral("Lesen der Modulliste"));
+        QCOMPARE(GetText(Title), QStringLiteral("## 90003 ##"));
         QlDatabase::setDatabaseFile(home);
         QCOMPARE(LoadLanguage(1), 0);
         QCOMPARE(GetText(Title), QStringLiteral("Titel"));

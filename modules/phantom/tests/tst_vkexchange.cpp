@@ -10,6 +10,7 @@
 #include "qltdatetime.h"
 #include "qltestsmtp.h"
 #include "qltestwidgets.h"
+#include "qltesttaborder.h"
 #include "testutil_phantom.h"
 #include "vkconfig.h"
 #include "vkexport.h"
@@ -119,6 +120,7 @@ private slots:
     void exportTables();
     void valuesThatDoNotFit();
     void exportWizardWritesFile();
+    void exportRangeTabOrder();
     void mailIsSent();
     void mailNotSent_data();
     void mailNotSent();
@@ -301,6 +303,20 @@ void TestVKExchange::exportWizardWritesFile()
     QCOMPARE(QlReadContainerHead(target).info.Names, (QStringList{"Anlage A", "Anlage B"}));
     next->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+// Tab goes down the range page's rows: group, first and last unit, from and
+// to date.
+void TestVKExchange::exportRangeTabOrder()
+{
+    useDatabase(m_sourceDb);
+    TVKExportDialog dialog;
+    const QStringList names{"GroupList", "Mammo1List", "Mammo2List", "fromDatePicker", "toDatePicker"};
+    QList<QWidget *> rows;
+    for (const QString &name : names)
+        rows << dialog.findChild<QWidget *>(name);
+    QVERIFY(!rows.contains(nullptr));
+    QCOMPARE(TabOrderAmong(rows), names);
 }
 
 void TestVKExchange::mailIsSent()

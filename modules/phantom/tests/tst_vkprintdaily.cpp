@@ -2,6 +2,7 @@
 #include "datechart.h"
 #include "printpreview.h"
 #include "qldatabase.h"
+#include "qldateedit.h"
 #include "qlmetcanvas.h"
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
@@ -281,9 +282,11 @@ void TestVKPrintDaily::optionDialogKeepsChoices()
             QCOMPARE(dialog.Mammo1List->ID(), 10);
             QCOMPARE(dialog.Mammo2List->ID(), 10);
             QVERIFY(!dialog.Mammo1List->isEnabled());
-            // Nothing printed before: the month of the unit's first test
-            // (the 5 March 2024), not this month.
-            QCOMPARE(dialog.Month->date(), QDate(2024, 3, 1));
+            // Nothing printed before: the month picker opens on this month
+            // (not on the unit's first test, the 5 March 2024), and shows
+            // the month alone.
+            QCOMPARE(dialog.Month->date(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
+            QCOMPARE(dialog.Month->displayFormat(), QlMonthFormat());
             dialog.Month->setDate(QDate(2024, 2, 17));
             QCOMPARE(dialog.Month->date(), QDate(2024, 2, 1));
             dialog.QLCheckBox1->setChecked(true);
