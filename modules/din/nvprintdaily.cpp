@@ -90,6 +90,13 @@ QString stepText(int32_t step)
     return step < -4 || step > 4 ? QStringLiteral("-") : QString::number(step);
 }
 
+// The height a dated note takes: its wrapped text, and at least the line of
+// its date when the note is empty.
+double noteHeight(const TQlMetCanvas &canvas, double width, const QString &date, const QString &note)
+{
+    return std::max(QlMetTextRectHeight(canvas, width, note), canvas.MetTextHeight(date));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -471,12 +478,13 @@ void TNorvDailyPrintout::DrawArtefactPage(TQlMetCanvas &canvas, const Fonts &fon
     canvas.SetFont(fonts.title);
     canvas.MetText(0, y, GetLText(373));
     y += 10.0;
+    // A test with artefacts answered "yes" but not described is listed with
+    // an empty note, as its row in the table says "yes".
     QList<QPair<QString, QString>> notes;
     for (int i = 0; i < item.DailyCount(); ++i) {
         const TNorvDaily &d = item.GetDaily(i);
-        const QString note = d.Artefakte().join(u'\n');
-        if (!note.trimmed().isEmpty())
-            notes.append({NorvPrnDate(d.Date()), note});
+        if (d.GetHasArtefakte())
+            notes.append({NorvPrnDate(d.Date()), d.Artefakte().join(u'\n')});
     }
     canvas.SetFont(fonts.body);
     if (notes.isEmpty()) {
@@ -495,7 +503,7 @@ void TNorvDailyPrintout::DrawArtefactPage(TQlMetCanvas &canvas, const Fonts &fon
         left = std::max(15.0, canvas.MetTextWidth(QStringLiteral("00.00.0000")) + 2.0);
         height = 0;
         for (const auto &[date, note] : std::as_const(notes))
-            height += QlMetTextRectHeight(canvas, w - 1 - left, note);
+            height += noteHeight(canvas, w - 1 - left, date, note);
         const double room = canvas.YSize() - y;
         if (height <= room || font.pointSizeF() <= fonts.body.pointSizeF() * 0.5)
             break;
@@ -508,7 +516,7 @@ void TNorvDailyPrintout::DrawArtefactPage(TQlMetCanvas &canvas, const Fonts &fon
             break;
         canvas.MetText(0, y, date);
         // The height of the wrapped note decides where the next one starts.
-        const double bottom = std::min<double>(y + QlMetTextRectHeight(canvas, w - 1 - left, note), canvas.YSize());
+        const double bottom = std::min<double>(y + noteHeight(canvas, w - 1 - left, date, note), canvas.YSize());
         canvas.MetTextRect(left, y, w - 1, bottom, note);
         y = bottom;
     }
