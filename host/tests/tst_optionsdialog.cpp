@@ -683,16 +683,20 @@ void TestOptionsDialog::marginEditsTakeDigitsOnly()
 void TestOptionsDialog::marginTypedOrPasted_data()
 {
     AddBoxInputRows({
-        {"-5", "5", "10"},
-        {"12abc", "12", "10"},
-        {"abc", "10", "10"},
-        {"", "10", ""},
-        {"99999999999", "999999999", "10"},
-        {"1e308", "1308", "10"},
-        {"0,17", "017", "10"},
-        {"0.25", "025", "10"},
-        {"2,00", "200", "10"},
+        {"-5", "-5", "10"},
+        {"12abc", "12abc", "10"},
+        {"abc", "abc", "10"},
+        {"", "", "10"},
+        {"99999999999", "99999999999", "10"},
+        {"1e308", "1e308", "10"},
+        {"0,17", "0,17", "10"},
+        {"0.25", "0,25", "10"},
+        {"2,00", "2,00", "10"},
         {"7", "7", "7"},
+        {"50", "50", "50"},
+        // Wider margins would leave an A4 page without a printable area.
+        {"51", "51", "10"},
+        {"200", "200", "10"},
     });
 }
 
@@ -708,9 +712,8 @@ void TestOptionsDialog::marginTypedOrPasted()
     QCOMPARE(left->text(), row.shown);
     dialog.OKBtnClick();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    // A box left empty stores nothing: the margin before stays.
-    QCOMPARE(readStore(Global, QStringLiteral("PrnLeft")),
-             row.shown.isEmpty() ? QStringLiteral("10") : QString::number(row.shown.toInt()));
+    // A box that holds no margin stores nothing: the margin before stays.
+    QCOMPARE(readStore(Global, QStringLiteral("PrnLeft")), row.stored);
 }
 
 void TestOptionsDialog::mailExportFieldsFollowCheckBox()

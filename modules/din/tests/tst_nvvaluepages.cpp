@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -334,6 +335,40 @@ private slots:
         }
         p->SetMonthlyValues();
         QCOMPARE(p->Edit(QStringLiteral("MoODEdit"))->text(), QStringLiteral("1,70"));
+    }
+
+    // A failed autosave tells the user, in the program language, which
+    // record was not saved (its level and date) and why; the database's own
+    // text and the statement go to the log only.
+    void failedAutosaveNamesTheRecord()
+    {
+        static QStringList shown, logged;
+        shown.clear();
+        logged.clear();
+        QlHostApp::MdMessageDlgEx = [](const char *msg, uint8_t, uint16_t, int32_t) -> int32_t {
+            shown << QString::fromUtf8(msg);
+            return mrOk;
+        };
+        QlHostApp::LogMessage = [](uint32_t, const char *msg) { logged << QString::fromUtf8(msg); };
+        const auto restore = qScopeGuard([] {
+            QlHostApp::MdMessageDlgEx = nullptr;
+            QlHostApp::LogMessage = nullptr;
+        });
+        auto form = makeForm();
+        TNorvValuePages *p = pages(*form);
+        set(p, QStringLiteral("ODEdit"), QStringLiteral("1,33"));
+        exec(QStringLiteral("create trigger refuse before update on did begin select raise(abort, 'disk full'); end"));
+        form->Timer1Timer();
+        exec(QStringLiteral("drop trigger refuse"));
+        QCOMPARE(shown.size(), 1);
+        const QString record = GetLText(120) + QLatin1Char(' ') + form->Nav()->DailyRec()->DisplayName();
+        QVERIFY2(shown.first().startsWith(record), qPrintable(shown.first()));
+        QVERIFY2(shown.first().endsWith(QStringLiteral("Ein Wert verstößt gegen eine Regel der Datenbank.")),
+                 qPrintable(shown.first()));
+        for (const char *raw : {"UPDATE", "did", "disk full", "RETURNING"})
+            QVERIFY2(!shown.first().contains(QLatin1String(raw)), qPrintable(shown.first()));
+        QVERIFY2(logged.join(QLatin1Char('\n')).contains(QStringLiteral("UPDATE")), qPrintable(logged.join(QLatin1Char('\n'))));
+        QVERIFY(form->Nav()->HasChanged());
     }
 
     // A value that cannot be written fails the whole autosave: every edit of

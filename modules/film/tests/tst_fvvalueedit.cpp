@@ -287,13 +287,13 @@ private slots:
     void fixedStepTypedOrPasted_data()
     {
         AddBoxInputRows({
-            {"-5", "5", "5"},
-            {"12abc", "12", "5"},
-            {"", "5", ""},
-            {"99999999999", "99", "5"},
-            {"1e308", "13", "5"},
-            {"0,17", "017", "5"},
-            {"0.25", "025", "5"},
+            {"-5", "-5", "5"},
+            {"12abc", "12abc", "5"},
+            {"", "", ""},
+            {"99999999999", "99999999999", "5"},
+            {"1e308", "1e308", "5"},
+            {"0,17", "0,17", "5"},
+            {"0.25", "0,25", "5"},
             {"7", "7", "7"},
         });
     }
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(edit->text(), row.shown);
         form->SaveNow();
         QCOMPARE(stored(QStringLiteral("fvnom"), QStringLiteral("NFSteps"), keyOf(QStringLiteral("fvnom")), 100, 16).toInt(),
-                 row.shown.isEmpty() ? -1 : row.shown.toInt());
+                 row.stored.isEmpty() ? -1 : row.stored.toInt());
     }
 
     void chosenControlIsStored_data()
