@@ -495,7 +495,8 @@ void TOptionsDialog::CheckBox1Click()
 
 void TOptionsDialog::Edit5Change(QLineEdit *edit)
 {
-    if (const TQlNumberRead margin = QlEditNumber(edit); margin.isValue()) {
+    // A text that is no margin leaves the margin the box held.
+    if (const TQlNumberRead margin = QlEditNumberToStore(edit); margin.isValue()) {
         const int value = int(margin.units);
         if (edit == Edit5)
             m_margins.left = value;

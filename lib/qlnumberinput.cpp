@@ -40,6 +40,13 @@ TQlNumberValidator::TQlNumberValidator(const TQlNumberRule &rule, QLineEdit *edi
     : QValidator(edit), m_rule(rule), m_edit(edit)
 {
     edit->installEventFilter(this);
+    // The whole text selected is a new input beginning: a value the box
+    // shows then is the one it gives way to.
+    connect(edit, &QLineEdit::selectionChanged, this, [this] {
+        const QString text = m_edit->text();
+        if (!text.isEmpty() && m_edit->selectedText() == text && QlReadNumber(text, m_rule).ok())
+            m_lastGood = text;
+    });
     // An empty box that needs a value is marked when the user emptied it,
     // not when the program clears it.
     connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -62,10 +69,19 @@ QString TQlNumberValidator::normalized(const QString &input) const
 QValidator::State TQlNumberValidator::validate(QString &input, int &pos) const
 {
     const QString n = normalized(input);
+    // Whether the user changed the text (the program's writes leave the box
+    // unmodified). A text the rule rewrote (a separator key) comes back once
+    // more, as the box's own rewrite: it stays the user's.
+    bool byUser = m_edit->isModified();
     if (n != input) {
         // Keep the cursor behind what was typed.
         pos = std::clamp(pos - int(input.size() - n.size()), 0, int(n.size()));
         input = n;
+        m_rewritten = n;
+        m_rewrittenByUser = byUser;
+    } else if (m_rewritten && input == *m_rewritten) {
+        byUser = m_rewrittenByUser;
+        m_rewritten.reset();
     }
     // Every text the box is given passes here, also one the program sets
     // while the box's signals are blocked: the mark follows the text.
@@ -75,7 +91,7 @@ QValidator::State TQlNumberValidator::validate(QString &input, int &pos) const
         // types becomes it once the box is left with it. Until then a text
         // that is no value gives way to the value the box held before the
         // user began (a "12" on the way to "12,5" is never the box's value).
-        if (!m_edit->isModified())
+        if (!byUser)
             m_lastGood = input;
         return Acceptable;
     }

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QValidator>
 
+#include <optional>
+
 class QLineEdit;
 class QStatusBar;
 class QWidget;
@@ -61,6 +63,8 @@ private:
     TQlNumberRule m_rule;
     QLineEdit *m_edit;
     mutable QString m_lastGood;
+    mutable std::optional<QString> m_rewritten;   // a text the rule rewrote, until it comes back
+    mutable bool m_rewrittenByUser = false;
     QString m_judgedText;   // the text the mark was last set or cleared for
     bool m_judged = false;
     QString m_refusal;

@@ -660,11 +660,20 @@ void TestOptionsDialog::marginEditsTakeDigitsOnly()
     dialog.show();
     auto *left = child<QLineEdit>(&dialog, "Edit5");
     auto *top = child<QLineEdit>(&dialog, "Edit6");
+    // No key is dropped: the text is marked with its reason and the
+    // preview keeps its margin.
+    left->setText(QStringLiteral("20"));
+    const int before = dialog.Margins().left;
+    QCOMPARE(before, 20);
+    left->selectAll();
     QTest::keyClicks(left, QStringLiteral("1a2-3 ,4"));
-    QCOMPARE(left->text(), QStringLiteral("1234"));
-    QTest::keyClick(left, Qt::Key_Backspace);
-    QCOMPARE(left->text(), QStringLiteral("123"));
-    QCOMPARE(dialog.Margins().left, 123);
+    QCOMPARE(left->text(), QStringLiteral("1a2-3 ,4"));
+    QVERIFY(left->property("qlRefused").toBool());
+    QCOMPARE(dialog.Margins().left, before);
+    left->selectAll();
+    QTest::keyClicks(left, QStringLiteral("23"));
+    QVERIFY(!left->property("qlRefused").toBool());
+    QCOMPARE(dialog.Margins().left, 23);
 
     // A text that is not a number leaves the preview's value alone.
     top->setText(QStringLiteral("7"));

@@ -61,6 +61,9 @@ void TypeOrPaste(QLineEdit *edit, const QString &input, bool paste)
     if (paste) {
         QApplication::clipboard()->setText(input);
         edit->paste();
+    } else if (input.isEmpty()) {
+        // Typing nothing over the whole text: the user empties the box.
+        QTest::keyClick(edit, Qt::Key_Delete);
     } else {
         QTest::keyClicks(edit, input);
     }

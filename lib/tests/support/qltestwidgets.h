@@ -29,7 +29,7 @@ void AnswerNextModal(QTimer &timer, std::function<void(QWidget *)> &action);
 QPushButton *ShowAndPressNext(QWidget &dialog, int presses);
 
 // Puts input into a box as the user would: typed key by key over its whole
-// text selected, or pasted over it.
+// text selected (nothing typed: the text deleted), or pasted over it.
 void TypeOrPaste(QLineEdit *edit, const QString &input, bool paste);
 
 // The program in language `language` ("de", "en") on a machine whose locale

@@ -666,15 +666,17 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("density") << "ODEdit" << "1a,2,3-" << "1,23";
-        QTest::newRow("density no value") << "NomEdit1" << "*x" << "*";
-        QTest::newRow("integer") << "WOSEdit" << "1-2,*3" << "123";
-        QTest::newRow("correction switch") << "KorrStufeEdit" << "-2x," << "-2";
-        QTest::newRow("correction offset") << "KorrEdit2" << "--0,,5*" << "-0,5";
+        // No key is dropped: the text stays as typed, either separator key
+        // the decimal separator.
+        QTest::newRow("density") << "ODEdit" << "1a,2,3-" << "1a,2,3-";
+        QTest::newRow("density no value") << "NomEdit1" << "*x" << "*x";
+        QTest::newRow("integer") << "WOSEdit" << "1-2,*3" << "1-2,*3";
+        QTest::newRow("correction switch") << "KorrStufeEdit" << "-2x," << "-2x,";
+        QTest::newRow("correction offset") << "KorrEdit2" << "--0,,5*" << "--0,,5*";
         QTest::newRow("text takes all") << "MkEdit4" << "A-1,*" << "A-1,*";
         QTest::newRow("point key is the decimal separator") << "ODEdit" << "1.5" << "1,5";
-        QTest::newRow("letters after digits") << "ODEdit" << "12abc" << "12";
-        QTest::newRow("density past its column") << "MoODEdit" << "327,68" << "327,6";
+        QTest::newRow("letters after digits") << "ODEdit" << "12abc" << "12abc";
+        QTest::newRow("density past its column") << "MoODEdit" << "327,68" << "327,68";
     }
 
     // A text that can never be the box's number, typed or pasted, is refused
@@ -736,8 +738,11 @@ private slots:
         } else {
             edit->del();
         }
-        if (!input.isEmpty())
-            QCOMPARE(edit->text(), before);
+        if (!input.isEmpty()) {
+            // Shown as it came, marked, and nothing is stored.
+            QCOMPARE(edit->text(), input);
+            QVERIFY(edit->property("qlRefused").toBool());
+        }
         QVERIFY(!form->Nav()->HasChanged());
         // Leaving the box puts back a value that was only begun.
         pages(*form)->Edit(QStringLiteral("ConditionEdit"))->setFocus();

@@ -246,7 +246,11 @@ private slots:
         QTest::keyClicks(edit, QStringLiteral("*"));
         QVERIFY(!edit->property("qlRefused").toBool());
         QVERIFY(QlEditNumberToStore(edit).isNoValue());
-        edit->clear();
+        QTest::keyClick(edit, Qt::Key_Return);   // left with "*": the box holds no value
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QVERIFY(edit->property("qlRefused").toBool());
+        QVERIFY(QlEditNumberToStore(edit).isNoValue());
         QTest::keyClick(edit, Qt::Key_Return);   // leaving the box brings back what it holds
         QCOMPARE(edit->text(), QStringLiteral("*"));
     }

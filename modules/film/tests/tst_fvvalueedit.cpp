@@ -211,9 +211,9 @@ private slots:
         QTest::newRow("StepEdit22") << "StepEdit22" << "1,15" << "fvact" << "ASteps" << 21 << QVariant(115);
         QTest::newRow("StepEdit5 emptied") << "StepEdit5" << "" << "fvact" << "ASteps" << 4 << QVariant(-1);
         QTest::newRow("StepEdit5 no density") << "StepEdit5" << "abc" << "fvact" << "ASteps" << 4 << QVariant(60);
-        // The minus key is refused where it is typed; the digits after it
-        // make the density the box shows.
-        QTest::newRow("StepEdit5 negative") << "StepEdit5" << "-0,5" << "fvact" << "ASteps" << 4 << QVariant(50);
+        // A negative density is refused as a whole, marked where it is
+        // typed: the step keeps its density.
+        QTest::newRow("StepEdit5 negative") << "StepEdit5" << "-0,5" << "fvact" << "ASteps" << 4 << QVariant(60);
         QTest::newRow("ComparEdit3") << "ComparEdit3" << "0,57" << "fvcomb" << "CCompar" << 2 << QVariant(57);
         QTest::newRow("EZMEdit22") << "EZMEdit22" << "3,08" << "fvezm" << "EmSteps" << 21 << QVariant(308);
         // Temperatures.
