@@ -2,29 +2,37 @@
 # are built far more often than they run long, and they make up most of a
 # clean build. The code under test keeps the build type's flags.
 set(QL_TEST_COMPILE_OPTIONS -O0 -g1)
+# Where the shared test programs' main() and registering header live.
+set(QL_TEST_PROGRAM_DIR ${CMAKE_CURRENT_LIST_DIR}/testprogram)
 
-# Headers nearly every test program reads; precompiled once per test folder.
-# <QtTest> pulls in the whole of Qt Core, which is most of a test's parse time.
-set(QL_TEST_PCH_HEADERS <QtTest> <QSignalSpy> <QTemporaryDir> <QSqlQuery> <QVariant>
-  <functional> <memory> <vector>)
-
-# ql_add_tests(<folder-prefix> LIBS <libs...> [CORE_LIBS <libs...>] [CORE_TESTS <names...>])
-# Every tst_<name>.cpp in the calling folder becomes one Qt Test executable,
+# ql_add_tests(<folder-prefix> LIBS <libs...> [CORE_LIBS <libs...>] [CORE_TESTS <names...>]
+#              [APART <names...>])
+# Every tst_<name>.cpp in the calling folder becomes a Qt Test test case,
 # registered with CTest as <folder-prefix>_<name> and run offscreen.
 #
-# A test that runs without a GUI (its source uses QTEST_GUILESS_MAIN or
-# QTEST_APPLESS_MAIN), or one named in CORE_TESTS (it paints, so it needs Qt
-# Gui, but no widget), links CORE_LIBS instead of LIBS when the folder gives
-# them: it builds and runs against the core libraries alone.
+# The test cases of a folder share one program, <folder-prefix>_tests, that
+# runs the case named by its first argument (cmake/testprogram): its sources
+# are compiled and linked once instead of once per case, while every case
+# still runs in a process of its own. A test that runs without a GUI (its
+# source uses QTEST_GUILESS_MAIN or QTEST_APPLESS_MAIN), or one named in
+# CORE_TESTS (it paints, so it needs Qt Gui, but no widget), goes into
+# <folder-prefix>_coretests instead when the folder gives CORE_LIBS: that
+# program links CORE_LIBS alone and is held to the core check. The folder's
+# helpers (testutil*.cpp) are part of the UI program; the core program has
+# those named testutil*core.cpp.
 #
-# The folder's helpers (testutil*.cpp) are compiled once, into the object
-# library <folder-prefix>_testbase that every test of the folder links; it
-# also owns the folder's precompiled header, which the tests reuse. The
-# core tests have a base of their own, <folder-prefix>_coretestbase, with
-# only the helpers named testutil*core.cpp. A test that replaces its
-# LINK_LIBRARIES afterwards drops those objects and adds what it needs itself.
+# A test whose source defines its own main() (no QTEST_*MAIN line) is a
+# program of its own, <folder-prefix>_<name>, with the helpers of its kind.
+# So is one named in APART, which links differently from its folder: it
+# starts with LIBS and no helper, and the folder sets what it links.
+#
+# The test sources of one program are linked together: names with external
+# linkage (a class, a global, an extern "C" callback) must differ between
+# them, and what a source exports is there for the other tests of its
+# program as well. ql_test_target(<var> <folder-prefix>_<name>) gives the program a test is
+# built in, for the folder's own additions (a library, a dependency).
 function(ql_add_tests prefix)
-  cmake_parse_arguments(ARG "" "" "LIBS;CORE_LIBS;CORE_TESTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;CORE_LIBS;CORE_TESTS;APART" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB helper_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testutil*.cpp)
   # Helpers that need no widget (testutil*core.cpp) serve the core tests too.
@@ -33,69 +41,89 @@ function(ql_add_tests prefix)
     QL_SOURCE_DATA_DIR="${QL_SOURCE_DATA_DIR}"
     QL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     QL_BINARY_DIR="${CMAKE_BINARY_DIR}/bin")
+  foreach(name ${ARG_CORE_TESTS} ${ARG_APART})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tst_${name}.cpp)
+      message(FATAL_ERROR "ql_add_tests: ${name} is named, but there is no tst_${name}.cpp")
+    endif()
+  endforeach()
 
   set(ui_tests)
   set(core_tests)
   foreach(src ${test_sources})
     get_filename_component(name ${src} NAME_WE)
     string(REGEX REPLACE "^tst_" "" name ${name})
-    file(STRINGS ${src} guiless REGEX "^QTEST_(GUILESS|APPLESS)_MAIN")
-    if(ARG_CORE_LIBS AND (guiless OR name IN_LIST ARG_CORE_TESTS))
+    file(STRINGS ${src} main_macro REGEX "^QTEST_(MAIN|GUILESS_MAIN|APPLESS_MAIN)\\(")
+    set(core FALSE)
+    if(ARG_CORE_LIBS AND (main_macro MATCHES "^QTEST_(GUILESS|APPLESS)_MAIN" OR name IN_LIST ARG_CORE_TESTS))
+      set(core TRUE)
+    endif()
+    if(name IN_LIST ARG_APART)
+      _ql_add_test_program(${prefix} ${prefix}_${name} "" "${src}" "${ARG_LIBS}" FALSE FALSE)
+    elseif(NOT main_macro)
+      if(core)
+        _ql_add_test_program(${prefix} ${prefix}_${name} "${core_helper_sources}" "${src}" "${ARG_CORE_LIBS}" TRUE FALSE)
+      else()
+        _ql_add_test_program(${prefix} ${prefix}_${name} "${helper_sources}" "${src}" "${ARG_LIBS}" FALSE FALSE)
+      endif()
+    elseif(core)
       list(APPEND core_tests ${src})
     else()
       list(APPEND ui_tests ${src})
     endif()
   endforeach()
-  foreach(name ${ARG_CORE_TESTS})
-    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tst_${name}.cpp)
-      message(FATAL_ERROR "ql_add_tests: CORE_TESTS names ${name}, which has no tst_${name}.cpp")
-    endif()
-  endforeach()
 
   if(ui_tests)
-    _ql_add_test_group(${prefix} ${prefix}_testbase "${helper_sources}" "${ui_tests}" "${ARG_LIBS}" FALSE)
+    _ql_add_test_program(${prefix} ${prefix}_tests "${helper_sources}" "${ui_tests}" "${ARG_LIBS}" FALSE TRUE)
   endif()
   if(core_tests)
-    _ql_add_test_group(${prefix} ${prefix}_coretestbase "${core_helper_sources}" "${core_tests}" "${ARG_CORE_LIBS}" TRUE)
+    _ql_add_test_program(${prefix} ${prefix}_coretests "${core_helper_sources}" "${core_tests}" "${ARG_CORE_LIBS}" TRUE TRUE)
   endif()
 endfunction()
 
-# One base and its tests (see ql_add_tests); core tests are held to the
-# core check like the libraries they test.
-function(_ql_add_test_group prefix base helper_sources test_sources libs core)
-  if(NOT helper_sources)
-    # Only the precompiled header to own: one empty source keeps the library valid.
-    set(helper_sources ${CMAKE_CURRENT_BINARY_DIR}/${base}_empty.cpp)
-    file(CONFIGURE OUTPUT ${helper_sources} CONTENT "// The folder's precompiled header is built beside this file.\n")
-  endif()
-  add_library(${base} OBJECT ${helper_sources})
-  target_link_libraries(${base} PUBLIC Qt6::Test ${libs})
-  target_compile_definitions(${base} PRIVATE ${test_definitions})
-  target_compile_options(${base} PRIVATE ${QL_TEST_COMPILE_OPTIONS})
-  target_precompile_headers(${base} PRIVATE ${QL_TEST_PCH_HEADERS})
+# One test program and its CTest tests (see ql_add_tests). A shared program
+# gets the registering header and the main() that picks a test; a program of
+# its own keeps the main() its source defines.
+function(_ql_add_test_program prefix target helper_sources test_sources libs core shared)
+  add_executable(${target} ${test_sources} ${helper_sources})
+  target_link_libraries(${target} PRIVATE Qt6::Test ${libs})
+  # Host code under test exports its routines to test plug-ins, as the program does.
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  target_compile_definitions(${target} PRIVATE ${test_definitions})
+  target_compile_options(${target} PRIVATE ${QL_TEST_COMPILE_OPTIONS})
   if(core)
-    ql_core_target(${base})
+    ql_core_target(${target})
+  endif()
+  if(shared)
+    target_sources(${target} PRIVATE ${QL_TEST_PROGRAM_DIR}/qltestmain.cpp)
+    target_include_directories(${target} PRIVATE ${QL_TEST_PROGRAM_DIR})
+    target_compile_definitions(${target} PRIVATE QL_TEST_PREFIX="${prefix}")
+    target_compile_options(${target} PRIVATE -include ${QL_TEST_PROGRAM_DIR}/qltestprogram.h)
   endif()
 
   foreach(src ${test_sources})
     get_filename_component(name ${src} NAME_WE)
     string(REGEX REPLACE "^tst_" "" name ${name})
-    set(target ${prefix}_${name})
-    add_executable(${target} ${src})
-    target_link_libraries(${target} PRIVATE ${base} Qt6::Test ${libs})
-    # Host code under test exports its routines to test plug-ins, as the program does.
-    set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
-    target_compile_definitions(${target} PRIVATE ${test_definitions})
-    target_compile_options(${target} PRIVATE ${QL_TEST_COMPILE_OPTIONS})
-    target_precompile_headers(${target} REUSE_FROM ${base})
-    if(core)
-      ql_core_target(${target})
+    set(test ${prefix}_${name})
+    if(shared)
+      add_test(NAME ${test} COMMAND ${target} ${name})
+    else()
+      add_test(NAME ${test} COMMAND ${target})
     endif()
-    add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES
+    set_tests_properties(${test} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QL_DATA_DIR=${QL_SOURCE_DATA_DIR}"
       TIMEOUT 300)
+    set_property(GLOBAL PROPERTY QL_TEST_TARGET_${test} ${target})
   endforeach()
+endfunction()
+
+# ql_test_target(<var> <test>)
+# The program the CTest test <test> (<folder-prefix>_<name>) is built in.
+function(ql_test_target var test)
+  get_property(target GLOBAL PROPERTY QL_TEST_TARGET_${test})
+  if(NOT target)
+    message(FATAL_ERROR "ql_test_target: no test named ${test}")
+  endif()
+  set(${var} ${target} PARENT_SCOPE)
 endfunction()
 
 # Headers most of a library's sources read, by the Qt modules it links.
@@ -196,13 +224,13 @@ endfunction()
 
 # ql_precompile_libraries(<dir>)
 # Every library under <dir> with several sources gets a precompiled header of
-# its own, with the widget headers when it links Qt Widgets. Test folders
-# have theirs from ql_add_tests.
+# its own, with the widget headers when it links Qt Widgets. Test programs
+# are executables and have none.
 function(ql_precompile_libraries dir)
   ql_library_targets(targets ${dir} 4)
   foreach(target ${targets})
     get_target_property(pch ${target} PRECOMPILE_HEADERS)
-    if(pch OR target MATCHES "_testbase$")
+    if(pch)
       continue()
     endif()
     set(headers ${QL_LIB_PCH_CORE})

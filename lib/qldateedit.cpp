@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 
 namespace {
@@ -22,7 +23,9 @@ namespace {
 class DateFormatKeeper : public QObject
 {
 public:
-    DateFormatKeeper(QDateTimeEdit *edit, bool withTime) : QObject(edit), m_edit(edit), m_withTime(withTime)
+    enum Kind { Date, DateTime, Month };
+
+    DateFormatKeeper(QDateTimeEdit *edit, Kind kind) : QObject(edit), m_edit(edit), m_kind(kind)
     {
         apply();
         edit->installEventFilter(this);
@@ -30,15 +33,18 @@ public:
             m_line->installEventFilter(this);
     }
 
-    void apply(bool withTime)
+    void apply(Kind kind)
     {
-        m_withTime = withTime;
+        m_kind = kind;
         apply();
     }
 
     void apply()
     {
-        m_edit->setDisplayFormat(QlDateFormat() + (m_withTime ? QStringLiteral(" HH:mm") : QString()));
+        if (m_kind == Month)
+            m_edit->setDisplayFormat(QlMonthFormat());
+        else
+            m_edit->setDisplayFormat(QlDateFormat() + (m_kind == DateTime ? QStringLiteral(" HH:mm") : QString()));
     }
 
 protected:
@@ -88,10 +94,10 @@ private:
     {
         return c == QLatin1Char('.') || c == QLatin1Char('/') || c == QLatin1Char('-');
     }
-    // The separator between the date's sections in the program language.
-    static QChar dateSeparator()
+    // The separator between the box's sections in the program language.
+    QChar dateSeparator() const
     {
-        for (QChar c : QlDateFormat())
+        for (QChar c : m_edit->displayFormat())
             if (!c.isLetter())
                 return c;
         return QLatin1Char('.');
@@ -99,21 +105,36 @@ private:
 
     QDateTimeEdit *m_edit;
     QLineEdit *m_line = nullptr;
-    bool m_withTime;
+    Kind m_kind;
     // The section the last key, a digit, was typed into; none after any other key.
     QDateTimeEdit::Section m_digitSection = QDateTimeEdit::NoSection;
 };
 
-} // namespace
-
-void QlSetupDateEdit(QDateTimeEdit *edit, bool withTime)
+void setUp(QDateTimeEdit *edit, DateFormatKeeper::Kind kind)
 {
     if (!edit)
         return;
     for (QObject *child : edit->children())
         if (auto *keeper = dynamic_cast<DateFormatKeeper *>(child)) {
-            keeper->apply(withTime);
+            keeper->apply(kind);
             return;
         }
-    new DateFormatKeeper(edit, withTime);
+    new DateFormatKeeper(edit, kind);
+}
+
+} // namespace
+
+QString QlMonthFormat()
+{
+    return QLocale().language() == QLocale::German ? QStringLiteral("MM.yyyy") : QStringLiteral("MM/yyyy");
+}
+
+void QlSetupDateEdit(QDateTimeEdit *edit, bool withTime)
+{
+    setUp(edit, withTime ? DateFormatKeeper::DateTime : DateFormatKeeper::Date);
+}
+
+void QlSetupMonthEdit(QDateTimeEdit *edit)
+{
+    setUp(edit, DateFormatKeeper::Month);
 }

@@ -218,7 +218,10 @@ void TestParadoxServices::privateDirectory()
     QVERIFY(QDir().mkpath(temp.path() + QStringLiteral("/sub/tmp")));
     const QString dir = QlPx::setPrivateDirectory();
     qputenv("TMPDIR", old);
-    QCOMPARE(dir, temp.path() + QStringLiteral("/sub/tmp/platform_paradoxservices"));
+    // Named after the program file the process runs (the folder's test program).
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    QVERIFY(!program.isEmpty());
+    QCOMPARE(dir, temp.path() + QStringLiteral("/sub/tmp/") + QFileInfo(program).completeBaseName());
     QVERIFY(QFileInfo(dir).isDir());
     QCOMPARE(QlPx::privateDirectory(), dir);
 }

@@ -43,7 +43,7 @@ struct Sent
 };
 QList<Sent> sentMessages;
 
-extern "C" int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
+int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
 {
     Sent s{target, code};
     if (code == MM_ADD_FILM_MEASUREMENT)

@@ -37,7 +37,7 @@ namespace {
 
 QStringList g_messages;
 
-extern "C" int32_t CaptureMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
+int32_t CaptureMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
 {
     g_messages.append(QString::fromUtf8(msg));
     return mrOk;

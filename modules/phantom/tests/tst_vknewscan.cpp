@@ -49,7 +49,7 @@ struct Sent
 QList<Sent> sentMessages;
 QStringList shownMessages;
 
-extern "C" int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
+int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
 {
     Sent s{target, code, param};
     if (code == MM_ADD_FILM_MEASUREMENT)
@@ -59,7 +59,7 @@ extern "C" int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t par
     return MOD_SEND_NO_TARGET;
 }
 
-extern "C" int32_t FakeMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
+int32_t FakeMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
 {
     shownMessages.append(QString::fromUtf8(msg));
     return 1;

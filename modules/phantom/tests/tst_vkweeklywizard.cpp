@@ -38,13 +38,13 @@ namespace {
 
 QStringList shownMessages;
 
-extern "C" int32_t FakeSend(int32_t, int32_t, intptr_t code, intptr_t, intptr_t *result)
+int32_t FakeSend(int32_t, int32_t, intptr_t code, intptr_t, intptr_t *result)
 {
     *result = code == HM_GET_LANGUAGE ? 1 : 0;
     return MOD_SEND_NO_TARGET;
 }
 
-extern "C" int32_t FakeMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
+int32_t FakeMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
 {
     shownMessages.append(QString::fromUtf8(msg));
     return 1;
