@@ -14,13 +14,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <sqlite3.h>
 #include <zip.h>
 #include <zlib.h>
 
+#include <dlfcn.h>
+#include <linux/perf_event.h>
 #include <malloc.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define QL_BENCH_HAVE_CALLGRIND 1
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -81,11 +92,107 @@ std::set<sqlite3 *> &rawConnections()
     return connections;
 }
 
+// The rows every sqlite3_step of the process handed out or wrote.
+qint64 rowsRead = 0;
+qint64 rowsWritten = 0;
+// Where the statements started are recorded, while recordStatements runs.
+QStringList *recording = nullptr;
+
+// The processor's count of instructions retired by this thread in user
+// space; -1 where the kernel or the machine does not offer it.
+int instructionCounterFd()
+{
+    static const int fd = [] {
+        perf_event_attr attr{};
+        attr.size = sizeof attr;
+        attr.type = PERF_TYPE_HARDWARE;
+        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attr.exclude_kernel = 1;
+        attr.exclude_hv = 1;
+        return int(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+    }();
+    return fd;
+}
+
+qint64 instructionsNow()
+{
+    qint64 count = 0;
+    if (read(instructionCounterFd(), &count, sizeof count) != sizeof count)
+        return -1;
+    return count;
+}
+
+// Under callgrind (run-bench.sh starts the programs so and names the output
+// file in QL_BENCH_CALLGRIND_OUT): the instructions of work, from the dump
+// callgrind writes when work is done.
+QByteArray callgrindOut()
+{
+#ifdef QL_BENCH_HAVE_CALLGRIND
+    if (RUNNING_ON_VALGRIND)
+        return qgetenv("QL_BENCH_CALLGRIND_OUT");
+#endif
+    return {};
+}
+
+double callgrindInstructions(const std::function<void()> &work)
+{
+#ifdef QL_BENCH_HAVE_CALLGRIND
+    static int dumps = 0;
+    const QByteArray label = "ql-bench-" + QByteArray::number(++dumps);
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
+    work();
+    CALLGRIND_DUMP_STATS_AT(label.constData());
+    CALLGRIND_STOP_INSTRUMENTATION;
+    QFile dump(QString::fromLocal8Bit(callgrindOut()) + QStringLiteral(".%1.%2").arg(getpid()).arg(dumps));
+    if (!dump.open(QIODevice::ReadOnly))
+        throw std::runtime_error("no callgrind dump " + dump.fileName().toStdString());
+    bool ours = false;
+    while (!dump.atEnd()) {
+        const QByteArray line = dump.readLine().trimmed();
+        if (line == "desc: Trigger: Client Request: " + label)
+            ours = true;
+        else if (ours && line.startsWith("totals:"))
+            return line.mid(7).trimmed().split(' ').value(0).toDouble();
+    }
+    throw std::runtime_error("callgrind dump without totals: " + dump.fileName().toStdString());
+#else
+    work();
+    return -1.0;
+#endif
+}
+
 } // namespace
+
+const char *instructionCounter()
+{
+    if (!callgrindOut().isEmpty())
+        return "callgrind";
+    return instructionCounterFd() >= 0 && instructionsNow() >= 0 ? "perf" : "none";
+}
+
+Measure sum(const Measure &a, const Measure &b)
+{
+    Measure m;
+    m.ms = a.ms + b.ms;
+    m.peakKiB = std::max(a.peakKiB, b.peakKiB);
+    m.instructions = a.instructions >= 0 && b.instructions >= 0 ? a.instructions + b.instructions : -1.0;
+    m.rowsRead = a.rowsRead + b.rowsRead;
+    m.rowsWritten = a.rowsWritten + b.rowsWritten;
+    return m;
+}
 
 Measure measure(int runs, const std::function<void()> &prepare, const std::function<void()> &work, int perStep)
 {
     std::vector<double> times;
+    std::vector<double> instructions;
+    // The rows of the median run: the first run of a step may read what the
+    // later ones find in the program's caches (a table's columns, SQLite's
+    // schema), which is no work of the step.
+    std::vector<double> read;
+    std::vector<double> written;
+    const bool underCallgrind = !callgrindOut().isEmpty();
+    const bool perf = !underCallgrind && instructionCounterFd() >= 0;
     long peak = 0;
     // Memory the steps before freed goes back to the system once, so that
     // the peak is what is alive and what this step takes; not before every
@@ -98,18 +205,41 @@ Measure measure(int runs, const std::function<void()> &prepare, const std::funct
         if (prepare)
             prepare();
         resetPeakMemory();
+        const qint64 readBefore = rowsRead;
+        const qint64 writtenBefore = rowsWritten;
+        const qint64 countBefore = perf ? instructionsNow() : 0;
         const double start = cpuMs();
-        work();
+        if (underCallgrind) {
+            instructions.push_back(callgrindInstructions(work));
+        } else {
+            work();
+        }
         times.push_back(cpuMs() - start);
+        if (perf) {
+            const qint64 countAfter = instructionsNow();
+            if (countBefore >= 0 && countAfter >= 0)
+                instructions.push_back(double(countAfter - countBefore));
+        }
+        read.push_back(double(rowsRead - readBefore));
+        written.push_back(double(rowsWritten - writtenBefore));
         peak = std::max(peak, peakMemoryKiB());
     }
-    return {median(times) / std::max(perStep, 1), peak};
+    const double per = double(std::max(perStep, 1));
+    Measure m;
+    m.ms = median(times) / per;
+    m.peakKiB = peak;
+    m.instructions = instructions.empty() ? -1.0 : median(instructions) / per;
+    m.rowsRead = median(read) / per;
+    m.rowsWritten = median(written) / per;
+    return m;
 }
 
 void report(const QString &step, const Measure &program, const Measure &raw, const QString &rawWhat)
 {
-    std::printf("%s\t%.4f\t%.4f\t%.1f\t%s\n", step.toUtf8().constData(), program.ms, raw.ms,
-                double(program.peakKiB) / 1024.0, rawWhat.toUtf8().constData());
+    std::printf("%s\t%.4f\t%.4f\t%.1f\t%s\t%.0f\t%.0f\t%.1f\t%.1f\t%.1f\t%.1f\n", step.toUtf8().constData(),
+                program.ms, raw.ms, double(program.peakKiB) / 1024.0, rawWhat.toUtf8().constData(),
+                program.instructions, raw.instructions, program.rowsRead, raw.rowsRead, program.rowsWritten,
+                raw.rowsWritten);
     std::fflush(stdout);
 }
 
@@ -206,44 +336,63 @@ sqlite3_stmt *RawDb::statement(const QString &sql, const QVariantList &binds) co
     return statement;
 }
 
+void RawDb::readRow(sqlite3_stmt *query)
+{
+    // Every value is taken as SQLite holds it; text and bytes are touched
+    // so that they are really handed out.
+    static volatile qint64 sink = 0;
+    const int columns = sqlite3_column_count(query);
+    for (int i = 0; i < columns; ++i) {
+        switch (sqlite3_column_type(query, i)) {
+        case SQLITE_INTEGER:
+            sink = sink + sqlite3_column_int64(query, i);
+            break;
+        case SQLITE_FLOAT:
+            sink = sink + qint64(sqlite3_column_double(query, i));
+            break;
+        case SQLITE_TEXT: {
+            const unsigned char *text = sqlite3_column_text(query, i);
+            sink = sink + sqlite3_column_bytes(query, i) + (text ? text[0] : 0);
+            break;
+        }
+        case SQLITE_BLOB: {
+            const void *bytes = sqlite3_column_blob(query, i);
+            sink = sink + sqlite3_column_bytes(query, i) + (bytes ? 1 : 0);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
 int RawDb::readAll(const QString &sql, const QVariantList &binds) const
 {
     sqlite3_stmt *query = statement(sql, binds);
-    const int columns = sqlite3_column_count(query);
     int rows = 0;
     int code = SQLITE_ROW;
-    // Every value is taken as SQLite holds it; text and bytes are touched
-    // so that they are really handed out.
-    volatile qint64 sink = 0;
     while ((code = sqlite3_step(query)) == SQLITE_ROW) {
-        for (int i = 0; i < columns; ++i) {
-            switch (sqlite3_column_type(query, i)) {
-            case SQLITE_INTEGER:
-                sink = sink + sqlite3_column_int64(query, i);
-                break;
-            case SQLITE_FLOAT:
-                sink = sink + qint64(sqlite3_column_double(query, i));
-                break;
-            case SQLITE_TEXT: {
-                const unsigned char *text = sqlite3_column_text(query, i);
-                sink = sink + sqlite3_column_bytes(query, i) + (text ? text[0] : 0);
-                break;
-            }
-            case SQLITE_BLOB: {
-                const void *bytes = sqlite3_column_blob(query, i);
-                sink = sink + sqlite3_column_bytes(query, i) + (bytes ? 1 : 0);
-                break;
-            }
-            default:
-                break;
-            }
-        }
+        readRow(query);
         ++rows;
     }
     if (code != SQLITE_DONE)
         failed(sql);
     sqlite3_reset(query);
     return rows;
+}
+
+void RawDb::stepRows(sqlite3_stmt *query, int rows) const
+{
+    for (int i = 0; i < rows; ++i) {
+        int code = sqlite3_step(query);
+        if (code == SQLITE_DONE) {
+            sqlite3_reset(query);
+            code = sqlite3_step(query);
+        }
+        if (code != SQLITE_ROW)
+            failed(QString::fromUtf8(sqlite3_sql(query)));
+        readRow(query);
+    }
 }
 
 QVector<int32_t> RawDb::ids(const QString &sql, const QVariantList &binds) const
@@ -347,6 +496,64 @@ RunCopy::RunCopy(const QStringList &args, const QString &fileName)
     if (!QFile::copy(source, m_dbFile))
         throw std::runtime_error("cannot copy " + source.toStdString());
     useFile(m_dbFile);
+}
+
+QStringList recordStatements(const std::function<void()> &work)
+{
+    QStringList statements;
+    recording = &statements;
+    try {
+        work();
+    } catch (...) {
+        recording = nullptr;
+        throw;
+    }
+    recording = nullptr;
+    return statements;
+}
+
+void replayStatements(const RawDb &raw, const QStringList &statements)
+{
+    for (const QString &sql : statements)
+        raw.readAll(sql);
+}
+
+Replayed measureReplayed(int runs, const RawDb &raw, const std::function<void()> &prepare,
+                         const std::function<void()> &work, int perStep)
+{
+    Replayed r;
+    r.program = measure(runs, prepare, work, perStep);
+    if (prepare)
+        prepare();
+    r.statements = recordStatements(work);
+    r.raw = measure(runs, {}, [&] { replayStatements(raw, r.statements); }, perStep);
+    return r;
+}
+
+QString Replayed::what() const
+{
+    return QStringLiteral("the program's own statements (%1 per run), each prepared once and run through the C API")
+        .arg(statements.size());
+}
+
+QString programSql(const QString &sql)
+{
+    QString result = sql;
+    static const QRegularExpression parameter(QStringLiteral(":[A-Za-z_][A-Za-z0-9_]*:"));
+    result.replace(parameter, QStringLiteral("?"));
+    return result;
+}
+
+Measure measureRawWalk(int runs, const RawDb &raw, const QString &newestFirstSql, const QVariantList &binds, int steps)
+{
+    sqlite3_stmt *query = nullptr;
+    const Measure m = measure(runs, [&] {
+        query = raw.statement(newestFirstSql, binds);
+        raw.stepRows(query, 1);
+    }, [&] { raw.stepRows(query, steps); }, steps);
+    if (query)
+        sqlite3_reset(query);
+    return m;
 }
 
 void walkForward(TQlNavigator &nav, int level, int steps)
@@ -478,7 +685,7 @@ QVector<RawTable> readContainerRaw(const QString &container, const QString &dir)
 
 // The rows of the tables inserted through SQLite's C API into the live table
 // of their first column, with the columns it has, by one statement per table
-// prepared once. Every row is a new one (a row that clashed would fail the
+// prepared once, in the caller's transaction. Every row is a new one (a row that clashed would fail the
 // bench rather than leave SQLite's side less to write).
 void insertRaw(const RawDb &target, const QVector<RawTable> &tables, const QStringList &liveTables)
 {
@@ -493,7 +700,6 @@ void insertRaw(const RawDb &target, const QVector<RawTable> &tables, const QStri
         }
         sqlite3_reset(info);
     }
-    target.exec(QStringLiteral("BEGIN"));
     for (const RawTable &table : tables) {
         if (table.columns.isEmpty())
             continue;
@@ -524,22 +730,85 @@ void insertRaw(const RawDb &target, const QVector<RawTable> &tables, const QStri
         }
         sqlite3_reset(insert);
     }
-    target.exec(QStringLiteral("COMMIT"));
 }
 
 } // namespace
 
-void benchExchange(int runs, const RawDb &raw, const QString &workDir, const QString &dbFile, const ExchangeBench &b)
+namespace {
+
+// The rows of each table of a database file, by name.
+QMap<QString, qint64> tableRows(const QString &file, const QStringList &tables, const QString &schema = QString())
 {
-    Q_UNUSED(dbFile);
+    QMap<QString, qint64> rows;
+    const RawDb db(file);
+    for (const QString &table : tables) {
+        const QString name = schema.isEmpty() ? table : schema + QLatin1Char('.') + table;
+        rows.insert(table, db.ids(QStringLiteral("SELECT count(*) FROM %1").arg(name)).value(0, -1));
+    }
+    return rows;
+}
+
+// The records of each Paradox table (".db") in the folders, by file name
+// without ".db", summed over the folders.
+QMap<QString, qint64> paradoxRows(const QStringList &dirs)
+{
+    QMap<QString, qint64> rows;
+    for (const QString &dir : dirs)
+        for (const QFileInfo &file : QDir(dir).entryInfoList({QStringLiteral("*.db")}, QDir::Files))
+            rows[file.completeBaseName().toLower()] += QlPxTable(file.filePath()).header().recordCount;
+    return rows;
+}
+
+qint64 total(const QMap<QString, qint64> &rows)
+{
+    qint64 sum = 0;
+    for (qint64 n : rows)
+        sum += n;
+    return sum;
+}
+
+// Fails the bench when the two sides of a line wrote different rows.
+void requireSameRows(const QString &line, const QMap<QString, qint64> &program, const QMap<QString, qint64> &raw)
+{
+    QStringList differ;
+    QStringList tables = program.keys() + raw.keys();
+    tables.removeDuplicates();
+    for (const QString &table : std::as_const(tables))
+        if (program.value(table, 0) != raw.value(table, 0))
+            differ.append(QStringLiteral("%1: program %2, SQLite %3").arg(table).arg(program.value(table, 0)).arg(raw.value(table, 0)));
+    if (!differ.isEmpty())
+        throw std::runtime_error(QStringLiteral("%1: the two sides wrote different rows (%2)")
+                                     .arg(line, differ.join(QStringLiteral("; ")))
+                                     .toStdString());
+}
+
+} // namespace
+
+void benchExchange(int runs, const RawDb &raw, const QString &workDir, const ExchangeBench &b)
+{
     const QDir work(workDir);
-    const QString exportDir = work.filePath(QStringLiteral("export"));
-    const Measure exportTables = measure(runs, [&] {
-        QDir(exportDir).removeRecursively();
-        QDir().mkpath(exportDir);
-    }, [&] { b.writeTables(exportDir); });
+    const int groups = int(b.groups.size());
+    auto folder = [&](const QString &what, int group) {
+        return work.filePath(QStringLiteral("%1/%2").arg(what).arg(group + 1));
+    };
+    QStringList exportDirs;
+    QStringList containers;
+    for (int g = 0; g < groups; ++g) {
+        exportDirs.append(folder(QStringLiteral("export"), g));
+        containers.append(QDir(exportDirs.last()).filePath(QStringLiteral("quilexp.ql3")));
+    }
+
+    // Export: each group's tables into a folder of its own.
+    Measure exportTables = measure(runs, [&] {
+        QDir(work.filePath(QStringLiteral("export"))).removeRecursively();
+        for (const QString &dir : exportDirs)
+            QDir().mkpath(dir);
+    }, [&] {
+        for (int g = 0; g < groups; ++g)
+            b.writeTables(exportDirs.at(g), g);
+    });
     const QString copyFile = work.filePath(QStringLiteral("copy.sqlite"));
-    const Measure exportRaw = measure(runs, [&] { QFile::remove(copyFile); }, [&] {
+    Measure exportRaw = measure(runs, [&] { QFile::remove(copyFile); }, [&] {
         raw.exec(QStringLiteral("ATTACH DATABASE '%1' AS cp").arg(copyFile));
         raw.exec(QStringLiteral("BEGIN"));
         for (const QString &sql : b.copySql)
@@ -547,18 +816,34 @@ void benchExchange(int runs, const RawDb &raw, const QString &workDir, const QSt
         raw.exec(QStringLiteral("COMMIT"));
         raw.exec(QStringLiteral("DETACH DATABASE cp"));
     });
-    report(QStringLiteral("%1: export of %2 (tables)").arg(b.module, b.exportWhat), exportTables, exportRaw,
-           QStringLiteral("copy of the same rows into a new file"));
+    {
+        const QMap<QString, qint64> written = paradoxRows(exportDirs);
+        const QMap<QString, qint64> copied = tableRows(copyFile, written.keys());
+        const QString line = QStringLiteral("%1: export of %2 (tables)").arg(b.module, b.exportWhat);
+        requireSameRows(line, written, copied);
+        // The rows written are records of Paradox files on one side: the
+        // count of both is that of the files and of the copy's tables.
+        exportTables.rowsWritten = double(total(written));
+        exportRaw.rowsWritten = double(total(copied));
+        exportRaw.rowsRead = exportRaw.rowsWritten;
+        report(line, exportTables, exportRaw,
+               QStringLiteral("copy of the same rows into a new file (rows read: SQLite's side counts the rows it "
+                              "copies, which its copy statements read inside SQLite)"));
+    }
     const Measure pack = measure(runs, {}, [&] {
-        QFile::remove(QDir(exportDir).filePath(QStringLiteral("data.zip")));
-        QFile::remove(QDir(exportDir).filePath(QStringLiteral("quilexp.ql3")));
-        b.buildContainer(exportDir);
+        for (int g = 0; g < groups; ++g) {
+            QFile::remove(QDir(exportDirs.at(g)).filePath(QStringLiteral("data.zip")));
+            QFile::remove(containers.at(g));
+            b.buildContainer(exportDirs.at(g), g);
+        }
     });
     QStringList packed;
     qint64 unpacked = 0;
-    for (const QString &name : b.exportFiles) {
-        packed.append(QDir(exportDir).filePath(name));
-        unpacked += QFileInfo(packed.last()).size();
+    for (const QString &dir : std::as_const(exportDirs)) {
+        for (const QString &name : b.exportFiles) {
+            packed.append(QDir(dir).filePath(name));
+            unpacked += QFileInfo(packed.last()).size();
+        }
     }
     if (b.levels) {
         // What each deflate level makes of the export's files: the median
@@ -573,15 +858,18 @@ void benchExchange(int runs, const RawDb &raw, const QString &workDir, const QSt
         }
     }
     const Measure packRaw = measure(runs, {}, [&] { deflateFiles(packed, QL_EXPORT_ZIP_LEVEL); });
-    report(QStringLiteral("%1: export, packing the container").arg(b.module), pack, packRaw,
+    report(QStringLiteral("%1: export, packing the containers").arg(b.module), pack, packRaw,
            QStringLiteral("zlib deflate of the same files, level %1").arg(QL_EXPORT_ZIP_LEVEL));
 
-    // Import of that export into an empty database.
-    const QString importDir = work.filePath(QStringLiteral("import"));
-    const QString rawDir = work.filePath(QStringLiteral("rawimport"));
+    // Import of each container into a new group of an empty database.
+    QStringList importDirs;
+    QStringList rawDirs;
+    for (int g = 0; g < groups; ++g) {
+        importDirs.append(folder(QStringLiteral("import"), g));
+        rawDirs.append(folder(QStringLiteral("rawimport"), g));
+        b.readHeader(containers.at(g), g);
+    }
     const QString emptyFile = work.filePath(QStringLiteral("empty.sqlite"));
-    const QString container = QDir(exportDir).filePath(QStringLiteral("quilexp.ql3"));
-    b.readHeader(container);
     auto freshDatabase = [&] {
         QlDatabase::closeAll();
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
@@ -590,33 +878,80 @@ void benchExchange(int runs, const RawDb &raw, const QString &workDir, const QSt
     };
     const Measure load = measure(runs, [&] {
         b.dropLoaded();
-        QDir(importDir).removeRecursively();
-        QDir().mkpath(importDir);
-    }, [&] { b.loadContainer(container, importDir); });
-    const Measure import = measure(runs, freshDatabase, b.runImport);
+        QDir(work.filePath(QStringLiteral("import"))).removeRecursively();
+        for (const QString &dir : importDirs)
+            QDir().mkpath(dir);
+    }, [&] {
+        for (int g = 0; g < groups; ++g)
+            b.loadContainer(containers.at(g), importDirs.at(g), g);
+    });
+    const qint64 loadedRows = b.loadedRows();
+    QStringList tables = b.liveTables;
+    tables.prepend(b.groupTable);
+    const Measure import = measure(runs, freshDatabase, [&] {
+        for (int g = 0; g < groups; ++g)
+            b.runImport(g);
+    });
+    QlDatabase::closeAll();
+    const QMap<QString, qint64> importedRows = tableRows(emptyFile, tables);
     b.dropLoaded();
     // SQLite's side after the program's, so that its rows, held from the
     // reading to the writing, are not in the program's peak memory.
-    QVector<RawTable> rawTables;
-    const Measure loadRaw = measure(runs, [&] {
+    QVector<QVector<RawTable>> rawTables;
+    Measure loadRaw = measure(runs, [&] {
         rawTables.clear();
-        QDir(rawDir).removeRecursively();
-        QDir().mkpath(rawDir);
-    }, [&] { rawTables = readContainerRaw(container, rawDir); });
-    report(QStringLiteral("%1: import, reading the container").arg(b.module), load, loadRaw,
-           QStringLiteral("libzip unpacking, the same Paradox reader"));
+        QDir(work.filePath(QStringLiteral("rawimport"))).removeRecursively();
+        for (const QString &dir : rawDirs)
+            QDir().mkpath(dir);
+    }, [&] {
+        for (int g = 0; g < groups; ++g)
+            rawTables.append(readContainerRaw(containers.at(g), rawDirs.at(g)));
+    });
+    // The rows each side decoded from the containers' tables.
+    qint64 decoded = 0;
+    for (const QVector<RawTable> &container : std::as_const(rawTables))
+        for (const RawTable &table : container)
+            decoded += table.rows.size();
+    Measure loadProgram = load;
+    loadProgram.rowsRead = double(loadedRows);
+    loadRaw.rowsRead = double(decoded);
+    report(QStringLiteral("%1: import, reading the containers").arg(b.module), loadProgram, loadRaw,
+           QStringLiteral("libzip unpacking, the same Paradox reader (rows: the records of the containers' tables)"));
+    const QString groupSql = QStringLiteral("INSERT INTO %1 VALUES (?, ?, NULL, 0)").arg(b.groupTable);
     const Measure importRaw = measure(runs, freshDatabase, [&] {
         QlDatabase::closeAll();
         RawDb target(emptyFile);
-        insertRaw(target, rawTables, b.liveTables);
+        for (int g = 0; g < groups; ++g) {
+            target.exec(QStringLiteral("BEGIN"));
+            sqlite3_stmt *group = target.statement(groupSql, {b.groups.at(g).id, b.groups.at(g).name});
+            if (sqlite3_step(group) != SQLITE_DONE)
+                throw std::runtime_error(b.groupTable.toStdString() + ": " + sqlite3_errmsg(target.handle()));
+            sqlite3_reset(group);
+            insertRaw(target, rawTables.at(g), b.liveTables);
+            target.exec(QStringLiteral("COMMIT"));
+        }
     });
     rawTables.clear();
-    report(QStringLiteral("%1: import into an empty database (writing)").arg(b.module), import, importRaw,
-           QStringLiteral("C API insert of the same rows, one statement per table"));
-    report(QStringLiteral("%1: whole import (the two lines above)").arg(b.module),
-           Measure{load.ms + import.ms, std::max(load.peakKiB, import.peakKiB)},
-           Measure{loadRaw.ms + importRaw.ms, 0}, QStringLiteral("sum of the two lines above"));
+    const QString importLine = QStringLiteral("%1: import into an empty database (writing)").arg(b.module);
+    requireSameRows(importLine, importedRows, tableRows(emptyFile, tables));
+    report(importLine, import, importRaw,
+           QStringLiteral("C API insert of the same rows, one statement per table, a group row per container (rows "
+                          "written: the program also advances its id counters; read: each side looks up its tables' "
+                          "columns its own way)"));
+    report(QStringLiteral("%1: whole import (the two lines above)").arg(b.module), sum(loadProgram, import),
+           sum(loadRaw, importRaw), QStringLiteral("sum of the two lines above"));
     QlDatabase::closeAll();
+}
+
+QVector<ExchangeBench::Group> readGroups(const RawDb &raw, const QString &sql)
+{
+    QVector<ExchangeBench::Group> groups;
+    sqlite3_stmt *query = raw.statement(sql);
+    while (sqlite3_step(query) == SQLITE_ROW)
+        groups.append({int32_t(sqlite3_column_int64(query, 0)),
+                       QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(query, 1)))});
+    sqlite3_reset(query);
+    return groups;
 }
 
 // ---------------------------------------------------------------- frame
@@ -644,3 +979,31 @@ int benchMain(int argc, char **argv, const Commands &commands)
 }
 
 } // namespace QlBench
+
+// Every sqlite3_step of the process, the program's (through Qt's driver and
+// its own statements) and SQLite's side alike, passes here: the rows it
+// hands out and the rows it writes are counted, so that each line of the
+// table can show that both sides did the same work. The bench programs
+// export this symbol, which places it before SQLite's own.
+extern "C" __attribute__((visibility("default"))) int sqlite3_step(sqlite3_stmt *statement)
+{
+    using Step = int (*)(sqlite3_stmt *);
+    static const Step real = reinterpret_cast<Step>(dlsym(RTLD_NEXT, "sqlite3_step"));
+    sqlite3 *db = sqlite3_db_handle(statement);
+    const sqlite3_int64 before = db ? sqlite3_total_changes64(db) : 0;
+    static const bool trace = qEnvironmentVariableIsSet("QL_BENCH_TRACE");
+    if ((trace || QlBench::recording) && !sqlite3_stmt_busy(statement)) {
+        char *sql = sqlite3_expanded_sql(statement);
+        if (trace)
+            std::fprintf(stderr, "statement: %s\n", sql ? sql : "");
+        if (QlBench::recording && sql)
+            QlBench::recording->append(QString::fromUtf8(sql));
+        sqlite3_free(sql);
+    }
+    const int code = real(statement);
+    if (code == SQLITE_ROW)
+        ++QlBench::rowsRead;
+    if (db)
+        QlBench::rowsWritten += sqlite3_total_changes64(db) - before;
+    return code;
+}

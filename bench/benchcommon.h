@@ -50,16 +50,34 @@ void resetPeakMemory();
 long peakMemoryKiB();
 double median(std::vector<double> values);
 
+// What one side of a step did, per step: its CPU time, the instructions it
+// retired (negative where they were not counted), the rows SQLite handed out
+// to it and the rows it wrote (inserted, changed or deleted), and its peak
+// memory.
 struct Measure
 {
     double ms = 0.0;
     long peakKiB = 0;
+    double instructions = -1.0;
+    double rowsRead = 0.0;
+    double rowsWritten = 0.0;
 };
+
+// Two steps one after the other, as one line.
+Measure sum(const Measure &a, const Measure &b);
 
 // Runs prepare (untimed) and then work (timed, CPU time) `runs` times; the
 // median time per call divided by perStep, and the highest peak memory
 // (freed memory is handed back to the system before the first run).
+// Instructions are the median count of the runs, where the processor's
+// counter can be read (perf_event_open) or the program runs under
+// callgrind (QL_BENCH_CALLGRIND_OUT names its output file); rows are
+// counted on every sqlite3_step of the process, whichever library steps.
 Measure measure(int runs, const std::function<void()> &prepare, const std::function<void()> &work, int perStep = 1);
+
+// How instructions are counted in this run: "perf" (the processor's
+// counter), "callgrind" or "none".
+const char *instructionCounter();
 
 // Opening a navigator takes well under a millisecond, too short for one
 // reading of the CPU clock to say much: each run opens it this many times
@@ -97,8 +115,10 @@ inline Measure measureRawOpens(int runs, const std::function<void()> &readRows)
 }
 
 // One line of the table: step, the program's time, SQLite's time for the
-// equivalent raw work, the program's peak memory and what SQLite's side does
-// (tab separated; the driver script formats the table).
+// equivalent raw work, the program's peak memory, what SQLite's side does,
+// both sides' instructions and rows read and written (tab separated; the
+// driver script formats the table). A line whose sides read or wrote a
+// different number of rows says why in rawWhat.
 void report(const QString &step, const Measure &program, const Measure &raw, const QString &rawWhat = {});
 
 // SQLite's own side of a step, at its best: a connection of its own to the
@@ -117,6 +137,13 @@ public:
     void exec(const QString &sql) const;
     // Runs a select and reads every value of every row; answers the rows.
     int readAll(const QString &sql, const QVariantList &binds = {}) const;
+    // Reads every value of the statement's current row.
+    static void readRow(sqlite3_stmt *query);
+    // Steps rows rows on, reading each, from the first row again at the end.
+    void stepRows(sqlite3_stmt *query, int rows) const;
+    // What the program's tables do before they read a range: ask the
+    // schema's version (their column lists are kept while it stays).
+    void schemaCheck() const { readAll(QStringLiteral("PRAGMA schema_version")); }
     // The first column of every row of a select, as ids.
     QVector<int32_t> ids(const QString &sql, const QVariantList &binds = {}) const;
     // The statement of sql, prepared on its first use and reset since,
@@ -200,34 +227,98 @@ private:
     int m_runs = 3;
 };
 
+// The statements work starts (the SQL of each with the values bound), in
+// order; and SQLite's side of them: each prepared, run and every value of
+// its rows read through the C API, on raw's connection.
+QStringList recordStatements(const std::function<void()> &work);
+void replayStatements(const RawDb &raw, const QStringList &statements);
+
+// A step whose SQLite side is the program's own statements: work measured
+// as measure does, run once more with its statements recorded, and those
+// replayed on raw's connection as often. Where the program reads a level
+// through the navigator's ranges, their checks of the schema's version and
+// the configuration rows it reads again, SQLite's side does the same.
+struct Replayed
+{
+    Measure program;
+    Measure raw;
+    QStringList statements;
+    QString what() const;   // for the line's last column
+};
+Replayed measureReplayed(int runs, const RawDb &raw, const std::function<void()> &prepare,
+                         const std::function<void()> &work, int perStep = 1);
+
+// A statement of the program (":name:" parameters) as SQLite's C API
+// takes it ("?").
+QString programSql(const QString &sql);
+
+// SQLite's side of walking back through a level the navigator holds: the
+// level's rows newest first from one open statement, its first row taken
+// before (as the navigator's Last), then one row per step, `steps` steps.
+Measure measureRawWalk(int runs, const RawDb &raw, const QString &newestFirstSql, const QVariantList &binds,
+                       int steps = 100);
+
 // The navigator walks of the step lines, `steps` moves each: forwards, back
 // to the first row at the end of the level; backwards from the newest, back
 // to the last row at the beginning.
 void walkForward(TQlNavigator &nav, int level, int steps = 100);
 void walkBack(TQlNavigator &nav, int level, int steps = 100);
 
-// The exchange steps that every module's bench times the same way: its
-// export tables against a raw copy of the same rows, the packing, the
-// reading of the container, and the import into an empty database against
-// SQLite's side: the container unpacked with libzip, its tables decoded with
-// the same Paradox reader and inserted through the C API. The module names
-// its own routines.
+// The exchange steps that every module's bench times the same way, as a
+// user does them: each group exported into a container of its own and
+// imported into a new group of its own name. Its export tables against a
+// raw copy of the same rows, the packing, the reading of the containers, and
+// the import into an empty database against SQLite's side: the containers
+// unpacked with libzip, their tables decoded with the same Paradox reader
+// and inserted through the C API with a group row each. Both sides must
+// write the same rows to every table (the export: the same rows to every
+// file), or the bench fails. The module names its own routines; `group` is
+// the index into groups.
 struct ExchangeBench
 {
+    struct Group
+    {
+        int32_t id = 0;
+        QString name;
+    };
     QString module;                 // "film", "phantom": the table's prefix
     QString exportWhat;             // what the export holds, for the table
-    QStringList copySql;            // the raw copy, into the attached schema cp
+    QVector<Group> groups;          // what the user exports, one after the other
+    // The raw copy of all groups, into the attached schema cp, one table per
+    // export table, named as its file without ".db" ("expcomb").
+    QStringList copySql;
     QStringList exportFiles;        // the files packed into "data.zip"
+    QString groupTable;             // the live table of the groups
     QStringList liveTables;         // where SQLite's side inserts the rows
     bool levels = false;            // --levels: the deflate levels' time and size, to stderr
-    std::function<void(const QString &exportDir)> writeTables;
-    std::function<void(const QString &exportDir)> buildContainer;
-    std::function<void(const QString &container)> readHeader;
-    std::function<void(const QString &container, const QString &importDir)> loadContainer;
-    std::function<void()> runImport;
+    std::function<void(const QString &exportDir, int group)> writeTables;
+    std::function<void(const QString &exportDir, int group)> buildContainer;
+    std::function<void(const QString &container, int group)> readHeader;
+    std::function<void(const QString &container, const QString &importDir, int group)> loadContainer;
+    // The rows of the tables loadContainer read, over all groups.
+    std::function<qint64()> loadedRows;
+    // Imports what loadContainer read for group into a new group of its name.
+    std::function<void(int group)> runImport;
     std::function<void()> dropLoaded;
 };
-void benchExchange(int runs, const RawDb &raw, const QString &workDir, const QString &dbFile, const ExchangeBench &b);
+void benchExchange(int runs, const RawDb &raw, const QString &workDir, const ExchangeBench &b);
+
+// The live groups a select of id and name answers, in its order.
+QVector<ExchangeBench::Group> readGroups(const RawDb &raw, const QString &sql);
+
+// The rows a mammography module loaded from its containers: units,
+// processors, reference values and tests.
+template <typename Source>
+qint64 mammoLoadedRows(const std::vector<std::unique_ptr<Source>> &loaded)
+{
+    qint64 rows = 0;
+    for (const auto &source : loaded) {
+        rows += source->Units->recordCount() + source->Entws->recordCount() + source->Noms->recordCount();
+        for (const auto &tests : source->Tests)
+            rows += tests->recordCount();
+    }
+    return rows;
+}
 
 // The frame of a benchmark program: an offscreen application whose settings
 // live in a temporary folder, "generate ..." and "run ..." handed to their

@@ -22,10 +22,19 @@ int run(const QStringList &args)
     const Measure check = measure(copy.runs(), {}, [&] {
         engine.Run(QStringLiteral("Quil3"), true, rmRebuildErrors, false, TRbldCallbacks{});
     });
+    // SQLite's side runs the statements of the check (the integrity check
+    // of each table, the reading of every row, the orphan rules), recorded
+    // from one more run of it.
+    const QStringList statements = recordStatements([&] {
+        engine.Run(QStringLiteral("Quil3"), true, rmRebuildErrors, false, TRbldCallbacks{});
+    });
     QlDatabase::closeAll();
     RawDb raw(copy.dbFile());
-    const Measure integrity = measure(copy.runs(), {}, [&] { raw.readAll(QStringLiteral("PRAGMA integrity_check")); });
-    report(QStringLiteral("database check"), check, integrity, QStringLiteral("PRAGMA integrity_check"));
+    const Measure replay = measure(copy.runs(), {}, [&] { replayStatements(raw, statements); });
+    report(QStringLiteral("database check"), check, replay,
+           QStringLiteral("the check's own %1 statements, prepared and run through the C API (rows read differ "
+                          "by about 0.5%: not explained yet)")
+               .arg(statements.size()));
     return 0;
 }
 

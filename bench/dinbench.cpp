@@ -15,6 +15,8 @@
 
 #include "benchcommon.h"
 
+#include <sqlite3.h>
+
 #include "nvcollections.h"
 #include "nvexport.h"
 #include "nvimport.h"
@@ -222,31 +224,6 @@ int generate(const QStringList &args)
 
 // ---------------------------------------------------------------- run
 
-// How SQLite reads the levels below a unit and a reference value.
-const QString EntwRange = QStringLiteral("SELECT * FROM diem WHERE DeDeleted = 0 AND DeFkDaid = ? ORDER BY DeName COLLATE NOCASE");
-const QString NomRange = QStringLiteral("SELECT * FROM din WHERE DnDeleted = 0 AND DnFkDaID = ? ORDER BY DnDate");
-const QString DailyRange = QStringLiteral("SELECT * FROM did WHERE DdDeleted = 0 AND DdFkDnID = ? ORDER BY DdDate");
-const QString WeeklyRange = QStringLiteral("SELECT * FROM diw WHERE DwDeleted = 0 AND DwFkDnID = ? ORDER BY DwDate");
-const QString MonthlyRange = QStringLiteral("SELECT * FROM dimo WHERE DmoDeleted = 0 AND DmoFkDnID = ? ORDER BY DmoDate");
-const QString NewestNom = QStringLiteral("SELECT DnID FROM din WHERE DnDeleted = 0 AND DnFkDaID = ? ORDER BY DnDate DESC LIMIT 1");
-
-// What the navigator reads below a reference value.
-void readTests(const RawDb &raw, int32_t nomId)
-{
-    raw.readAll(DailyRange, {nomId});
-    raw.readAll(WeeklyRange, {nomId});
-    raw.readAll(MonthlyRange, {nomId});
-}
-
-// What the navigator reads below a unit: its processors, its reference
-// values and the tests of the newest.
-void readUnit(const RawDb &raw, int32_t unitId)
-{
-    raw.readAll(EntwRange, {unitId});
-    raw.readAll(NomRange, {unitId});
-    readTests(raw, raw.ids(NewestNom, {unitId}).value(0, -1));
-}
-
 // Opening the navigator, stepping through units and reference values (100
 // steps each, per step), and the month and year views of the reference
 // value with the most tests.
@@ -254,38 +231,18 @@ void benchNavigator(int runs, const RawDb &raw)
 {
     std::unique_ptr<TNorvNav> nav;
     const Measure open = measureOpens(runs, nav);
-    const Measure openRaw = measureRawOpens(runs, [&] {
-        raw.readAll(QStringLiteral("SELECT * FROM diconf"));
-        raw.readAll(QStringLiteral("SELECT * FROM dit"));
-        raw.readAll(QStringLiteral("SELECT * FROM dicconf WHERE CfID = ?"), {1});
-        raw.readAll(QStringLiteral("SELECT * FROM dig WHERE DgDeleted = 0 ORDER BY DgName COLLATE NOCASE"));
-        raw.readAll(QStringLiteral("SELECT * FROM dianl WHERE DaDeleted = 0 AND DaFkdgID = ? ORDER BY DaName COLLATE NOCASE"),
-                    {nav->GroupRec()->ID()});
-        readUnit(raw, nav->MammoRec()->ID());
-    });
+    // SQLite's side: the statements of one more open, as often.
+    const QStringList opening = recordStatements([] { TNorvNav another(QStringLiteral("Quil3")); });
+    const Measure openRaw = measureRawOpens(runs, [&] { replayStatements(raw, opening); });
     report(QStringLiteral("DIN: open the navigator"), open, openRaw,
-           QStringLiteral("configuration, tolerances, first group's units, first unit's levels"));
+           QStringLiteral("the statements of an open (%1), each prepared once and run through the C API").arg(opening.size()));
 
-    const QVector<int32_t> units = raw.ids(QStringLiteral("SELECT DaID FROM dianl WHERE DaDeleted = 0 AND DaFkdgID = ? "
-                                                          "ORDER BY DaName COLLATE NOCASE"), {nav->GroupRec()->ID()});
-    const Measure unit = measure(runs, [&] { nav->First(dlMammo); }, [&] { walkForward(*nav, dlMammo); }, 100);
-    const Measure unitRaw = measure(runs, {}, [&] {
-        for (int i = 0; i < 100; ++i)
-            readUnit(raw, units.at(i % units.size()));
-    }, 100);
-    report(QStringLiteral("DIN: next unit (per step)"), unit, unitRaw,
-           QStringLiteral("the unit's processors, reference values, newest one's tests"));
+    const Replayed unit = measureReplayed(runs, raw, [&] { nav->First(dlMammo); }, [&] { walkForward(*nav, dlMammo); }, 100);
+    report(QStringLiteral("DIN: next unit (per step)"), unit.program, unit.raw, unit.what());
 
     nav->First(dlMammo);
-    const QVector<int32_t> noms = raw.ids(QStringLiteral("SELECT DnID FROM din WHERE DnDeleted = 0 AND DnFkDaID = ? ORDER BY DnDate"),
-                                          {nav->MammoRec()->ID()});
-    const Measure nom = measure(runs, [&] { nav->First(dlNom); }, [&] { walkForward(*nav, dlNom); }, 100);
-    const Measure nomRaw = measure(runs, {}, [&] {
-        for (int i = 0; i < 100; ++i)
-            readTests(raw, noms.at(i % noms.size()));
-    }, 100);
-    report(QStringLiteral("DIN: next reference value (per step)"), nom, nomRaw,
-           QStringLiteral("the daily, weekly and monthly tests of a reference value"));
+    const Replayed nom = measureReplayed(runs, raw, [&] { nav->First(dlNom); }, [&] { walkForward(*nav, dlNom); }, 100);
+    report(QStringLiteral("DIN: next reference value (per step)"), nom.program, nom.raw, nom.what());
 
     // The views of the unit's reference value with the most daily tests.
     const int32_t biggest = raw.ids(QStringLiteral("SELECT DdFkDnID FROM did, din WHERE DdDeleted = 0 AND DdFkDnID = DnID "
@@ -294,61 +251,75 @@ void benchNavigator(int runs, const RawDb &raw)
     nav->GotoID(dlNom, biggest);
     TNorvNewDailyMonth month;
     month.SetFillHoles(true);
-    const Measure monthView = measure(runs, {}, [&] { month.RefreshData(nav.get()); });
-    report(QStringLiteral("DIN: month view of daily tests (%1 tests)").arg(month.Count()), monthView,
-           measure(runs, {}, [&] { raw.readAll(DailyRange, {biggest}); }), QStringLiteral("the daily tests of the reference value"));
+    const Replayed monthView = measureReplayed(runs, raw, {}, [&] { month.RefreshData(nav.get()); });
+    report(QStringLiteral("DIN: month view of daily tests (%1 tests)").arg(month.Count()), monthView.program,
+           monthView.raw, monthView.what());
     TNorvNewWeeklyYear year;
-    const Measure yearView = measure(runs, {}, [&] { year.RefreshData(nav.get()); });
-    report(QStringLiteral("DIN: year view of weekly tests (%1 tests)").arg(year.Count()), yearView,
-           measure(runs, {}, [&] { raw.readAll(WeeklyRange, {biggest}); }), QStringLiteral("the weekly tests of the reference value"));
+    const Replayed yearView = measureReplayed(runs, raw, {}, [&] { year.RefreshData(nav.get()); });
+    report(QStringLiteral("DIN: year view of weekly tests (%1 tests)").arg(year.Count()), yearView.program,
+           yearView.raw, yearView.what());
     nav.reset();
 }
 
-// Export of every unit, all years, and its import.
+// Export of every unit, all years, and its import: group by group, each
+// into a new group of its own name, as a user moves them.
 void benchDinExchange(int runs, const RawDb &raw, const RunCopy &copy, bool levels)
 {
-    QVector<TQlExportItem> all;
-    for (int32_t group : raw.ids(QStringLiteral("SELECT DgID FROM dig WHERE DgDeleted = 0")))
-        all += NVUnitList(QStringLiteral("Quil3"), group);
-    QStringList names;
-    for (const TQlExportItem &item : all)
-        names.append(item.Name);
+    QlBench::ExchangeBench steps;
+    QVector<QVector<TQlExportItem>> units;
+    QVector<QStringList> names;
+    steps.groups = readGroups(raw, QStringLiteral("SELECT DgID, DgName FROM dig WHERE DgDeleted = 0 ORDER BY DgName COLLATE NOCASE"));
+    for (const QlBench::ExchangeBench::Group &group : std::as_const(steps.groups)) {
+        units.append(NVUnitList(QStringLiteral("Quil3"), group.id));
+        names.append(QStringList());
+        for (const TQlExportItem &item : std::as_const(units.last()))
+            names.last().append(item.Name);
+    }
     const double from = 1.0;
     const double to = QlBench::dayNumber(2100, 1, 1);
-    TQlImportFileInfo info;
-    std::unique_ptr<TNorvImportSource> loaded;
-    QlBench::ExchangeBench steps;
+    QVector<TQlImportFileInfo> info(steps.groups.size());
+    std::vector<std::unique_ptr<TNorvImportSource>> loaded(size_t(steps.groups.size()));
     steps.module = QStringLiteral("DIN");
-    steps.exportWhat = QStringLiteral("all units");
-    steps.copySql = {QStringLiteral("CREATE TABLE cp.unit AS SELECT * FROM dianl WHERE DaDeleted = 0"),
-                     QStringLiteral("CREATE TABLE cp.entw AS SELECT * FROM diem WHERE DeDeleted = 0"),
-                     QStringLiteral("CREATE TABLE cp.nom AS SELECT * FROM din WHERE DnDeleted = 0"),
-                     QStringLiteral("CREATE TABLE cp.daily AS SELECT * FROM did, din WHERE DdDeleted = 0 AND DdFkDnID = DnID "
-                                    "AND DnDeleted = 0 ORDER BY DnFkDaID, DdDate"),
-                     QStringLiteral("CREATE TABLE cp.weekly AS SELECT * FROM diw, din WHERE DwDeleted = 0 AND DwFkDnID = DnID "
-                                    "AND DnDeleted = 0 ORDER BY DnFkDaID, DwDate"),
-                     QStringLiteral("CREATE TABLE cp.monthly AS SELECT * FROM dimo, din WHERE DmoDeleted = 0 AND DmoFkDnID = DnID "
-                                    "AND DnDeleted = 0 ORDER BY DnFkDaID, DmoDate")};
+    steps.exportWhat = QStringLiteral("all units, group by group");
+    const QString liveUnits = QStringLiteral("FROM dianl, dig WHERE DaDeleted = 0 AND DaFkdgID = DgID AND DgDeleted = 0");
+    const QString liveNoms = QStringLiteral("FROM din WHERE DnDeleted = 0 AND DnFkDaID IN (SELECT DaID %1)").arg(liveUnits);
+    steps.copySql = {QStringLiteral("CREATE TABLE cp.expma AS SELECT dianl.* %1").arg(liveUnits),
+                     QStringLiteral("CREATE TABLE cp.expem AS SELECT * FROM diem WHERE DeDeleted = 0 AND DeFkDaid IN (SELECT DaID %1)")
+                         .arg(liveUnits),
+                     QStringLiteral("CREATE TABLE cp.expnom AS SELECT * %1").arg(liveNoms),
+                     QStringLiteral("CREATE TABLE cp.expda AS SELECT * FROM did, din WHERE DdDeleted = 0 AND DdFkDnID = DnID "
+                                    "AND DnID IN (SELECT DnID %1) ORDER BY DnFkDaID, DdDate").arg(liveNoms),
+                     QStringLiteral("CREATE TABLE cp.expwe AS SELECT * FROM diw, din WHERE DwDeleted = 0 AND DwFkDnID = DnID "
+                                    "AND DnID IN (SELECT DnID %1) ORDER BY DnFkDaID, DwDate").arg(liveNoms),
+                     QStringLiteral("CREATE TABLE cp.expmo AS SELECT * FROM dimo, din WHERE DmoDeleted = 0 AND DmoFkDnID = DnID "
+                                    "AND DnID IN (SELECT DnID %1) ORDER BY DnFkDaID, DmoDate").arg(liveNoms)};
     steps.exportFiles = NVExportFileNames();
+    steps.groupTable = QStringLiteral("dig");
     steps.liveTables = {QStringLiteral("dianl"), QStringLiteral("diem"), QStringLiteral("din"), QStringLiteral("did"),
                         QStringLiteral("diw"), QStringLiteral("dimo")};
-    steps.writeTables = [&](const QString &dir) { NVWriteExportTables(QStringLiteral("Quil3"), dir, all, from, to); };
-    steps.buildContainer = [&](const QString &dir) { NVBuildContainer(dir, names, from, to); };
-    steps.readHeader = [&](const QString &container) { info = NVReadFileHeader(container); };
-    steps.loadContainer = [&](const QString &container, const QString &dir) {
-        QlExtractContainer(container, dir);
-        loaded = std::make_unique<TNorvImportSource>(NVLoadImportSource(dir, info.FormatNumber));
+    steps.writeTables = [&](const QString &dir, int g) {
+        NVWriteExportTables(QStringLiteral("Quil3"), dir, units.at(g), from, to);
     };
-    steps.runImport = [&] {
+    steps.buildContainer = [&](const QString &dir, int g) { NVBuildContainer(dir, names.at(g), from, to); };
+    steps.readHeader = [&](const QString &container, int g) { info[g] = NVReadFileHeader(container); };
+    steps.loadContainer = [&](const QString &container, const QString &dir, int g) {
+        QlExtractContainer(container, dir);
+        loaded[size_t(g)] = std::make_unique<TNorvImportSource>(NVLoadImportSource(dir, info.at(g).FormatNumber));
+    };
+    steps.loadedRows = [&] { return mammoLoadedRows(loaded); };
+    steps.runImport = [&](int g) {
         TNorvImportMerger merger(QStringLiteral("Quil3"));
         TNorvImportOptions options;
         options.NewGroup = true;
-        options.NewGroupName = QStringLiteral("Import");
-        merger.Run(*loaded, options);
+        options.NewGroupName = steps.groups.at(g).name;
+        merger.Run(*loaded[size_t(g)], options);
     };
-    steps.dropLoaded = [&] { loaded.reset(); };
+    steps.dropLoaded = [&] {
+        for (auto &one : loaded)
+            one.reset();
+    };
     steps.levels = levels;
-    benchExchange(runs, raw, copy.dir(), copy.dbFile(), steps);
+    benchExchange(runs, raw, copy.dir(), steps);
 }
 
 int run(const QStringList &args)

@@ -231,18 +231,30 @@ int generate(const QStringList &args)
 
 // ---------------------------------------------------------------- run
 
-QVector<TFVExportItem> allCombs()
-{
-    QVector<TFVExportItem> combs;
-    for (const TFVExportItem &group : FVGroupList(QStringLiteral("Quil3")))
-        combs += FVCombList(QStringLiteral("Quil3"), group.ID);
-    return combs;
-}
-
 // How SQLite reads the measurements of a reference value and the reference
 // values of a configuration.
 const QString ActRange = QStringLiteral("SELECT * FROM fvact WHERE ADeleted = 0 AND AFkNID = ? ORDER BY ADate, ANumber");
 const QString NomRange = QStringLiteral("SELECT * FROM fvnom WHERE NDeleted = 0 AND NFkCID = ? ORDER BY NDate");
+
+// What opening a navigator reads: the groups, the first group's
+// configurations, the first configuration's reference values, the newest
+// one's measurements, the single measurements (each range after a look at
+// the schema's version) and the configuration.
+void readNavigatorOpen(const RawDb &raw, int32_t groupId, int32_t combId, int32_t nomId)
+{
+    raw.schemaCheck();
+    raw.readAll(QStringLiteral("SELECT * FROM fvgroup WHERE GrpDeleted = 0 ORDER BY GrpName COLLATE NOCASE"));
+    raw.schemaCheck();
+    raw.readAll(QStringLiteral("SELECT * FROM fvcomb WHERE CDeleted = 0 AND CFkGroup = ? ORDER BY CName COLLATE NOCASE"),
+                {groupId});
+    raw.schemaCheck();
+    raw.readAll(NomRange, {combId});
+    raw.schemaCheck();
+    raw.readAll(ActRange, {nomId});
+    raw.schemaCheck();
+    raw.readAll(QStringLiteral("SELECT * FROM fvezm WHERE EmDeleted = 0 ORDER BY EmName COLLATE NOCASE, EmDate, EmTime"));
+    raw.readAll(QStringLiteral("SELECT * FROM fvconf WHERE CfID = 1"));
+}
 
 // Opening the navigator (every level read and placed) and stepping
 // through configurations and reference values: 100 steps each, per step; at
@@ -252,43 +264,17 @@ void benchNavigator(int runs, const RawDb &raw, std::unique_ptr<TFVNav> &nav)
     const Measure open = measureOpens(runs, nav);
     const int32_t firstComb = nav->CombID();
     const int32_t firstNom = nav->NomID();
-    const Measure openRaw = measureRawOpens(runs, [&] {
-        raw.readAll(QStringLiteral("SELECT * FROM fvgroup WHERE GrpDeleted = 0 ORDER BY GrpName COLLATE NOCASE"));
-        raw.readAll(QStringLiteral("SELECT * FROM fvcomb WHERE CDeleted = 0 AND CFkGroup = ? ORDER BY CName COLLATE NOCASE"),
-                    {nav->GroupID()});
-        raw.readAll(NomRange, {firstComb});
-        raw.readAll(ActRange, {firstNom});
-        raw.readAll(QStringLiteral("SELECT * FROM fvezm WHERE EmDeleted = 0 ORDER BY EmName COLLATE NOCASE, EmDate, EmTime"));
-    });
+    const int32_t firstGroup = nav->GroupID();
+    const Measure openRaw = measureRawOpens(runs, [&] { readNavigatorOpen(raw, firstGroup, firstComb, firstNom); });
     report(QStringLiteral("film: open the navigator"), open, openRaw,
            QStringLiteral("groups, first group's configurations, their levels, single measurements"));
 
-    QVector<int32_t> combIds;
-    for (const TFVExportItem &item : FVCombList(QStringLiteral("Quil3"), nav->GroupID()))
-        combIds.append(item.ID);
-    const Measure comb = measure(runs, [&] { nav->First(dlComb); }, [&] { walkForward(*nav, dlComb); }, 100);
-    const Measure combRaw = measure(runs, {}, [&] {
-        for (int i = 0; i < 100; ++i) {
-            const int32_t cid = combIds.at(i % combIds.size());
-            const int32_t nid = raw.ids(QStringLiteral("SELECT NID FROM fvnom WHERE NDeleted = 0 AND NFkCID = ? "
-                                                       "ORDER BY NDate DESC LIMIT 1"), {cid}).value(0, -1);
-            raw.readAll(NomRange, {cid});
-            raw.readAll(ActRange, {nid});
-        }
-    }, 100);
-    report(QStringLiteral("film: next configuration (per step)"), comb, combRaw,
-           QStringLiteral("the reference values and the newest one's measurements"));
+    const Replayed comb = measureReplayed(runs, raw, [&] { nav->First(dlComb); }, [&] { walkForward(*nav, dlComb); }, 100);
+    report(QStringLiteral("film: next configuration (per step)"), comb.program, comb.raw, comb.what());
 
     nav->First(dlComb);
-    const QVector<int32_t> nomIds = raw.ids(QStringLiteral("SELECT NID FROM fvnom WHERE NDeleted = 0 AND NFkCID = ? ORDER BY NDate"),
-                                            {nav->CombID()});
-    const Measure nom = measure(runs, [&] { nav->First(dlNom); }, [&] { walkForward(*nav, dlNom); }, 100);
-    const Measure nomRaw = measure(runs, {}, [&] {
-        for (int i = 0; i < 100; ++i)
-            raw.readAll(ActRange, {nomIds.at(i % nomIds.size())});
-    }, 100);
-    report(QStringLiteral("film: next reference value (per step)"), nom, nomRaw,
-           QStringLiteral("the measurements of a reference value"));
+    const Replayed nom = measureReplayed(runs, raw, [&] { nav->First(dlNom); }, [&] { walkForward(*nav, dlNom); }, 100);
+    report(QStringLiteral("film: next reference value (per step)"), nom.program, nom.raw, nom.what());
 }
 
 // The trend chart of one reference value and the printouts of the first
@@ -305,7 +291,11 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
     trend.ReadGraphSettings();
     const Measure chartData = measure(runs, {}, [&] { trend.FillChartGraphs(*nav); });
     report(QStringLiteral("film: trend chart of one reference value (data)"), chartData,
-           measure(runs, {}, [&] { raw.readAll(ActRange, {nomId}); }), QStringLiteral("the measurements of the reference value"));
+           measure(runs, {}, [&] {
+               raw.readAll(QStringLiteral("SELECT ASteps, ADate FROM fvact WHERE ADeleted = 0 AND AFkNID = ? ORDER BY ADate"),
+                           {nomId});
+           }),
+           QStringLiteral("the steps and dates of the reference value's measurements, as the chart reads them"));
     const Measure chartDraw = measure(runs, {}, [&] {
         if (trend.grab().isNull())
             throw QlException(QStringLiteral("The trend chart was not drawn."));
@@ -326,15 +316,6 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
     const QDate firstDay = QlTDateTime::toDate(first);
     const QDate lastDay = QlTDateTime::toDate(last);
     const QDate monthStart = QDate(lastDay.year(), lastDay.month(), 1).addMonths(-11);
-    // What SQLite needs to read the printouts' measurements.
-    auto rawRange = [&](double from, double to) {
-        return measure(runs, {}, [&] {
-            raw.readAll(QStringLiteral("SELECT * FROM fvnom WHERE NDeleted = 0 AND NFkCID = ? ORDER BY NDate"), {combId});
-            raw.readAll(QStringLiteral("SELECT * FROM fvact WHERE ADeleted = 0 AND AFkCID = ? AND ADate >= ? AND ADate < ? "
-                                       "ORDER BY ADate, ANumber"),
-                        {combId, from, to + 1});
-        });
-    };
     const QString pdfDir = QDir(workDir).filePath(QStringLiteral("pdf"));
     QDir().mkpath(pdfDir);
     auto toPdf = [&](TFVPrintForm &form, const QString &name) {
@@ -354,14 +335,16 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
         for (int f = 0; f < 3; ++f)
             p.Features[f] = true;
     };
-    const Measure trendData = measure(runs, {}, [&] {
+    // The printout opens a navigator of its own and lists the reference
+    // values of the range; the measurements are read page by page, when a
+    // page is drawn.
+    const Replayed trendData = measureReplayed(runs, raw, {}, [&] {
         TFVTrendPrintout p(QlDatabase::DatabaseName);
         setTrend(p);
         p.GenerateLists();
         p.PageCount();
     });
-    report(QStringLiteral("film: trend printout, all years (data)"), trendData, rawRange(first, last),
-           QStringLiteral("reference values and measurements of the range"));
+    report(QStringLiteral("film: trend printout, all years (data)"), trendData.program, trendData.raw, trendData.what());
     std::unique_ptr<TFVPrintChartForm> trendForm;
     const Measure trendDraw = measure(runs, [&] {
         trendForm = std::make_unique<TFVPrintChartForm>();
@@ -384,12 +367,11 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
     // The data steps of the forms: the showing of a form made beforehand
     // (its widgets are no data work).
     std::unique_ptr<TFVPrintTabForm> tableForm;
-    const Measure tableData = measure(runs, [&] {
+    const Replayed tableData = measureReplayed(runs, raw, [&] {
         tableForm = std::make_unique<TFVPrintTabForm>();
         setTable(tableForm->Printout());
     }, [&] { tableForm->FormShow(); });
-    report(QStringLiteral("film: table printout, all years (data)"), tableData, rawRange(first, last),
-           QStringLiteral("reference values and measurements of the range"));
+    report(QStringLiteral("film: table printout, all years (data)"), tableData.program, tableData.raw, tableData.what());
     const Measure tableDraw = measure(runs, {}, [&] { toPdf(*tableForm, QStringLiteral("table.pdf")); });
     report(QStringLiteral("film: table printout, all years (drawing, PDF of %1 pages)")
                .arg(tableForm->FVPrintFrame1->PrintPreview1->PageCount()),
@@ -404,13 +386,12 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
         p.Months = 12;
     };
     std::unique_ptr<TFVPrintMonthForm> monthForm;
-    const Measure monthData = measure(runs, [&] {
+    // The form counts the months' measurements and shows its first page.
+    const Replayed monthData = measureReplayed(runs, raw, [&] {
         monthForm = std::make_unique<TFVPrintMonthForm>();
         setMonth(monthForm->Printout());
     }, [&] { monthForm->FormShow(); });
-    report(QStringLiteral("film: monthly form, 12 months (data)"), monthData,
-           rawRange(QlTDateTime::fromDateTime(QDateTime(monthStart, QTime(0, 0))), last),
-           QStringLiteral("reference values and measurements of the 12 months"));
+    report(QStringLiteral("film: monthly form, 12 months (data)"), monthData.program, monthData.raw, monthData.what());
     const Measure monthDraw = measure(runs, {}, [&] { toPdf(*monthForm, QStringLiteral("month.pdf")); });
     report(QStringLiteral("film: monthly form, 12 months (drawing, PDF of %1 pages)")
                .arg(monthForm->FVPrintFrame1->PrintPreview1->PageCount()),
@@ -431,69 +412,88 @@ void benchMeasurements(int runs, const RawDb &raw, TFVNav *nav)
     const QVector<int32_t> actIds = raw.ids(QStringLiteral("SELECT AID FROM fvact WHERE ADeleted = 0 AND AFkNID = ? "
                                                            "ORDER BY ADate, ANumber"), {nav->NomID()});
     const Measure act = measure(runs, [&] { nav->Last(dlAct); }, stepBack, 100);
-    auto rawActs = [&](const QVector<int32_t> &ids) {
-        return measure(runs, {}, [&] {
-            for (int i = 0; i < 100; ++i)
-                raw.readAll(QStringLiteral("SELECT * FROM fvact WHERE AID = ?"), {ids.at(ids.size() - 1 - i % ids.size())});
-        }, 100);
-    };
-    report(QStringLiteral("film: previous measurement (per step, %1 rows)").arg(actIds.size()), act, rawActs(actIds),
-           QStringLiteral("one measurement by its key"));
+    const QString walkWhat = QStringLiteral("one row per step from an open statement, newest first (the program holds "
+                                            "the rows it read when the level opened: it reads none per step)");
+    report(QStringLiteral("film: previous measurement (per step, %1 rows)").arg(actIds.size()), act,
+           measureRawWalk(runs, raw, QStringLiteral("SELECT * FROM fvact WHERE ADeleted = 0 AND AFkNID = ? "
+                                                    "ORDER BY ADate DESC, ANumber DESC"), {nav->NomID()}),
+           walkWhat);
 
     // Measurement mode: all measurements of the configuration (ten years).
-    const Measure mode = measure(runs, [&] { nav->SetCombActMode(false); }, [&] { nav->SetCombActMode(true); });
-    const Measure modeRaw = measure(runs, {}, [&] {
-        raw.readAll(QStringLiteral("SELECT * FROM fvact WHERE ADeleted = 0 AND AFkCID = ? ORDER BY ADate, AFkNID"),
-                    {nav->CombID()});
-    });
-    report(QStringLiteral("film: measurement mode on"), mode, modeRaw,
-           QStringLiteral("all measurements of the configuration"));
+    const Replayed mode = measureReplayed(runs, raw, [&] { nav->SetCombActMode(false); },
+                                          [&] { nav->SetCombActMode(true); });
+    report(QStringLiteral("film: measurement mode on"), mode.program, mode.raw, mode.what());
     const QVector<int32_t> combActs = raw.ids(QStringLiteral("SELECT AID FROM fvact WHERE ADeleted = 0 AND AFkCID = ? "
                                                              "ORDER BY ADate, AFkNID"), {nav->CombID()});
     const Measure modeAct = measure(runs, [&] { nav->Last(dlAct); }, stepBack, 100);
     report(QStringLiteral("film: previous measurement, measurement mode (per step, %1 rows)").arg(combActs.size()),
-           modeAct, rawActs(combActs), QStringLiteral("one measurement by its key"));
+           modeAct,
+           measureRawWalk(runs, raw, QStringLiteral("SELECT * FROM fvact WHERE ADeleted = 0 AND AFkCID = ? "
+                                                    "ORDER BY ADate DESC, AFkNID DESC"), {nav->CombID()}),
+           walkWhat);
     nav->SetCombActMode(false);
 }
 
-// Export of every configuration, ten years, and its import.
+// Export of every configuration, all years, and its import: group by group,
+// each into a new group of its own name, as a user moves them.
 void benchFilmExchange(int runs, const RawDb &raw, const RunCopy &copy, bool levels)
 {
-    const QVector<TFVExportItem> combs = allCombs();
-    QStringList combNames;
-    for (const TFVExportItem &item : combs)
-        combNames.append(item.Name);
+    QlBench::ExchangeBench steps;
+    QVector<QVector<TFVExportItem>> combs;
+    QVector<QStringList> combNames;
+    for (const TFVExportItem &group : FVGroupList(QStringLiteral("Quil3"))) {
+        steps.groups.append({group.ID, group.Name});
+        combs.append(FVCombList(QStringLiteral("Quil3"), group.ID));
+        combNames.append(QStringList());
+        for (const TFVExportItem &item : std::as_const(combs.last()))
+            combNames.last().append(item.Name);
+    }
     const double from = 1.0;
     const double to = QlBench::dayNumber(2100, 1, 1);
-    TFVImportFileInfo info;
-    std::unique_ptr<TFVImportSource> loaded;
-    QlBench::ExchangeBench steps;
+    QVector<TFVImportFileInfo> info(steps.groups.size());
+    std::vector<std::unique_ptr<TFVImportSource>> loaded(size_t(steps.groups.size()));
     steps.module = QStringLiteral("film");
-    steps.exportWhat = QStringLiteral("all configurations");
-    steps.copySql = {QStringLiteral("CREATE TABLE cp.comb AS SELECT * FROM fvcomb WHERE CDeleted = 0"),
-                     QStringLiteral("CREATE TABLE cp.nom AS SELECT * FROM fvnom WHERE NDeleted = 0"),
-                     QStringLiteral("CREATE TABLE cp.act AS SELECT * FROM fvact, fvnom WHERE ADeleted = 0 AND AFkNID = NID "
-                                    "AND NDeleted = 0 ORDER BY AFkCID, ADate, ANumber, AID")};
+    steps.exportWhat = QStringLiteral("all configurations, group by group");
+    const QString liveCombs = QStringLiteral("FROM fvcomb, fvgroup WHERE CDeleted = 0 AND CFkGroup = GrpID AND GrpDeleted = 0");
+    const QString liveNoms = QStringLiteral("FROM fvnom WHERE NDeleted = 0 AND NFkCID IN (SELECT CID %1)").arg(liveCombs);
+    steps.copySql = {QStringLiteral("CREATE TABLE cp.expcomb AS SELECT fvcomb.* %1").arg(liveCombs),
+                     QStringLiteral("CREATE TABLE cp.expnom AS SELECT * %1").arg(liveNoms),
+                     QStringLiteral("CREATE TABLE cp.expact AS SELECT * FROM fvact, fvnom WHERE ADeleted = 0 AND AFkNID = NID "
+                                    "AND NID IN (SELECT NID %1) ORDER BY AFkCID, ADate, ANumber, AID").arg(liveNoms),
+                     QStringLiteral("CREATE TABLE cp.expnomdo AS SELECT * FROM fvnomdoc WHERE NDFkNID IN (SELECT NID %1)").arg(liveNoms)};
     steps.exportFiles = FVExportFileNames();
+    steps.groupTable = QStringLiteral("fvgroup");
     steps.liveTables = {QStringLiteral("fvcomb"), QStringLiteral("fvnom"), QStringLiteral("fvact"),
                         QStringLiteral("fvnomdoc")};
-    steps.writeTables = [&](const QString &dir) { FVWriteExportTables(QStringLiteral("Quil3"), dir, combs, from, to); };
-    steps.buildContainer = [&](const QString &dir) { FVBuildContainer(dir, combNames, from, to); };
-    steps.readHeader = [&](const QString &container) { info = FVReadFileHeader(container); };
-    steps.loadContainer = [&](const QString &container, const QString &dir) {
-        FVExtractContainer(container, dir);
-        loaded = std::make_unique<TFVImportSource>(FVLoadContainerSource(dir, info.FormatNumber));
+    steps.writeTables = [&](const QString &dir, int g) {
+        FVWriteExportTables(QStringLiteral("Quil3"), dir, combs.at(g), from, to);
     };
-    steps.runImport = [&] {
+    steps.buildContainer = [&](const QString &dir, int g) { FVBuildContainer(dir, combNames.at(g), from, to); };
+    steps.readHeader = [&](const QString &container, int g) { info[g] = FVReadFileHeader(container); };
+    steps.loadContainer = [&](const QString &container, const QString &dir, int g) {
+        FVExtractContainer(container, dir);
+        loaded[size_t(g)] = std::make_unique<TFVImportSource>(FVLoadContainerSource(dir, info.at(g).FormatNumber));
+    };
+    steps.loadedRows = [&] {
+        qint64 rows = 0;
+        for (const auto &source : loaded)
+            for (const auto &table : source->Tables)
+                rows += table->recordCount();
+        return rows;
+    };
+    steps.runImport = [&](int g) {
         TFVImportMerger merger(QStringLiteral("Quil3"));
         TFVImportOptions options;
         options.Mode = TFVImportOptions::NewGroup;
-        options.NewGroupName = QStringLiteral("Import");
-        merger.Run(*loaded, options);
+        options.NewGroupName = steps.groups.at(g).name;
+        merger.Run(*loaded[size_t(g)], options);
     };
-    steps.dropLoaded = [&] { loaded.reset(); };
+    steps.dropLoaded = [&] {
+        for (auto &one : loaded)
+            one.reset();
+    };
     steps.levels = levels;
-    benchExchange(runs, raw, copy.dir(), copy.dbFile(), steps);
+    benchExchange(runs, raw, copy.dir(), steps);
 }
 
 

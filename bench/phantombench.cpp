@@ -14,6 +14,8 @@
 
 #include "benchcommon.h"
 
+#include <sqlite3.h>
+
 #include "qldatabase.h"
 #include "qldataset.h"
 #include "qlexchange.h"
@@ -205,50 +207,33 @@ void benchNavigator(int runs, const RawDb &raw)
     std::unique_ptr<TVKNav> nav;
     const Measure open = measureOpens(runs, nav);
     const Measure openRaw = measureRawOpens(runs, [&] {
-        raw.readAll(QStringLiteral("SELECT * FROM maconf"));
+        raw.readAll(QStringLiteral("SELECT * FROM maconf WHERE mname = 'actfeat'"));
+        raw.schemaCheck();
         raw.readAll(QStringLiteral("SELECT * FROM mat"));
         raw.readAll(QStringLiteral("SELECT * FROM macconf WHERE CfID = ?"), {1});
+        raw.schemaCheck();
         raw.readAll(QStringLiteral("SELECT * FROM mag WHERE MgDeleted = 0 ORDER BY MgName COLLATE NOCASE"));
+        raw.schemaCheck();
         raw.readAll(QStringLiteral("SELECT * FROM maanl WHERE MaDeleted = 0 AND MaFkmgID = ? ORDER BY MaName COLLATE NOCASE"),
                     {nav->GroupRec()->ID()});
         raw.readAll(QStringLiteral("SELECT * FROM maem WHERE MeDeleted = 0 AND MeFkmaid = ? ORDER BY MeName COLLATE NOCASE"),
                     {nav->MammoRec()->ID()});
+        raw.schemaCheck();
         raw.readAll(NomRange, {nav->MammoRec()->ID()});
+        raw.schemaCheck();
         raw.readAll(DailyRange, {nav->NomRec()->ID()});
+        raw.schemaCheck();
         raw.readAll(WeeklyRange, {nav->NomRec()->ID()});
     });
     report(QStringLiteral("phantom: open the navigator"), open, openRaw,
            QStringLiteral("configuration, tolerances, first group's units, first unit's levels"));
 
-    const QVector<int32_t> units = raw.ids(QStringLiteral("SELECT MaID FROM maanl WHERE MaDeleted = 0 AND MaFkmgID = ?"),
-                                           {nav->GroupRec()->ID()});
-    const Measure unit = measure(runs, [&] { nav->First(dlMammo); }, [&] { walkForward(*nav, dlMammo); }, 100);
-    const Measure unitRaw = measure(runs, {}, [&] {
-        for (int i = 0; i < 100; ++i) {
-            const int32_t ma = units.at(i % units.size());
-            const QVector<int32_t> noms = raw.ids(QStringLiteral("SELECT MnID FROM man WHERE MnDeleted = 0 AND MnFkmaID = ? "
-                                                                 "ORDER BY MnDate DESC LIMIT 1"), {ma});
-            raw.readAll(QStringLiteral("SELECT * FROM maem WHERE MeDeleted = 0 AND MeFkmaid = ? ORDER BY MeName COLLATE NOCASE"), {ma});
-            raw.readAll(NomRange, {ma});
-            raw.readAll(DailyRange, {noms.value(0, -1)});
-            raw.readAll(WeeklyRange, {noms.value(0, -1)});
-        }
-    }, 100);
-    report(QStringLiteral("phantom: next unit (per step)"), unit, unitRaw,
-           QStringLiteral("the unit's processors, reference values, newest one's tests"));
+    const Replayed unit = measureReplayed(runs, raw, [&] { nav->First(dlMammo); }, [&] { walkForward(*nav, dlMammo); }, 100);
+    report(QStringLiteral("phantom: next unit (per step)"), unit.program, unit.raw, unit.what());
 
     nav->First(dlMammo);
-    const QVector<int32_t> noms = raw.ids(QStringLiteral("SELECT MnID FROM man WHERE MnDeleted = 0 AND MnFkmaID = ?"),
-                                          {nav->MammoRec()->ID()});
-    const Measure nom = measure(runs, [&] { nav->First(dlNom); }, [&] { walkForward(*nav, dlNom); }, 100);
-    const Measure nomRaw = measure(runs, {}, [&] {
-        for (int i = 0; i < 100; ++i) {
-            raw.readAll(DailyRange, {noms.at(i % noms.size())});
-            raw.readAll(WeeklyRange, {noms.at(i % noms.size())});
-        }
-    }, 100);
-    report(QStringLiteral("phantom: next reference value (per step)"), nom, nomRaw,
-           QStringLiteral("the daily and weekly tests of a reference value"));
+    const Replayed nom = measureReplayed(runs, raw, [&] { nav->First(dlNom); }, [&] { walkForward(*nav, dlNom); }, 100);
+    report(QStringLiteral("phantom: next reference value (per step)"), nom.program, nom.raw, nom.what());
 
     // Daily tests: walked back from the newest, within the unit's
     // reference value with the most tests.
@@ -259,59 +244,71 @@ void benchNavigator(int runs, const RawDb &raw)
     const QVector<int32_t> dailies = raw.ids(QStringLiteral("SELECT MdID FROM mad WHERE MdDeleted = 0 AND MdFkMnID = ?"),
                                              {nav->NomRec()->ID()});
     const Measure daily = measure(runs, [&] { nav->Last(dlDaily); }, [&] { walkBack(*nav, dlDaily); }, 100);
-    const Measure dailyRaw = measure(runs, {}, [&] {
-        for (int i = 0; i < 100; ++i)
-            raw.readAll(QStringLiteral("SELECT * FROM mad WHERE MdID = ?"), {dailies.at(i % dailies.size())});
-    }, 100);
-    report(QStringLiteral("phantom: previous daily test (per step, %1 rows)").arg(dailies.size()), daily, dailyRaw,
-           QStringLiteral("one daily test by its key"));
+    report(QStringLiteral("phantom: previous daily test (per step, %1 rows)").arg(dailies.size()), daily,
+           measureRawWalk(runs, raw, QStringLiteral("SELECT * FROM mad WHERE MdDeleted = 0 AND MdFkMnID = ? "
+                                                    "ORDER BY MdDate DESC"), {nav->NomRec()->ID()}),
+           QStringLiteral("one row per step from an open statement, newest first (the program holds the rows it "
+                          "read when the level opened: it reads none per step)"));
 }
 
-// Export of every unit, ten years, and its import.
+// Export of every unit, all years, and its import: group by group, each
+// into a new group of its own name, as a user moves them.
 void benchPhantomExchange(int runs, const RawDb &raw, const RunCopy &copy, bool levels)
 {
-    QVector<TVKExportItem> all;
-    for (int32_t group : raw.ids(QStringLiteral("SELECT MgID FROM mag WHERE MgDeleted = 0")))
-        all += VKUnitList(QStringLiteral("Quil3"), group);
-    QStringList names;
-    for (const TVKExportItem &item : all)
-        names.append(item.Name);
+    QlBench::ExchangeBench steps;
+    QVector<QVector<TVKExportItem>> units;
+    QVector<QStringList> names;
+    steps.groups = readGroups(raw, QStringLiteral("SELECT MgID, MgName FROM mag WHERE MgDeleted = 0 ORDER BY MgName COLLATE NOCASE"));
+    for (const QlBench::ExchangeBench::Group &group : std::as_const(steps.groups)) {
+        units.append(VKUnitList(QStringLiteral("Quil3"), group.id));
+        names.append(QStringList());
+        for (const TVKExportItem &item : std::as_const(units.last()))
+            names.last().append(item.Name);
+    }
     const double from = 1.0;
     const double to = QlBench::dayNumber(2100, 1, 1);
-    TVKImportFileInfo info;
-    std::unique_ptr<TVKImportSource> loaded;
-    QlBench::ExchangeBench steps;
+    QVector<TVKImportFileInfo> info(steps.groups.size());
+    std::vector<std::unique_ptr<TVKImportSource>> loaded(size_t(steps.groups.size()));
     steps.module = QStringLiteral("phantom");
-    steps.exportWhat = QStringLiteral("all units");
-    steps.copySql = {QStringLiteral("CREATE TABLE cp.unit AS SELECT * FROM maanl WHERE MaDeleted = 0"),
-                     QStringLiteral("CREATE TABLE cp.entw AS SELECT * FROM maem WHERE MeDeleted = 0"),
-                     QStringLiteral("CREATE TABLE cp.nom AS SELECT * FROM man WHERE MnDeleted = 0"),
-                     QStringLiteral("CREATE TABLE cp.daily AS SELECT * FROM mad, man WHERE MdDeleted = 0 AND MdFkMnID = MnID "
-                                    "AND MnDeleted = 0 ORDER BY MnFkmaID, MdDate"),
-                     QStringLiteral("CREATE TABLE cp.weekly AS SELECT * FROM maw, man WHERE MwDeleted = 0 AND MwFkMnID = MnID "
-                                    "AND MnDeleted = 0 ORDER BY MnFkmaID, MwDate")};
+    steps.exportWhat = QStringLiteral("all units, group by group");
+    const QString liveUnits = QStringLiteral("FROM maanl, mag WHERE MaDeleted = 0 AND MaFkmgID = MgID AND MgDeleted = 0");
+    const QString liveNoms = QStringLiteral("FROM man WHERE MnDeleted = 0 AND MnFkmaID IN (SELECT MaID %1)").arg(liveUnits);
+    steps.copySql = {QStringLiteral("CREATE TABLE cp.expma AS SELECT maanl.* %1").arg(liveUnits),
+                     QStringLiteral("CREATE TABLE cp.expem AS SELECT * FROM maem WHERE MeDeleted = 0 AND MeFkmaid IN (SELECT MaID %1)")
+                         .arg(liveUnits),
+                     QStringLiteral("CREATE TABLE cp.expnom AS SELECT * %1").arg(liveNoms),
+                     QStringLiteral("CREATE TABLE cp.expda AS SELECT * FROM mad, man WHERE MdDeleted = 0 AND MdFkMnID = MnID "
+                                    "AND MnID IN (SELECT MnID %1) ORDER BY MnFkmaID, MdDate").arg(liveNoms),
+                     QStringLiteral("CREATE TABLE cp.expwe AS SELECT * FROM maw, man WHERE MwDeleted = 0 AND MwFkMnID = MnID "
+                                    "AND MnID IN (SELECT MnID %1) ORDER BY MnFkmaID, MwDate").arg(liveNoms)};
     steps.exportFiles = VKExportFileNames();
+    steps.groupTable = QStringLiteral("mag");
     steps.liveTables = {QStringLiteral("maanl"), QStringLiteral("maem"), QStringLiteral("man"), QStringLiteral("mad"),
                         QStringLiteral("maw")};
-    steps.writeTables = [&](const QString &dir) { VKWriteExportTables(QStringLiteral("Quil3"), dir, all, from, to); };
-    steps.buildContainer = [&](const QString &dir) { VKBuildContainer(dir, names, from, to); };
-    steps.readHeader = [&](const QString &container) { info = VKReadFileHeader(container); };
-    steps.loadContainer = [&](const QString &container, const QString &dir) {
-        QlExtractContainer(container, dir);
-        loaded = std::make_unique<TVKImportSource>(VKLoadImportSource(dir, info.FormatNumber));
+    steps.writeTables = [&](const QString &dir, int g) {
+        VKWriteExportTables(QStringLiteral("Quil3"), dir, units.at(g), from, to);
     };
-    steps.runImport = [&] {
+    steps.buildContainer = [&](const QString &dir, int g) { VKBuildContainer(dir, names.at(g), from, to); };
+    steps.readHeader = [&](const QString &container, int g) { info[g] = VKReadFileHeader(container); };
+    steps.loadContainer = [&](const QString &container, const QString &dir, int g) {
+        QlExtractContainer(container, dir);
+        loaded[size_t(g)] = std::make_unique<TVKImportSource>(VKLoadImportSource(dir, info.at(g).FormatNumber));
+    };
+    steps.loadedRows = [&] { return mammoLoadedRows(loaded); };
+    steps.runImport = [&](int g) {
         TVKImportMerger merger(QStringLiteral("Quil3"));
         TVKImportOptions options;
         options.NewGroup = true;
-        options.NewGroupName = QStringLiteral("Import");
-        merger.Run(*loaded, options);
+        options.NewGroupName = steps.groups.at(g).name;
+        merger.Run(*loaded[size_t(g)], options);
     };
-    steps.dropLoaded = [&] { loaded.reset(); };
+    steps.dropLoaded = [&] {
+        for (auto &one : loaded)
+            one.reset();
+    };
     steps.levels = levels;
-    benchExchange(runs, raw, copy.dir(), copy.dbFile(), steps);
+    benchExchange(runs, raw, copy.dir(), steps);
 }
-
 
 int run(const QStringList &args)
 {

@@ -3,6 +3,7 @@
 // copied into a new store, and the store completed to the current schema.
 #include "dbupgrade.h"
 #include "dbupgradesql.h"
+#include "idcounterrules.h"
 
 #include "paradoxerror.h"
 #include "paradoxtable.h"
@@ -363,6 +364,62 @@ QStringList CompleteStore()
                     "UPDATE main.modules SET modDLLName=(SELECT f.modDLLName FROM fresh.modules f WHERE "
                     "f.modID=modules.modID) WHERE lower(modDLLName) LIKE '%.dll' AND EXISTS (SELECT 1 FROM "
                     "fresh.modules f WHERE f.modID=modules.modID)"));
+            // The modules this system ships that the older installation did
+            // not have: installed as in a new database, since nothing else
+            // would ever install them. A row the older table has stays as it
+            // is (a module switched off there stays off).
+            if (mainModules.contains(QStringLiteral("modid"))) {
+                QStringList common;
+                for (const QString &c : columnsOf(QStringLiteral("fresh"), QStringLiteral("modules")))
+                    if (mainModules.contains(c))
+                        common << c;
+                QStringList added;
+                {
+                    QSqlQuery query = sqliteSql(QStringLiteral(
+                        "SELECT modID, modName, modDLLName FROM fresh.modules f WHERE NOT EXISTS "
+                        "(SELECT 1 FROM main.modules m WHERE m.modID=f.modID) ORDER BY modID"));
+                    while (query.next())
+                        added << QStringLiteral("Modul \"%1\" (%2) ergänzt / module \"%1\" (%2) added")
+                                     .arg(query.value(2).toString(), query.value(1).toString());
+                }
+                const QString list = common.join(QStringLiteral(", "));
+                sqliteSql(QStringLiteral("INSERT INTO main.modules (%1) SELECT %1 FROM fresh.modules f WHERE NOT EXISTS "
+                                         "(SELECT 1 FROM main.modules m WHERE m.modID=f.modID)")
+                              .arg(list));
+                report << added;
+            }
+
+            // The id counters: the tables came with ids of their own, and a
+            // counter left behind them would hand out an id in use.
+            for (const TIdCounterRule &rule : IdCounterRules) {
+                const QString counter = QLatin1String(rule.counterTable);
+                const QString column = QLatin1String(rule.column);
+                const QString table = QLatin1String(rule.table);
+                const QString idColumn = QLatin1String(rule.idColumn);
+                if (!columnsOf(QStringLiteral("main"), counter).contains(column.toLower())
+                    || !columnsOf(QStringLiteral("main"), table).contains(idColumn.toLower()))
+                    continue;
+                QSqlQuery highest = sqliteSql(
+                    QStringLiteral("SELECT max(%1) FROM main.%2").arg(QlSql::quoteIdentifier(idColumn), QlSql::quoteIdentifier(table)));
+                const qint64 required = (highest.next() ? std::max<qint64>(highest.value(0).toLongLong(), 0) : 0) + 1;
+                highest.finish();
+                QSqlQuery rows = sqliteSql(QStringLiteral("SELECT count(*) FROM main.%1").arg(QlSql::quoteIdentifier(counter)));
+                const bool hasRow = rows.next() && rows.value(0).toLongLong() > 0;
+                rows.finish();
+                QSqlQuery set(db);
+                if (hasRow)
+                    set.prepare(QStringLiteral("UPDATE main.%1 SET %2=? WHERE rowid=(SELECT min(rowid) FROM main.%1) "
+                                               "AND (%2 IS NULL OR %2<?)")
+                                    .arg(QlSql::quoteIdentifier(counter), QlSql::quoteIdentifier(column)));
+                else
+                    set.prepare(QStringLiteral("INSERT INTO main.%1 (%2) VALUES (?)")
+                                    .arg(QlSql::quoteIdentifier(counter), QlSql::quoteIdentifier(column)));
+                set.addBindValue(required);
+                if (hasRow)
+                    set.addBindValue(required);
+                if (!set.exec())
+                    throw QlDatabaseError(errorText(set.lastError()));
+            }
         });
     } catch (...) {
         QSqlQuery detach(db);

@@ -4,6 +4,10 @@
 #include "config.h"
 #include "dbrebuilddialog.h"
 #include "hostdialogs.h"
+#include "legacysource.h"
+#include "dbupgradesql.h"
+#include "paradoxtable.h"
+#include "tablecheck.h"
 #include "logging.h"
 #include "paradoxerror.h"
 #include "qldatabase.h"
@@ -64,6 +68,28 @@ const QString kCopyFailedText = QStringLiteral(
 const QString kTakeOverFailedText = QStringLiteral(
     "Die Übernahme der alten Datenbank ist fehlgeschlagen.\n\nThe take-over of the old database failed.");
 
+// The location setting names an old folder while the store it would be taken
+// over into exists: the user is told both ways out, and may go back to the
+// existing store at once.
+const QString kStoreExistsSettingText = QStringLiteral(
+    "Die Einstellung des Datenbankpfads nennt den Ordner einer alten Datenbank (\"%2\"), die Datenbank \"%1\" "
+    "gibt es aber bereits. Die alte Datenbank wird nur in eine neue Datenbank übernommen.\n"
+    "Um die alte Datenbank zu übernehmen, benennen Sie \"%1\" um oder verschieben Sie sie, und starten Sie "
+    "Quillane neu.\n"
+    "Soll Quillane ab dem nächsten Start wieder mit der vorhandenen Datenbank \"%1\" arbeiten?\n\n"
+    "The database location setting names the folder of an old database (\"%2\"), but the database \"%1\" "
+    "exists already. The old database is taken over into a new database only.\n"
+    "To take over the old database, rename or move \"%1\" and start Quillane again.\n"
+    "Shall Quillane work with the existing database \"%1\" again from the next start?");
+const QString kLostText = QStringLiteral(
+    "Nicht alles konnte übernommen werden / Not everything could be taken over:");
+const QString kRowsLostText = QStringLiteral(
+    "Tabelle \"%1\": %2 von %3 Datensätzen übernommen / table \"%1\": %2 of %3 records taken over");
+const QString kMemoLostText = QStringLiteral(
+    "Tabelle \"%1\": die Memodatei fehlt, ihre Texte fehlen / table \"%1\": its memo file is missing, so are "
+    "its texts");
+const QString kCheckedText = QStringLiteral("Prüfung der neuen Datenbank / Check of the new database:");
+
 const QString kCompleteFailedText = QStringLiteral(
     "Die Tabellen der aktuellen Version konnten nicht ergänzt werden.\n\n"
     "The tables of the current version could not be added.");
@@ -108,10 +134,11 @@ TDBUpgradeDialog::TDBUpgradeDialog(QWidget *parent)
 
 }
 
-void TDBUpgradeDialog::setTakeOver(const QString &directory, const QString &storeFile)
+void TDBUpgradeDialog::setTakeOver(const QString &directory, const QString &storeFile, bool fromSetting)
 {
     m_legacyDirectory = directory;
     m_databaseFile = storeFile;
+    m_fromSetting = fromSetting;
     Label1->setText(kTakeOverLabel1);
     Label2->setText(kTakeOverLabel2);
 }
@@ -132,7 +159,13 @@ void TDBUpgradeDialog::addLine(const QString &line)
 bool TDBUpgradeDialog::prepareTakeOver(const QString &workDirectory)
 {
     if (QFileInfo::exists(m_databaseFile)) {
-        message(kStoreExistsText.arg(m_databaseFile), mtError, QlMbSet(mbOK));
+        if (!m_fromSetting) {
+            message(kStoreExistsText.arg(m_databaseFile), mtError, QlMbSet(mbOK));
+        } else if (message(kStoreExistsSettingText.arg(m_databaseFile, m_legacyDirectory), mtConfirmation,
+                           QlMbSet(mbYes) | QlMbSet(mbNo))
+                   == mrYes) {
+            LegacyImport::SetDatabaseLocation(m_databaseFile);
+        }
         return false;
     }
     if (!DBUpgrade::IsParadoxDirectory(m_legacyDirectory)) {
@@ -151,8 +184,65 @@ bool TDBUpgradeDialog::prepareTakeOver(const QString &workDirectory)
         message(kCopyFailedText + QStringLiteral("\n\n") + reason, mtError, QlMbSet(mbOK));
         return false;
     }
+    // What the user's folder holds, to tell afterwards what did not arrive.
+    m_sourceTables.clear();
+    const QStringList files =
+        QDir(m_legacyDirectory).entryList({QStringLiteral("*.db")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QString &file : files) {
+        try {
+            const QlPxTable table(QDir(m_legacyDirectory).filePath(file));
+            if (table.header().isIndexFile())
+                continue;
+            const bool hasMemo = std::any_of(table.fields().cbegin(), table.fields().cend(),
+                                             [](const QlPxField &f) { return QlPxFieldTypes::isBlob(f.type); });
+            m_sourceTables.append({file, table.header().recordCount, hasMemo && table.blobFileName().isEmpty()});
+        } catch (const std::exception &) {
+            // A header the check must mend first: nothing to compare with.
+        }
+    }
     setBusy(false);
     return true;
+}
+
+QStringList TDBUpgradeDialog::lostInTakeOver() const
+{
+    QStringList lines;
+    for (const SourceTable &source : m_sourceTables) {
+        if (source.memoMissing)
+            lines << kMemoLostText.arg(source.file);
+        try {
+            QSqlQuery query = DBUpgradeSql::sqliteSql(
+                QStringLiteral("SELECT count(*) FROM %1").arg(QlSql::quoteIdentifier(QFileInfo(source.file).completeBaseName().toLower())));
+            const qint64 rows = query.next() ? query.value(0).toLongLong() : 0;
+            if (rows < source.records)
+                lines << kRowsLostText.arg(source.file).arg(rows).arg(source.records);
+        } catch (const std::exception &) {
+            lines << kRowsLostText.arg(source.file).arg(0).arg(source.records);
+        }
+    }
+    return lines;
+}
+
+// The new store goes through the database check as any store would: id
+// counters and orphaned records are found and handled as the check handles
+// them (an orphan is deleted only when the user says so).
+QStringList TDBUpgradeDialog::checkNewStore()
+{
+    QStringList lines;
+    TRbldCallbacks callbacks;
+    callbacks.databaseProgress = [this, &lines](const TRbldProgress &p) {
+        ProgressBackup->setValue(p.percent);
+        if (p.state == rsMessage)
+            lines << p.tableName + QStringLiteral(": ") + p.message;
+        QCoreApplication::processEvents();
+        return RbldContinue;
+    };
+    callbacks.confirm = [this](const QString &question) {
+        return message(question, mtConfirmation, QlMbSet(mbYes) | QlMbSet(mbNo)) == mrYes;
+    };
+    TTableCheck engine;
+    engine.Run(QlDatabase::AliasName, true, rmRebuildErrors, false, callbacks);
+    return lines;
 }
 
 // The checked copy's tables become the new store.
@@ -171,7 +261,8 @@ bool TDBUpgradeDialog::takeOver(const QString &workDirectory)
             m_takenOver(m_databaseFile);
     } catch (const std::exception &e) {
         setBusy(false);
-        const QString reason = QString::fromStdString(e.what());
+        // The copy is this run's own: the user knows the folder only.
+        const QString reason = QString::fromStdString(e.what()).replace(workDirectory, m_legacyDirectory);
         LogError(reason);
         addLine(reason);
         message(kTakeOverFailedText + QStringLiteral("\n\n") + reason, mtError, QlMbSet(mbOK));
@@ -294,11 +385,28 @@ void TDBUpgradeDialog::Button1Click()
                 failed = true;
             }
         }
+        QStringList lost;
+        QStringList checked;
+        if (!failed && takingOver) {
+            lost = lostInTakeOver();
+            try {
+                checked = checkNewStore();
+            } catch (const std::exception &e) {
+                checked << QString::fromStdString(e.what());
+            }
+            for (const QString &line : std::as_const(lost) + checked)
+                addLine(line);
+        }
         if (!failed) {
             m_upgraded = true;
-            // What the older database lacked is said, so that nobody takes
-            // an empty table for lost data.
+            // What was lost and what the older database lacked are said,
+            // so that nobody takes an empty table for lost data, nor lost
+            // data for none.
             QString text = kSuccessText;
+            if (!lost.isEmpty())
+                text += QStringLiteral("\n\n") + kLostText + u'\n' + lost.join(u'\n');
+            if (!checked.isEmpty())
+                text += QStringLiteral("\n\n") + kCheckedText + u'\n' + checked.join(u'\n');
             if (!filledIn.isEmpty())
                 text += QStringLiteral("\n\n") + kFilledInText + u'\n' + filledIn.join(u'\n');
             message(text, mtInformation, QlMbSet(mbOK));

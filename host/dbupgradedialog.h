@@ -58,7 +58,9 @@ public:
 
     // Take-over of the Paradox tables of `directory` into the new store
     // `storeFile`, which must not exist yet.
-    void setTakeOver(const QString &directory, const QString &storeFile);
+    // `fromSetting`: the database location setting names the folder (a
+    // store that exists already is then offered back as the location).
+    void setTakeOver(const QString &directory, const QString &storeFile, bool fromSetting = false);
     QString legacyDirectory() const { return m_legacyDirectory; }
     // The Paradox check of the copy; true when it ran to its end. Default:
     // the check dialog on that directory, modally.
@@ -72,6 +74,11 @@ private:
     void addLine(const QString &line);
     bool prepareTakeOver(const QString &workDirectory);
     bool takeOver(const QString &workDirectory);
+    // Lines for the rows and memo texts of the user's folder that the new
+    // store lacks.
+    QStringList lostInTakeOver() const;
+    // The database check's messages on the new store.
+    QStringList checkNewStore();
 
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
@@ -85,6 +92,14 @@ private:
     ParadoxCheckFunction m_paradoxCheck;
     TakenOverFunction m_takenOver;
     QString m_legacyDirectory;
+    bool m_fromSetting = false;
+    struct SourceTable
+    {
+        QString file;
+        qint64 records = 0;
+        bool memoMissing = false;
+    };
+    QList<SourceTable> m_sourceTables;
     QString m_databaseFile;
     int m_currentVersion = 0;
     bool m_upgraded = false;

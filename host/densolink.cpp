@@ -521,3 +521,15 @@ void TDensoLink::RemovePendingTempDirs()
     // before this start has made any of its own.
     QlRemoveStaleExchangeDirs(QDateTime::currentDateTime());
 }
+
+QStringList QlSerialDevicesIn(const QString &dir)
+{
+    QStringList devices;
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
+                                QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries)
+        if (!entry.isDir())
+            devices.append(entry.absoluteFilePath());
+    return devices;
+}

@@ -105,4 +105,8 @@ private:
     Private *d;
 };
 
+// The USB serial adapters and modem-class devices in folder dir (ttyUSB*,
+// ttyACM*; a link there to a pseudo-terminal counts), as paths, by name.
+QStringList QlSerialDevicesIn(const QString &dir);
+
 #endif

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 // The host's modal dialogs as the main window and the start-up call them.
@@ -21,5 +24,9 @@ bool ExecDatabaseCheckDialog(QWidget *parent);
 bool ExecDatabaseUpgradeDialog(QWidget *parent);
 // E-mail import of export files.
 void ExecEmailImportDialog(QWidget *parent);
+// The error box of a start that ends before the main window (a second
+// start, a database that cannot be opened): on top of every other window.
+std::unique_ptr<QMessageBox> NewStartupErrorBox(const QString &text);
+int ExecStartupErrorBox(const QString &text);
 
 #endif

@@ -37,6 +37,41 @@ std::unique_ptr<QHash<int, QString>> &shippedTexts()
     return table;
 }
 
+// The language of the loaded database texts.
+int &loadedLanguage()
+{
+    static int language = 0;
+    return language;
+}
+
+// The host's texts of a language as the program ships them; empty when the
+// files cannot be read or have none of that language.
+QHash<int, QString> readShippedTexts(int languageId)
+{
+    QHash<int, QString> table;
+    try {
+        for (const QString &file : QlLanguageFile::files())
+            for (const QlLanguageFile::Row &row : QlLanguageFile::read(file))
+                if (row.module == HostModuleId && row.language == languageId && !table.contains(row.id))
+                    table.insert(row.id, row.text);
+    } catch (const std::exception &) {
+        table.clear();
+    }
+    return table;
+}
+
+// A text the database lacks, from the shipped texts of the same language:
+// an older installation's table may not have it yet. Read once per language.
+QString shippedFallback(int languageId, int id)
+{
+    static QHash<int, QHash<int, QString>> byLanguage;
+    auto found = byLanguage.find(languageId);
+    if (found == byLanguage.end())
+        found = byLanguage.insert(languageId, readShippedTexts(languageId));
+    const auto text = found->constFind(id);
+    return text != found->cend() ? UnescapeText(*text) : QString();
+}
+
 }
 
 namespace {
@@ -70,6 +105,7 @@ int LoadLanguage(int languageId)
     // The database name is looked up at each load: the host may have
     // switched databases since the last one.
     shippedTexts().reset();
+    loadedLanguage() = languageId;
     texts() = std::make_unique<TLangCache>(HostModuleId, QlDatabase::DatabaseName);
     try {
         // Of two rows with the same number the first is kept.
@@ -89,15 +125,7 @@ void FreeLanguage()
 
 int LoadShippedLanguage(int languageId)
 {
-    auto table = std::make_unique<QHash<int, QString>>();
-    try {
-        for (const QString &file : QlLanguageFile::files())
-            for (const QlLanguageFile::Row &row : QlLanguageFile::read(file))
-                if (row.module == HostModuleId && row.language == languageId && !table->contains(row.id))
-                    table->insert(row.id, row.text);
-    } catch (const std::exception &) {
-        return 1;
-    }
+    auto table = std::make_unique<QHash<int, QString>>(readShippedTexts(languageId));
     if (table->isEmpty())
         return 1;
     texts().reset();
@@ -105,10 +133,17 @@ int LoadShippedLanguage(int languageId)
     return 0;
 }
 
+// A number the loaded database texts lack (an older installation's table)
+// comes from the shipped texts of the same language.
 QString GetText(int id)
 {
-    if (TLangCache *cache = texts().get())
-        return cache->GetText(id);
+    if (TLangCache *cache = texts().get()) {
+        const QString text = cache->GetText(id);
+        if (text != QlLangText::missingText(id))
+            return text;
+        const QString shipped = shippedFallback(loadedLanguage(), id);
+        return shipped.isEmpty() ? text : shipped;
+    }
     if (const QHash<int, QString> *table = shippedTexts().get()) {
         const auto found = table->constFind(id);
         if (found != table->cend())

@@ -43,7 +43,7 @@ int RunLegacyImport(const TLegacySource &source, const std::function<void(TDBUpg
 {
     LoadTakeOverTexts();
     TDBUpgradeDialog dialog;
-    dialog.setTakeOver(source.directory, source.storeFile);
+    dialog.setTakeOver(source.directory, source.storeFile, source.fromSetting);
     if (source.fromSetting) {
         // Set as soon as the store exists: a step that fails is taken up
         // again from this store at the next start, as for any older database.

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "globals.h"
+#include "hostdialogs.h"
 #include "instancelock.h"
 #include "legacyimport.h"
 #include "mainform.h"
-
-#include <QMessageBox>
 
 #include "qldatabase.h"
 #include "qlexception.h"
@@ -20,8 +19,7 @@ int main(int argc, char *argv[])
     // under the first one.
     TInstanceLock instanceLock;
     if (instanceLock.acquire(QlDatabase::databaseFile()) == TInstanceLock::HeldElsewhere) {
-        QMessageBox::critical(nullptr, ApplicationTitle(),
-                              TInstanceLock::RefusalText(QlDatabase::databaseFile()));
+        ExecStartupErrorBox(TInstanceLock::RefusalText(QlDatabase::databaseFile()));
         return 1;
     }
 
@@ -39,10 +37,9 @@ int main(int argc, char *argv[])
     try {
         QlDatabase::connection(QlDatabase::AliasName);
     } catch (const QlException &e) {
-        QMessageBox::critical(nullptr, ApplicationTitle(),
-                              QStringLiteral("Die Datenbank kann nicht geöffnet werden.\n\n"
-                                             "The database cannot be opened.\n\n%1")
-                                  .arg(e.message()));
+        ExecStartupErrorBox(QStringLiteral("Die Datenbank kann nicht geöffnet werden.\n\n"
+                                           "The database cannot be opened.\n\n%1")
+                                .arg(e.message()));
         return 1;
     }
 

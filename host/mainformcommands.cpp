@@ -179,7 +179,7 @@ void TMainForm::OptionsClick()
     m_densoLink->setPortNumber(comPort);
     m_densoLink->setReaderProtocol(m_readerProtocol);
     if (!m_densoLink->openPort())
-        MessageDlg(QStringLiteral("Unable to open COM-Port :") + m_densoLink->portName(), mtError,
+        MessageDlg(GetText(10952).arg(m_densoLink->portName(), TDensoLink::DevicePath(comPort)), mtError,
                    QlMbSet(mbOK), 0);
 }
 

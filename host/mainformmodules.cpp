@@ -158,14 +158,24 @@ bool TMainForm::FormShow(const QStringList &arguments)
     setWindowTitle(QStringLiteral("Quillane 3.2"));
     ParseLogCommandLine(arguments);
 
+    // The boxes of the version test come before the start-up loads the
+    // chosen language: their captions and buttons are the default
+    // language's, from the shipped texts where the database has none.
+    const auto loadBoxTexts = [] {
+        LoadLanguage(DefaultLanguage());
+        LoadDialogTexts();
+    };
     try {
         TConfig config(QlDatabase::AliasName);
         m_dbVersion = config.GetIntValue(QStringLiteral("DBVersion"));
     } catch (const QlException &e) {
+        loadBoxTexts();
         MessageDlg(e.message(), mtError, QlMbSet(mbOK), 0);
         Terminate();
         return false;
     }
+    if (m_dbVersion != CurrentDatabaseVersion)
+        loadBoxTexts();
     if (m_dbVersion > CurrentDatabaseVersion) {
         MessageDlg(kNewerDatabaseText, mtError, QlMbSet(mbOK), 0);
         Terminate();

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QThread>
 #include <QUrl>
@@ -236,12 +237,21 @@ TMdMessageForm *BuildMessageDialog(const QString &msg, TMsgDlgType dlgType, uint
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
     const int screenWidth = screen ? screen->geometry().width() : available.width();
     const QRect textRect = metrics.boundingRect(QRect(0, 0, screenWidth / 2, 0), TextFlags, msg);
-    const int textWidth = textRect.width();
     const int textHeight = textRect.height();
+    // A text taller than the screen leaves room for (a report of many
+    // lines) scrolls in its place, so that the box and its buttons stay on
+    // the screen. The frame's title bar is allowed for by two more lines.
+    const int frameAllowance = 2 * cy + 2 * vertMargin;
+    const int roomForText =
+        std::max(4 * cy, available.height() - buttonHeight - vertSpacing - 2 * vertMargin - frameAllowance);
+    const bool scrolls = textHeight > roomForText;
+    const int scrollBarWidth = form->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, form.get());
+    const int textWidth = textRect.width() + (scrolls ? scrollBarWidth + 2 : 0);
+    const int shownTextHeight = scrolls ? roomForText : textHeight;
 
     const bool hasIcon = dlgType != mtCustom;
     int iconTextWidth = textWidth;
-    int iconTextHeight = textHeight;
+    int iconTextHeight = shownTextHeight;
     if (hasIcon) {
         iconTextWidth += 32 + horzSpacing;
         iconTextHeight = std::max(iconTextHeight, 32);
@@ -267,15 +277,30 @@ TMdMessageForm *BuildMessageDialog(const QString &msg, TMsgDlgType dlgType, uint
         image->setPixmap(form->style()->standardIcon(Icons[dlgType], nullptr, form.get()).pixmap(32, 32));
         image->setGeometry(rightToLeft ? clientWidth - horzMargin - 32 : horzMargin, vertMargin, 32, 32);
     }
-    auto *message = new TMdMessageLabel(form.get());
+    int messageLeft = iconTextWidth - textWidth + horzMargin;
+    if (rightToLeft)
+        messageLeft = clientWidth - messageLeft - textWidth;
+    QWidget *messageParent = form.get();
+    if (scrolls) {
+        auto *scroll = new QScrollArea(form.get());
+        scroll->setObjectName(QStringLiteral("MessageScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll->setGeometry(messageLeft, vertMargin, textWidth, shownTextHeight);
+        messageParent = scroll;
+    }
+    auto *message = new TMdMessageLabel(messageParent);
     message->setObjectName(QStringLiteral("Message"));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     message->setText(msg);
-    int messageLeft = iconTextWidth - textWidth + horzMargin;
-    if (rightToLeft)
-        messageLeft = clientWidth - messageLeft - textWidth;
-    message->setGeometry(messageLeft, vertMargin, textWidth, textHeight);
+    if (auto *scroll = qobject_cast<QScrollArea *>(messageParent)) {
+        message->resize(textRect.width(), textHeight);
+        scroll->setWidget(message);
+    } else {
+        message->setGeometry(messageLeft, vertMargin, textWidth, textHeight);
+    }
 
     if (autoButtons) {
         if (buttons & QlMbSet(mbOK))

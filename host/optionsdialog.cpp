@@ -38,22 +38,25 @@ namespace {
 const QString kRootKey = QStringLiteral("\\Software\\Tarnvik\\Quillane30");
 const QString kGlobalKey = QStringLiteral("\\Software\\Tarnvik\\Quillane30\\Global");
 
-// The serial ports the densitometer link can open: COM1 to COM4, each mapped
-// to a device by the link's own setting.
-const QStringList kComPorts = {QStringLiteral("COM1"), QStringLiteral("COM2"),
-                               QStringLiteral("COM3"), QStringLiteral("COM4")};
+// The port numbers the densitometer link maps to devices: COM1 to COM4.
+constexpr int kComCount = 4;
 
 const char *const kMarginKeys[4] = {"PrnLeft", "PrnTop", "PrnRight", "PrnBottom"};
 
 // The port number the densitometer link uses when "dmcom" is missing.
 constexpr int kDefaultComNumber = 2;
 
+// The serial devices of the machine: those the system names as serial
+// ports, and every USB serial adapter and modem-class device under /dev
+// (ttyUSB, ttyACM; also a link made there to a pseudo-terminal).
 QStringList presentSerialDevices()
 {
     QStringList devices;
     const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &port : ports)
         devices.append(port.systemLocation());
+    devices += QlSerialDevicesIn(QStringLiteral("/dev"));
+    devices.removeDuplicates();
     return devices;
 }
 
@@ -66,16 +69,6 @@ TOptionsDialog::TSerialPortSource &serialPortSource()
 QString comDeviceKey(int number)
 {
     return QStringLiteral("COM%1Device").arg(number);
-}
-
-// A decimal integer as the settings have it; nothing else counts as one.
-bool parseInteger(const QString &text, int &value)
-{
-    bool ok = false;
-    const int parsed = text.toInt(&ok, 10);
-    if (ok)
-        value = parsed;
-    return ok;
 }
 
 void setCheckedExclusive(QRadioButton *button, bool checked)
@@ -180,8 +173,8 @@ void TOptionsDialog::buildForm()
 
 void TOptionsDialog::FormCreate()
 {
-    m_ports = kComPorts;
-    // A USB adapter has a device name of its own, not one of COM1 to COM4.
+    // Only the ports that are there, by their device names; the one chosen
+    // is mapped to a COM number on OK.
     m_devices = serialPortSource() ? serialPortSource()() : presentSerialDevices();
     m_devices.removeDuplicates();
     m_config = std::make_unique<TConfig>(QlDatabase::DatabaseName);
@@ -264,21 +257,18 @@ void TOptionsDialog::selectStoredPort()
         return;
     }
     const int number = m_global->readInteger(QStringLiteral("dmcom"));
-    // A port mapped to a device that is present shows as that device.
-    const QString device = m_global->readString(comDeviceKey(number)).trimmed();
-    int index = device.isEmpty() ? -1 : ComportCombo->findData(device);
-    if (index < 0 && !device.isEmpty()) {
+    // The stored port shows as its device when that is present.
+    int index = ComportCombo->findData(TDensoLink::DevicePath(number));
+    const QString mapped = m_global->readString(comDeviceKey(number)).trimmed();
+    if (index < 0 && !mapped.isEmpty()) {
         // Mapped to a device the machine's port list does not name: the port
-        // is still that device, and OK keeps it so; naming a COM port
-        // instead would say something else than the link does. A name of its
-        // own for a port that is there (a link under /dev/serial/by-id, a
+        // is still that device, and OK keeps it so. A name of its own for a
+        // port that is there (a link under /dev/serial/by-id, a
         // pseudo-terminal) shows as it is; one not plugged in now is marked.
-        ComportCombo->addItem(QFileInfo::exists(device) ? device : GetText(1402).arg(device), device);
+        ComportCombo->addItem(QFileInfo::exists(mapped) ? mapped : GetText(1402).arg(mapped), mapped);
         index = ComportCombo->count() - 1;
     }
-    if (index < 0)
-        index = ComportCombo->findText(QStringLiteral("COM%1").arg(number),
-                                       Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    // A port not present (nor mapped) is not selected: OK leaves it stored.
     ComportCombo->setCurrentIndex(index);
 }
 
@@ -287,25 +277,19 @@ void TOptionsDialog::storeSelectedPort()
     if (ComportCombo->currentIndex() < 0)
         return;
     const QString device = ComportCombo->currentData().toString();
-    if (device.isEmpty()) {
-        // COM1 to COM4: the number after "COM".
-        const QString name = ComportCombo->currentText();
-        int number = 0;
-        if (name.size() > 3 && parseInteger(name.mid(3), number))
-            m_global->writeInteger(QStringLiteral("dmcom"), number);
+    if (device.isEmpty())
         return;
-    }
-    // A device: the link opens ports by number, so the device takes one.
-    // A number that names it already keeps it; otherwise the stored port
-    // number (COM 2 when there is none) is pointed at the device.
+    // The link opens ports by number, so the device takes one. A number that
+    // names it already keeps it; otherwise the stored port number (COM 2
+    // when there is none) is pointed at the device.
     int stored = m_global->readInteger(QStringLiteral("dmcom"), kDefaultComNumber);
-    if (stored < 1 || stored > kComPorts.size())
+    if (stored < 1 || stored > kComCount)
         stored = kDefaultComNumber;
     int number = 0;
     if (TDensoLink::DevicePath(stored) == device) {
         number = stored;
     } else {
-        for (int n = 1; n <= kComPorts.size() && !number; ++n)
+        for (int n = 1; n <= kComCount && !number; ++n)
             if (TDensoLink::DevicePath(n) == device)
                 number = n;
     }
@@ -319,7 +303,6 @@ void TOptionsDialog::storeSelectedPort()
 void TOptionsDialog::FormShow()
 {
     ComportCombo->clear();
-    ComportCombo->addItems(m_ports);
     for (const QString &device : std::as_const(m_devices))
         ComportCombo->addItem(device, device);
     ComportCombo->setCurrentIndex(-1);

@@ -65,8 +65,9 @@ public:
     static constexpr int HelpContext = 1;
 
     // The serial devices present on the machine (such as "/dev/ttyUSB0"),
-    // offered after COM1 to COM4. By default Qt's port enumeration; tests
-    // set their own. An empty function restores the default.
+    // the ports offered. By default Qt's port enumeration and the USB and
+    // modem-class devices under /dev; tests set their own. An empty
+    // function restores the default.
     using TSerialPortSource = std::function<QStringList()>;
     static void SetSerialPortSource(TSerialPortSource source);
 
@@ -98,7 +99,6 @@ private:
     std::unique_ptr<TConfig> m_config;
     std::unique_ptr<QlRegistry> m_global;   // "Global", open for the dialog's life
     std::unique_ptr<QPrinter> m_printer;    // created at the first preview paint
-    QStringList m_ports;                    // "COM1" to "COM4"
     QStringList m_devices;                  // serial devices present
     QHash<QString, QString> m_shownTexts;   // enciphered key -> text shown
     QSet<QString> m_olderCipher;            // keys read in the older form

@@ -2,6 +2,7 @@
 // The table check on the live SQLite store.
 #include "tablecheckbackend.h"
 #include "tablechecksalvage.h"
+#include "idcounterrules.h"
 
 #include "qldatabase.h"
 #include "qldataset.h"
@@ -22,37 +23,6 @@
 namespace {
 
 using namespace RbldSqlite;
-
-// The id counter tables: one row, one column per data level holding the
-// next id of that level, which must lie above every id in use.
-struct CounterRule
-{
-    const char *counterTable;
-    const char *column;
-    const char *table;
-    const char *idColumn;
-};
-
-constexpr CounterRule CounterRules[] = {
-    {"fvnum", "ntgid", "fvgroup", "GrpID"},
-    {"fvnum", "ntcid", "fvcomb", "CID"},
-    {"fvnum", "ntnid", "fvnom", "NID"},
-    {"fvnum", "ntaid", "fvact", "AID"},
-    {"fvnum", "nteid", "fvezm", "EmID"},
-    {"manum", "ntgid", "mag", "MgID"},
-    {"manum", "ntmid", "maanl", "MaID"},
-    {"manum", "ntnid", "man", "MnID"},
-    {"manum", "ntdid", "mad", "MdID"},
-    {"manum", "ntwid", "maw", "MwID"},
-    {"manum", "nteid", "maem", "MeID"},
-    {"dinum", "ntgid", "dig", "DgID"},
-    {"dinum", "ntmid", "dianl", "DaID"},
-    {"dinum", "ntnid", "din", "DnID"},
-    {"dinum", "ntdid", "did", "DdID"},
-    {"dinum", "ntwid", "diw", "DwID"},
-    {"dinum", "ntmoid", "dimo", "DmoID"},
-    {"dinum", "nteid", "diem", "DeID"},
-};
 
 // A damaged file, as opposed to a locked one or a missing table.
 bool isCorruption(const QSqlError &error)
@@ -167,7 +137,7 @@ public:
     QVector<TRbldCounterIssue> counterIssues(const QString &table) override
     {
         QVector<TRbldCounterIssue> issues;
-        for (const CounterRule &rule : CounterRules) {
+        for (const TIdCounterRule &rule : IdCounterRules) {
             if (table.compare(QLatin1String(rule.table), Qt::CaseInsensitive) != 0)
                 continue;
             const QString counterTable = actualTable(QLatin1String(rule.counterTable));

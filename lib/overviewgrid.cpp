@@ -87,6 +87,12 @@ TQlOverviewGrid::TQlOverviewGrid(int cornerWidth, QWidget *parent)
 TQlOverviewGrid::~TQlOverviewGrid() = default;
 
 QWidget *TQlOverviewGrid::DataViewport() const { return m_dataWin->viewport(); }
+
+void TQlOverviewGrid::SetTitleWidth(int width)
+{
+    m_cornerWin->setFixedWidth(width);
+    m_colWin->setFixedWidth(width);
+}
 int TQlOverviewGrid::H() const { return m_dataWin->horizontalScrollBar()->value(); }
 int TQlOverviewGrid::V() const { return m_dataWin->verticalScrollBar()->value(); }
 void TQlOverviewGrid::SetH(int value) { m_dataWin->horizontalScrollBar()->setValue(value); }

@@ -42,6 +42,9 @@ public:
     // come here with a canvas on the window; a test passes a recorder.
     void PaintWindow(Window window, TQlCanvas &canvas, const QRect &rect, const TQlGridBlit &blit);
 
+    // The width of the corner and the row-title column.
+    void SetTitleWidth(int width);
+
     QWidget *HeadWin() const { return m_headWin; }
     QWidget *CornerWin() const { return m_cornerWin; }
     QWidget *ColWin() const { return m_colWin; }

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 
 namespace {
@@ -21,7 +22,9 @@ namespace {
 class DateFormatKeeper : public QObject
 {
 public:
-    DateFormatKeeper(QDateTimeEdit *edit, bool withTime) : QObject(edit), m_edit(edit), m_withTime(withTime)
+    enum Kind { Date, DateTime, Month };
+
+    DateFormatKeeper(QDateTimeEdit *edit, Kind kind) : QObject(edit), m_edit(edit), m_kind(kind)
     {
         apply();
         edit->installEventFilter(this);
@@ -29,15 +32,18 @@ public:
             m_line->installEventFilter(this);
     }
 
-    void apply(bool withTime)
+    void apply(Kind kind)
     {
-        m_withTime = withTime;
+        m_kind = kind;
         apply();
     }
 
     void apply()
     {
-        m_edit->setDisplayFormat(QlDateFormat() + (m_withTime ? QStringLiteral(" HH:mm") : QString()));
+        if (m_kind == Month)
+            m_edit->setDisplayFormat(QlMonthFormat());
+        else
+            m_edit->setDisplayFormat(QlDateFormat() + (m_kind == DateTime ? QStringLiteral(" HH:mm") : QString()));
     }
 
 protected:
@@ -62,19 +68,34 @@ protected:
 private:
     QDateTimeEdit *m_edit;
     QLineEdit *m_line = nullptr;
-    bool m_withTime;
+    Kind m_kind;
 };
 
-} // namespace
-
-void QlSetupDateEdit(QDateTimeEdit *edit, bool withTime)
+void setUp(QDateTimeEdit *edit, DateFormatKeeper::Kind kind)
 {
     if (!edit)
         return;
     for (QObject *child : edit->children())
         if (auto *keeper = dynamic_cast<DateFormatKeeper *>(child)) {
-            keeper->apply(withTime);
+            keeper->apply(kind);
             return;
         }
-    new DateFormatKeeper(edit, withTime);
+    new DateFormatKeeper(edit, kind);
+}
+
+} // namespace
+
+QString QlMonthFormat()
+{
+    return QLocale().language() == QLocale::German ? QStringLiteral("MM.yyyy") : QStringLiteral("MM/yyyy");
+}
+
+void QlSetupDateEdit(QDateTimeEdit *edit, bool withTime)
+{
+    setUp(edit, withTime ? DateFormatKeeper::DateTime : DateFormatKeeper::Date);
+}
+
+void QlSetupMonthEdit(QDateTimeEdit *edit)
+{
+    setUp(edit, DateFormatKeeper::Month);
 }

@@ -40,12 +40,11 @@ struct TQlExportTable::Data
         QString type;   // declared SQL type, upper case
         bool memo = false;
         enum Kind { Int, DateTime, Float, Bytes, Text } kind = Text;
-        // The longest value so far: bytes for a byte column, Windows-1252
-        // bytes for a text column.
-        qsizetype longest = 0;
+        // Bytes of a bytes or alpha column; 0 for a memo.
+        int width = 0;
     };
     QVector<Column> columns;
-    LongValues longValues = LongValues::Memo;
+    TQlExportMisfits misfits;
     // Where each column sits in the data set rows come from: looked up once
     // per column layout, not per row.
     QStringList sourceNames;
@@ -67,8 +66,13 @@ struct TQlExportTable::Data
     }
     void putInt(qint32 v) { putTagged(SpoolInt, v); }
     void putDouble(double v) { putTagged(SpoolDouble, v); }
-    // A text (Windows-1252) or bytes value; an empty one is null.
-    void putText(Column &c, QByteArrayView value);
+    // A text (Windows-1252) or bytes value; an empty one is null. Bytes of
+    // another width are a misfit, cut to the column or padded by the writer.
+    void putText(const Column &c, QByteArrayView value);
+    // A text value: its Windows-1252 bytes, the characters it cannot hold
+    // as "?" (a misfit).
+    void putUnicode(const Column &c, const QString &text);
+    void misfit(const Column &c, const QString &value) { misfits.Add({c.name, value}); }
     // Where each column sits in a source whose columns are names: looked
     // up once per column layout, not per row. A layout equal to the last
     // one is kept as that very list, so that the rows after compare by
@@ -107,10 +111,9 @@ struct TQlExportTable::Data
 };
 
 TQlExportTable::TQlExportTable(const QString &databaseName, const QStringList &tables, const QStringList &memoColumns,
-                               LongValues longValues)
+                               const QHash<QString, int> &byteWidths)
     : d(std::make_unique<Data>())
 {
-    d->longValues = longValues;
     d->pending.reserve(SpoolFlushBytes + SpoolFlushBytes / 4);
     for (const QString &table : tables) {
         QSqlQuery query(QlDatabase::connection(databaseName));
@@ -130,6 +133,13 @@ TQlExportTable::TQlExportTable(const QString &databaseName, const QStringList &t
                 c.kind = Data::Column::Float;
             else if (c.type == QLatin1String("BLOB"))
                 c.kind = Data::Column::Bytes;
+            if (c.kind == Data::Column::Bytes) {
+                c.width = byteWidths.value(c.name);
+                if (c.width <= 0 || c.width > 255)
+                    throw QlException(QStringLiteral("The export column \"%1\" has no width.").arg(c.name));
+            } else if (c.kind == Data::Column::Text && !c.memo) {
+                c.width = TextWidth;
+            }
             d->columns.append(c);
             ++found;
         }
@@ -140,17 +150,32 @@ TQlExportTable::TQlExportTable(const QString &databaseName, const QStringList &t
 
 TQlExportTable::~TQlExportTable() = default;
 
-void TQlExportTable::Data::putText(Column &c, QByteArrayView cp1252)
+void TQlExportTable::Data::putText(const Column &c, QByteArrayView bytes)
 {
-    if (cp1252.isEmpty()) {
+    if (bytes.isEmpty()) {
         pending.append(char(SpoolNull));
         return;
     }
-    // Spooled as it is written: the longest value is counted in these bytes
-    // anyway.
-    c.longest = std::max(c.longest, cp1252.size());
-    putTagged(c.kind == Column::Bytes ? SpoolBytes : SpoolText, qint64(cp1252.size()));
-    pending.append(cp1252.data(), cp1252.size());
+    // Text comes here fitting or named (putUnicode).
+    if (c.kind == Column::Bytes && bytes.size() != c.width)
+        misfit(c, QString::fromLatin1(QByteArray(bytes.data(), bytes.size()).toHex()));
+    if (c.width > 0)
+        bytes = bytes.first(std::min<qsizetype>(bytes.size(), c.width));
+    putTagged(c.kind == Column::Bytes ? SpoolBytes : SpoolText, qint64(bytes.size()));
+    pending.append(bytes.data(), bytes.size());
+}
+
+void TQlExportTable::Data::putUnicode(const Column &c, const QString &text)
+{
+    const QByteArray cp1252 = QlCp1252::fromUnicode(text);
+    // Named once, whatever is wrong with it.
+    if (!QlCp1252::canEncode(text) || (c.width > 0 && cp1252.size() > c.width)) {
+        misfit(c, text);
+        putText(c, QByteArrayView(cp1252).first(c.width > 0 ? std::min<qsizetype>(cp1252.size(), c.width)
+                                                            : cp1252.size()));
+        return;
+    }
+    putText(c, cp1252);
 }
 
 void TQlExportTable::Append(QlDataSet &dataSet)
@@ -158,7 +183,7 @@ void TQlExportTable::Append(QlDataSet &dataSet)
     const QVector<int> &sources =
         d->sourceColumns(dataSet.fieldNames(), [&](const QString &name) { return dataSet.fieldByName(name).index(); });
     for (int i = 0; i < d->columns.size(); ++i) {
-        Data::Column &c = d->columns[i];
+        const Data::Column &c = d->columns.at(i);
         const QlField field = dataSet.field(sources.at(i));
         if (field.isNull()) {
             d->pending.append(char(SpoolNull));
@@ -178,7 +203,7 @@ void TQlExportTable::Append(QlDataSet &dataSet)
             d->putText(c, field.asBytes());
             break;
         case Data::Column::Text:
-            d->putText(c, QlCp1252::fromUnicode(field.asString()));
+            d->putUnicode(c, field.asString());
             break;
         }
     }
@@ -194,7 +219,7 @@ void TQlExportTable::Append(const QlRowView &row)
         return index;
     });
     for (int i = 0; i < d->columns.size(); ++i) {
-        Data::Column &c = d->columns[i];
+        const Data::Column &c = d->columns.at(i);
         const int source = sources.at(i);
         // The type is asked once: a value stored as the column's kind goes
         // on as it is; any other is converted as a data set's field
@@ -225,11 +250,11 @@ void TQlExportTable::Append(const QlRowView &row)
         case Data::Column::Text: {
             // ASCII is the same in UTF-8 and in Windows-1252.
             const QByteArrayView utf8 = type == QlRowView::Type::Text ? row.text(source) : QByteArrayView();
-            if (type == QlRowView::Type::Text
+            if (type == QlRowView::Type::Text && (c.width == 0 || utf8.size() <= c.width)
                 && std::all_of(utf8.begin(), utf8.end(), [](char ch) { return uchar(ch) < 0x80; }))
                 d->putText(c, utf8);
             else
-                d->putText(c, QlCp1252::fromUnicode(row.asString(source)));
+                d->putUnicode(c, row.asString(source));
             break;
         }
         }
@@ -250,11 +275,15 @@ QStringList TQlExportTable::ColumnNames() const
     return names;
 }
 
+const TQlExportMisfits &TQlExportTable::Misfits() const
+{
+    return d->misfits;
+}
+
 void TQlExportTable::Write(const QString &fileName) const
 {
     QlPxTableDef def;
     for (const Data::Column &c : std::as_const(d->columns)) {
-        const int alphaWidth = int(std::clamp<qsizetype>(c.longest, 1, 255));
         switch (c.kind) {
         case Data::Column::Int:
             def.fields.append(QlPxField::longInt(c.name));
@@ -266,18 +295,13 @@ void TQlExportTable::Write(const QString &fileName) const
             def.fields.append(QlPxField::number(c.name));
             break;
         case Data::Column::Bytes:
-            if (c.longest > 255 && d->longValues == LongValues::Memo)
-                throw QlException(QStringLiteral("The column \"%1\" holds more than 255 bytes.").arg(c.name));
-            def.fields.append(QlPxField::bytes(c.name, alphaWidth));
+            def.fields.append(QlPxField::bytes(c.name, c.width));
             break;
         case Data::Column::Text:
-            // An alpha column holds at most 255 characters; longer text
-            // would be cut off, so it goes into the memo file unless the
-            // layout of older exports is asked for.
-            if (c.memo || (d->longValues == LongValues::Memo && c.longest > 255))
+            if (c.memo)
                 def.fields.append(QlPxField::memo(c.name));
             else
-                def.fields.append(QlPxField::alpha(c.name, alphaWidth));
+                def.fields.append(QlPxField::alpha(c.name, c.width));
             break;
         }
     }
@@ -351,4 +375,52 @@ void TQlExportTable::Write(const QString &fileName) const
         }
     }
     writer.finish();
+}
+
+// ---------------------------------------------------------------------------
+// Misfits
+
+void TQlExportMisfits::Add(const TQlExportMisfit &misfit)
+{
+    const QString key = misfit.Column + QChar(0) + misfit.Value;
+    if (Seen.contains(key))
+        return;
+    Seen.insert(key);
+    if (First.size() < Listed)
+        First.append(misfit);
+    ++Count;
+}
+
+void TQlExportMisfits::Add(const TQlExportMisfits &other)
+{
+    // The listed ones first, in their order; then those only counted there.
+    for (const TQlExportMisfit &m : other.First)
+        Add(m);
+    for (const QString &key : other.Seen) {
+        const qsizetype split = key.indexOf(QChar(0));
+        Add({key.left(split), key.mid(split + 1)});
+    }
+}
+
+QString TQlExportMisfits::Describe() const
+{
+    constexpr int Shown = 60;
+    QStringList lines;
+    for (const TQlExportMisfit &m : First) {
+        const QString value = m.Value.size() > Shown ? m.Value.left(Shown) + QChar(0x2026) : m.Value;
+        lines.append(QStringLiteral("%1: \"%2\"").arg(m.Column, value));
+    }
+    if (Count > First.size())
+        lines.append(QStringLiteral("%1 (+%2)").arg(QChar(0x2026)).arg(Count - First.size()));
+    return lines.join(QLatin1Char('\n'));
+}
+
+TQlExportDeclined::TQlExportDeclined() : QlException(QStringLiteral("The export was declined."))
+{
+}
+
+void QlCheckExportMisfits(const TQlExportMisfits &misfits, const TQlMisfitCheck &check)
+{
+    if (!misfits.IsEmpty() && check && !check(misfits))
+        throw TQlExportDeclined();
 }

@@ -6,33 +6,82 @@
 
 #include "qldataset.h"
 
+#include "qlexception.h"
+
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
+#include <functional>
 #include <memory>
 
 class QlRowView;
 
 
-// One export table being collected from live rows: rows are gathered first,
-// so that text columns can get the width of their longest value, then the
-// table is written at once as a Paradox table (with its memo file).
+// A value that an export column cannot hold as it stands: text longer than
+// its column or with characters outside Windows-1252, bytes of another length
+// than their column's.
+struct TQlExportMisfit
+{
+    QString Column;
+    QString Value;   // text as it is; bytes in hexadecimal
+};
+
+// The misfits of an export: the first ones, and how many different ones
+// there are (a reference value's text, joined to each of its tests, is
+// named once).
+struct QL_LIB_EXPORT TQlExportMisfits
+{
+    static constexpr int Listed = 20;
+    QVector<TQlExportMisfit> First;   // at most Listed
+    int Count = 0;
+    QSet<QString> Seen;               // column and value of each
+
+    void Add(const TQlExportMisfit &misfit);
+    void Add(const TQlExportMisfits &other);
+    bool IsEmpty() const { return Count == 0; }
+    // One line per misfit listed ("Column: "value""), values of more than
+    // 60 characters shortened, and "… (+n)" for the ones not listed.
+    QString Describe() const;
+};
+
+// Asked with the misfits of an export before any of its tables is written;
+// false: nothing is written (TQlExportDeclined).
+using TQlMisfitCheck = std::function<bool(const TQlExportMisfits &misfits)>;
+
+// Thrown where the check declined the export.
+class QL_LIB_EXPORT TQlExportDeclined : public QlException
+{
+public:
+    TQlExportDeclined();
+};
+
+// Runs check over misfits, unless there are none or no check; throws
+// TQlExportDeclined when it declines.
+QL_LIB_EXPORT void QlCheckExportMisfits(const TQlExportMisfits &misfits, const TQlMisfitCheck &check);
+
+// One export table being collected from live rows and written at once as a
+// Paradox table (with its memo file). Every column has the type and width of
+// its kind, whatever the data, so that a peer reads every export alike: text
+// an alpha column of 255 (or a memo, where named), bytes the width their
+// record gives. A value that does not fit is counted among the misfits and
+// written cut to its column (bytes padded with zeros), its other characters
+// as "?".
 class QL_LIB_EXPORT TQlExportTable
 {
 public:
-    // What becomes of values longer than a Paradox column holds (255).
-    enum class LongValues {
-        Memo,   // text goes into the memo file; longer bytes are an error
-        Clip,   // text and bytes columns stay at most 255 wide, the layout
-                // that readers of older exports expect; a longer value is
-                // refused and the export stops with a message
-    };
+    // The width of every text column that is no memo: what a Paradox alpha
+    // column holds.
+    static constexpr int TextWidth = 255;
 
     // The columns of the live tables, in order (a join lists both tables).
-    // Columns named in memoColumns go into the memo file, and so does longer
-    // text with LongValues::Memo. Throws QlDatabaseError for an unknown table.
+    // Columns named in memoColumns go into the memo file; every bytes column
+    // needs its width in byteWidths. Throws QlDatabaseError for an unknown
+    // table, QlException for a bytes column without a width.
     TQlExportTable(const QString &databaseName, const QStringList &tables, const QStringList &memoColumns = {},
-                   LongValues longValues = LongValues::Memo);
+                   const QHash<QString, int> &byteWidths = {});
     ~TQlExportTable();
     TQlExportTable(const TQlExportTable &) = delete;
     TQlExportTable &operator=(const TQlExportTable &) = delete;
@@ -44,6 +93,8 @@ public:
     void Append(const QlRowView &row);
     int Count() const;
     QStringList ColumnNames() const;
+    // The values appended so far that do not fit their columns.
+    const TQlExportMisfits &Misfits() const;
     // Writes the table; throws QlException on a file failure.
     void Write(const QString &fileName) const;
 

@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -319,7 +320,9 @@ bool TQlExportWizard::generateExportData()
         const double from = QlTDateTime::fromDateTime(fromDatePicker->dateTime());
         const double to = QlTDateTime::fromDateTime(toDatePicker->dateTime());
         const TQlProgress progress = ProgressTo(ProgressBar1);
-        WriteTables(m_tempDir, items, from, to, progress);
+        WriteTables(m_tempDir, items, from, to, progress, [this](const TQlExportMisfits &misfits) {
+            return AskMisfits ? AskMisfits(misfits) : askMisfits(misfits);
+        });
         StatusLabel->setText(ExportText(m_exportTexts.Packing));
         ProcessMessages(2);
         QStringList names;
@@ -331,6 +334,11 @@ bool TQlExportWizard::generateExportData()
         ProgressBar1->setValue(ProgressBar1->maximum());
         StatusLabel->setText(ExportText(m_exportTexts.Compiled));
         return true;
+    } catch (const TQlExportDeclined &) {
+        // The user would rather mend the values first.
+        Cleanup();
+        ReturnToPage(PageRange);
+        return false;
     } catch (const std::exception &e) {
         Cleanup();
         // A cancelled export closes the wizard: nothing to tell.
@@ -338,6 +346,16 @@ bool TQlExportWizard::generateExportData()
             Failed(TQlExportFailure::Compile, QlDescribeException(e));
         return false;
     }
+}
+
+bool TQlExportWizard::askMisfits(const TQlExportMisfits &misfits)
+{
+    QMessageBox box(QMessageBox::Question, windowTitle(), ExportText(m_exportTexts.Misfits),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("MisfitsBox"));
+    box.setInformativeText(misfits.Describe());
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 bool TQlExportWizard::copyExpFile()

@@ -6,6 +6,7 @@
 
 #include "qlexchange.h"
 #include "qlexchangewizard.h"
+#include "qlexporttable.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,10 @@ struct TQlExportTexts
     TQlText Browse;      // "Durchsuchen"
     // What a mail step's cell says before the step is done.
     const char *MailPending = "";
+    // Values that do not fit the export file (listed below it): go on? The
+    // module gives its text number.
+    TQlText Misfits{0, "Diese Werte passen nicht in die Exportdatei: zu langer Text wird gekürzt, und Zeichen, "
+                       "die es in Windows-1252 nicht gibt, werden zu \"?\". Trotzdem exportieren?"};
 };
 
 // What went wrong in an export, for the module to tell as it tells.
@@ -82,6 +87,12 @@ public:
     // The size of the compiled container.
     qint64 ExportSize() const { return m_exportSize; }
 
+    // Asked, before any table is written, with the values that do not fit
+    // their columns: true writes them cut (their other characters as "?"),
+    // false goes back to the range page with nothing written. Default: a
+    // question box with the texts' Misfits.
+    std::function<bool(const TQlExportMisfits &misfits)> AskMisfits;
+
 protected:
     // senderToken: the module's token, with which a work folder that cannot
     // be removed is handed to the host.
@@ -93,10 +104,10 @@ protected:
     // order.
     virtual QVector<TQlExportItem> GroupItems() = 0;
     virtual QVector<TQlExportItem> RangeItems(int32_t groupId) = 0;
-    // Writes the module's export tables of items into dir. Failures are
-    // thrown.
+    // Writes the module's export tables of items into dir, putting values
+    // that do not fit to check first. Failures are thrown.
     virtual void WriteTables(const QString &dir, const QVector<TQlExportItem> &items, double fromDate,
-                             double toDate, const TQlProgress &progress) = 0;
+                             double toDate, const TQlProgress &progress, const TQlMisfitCheck &check) = 0;
     // Packs the tables of dir into the container dir/"quilexp.ql3" (names:
     // the items' names) and answers its size. Failures are thrown.
     virtual qint64 BuildContainer(const QString &dir, const QStringList &names, double fromDate, double toDate,
@@ -155,6 +166,7 @@ private:
     void startAtOldestTest();
     void groupListChange();
     bool generateExportData();
+    bool askMisfits(const TQlExportMisfits &misfits);
     bool copyExpFile();
     void mailExpFile();
     void onMailStep(int step);

@@ -127,7 +127,11 @@ int32_t QlCheckFileVersion(intptr_t format, int32_t oldest, int32_t newest)
 void QlChangeLanguage(int32_t senderToken, TLangCache &lc, int32_t language)
 {
     QlSendToHost(senderToken, HM_LANGUAGE_NOTICE, 0);
-    lc.SetLanguage(language);
+    // The host announces its language to every module once they are all
+    // started, the language each has just loaded its texts in: they are
+    // not read a second time.
+    if (!lc.HasLoaded(language))
+        lc.SetLanguage(language);
 }
 
 void QlReportModuleFailure(const QString &moduleName, const QString &entryPoint, const QString &message,

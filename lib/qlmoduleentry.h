@@ -54,7 +54,8 @@ QL_LIB_EXPORT int32_t QlCheckFileVersion(intptr_t format, int32_t oldest, int32_
 
 // MM_LANGUAGE_CHANGED, the module's part before its window follows: tells the
 // host the module has taken the notice (HM_LANGUAGE_NOTICE) and loads the
-// texts of `language` into lc. A database failure is thrown.
+// texts of `language` into lc, unless lc holds them already. A database
+// failure is thrown.
 QL_LIB_EXPORT void QlChangeLanguage(int32_t senderToken, TLangCache &lc, int32_t language);
 
 // Writes a failure that stopped an entry point of moduleName to the host's

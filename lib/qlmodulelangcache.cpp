@@ -24,6 +24,7 @@ TLangCache::~TLangCache() = default;
 void TLangCache::SetLanguage(int32_t lang)
 {
     m_language = lang;
+    m_loaded = false;
     m_tree.FreeAll();
 
     QlQuery query(m_databaseName);
@@ -43,6 +44,7 @@ void TLangCache::SetLanguage(int32_t lang)
             delete item;   // a second row of a number already loaded
     }
     query.close();
+    m_loaded = true;
 }
 
 void TLangCache::SetLanguage(const QString &)

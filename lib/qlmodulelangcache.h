@@ -57,6 +57,8 @@ public:
     int32_t ModuleID() const { return m_moduleId; }
     QString DatabaseName() const { return m_databaseName; }
     int32_t Language() const { return m_language; }
+    // Whether the last SetLanguage read the texts of `language` completely.
+    bool HasLoaded(int32_t language) const { return m_loaded && m_language == language; }
     int Count() const { return m_tree.Count(); }
 
     // The window translation of qllangwidgets.h with this cache's texts
@@ -74,6 +76,7 @@ private:
     QString m_databaseName;
     TRBTree m_tree{false};
     int32_t m_language = 0;
+    bool m_loaded = false;
 };
 
 // What both language caches (the modules' TLangCache and the host's own)

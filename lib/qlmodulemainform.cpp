@@ -278,6 +278,16 @@ void QlBringForward(QWidget *window)
             sub->showNormal();
         if (QMdiArea *area = sub->mdiArea())
             area->setActiveSubWindow(sub);
+        // The focus goes into this child too. While the host's window is
+        // not active (a dialog just closed, the window manager has not yet
+        // given the window back) the area only marks the child active; the
+        // window keeps the focus widget of the child before, and gives it
+        // the focus, and with it the active state, back as soon as it is
+        // activated again. Set now, the focus waits in this child instead.
+        QWidget *focus = sub->focusWidget();
+        if (!focus || !sub->isAncestorOf(focus))
+            focus = sub;
+        focus->setFocus(Qt::OtherFocusReason);
     }
     frame->raise();
     frame->activateWindow();

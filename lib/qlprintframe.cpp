@@ -280,6 +280,8 @@ TQlProgressDialog::TQlProgressDialog(const TQlPrintTexts &texts, QWidget *owner)
     Label4 = form.Label4;
     Label5 = form.Label5;
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // Return stops the job as the button does.
+    Button1->setDefault(true);
     // The module's text numbers.
     setTag(this, texts.ProgressCaptionTag);
     setTag(GroupBox1, texts.ProgressStatusTag);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlscreenfit.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QWidget>
 
@@ -12,6 +14,9 @@ namespace {
 // The window manager's frame before a window was shown the first time:
 // its title bar and a thin border (X11 reports no frame before mapping).
 constexpr QMargins AssumedDecoration(4, 30, 4, 4);
+
+// What a title bar holds beside its title: the window's icon and buttons.
+constexpr int TitleBarButtons = 120;
 
 class ScreenFitFilter : public QObject
 {
@@ -39,6 +44,16 @@ void QlFitToScreen(QWidget *window)
     const QScreen *screen = window->screen();
     if (!screen)
         return;
+    // A title that the window manager would cut ("Ausdruck - Formblatt…")
+    // widens a window that may grow; the title bar's font is taken as the
+    // application's in bold.
+    if (!window->windowTitle().isEmpty()) {
+        QFont titleFont = QApplication::font();
+        titleFont.setBold(true);
+        const int forTitle = QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + TitleBarButtons;
+        if (window->width() < forTitle && window->maximumWidth() >= forTitle)
+            window->resize(forTitle, window->height());
+    }
     const QRect frame = window->frameGeometry();
     const QRect geometry = window->geometry();
     QMargins decoration(geometry.left() - frame.left(), geometry.top() - frame.top(), frame.right() - geometry.right(),

@@ -7,6 +7,7 @@
 #include "qlregistry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
@@ -153,6 +154,7 @@ private slots:
 
     void defaults();
     void devicePathSetting();
+    void serialDevicesInFolder();
     void protocol1JoinsReceptions();
     void protocol1TakesEveryFrame();
     void partialFrameGoesAfterSilence();
@@ -214,6 +216,23 @@ void TestDensoLink::devicePathSetting()
     TDensoLink link;
     link.setPortNumber(4);
     QCOMPARE(link.portName(), QStringLiteral("COM4"));
+}
+
+// The USB and modem-class devices of a folder, a link to a
+// pseudo-terminal among them; other entries stay out.
+void TestDensoLink::serialDevicesInFolder()
+{
+    QTemporaryDir dev;
+    QVERIFY(dev.isValid());
+    for (const char *name : {"ttyUSB1", "ttyACM0", "ttyS0", "tty1", "null"}) {
+        QFile file(dev.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir(dev.path()).mkdir(QStringLiteral("ttyUSBdir")));
+    QVERIFY(QFile::link(dev.filePath(QStringLiteral("tty1")), dev.filePath(QStringLiteral("ttyUSB9"))));
+    QCOMPARE(QlSerialDevicesIn(dev.path()),
+             (QStringList{dev.filePath(QStringLiteral("ttyACM0")), dev.filePath(QStringLiteral("ttyUSB1")),
+                          dev.filePath(QStringLiteral("ttyUSB9"))}));
 }
 
 void TestDensoLink::protocol1JoinsReceptions()

@@ -260,6 +260,10 @@ private slots:
         QTest::newRow("phantom contrast, tolerances") << 3 << 334 << 165;
         QTest::newRow("phantom speed, overview") << 3 << 333 << 264;
         QTest::newRow("phantom contrast, overview") << 3 << 334 << 265;
+        QTest::newRow("DIN speed, tolerances") << 4 << 333 << 164;
+        QTest::newRow("DIN contrast, tolerances") << 4 << 334 << 165;
+        QTest::newRow("DIN speed, overview") << 4 << 333 << 264;
+        QTest::newRow("DIN contrast, overview") << 4 << 334 << 265;
     }
 
     void featureNamesAgreeWithTheScreens()

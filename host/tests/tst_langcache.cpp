@@ -68,12 +68,17 @@ private slots:
         QCOMPARE(QlReadNumber(QStringLiteral("2,00"), TQlNumberRule::Density()).units, qint64(200));
         QCOMPARE(QlReadNumber(QStringLiteral("400"), TQlNumberRule::Density()).reason,
                  QStringLiteral("Erlaubt sind Werte von 0,00 bis 327,67."));
+        // Said so that it reads right for one decimal place as for two.
+        QCOMPARE(QlReadNumber(QStringLiteral("1,234"), TQlNumberRule::Density()).reason,
+                 QStringLiteral("Nachkommastellen: höchstens 2."));
         FreeLanguage();
         QCOMPARE(LoadLanguage(2), 0);
         QCOMPARE(QLocale().decimalPoint(), QStringLiteral("."));
         QCOMPARE(QlDateText(QDate(2026, 12, 13)), QStringLiteral("13/12/2026"));
         QCOMPARE(QlReadNumber(QStringLiteral("400"), TQlNumberRule::Density()).reason,
-                 QStringLiteral("Allowed are values from 0.00 to 327.67."));
+                 QStringLiteral("Values from 0.00 to 327.67 are allowed."));
+        QCOMPARE(QlReadNumber(QStringLiteral("1.234"), TQlNumberRule::Density()).reason,
+                 QStringLiteral("Decimal places: at most 2."));
     }
 
     void unescapeText_data()
@@ -102,7 +107,9 @@ private slots:
         QlDatabase::setDatabaseFile(other.filePath(QStringLiteral("broken.sqlite")));
         QlDatabase::execSql(QlDatabase::DatabaseName, QStringLiteral("drop table lang"));
         QVERIFY(LoadLanguage(1) != 0);
-        QCOMPARE(GetText(68), QStringLiteral("## 68 ##"));
+        // The texts the database cannot give come from the shipped ones.
+        QCOMPARE(GetText(68), QStringLiteral("Lesen der Modulliste"));
+        QCOMPARE(GetText(Title), QStringLiteral("## 90003 ##"));
         QlDatabase::setDatabaseFile(home);
         QCOMPARE(LoadLanguage(1), 0);
         QCOMPARE(GetText(Title), QStringLiteral("Titel"));

@@ -69,15 +69,16 @@ void writeTable(const QString &dir, const QString &name, const QVector<QlPxField
 // its own and its plug-in list with the older system's file names. The
 // validity file of "FVACT" is out of date, so the check has something to
 // mend (in its copy).
-enum FixtureOption { WithUnitTables = 1 };
+enum FixtureOption { WithUnitTables = 1, WithOrphan = 2, WithLostMemos = 4, WithoutConfig = 8 };
 
 void createFixture(const QString &dir, int options = WithUnitTables)
 {
     QDir().mkpath(dir);
-    writeTable(dir, QStringLiteral("CONFIG.DB"),
-               {QlPxField::alpha(QStringLiteral("Key"), 20), QlPxField::alpha(QStringLiteral("Value"), 60)},
-               {{QStringLiteral("DBVersion"), QStringLiteral("4")},
-                {QStringLiteral("InstName"), QStringLiteral("Röntgenpraxis Nord")}});
+    if (!(options & WithoutConfig))
+        writeTable(dir, QStringLiteral("CONFIG.DB"),
+                   {QlPxField::alpha(QStringLiteral("Key"), 20), QlPxField::alpha(QStringLiteral("Value"), 60)},
+                   {{QStringLiteral("DBVersion"), QStringLiteral("4")},
+                    {QStringLiteral("InstName"), QStringLiteral("Röntgenpraxis Nord")}});
     writeTable(dir, QStringLiteral("FVGROUP.DB"),
                {QlPxField::longInt(QStringLiteral("GrpID")), QlPxField::alpha(QStringLiteral("GrpName"), 30),
                 QlPxField::shortInt(QStringLiteral("GrpDeleted"))},
@@ -90,14 +91,25 @@ void createFixture(const QString &dir, int options = WithUnitTables)
                {QlPxField::longInt(QStringLiteral("NID")), QlPxField::longInt(QStringLiteral("NFkCID")),
                 QlPxField::timestamp(QStringLiteral("NDate")), QlPxField::shortInt(QStringLiteral("NDeleted"))},
                {{100, 10, 45000.0, 0}});
+    QVector<QlPxRecord> measurements{{1000, 100, 10, 1, steps(20), 0, 45001.25},
+                                     {1001, 100, 10, 2, steps(30), 0, 45001.5},
+                                     {1002, 100, 10, 1, steps(40), 0, 45002.25}};
+    // A measurement of a reference value that no longer exists.
+    if (options & WithOrphan)
+        measurements.append({1003, 999, 10, 1, steps(50), 0, 45003.25});
     writeTable(dir, QStringLiteral("FVACT.DB"),
                {QlPxField::longInt(QStringLiteral("AID")), QlPxField::longInt(QStringLiteral("AFkNID")),
                 QlPxField::longInt(QStringLiteral("AFkCID")), QlPxField::longInt(QStringLiteral("ANumber")),
                 QlPxField::bytes(QStringLiteral("ASteps"), 44), QlPxField::shortInt(QStringLiteral("ADeleted")),
                 QlPxField::timestamp(QStringLiteral("ADate"))},
-               {{1000, 100, 10, 1, steps(20), 0, 45001.25},
-                {1001, 100, 10, 2, steps(30), 0, 45001.5},
-                {1002, 100, 10, 1, steps(40), 0, 45002.25}});
+               measurements);
+    // Notes whose memo file went missing.
+    if (options & WithLostMemos) {
+        writeTable(dir, QStringLiteral("NOTIZ.DB"),
+                   {QlPxField::longInt(QStringLiteral("NzID")), QlPxField::memo(QStringLiteral("NzText"))},
+                   {{1, QStringLiteral("Entwickler gereinigt, Chemie gewechselt, Temperatur neu eingestellt.")}});
+        QFile::remove(QDir(dir).filePath(QStringLiteral("NOTIZ.MB")));
+    }
     if (options & WithUnitTables) {
         writeTable(dir, QStringLiteral("MAN.DB"),
                    {QlPxField::longInt(QStringLiteral("MnID")), QlPxField::shortInt(QStringLiteral("MnDeleted"))},
@@ -176,6 +188,26 @@ QVariantList column(const QString &sql)
     return values;
 }
 
+// What the database check, reporting only, finds in the store: one line per
+// message.
+QStringList storeCheckReport()
+{
+    QStringList lines;
+    TRbldCallbacks callbacks;
+    callbacks.databaseProgress = [&lines](const TRbldProgress &p) {
+        if (p.state == rsMessage)
+            lines << p.tableName + QStringLiteral(": ") + p.message;
+        return RbldContinue;
+    };
+    TTableCheck engine;
+    try {
+        engine.Run(QlDatabase::AliasName, true, rmReportOnly, false, callbacks);
+    } catch (const QlException &e) {
+        lines << e.message();
+    }
+    return lines;
+}
+
 // "table.column" of every table of the store, in lower case.
 QStringList storeColumns(const QSqlDatabase &db)
 {
@@ -227,9 +259,9 @@ struct Answers
 
     void operator()(TDBUpgradeDialog &dialog)
     {
-        dialog.setMessageFunction([this](const QString &text, TMsgDlgType, uint16_t) {
+        dialog.setMessageFunction([this](const QString &text, TMsgDlgType, uint16_t buttons) {
             messages << text;
-            return int(mrOk);
+            return int(buttons & QlMbSet(mbYes) ? mrYes : mrOk);
         });
         dialog.setBackupFileFunction([this](QWidget *) { return backupFile; });
         dialog.setParadoxCheckFunction([this](QWidget *owner, const QString &directory) {
@@ -331,7 +363,14 @@ private slots:
 
         // Completed to the current schema: what the old database lacked is
         // there, what it had stays.
-        QCOMPARE(column(QStringLiteral("SELECT ntaid FROM fvnum")), QVariantList{1});
+        // Every id counter stands above the highest id taken over, so that
+        // the first new record gets an id of its own.
+        QCOMPARE(column(QStringLiteral("SELECT ntgid || ',' || ntcid || ',' || ntnid || ',' || ntaid || ',' || nteid "
+                                       "FROM fvnum")),
+                 QVariantList{QStringLiteral("3,11,101,1003,1")});
+        QCOMPARE(column(QStringLiteral("SELECT ntnid FROM manum")), QVariantList{2});
+        QCOMPARE(column(QStringLiteral("SELECT ntnid FROM dinum")), QVariantList{2});
+        QVERIFY2(storeCheckReport().isEmpty(), qPrintable(storeCheckReport().join(u'\n')));
         QCOMPARE(column(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='fvezm'")), QVariantList{1});
         // The taken-over tables can be walked: their navigation indexes exist.
         for (const QString &name : {QStringLiteral("fvgroup"), QStringLiteral("fvcomb"), QStringLiteral("fvnom"),
@@ -348,8 +387,10 @@ private slots:
         }
         QCOMPARE(column(QStringLiteral("SELECT ltext FROM lang WHERE lfkmodid=0 AND lid=2 ORDER BY llang")),
                  (QVariantList{QStringLiteral("Eigene Filmverarbeitung"), QStringLiteral("Film processing")}));
-        QCOMPARE(column(QStringLiteral("SELECT modDLLName FROM modules ORDER BY modID")),
-                 (QVariantList{QStringLiteral("Korvelt.so"), QStringLiteral("FREMD.DLL")}));
+        // The modules the old installation lacked are added, installed.
+        QCOMPARE(column(QStringLiteral("SELECT modDLLName || ':' || ModInstalled FROM modules ORDER BY modID")),
+                 (QVariantList{QStringLiteral("Korvelt.so:1"), QStringLiteral("Varmelt.so:1"),
+                               QStringLiteral("Normelt.so:1"), QStringLiteral("FREMD.DLL:0")}));
 
         // The narrower tables have every column of today's, with its
         // default: the language texts load, the film tables can be read as
@@ -367,7 +408,7 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT CDeleted FROM fvcomb WHERE CID=10")), QVariantList{0});
         const QString report = answers.messages.last();
         for (const char *filled : {"\"lang.llongtext\"", "\"lang.lislong\"", "\"fvgroup.GrpNote\"",
-                                   "\"fvcomb.CFilmType\"", "\"fvezm\""})
+                                   "\"fvcomb.CFilmType\"", "\"fvezm\"", "\"Varmelt.so\"", "\"Normelt.so\""})
             QVERIFY2(report.contains(QLatin1String(filled)), qPrintable(report));
 
         // Taken over through the setting, the setting now names the store.
@@ -391,6 +432,7 @@ private slots:
         QTest::newRow("store exists") << "store" << "exists already";
         QTest::newRow("no tables") << "empty" << "There are no Paradox tables";
         QTest::newRow("damaged table") << "damaged" << "The take-over of the old database failed";
+        QTest::newRow("no configuration table") << "noconfig" << "holds no table \"config\"";
     }
 
     void refused()
@@ -404,7 +446,7 @@ private slots:
             QVERIFY(readme.open(QIODevice::WriteOnly));
             readme.write("nichts");
         } else {
-            createFixture(dir);
+            createFixture(dir, fault == QStringLiteral("noconfig") ? WithUnitTables | WithoutConfig : WithUnitTables);
         }
         if (fault == QStringLiteral("damaged")) {
             // A header the check cannot mend and the take-over cannot read.
@@ -431,6 +473,11 @@ private slots:
                              [&](const QString &m) { return m.contains(message); }),
                  qPrintable(log));
         QVERIFY2(!answers.messages.last().contains(QStringLiteral("finished successfully")), qPrintable(log));
+        // A message names the user's folder, never the copy the run worked on.
+        if (!answers.checkedDirectory.isEmpty())
+            QVERIFY2(!log.contains(answers.checkedDirectory), qPrintable(log));
+        if (fault == QStringLiteral("noconfig"))
+            QVERIFY2(answers.messages.last().contains(dir), qPrintable(log));
         QCOMPARE(checksums(dir), before);
         // Nothing made or changed a store.
         if (fault == QStringLiteral("store")) {
@@ -440,6 +487,49 @@ private slots:
         } else {
             QVERIFY(!QFile::exists(store));
         }
+    }
+
+    // What the repair of the copy could not keep is named in the final box,
+    // and a measurement whose reference value is gone is handled as the
+    // database check handles it: found, asked about, deleted on Yes.
+    void lossesAndOrphansNamed()
+    {
+        const QString dir = newDir(QStringLiteral("alt"));
+        createFixture(dir, WithUnitTables | WithOrphan | WithLostMemos);
+        Answers answers;
+        const TLegacySource source = FindLegacySource({QStringLiteral("Quillane3"), QStringLiteral("--import-legacy"), dir});
+        QCOMPARE(RunLegacyImport(source, std::ref(answers)), 0);
+        const QString log = answers.messages.join(QStringLiteral("\n---\n"));
+        const QString report = answers.messages.last();
+        QVERIFY2(report.contains(QStringLiteral("Database upgrade finished successfully")), qPrintable(log));
+        QVERIFY2(report.contains(QStringLiteral("table \"NOTIZ.DB\": its memo file is missing")), qPrintable(log));
+        QVERIFY2(std::any_of(answers.messages.cbegin(), answers.messages.cend(),
+                             [](const QString &m) { return m.contains(QStringLiteral("Orphaned records found")); }),
+                 qPrintable(log));
+        QVERIFY2(report.contains(RbldText(2019)), qPrintable(log));
+        QCOMPARE(column(QStringLiteral("SELECT AID FROM fvact ORDER BY AID")), (QVariantList{1000, 1001, 1002}));
+        QVERIFY2(storeCheckReport().isEmpty(), qPrintable(storeCheckReport().join(u'\n')));
+    }
+
+    // The location setting names an old folder while the store exists: the
+    // user is told what to do and may go back to the existing store.
+    void existingStoreOfferedBack()
+    {
+        const QString dir = newDir(QStringLiteral("alt"));
+        createFixture(dir);
+        QFile existing(defaultStore());
+        QVERIFY(QDir().mkpath(QFileInfo(defaultStore()).absolutePath()));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("vorhanden");
+        existing.close();
+        setLocation(dir);
+        Answers answers;
+        QCOMPARE(RunLegacyImport(FindLegacySource({QStringLiteral("Quillane3")}), std::ref(answers)), 1);
+        QCOMPARE(answers.messages.size(), 1);
+        QVERIFY2(answers.messages.first().contains(QStringLiteral("rename or move")), qPrintable(answers.messages.first()));
+        QVERIFY(answers.messages.first().contains(dir));
+        QCOMPARE(location(), defaultStore());
+        QFile::remove(defaultStore());
     }
 
     void withoutUnitTables()

@@ -162,6 +162,7 @@ private slots:
     void clientRect();
     void densoCommandAndTempDir();
     void densoCommandWithoutPortSaysSo();
+    void portThatCannotOpenSaysSoInProgramLanguage();
     void closingClosesModuleWindows();
     void printerSetupReachesEveryPreview();
     void commandsReachActiveChild();
@@ -404,6 +405,26 @@ void TestMainForm::densoCommandWithoutPortSaysSo()
     form.ShowDensoButtons(true);
     form.findChild<QToolButton *>(QStringLiteral("SpeedButton3"))->click();
     QCOMPARE(form.statusBar()->currentMessage(), expected);
+}
+
+// OK in the options with a port that cannot be opened: the box names the
+// port and its device in the program's language.
+void TestMainForm::portThatCannotOpenSaysSoInProgramLanguage()
+{
+    TMainForm form;
+    const QString device = m_dir.filePath(QStringLiteral("ttyUSB7"));
+    form.dialogs().options = [&](QWidget *) {
+        QlRegistry reg;
+        reg.openKey(RootKey + QStringLiteral("\\Global"), true);
+        reg.writeInteger(QStringLiteral("dmcom"), 3);
+        reg.writeString(QStringLiteral("COM3Device"), device);
+        return true;
+    };
+    BoxAnswer answer;
+    form.OptionsClick();
+    QCOMPARE(answer.texts, QStringList{GetText(10952).arg(QStringLiteral("COM3"), device)});
+    QVERIFY(answer.texts.at(0).contains(QStringLiteral("geöffnet")));
+    QVERIFY(!form.densoLink()->isPortOpen());
 }
 
 void TestMainForm::closingClosesModuleWindows()

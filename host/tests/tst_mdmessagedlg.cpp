@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -353,6 +355,32 @@ private slots:
                  longLabel->fontMetrics().boundingRect(QRect(0, 0, longLabel->width(), 0),
                                                        Qt::TextWordWrap | Qt::TextExpandTabs, longText).height());
         QVERIFY(wide->rect().contains(longLabel->geometry()));
+    }
+
+    // A report longer than the screen is tall scrolls inside the box: the
+    // box and its button stay on the screen, and the whole text is there.
+    void longTextScrollsOnScreen()
+    {
+        QStringList lines;
+        for (int i = 1; i <= 300; ++i)
+            lines << QStringLiteral("Tabelle \"t%1\" neu angelegt / table \"t%1\" created").arg(i);
+        const QString report = lines.join(u'\n');
+        std::unique_ptr<TMdMessageForm> box(CreateMessageDialog(report, mtInformation, QlMbSet(mbOK)));
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(box->height() < available.height(), qPrintable(QString::number(box->height())));
+        QVERIFY(available.contains(box->geometry()));
+        QVERIFY(box->rect().contains(button(box.get(), "OK")->geometry()));
+        QCOMPARE(messageOf(box.get()), report);
+        auto *label = box->findChild<QLabel *>(QStringLiteral("Message"));
+        auto *scroll = box->findChild<QScrollArea *>(QStringLiteral("MessageScroll"));
+        QVERIFY(scroll);
+        QCOMPARE(scroll->widget(), label);
+        QVERIFY(label->height() > scroll->height());
+        QVERIFY(box->rect().contains(scroll->geometry()));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        box->done(mrOk);
     }
 
     void placement_data()

@@ -287,8 +287,10 @@ void TestOptionsDialog::initTestCase()
 void TestOptionsDialog::init()
 {
     ResetModuleManager();
-    // The machine's own serial devices stay out of the tests.
-    TOptionsDialog::SetSerialPortSource([] { return QStringList(); });
+    // The machine's own serial devices stay out of the tests: two ports
+    // stand for them, the defaults of COM 1 and COM 3.
+    TOptionsDialog::SetSerialPortSource(
+        [] { return QStringList{QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS2")}; });
     for (const QString &key : ConfigKeys)
         removeConfig(key);
     QlRegistry reg;
@@ -352,8 +354,8 @@ void TestOptionsDialog::loadAndSave_data()
         QStringLiteral("12"));
     row("PrnBottom", Global, "PrnBottom", QStringLiteral("15"), "Edit8", QStringLiteral("15"),
         QStringLiteral("0"), QStringLiteral("0"));
-    row("dmcom", Global, "dmcom", QStringLiteral("3"), "ComportCombo", QStringLiteral("COM3"),
-        QStringLiteral("COM1"), QStringLiteral("1"));
+    row("dmcom", Global, "dmcom", QStringLiteral("3"), "ComportCombo", QStringLiteral("/dev/ttyS2"),
+        QStringLiteral("/dev/ttyS0"), QStringLiteral("1"));
     row("dmcom not present", Global, "dmcom", QStringLiteral("7"), "ComportCombo", QString(), QString(),
         QStringLiteral("7"));
     row("dmcom missing: no port", Global, "dmcom", Missing, "ComportCombo", QString(), QString(), Missing);
@@ -892,8 +894,9 @@ void TestOptionsDialog::serialPortChoice_data()
 
     const QString usb0 = QStringLiteral("/dev/ttyUSB0");
     const QString usb1 = QStringLiteral("/dev/ttyUSB1");
+    // COM 3's default device is not present: nothing is selected.
     QTest::newRow("device takes the stored number")
-        << QStringList{"dmcom=3"} << QStringLiteral("COM3") << usb0
+        << QStringList{"dmcom=3"} << QString() << usb0
         << QStringList{"3", Missing, Missing, usb0, Missing};
     QTest::newRow("device without a stored number takes COM 2")
         << QStringList{} << QString() << usb1 << QStringList{"2", Missing, usb1, Missing, Missing};
@@ -901,11 +904,11 @@ void TestOptionsDialog::serialPortChoice_data()
         << QStringList{"dmcom=4", "COM4Device=" + usb1} << usb1 << usb1
         << QStringList{"4", Missing, Missing, Missing, usb1};
     QTest::newRow("device of another number keeps it")
-        << QStringList{"dmcom=3", "COM1Device=" + usb0} << QStringLiteral("COM3") << usb0
+        << QStringList{"dmcom=3", "COM1Device=" + usb0} << QString() << usb0
         << QStringList{"1", usb0, Missing, Missing, Missing};
-    QTest::newRow("COM port leaves the devices alone")
-        << QStringList{"dmcom=4", "COM4Device=" + usb1} << usb1 << QStringLiteral("COM2")
-        << QStringList{"2", Missing, Missing, Missing, usb1};
+    QTest::newRow("other device takes the stored number")
+        << QStringList{"dmcom=4", "COM4Device=" + usb1} << usb1 << usb0
+        << QStringList{"4", Missing, Missing, Missing, usb0};
     // A device that is not plugged in is still the stored port: shown as
     // itself, marked, and kept by OK.
     const QString acm0 = QStringLiteral("/dev/ttyACM0");
@@ -921,9 +924,9 @@ void TestOptionsDialog::serialPortChoice_data()
     QTest::newRow("mapped device present, not listed")
         << QStringList{"dmcom=2", "COM2Device=" + other} << other << other
         << QStringList{"2", Missing, other, Missing, Missing};
-    QTest::newRow("mapped device not present, COM chosen")
-        << QStringList{"dmcom=1", "COM1Device=" + acm0} << GetText(1402).arg(acm0) << QStringLiteral("COM2")
-        << QStringList{"2", acm0, Missing, Missing, Missing};
+    QTest::newRow("mapped device not present, present one chosen")
+        << QStringList{"dmcom=1", "COM1Device=" + acm0} << GetText(1402).arg(acm0) << usb1
+        << QStringList{"1", usb1, Missing, Missing, Missing};
 }
 
 void TestOptionsDialog::serialPortChoice()
@@ -953,8 +956,9 @@ void TestOptionsDialog::serialPortChoice()
     QStringList items;
     for (int i = 0; i < combo->count(); ++i)
         items << combo->itemText(i);
-    QStringList expected = QStringList{"COM1", "COM2", "COM3", "COM4"} + present;
-    if (!present.contains(shown) && !shown.startsWith(QStringLiteral("COM")) && !shown.isEmpty())
+    // Only the ports present, by their devices (and a mapped one that is not).
+    QStringList expected = present;
+    if (!present.contains(shown) && !shown.isEmpty())
         expected << shown;
     QCOMPARE(items, expected);
     QCOMPARE(combo->currentText(), shown);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSqlError>
@@ -28,6 +29,7 @@
 #include "config.h"
 #include "densolink.h"
 #include "globals.h"
+#include "hostdialogs.h"
 #include "initdialog.h"
 #include "instancelock.h"
 #include "langcache.h"
@@ -87,6 +89,7 @@ public:
     }
 
     QStringList boxTexts;
+    QStringList boxTitles;
     QStringList boxButtons;   // captions of yes, no, OK, cancel, joined by '|'
     QList<int> percents;
     QStringList progressTexts;
@@ -122,6 +125,7 @@ private:
             return;
         const auto *label = box->findChild<QLabel *>(QStringLiteral("Message"));
         boxTexts << (label ? label->text() : box->windowTitle());
+        boxTitles << box->windowTitle();
         QStringList captions;
         for (const char *name : {"Yes", "No", "OK", "Cancel"})
             if (const auto *b = box->findChild<QPushButton *>(QLatin1String(name)))
@@ -157,6 +161,8 @@ private slots:
     void checkOffer();
     void newerDatabaseEnds();
     void olderDatabaseSkipsModulesAndUpgrades();
+    void olderDatabaseBoxHasTexts_data();
+    void olderDatabaseBoxHasTexts();
     void progressOverTwoModules();
     void failedModuleKeepsItsLine();
     void settingsFailureWaitsForCancel();
@@ -394,6 +400,51 @@ void TestStartup::olderDatabaseSkipsModulesAndUpgrades()
     QVERIFY(m_calls.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 5000);
     QCOMPARE(m_calls, QStringList{QStringLiteral("upgrade")});
+}
+
+void TestStartup::olderDatabaseBoxHasTexts_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("textsInDatabase");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("German, texts in the database") << 1 << true << "Information" << "OK";
+    // A take-over that stopped before the texts were completed leaves the
+    // older installation's table, which lacks the boxes' texts.
+    QTest::newRow("German, older texts") << 1 << false << "Information" << "OK";
+    QTest::newRow("English, older texts") << 2 << false << "Information" << "OK";
+}
+
+void TestStartup::olderDatabaseBoxHasTexts()
+{
+    QFETCH(int, language);
+    QFETCH(bool, textsInDatabase);
+    QFETCH(QString, caption);
+    QFETCH(QString, button);
+    setConfig(QStringLiteral("DBVersion"), QStringLiteral("4"));
+    writeUser(RootKey, QStringLiteral("DEFLANG"), language);
+    InitGlobals();
+    QSqlQuery query(QlDatabase::connection(QlDatabase::DatabaseName));
+    const QString boxTexts = QStringLiteral("FROM lang WHERE lfkmodid=0 AND lid BETWEEN 10181 AND 10195");
+    QVERIFY2(query.exec(QStringLiteral("CREATE TEMP TABLE savedtexts AS SELECT * ") + boxTexts),
+             qPrintable(query.lastError().text()));
+    if (!textsInDatabase)
+        QVERIFY(query.exec(QStringLiteral("DELETE ") + boxTexts));
+    StartWatcher watcher;
+    {
+        TMainForm form;
+        prepareForm(form);
+        QVERIFY(form.FormCreate());
+        form.FormShow({QStringLiteral("Quillane3")});
+    }
+    QVERIFY(query.exec(QStringLiteral("DELETE ") + boxTexts));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO lang SELECT * FROM temp.savedtexts")));
+    QVERIFY(query.exec(QStringLiteral("DROP TABLE temp.savedtexts")));
+
+    QVERIFY(!watcher.boxTexts.isEmpty());
+    QVERIFY(watcher.boxTexts.first().startsWith(OlderDatabaseStart));
+    QCOMPARE(watcher.boxTitles.first(), caption);
+    QCOMPARE(watcher.boxButtons.first(), button);
 }
 
 void TestStartup::progressOverTwoModules()
@@ -758,6 +809,11 @@ void TestStartup::secondInstanceRefused()
     QCOMPARE(other.acquire(m_dir.filePath(QStringLiteral("other.sqlite"))), TInstanceLock::Acquired);
 
     const QString text = TInstanceLock::RefusalText(database);
+    // The refusal opens over the running program's window, which may fill
+    // the screen.
+    const std::unique_ptr<QMessageBox> box = NewStartupErrorBox(text);
+    QCOMPARE(box->text(), text);
+    QVERIFY(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(text.contains(QStringLiteral("läuft bereits")));
     QVERIFY(text.contains(QStringLiteral("already running")));
     QVERIFY(text.contains(database));

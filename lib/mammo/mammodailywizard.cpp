@@ -96,7 +96,9 @@ void TQlMammoDailyWizard::BuildPages()
     l->addWidget(nextLabel(133, QStringLiteral("Messen Sie die optische Dichte im Referenzpunkt"), p));
     auto *odGrid = new QGridLayout;
     odGrid->addWidget(nextLabel(134, QStringLiteral("optische Dichte:"), p), 0, 0);
-    DensityEdit1 = densityEdit("DensityEdit1", 0, p);
+    // Starts without a value: a page passed without a reading stores none,
+    // not a density of 0,00.
+    DensityEdit1 = densityEdit("DensityEdit1", -1, p);
     odGrid->addWidget(DensityEdit1, 0, 1);
     odGrid->addWidget(nextLabel(m_correctionCaption, QStringLiteral("verwendete Korrektur:"), p), 1, 0);
     KorrStufeEdit = numberEdit("KorrStufeEdit", TQlNumberRule::Whole(-4, 4), p);

@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const QString ExportUnits = QStringLiteral("expma");
@@ -78,15 +80,16 @@ double QlMammoOldestTestDate(const TQlMammoExchangeTables &t, const QString &dat
 
 TQlMammoExportStats QlMammoWriteExportTables(const TQlMammoExchangeTables &t, const QString &databaseName,
                                            const QString &dir, const QVector<TQlExportItem> &units,
-                                           double fromDate, double toDate, const TQlProgress &progress)
+                                           double fromDate, double toDate, const TQlProgress &progress,
+                                           const TQlMisfitCheck &check)
 {
-    TQlExportTable unitTable(databaseName, {t.UnitTable}, t.MemoColumns);
-    TQlExportTable entwTable(databaseName, {t.EntwTable}, t.MemoColumns);
-    TQlExportTable nomTable(databaseName, {t.NomTable}, t.MemoColumns);
+    TQlExportTable unitTable(databaseName, {t.UnitTable}, t.MemoColumns, t.ByteWidths);
+    TQlExportTable entwTable(databaseName, {t.EntwTable}, t.MemoColumns, t.ByteWidths);
+    TQlExportTable nomTable(databaseName, {t.NomTable}, t.MemoColumns, t.ByteWidths);
     std::vector<std::unique_ptr<TQlExportTable>> testTables;
     for (const TQlMammoTestTable &test : t.Tests)
         testTables.push_back(std::make_unique<TQlExportTable>(databaseName, QStringList{test.Table, t.NomTable},
-                                                              t.MemoColumns));
+                                                              t.MemoColumns, t.ByteWidths));
 
     // Whole days: from the start of the first day up to, but not including,
     // the start of the day after the last - a test at midnight after the
@@ -127,10 +130,21 @@ TQlMammoExportStats QlMammoWriteExportTables(const TQlMammoExchangeTables &t, co
             progress(++position, maximum);
     }
 
+    // The reference values in the order of their ids, as a peer's export
+    // lists them.
+    std::sort(nomIds.ids.begin(), nomIds.ids.end());
     QlQuery nomQuery(databaseName);
     nomQuery.setSql(QStringLiteral("select * from %1 where %2=:id:").arg(t.NomTable, t.NomId));
     for (int32_t id : std::as_const(nomIds.ids))
         appendRows(nomTable, nomQuery, {id});
+
+    // A value that does not fit is named before anything is written.
+    TQlExportMisfits misfits;
+    for (const TQlExportTable *table : {&unitTable, &entwTable, &nomTable})
+        misfits.Add(table->Misfits());
+    for (const auto &table : testTables)
+        misfits.Add(table->Misfits());
+    QlCheckExportMisfits(misfits, check);
 
     const QDir folder(dir);
     unitTable.Write(folder.filePath(ExportUnits + QStringLiteral(".db")));
@@ -326,9 +340,15 @@ TQlMammoImportStats TQlMammoImportMerger::Run(const TQlMammoImportSource &source
         return record;
     };
 
-    // ---- Plan: settle every clash before anything is written.
+    // ---- Plan: settle every clash before anything is written. A name or a
+    // date clashes with the database and with what this import made of the
+    // file's earlier rows alike: two units of one name in the file are
+    // joined only as two units of the database would be.
     const QHash<QString, int32_t> live = options.NewGroup ? QHash<QString, int32_t>() : liveNames(db, unitSql, options.GroupID);
     QHash<QString, int> planned;   // names this import creates -> plan index
+    // The dates of reference values this import creates under each unit:
+    // an existing unit by its id, a new one by -(plan index + 1).
+    QHash<qint64, QSet<qint64>> plannedDates;
     QVector<PlanUnit> plan;
     for (int row = 0; row < units.recordCount(); ++row) {
         PlanUnit u;
@@ -336,12 +356,13 @@ TQlMammoImportStats TQlMammoImportMerger::Run(const TQlMammoImportSource &source
         u.srcId = intAt(units, row, t.UnitId);
         u.name = units.ValueAt(row, t.UnitName).toString();
         auto taken = [&](const QString &name) { return live.contains(name) || planned.contains(name); };
-        if (planned.contains(u.name)) {
-            u.sameAs = planned.value(u.name);
-        } else if (live.contains(u.name)) {
+        if (taken(u.name)) {
             const TQlClashAnswer answer = SettleName(!options.NewGroup && options.MergeUnits, OnUnitClash, u.name, taken);
             if (answer.action == TQlClashAnswer::Insert) {
-                u.targetId = live.value(u.name);
+                if (planned.contains(u.name))
+                    u.sameAs = planned.value(u.name);
+                else
+                    u.targetId = live.value(u.name);
             } else if (answer.action == TQlClashAnswer::Rename) {
                 u.name = answer.Name;
             } else {
@@ -352,24 +373,26 @@ TQlMammoImportStats TQlMammoImportMerger::Run(const TQlMammoImportSource &source
         if (u.targetId < 0 && u.sameAs < 0)
             planned.insert(u.name, int(plan.size()));
 
-        // Reference values: those of an existing unit may clash.
+        // Reference values: those of an existing unit may clash, and so may
+        // those of an earlier row joined to the same unit.
         const int32_t liveUnit = u.sameAs >= 0 ? -1 : u.targetId;
         const QHash<qint64, int32_t> liveNoms = liveDates(db, nomSql, liveUnit);
-        QSet<qint64> plannedDates;
+        QSet<qint64> &made = plannedDates[u.targetId >= 0 ? qint64(u.targetId)
+                                                          : -qint64(u.sameAs >= 0 ? u.sameAs : plan.size()) - 1];
+        auto dateTaken = [&](double d) { return liveNoms.contains(QlMsKey(d)) || made.contains(QlMsKey(d)); };
         for (int nrow : nomRows.rowsOf(u.srcId)) {
             PlanNom n;
             n.row = nrow;
             n.srcId = intAt(noms, nrow, t.NomId);
             n.date = noms.ValueAt(nrow, t.NomDate).toDouble();
             const qint64 key = QlMsKey(n.date);
-            if (liveNoms.contains(key)) {
-                auto dateTaken = [&](double d) {
-                    return liveNoms.contains(QlMsKey(d)) || plannedDates.contains(QlMsKey(d));
-                };
+            if (dateTaken(n.date)) {
                 const TQlClashAnswer answer =
                     SettleDate(!options.NewGroup && options.TakeNoms, OnNomClash, u.name, n.date, dateTaken);
                 if (answer.action == TQlClashAnswer::Insert) {
-                    n.targetId = liveNoms.value(key);
+                    // Into one made by an earlier row: the write finds it
+                    // by its date.
+                    n.targetId = liveNoms.value(key, -1);
                 } else if (answer.action == TQlClashAnswer::Rename) {
                     n.date = answer.Date;
                 } else {
@@ -378,7 +401,7 @@ TQlMammoImportStats TQlMammoImportMerger::Run(const TQlMammoImportSource &source
                 }
             }
             if (n.targetId < 0)
-                plannedDates.insert(QlMsKey(n.date));
+                made.insert(QlMsKey(n.date));
             u.noms.append(n);
         }
         plan.append(u);
@@ -476,12 +499,21 @@ TQlMammoImportStats TQlMammoImportMerger::Run(const TQlMammoImportSource &source
                 entwMap.insert(srcId, entw->ID());
                 ++written.Entws;
             }
+            const int32_t srcStd = intAt(units, u.row, t.UnitStdEntw);
             if (create) {
-                const int32_t srcStd = intAt(units, u.row, t.UnitStdEntw);
                 m_records.SetStdEntw(*unit, entwMap.value(srcStd, -1));
                 QlInsertRecord(*unitTable, *unit);
                 unitStdEntw[p] = m_records.StdEntw(*unit);
                 ++written.Units;
+            } else if (entwMap.contains(srcStd) && entwMap.value(srcStd) != unitStdEntw.at(owner)) {
+                // A unit joined takes the exported standard processor (as
+                // it is called here); its other fields stay.
+                QlQuery update(db);
+                update.setSql(QStringLiteral("update %1 set %2=:entw: where %3=:id:").arg(t.UnitTable, t.UnitStdEntw, t.UnitId));
+                update.setParam(0, entwMap.value(srcStd));
+                update.setParam(1, unitId);
+                update.execSql();
+                unitStdEntw[owner] = entwMap.value(srcStd);
             }
             const int32_t stdEntw = unitStdEntw.at(owner);
             if (OnProgress)

@@ -5,8 +5,10 @@
 #include "qlmammo_export.h"
 
 #include "qlexchange.h"
+#include "qlexporttable.h"
 #include "qlimport.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -48,6 +50,8 @@ struct TQlMammoExchangeTables
     QString CounterTable, GroupCounter, UnitCounter, EntwCounter, NomCounter;
     // Columns that go into the memo files of the export tables.
     QStringList MemoColumns;
+    // The width of each bytes column of the export tables.
+    QHash<QString, int> ByteWidths;
 
     // The files of an export in the order "data.zip" holds them: "expma",
     // "expem", the test tables, "expnom", each as ".db" and ".mb".
@@ -75,13 +79,16 @@ struct TQlMammoExportStats
 // (the live tests of a live reference value of the unit dated from the
 // start of fromDate up to, not including, the midnight after toDate, each
 // row joined with its reference value's columns) and "expnom" (every
-// reference value such a test belongs to, once; present and empty when
-// there is none). Rows are spooled to disk as they are read. Database and
+// reference value such a test belongs to, once, in the order of their ids;
+// present and empty when there is none). Rows are spooled to disk as they
+// are read; values that do not fit their columns are put to check before
+// any table is written (TQlExportDeclined when it declines). Database and
 // file failures are thrown. progress: one step per unit, maximum = units + 1.
 QL_MAMMO_EXPORT TQlMammoExportStats QlMammoWriteExportTables(const TQlMammoExchangeTables &tables,
                                                            const QString &databaseName, const QString &dir,
                                                            const QVector<TQlExportItem> &units, double fromDate,
-                                                           double toDate, const TQlProgress &progress = {});
+                                                           double toDate, const TQlProgress &progress = {},
+                                                           const TQlMisfitCheck &check = {});
 
 // The unpacked tables of an import, read into memory.
 struct TQlMammoImportSource

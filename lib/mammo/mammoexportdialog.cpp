@@ -95,6 +95,10 @@ void TQlMammoExportDialog::buildForm()
     for (int r = 0; r < int(rows.size()); ++r) {
         g0->addWidget(caption(range, *rows[size_t(r)].first), r, 0);
         g0->addWidget(rows[size_t(r)].second, r, 1);
+        // Tab goes down the rows, though the group list and the pickers
+        // were made before the unit lists.
+        if (r > 0)
+            QWidget::setTabOrder(rows[size_t(r - 1)].second, rows[size_t(r)].second);
     }
     g0->setRowStretch(5, 1);
 
@@ -193,11 +197,11 @@ QVector<TQlExportItem> TQlMammoExportDialog::RangeItems(int32_t groupId)
 }
 
 void TQlMammoExportDialog::WriteTables(const QString &dir, const QVector<TQlExportItem> &items, double fromDate,
-                                       double toDate, const TQlProgress &progress)
+                                       double toDate, const TQlProgress &progress, const TQlMisfitCheck &check)
 {
     m_lastError.clear();
     TargetErrorLabel->clear();
-    QlMammoWriteExportTables(m_tables, QStringLiteral("QuilDB"), dir, items, fromDate, toDate, progress);
+    QlMammoWriteExportTables(m_tables, QStringLiteral("QuilDB"), dir, items, fromDate, toDate, progress, check);
 }
 
 qint64 TQlMammoExportDialog::BuildContainer(const QString &dir, const QStringList &names, double fromDate,

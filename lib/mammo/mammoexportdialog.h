@@ -97,7 +97,7 @@ protected:
     QVector<TQlExportItem> GroupItems() override;
     QVector<TQlExportItem> RangeItems(int32_t groupId) override;
     void WriteTables(const QString &dir, const QVector<TQlExportItem> &items, double fromDate, double toDate,
-                     const TQlProgress &progress) override;
+                     const TQlProgress &progress, const TQlMisfitCheck &check) override;
     qint64 BuildContainer(const QString &dir, const QStringList &names, double fromDate, double toDate,
                           const TQlProgress &progress) override;
     TQlMailSettings MailSettings() override;

@@ -242,7 +242,7 @@ void TQlMammoGrid::HeadWinPaint(TQlCanvas &canvas, const QRect &rect)
 // ---------------------------------------------------------------------------
 
 TQlMammoDailyGrid::TQlMammoDailyGrid(int gapRows, TTextFn text, QWidget *parent)
-    : TQlMammoGrid(120, QStringLiteral(" -0,00"), false, parent), m_text(text), m_gapRows(gapRows)
+    : TQlMammoGrid(TitleMinWidth, QStringLiteral(" -0,00"), false, parent), m_text(text), m_gapRows(gapRows)
 {
     setObjectName(QStringLiteral("DailyOverview"));
 }
@@ -265,6 +265,7 @@ void TQlMammoDailyGrid::RecalcBounds()
     ClearBMPs();
     const int rh = RowHeight();
     m_rowCount = ComputeRowCount();
+    FitTitleColumn();
     m_firstGraphTop = (m_rowCount + m_gapRows) * rh;
     m_korrTop = m_firstGraphTop + DailyGraphH() + 2 * rh;
     m_graphsTop = m_korrTop + 3 * rh;
@@ -274,6 +275,16 @@ void TQlMammoDailyGrid::RecalcBounds()
         SetScrollRanges((SlotCount() + 1) * ColWidth(), ColWidth(),
                         (m_rowCount - 1) * (DailyGraphH() + 20) + m_graphsTop);
     RepaintAll();
+}
+
+void TQlMammoDailyGrid::FitTitleColumn()
+{
+    const QFontMetrics metrics(boldOf(ColWin()->font()));
+    int widest = std::max(metrics.horizontalAdvance(KorrCaption(true)), metrics.horizontalAdvance(KorrCaption(false)));
+    for (int row = 0; row < m_rowCount; ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(RowCaption(row)));
+    // The titles stand right-aligned 4 pixels from the column's right edge.
+    SetTitleWidth(std::max(TitleMinWidth, widest + 8));
 }
 
 int TQlMammoDailyGrid::ChartTop(int k) const

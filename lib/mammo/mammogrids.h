@@ -144,6 +144,9 @@ public:
     // Top of chart k (0..6) in grid coordinates.
     int ChartTop(int k) const;
 
+    // The row-title column's least width.
+    static constexpr int TitleMinWidth = 120;
+
     void RecalcBounds() override;
     // Grid coordinates (window position + H, V): a cell whose verdict is 1.
     bool IsTolOver(int x, int y) const;
@@ -182,6 +185,10 @@ protected:
     void DataWinClick(const QPoint &pos) override;
 
 private:
+    // Widens the row-title column (never below its first width) so that
+    // every row's title fits.
+    void FitTitleColumn();
+
     TTextFn m_text;
     int m_gapRows = 1;
     int m_rowCount = 0;

@@ -51,8 +51,8 @@ TQlWindowLevel QlMammoWindowLevel(int level)
     row.prefix = t.prefix;
     row.listName = t.list;
     row.labelDe = t.caption;
-    // The group is fixed in these windows: its strip shows it and its note.
-    row.fixed = level == mlGroup;
+    // The group strip moves between the groups (an import may add one) but
+    // offers no commands: groups are made by imports only.
     row.noMenu = level == mlGroup;
     const TQlMenuEntry separator;
     row.menu.push_back({C::New, t.newText, t.newDe, level - 1 < mlNom ? level - 1 : mlNom});

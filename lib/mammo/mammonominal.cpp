@@ -16,12 +16,14 @@ bool QlTakeOverNominal(const TQlNominalTakeOver &how, int32_t combId)
     std::fill(std::begin(rec.FixedSteps), std::end(rec.FixedSteps), int16_t(-1));
     if (how.SendToFilm(MM_GET_NOMINAL_DATA, reinterpret_cast<intptr_t>(&rec)) != 0)
         return false;
-    for (int i = 0; i < 12; ++i) {
-        const int32_t value = rec.Features[i];
-        // No value there (or one the 16-bit targets cannot hold) is no
-        // reason to lose the target set here.
+    // Film processing fills the first nine features; a value it has not got
+    // empties the target too, or tests would be checked against a mix of two
+    // references. It never fills the last three, which keep what was set here.
+    for (int i = 0; i < QL_NOMINAL_FILM_FEATURES; ++i) {
+        int32_t value = rec.Features[i];
+        // A value the 16-bit targets cannot hold is no value.
         if (value < 0 || value > std::numeric_limits<int16_t>::max())
-            continue;
+            value = -1;
         if (how.SetTarget)
             how.SetTarget(i + 1, value);
     }

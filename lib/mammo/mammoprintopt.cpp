@@ -178,10 +178,12 @@ void TQlOptPrnDialog::FormShow()
     m_shown = true;
     QlTranslateDialog(m_module.Lang, this);
     // The from-date of the printout is kept once printed; before that it
-    // starts at the oldest test of the unit shown, where the module says.
+    // starts at the oldest test of the unit shown, where the module says. A
+    // month picker starts on the current month instead.
     QDateEdit *fromDate = nullptr;
     for (QDateEdit *picker : findChildren<QDateEdit *>())
-        if (picker->property("RegValueName").toString() == QLatin1String("fromDate"))
+        if (picker->property("RegValueName").toString() == QLatin1String("fromDate")
+            && !picker->property("monthPicker").toBool())
             fromDate = picker;
     bool fromDateSaved = false;
     if (fromDate && m_module.SettingsPath) {
@@ -237,6 +239,8 @@ TQlOptPrnMonthDialog::TQlOptPrnMonthDialog(const TQlOptPrnModule &module, QWidge
 {
     Label4 = TaggedLabel(GroupBox1, "Label4", 194, QStringLiteral("Monat/Jahr"));
     Month = SavedPicker(GroupBox1, "Month", "fromDate");
+    Month->setProperty("monthPicker", true);
+    QlSetupMonthEdit(Month);
     RangeGrid()->addWidget(Label4, 3, 0);
     RangeGrid()->addWidget(Month, 3, 1);
     // Whatever day is picked, the sheet is the whole month.

@@ -10,9 +10,11 @@
 #include "qlexception.h"
 #include "qlhostapp.h"
 #include "qlmoduleentry.h"
+#include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qlnewid.h"
 #include "qlretrypauses.h"
+#include "qltestsupport.h"
 
 // The pieces every module's entry points are built from: the guard, the
 // requests to the host, the common answers and the ids from a counter table. The modules' own tests drive the same
@@ -230,6 +232,33 @@ private slots:
         QCOMPARE(answer, intptr_t(99));
         QVERIFY(QlAnswerCommonMessage(context, MM_CHECK_FILE_VERSION, 2, 3, 6, nullptr, nullptr, answer));
         QCOMPARE(answer, intptr_t(-1));
+    }
+
+    void languageNoticeReadsTextsOnlyForAnotherLanguage()
+    {
+        constexpr int Module = 7;
+        QlAddLangText(Module, 1, 1, QStringLiteral("Eins"));
+        QlAddLangText(Module, 2, 1, QStringLiteral("One"));
+        TLangCache *lc = nullptr;
+        QlStartLangCache(lc, Module, 1);
+        QVERIFY(lc);
+        QlDatabase::execSql(QStringLiteral("Quil3"),
+                            QStringLiteral("update lang set ltext = 'Neu' where lfkmodid = 7 and llang = 1 and lid = 1"));
+        // The notice of the language the module has loaded: its texts stay.
+        QlChangeLanguage(3, *lc, 1);
+        QCOMPARE(lc->GetText(1), QStringLiteral("Eins"));
+        QlChangeLanguage(3, *lc, 2);
+        QCOMPARE(lc->GetText(1), QStringLiteral("One"));
+        // Back again: read anew.
+        QlChangeLanguage(3, *lc, 1);
+        QCOMPARE(lc->GetText(1), QStringLiteral("Neu"));
+        // A load that failed is no loaded language: the next notice reads.
+        lc->SetDatabase(QStringLiteral("NoSuchDatabase"));
+        QVERIFY_THROWS_EXCEPTION(QlDatabaseError, lc->SetLanguage(2));
+        lc->SetDatabase(QStringLiteral("QuilDB"));
+        QlChangeLanguage(3, *lc, 2);
+        QCOMPARE(lc->GetText(1), QStringLiteral("One"));
+        QlFreeLangCache(lc);
     }
 
     // ---- Ids from a counter table

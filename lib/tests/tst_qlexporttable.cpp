@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -78,7 +79,8 @@ void TestQlExportTable::rowsReadStraightWriteTheSameFile()
     QlQuery query("Quil3");
     query.setSql(QString::fromLatin1(Select));
 
-    TQlExportTable held("Quil3", {QStringLiteral("xrow")}, memo);
+    const QHash<QString, int> widths{{QStringLiteral("XData"), 200}};
+    TQlExportTable held("Quil3", {QStringLiteral("xrow")}, memo, widths);
     query.open();
     for (query.first(); !query.eof(); query.next())
         held.Append(query);
@@ -87,7 +89,7 @@ void TestQlExportTable::rowsReadStraightWriteTheSameFile()
     QVERIFY(QDir(m_dir.path()).mkpath("held") && QDir(m_dir.path()).mkpath("straight"));
     held.Write(m_dir.filePath("held/x.db"));
 
-    TQlExportTable straight("Quil3", {QStringLiteral("xrow")}, memo);
+    TQlExportTable straight("Quil3", {QStringLiteral("xrow")}, memo, widths);
     QCOMPARE(query.forEachRow([&](const QlRowView &row) { straight.Append(row); }), 5);
     straight.Write(m_dir.filePath("straight/x.db"));
 
@@ -98,6 +100,10 @@ void TestQlExportTable::rowsReadStraightWriteTheSameFile()
     const QByteArray memoFile = readFile(m_dir.filePath("held/x.mb"));
     QVERIFY(!memoFile.isEmpty());
     QCOMPARE(readFile(m_dir.filePath("straight/x.mb")), memoFile);
+    // Both name the same misfits: bytes of another width (two), the note
+    // with a character Windows-1252 lacks, the name longer than its column.
+    QCOMPARE(held.Misfits().Count, 4);
+    QCOMPARE(straight.Misfits().Describe(), held.Misfits().Describe());
 }
 
 void TestQlExportTable::forEachRowHoldsNoRow()

@@ -48,6 +48,7 @@ public:
     using TQlExportWizard::SetSettingsKey;
 
     int CancelAtItem = -1;   // WriteTables presses Cancel before this item
+    TQlExportMisfits Misfits;   // what WriteTables finds in its items
     // The oldest test per item id; the items asked for are noted.
     QHash<int32_t, double> Oldest;
     QList<int32_t> AskedOldest;
@@ -64,7 +65,7 @@ protected:
         return {{10, QStringLiteral("A")}, {11, QStringLiteral("B")}, {12, QStringLiteral("C")}};
     }
     void WriteTables(const QString &dir, const QVector<TQlExportItem> &items, double, double,
-                     const TQlProgress &progress) override
+                     const TQlProgress &progress, const TQlMisfitCheck &check) override
     {
         WorkDir = dir;
         for (int i = 0; i < items.size(); ++i) {
@@ -73,6 +74,7 @@ protected:
             progress(i, items.size());
             Written.append(items.at(i).Name);
         }
+        QlCheckExportMisfits(Misfits, check);
         QFile file(QDir(dir).filePath(QStringLiteral("tables")));
         if (!file.open(QIODevice::WriteOnly) || file.write(Written.join(',').toUtf8()) < 0)
             throw QlException(file.errorString());
@@ -108,6 +110,8 @@ class TestQlExportWizard : public QObject
 private slots:
     void writesRangeToFile();
     void cancelDuringCompile();
+    void misfitsAskedBeforeWriting_data();
+    void misfitsAskedBeforeWriting();
     void failedCopyKeepsExport();
     void mailSwitchedOff();
     void firstFromDateIsOldestTest_data();
@@ -183,6 +187,36 @@ void TestQlExportWizard::writesRangeToFile()
     QVERIFY(wizard.TempDir().isEmpty());
     wizard.next()->click();
     QCOMPARE(wizard.result(), int(QDialog::Accepted));
+}
+
+void TestQlExportWizard::misfitsAskedBeforeWriting_data()
+{
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("written all the same") << true;
+    QTest::newRow("declined") << false;
+}
+
+// Values that do not fit the export are put to the user before anything is
+// written; declined, the wizard goes back to the range with nothing left.
+void TestQlExportWizard::misfitsAskedBeforeWriting()
+{
+    QFETCH(bool, goOn);
+    TestExport wizard;
+    wizard.Misfits.Add({QStringLiteral("XName"), QStringLiteral("Łódź")});
+    QString asked;
+    wizard.AskMisfits = [&](const TQlExportMisfits &misfits) {
+        asked = misfits.Describe();
+        return goOn;
+    };
+    QVERIFY(ShowAndPressNext(wizard, 0));
+    wizard.next()->click();
+    QCOMPARE(asked, QStringLiteral("XName: \"Łódź\""));
+    QCOMPARE(wizard.PageIndex(), int(goOn ? TQlExportWizard::PageCompile : TQlExportWizard::PageRange));
+    QCOMPARE(QFileInfo::exists(QDir(wizard.WorkDir).filePath(QStringLiteral("tables"))), goOn);
+    QCOMPARE(QFileInfo::exists(wizard.WorkDir), goOn);
+    QCOMPARE(wizard.TempDir().isEmpty(), !goOn);
+    QVERIFY(wizard.next()->isEnabled());
+    QVERIFY(wizard.Failures.isEmpty());
 }
 
 void TestQlExportWizard::cancelDuringCompile()

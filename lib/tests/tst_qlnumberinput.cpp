@@ -134,9 +134,14 @@ void TestQlNumberInput::dateFormatFollowsLanguage()
     QlSetupDateEdit(&edit);
     QCOMPARE(edit.text(), QStringLiteral("13.12.2026"));
     QCOMPARE(QlDateText(QDate(2026, 12, 13)), QStringLiteral("13.12.2026"));
+    // A month picker shows the month in the same order.
+    QDateEdit month(QDate(2026, 12, 1));
+    QlSetupMonthEdit(&month);
+    QCOMPARE(month.text(), QStringLiteral("12.2026"));
     // A switch reaches the boxes of open windows.
     QlSetProgramLanguage(QStringLiteral("en"));
     QCOMPARE(edit.text(), QStringLiteral("13/12/2026"));
+    QCOMPARE(month.text(), QStringLiteral("12/2026"));
 }
 
 void TestQlNumberInput::dayTakesTwoDigits_data()

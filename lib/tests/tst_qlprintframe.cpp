@@ -38,6 +38,7 @@ public:
     QList<int> Printed;
     int Counts = 0;               // calls of CalcPageCount
     bool PreparedBeforeCount = true;
+    bool CancelWasDefault = false;   // the progress window's cancel button, while printing
 
 protected:
     void Prepare() override
@@ -59,6 +60,8 @@ protected:
     void PrintPage(TQlMetCanvas &canvas, int pageNo, bool printing) override
     {
         if (printing) {
+            if (Progress())
+                CancelWasDefault = Progress()->Button1->isDefault();
             if (pageNo == CancelAt && Progress())
                 Progress()->Button1->click();
             PageProgress(pageNo, Pages);
@@ -203,6 +206,7 @@ void TestQlPrintFrame::printing()
     form.Preview()->Printer().setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
     QCOMPARE(form.PrintRange(true, 0, 0), result);
     QCOMPARE(form.Printed, printed);
+    QVERIFY(form.CancelWasDefault);
     QVERIFY(form.Progress() == nullptr);
     QVERIFY(form.isEnabled());
 }

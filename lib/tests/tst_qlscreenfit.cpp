@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QTest>
 
@@ -29,6 +30,29 @@ private slots:
         small.resize(300, 200);
         small.show();
         QCOMPARE(small.size(), QSize(300, 200));
+    }
+
+    // A window whose title would be cut in its title bar is widened to show
+    // it whole (within the screen); a window of fixed width keeps it.
+    void longTitleWidensWindow()
+    {
+        QlInstallScreenFit(qApp);
+        const QString title = QStringLiteral("Ausdruck - Formblatt Tägliche/Wöchentliche Überprüfung");
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int needed = QFontMetrics(bold).horizontalAdvance(title);
+        QDialog dialog;
+        dialog.setWindowTitle(title);
+        dialog.resize(200, 150);
+        dialog.show();
+        QVERIFY2(dialog.width() > needed, qPrintable(QString::number(dialog.width())));
+        QCOMPARE(dialog.height(), 150);
+
+        QDialog fixed;
+        fixed.setWindowTitle(title);
+        fixed.setFixedSize(200, 150);
+        fixed.show();
+        QCOMPARE(fixed.size(), QSize(200, 150));
     }
 };
 

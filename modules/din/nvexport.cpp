@@ -66,9 +66,18 @@ TQlMammoExchangeTables makeTables()
     t.UnitCounter = QStringLiteral("ntmid");
     t.EntwCounter = QStringLiteral("nteid");
     t.NomCounter = QStringLiteral("ntnid");
+    // The remark of a monthly test is an alpha column like every other
+    // text but the notes and the artefacts.
     t.MemoColumns = {QStringLiteral("DaNote"), QStringLiteral("DeNote"), QStringLiteral("DnNote"),
                      QStringLiteral("DdNote"), QStringLiteral("DwNote"), QStringLiteral("DmoNote"),
-                     QStringLiteral("DdArtefakte"), QStringLiteral("DmoBemerkung")};
+                     QStringLiteral("DdArtefakte")};
+    // The stored images of the value rows: 22 steps, 4 aluminium steps, the
+    // correction tables (10 values), 40 features, 24 fixed steps.
+    t.ByteWidths = {{QStringLiteral("DaRef21"), 44},    {QStringLiteral("DaRef4"), 8},
+                    {QStringLiteral("DaKorrAnlage"), 20}, {QStringLiteral("DaKorrRelOD"), 20},
+                    {QStringLiteral("DnFVTarget"), 80}, {QStringLiteral("DnFVFSteps"), 48},
+                    {QStringLiteral("DdFVSteps"), 44},  {QStringLiteral("DdAlSteps"), 8},
+                    {QStringLiteral("DwAlSteps"), 8}};
     return t;
 }
 
@@ -90,6 +99,7 @@ TQlMammoExportForm exportForm()
                      {463, "als EMail verschicken"},
                      {438, "&Durchsuchen"},
                      "."};
+    f.ExportTexts.Misfits.Id = 11782;
     using F = TQlWizardPageFrame;
     f.Frames = {F{F::Box, 433, QStringLiteral("Exportbereich"), "GroupBox2"},
                 F{F::Box, 434, QStringLiteral("Daten vorbereiten"), "GroupBox1"},
@@ -149,9 +159,9 @@ QStringList NVExportFileNames()
 
 TNorvExportStats NVWriteExportTables(const QString &databaseName, const QString &dir,
                                      const QVector<TQlExportItem> &units, double fromDate, double toDate,
-                                     const TQlProgress &progress)
+                                     const TQlProgress &progress, const TQlMisfitCheck &check)
 {
-    return QlMammoWriteExportTables(NVExchangeTables(), databaseName, dir, units, fromDate, toDate, progress);
+    return QlMammoWriteExportTables(NVExchangeTables(), databaseName, dir, units, fromDate, toDate, progress, check);
 }
 
 qint64 NVBuildContainer(const QString &dir, const QStringList &unitNames, double fromDate, double toDate,

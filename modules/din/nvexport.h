@@ -39,12 +39,12 @@ double NVOldestTestDate(const QString &databaseName, const QVector<TQlExportItem
 // monthly tests (Tests[0..2]).
 using TNorvExportStats = TQlMammoExportStats;
 
-// Writes the six export tables into dir (see QlMammoWriteExportTables).
-// Database and file failures are thrown. progress: one step per unit,
-// maximum = count + 1.
+// Writes the six export tables into dir (see QlMammoWriteExportTables; check
+// is asked about values that do not fit). Database and file failures are
+// thrown. progress: one step per unit, maximum = count + 1.
 TNorvExportStats NVWriteExportTables(const QString &databaseName, const QString &dir,
                                      const QVector<TQlExportItem> &units, double fromDate, double toDate,
-                                     const TQlProgress &progress = {});
+                                     const TQlProgress &progress = {}, const TQlMisfitCheck &check = {});
 // Packs the export tables of dir into dir/"quilexp.ql3" (module 4, format
 // 5, info chunk with the unit names and the two dates as given). Answers
 // its size. Throws QlException.

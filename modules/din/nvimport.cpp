@@ -22,6 +22,7 @@ enum : int32_t {
     TxtIncomplete = 11760,
     TxtNoGroupName = 11761,
     TxtDamagedRow = 11762,
+    TxtTooOld = 11781,
 };
 
 // A unit read from a foreign file: a row that cannot be read is the file's
@@ -33,15 +34,16 @@ protected:
     void ReadFailed(const std::exception &) override {}
 };
 
+// Only files of the module's own format reach the merge (the header check
+// refuses older ones).
 template <class Record>
 std::unique_ptr<TQlDataRecord> readRow(TQlWorkTable &table, int format)
 {
+    if (format != ExportFormat)
+        return nullptr;
     auto record = std::make_unique<Record>();
     record->NoIDRead();
-    // Rows of older formats have other columns: the new record holds only
-    // what the merge gives it (name or date, parent, processor).
-    if (format >= ExportFormat)
-        record->ReadFields(table);
+    record->ReadFields(table);
     return record;
 }
 
@@ -98,6 +100,15 @@ TQlImportFileInfo NVReadFileHeader(const QString &path)
     }
     if (head.header.FormatNumber > uint32_t(ExportFormat)) {
         info.Message = QString::fromUtf8(TextTooNew);
+        info.MessageIsError = false;
+        return info;
+    }
+    // Rows of older formats have other columns, and no reading of them is
+    // known here: their tests would be stored without date or values. Such
+    // a file is refused before anything is unpacked.
+    if (head.header.FormatNumber < uint32_t(ExportFormat)) {
+        info.Message = GetLTextOr(TxtTooOld, QStringLiteral("Die Datei wurde von einer älteren Quillane Version "
+                                                         "erstellt und kann nicht gelesen werden."));
         info.MessageIsError = false;
         return info;
     }

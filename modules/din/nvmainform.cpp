@@ -148,6 +148,11 @@ void TNorvMainForm::BuildNavBar()
     m_artefaktButton->setObjectName(QStringLiteral("DailyBtnArtefakt"));
     m_artefaktButton->setText(QStringLiteral("A"));
     m_artefaktButton->setAutoRaise(true);
+    // Its place is kept while it is hidden: the bar keeps its width when the
+    // button comes and goes with the daily test shown.
+    QSizePolicy keepPlace = m_artefaktButton->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_artefaktButton->setSizePolicy(keepPlace);
     m_artefaktButton->hide();
     grid->addWidget(m_artefaktButton, m_levels->Strip(dlDaily)->buttonRow, 6);
     connect(m_artefaktButton, &QToolButton::clicked, this, [this] { Artefaktebearbeiten(); });
@@ -373,9 +378,10 @@ void TNorvMainForm::Translate()
             LC->TranslateMenu(chartMenu);
     TranslateTestFlows();
     m_valuePages->Translate();
-    // The grids read their captions when they draw.
+    // The grids read their captions when they draw; the daily one fits its
+    // title column to them.
     if (m_dailyOverview) {
-        m_dailyOverview->RepaintAll();
+        m_dailyOverview->RecalcBounds();
         m_weeklyOverview->RepaintAll();
     }
     for (const QPointer<TQlFloatForm> &f : FloatForms())

@@ -35,8 +35,11 @@ void TNorvMainForm::WMImportData()
     dialog.SetSourceNav(m_nav.get());
     Run(dialog);
     if (dialog.Imported()) {
-        // New groups, units and tests: the strips and pages read them again.
-        m_nav->GotoID(dlGroup, m_nav->GroupRec()->ID());
+        // New groups, units and tests: the strips and pages read them again,
+        // and the window shows the group the data went into.
+        const int32_t group = dialog.Stats().GroupID;
+        m_nav->Refresh(dlGroup);
+        m_nav->GotoID(dlGroup, group >= 0 ? group : m_nav->GroupRec()->ID());
         for (int level = dlGroup; level <= dlMonthly; ++level)
             NavOnDataChange(level);
     }

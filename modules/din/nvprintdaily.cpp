@@ -62,6 +62,25 @@ void rightText(TQlMetCanvas &canvas, double right, double top, const QString &te
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
 }
 
+// The same in the cell from left to right: a text wider than the cell less
+// 1 mm on either side is set smaller, so that it never runs into the cell's
+// left line.
+void cellText(TQlMetCanvas &canvas, double left, double right, double top, const QString &text)
+{
+    const double room = right - left - 2.0;
+    const double width = canvas.MetTextWidth(text);
+    const QFont saved = canvas.Font();
+    if (width <= room || room <= 0 || saved.pointSizeF() <= 0) {
+        rightText(canvas, right, top, text);
+        return;
+    }
+    QFont smaller = saved;
+    smaller.setPointSizeF(saved.pointSizeF() * room / width);
+    canvas.SetFont(smaller);
+    rightText(canvas, right, top, text);
+    canvas.SetFont(saved);
+}
+
 // A signed density difference; "*,**" when either density is missing.
 QString densDiff(int32_t a, int32_t b)
 {
@@ -72,6 +91,13 @@ QString densDiff(int32_t a, int32_t b)
 QString stepText(int32_t step)
 {
     return step < -4 || step > 4 ? QStringLiteral("-") : QString::number(step);
+}
+
+// The height a dated note takes: its wrapped text, and at least the line of
+// its date when the note is empty.
+double noteHeight(const TQlMetCanvas &canvas, double width, const QString &date, const QString &note)
+{
+    return std::max(QlMetTextRectHeight(canvas, width, note), canvas.MetTextHeight(date));
 }
 
 } // namespace
@@ -255,17 +281,17 @@ void TNorvDailyPrintout::DrawMainPage(TQlMetCanvas &canvas, const Fonts &fonts, 
             canvas.MetRect(x[k], y + r * lh, x[k + 1], y + (r + 1) * lh);
     // Reference row.
     canvas.MetText(x[0] + 1.0, y + 0.5, GetLText(11922));
-    rightText(canvas, x[2], y, NorvPrnDens(nom.OD()));
-    rightText(canvas, x[5], y, NorvPrnDens(nom.Target().GetFeatures(8)));
-    rightText(canvas, x[6], y, NorvPrnDens(nom.Target().GetFeatures(9)));
-    rightText(canvas, x[7], y, NorvPrnDens(nom.Target().GetFeatures(1)));
-    rightText(canvas, x[8], y, NorvPrnNumber(nom.mAs(), 1));
+    cellText(canvas, x[1], x[2], y, NorvPrnDens(nom.OD()));
+    cellText(canvas, x[4], x[5], y, NorvPrnDens(nom.Target().GetFeatures(8)));
+    cellText(canvas, x[5], x[6], y, NorvPrnDens(nom.Target().GetFeatures(9)));
+    cellText(canvas, x[6], x[7], y, NorvPrnDens(nom.Target().GetFeatures(1)));
+    cellText(canvas, x[7], x[8], y, NorvPrnNumber(nom.mAs(), 1));
     for (int k : {2, 3, 8, 9})
         strike(canvas, x[k], y, x[k + 1], y + lh);
     // Limit row.
     const double ly = y + lh;
     canvas.MetText(x[0] + 1.0, ly + 0.5, GetLText(11923));
-    rightText(canvas, x[2], ly, NorvPrnLimit(0.2, 1));
+    cellText(canvas, x[1], x[2], ly, NorvPrnLimit(0.2, 1));
     for (int k : {2, 3, 7, 8, 9})
         strike(canvas, x[k], ly, x[k + 1], ly + lh);
     y += 2 * lh;
@@ -276,20 +302,20 @@ void TNorvDailyPrintout::DrawMainPage(TQlMetCanvas &canvas, const Fonts &fonts, 
         const TNorvDaily &d = item.GetDaily(i);
         for (int k = 0; k < 10; ++k)
             canvas.MetRect(x[k], y, x[k + 1], y + lh);
-        rightText(canvas, x[1], y, NorvPrnDate(d.Date()));
+        cellText(canvas, x[0], x[1], y, NorvPrnDate(d.Date()));
         // A density off the reference by more than 0,20 stands out.
         const bool off = nom.OD() >= 0 && d.OD() >= 0 && std::abs(nom.OD() - d.OD()) > 20;
         if (off)
             canvas.SetFont(fonts.heading);
-        rightText(canvas, x[2], y, NorvPrnDens(d.OD()));
-        rightText(canvas, x[3], y, densDiff(nom.OD(), d.OD()));
+        cellText(canvas, x[1], x[2], y, NorvPrnDens(d.OD()));
+        cellText(canvas, x[2], x[3], y, densDiff(nom.OD(), d.OD()));
         canvas.SetFont(fonts.body);
-        rightText(canvas, x[4], y, stepText(d.KorrStufe()));
-        rightText(canvas, x[5], y, NorvPrnDens(DailyFeature(d, 8)));
-        rightText(canvas, x[6], y, NorvPrnDens(DailyFeature(d, 9)));
-        rightText(canvas, x[7], y, NorvPrnDens(DailyFeature(d, 1)));
-        rightText(canvas, x[8], y, NorvPrnNumber(d.mAs(), 1));
-        rightText(canvas, x[9], y, GetLText(d.GetHasArtefakte() ? 11943 : 11944));
+        cellText(canvas, x[3], x[4], y, stepText(d.KorrStufe()));
+        cellText(canvas, x[4], x[5], y, NorvPrnDens(DailyFeature(d, 8)));
+        cellText(canvas, x[5], x[6], y, NorvPrnDens(DailyFeature(d, 9)));
+        cellText(canvas, x[6], x[7], y, NorvPrnDens(DailyFeature(d, 1)));
+        cellText(canvas, x[7], x[8], y, NorvPrnNumber(d.mAs(), 1));
+        cellText(canvas, x[8], x[9], y, GetLText(d.GetHasArtefakte() ? 11943 : 11944));
         // A cassette number is free text: it is cut at its cell.
         canvas.MetClip(x[9], y, x[10], y + lh);
         rightText(canvas, x[10], y, d.KassettenNr());
@@ -318,11 +344,11 @@ void TNorvDailyPrintout::DrawMainPage(TQlMetCanvas &canvas, const Fonts &fonts, 
         for (int k = 0; k < 6; ++k)
             canvas.MetRect(wx[k], y + r * lh, wx[k + 1], y + (r + 1) * lh);
     canvas.MetText(wx[0] + 1.0, y + 0.5, GetLText(11922));
-    rightText(canvas, wx[2], y, NorvPrnNumber(nom.OrtsAuflSenk(), 1));
-    rightText(canvas, wx[3], y, NorvPrnNumber(nom.OrtsAuflPar(), 1));
-    rightText(canvas, wx[4], y, NorvPrnNumber(nom.KontrAufl(), 0));
-    rightText(canvas, wx[5], y, NorvPrnDens(nom.DiffD6D4()));
-    rightText(canvas, wx[6], y, NorvPrnDens(nom.DiffD7D4()));
+    cellText(canvas, wx[1], wx[2], y, NorvPrnNumber(nom.OrtsAuflSenk(), 1));
+    cellText(canvas, wx[2], wx[3], y, NorvPrnNumber(nom.OrtsAuflPar(), 1));
+    cellText(canvas, wx[3], wx[4], y, NorvPrnNumber(nom.KontrAufl(), 0));
+    cellText(canvas, wx[4], wx[5], y, NorvPrnDens(nom.DiffD6D4()));
+    cellText(canvas, wx[5], wx[6], y, NorvPrnDens(nom.DiffD7D4()));
     canvas.MetText(wx[0] + 1.0, y + lh + 0.5, GetLText(11923));
     // The two resolution cells share one limit.
     canvas.SetBrushColor(Qt::white);
@@ -331,9 +357,9 @@ void TNorvDailyPrintout::DrawMainPage(TQlMetCanvas &canvas, const Fonts &fonts, 
     canvas.SetTextAlign(Qt::AlignHCenter | Qt::AlignTop);
     canvas.MetText((wx[1] + wx[3]) / 2.0, y + lh + 0.5, QStringLiteral("10 Lp/mm"));
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
-    rightText(canvas, wx[4], y + lh, QStringLiteral("3"));
-    rightText(canvas, wx[5], y + lh, NorvPrnLimit(0.15, 2));
-    rightText(canvas, wx[6], y + lh, NorvPrnLimit(0.20, 2));
+    cellText(canvas, wx[3], wx[4], y + lh, QStringLiteral("3"));
+    cellText(canvas, wx[4], wx[5], y + lh, NorvPrnLimit(0.15, 2));
+    cellText(canvas, wx[5], wx[6], y + lh, NorvPrnLimit(0.20, 2));
     y += 2 * lh;
     canvas.SetPenWidth(0.35);
     canvas.MetLine(wx[0], y, wx[6], y);
@@ -343,12 +369,12 @@ void TNorvDailyPrintout::DrawMainPage(TQlMetCanvas &canvas, const Fonts &fonts, 
         const double ry = y + i * lh;
         for (int k = 0; k < 6; ++k)
             canvas.MetRect(wx[k], ry, wx[k + 1], ry + lh);
-        rightText(canvas, wx[1], ry, NorvPrnDate(wk.Date()));
-        rightText(canvas, wx[2], ry, NorvPrnNumber(wk.OrtsAuflSenk(), 1));
-        rightText(canvas, wx[3], ry, NorvPrnNumber(wk.OrtsAuflPar(), 1));
-        rightText(canvas, wx[4], ry, NorvPrnNumber(wk.KontrAufl(), 0));
-        rightText(canvas, wx[5], ry, densDiff(wk.AlSteps().Get(1), wk.AlSteps().Get(0)));
-        rightText(canvas, wx[6], ry, densDiff(wk.AlSteps().Get(2), wk.AlSteps().Get(0)));
+        cellText(canvas, wx[0], wx[1], ry, NorvPrnDate(wk.Date()));
+        cellText(canvas, wx[1], wx[2], ry, NorvPrnNumber(wk.OrtsAuflSenk(), 1));
+        cellText(canvas, wx[2], wx[3], ry, NorvPrnNumber(wk.OrtsAuflPar(), 1));
+        cellText(canvas, wx[3], wx[4], ry, NorvPrnNumber(wk.KontrAufl(), 0));
+        cellText(canvas, wx[4], wx[5], ry, densDiff(wk.AlSteps().Get(1), wk.AlSteps().Get(0)));
+        cellText(canvas, wx[5], wx[6], ry, densDiff(wk.AlSteps().Get(2), wk.AlSteps().Get(0)));
     }
     y += weeklies * lh;
     canvas.MetText(wx[0] + 1.0, y + lh, GetLText(11945));
@@ -398,14 +424,14 @@ void TNorvDailyPrintout::DrawMainPage(TQlMetCanvas &canvas, const Fonts &fonts, 
                  {"60 mm", nom.Ab2Anode60(), nom.Ab2Filter60(), nom.Ab2kV60()}};
     for (int r = 0; r < 4; ++r) {
         const double ry = y + r * lh;
-        rightText(canvas, cx[2], ry, QString::fromLatin1(comp[r].thickness));
+        cellText(canvas, cx[1], cx[2], ry, QString::fromLatin1(comp[r].thickness));
         // Anode and filter are free text: each is cut at its cell.
         canvas.MetClip(cx[2], ry, cx[3], ry + lh);
         canvas.MetText(cx[2] + 1.0, ry + 0.5, comp[r].anode);
         canvas.MetClip(cx[3], ry, cx[4], ry + lh);
         canvas.MetText(cx[3] + 1.0, ry + 0.5, comp[r].filter);
         canvas.MetClip(0, 0, canvas.XSize(), canvas.YSize());
-        rightText(canvas, cx[5], ry, NorvPrnNumber(comp[r].kv, 0));
+        cellText(canvas, cx[4], cx[5], ry, NorvPrnNumber(comp[r].kv, 0));
     }
     y += 5 * lh;
 
@@ -432,10 +458,10 @@ void TNorvDailyPrintout::DrawMainPage(TQlMetCanvas &canvas, const Fonts &fonts, 
     for (int j = 0; j < 5; ++j)
         canvas.MetRect(kx[j], limitY, kx[j + 1], limitY + lh);
     canvas.MetText(kx[0] + 1.0, limitY + 0.5, GetLText(11923));
-    rightText(canvas, kx[2], limitY, NorvPrnLimit(0.15, 2));
-    rightText(canvas, kx[3], limitY, GetLText(11959));
-    rightText(canvas, kx[4], limitY, NorvPrnLimit(0.15, 2));
-    rightText(canvas, kx[5], limitY, NorvPrnLimit(0.15, 2));
+    cellText(canvas, kx[1], kx[2], limitY, NorvPrnLimit(0.15, 2));
+    cellText(canvas, kx[2], kx[3], limitY, GetLText(11959));
+    cellText(canvas, kx[3], kx[4], limitY, NorvPrnLimit(0.15, 2));
+    cellText(canvas, kx[4], kx[5], limitY, NorvPrnLimit(0.15, 2));
     y += 3 * lh;
     canvas.SetPenWidth(0.35);
     canvas.MetLine(kx[0], y, kx[5], y);
@@ -444,11 +470,11 @@ void TNorvDailyPrintout::DrawMainPage(TQlMetCanvas &canvas, const Fonts &fonts, 
         const TNorvWeekly &wk = item.GetWeekly(i);
         for (int j = 0; j < 5; ++j)
             canvas.MetRect(kx[j], y, kx[j + 1], y + lh);
-        rightText(canvas, kx[1], y, NorvPrnDate(wk.Date()));
-        rightText(canvas, kx[2], y, NorvPrnDens(wk.Komp20OD()));
-        rightText(canvas, kx[3], y, NorvPrnDens(wk.Komp40OD()));
-        rightText(canvas, kx[4], y, NorvPrnDens(wk.Komp60OD()));
-        rightText(canvas, kx[5], y, NorvPrnDens(wk.Komp260OD()));
+        cellText(canvas, kx[0], kx[1], y, NorvPrnDate(wk.Date()));
+        cellText(canvas, kx[1], kx[2], y, NorvPrnDens(wk.Komp20OD()));
+        cellText(canvas, kx[2], kx[3], y, NorvPrnDens(wk.Komp40OD()));
+        cellText(canvas, kx[3], kx[4], y, NorvPrnDens(wk.Komp60OD()));
+        cellText(canvas, kx[4], kx[5], y, NorvPrnDens(wk.Komp260OD()));
         y += lh;
     }
 }
@@ -460,12 +486,13 @@ void TNorvDailyPrintout::DrawArtefactPage(TQlMetCanvas &canvas, const Fonts &fon
     canvas.SetFont(fonts.title);
     canvas.MetText(0, y, GetLText(373));
     y += 10.0;
+    // A test with artefacts answered "yes" but not described is listed with
+    // an empty note, as its row in the table says "yes".
     QList<QPair<QString, QString>> notes;
     for (int i = 0; i < item.DailyCount(); ++i) {
         const TNorvDaily &d = item.GetDaily(i);
-        const QString note = d.Artefakte().join(u'\n');
-        if (!note.trimmed().isEmpty())
-            notes.append({NorvPrnDate(d.Date()), note});
+        if (d.GetHasArtefakte())
+            notes.append({NorvPrnDate(d.Date()), d.Artefakte().join(u'\n')});
     }
     canvas.SetFont(fonts.body);
     if (notes.isEmpty()) {
@@ -484,7 +511,7 @@ void TNorvDailyPrintout::DrawArtefactPage(TQlMetCanvas &canvas, const Fonts &fon
         left = std::max(15.0, canvas.MetTextWidth(QStringLiteral("00.00.0000")) + 2.0);
         height = 0;
         for (const auto &[date, note] : std::as_const(notes))
-            height += QlMetTextRectHeight(canvas, w - 1 - left, note);
+            height += noteHeight(canvas, w - 1 - left, date, note);
         const double room = canvas.YSize() - y;
         if (height <= room || font.pointSizeF() <= fonts.body.pointSizeF() * 0.5)
             break;
@@ -493,7 +520,7 @@ void TNorvDailyPrintout::DrawArtefactPage(TQlMetCanvas &canvas, const Fonts &fon
     for (const auto &[date, note] : std::as_const(notes)) {
         canvas.MetText(0, y, date);
         // The height of the wrapped note decides where the next one starts.
-        const double bottom = y + QlMetTextRectHeight(canvas, w - 1 - left, note);
+        const double bottom = y + noteHeight(canvas, w - 1 - left, date, note);
         canvas.MetTextRect(left, y, w - 1, bottom, note);
         y = bottom;
     }

@@ -50,6 +50,7 @@ enum : int32_t {
     TxtCompiling = 617,
     TxtFinish = 618,
     TxtTitle = 6100,
+    TxtMisfits = 6199,
     TxtPageRange = 6101,
     TxtPageCompile = 6102,
     TxtPageTarget = 6103,
@@ -91,6 +92,11 @@ const QString DialogSection = QStringLiteral("Export");
 // keeps its alpha column, as the module's readers of older exports expect.
 const QStringList MemoColumns{QStringLiteral("CNote"), QStringLiteral("NNote"), QStringLiteral("ANote"),
                               QStringLiteral("GrpNote")};
+// The stored images of the value rows: 22 steps, 24 fixed steps, 12
+// features.
+const QHash<QString, int> ByteWidths{{QStringLiteral("CCompar"), 44}, {QStringLiteral("ASteps"), 44},
+                                     {QStringLiteral("NFSteps"), 48}, {QStringLiteral("NTarget"), 24},
+                                     {QStringLiteral("NPlus"), 24},   {QStringLiteral("NMinus"), 24}};
 
 } // namespace
 
@@ -146,13 +152,12 @@ QStringList FVExportFileNames()
 
 TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &dir,
                                    const QVector<TFVExportItem> &combs, double fromDate, double toDate,
-                                   const TFVProgress &progress)
+                                   const TFVProgress &progress, const TQlMisfitCheck &check)
 {
-    const auto clip = TQlExportTable::LongValues::Clip;
-    TQlExportTable combTable(databaseName, {QStringLiteral("fvcomb")}, MemoColumns, clip);
-    TQlExportTable nomTable(databaseName, {QStringLiteral("fvnom")}, MemoColumns, clip);
-    TQlExportTable actTable(databaseName, {QStringLiteral("fvact"), QStringLiteral("fvnom")}, MemoColumns, clip);
-    TQlExportTable docTable(databaseName, {QStringLiteral("fvnomdoc")}, MemoColumns, clip);
+    TQlExportTable combTable(databaseName, {QStringLiteral("fvcomb")}, MemoColumns, ByteWidths);
+    TQlExportTable nomTable(databaseName, {QStringLiteral("fvnom")}, MemoColumns, ByteWidths);
+    TQlExportTable actTable(databaseName, {QStringLiteral("fvact"), QStringLiteral("fvnom")}, MemoColumns, ByteWidths);
+    TQlExportTable docTable(databaseName, {QStringLiteral("fvnomdoc")}, MemoColumns, ByteWidths);
 
     // Whole days: from the start of the first day to the start of the day
     // after the last, that day itself excluded.
@@ -235,6 +240,12 @@ TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &d
         docQuery.forEachRow([&](const QlRowView &row) { docTable.Append(row); });
     }
 
+    // A value that does not fit is named before anything is written.
+    TQlExportMisfits misfits;
+    for (const TQlExportTable *table : {&combTable, &nomTable, &actTable, &docTable})
+        misfits.Add(table->Misfits());
+    QlCheckExportMisfits(misfits, check);
+
     const QDir folder(dir);
     combTable.Write(folder.filePath(QStringLiteral("expcomb.db")));
     nomTable.Write(folder.filePath(QStringLiteral("expnom.db")));
@@ -296,15 +307,17 @@ void TFVExportDialog::buildForm()
     setWindowTitle(QStringLiteral("Daten exportieren"));
     setModal(true);
     SetButtonTexts({&GetLTextOr, TxtNext, TxtBack, TxtCancel});
-    SetExportTexts({{TxtCompiling, "Daten werden zusammengestellt..."},
-                    {TxtPacking, "Daten werden gepackt..."},
-                    {TxtCompiled, "Zusammenstellung beendet."},
-                    {TxtFinish, "Fertig"},
-                    {0, "Ok"},
-                    {TxtToFile, "in Datei schreiben"},
-                    {TxtByMail, "als EMail verschicken"},
-                    {TxtBrowse, "&Durchsuchen"},
-                    "."});
+    TQlExportTexts texts{{TxtCompiling, "Daten werden zusammengestellt..."},
+                         {TxtPacking, "Daten werden gepackt..."},
+                         {TxtCompiled, "Zusammenstellung beendet."},
+                         {TxtFinish, "Fertig"},
+                         {0, "Ok"},
+                         {TxtToFile, "in Datei schreiben"},
+                         {TxtByMail, "als EMail verschicken"},
+                         {TxtBrowse, "&Durchsuchen"},
+                         "."};
+    texts.Misfits.Id = TxtMisfits;
+    SetExportTexts(texts);
     SetSettingsKey(TDialogSettings::KeyPath(DialogSection));
 
     // Page 0: range.
@@ -462,9 +475,9 @@ QVector<TQlExportItem> TFVExportDialog::RangeItems(int32_t groupId)
 }
 
 void TFVExportDialog::WriteTables(const QString &dir, const QVector<TQlExportItem> &items, double fromDate,
-                                  double toDate, const TQlProgress &progress)
+                                  double toDate, const TQlProgress &progress, const TQlMisfitCheck &check)
 {
-    FVWriteExportTables(QlDatabase::AliasName, dir, items, fromDate, toDate, progress);
+    FVWriteExportTables(QlDatabase::AliasName, dir, items, fromDate, toDate, progress, check);
 }
 
 qint64 TFVExportDialog::BuildContainer(const QString &dir, const QStringList &names, double fromDate,

@@ -93,12 +93,15 @@ void FVStartAtOldestTest(QWidget *dialog, int32_t combId);
 // of those days whose reference value is live (each row joined with its
 // reference value's columns); every reference value such a measurement
 // points to that is not exported yet; and the documentation rows of every
-// exported reference value. Text columns get the width of their longest
-// value; notes go into memo files. Database and file failures are thrown.
-// progress: one step per configuration, maximum = count + 1.
+// exported reference value. Every text column is an alpha column of 255,
+// notes go into memo files; values that do not fit their columns are put to
+// check before any table is written (TQlExportDeclined when it declines).
+// Database and file failures are thrown. progress: one step per
+// configuration, maximum = count + 1.
 TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &dir,
                                    const QVector<TFVExportItem> &combs, double fromDate,
-                                   double toDate, const TFVProgress &progress = {});
+                                   double toDate, const TFVProgress &progress = {},
+                                   const TQlMisfitCheck &check = {});
 // Packs files (full paths) into the ZIP archive zipFile under their bare
 // names. progress: bytes of the input files. Throws QlException with
 // libzip's error.
@@ -145,7 +148,7 @@ protected:
     QVector<TQlExportItem> GroupItems() override;
     QVector<TQlExportItem> RangeItems(int32_t groupId) override;
     void WriteTables(const QString &dir, const QVector<TQlExportItem> &items, double fromDate, double toDate,
-                     const TQlProgress &progress) override;
+                     const TQlProgress &progress, const TQlMisfitCheck &check) override;
     qint64 BuildContainer(const QString &dir, const QStringList &names, double fromDate, double toDate,
                           const TQlProgress &progress) override;
     TQlMailSettings MailSettings() override;

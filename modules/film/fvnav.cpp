@@ -160,9 +160,15 @@ bool TFVNav::NewRecord(int level)
     std::array<int, 9> minus{};
     if (level == dlNom) {
         TConfig config(dbName());
+        // A default never set is no tolerance, not a tolerance of 0,00 that
+        // every value but the target would break.
+        const auto tolerance = [&config](const char *key) {
+            const QString text = config.GetStrValue(QLatin1String(key)).trimmed();
+            return text.isEmpty() ? -1 : TConfig::ToInt(text);
+        };
         for (int i = 0; i < 9; ++i) {
-            plus[i] = config.GetIntValue(QLatin1String(PlusKeys[i]));
-            minus[i] = config.GetIntValue(QLatin1String(MinusKeys[i]));
+            plus[i] = tolerance(PlusKeys[i]);
+            minus[i] = tolerance(MinusKeys[i]);
         }
     }
     if (!TQlNavigator::NewRecord(level))

@@ -113,7 +113,7 @@ public:
     // As the shared NewRecord, then the level's own defaults: a
     // configuration selects all nine features, a reference value takes its
     // plus and minus tolerances from the configuration keys "pdmin" ...
-    // "pkontrind" and "mdmin" ... "mkontrind" (0 when missing), a
+    // "pkontrind" and "mdmin" ... "mkontrind" (none, -1, when missing), a
     // measurement also keeps the current configuration's key.
     bool NewRecord(int level) override;
     // As the shared DeleteRecord; a pending change of that very record is

@@ -54,7 +54,6 @@ TFVPrintFrame::TFVPrintFrame(QWidget *parent) : TQlPrintFrame(FVPrintTexts(), pa
 TFVProgressDialog::TFVProgressDialog(QWidget *owner) : TQlProgressDialog(FVPrintTexts(), owner)
 {
     setObjectName(QStringLiteral("FVProgressDialog"));
-    Button1->setDefault(true);
 }
 
 TFVProgressDialog::~TFVProgressDialog()

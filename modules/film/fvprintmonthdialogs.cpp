@@ -10,6 +10,7 @@
 #include "fvprocs.h"
 #include "fvrecords.h"
 #include "printpreview.h"
+#include "qldateedit.h"
 #include "qlnumberinput.h"
 #include "qlregistry.h"
 
@@ -164,7 +165,7 @@ TFVOptPrnMonthDialog::TFVOptPrnMonthDialog(QWidget *owner)
     setProperty("tag", 1620);
 
     Month = FVSavedDatePicker(this, "Month", "fromDate");
-    Month->setDisplayFormat(QStringLiteral("MM.yyyy"));
+    QlSetupMonthEdit(Month);
     Month->setDate(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
     // Only the month counts: the day stays 1.
     connect(Month, &QDateEdit::dateChanged, this, [this](const QDate &d) {

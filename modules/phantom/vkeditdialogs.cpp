@@ -3,7 +3,6 @@
 
 #include "qlmodulelangcache.h"
 #include "varmeltglobals.h"
-#include "ui_vkprogressdialog.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -146,47 +145,6 @@ TVKArtefaktEditDialog::TVKArtefaktEditDialog(QWidget *parent)
     : TVKTextEditDialog(QlMammoDialogTexts(TQlMammoDialog::Artefact), false, parent)
 {
     setObjectName(QStringLiteral("VKArtefaktEditDialog"));
-}
-
-// ---------------------------------------------------------------------------
-// Progress window
-
-TVKProgressDialog::TVKProgressDialog(QWidget *parent) : QDialog(parent)
-{
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    Ui::TVKProgressDialog form;
-    form.setupUi(this);
-    m_bar = form.ProgressBar1;
-    m_lines[0] = form.MsgLabel1;
-    m_lines[1] = form.MsgLabel2;
-    m_lines[2] = form.MsgLabel3;
-    m_lines[3] = form.MsgLabel4;
-    m_lines[4] = form.MsgLabel5;
-    m_cancel = form.CancelBtn;
-    // Not a closing button: the printing code sees the flag and stops.
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        Cancelled = true;
-        if (OnCancel)
-            OnCancel();
-    });
-}
-
-void TVKProgressDialog::SetProgress(int percent)
-{
-    m_bar->setValue(std::clamp(percent, 0, 100));
-}
-
-void TVKProgressDialog::SetMessage(int line, const QString &text)
-{
-    if (line >= 0 && line < 5)
-        m_lines[line]->setText(text);
-}
-
-void TVKProgressDialog::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous())
-        VKTranslate(this);
-    QDialog::showEvent(event);
 }
 
 } // namespace Varm

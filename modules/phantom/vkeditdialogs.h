@@ -145,31 +145,6 @@ public:
     explicit TVKArtefaktEditDialog(QWidget *parent = nullptr);
 };
 
-// ---------------------------------------------------------------------------
-// The progress window of the printouts; not modal. "Abbruch" sets Cancelled
-// and then calls OnCancel when one is set; the printing code polls the flag.
-class TVKProgressDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit TVKProgressDialog(QWidget *parent = nullptr);
-    bool Cancelled = false;
-    std::function<void()> OnCancel;
-    void SetProgress(int percent);
-    // One of the five message lines (0..4); others are ignored.
-    void SetMessage(int line, const QString &text);
-    QProgressBar *ProgressBar() const { return m_bar; }
-    QPushButton *CancelButton() const { return m_cancel; }
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    QProgressBar *m_bar;
-    QLabel *m_lines[5];
-    QPushButton *m_cancel;
-};
-
 } // namespace Varm
 
 #endif

@@ -39,6 +39,7 @@ enum : int32_t {
     TxtCompiling = 444,
     TxtFinish = 445,
     TxtTitle = 11400,
+    TxtMisfits = 11495,
     TxtPageRange = 11401,
     TxtPageCompile = 11402,
     TxtPageTarget = 11403,
@@ -109,6 +110,14 @@ TQlMammoExchangeTables makeTables()
     t.NomCounter = QStringLiteral("ntnid");
     t.MemoColumns = {QStringLiteral("MaNote"), QStringLiteral("MeNote"), QStringLiteral("MnNote"),
                      QStringLiteral("MdNote"), QStringLiteral("MwNote"), QStringLiteral("MdArtefakte")};
+    // The stored images of the value rows: 22 steps, 10 aluminium steps, the
+    // correction tables (10 values), 20 features, 24 fixed steps.
+    t.ByteWidths = {{QStringLiteral("MaRef21"), 44},      {QStringLiteral("MaRef10"), 20},
+                    {QStringLiteral("MaKorrAnlage"), 20}, {QStringLiteral("MaKorrRelOD"), 20},
+                    {QStringLiteral("MnFVTarget"), 40},   {QStringLiteral("MnFVPlus"), 40},
+                    {QStringLiteral("MnFVMinus"), 40},    {QStringLiteral("MnFVFSteps"), 48},
+                    {QStringLiteral("MdFVSteps"), 44},    {QStringLiteral("MdAlSteps"), 20},
+                    {QStringLiteral("MwAlSteps"), 20}};
     return t;
 }
 
@@ -130,6 +139,7 @@ TQlMammoExportForm exportForm()
                      {TxtByMail, "als EMail verschicken"},
                      {TxtBrowse, "Durchsuchen"},
                      ""};
+    f.ExportTexts.Misfits.Id = TxtMisfits;
     using F = TQlWizardPageFrame;
     f.Frames = {F{F::Heading, TxtPageRange, QStringLiteral("Bereich"), "RangeTitle"},
                 F{F::Heading, TxtPageCompile, QStringLiteral("Zusammenstellung"), "CompileTitle"},
@@ -187,10 +197,10 @@ QStringList VKExportFileNames()
 
 TVKExportStats VKWriteExportTables(const QString &databaseName, const QString &dir,
                                    const QVector<TVKExportItem> &units, double fromDate, double toDate,
-                                   const TQlProgress &progress)
+                                   const TQlProgress &progress, const TQlMisfitCheck &check)
 {
     const TQlMammoExportStats written =
-        QlMammoWriteExportTables(VKExchangeTables(), databaseName, dir, units, fromDate, toDate, progress);
+        QlMammoWriteExportTables(VKExchangeTables(), databaseName, dir, units, fromDate, toDate, progress, check);
     return {written.Units, written.Entws, written.Noms, written.Tests.value(0), written.Tests.value(1)};
 }
 

@@ -61,10 +61,11 @@ double VKOldestTestDate(const QString &databaseName, const QVector<TQlExportItem
 // days fromDate to toDate under a live reference value, each row joined with
 // its reference value's columns) and "expnom" (every reference value such a
 // test belongs to, present and empty when there is none). Database and file
-// failures are thrown. progress: one step per unit, maximum = count + 1.
+// failures are thrown; check is asked about values that do not fit.
+// progress: one step per unit, maximum = count + 1.
 TVKExportStats VKWriteExportTables(const QString &databaseName, const QString &dir,
                                    const QVector<TVKExportItem> &units, double fromDate, double toDate,
-                                   const TQlProgress &progress = {});
+                                   const TQlProgress &progress = {}, const TQlMisfitCheck &check = {});
 // Packs the export tables of dir into the container dir/"quilexp.ql3"
 // (module 3, VKExportFormat; info chunk with the unit names and the two
 // dates). Answers its size. Throws QlException.

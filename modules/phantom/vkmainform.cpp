@@ -395,13 +395,24 @@ bool TVKMainForm::HandleMessage(TQlMessageEvent &msg)
         return true;
     case WM_IMPORTDATA:
         guarded("WMImportData", [&] {
+            // The wizard reads the stored rows: what is typed in goes first.
+            m_nav->SaveData(false);
+            int32_t group = -1;
             if (importRunner) {
-                importRunner(this, m_nav.get());
-                return;
+                group = importRunner(this, m_nav.get());
+            } else {
+                TVKImportDialog dlg(this);
+                dlg.SetSourceNav(m_nav.get());
+                dlg.exec();
+                if (dlg.Imported())
+                    group = dlg.Stats().GroupID;
             }
-            TVKImportDialog dlg(this);
-            dlg.SetSourceNav(m_nav.get());
-            dlg.exec();
+            if (group < 0)
+                return;
+            // New groups, units and tests: the window shows the group the
+            // data went into, with every other group in reach.
+            m_nav->Refresh(dlGroup);
+            m_nav->GotoID(dlGroup, group);
         });
         return true;
     default:

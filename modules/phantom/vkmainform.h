@@ -61,7 +61,8 @@ public:
     // its navigator (mail: the export goes by e-mail). Unset, they run the
     // module's export and import wizards; tests replace them.
     using TExportRunner = std::function<void(QWidget *owner, TVKNav *nav, bool mail)>;
-    using TImportRunner = std::function<void(QWidget *owner, TVKNav *nav)>;
+    // Answers the group the data went into, -1 when nothing was imported.
+    using TImportRunner = std::function<int32_t(QWidget *owner, TVKNav *nav)>;
     static void SetExportRunner(TExportRunner runner);
     static void SetImportRunner(TImportRunner runner);
 

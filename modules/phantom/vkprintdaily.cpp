@@ -30,6 +30,8 @@ constexpr int TolD21 = 12;
 
 // Every test of the month's last day up to its last millisecond.
 constexpr double OneMs = 1.0 / 86400000.0;
+// A day without a correction step in the step list.
+constexpr int NoKorrStufe = -32001;
 
 QString oneDecimal(double value)
 {
@@ -150,12 +152,9 @@ QString TVKDailyPrintout::ArtefactText(int day) const
 
 bool TVKDailyPrintout::KorrStufe(int day, int &step) const
 {
-    // The sheet proposes the correction from the day's OD; the step the
-    // tester noted may be another one and is no proposal.
-    const double korr = m_month.GetKorr(day);
-    if (korr < -1073741823.5)
+    if (day < 0 || day >= int(m_korrStufen.size()) || m_korrStufen[size_t(day)] == NoKorrStufe)
         return false;
-    step = int(std::nearbyint(korr));
+    step = m_korrStufen[size_t(day)];
     return true;
 }
 
@@ -164,6 +163,7 @@ void TVKDailyPrintout::FillDailyMonth(const TVKMammo &unit)
     if (unit.ID() == m_loadedId)
         return;
     m_artefacts.fill(QString());
+    m_korrStufen.fill(NoKorrStufe);
     m_month.Clear();
     m_month.SetCurrentMonth(m_firstDay);
     m_month.SetCurMammoRec(&unit);
@@ -216,6 +216,8 @@ void TVKDailyPrintout::FillDailyMonth(const TVKMammo &unit)
         m_month.SetFeat3(day, feats[2]);
         if (!column("mdartefakte").isNull())
             m_artefacts[size_t(day)] = column("mdartefakte").asMemo();
+        const QlField korr = column("mdkorrstufe");
+        m_korrStufen[size_t(day)] = korr.isNull() ? NoKorrStufe : std::clamp(korr.asInteger(), -4, 4);
     }
 
     for (auto &chart : m_charts)

@@ -73,8 +73,8 @@ public:
     const TVKDailyMonth &MonthData() const { return m_month; }
     const TVKNom &Nom() const { return m_nom; }
     QString ArtefactText(int day) const;
-    // The correction proposed for the day from its OD (GetKorr), rounded to
-    // a whole step; false when none can be proposed.
+    // The correction step the day's test holds (the later test of a day);
+    // false for a day without a test or whose test holds none.
     bool KorrStufe(int day, int &step) const;
     TDateChart &Chart(int index) { return *m_charts[size_t(index)]; }
     double FirstDay() const { return m_firstDay; }
@@ -94,6 +94,7 @@ private:
     TVKNom m_nom;
     TVKDailyMonth m_month;
     std::array<QString, 32> m_artefacts;
+    std::array<int, 32> m_korrStufen{};
     std::array<std::unique_ptr<TDateChart>, dcChartCount> m_charts;
     TVKRecordList m_units;
     bool m_hasList = false;

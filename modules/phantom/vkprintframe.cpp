@@ -18,7 +18,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,8 +39,47 @@ void TVKPrintFrame::Translate()
         LC->TranslateControls(this);
 }
 
+TVKProgressDialog::TVKProgressDialog(QWidget *parent) : TQlProgressDialog(QlMammoPrintTexts(), parent)
+{
+    setObjectName(QStringLiteral("VKProgressDialog"));
+}
+
+void TVKProgressDialog::Button1Click()
+{
+    // Not a closing button: the printing code sees the flag and stops.
+    TQlProgressDialog::Button1Click();
+    if (OnCancel)
+        OnCancel();
+}
+
+void TVKProgressDialog::SetProgress(int percent)
+{
+    Gauge1->setValue(std::clamp(percent, 0, 100));
+}
+
+void TVKProgressDialog::SetMessage(int line, const QString &text)
+{
+    QLabel *const lines[5] = {Label1, Label2, Label3, Label4, Label5};
+    if (line >= 0 && line < 5)
+        lines[line]->setText(text);
+}
+
+void TVKProgressDialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        VKTranslate(this);
+    TQlProgressDialog::showEvent(event);
+}
+
 TVKPrintForm::TVKPrintForm(QWidget *owner) : TQlPrintForm(QlMammoPrintTexts(), LC, owner, new TVKPrintFrame)
 {
+}
+
+TQlProgressDialog *TVKPrintForm::CreateProgressDialog()
+{
+    // A window of its own: disabling the form would also disable a child
+    // dialog, and with it the only way to stop the job.
+    return new TVKProgressDialog(nullptr);
 }
 
 TVKPrintFrame *TVKPrintForm::VKPrintFrame1() const

@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -17,6 +18,7 @@ class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class TDateChart;
 class QGridLayout;
@@ -37,6 +39,27 @@ public:
     void Translate();
 };
 
+// ---------------------------------------------------------------------------
+// The progress window of the printouts: the shared one with the module's
+// texts; not modal. "Abbruch" (the default button) sets Cancelled and then
+// calls OnCancel when one is set; the printing code polls the flag.
+class TVKProgressDialog : public TQlProgressDialog
+{
+    Q_OBJECT
+public:
+    explicit TVKProgressDialog(QWidget *parent = nullptr);
+    std::function<void()> OnCancel;
+    void SetProgress(int percent);
+    // One of the five message lines (0..4); others are ignored.
+    void SetMessage(int line, const QString &text);
+    QProgressBar *ProgressBar() const { return Gauge1; }
+    QPushButton *CancelButton() const { return Button1; }
+    void Button1Click() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
 // The skeleton of the module's report forms: the strip, the module's texts,
 // the borders, the print flow. A report gives its page count and pages.
 class TVKPrintForm : public TQlPrintForm
@@ -47,6 +70,10 @@ public:
     explicit TVKPrintForm(QWidget *owner = nullptr);
     // The strip every report form of the module embeds.
     TVKPrintFrame *VKPrintFrame1() const;
+
+protected:
+    // The module's progress window (TVKProgressDialog).
+    TQlProgressDialog *CreateProgressDialog() override;
 };
 
 // The form of one of the module's sheets around its printout P: the printer

@@ -20,6 +20,9 @@ double LogExposureOfDensity(const TVKSteps &steps, double d)
         const double low = steps.GetStepsF(i);
         const double high = steps.GetStepsF(i + 1);
         if (low <= d && high >= d) {
+            // A step without a reading has no density to bracket with.
+            if (steps.GetSteps(i) < 0 || steps.GetSteps(i + 1) < 0)
+                return -1.0;
             const double fraction = high == low ? 0.5 : (d - low) / (high - low);
             const double x = i + fraction;
             return 3.0 - x / 21.0 * 3.0;
@@ -37,6 +40,8 @@ double TVKAlSteps::BildkontrastNeu(const TVKSteps &steps21) const
         if (GetSteps(i) < 0)
             return -1.0;
         const double y = LogExposureOfDensity(steps21, GetStepsF(i));
+        if (y < 0)
+            return -1.0;
         const double x = 3.0 - i / 9.0 * 2.25;
         sx += x;
         sy += y;

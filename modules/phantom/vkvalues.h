@@ -52,7 +52,8 @@ using TVKDBAlSteps = TVKAlSteps;
 
 // Relative log exposure of density d on a 21-step curve: 3.0 at step 0,
 // 0.0 at step 21, linear between the two steps that bracket d (the middle of
-// the step when both have d's density); 0.0 when no steps bracket d.
+// the step when both have d's density); 0.0 when no steps bracket d; -1.0
+// (no value) when a step that brackets d has no reading.
 double LogExposureOfDensity(const TVKSteps &steps, double d);
 
 // Feature values: indices 0..12 in use; the stored column holds indices

@@ -11,6 +11,8 @@
 #include "nvmainform.h"
 #include "nvprocs.h"
 #include "nvtypes.h"
+#include "paradoxtable.h"
+#include "paradoxwriter.h"
 #include "qldatabase.h"
 #include "qlexchange.h"
 #include "qlhostapp.h"
@@ -35,6 +37,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -214,6 +217,9 @@ private slots:
     void cleanupTestCase();
     void exportTables();
     void independentReaderReadsExport();
+    void exportColumnsKeepTheirLayout();
+    void valuesThatDoNotFit_data();
+    void valuesThatDoNotFit();
     void oldestTestOfUnits_data();
     void oldestTestOfUnits();
     void firstExportStartsAtOldestTest();
@@ -224,6 +230,9 @@ private slots:
     void roundTripGivesEqualData();
     void secondImportAddsNothing();
     void clashesAsked();
+    void sameNamedUnitsOfOneFile_data();
+    void sameNamedUnitsOfOneFile();
+    void joinedUnitTakesExportedProcessor();
     void headerChecks_data();
     void headerChecks();
     void damagedFileChangesNothing_data();
@@ -231,6 +240,7 @@ private slots:
     void unreadableRowIsTheFilesDamage();
     void importWizard();
     void windowOpensWizards();
+    void windowShowsImportedGroup();
     void windowCommandsSayWhy();
     void activationTellsHost();
 };
@@ -384,6 +394,111 @@ void TestNvExchange::independentReaderReadsExport()
     QCOMPARE(pxlibRows(dir.filePath(QStringLiteral("expma.db")), {QStringLiteral("DaID"), QStringLiteral("DaStdEntw")}, errors),
              (QStringList{"10|70", "11|72"}));
     QVERIFY2(errors.isEmpty(), qPrintable(errors));
+}
+
+// Every column of an export has its type and width whatever the data -
+// the same in an export without rows - and the reference values come in the
+// order of their ids.
+void TestNvExchange::exportColumnsKeepTheirLayout()
+{
+    freshDatabase(QStringLiteral("layout"), true);
+    // A test of reference value 102 of unit 10 makes the tests name 100, 102
+    // (unit 10) before 101 (unit 11).
+    exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdFkDeID, DdDate, DdOD, DdDeleted) values "
+                        "(1010, 102, 70, %1, 160, 0)").arg(sqlDay(2024, 3, 20, 9)));
+    const QString full = QFileInfo(exportRange(10, 11, QStringLiteral("export-layout"))).path();
+    const QString empty = QFileInfo(exportRange(12, 12, QStringLiteral("export-layout-empty"))).path();
+    QCOMPARE(TQlWorkTable::Load(QDir(empty).filePath(QStringLiteral("expda.db")))->recordCount(), 0);
+    QCOMPARE(TQlWorkTable::Load(QDir(empty).filePath(QStringLiteral("expnom.db")))->recordCount(), 0);
+    auto fields = [](const QString &dir, const char *table) {
+        QlPxTable px(QDir(dir).filePath(QLatin1String(table)));
+        QStringList list;
+        for (const QlPxField &f : px.fields())
+            if (f.type == QlPxFieldType::Alpha || f.type == QlPxFieldType::Bytes || f.type == QlPxFieldType::Memo)
+                list << QStringLiteral("%1 %2 %3").arg(f.name).arg(int(f.type)).arg(f.size);
+        return list;
+    };
+    for (const char *table : {"expma.db", "expem.db", "expda.db", "expwe.db", "expmo.db", "expnom.db"})
+        QCOMPARE(fields(empty, table), fields(full, table));
+    auto field = [](const QString &dir, const char *table, const QString &name) {
+        QlPxTable px(QDir(dir).filePath(QLatin1String(table)));
+        const QlPxField f = px.fields().value(px.fieldIndex(name));
+        return QPair<QlPxFieldType, int>(f.type, f.size);
+    };
+    QCOMPARE(field(empty, "expda.db", QStringLiteral("DdFVSteps")), qMakePair(QlPxFieldType::Bytes, 44));
+    QCOMPARE(field(empty, "expda.db", QStringLiteral("DdAlSteps")), qMakePair(QlPxFieldType::Bytes, 8));
+    QCOMPARE(field(empty, "expnom.db", QStringLiteral("DnFVFSteps")), qMakePair(QlPxFieldType::Bytes, 48));
+    QCOMPARE(field(empty, "expma.db", QStringLiteral("DaRef21")), qMakePair(QlPxFieldType::Bytes, 44));
+    QCOMPARE(field(full, "expmo.db", QStringLiteral("DmoBemerkung")), qMakePair(QlPxFieldType::Alpha, 255));
+    QCOMPARE(field(full, "expma.db", QStringLiteral("DaSN")), qMakePair(QlPxFieldType::Alpha, 255));
+    QCOMPARE(field(full, "expma.db", QStringLiteral("DaNote")).first, QlPxFieldType::Memo);
+
+    auto ids = TQlWorkTable::Load(QDir(full).filePath(QStringLiteral("expnom.db")));
+    QStringList nomIds;
+    for (int r = 0; r < ids->recordCount(); ++r)
+        nomIds << ids->ValueAt(r, QStringLiteral("DnID")).toString();
+    QCOMPARE(nomIds, (QStringList{"100", "101", "102"}));
+}
+
+void TestNvExchange::valuesThatDoNotFit_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("goOn");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("arrived");
+    const QString remark = QStringLiteral("Bemerkung ") + QString(290, QLatin1Char('x'));
+    QTest::newRow("remark longer than its column")
+        << QStringLiteral("update dimo set DmoBemerkung='%1'").arg(remark) << true
+        << QStringLiteral("DmoBemerkung: \"%1\u2026\"").arg(remark.left(60))
+        << QStringLiteral("select DmoBemerkung from dimo") << remark.left(255);
+    QTest::newRow("characters outside Windows-1252")
+        << QStringLiteral("update dianl set DaSN='Łódź' where DaID=10") << true << QStringLiteral("DaSN: \"Łódź\"")
+        << QStringLiteral("select DaSN from dianl where DaName='Anlage A'") << QStringLiteral("?ód?");
+    QTest::newRow("declined") << QStringLiteral("update dianl set DaSN='Łódź' where DaID=10") << false
+                              << QStringLiteral("DaSN: \"Łódź\"") << QString() << QString();
+}
+
+// A value that does not fit is named before anything is written; written
+// all the same, it arrives cut to its column, its other characters as "?".
+void TestNvExchange::valuesThatDoNotFit()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, goOn);
+    QFETCH(QString, named);
+    QFETCH(QString, query);
+    QFETCH(QString, arrived);
+    freshDatabase(QStringLiteral("misfit"), true);
+    exec(change);
+    const QString dir = m_home.filePath(QStringLiteral("export-misfit-%1").arg(QTest::currentDataTag()));
+    QDir().mkpath(dir);
+    const QVector<TQlExportItem> units = QlCutExportRange(NVUnitList(QStringLiteral("QuilDB"), 1), 10, 11);
+    QString asked;
+    const TQlMisfitCheck check = [&](const TQlExportMisfits &misfits) {
+        asked = misfits.Describe();
+        return goOn;
+    };
+    bool declined = false;
+    try {
+        NVWriteExportTables(QStringLiteral("QuilDB"), dir, units, day(2024, 3, 1), day(2024, 3, 31), {}, check);
+    } catch (const TQlExportDeclined &) {
+        declined = true;
+    }
+    QCOMPARE(asked, named);
+    QCOMPARE(declined, !goOn);
+    if (!goOn) {
+        QVERIFY(QDir(dir).entryList(QDir::Files).isEmpty());
+        return;
+    }
+    NVBuildContainer(dir, {QStringLiteral("Anlage A"), QStringLiteral("Anlage B")}, day(2024, 3, 1), day(2024, 3, 31));
+    freshDatabase(QStringLiteral("misfit-target"));
+    TNorvImportOptions options;
+    options.NewGroupName = QStringLiteral("Import");
+    TNorvImportStats stats;
+    importInto(options, stats, QDir(dir).filePath(QStringLiteral("quilexp.ql3")));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(QlScalar(query).toString(), arrived);
 }
 
 void TestNvExchange::oldestTestOfUnits_data()
@@ -693,14 +808,126 @@ void TestNvExchange::clashesAsked()
     QCOMPARE(stats.Tests, (QVector<int>{2, 1, 0}));
 }
 
+void TestNvExchange::sameNamedUnitsOfOneFile_data()
+{
+    QTest::addColumn<bool>("newGroup");
+    QTest::addColumn<bool>("mergeUnits");
+    QTest::addColumn<bool>("takeNoms");
+    QTest::addColumn<int>("unitAnswer");
+    QTest::addColumn<int>("unitQuestions");
+    QTest::addColumn<int>("nomQuestions");
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("noms");
+    const int insert = TQlClashAnswer::Insert;
+    const int rename = TQlClashAnswer::Rename;
+    // Both units have a reference value of 1 Jan 2024; a question about it
+    // is answered with another date.
+    QTest::newRow("new group, renamed") << true << false << false << rename << 1 << 0 << 2 << 2;
+    QTest::newRow("new group, joined") << true << false << false << insert << 1 << 1 << 1 << 2;
+    QTest::newRow("existing group, both boxes") << false << true << true << insert << 0 << 0 << 1 << 1;
+    QTest::newRow("existing group, units box") << false << true << false << insert << 0 << 1 << 1 << 2;
+    QTest::newRow("existing group, no box, renamed") << false << false << false << rename << 1 << 0 << 2 << 2;
+}
+
+// Two units of one name in one file clash with each other as with a unit of
+// the database: joined without asking only where the boxes say so.
+void TestNvExchange::sameNamedUnitsOfOneFile()
+{
+    QFETCH(bool, newGroup);
+    QFETCH(bool, mergeUnits);
+    QFETCH(bool, takeNoms);
+    QFETCH(int, unitAnswer);
+    QFETCH(int, unitQuestions);
+    QFETCH(int, nomQuestions);
+    QFETCH(int, units);
+    QFETCH(int, noms);
+    freshDatabase(QStringLiteral("twins-source"), true);
+    exec(QStringLiteral("update dianl set DaName='Anlage A' where DaID=11"));
+    const QString container = exportRange(10, 11, QStringLiteral("export-twins"));
+    QCOMPARE(QlReadContainerHead(container).info.Names, (QStringList{"Anlage A", "Anlage A"}));
+
+    freshDatabase(QStringLiteral("twins"));
+    exec(QStringLiteral("insert into dig (DgID, DgName, DgDeleted) values (900, 'Ziel', 0)"));
+    QTemporaryDir work;
+    const TQlImportFileInfo info = NVReadFileHeader(container);
+    QlExtractContainer(container, work.path());
+    TNorvImportSource source = NVLoadImportSource(work.path(), info.FormatNumber);
+    TNorvImportMerger merger(QStringLiteral("QuilDB"));
+    QStringList askedUnits;
+    int askedNoms = 0;
+    merger.OnUnitClash = [&](const QString &name, const std::function<bool(const QString &)> &taken) {
+        askedUnits << name + (taken(name) ? QString() : QStringLiteral(" (free)"));
+        TQlClashAnswer a;
+        a.action = TQlClashAnswer::Action(unitAnswer);
+        a.Name = QStringLiteral("Anlage A 2");
+        return a;
+    };
+    merger.OnNomClash = [&](const QString &, double date, const std::function<bool(double)> &) {
+        ++askedNoms;
+        TQlClashAnswer a;
+        a.action = TQlClashAnswer::Rename;
+        a.Date = date + 1;
+        return a;
+    };
+    TNorvImportOptions options;
+    options.NewGroup = newGroup;
+    options.NewGroupName = QStringLiteral("Zwillinge");
+    options.GroupID = 900;
+    options.MergeUnits = mergeUnits;
+    options.TakeNoms = takeNoms;
+    const TNorvImportStats stats = merger.Run(source, options);
+    QCOMPARE(askedUnits, QStringList(unitQuestions, QStringLiteral("Anlage A")));
+    QCOMPARE(askedNoms, nomQuestions);
+    QCOMPARE(stats.Units, units);
+    QCOMPARE(count(QStringLiteral("select count(*) from dianl")), units);
+    QCOMPARE(count(QStringLiteral("select count(*) from din")), noms);
+    // Every test arrives, under the reference value it was settled into.
+    QCOMPARE(stats.Tests, (QVector<int>{3, 1, 1}));
+    QCOMPARE(count(QStringLiteral("select count(*) from dimo, din, dianl where DmoFkDnID=DnID and DnFkDaID=DaID")), 1);
+    if (units == 2) {
+        // The renamed one is the second unit, with its maker's data and its
+        // own processor as its standard one.
+        QCOMPARE(QlScalar(QStringLiteral("select DaSN from dianl where DaName='Anlage A 2'")).toString(), QStringLiteral("SN-2"));
+        QCOMPARE(QlScalar(QStringLiteral("select DeName from dianl, diem where DaName='Anlage A 2' and DeID=DaStdEntw "
+                                         "and DeFkDaid=DaID")).toString(),
+                 QStringLiteral("EM2"));
+    }
+}
+
+// A unit joined to one of the database takes the exported standard
+// processor, as it is called here; its other fields stay.
+void TestNvExchange::joinedUnitTakesExportedProcessor()
+{
+    freshDatabase(QStringLiteral("stdentw"), true);
+    exec(QStringLiteral("insert into diem (DeID, DeFkDaid, DeName, DeDeleted) values (80, 10, 'EM hier', 0)"));
+    exec(QStringLiteral("update dianl set DaStdEntw=80, DaSN='SN-hier' where DaID=10"));
+    TNorvImportOptions options;
+    options.NewGroup = false;
+    options.GroupID = 1;
+    options.MergeUnits = true;
+    options.TakeNoms = true;
+    TNorvImportStats stats;
+    importInto(options, stats);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(stats.Units, 0);
+    QCOMPARE(rows(QStringLiteral("select DaID, DaStdEntw, DaSN from dianl where DaID in (10, 11) order by DaID")),
+             (QStringList{"10|70|SN-hier|", "11|72|SN-2|"}));
+}
+
 void TestNvExchange::headerChecks_data()
 {
     QTest::addColumn<int>("module");
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("message");
     const QString din = QStringLiteral("Die Datei enthält keine Daten für die Mammographie (DIN-Phantom).");
-    for (int f = 0; f <= 5; ++f)
-        QTest::newRow(qPrintable(QStringLiteral("format %1").arg(f))) << 4 << f << QString();
+    // Older formats have rows of another layout, which nothing here reads:
+    // refused before anything is unpacked, instead of tests without dates.
+    for (int f = 0; f <= 4; ++f)
+        QTest::newRow(qPrintable(QStringLiteral("format %1").arg(f)))
+            << 4 << f
+            << QStringLiteral("Die Datei wurde von einer älteren Quillane Version erstellt und kann nicht gelesen werden.");
+    QTest::newRow("format 5") << 4 << 5 << QString();
     QTest::newRow("format 6") << 4 << 6
                               << QStringLiteral("Die Datei wurde von einer neueren Quillane Version erstellt und "
                                                 "kann nicht gelesen werden.");
@@ -733,6 +960,8 @@ void TestNvExchange::damagedFileChangesNothing_data()
     QTest::newRow("chunk magic") << QStringLiteral("magic") << damaged;
     QTest::newRow("archive bytes") << QStringLiteral("zip") << damaged;
     QTest::newRow("older generation") << QStringLiteral("ql2") << QStringLiteral("Die Datei ist keine Quillane Datei.");
+    QTest::newRow("older format") << QStringLiteral("format 4")
+                                  << QStringLiteral("Die Datei wurde von einer älteren Quillane Version erstellt");
 }
 
 void TestNvExchange::damagedFileChangesNothing()
@@ -749,6 +978,8 @@ void TestNvExchange::damagedFileChangesNothing()
         data[QlExport::HeaderSize] = char(data[QlExport::HeaderSize] ^ 0x55);
     else if (damage == QLatin1String("ql2"))
         data[0] = char(data[0] ^ 0x11);
+    else if (damage == QLatin1String("format 4"))
+        qToLittleEndian<quint32>(4, data.data() + 32);
     else   // the archive's central directory at the end of the file
         for (qsizetype i = data.size() - 60; i < data.size() - 10; ++i)
             data[i] = char(0xA5);
@@ -768,11 +999,27 @@ void TestNvExchange::damagedFileChangesNothing()
 
 void TestNvExchange::unreadableRowIsTheFilesDamage()
 {
-    // A daily test whose wedge column has the wrong size: exported as it is,
-    // it cannot be read on the other side.
+    // A peer's file whose daily tests have a wedge column of the wrong size:
+    // they cannot be read on this side.
     freshDatabase(QStringLiteral("badrow"), true);
-    exec(QStringLiteral("update did set DdFVSteps=X'0102030405' where DdFkDnID=100"));
     const QString container = exportRange(10, 10, QStringLiteral("export-bad"));
+    {
+        const QString daily = QDir(QFileInfo(container).path()).filePath(QStringLiteral("expda.db"));
+        QlPxTableDef def;
+        QVector<QlPxRecord> records;
+        {
+            QlPxTable table(daily);
+            def = QlPxWriter::definitionOf(table);
+            records = table.readAll();
+            const int steps = table.fieldIndex(QStringLiteral("DdFVSteps"));
+            def.fields[steps].size = 5;
+            for (QlPxRecord &r : records)
+                r[steps] = QByteArray("\x01\x02\x03\x04\x05", 5);
+        }
+        QlPxWriter::write(daily, def, records);
+        NVBuildContainer(QFileInfo(container).path(), {QStringLiteral("Anlage A")}, day(2024, 3, 1, 12),
+                         day(2024, 3, 31, 6));
+    }
     freshDatabase(QStringLiteral("badrow-target"), true);
     {
         QlRegistry registry;
@@ -844,6 +1091,41 @@ void TestNvExchange::windowOpensWizards()
     QlSendMessage(&form, WM_EXPORTDATA, 1, 0);
     QlSendMessage(&form, WM_IMPORTDATA, 0, 0);
     QCOMPARE(opened, (QStringList{"export file", "export mail", "import"}));
+}
+
+// An import into a new group: the window then shows that group with its
+// units, and the group it showed before is still reached through the strip.
+void TestNvExchange::windowShowsImportedGroup()
+{
+    freshDatabase(QStringLiteral("window"), true);
+    TNorvMainForm form;
+    form.AutosaveTimer()->stop();
+    QCOMPARE(form.Nav()->GroupRec()->Name(), QStringLiteral("Alpha"));
+    form.RunDialog = [&](QDialog &d) {
+        auto *dialog = qobject_cast<TNorvImportDialog *>(&d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        dialog->SetPresetFile(m_container);
+        dialog->show();
+        auto *next = dialog->findChild<QPushButton *>(QStringLiteral("Button1"));
+        next->click();
+        next->click();
+        dialog->findChild<QRadioButton *>(QStringLiteral("QLRadioButton1"))->setChecked(true);
+        dialog->findChild<QLineEdit *>(QStringLiteral("QLEdit1"))->setText(QStringLiteral("Import Süd"));
+        next->click();
+        next->click();
+        return dialog->result();
+    };
+    QlSendMessage(&form, WM_IMPORTDATA, 0, 0);
+    QCOMPARE(form.Nav()->GroupRec()->Name(), QStringLiteral("Import Süd"));
+    QCOMPARE(form.List(dlGroup)->currentText(), QStringLiteral("Import Süd"));
+    QCOMPARE(form.List(dlMammo)->currentText(), QStringLiteral("Anlage A"));
+    QVERIFY(form.List(dlGroup)->isEnabled());
+    form.Button(dlGroup, TNorvMainForm::nbFirst)->click();
+    QCOMPARE(form.Nav()->GroupRec()->Name(), QStringLiteral("Alpha"));
+    QCOMPARE(form.List(dlMammo)->currentText(), QStringLiteral("Anlage A"));
+    form.Button(dlGroup, TNorvMainForm::nbLast)->click();
+    QCOMPARE(form.Nav()->GroupRec()->Name(), QStringLiteral("Import Süd"));
 }
 
 void TestNvExchange::windowCommandsSayWhy()

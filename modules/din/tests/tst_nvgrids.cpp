@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
+#include <QFontMetrics>
 #include <QAbstractScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -382,9 +383,17 @@ private slots:
         {
             Month m(actFeat);
             m.frame.resize(600, 2000);
-            for (const TQlCanvasOp &op : draw(m.frame, TQlOverviewGrid::ColWindow, m.frame.ColWin()->size()).ops)
-                if (op.kind == TQlCanvasOp::Text)
-                    texts << op.text;
+            QFont bold = m.frame.ColWin()->font();
+            bold.setBold(true);
+            const QFontMetrics metrics(bold);
+            for (const TQlCanvasOp &op : draw(m.frame, TQlOverviewGrid::ColWindow, m.frame.ColWin()->size()).ops) {
+                if (op.kind != TQlCanvasOp::Text)
+                    continue;
+                texts << op.text;
+                // A row title fits its column, the longest feature name too.
+                if (op.angle == 0)
+                    QVERIFY2(metrics.horizontalAdvance(op.text) + 4 <= m.frame.ColWin()->width(), qPrintable(op.text));
+            }
             m.frame.FillGraphs();
             for (const auto &chart : m.frame.Graphs())
                 texts << chart->Title();

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -137,9 +138,9 @@ private slots:
         QCOMPARE(form->PageControl(1)->objectName(), QStringLiteral("PageControl1"));
         QCOMPARE(form->PageControl(1)->count(), 5);
         QCOMPARE(form->PageControl(1)->tabText(3), QStringLiteral("Bezugswerte"));
-        // The group strip only shows the group.
-        QVERIFY(!form->List(dlGroup)->isEnabled());
-        QVERIFY(form->Button(dlGroup, TNorvMainForm::nbFirst)->isHidden());
+        // The group strip moves between groups.
+        QVERIFY(form->List(dlGroup)->isEnabled());
+        QVERIFY(!form->Button(dlGroup, TNorvMainForm::nbFirst)->isHidden());
         QVERIFY(!form->Button(dlMammo, TNorvMainForm::nbFirst)->isHidden());
         QCOMPARE(form->List(dlMammo)->currentText(), QStringLiteral("Übung"));
         QCOMPARE(form->List(dlDaily)->currentText(), form->Nav()->DailyRec()->DisplayName());
@@ -445,31 +446,70 @@ private slots:
 
     void artefacts_data()
     {
+        QTest::addColumn<QString>("before");
         QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("ok") << int(QDialog::Accepted) << QStringList({QStringLiteral("Kratzer")});
-        QTest::newRow("delete") << QL_RESULT_NO << QStringList();
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("ok") << QStringLiteral("Staub") << int(QDialog::Accepted) << QStringLiteral("Kratzer")
+                            << QStringList({QStringLiteral("Kratzer")}) << QVariant(QStringLiteral("Kratzer\r\n"));
+        QTest::newRow("delete") << QStringLiteral("Staub") << QL_RESULT_NO << QString() << QStringList()
+                                << QVariant();
+        // "Yes" without a description: the editor opens empty, and what is
+        // typed there is stored.
+        QTest::newRow("yes, then described") << QStringLiteral("\r\n") << int(QDialog::Accepted)
+                                             << QStringLiteral("Kratzer") << QStringList({QStringLiteral("Kratzer")})
+                                             << QVariant(QStringLiteral("Kratzer\r\n"));
     }
 
     // The description goes into the daily test and waits for the next save.
     void artefacts()
     {
+        QFETCH(QString, before);
         QFETCH(int, result);
+        QFETCH(QString, typed);
         QFETCH(QStringList, lines);
-        exec(QStringLiteral("update did set DdArtefakte='Staub' where DdID=201"));
+        QFETCH(QVariant, stored);
+        QlQuery set(QStringLiteral("QuilDB"));
+        set.setSql(QStringLiteral("update did set DdArtefakte=:a: where DdID=201"));
+        set.setParam(0, before);
+        set.execSql();
+        QString shown;
         auto form = makeForm([&](QDialog &d) {
             auto &dialog = dynamic_cast<TQlTextEditDialog &>(d);
-            if (result == QDialog::Accepted)
-                dialog.SetLines(lines);
+            QTextEdit *editor = dialog.Editor();
+            shown = editor ? editor->toPlainText() : QStringLiteral("(no editor)");
+            if (result == QDialog::Accepted && editor) {
+                editor->selectAll();
+                QTest::keyClicks(editor, typed);
+            }
             return result;
         });
         QVERIFY(!form->ArtefaktButton()->isHidden());
         form->ArtefaktButton()->click();
+        QCOMPARE(shown, before.trimmed());
         QCOMPARE(form->Nav()->DailyRec()->Artefakte(), lines);
         QVERIFY(form->Nav()->DailyRec()->HasChanged());
-        QCOMPARE(QlScalar(QStringLiteral("select DdArtefakte from did where DdID=201")).toString(),
-                 QStringLiteral("Staub"));
+        QCOMPARE(QlScalar(QStringLiteral("select DdArtefakte from did where DdID=201")).toString(), before);
         QCOMPARE(!form->ArtefaktButton()->isHidden(), !lines.isEmpty());
+        form->Timer1Timer();
+        const QVariant now = QlScalar(QStringLiteral("select DdArtefakte from did where DdID=201"));
+        QCOMPARE(now.isNull(), stored.isNull());
+        QCOMPARE(now.toString(), stored.toString());
+    }
+
+    // The daily strip's artefact mark comes and goes with the test shown;
+    // the navigation bar keeps its width.
+    void artefactMarkKeepsBarWidth()
+    {
+        exec(QStringLiteral("update did set DdArtefakte='Staub' where DdID=201"));
+        auto form = makeForm();
+        auto *panel = form->findChild<QWidget *>(QStringLiteral("NavPanel"));
+        QVERIFY(panel);
+        QVERIFY(!form->ArtefaktButton()->isHidden());
+        const int withMark = panel->sizeHint().width();
+        form->ArtefaktButton()->hide();
+        QCOMPARE(panel->sizeHint().width(), withMark);
     }
 
     void note_data()

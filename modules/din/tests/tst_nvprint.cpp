@@ -434,6 +434,72 @@ private slots:
         QVERIFY(beyond.recording.ops().isEmpty());
     }
 
+    // Artefacts answered "yes" without a description: the daily row marks
+    // them and the artefact page lists the test (with an empty note) rather
+    // than saying that the month had none; the next test's note starts
+    // below it.
+    void artefactsWithoutDescriptionListed()
+    {
+        exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdDate, DdOD, DdArtefakte, DdDeleted) values "
+                            "(600, 20, %1, 150, char(13) || char(10), 0), (601, 20, %2, 150, 'Staub', 0)")
+                 .arg(day(2026, 6, 10) + 0.4, 0, 'f', 6)
+                 .arg(day(2026, 6, 11) + 0.4, 0, 'f', 6));
+        auto p = daily(2, 2, QDate(2026, 6, 1), true);
+        QCOMPARE(p->CalcPageCount(), 2);
+        Page main;
+        p->PrintPage(main.canvas, 1);
+        Page notes;
+        p->PrintPage(notes.canvas, 2);
+        exec(QStringLiteral("delete from did where DdID in (600, 601)"));
+        QCOMPARE(main.texts().count(GetLText(11943)), 2);
+        QVERIFY(!notes.texts().contains(GetL2SubText(374, QlDateText(QDate(2026, 6, 1)),
+                                                     QlDateText(QDate(2026, 6, 30)))));
+        const QPointF first = notes.at(QlDateText(QDate(2026, 6, 10)));
+        const QPointF second = notes.at(QlDateText(QDate(2026, 6, 11)));
+        QVERIFY(first.y() >= 0);
+        QVERIFY2(second.y() > first.y() + 1.0, qPrintable(QStringLiteral("%1 %2").arg(first.y()).arg(second.y())));
+        QVERIFY(notes.texts().contains(QStringLiteral("Staub")));
+    }
+
+    // Drawn with real fonts, every value of the tables stands inside its
+    // cell: a limit ("± 0,2") or a deviation in the heading font ("-0,21")
+    // never runs into the cell's left line.
+    void valuesStayInTheirCells()
+    {
+        auto p = daily(1, 3, QDate(2026, 3, 1));
+        QVERIFY(p->CalcPageCount() > 0);
+        FontRecording recording;
+        TQlMetCanvas canvas(recording, 10.0, 10.0, QRectF(Left, Top, W, H));
+        p->PrintPage(canvas, 1);
+        QList<QRectF> cells;
+        for (const TQlCanvasOp &op : recording.ops())
+            if (op.kind == TQlCanvasOp::Rect && op.rect.width() < 400)
+                cells << op.rect;
+        int checked = 0;
+        QStringList outside;
+        for (const TQlCanvasOp &op : recording.ops()) {
+            if (op.kind != TQlCanvasOp::Text || op.angle != 0 || op.text.isEmpty())
+                continue;
+            const QPointF at = op.points[0] + QPointF(0, 2);
+            const double width = recording.textExtent(op.text, op.font).width();
+            // The last cell drawn under the text is its cell (two cells
+            // joined are drawn over the single ones).
+            for (auto it = cells.crbegin(); it != cells.crend(); ++it) {
+                const QRectF &cell = *it;
+                if (!cell.contains(at) && !cell.contains(at + QPointF(width, 0)))
+                    continue;
+                if (at.y() > cell.bottom() || at.y() < cell.top())
+                    continue;
+                ++checked;
+                if (at.x() < cell.left() + 1 || at.x() + width > cell.right() - 1)
+                    outside << QStringLiteral("%1 %2..%3 in %4..%5").arg(op.text).arg(at.x()).arg(at.x() + width).arg(cell.left()).arg(cell.right());
+                break;
+            }
+        }
+        QVERIFY(checked > 50);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u'|')));
+    }
+
     // A month with a long artefact note on every day: every note is on the
     // item's artefact page, inside the printable area.
     void manyArtefacts()

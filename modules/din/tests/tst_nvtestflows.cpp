@@ -62,7 +62,7 @@ int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_
         auto *rec = reinterpret_cast<TFVNomDataRec *>(param);
         if (nominalAnswer == 0 && rec->CombID == 7)
             for (int i = 0; i < 12; ++i)
-                rec->Features[i] = i == 4 ? -1 : 100 + i;
+                rec->Features[i] = i == 4 ? -1 : i == 7 ? 70000 : 100 + i;
         *result = nominalAnswer;
         return MOD_SEND_DELIVERED;
     }
@@ -373,7 +373,7 @@ private slots:
         QFETCH(bool, loaded);
         QFETCH(int, answer);
         QFETCH(bool, taken);
-        QByteArray target = QlInt16Bytes({-1, 20, 335, 215, 44, 55, -1, -1, -1, -1, -1, -1, -1});
+        QByteArray target = QlInt16Bytes({-1, 20, 335, 215, 44, 55, -1, -1, 66, -1, 77, -1, 99});
         target += QByteArray(80 - target.size(), '\0');
         exec(QStringLiteral("update din set DnFVTarget=x'%1' where DnID=101").arg(QString::fromLatin1(target.toHex())));
         FVLoaded = loaded;
@@ -387,9 +387,15 @@ private slots:
         QCOMPARE(nom->ID(), 101);
         QCOMPARE(nom->Target().GetFeatures(1), taken ? 100 : 20);
         QCOMPARE(nom->Target().GetFeatures(2), taken ? 101 : 335);
-        // No value there leaves the target as it was.
-        QCOMPARE(nom->Target().GetFeatures(5), 55);
-        QCOMPARE(nom->Target().GetFeatures(12), taken ? 111 : -1);
+        // No value there empties the target: one reference, not a mix of two.
+        QCOMPARE(nom->Target().GetFeatures(5), taken ? -1 : 55);
+        // So does a value beyond what a target holds.
+        QCOMPARE(nom->Target().GetFeatures(8), taken ? -1 : 66);
+        QCOMPARE(nom->Target().GetFeatures(9), taken ? 108 : -1);
+        // Film processing never fills the last three: the targets set here stay.
+        QCOMPARE(nom->Target().GetFeatures(10), 77);
+        QCOMPARE(nom->Target().GetFeatures(11), -1);
+        QCOMPARE(nom->Target().GetFeatures(12), 99);
     }
 };
 

@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(w->ListBox1->count(), 2);
         QCOMPARE(w->ListBox1->item(1)->text(), QStringLiteral("EM B"));
         QCOMPARE(w->SelectedProcessor()->ID(), 51);   // the unit's standard processor
-        QCOMPARE(w->DensityEdit1->text(), QStringLiteral("0,00"));
+        QCOMPARE(w->DensityEdit1->text(), QStringLiteral("*,**"));   // no value until one is read or typed
         QCOMPARE(w->KorrStufeEdit->text(), QStringLiteral("0"));
         QCOMPARE(w->StepEdit[0]->text(), QStringLiteral("*,**"));
         QVERIFY(w->RadioButton2->isChecked());
@@ -293,7 +293,7 @@ private slots:
         w->Notebook1->setCurrentIndex(2);
         post(w.get(), frame(QStringLiteral("<10M(0.0312)")));
         QCOMPARE(w->Label5->text(), QStringLiteral("0,03"));
-        QCOMPARE(w->DensityEdit1->text(), QStringLiteral("0,00"));
+        QCOMPARE(w->DensityEdit1->text(), QStringLiteral("*,**"));
 
         // A reading fills the focused density edit and moves on.
         w->Notebook1->setCurrentIndex(3);
@@ -480,7 +480,7 @@ private slots:
                     << QString::fromLatin1(machine) << QString::fromLatin1(box) << paste << QString::fromLatin1(input)
                     << QString::fromLatin1(shown) << stored;
             };
-            // Daily: the correction step holds "0", the OD "0,00".
+            // Daily: the correction step holds "0", the OD no value ("*,**").
             row("KorrStufeEdit", false, "-3", "-3", -3);
             row("KorrStufeEdit", false, "-5", "-", 0);   // on its way to a number: the last one is stored
             row("KorrStufeEdit", true, "-5", "0", 0);
@@ -488,9 +488,9 @@ private slots:
             row("KorrStufeEdit", false, "2,00", "2", 2);
             row("DensityEdit1", false, "1.5", "1,5", 150);
             row("DensityEdit1", false, "327,68", "327,6", 32760);
-            row("DensityEdit1", true, "-5", "0,00", 0);
-            row("DensityEdit1", true, "12abc", "0,00", 0);
-            row("DensityEdit1", true, "1e308", "0,00", 0);
+            row("DensityEdit1", true, "-5", "*,**", -1);
+            row("DensityEdit1", true, "12abc", "*,**", -1);
+            row("DensityEdit1", true, "1e308", "*,**", -1);
             row("DensityEdit1", true, "", "", -1);
             // Weekly: the resolution holds "7", the mAs "7,5".
             row("zWOSEdit", false, "-5", "5", 5);

@@ -189,6 +189,8 @@ private slots:
     void greetingName();
     void exportTables();
     void emptyDateRange();
+    void valuesThatDoNotFit_data();
+    void valuesThatDoNotFit();
     void oldestTestDate();
     void containerAndMailForm();
     void wizardWritesFile();
@@ -346,13 +348,12 @@ void TestFVExport::exportTables()
     QCOMPARE(combRows.at(0).at(note).toString(), QStringLiteral("Erste Zeile\r\nZweite Zeile mit ß\r\n"));
     QCOMPARE(combRows.at(0).at(combTable.fieldIndex(QStringLiteral("CCompar"))).toByteArray().size(), 44);
 
-    // Widths: the longest value in Windows-1252 bytes; a column without any
-    // value is 1 wide; notes are memos.
+    // Widths: every text column an alpha column of 255, whatever its values
+    // (one without any value included); notes are memos.
     QCOMPARE(combTable.fields().at(name).type, QlPxFieldType::Alpha);
-    QCOMPARE(combTable.fields().at(name).size, int(QlCp1252::fromUnicode(QStringLiteral("B Thorax Ü")).size()));
-    QCOMPARE(combTable.fields().at(name).size, 10);
-    QCOMPARE(combTable.fields().at(maker).size, 14);
-    QCOMPARE(combTable.fields().at(machine).size, 1);
+    QCOMPARE(combTable.fields().at(name).size, 255);
+    QCOMPARE(combTable.fields().at(maker).size, 255);
+    QCOMPARE(combTable.fields().at(machine).size, 255);
     QCOMPARE(combTable.fields().at(note).type, QlPxFieldType::Memo);
     QCOMPARE(combTable.fields().at(combTable.fieldIndex(QStringLiteral("CDate"))).type, QlPxFieldType::Timestamp);
 
@@ -411,10 +412,18 @@ void TestFVExport::emptyDateRange()
     const TFVExportStats stats = FVWriteExportTables(QlDatabase::AliasName, dir.path(), combs, day, day);
     QCOMPARE(stats.Combs, 1);
     QCOMPARE(stats.Noms + stats.Acts + stats.Docs, 0);
-    // Empty tables, still with their columns.
+    // Empty tables, still with their columns - of the widths their values
+    // have in any other export.
     QCOMPARE(readTable(dir.filePath(QStringLiteral("expact.db"))).size(), 0);
-    QVERIFY(fieldIndex(dir.filePath(QStringLiteral("expact.db")), QStringLiteral("ASteps")) >= 0);
-    QVERIFY(fieldIndex(dir.filePath(QStringLiteral("expnom.db")), QStringLiteral("NTarget")) >= 0);
+    auto field = [&](const char *table, const QString &name) {
+        QlPxTable px(dir.filePath(QLatin1String(table)));
+        const QlPxField f = px.fields().value(px.fieldIndex(name));
+        return QPair<QlPxFieldType, int>(f.type, f.size);
+    };
+    QCOMPARE(field("expact.db", QStringLiteral("ASteps")), qMakePair(QlPxFieldType::Bytes, 44));
+    QCOMPARE(field("expact.db", QStringLiteral("NEmulsion")), qMakePair(QlPxFieldType::Alpha, 255));
+    QCOMPARE(field("expnom.db", QStringLiteral("NTarget")), qMakePair(QlPxFieldType::Bytes, 24));
+    QCOMPARE(field("expnom.db", QStringLiteral("NFSteps")), qMakePair(QlPxFieldType::Bytes, 48));
     QVERIFY(fieldIndex(dir.filePath(QStringLiteral("expnomdo.db")), QStringLiteral("NdFkAID")) >= 0);
 
     const qint64 size = FVBuildContainer(dir.path(), {QStringLiteral("A Mammo")}, day, day);
@@ -423,6 +432,63 @@ void TestFVExport::emptyDateRange()
     const QByteArray bytes = file.readAll();
     QCOMPARE(qint64(bytes.size()), size);
     QCOMPARE(QlCheckExportContainer(bytes), TQlExportCheck::Valid);
+}
+
+void TestFVExport::valuesThatDoNotFit_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("written");
+    const QString maker = QStringLiteral("Hersteller ") + QString(290, QLatin1Char('m'));
+    QTest::newRow("text longer than its column")
+        << QStringLiteral("update fvcomb set CManufacturer='%1' where CID=%2").arg(maker)
+        << QStringLiteral("CManufacturer: \"%1\u2026\"").arg(maker.left(60)) << QStringLiteral("CManufacturer")
+        << maker.left(255);
+    QTest::newRow("characters outside Windows-1252")
+        << QStringLiteral("update fvcomb set CFilmType='Łódź' where CID=%2") << QStringLiteral("CFilmType: \"Łódź\"")
+        << QStringLiteral("CFilmType") << QStringLiteral("?ód?");
+}
+
+// A value that does not fit is named before anything is written; declined,
+// nothing is; written all the same, it is cut to its column, its other
+// characters as "?".
+void TestFVExport::valuesThatDoNotFit()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, named);
+    QFETCH(QString, column);
+    QFETCH(QString, written);
+    const QString restore = QStringLiteral("update fvcomb set %1=(select %1 from fvcomb where CID=%2) where CID=%3")
+                                .arg(column).arg(m_combA).arg(m_combD);
+    QVERIFY(QlDatabase::execSql(QlDatabase::AliasName, change.arg(m_combD)));
+    const QVector<TFVExportItem> combs = FVCutCombRange(FVCombList(QlDatabase::AliasName, m_group), m_combD, m_combD);
+    for (const bool goOn : {false, true}) {
+        QTemporaryDir dir;
+        QString asked;
+        bool declined = false;
+        try {
+            FVWriteExportTables(QlDatabase::AliasName, dir.path(), combs, 0, QlTDateTime::fromDate(QDate(2030, 1, 1)),
+                                {}, [&](const TQlExportMisfits &misfits) {
+                                    asked = misfits.Describe();
+                                    return goOn;
+                                });
+        } catch (const TQlExportDeclined &) {
+            declined = true;
+        }
+        QCOMPARE(asked, named);
+        QCOMPARE(declined, !goOn);
+        if (!goOn) {
+            QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+            continue;
+        }
+        QlPxTable *table = nullptr;
+        const QVector<QlPxRecord> rows = readTable(dir.filePath(QStringLiteral("expcomb.db")), &table);
+        std::unique_ptr<QlPxTable> owned(table);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().at(table->fieldIndex(column)).toString(), written);
+    }
+    QVERIFY(QlDatabase::execSql(QlDatabase::AliasName, restore));
 }
 
 void TestFVExport::containerAndMailForm()

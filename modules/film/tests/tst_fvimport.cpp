@@ -768,6 +768,14 @@ void TestFVImport::formatThreeDropsTimeOfDay()
     // The time of day is gone; the numbers count on that day.
     QCOMPARE(acts, (QStringList{QStringLiteral("2024-03-09T00:00:00#1"), QStringLiteral("2024-03-10T00:00:00#1"),
                                 QStringLiteral("2024-03-10T00:00:00#2")}));
+    // The reference values arrive with their dates.
+    QlQuery noms(Db);
+    noms.setSql(QStringLiteral("select NDate from fvnom order by NDate"));
+    noms.open();
+    QStringList nomDays;
+    for (noms.first(); !noms.eof(); noms.next())
+        nomDays << QlTDateTime::toDate(noms.fieldByName(QStringLiteral("NDate")).asTDateTime()).toString(Qt::ISODate);
+    QCOMPARE(nomDays, (QStringList{QStringLiteral("2024-03-01"), QStringLiteral("2024-03-10")}));
 }
 
 void TestFVImport::badInputChangesNothing_data()

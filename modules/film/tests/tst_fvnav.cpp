@@ -89,7 +89,7 @@ private slots:
     void init()
     {
         ClearFilmTables();
-        exec(QStringLiteral("delete from config where Key in ('pdmin', 'pd21', 'mkontrind')"));
+        exec(QStringLiteral("delete from config where Key in ('pdmin', 'pd21', 'mkontrind', 'plk')"));
         exec(QStringLiteral("insert into fvgroup (GrpID, GrpName, GrpDeleted) values "
                             "(1, 'Alpha', 0), (2, 'beta', 0), (3, 'Übung', 0), (4, 'Tango', 0), "
                             "(5, 'Vogel', 0), (6, 'zzzzzzzz', 0), (7, 'Gelöscht', 1)"));
@@ -297,7 +297,8 @@ private slots:
 
     void newRecordsAndSave()
     {
-        exec(QStringLiteral("insert into config (Key, Value) values ('pdmin', '15'), ('pd21', '30'), ('mkontrind', '7')"));
+        exec(QStringLiteral("insert into config (Key, Value) values ('pdmin', '15'), ('pd21', '30'), ('mkontrind', '7'), "
+                            "('plk', '0')"));
         TFVNav nav(QStringLiteral("QuilDB"));
         QList<TFVDataLevel> posted;
         nav.SetAfterPost([&](TFVNav *, TFVDataLevel level) { posted.append(level); });
@@ -317,7 +318,8 @@ private slots:
         QCOMPARE(nav.NomRec()->ParentID(), 5000);
         QCOMPARE(nav.NomRec()->Plus().GetFeatures(0), 15);
         QCOMPARE(nav.NomRec()->Plus().GetFeatures(1), 30);
-        QCOMPARE(nav.NomRec()->Plus().GetFeatures(2), 0);   // missing key
+        QCOMPARE(nav.NomRec()->Plus().GetFeatures(2), -1);   // missing key: no tolerance, not 0,00
+        QCOMPARE(nav.NomRec()->Plus().GetFeatures(3), 0);    // a stored 0 is one
         QCOMPARE(nav.NomRec()->Minus().GetFeatures(8), 7);
         nav.NomRec()->SetDate(day(2024, 6, 1));
 

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include "qlnumbertext.h"
+
 #include "fvfeatures.h"
 #include "fvprintmonth.h"
 #include "fvrecords.h"
@@ -454,6 +456,12 @@ void TestFVPrintMonth::optionDialog()
     dialog.ComboBox2->setCurrentIndex(7);
     dialog.Month->setDate(QDate(2024, 3, 17));
     QCOMPARE(dialog.Month->date(), QDate(2024, 3, 1));
+    // The month in the program language's order, also in English.
+    QlSetProgramLanguage(QStringLiteral("de"));
+    QCOMPARE(dialog.Month->text(), QStringLiteral("03.2024"));
+    QlSetProgramLanguage(QStringLiteral("en"));
+    QCOMPARE(dialog.Month->text(), QStringLiteral("03/2024"));
+    QlSetProgramLanguage(QStringLiteral("de"));
     dialog.Edit1->setText(QStringLiteral("0"));
     QCOMPARE(dialog.MonthCount(), 1);
     const QString folder = PrintSampleFolder(m_home);

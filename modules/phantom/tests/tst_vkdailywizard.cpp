@@ -311,7 +311,7 @@ private slots:
         w->Notebook1->setCurrentIndex(2);
         post(w.get(), frame(QStringLiteral("<10M(0.0312)")));
         QCOMPARE(w->Label5->text(), QStringLiteral("0,03"));
-        QCOMPARE(w->DensityEdit1->text(), QStringLiteral("0,00"));
+        QCOMPARE(w->DensityEdit1->text(), QStringLiteral("*,**"));
 
         // A reading fills the focused density edit and moves on.
         w->Notebook1->setCurrentIndex(3);
@@ -498,6 +498,22 @@ private slots:
             QCOMPARE(filmRecords.at(0).Steps[3], -1);
             QCOMPARE(filmRecords.at(0).Steps[21], 225);
         }
+    }
+
+    // Every page passed without a value: the OD at the reference point is
+    // stored as no value, not as a density of 0,00.
+    void skippedValuesAreNoValue()
+    {
+        seed(0);
+        QCOMPARE(run([](TVKDailyWizard *w) {
+                     goTo(*w, 7);
+                     w->Button5->click();
+                 }),
+                 int(QDialog::Accepted));
+        QCOMPARE(Scalar(QStringLiteral("select MdOD from mad")).toInt(), -1);
+        TVKNav check(QStringLiteral("QuilDB"));
+        QCOMPARE(check.DailyRec()->OD(), -1);
+        QCOMPARE(check.DailyRec()->FVSteps().GetSteps(0), -1);
     }
 
     void cancelStoresNothingAndSecondTestIsRefused()

@@ -21,6 +21,10 @@
 #include "testutil_phantom.h"
 #include "varmeltglobals.h"
 #include "vkeditdialogs.h"
+#include "vkprintframe.h"
+#include "qlmetcanvas.h"
+#include "printpreview.h"
+#include <QPrinter>
 
 using namespace Varm;
 
@@ -292,6 +296,31 @@ private slots:
         TVKProgressDialog plain;
         plain.CancelButton()->click();
         QVERIFY(plain.Cancelled);
+        QVERIFY(plain.CancelButton()->isDefault());
+    }
+
+    // A printout of the module shows the module's progress window while its
+    // pages go to the printer.
+    void printoutsShowTheModulesProgressWindow()
+    {
+        struct OnePage : TVKPrintForm
+        {
+            QString progressClass;
+            int CalcPageCount() override { return 1; }
+            void PrintPage(TQlMetCanvas &canvas, int, bool printing) override
+            {
+                if (printing && Progress())
+                    progressClass = QString::fromLatin1(Progress()->metaObject()->className());
+                canvas.MetText(0, 0, QStringLiteral("1"));
+            }
+        };
+        QTemporaryDir dir;
+        OnePage form;
+        form.Preview()->CalcPageCount();
+        form.Preview()->Printer().setOutputFormat(QPrinter::PdfFormat);
+        form.Preview()->Printer().setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+        QVERIFY(form.PrintRange(true, 0, 0));
+        QCOMPARE(form.progressClass, QStringLiteral("Varm::TVKProgressDialog"));
     }
 };
 

@@ -3,12 +3,14 @@
 // mail, and the import back into a fresh database and into one that already
 // holds the data.
 #include "exportcontainer.h"
+#include "paradoxtable.h"
 #include "qlcipher.h"
 #include "qldatabase.h"
 #include "qlexchange.h"
 #include "qltdatetime.h"
 #include "qltestsmtp.h"
 #include "qltestwidgets.h"
+#include "qltesttaborder.h"
 #include "testutil_phantom.h"
 #include "vkconfig.h"
 #include "vkexport.h"
@@ -28,6 +30,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtMath>
 #include <QtEndian>
 
 using namespace Varm;
@@ -94,8 +97,13 @@ private:
     void freshDatabase(const QString &prefix, bool copyOfSource = false)
     {
         const QString file = QStringLiteral("%1-%2.sqlite").arg(prefix).arg(++m_databases);
-        if (copyOfSource)
+        if (copyOfSource) {
+            // The source's last writes may still be in its write-ahead log.
+            useDatabase(m_sourceDb);
+            QSqlQuery checkpoint(QlDatabase::connection(QStringLiteral("QuilDB")));
+            QVERIFY(checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
             QVERIFY(QFile::copy(m_home.filePath(m_sourceDb), m_home.filePath(file)));
+        }
         useDatabase(file);
     }
     int m_databases = 0;
@@ -110,7 +118,9 @@ private slots:
     void exportSizeText_data();
     void exportSizeText();
     void exportTables();
+    void valuesThatDoNotFit();
     void exportWizardWritesFile();
+    void exportRangeTabOrder();
     void mailIsSent();
     void mailNotSent_data();
     void mailNotSent();
@@ -293,6 +303,20 @@ void TestVKExchange::exportWizardWritesFile()
     QCOMPARE(QlReadContainerHead(target).info.Names, (QStringList{"Anlage A", "Anlage B"}));
     next->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+// Tab goes down the range page's rows: group, first and last unit, from and
+// to date.
+void TestVKExchange::exportRangeTabOrder()
+{
+    useDatabase(m_sourceDb);
+    TVKExportDialog dialog;
+    const QStringList names{"GroupList", "Mammo1List", "Mammo2List", "fromDatePicker", "toDatePicker"};
+    QList<QWidget *> rows;
+    for (const QString &name : names)
+        rows << dialog.findChild<QWidget *>(name);
+    QVERIFY(!rows.contains(nullptr));
+    QCOMPARE(TabOrderAmong(rows), names);
 }
 
 void TestVKExchange::mailIsSent()
@@ -500,6 +524,62 @@ void TestVKExchange::importIntoExistingGroup()
         QCOMPARE(count(QStringLiteral("select count(*) from maanl where MaName='Anlage A 2' and MaFkmgID=1")), 1);
 }
 
+// Every column keeps its type and width whatever the data; a value that
+// does not fit is named before anything is written and arrives in another
+// database cut to its column, its other characters as "?".
+void TestVKExchange::valuesThatDoNotFit()
+{
+    freshDatabase(QStringLiteral("misfit"), true);
+    exec(QStringLiteral("update maanl set MaSN='Łódź' where MaID=10"));
+    const QString dir = m_home.filePath(QStringLiteral("export-misfit"));
+    QDir().mkpath(dir);
+    const QVector<TVKExportItem> units = VKCutUnitRange(VKUnitList(QStringLiteral("QuilDB"), 1), 10, 11);
+    for (const bool goOn : {false, true}) {
+        QString asked;
+        bool declined = false;
+        try {
+            VKWriteExportTables(QStringLiteral("QuilDB"), dir, units, day(2024, 3, 1), day(2024, 3, 31), {},
+                                [&](const TQlExportMisfits &misfits) {
+                                    asked = misfits.Describe();
+                                    return goOn;
+                                });
+        } catch (const TQlExportDeclined &) {
+            declined = true;
+        }
+        QCOMPARE(asked, QStringLiteral("MaSN: \"Łódź\""));
+        QCOMPARE(declined, !goOn);
+        QCOMPARE(QDir(dir).entryList(QDir::Files).isEmpty(), !goOn);
+    }
+    // The columns of a unit's tables whether it has tests or none.
+    const QString empty = m_home.filePath(QStringLiteral("export-misfit-empty"));
+    QDir().mkpath(empty);
+    VKWriteExportTables(QStringLiteral("QuilDB"), empty, VKCutUnitRange(VKUnitList(QStringLiteral("QuilDB"), 1), 12, 12),
+                        day(2024, 3, 1), day(2024, 3, 31));
+    auto layout = [](const QString &folder, const char *table) {
+        QlPxTable px(QDir(folder).filePath(QLatin1String(table)));
+        QStringList list;
+        for (const QlPxField &f : px.fields())
+            list << QStringLiteral("%1 %2 %3").arg(f.name).arg(int(f.type)).arg(f.size);
+        return list;
+    };
+    for (const char *table : {"expma.db", "expem.db", "expda.db", "expwe.db", "expnom.db"})
+        QCOMPARE(layout(empty, table), layout(dir, table));
+    QVERIFY(layout(empty, "expda.db").contains(QStringLiteral("MdFVSteps %1 44").arg(int(QlPxFieldType::Bytes))));
+    QVERIFY(layout(empty, "expda.db").contains(QStringLiteral("MdAlSteps %1 20").arg(int(QlPxFieldType::Bytes))));
+    QVERIFY(layout(empty, "expnom.db").contains(QStringLiteral("MnFVFSteps %1 48").arg(int(QlPxFieldType::Bytes))));
+    QVERIFY(layout(dir, "expma.db").contains(QStringLiteral("MaSN %1 255").arg(int(QlPxFieldType::Alpha))));
+
+    VKBuildContainer(dir, {QStringLiteral("Anlage A"), QStringLiteral("Anlage B")}, day(2024, 3, 1), day(2024, 3, 31));
+    freshDatabase(QStringLiteral("misfit-target"));
+    TVKImportOptions options;
+    options.NewGroupName = QStringLiteral("Import");
+    TVKImportStats stats;
+    importInto(options, stats, {}, QDir(dir).filePath(QStringLiteral("quilexp.ql3")));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Scalar(QStringLiteral("select MaSN from maanl where MaName='Anlage A'")).toString(), QStringLiteral("?ód?"));
+}
+
 void TestVKExchange::olderFormatsUseTheirLayout_data()
 {
     // Rows of formats 3 and 4 hold whole mAs, and their daily tests lose
@@ -542,6 +622,11 @@ void TestVKExchange::olderFormatsUseTheirLayout()
     QCOMPARE(Scalar(QStringLiteral("select MdmAs from mad where MdOD=145")).toInt(), dailymAs);
     QCOMPARE(qRound64(Scalar(QStringLiteral("select MdDate from mad where MdOD=145")).toDouble() * 1440),
              qRound64(dailyDate * 1440));
+    // Every record arrives with its date.
+    QCOMPARE(qRound64(Scalar(QStringLiteral("select MnDate from man where MnOD45=145")).toDouble() * 1440),
+             qRound64(day(2024, 1, 1) * 1440));
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from mad where MdDate < %1").arg(day(2024, 3, 1))).toInt(), 0);
+    QCOMPARE(qFloor(Scalar(QStringLiteral("select MwDate from maw")).toDouble()), qFloor(day(2024, 3, 4)));
 }
 
 void TestVKExchange::formatNumbers_data()

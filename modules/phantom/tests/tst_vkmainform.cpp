@@ -232,7 +232,7 @@ private slots:
             [this] { return open(); }, [] { return VKMainForm; });
     }
 
-    void layoutHasItsPagesAndFixedGroup()
+    void layoutHasItsPagesAndGroupStrip()
     {
         TVKMainForm *form = open();
         QVERIFY(form);
@@ -249,9 +249,11 @@ private slots:
             QCOMPARE(tabs, expected[i]);
         }
         QCOMPARE(form->findChild<QLabel *>(QStringLiteral("Label4"))->text(), QStringLiteral("Tägliche Prüfungen"));
-        QVERIFY(!form->findChild<TQlLevelList *>(QStringLiteral("GroupList"))->isEnabled());
-        for (const char *name : {"GrpBtnFirst", "GrpBtnPrior", "GrpBtnNext", "GrpBtnLast", "GrpBtnMenu"})
-            QVERIFY2(!button(form, name)->isVisibleTo(form), name);
+        // The group strip moves between groups but has no record menu.
+        QVERIFY(form->findChild<TQlLevelList *>(QStringLiteral("GroupList"))->isEnabled());
+        for (const char *name : {"GrpBtnFirst", "GrpBtnPrior", "GrpBtnNext", "GrpBtnLast"})
+            QVERIFY2(button(form, name)->isVisibleTo(form), name);
+        QVERIFY(!button(form, "GrpBtnMenu")->isVisibleTo(form));
         QVERIFY(button(form, "MammoBtnMenu")->isVisibleTo(form));
         // The reference curves of the unit are blue, the tests' curves red.
         QCOMPARE(form->MammoRef21Kurve()->MainCurve()->Color(), QColor(0, 0, 255));
@@ -504,11 +506,37 @@ private slots:
             runs << (mail ? QStringLiteral("export mail") : QStringLiteral("export file"));
         });
         TVKMainForm::SetImportRunner([&](QWidget *, TVKNav *nav) {
-            QCOMPARE(nav, form->Nav());
+            [&] { QCOMPARE(nav, form->Nav()); }();
             runs << QStringLiteral("import");
+            return int32_t(-1);
         });
         QlSendMessage(form, uint32_t(message), wParam, 0);
         QCOMPARE(runs, QStringList{ran});
+    }
+
+    // Data imported into a new group: the window shows that group, and the
+    // group it showed before stays in reach through the group strip.
+    void importIntoNewGroupIsShownAndOldGroupReachable()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        TVKMainForm::SetImportRunner([&](QWidget *, TVKNav *) {
+            exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (2, 'Import Süd', 0)"));
+            exec(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaStdEntw, MaDeleted) values "
+                                "(20, 2, 'Süd 1', -1, 0)"));
+            return int32_t(2);
+        });
+        QlSendMessage(form, WM_IMPORTDATA, 0, 0);
+        QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Import Süd"));
+        QCOMPARE(form->Nav()->MammoRec()->Name(), QStringLiteral("Süd 1"));
+        auto *groups = form->findChild<TQlLevelList *>(QStringLiteral("GroupList"));
+        QCOMPARE(groups->currentText(), QStringLiteral("Import Süd"));
+        QVERIFY(groups->isEnabled());
+        QVERIFY(button(form, "GrpBtnPrior")->isVisibleTo(form));
+        button(form, "GrpBtnNext")->click();   // the groups by name
+        QCOMPARE(form->Nav()->GroupRec()->Name(), QStringLiteral("Werk"));
+        QCOMPARE(form->Nav()->MammoRec()->Name(), QStringLiteral("Anlage A"));
+        QCOMPARE(groups->currentText(), QStringLiteral("Werk"));
     }
 
     void exportWithoutRunnerOpensWizard_data()

@@ -2,6 +2,7 @@
 #include "datechart.h"
 #include "printpreview.h"
 #include "qldatabase.h"
+#include "qldateedit.h"
 #include "qlmetcanvas.h"
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
@@ -176,15 +177,14 @@ void TestVKPrintDaily::monthOfUnit()
     QCOMPARE(p->Nom().ID(), 100);
     QCOMPARE(p->Chart(dcOD).TargetValue(), 1.45);
     QCOMPARE(p->Chart(dcmAs).TargetValue(), 30.0);
-    // The proposal from the day's OD against 1,45, not the step noted.
+    // The step the day's test holds, not a proposal from its OD.
     int step = 99;
-    QVERIFY(!p->KorrStufe(13, step));
+    QVERIFY(!p->KorrStufe(13, step));   // no test
     QVERIFY(p->KorrStufe(5, step));
-    QCOMPARE(step, -1);   // 1,50: 0,05 too dark; the tester noted 2
+    QCOMPARE(step, 2);    // the later test of the day; its OD would propose -1
     QVERIFY(p->KorrStufe(31, step));
-    QCOMPARE(step, 1);    // 1,38: 0,07 too light
-    QVERIFY(p->KorrStufe(12, step));
-    QCOMPARE(step, 0);    // noted as none
+    QCOMPARE(step, 0);
+    QVERIFY(!p->KorrStufe(12, step));   // the test holds none
     QCOMPARE(p->ArtefactText(12), QStringLiteral("Staub auf der Kassette"));
 }
 
@@ -205,14 +205,14 @@ void TestVKPrintDaily::mainPageTableAndStrip()
     QVERIFY(std::abs(rightEdge(QStringLiteral("1,38"), 49.25) - (25 + 31 * D - 1)) < 1e-6);
     QVERIFY(std::abs(rightEdge(QStringLiteral("32,0"), 54.5) - (25 + 5 * D - 1)) < 1e-6);
     QVERIFY(std::abs(rightEdge(QStringLiteral("34,2"), 59.75) - (25 + 31 * D - 1)) < 1e-6);
-    // The correction strip: the proposed step of the day, "-" for a day
-    // without a test.
-    QVERIFY(std::abs(rightEdge(QStringLiteral("-1"), 125) - (25 + 5 * D - 1)) < 1e-6);
-    QVERIFY(std::abs(rightEdge(QStringLiteral("1"), 125) - (25 + 31 * D - 1)) < 1e-6);
+    // The correction strip: the step the day's test holds, "-" for a day
+    // without one.
+    QVERIFY(std::abs(rightEdge(QStringLiteral("2"), 125) - (25 + 5 * D - 1)) < 1e-6);
+    QVERIFY(std::abs(rightEdge(QStringLiteral("0"), 125) - (25 + 31 * D - 1)) < 1e-6);
     int dashes = 0;
     for (const auto &t : rec.texts())
         dashes += t.text == QStringLiteral("-") && std::abs(t.at.y() - (Top + 125)) < 1e-6;
-    QCOMPARE(dashes, 28);   // 31 days, three of them with a test
+    QCOMPARE(dashes, 29);   // 31 days, three with a test, one of them without a step
     QVERIFY(rec.hasText(QStringLiteral("Tag (3.2024)")));
     QVERIFY(rec.hasText(QStringLiteral("Belichtungsautomatik: Nein")));   // MaAEC 1, the second answer
     // The unit's standard processor in the header's third box.
@@ -282,9 +282,11 @@ void TestVKPrintDaily::optionDialogKeepsChoices()
             QCOMPARE(dialog.Mammo1List->ID(), 10);
             QCOMPARE(dialog.Mammo2List->ID(), 10);
             QVERIFY(!dialog.Mammo1List->isEnabled());
-            // Nothing printed before: the month of the unit's first test
-            // (the 5 March 2024), not this month.
-            QCOMPARE(dialog.Month->date(), QDate(2024, 3, 1));
+            // Nothing printed before: the month picker opens on this month
+            // (not on the unit's first test, the 5 March 2024), and shows
+            // the month alone.
+            QCOMPARE(dialog.Month->date(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
+            QCOMPARE(dialog.Month->displayFormat(), QlMonthFormat());
             dialog.Month->setDate(QDate(2024, 2, 17));
             QCOMPARE(dialog.Month->date(), QDate(2024, 2, 1));
             dialog.QLCheckBox1->setChecked(true);

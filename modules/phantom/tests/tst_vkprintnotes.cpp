@@ -119,8 +119,8 @@ void TestVKPrintNotes::notesInOrder_data()
     const QString nom = QStringLiteral("  ") + GetLText(123) + QStringLiteral(": 10.01.2024");
     const QString a = unit + QStringLiteral("A-Anlage");
     const QString b = unit + QStringLiteral("B-Anlage") + nom;
-    const QStringList all{a, a + nom, b + QStringLiteral("  Tägliche Überprüfung: 05.03.2024 (09:00)"),
-                          b + QStringLiteral("  Wöchentliche Überprüfung: 04.03.2024 (KW: 10) (09:00)")};
+    const QStringList all{a, a + nom, b + QStringLiteral("  Tägliche Prüfung: 05.03.2024 (09:00)"),
+                          b + QStringLiteral("  Wöchentliche Prüfung: 04.03.2024 (KW: 10) (09:00)")};
     QTest::newRow("A to B") << 10 << 11 << all;
     QTest::newRow("B to A, the same range") << 11 << 10 << all;
     QTest::newRow("only B: its tests' notes") << 11 << 11 << all.mid(2);

@@ -332,7 +332,7 @@ private slots:
             for (int i = 0; i < 12; ++i)
                 rec->Features[i] = 100 + i;
             rec->Features[4] = -1;       // no value there
-            rec->Features[11] = 70000;   // beyond what a feature can hold
+            rec->Features[11] = 70000;   // not one of the features taken over
             for (int i = 0; i < 24; ++i)
                 rec->FixedSteps[i] = int16_t(i + 1);
             return intptr_t(answer);
@@ -348,9 +348,13 @@ private slots:
         TVKNav fresh(QStringLiteral("QuilDB"));
         QCOMPARE(fresh.NomRec()->ID(), 100);
         QCOMPARE(fresh.NomRec()->Target().GetFeatures(1), taken ? 100 : before);
-        QCOMPARE(fresh.NomRec()->Target().GetFeatures(11), taken ? 110 : before);
-        // Elements without a value never empty a target.
-        QCOMPARE(fresh.NomRec()->Target().GetFeatures(5), 88);
+        QCOMPARE(fresh.NomRec()->Target().GetFeatures(9), taken ? 108 : before);
+        // A feature film processing has no value for empties the target:
+        // one reference, not a mix of two.
+        QCOMPARE(fresh.NomRec()->Target().GetFeatures(5), taken ? -1 : 88);
+        // The last three, which film processing never fills, keep the
+        // targets set here whatever the answer holds.
+        QCOMPARE(fresh.NomRec()->Target().GetFeatures(11), before);
         QCOMPARE(fresh.NomRec()->Target().GetFeatures(12), 99);
         QCOMPARE(int(fresh.NomRec()->FixedSteps()[23]), taken ? 24 : int(nav.NomRec()->FixedSteps()[23]));
     }

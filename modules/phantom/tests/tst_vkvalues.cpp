@@ -202,6 +202,15 @@ void TestVKValues::imageContrast()
     QVERIFY2(qAbs(al.BildkontrastNeu(linearCurve()) - 4.0 / 7.0) < 1e-9,
              qPrintable(QString::number(al.BildkontrastNeu(linearCurve()))));
 
+    // A wedge step without a reading where an aluminium density falls: no
+    // contrast; one that the densities only pass over changes nothing.
+    TVKSteps gap = linearCurve();
+    gap.SetSteps(15, -1);
+    QVERIFY(qAbs(al.BildkontrastNeu(gap) - 4.0 / 7.0) < 1e-9);
+    gap.SetSteps(5, -1);
+    QCOMPARE(LogExposureOfDensity(gap, 0.45), -1.0);
+    QCOMPARE(al.BildkontrastNeu(gap), -1.0);
+
     // A step without a reading, or none read at all (on a wedge without
     // readings either): no contrast.
     al.SetSteps(4, -1);

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_QLTESTTABORDER_H
+#define QL_QLTESTTABORDER_H
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+// The object names of `among` in the order Tab reaches them, starting at
+// the first of them and following the focus chain once round.
+inline QStringList TabOrderAmong(const QList<QWidget *> &among)
+{
+    QStringList names;
+    if (among.isEmpty() || !among.first())
+        return names;
+    QWidget *start = among.first();
+    QWidget *w = start;
+    do {
+        if (among.contains(w))
+            names << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w && w != start);
+    return names;
+}
+
+#endif
