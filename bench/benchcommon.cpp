@@ -943,6 +943,17 @@ void benchExchange(int runs, const RawDb &raw, const QString &workDir, const Exc
     QlDatabase::closeAll();
 }
 
+QVector<ExchangeBench::Group> readGroups(const RawDb &raw, const QString &sql)
+{
+    QVector<ExchangeBench::Group> groups;
+    sqlite3_stmt *query = raw.statement(sql);
+    while (sqlite3_step(query) == SQLITE_ROW)
+        groups.append({int32_t(sqlite3_column_int64(query, 0)),
+                       QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(query, 1)))});
+    sqlite3_reset(query);
+    return groups;
+}
+
 // ---------------------------------------------------------------- frame
 
 int benchMain(int argc, char **argv, const Commands &commands)

@@ -303,6 +303,23 @@ struct ExchangeBench
 };
 void benchExchange(int runs, const RawDb &raw, const QString &workDir, const ExchangeBench &b);
 
+// The live groups a select of id and name answers, in its order.
+QVector<ExchangeBench::Group> readGroups(const RawDb &raw, const QString &sql);
+
+// The rows a mammography module loaded from its containers: units,
+// processors, reference values and tests.
+template <typename Source>
+qint64 mammoLoadedRows(const std::vector<std::unique_ptr<Source>> &loaded)
+{
+    qint64 rows = 0;
+    for (const auto &source : loaded) {
+        rows += source->Units->recordCount() + source->Entws->recordCount() + source->Noms->recordCount();
+        for (const auto &tests : source->Tests)
+            rows += tests->recordCount();
+    }
+    return rows;
+}
+
 // The frame of a benchmark program: an offscreen application whose settings
 // live in a temporary folder, "generate ..." and "run ..." handed to their
 // commands, a failure printed (exit code 1). Without a generate command every

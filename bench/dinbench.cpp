@@ -268,11 +268,7 @@ void benchDinExchange(int runs, const RawDb &raw, const RunCopy &copy, bool leve
     QlBench::ExchangeBench steps;
     QVector<QVector<TQlExportItem>> units;
     QVector<QStringList> names;
-    sqlite3_stmt *groups = raw.statement(QStringLiteral("SELECT DgID, DgName FROM dig WHERE DgDeleted = 0 ORDER BY DgName COLLATE NOCASE"));
-    while (sqlite3_step(groups) == SQLITE_ROW)
-        steps.groups.append({int32_t(sqlite3_column_int64(groups, 0)),
-                             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(groups, 1)))});
-    sqlite3_reset(groups);
+    steps.groups = readGroups(raw, QStringLiteral("SELECT DgID, DgName FROM dig WHERE DgDeleted = 0 ORDER BY DgName COLLATE NOCASE"));
     for (const QlBench::ExchangeBench::Group &group : std::as_const(steps.groups)) {
         units.append(NVUnitList(QStringLiteral("Quil3"), group.id));
         names.append(QStringList());
@@ -310,15 +306,7 @@ void benchDinExchange(int runs, const RawDb &raw, const RunCopy &copy, bool leve
         QlExtractContainer(container, dir);
         loaded[size_t(g)] = std::make_unique<TNorvImportSource>(NVLoadImportSource(dir, info.at(g).FormatNumber));
     };
-    steps.loadedRows = [&] {
-        qint64 rows = 0;
-        for (const auto &source : loaded) {
-            rows += source->Units->recordCount() + source->Entws->recordCount() + source->Noms->recordCount();
-            for (const auto &tests : source->Tests)
-                rows += tests->recordCount();
-        }
-        return rows;
-    };
+    steps.loadedRows = [&] { return mammoLoadedRows(loaded); };
     steps.runImport = [&](int g) {
         TNorvImportMerger merger(QStringLiteral("Quil3"));
         TNorvImportOptions options;

@@ -258,11 +258,7 @@ void benchPhantomExchange(int runs, const RawDb &raw, const RunCopy &copy, bool 
     QlBench::ExchangeBench steps;
     QVector<QVector<TVKExportItem>> units;
     QVector<QStringList> names;
-    sqlite3_stmt *groups = raw.statement(QStringLiteral("SELECT MgID, MgName FROM mag WHERE MgDeleted = 0 ORDER BY MgName COLLATE NOCASE"));
-    while (sqlite3_step(groups) == SQLITE_ROW)
-        steps.groups.append({int32_t(sqlite3_column_int64(groups, 0)),
-                             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(groups, 1)))});
-    sqlite3_reset(groups);
+    steps.groups = readGroups(raw, QStringLiteral("SELECT MgID, MgName FROM mag WHERE MgDeleted = 0 ORDER BY MgName COLLATE NOCASE"));
     for (const QlBench::ExchangeBench::Group &group : std::as_const(steps.groups)) {
         units.append(VKUnitList(QStringLiteral("Quil3"), group.id));
         names.append(QStringList());
@@ -298,15 +294,7 @@ void benchPhantomExchange(int runs, const RawDb &raw, const RunCopy &copy, bool 
         QlExtractContainer(container, dir);
         loaded[size_t(g)] = std::make_unique<TVKImportSource>(VKLoadImportSource(dir, info.at(g).FormatNumber));
     };
-    steps.loadedRows = [&] {
-        qint64 rows = 0;
-        for (const auto &source : loaded) {
-            rows += source->Units->recordCount() + source->Entws->recordCount() + source->Noms->recordCount();
-            for (const auto &tests : source->Tests)
-                rows += tests->recordCount();
-        }
-        return rows;
-    };
+    steps.loadedRows = [&] { return mammoLoadedRows(loaded); };
     steps.runImport = [&](int g) {
         TVKImportMerger merger(QStringLiteral("Quil3"));
         TVKImportOptions options;

@@ -68,7 +68,7 @@ startup() {
     { cpu[NR] = $1; if ($2 > mem) mem = $2 }
     END {
       med = (n % 2) ? cpu[(n + 1) / 2] : (cpu[n / 2] + cpu[n / 2 + 1]) / 2
-      verdict = (instr < 0) ? "instructions not counted" : (instr < goal) ? "met" : "NOT met"
+      verdict = (instr < 0) ? "instructions not counted" : sprintf("%s (%.1f M)", (instr < goal) ? "met" : "NOT met", instr / 1e6)
       printf "program start-up until the main window is up\t%.4f\t0\t%.1f\tno SQLite side; goal under %d M instructions: %s\t%s\t-1\t0\t0\t0\t0\n",
              med, mem / 1024, goal / 1000000, verdict, instr
     }'
@@ -185,7 +185,7 @@ else
         name = order[l]
         printf "| %-60s |", name
         for (i = 1; i <= n; i++)
-          printf " %11.3f | %5s | %5s | %-6s | %5.1f |", prog[name, i], ratio(prog[name, i], raw[name, i]), ratio(pi[name, i], ri[name, i]), same[name, i], mem[name, i]
+          printf " %11.3f | %5s | %5s | %-6s | %5.1f |", prog[name, i], ratio(prog[name, i], raw[name, i]), (ri[name, i] >= 0 || pi[name, i] < 0) ? ratio(pi[name, i], ri[name, i]) : sprintf("%.0fM", pi[name, i] / 1e6), same[name, i], mem[name, i]
         printf " %s\n", what[name]
       }
       printf "\nInstruction ratios over 3x: %s\n", (bad == "") ? "none" : bad

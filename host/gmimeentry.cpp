@@ -14,102 +14,84 @@
 
 #include "qllazylibrary.h"
 
-#define QL_GMIME_ENTRY extern "C" __attribute__((visibility("hidden")))
-
 namespace {
 
 // GObject comes with GMime: its functions are found through GMime's handle.
-template <typename Function>
-Function gmimeFunction(const char *name)
-{
-    return QlLazyFunction<Function>("libgmime-3.0.so.0", name);
-}
+const char *const GMime = "libgmime-3.0.so.0";
 
 } // namespace
 
-// Looks up the function `name` of the signature of the entry point `name`
-// once and calls it with args; without it, answers `fallback`.
-#define QL_GMIME_CALL(name, fallback, ...)                                                      \
-    static const auto real = gmimeFunction<decltype(&name)>(#name);                             \
-    return real ? real(__VA_ARGS__) : fallback
-
-// The same for a function without a result.
-#define QL_GMIME_DO(name, ...)                                                                  \
-    static const auto real = gmimeFunction<decltype(&name)>(#name);                             \
-    if (real)                                                                                   \
-        real(__VA_ARGS__)
-
-QL_GMIME_ENTRY void g_mime_init(void)
+QL_LAZY_ENTRY void g_mime_init(void)
 {
-    QL_GMIME_DO(g_mime_init);
+    QL_LAZY_DO(GMime, g_mime_init);
 }
 
-QL_GMIME_ENTRY GMimeStream *g_mime_stream_mem_new(void)
+QL_LAZY_ENTRY GMimeStream *g_mime_stream_mem_new(void)
 {
-    QL_GMIME_CALL(g_mime_stream_mem_new, nullptr);
+    QL_LAZY_CALL(GMime, g_mime_stream_mem_new, nullptr);
 }
 
-QL_GMIME_ENTRY GMimeStream *g_mime_stream_mem_new_with_buffer(const char *buffer, size_t length)
+QL_LAZY_ENTRY GMimeStream *g_mime_stream_mem_new_with_buffer(const char *buffer, size_t length)
 {
-    QL_GMIME_CALL(g_mime_stream_mem_new_with_buffer, nullptr, buffer, length);
+    QL_LAZY_CALL(GMime, g_mime_stream_mem_new_with_buffer, nullptr, buffer, length);
 }
 
-QL_GMIME_ENTRY GByteArray *g_mime_stream_mem_get_byte_array(GMimeStreamMem *stream)
+QL_LAZY_ENTRY GByteArray *g_mime_stream_mem_get_byte_array(GMimeStreamMem *stream)
 {
-    QL_GMIME_CALL(g_mime_stream_mem_get_byte_array, nullptr, stream);
+    QL_LAZY_CALL(GMime, g_mime_stream_mem_get_byte_array, nullptr, stream);
 }
 
-QL_GMIME_ENTRY GType g_mime_stream_mem_get_type(void)
+QL_LAZY_ENTRY GType g_mime_stream_mem_get_type(void)
 {
-    QL_GMIME_CALL(g_mime_stream_mem_get_type, GType(0));
+    QL_LAZY_CALL(GMime, g_mime_stream_mem_get_type, GType(0));
 }
 
-QL_GMIME_ENTRY GType g_mime_part_get_type(void)
+QL_LAZY_ENTRY GType g_mime_part_get_type(void)
 {
-    QL_GMIME_CALL(g_mime_part_get_type, GType(0));
+    QL_LAZY_CALL(GMime, g_mime_part_get_type, GType(0));
 }
 
-QL_GMIME_ENTRY const char *g_mime_part_get_filename(GMimePart *part)
+QL_LAZY_ENTRY const char *g_mime_part_get_filename(GMimePart *part)
 {
-    QL_GMIME_CALL(g_mime_part_get_filename, nullptr, part);
+    QL_LAZY_CALL(GMime, g_mime_part_get_filename, nullptr, part);
 }
 
-QL_GMIME_ENTRY GMimeDataWrapper *g_mime_part_get_content(GMimePart *part)
+QL_LAZY_ENTRY GMimeDataWrapper *g_mime_part_get_content(GMimePart *part)
 {
-    QL_GMIME_CALL(g_mime_part_get_content, nullptr, part);
+    QL_LAZY_CALL(GMime, g_mime_part_get_content, nullptr, part);
 }
 
-QL_GMIME_ENTRY ssize_t g_mime_data_wrapper_write_to_stream(GMimeDataWrapper *wrapper, GMimeStream *stream)
+QL_LAZY_ENTRY ssize_t g_mime_data_wrapper_write_to_stream(GMimeDataWrapper *wrapper, GMimeStream *stream)
 {
-    QL_GMIME_CALL(g_mime_data_wrapper_write_to_stream, -1, wrapper, stream);
+    QL_LAZY_CALL(GMime, g_mime_data_wrapper_write_to_stream, -1, wrapper, stream);
 }
 
-QL_GMIME_ENTRY GMimeParser *g_mime_parser_new_with_stream(GMimeStream *stream)
+QL_LAZY_ENTRY GMimeParser *g_mime_parser_new_with_stream(GMimeStream *stream)
 {
-    QL_GMIME_CALL(g_mime_parser_new_with_stream, nullptr, stream);
+    QL_LAZY_CALL(GMime, g_mime_parser_new_with_stream, nullptr, stream);
 }
 
-QL_GMIME_ENTRY GMimeMessage *g_mime_parser_construct_message(GMimeParser *parser, GMimeParserOptions *options)
+QL_LAZY_ENTRY GMimeMessage *g_mime_parser_construct_message(GMimeParser *parser, GMimeParserOptions *options)
 {
-    QL_GMIME_CALL(g_mime_parser_construct_message, nullptr, parser, options);
+    QL_LAZY_CALL(GMime, g_mime_parser_construct_message, nullptr, parser, options);
 }
 
-QL_GMIME_ENTRY void g_mime_message_foreach(GMimeMessage *message, GMimeObjectForeachFunc callback, gpointer data)
+QL_LAZY_ENTRY void g_mime_message_foreach(GMimeMessage *message, GMimeObjectForeachFunc callback, gpointer data)
 {
-    QL_GMIME_DO(g_mime_message_foreach, message, callback, data);
+    QL_LAZY_DO(GMime, g_mime_message_foreach, message, callback, data);
 }
 
-QL_GMIME_ENTRY void g_object_unref(gpointer object)
+QL_LAZY_ENTRY void g_object_unref(gpointer object)
 {
-    QL_GMIME_DO(g_object_unref, object);
+    QL_LAZY_DO(GMime, g_object_unref, object);
 }
 
-QL_GMIME_ENTRY gboolean g_type_check_instance_is_a(GTypeInstance *instance, GType type)
+QL_LAZY_ENTRY gboolean g_type_check_instance_is_a(GTypeInstance *instance, GType type)
 {
-    QL_GMIME_CALL(g_type_check_instance_is_a, FALSE, instance, type);
+    QL_LAZY_CALL(GMime, g_type_check_instance_is_a, FALSE, instance, type);
 }
 
-QL_GMIME_ENTRY GTypeInstance *g_type_check_instance_cast(GTypeInstance *instance, GType type)
+QL_LAZY_ENTRY GTypeInstance *g_type_check_instance_cast(GTypeInstance *instance, GType type)
 {
-    QL_GMIME_CALL(g_type_check_instance_cast, instance, instance, type);
+    QL_LAZY_CALL(GMime, g_type_check_instance_cast, instance, instance, type);
 }

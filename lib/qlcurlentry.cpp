@@ -13,39 +13,25 @@
 
 #include <cstdarg>
 
-#define QL_CURL_ENTRY extern "C" __attribute__((visibility("hidden")))
-
 namespace {
 
 const char *const Curl = "libcurl.so.4";
 
-template <typename Function>
-Function curlFunction(const char *name)
-{
-    return QlLazyFunction<Function>(Curl, name);
-}
-
 } // namespace
 
-// Looks up libcurl's function `name` of the signature of the entry point
-// `name` once and calls it with args; without it, answers `fallback`.
-#define QL_CURL_CALL(name, fallback, ...)                                                       \
-    static const auto real = curlFunction<decltype(&name)>(#name);                              \
-    return real ? real(__VA_ARGS__) : fallback
-
-QL_CURL_ENTRY CURLcode curl_global_init(long flags)
+QL_LAZY_ENTRY CURLcode curl_global_init(long flags)
 {
-    QL_CURL_CALL(curl_global_init, CURLE_FAILED_INIT, flags);
+    QL_LAZY_CALL(Curl, curl_global_init, CURLE_FAILED_INIT, flags);
 }
 
-QL_CURL_ENTRY CURL *curl_easy_init()
+QL_LAZY_ENTRY CURL *curl_easy_init()
 {
-    QL_CURL_CALL(curl_easy_init, nullptr);
+    QL_LAZY_CALL(Curl, curl_easy_init, nullptr);
 }
 
-QL_CURL_ENTRY CURLcode curl_easy_setopt(CURL *curl, CURLoption option, ...)
+QL_LAZY_ENTRY CURLcode curl_easy_setopt(CURL *curl, CURLoption option, ...)
 {
-    static const auto real = curlFunction<decltype(&curl_easy_setopt)>("curl_easy_setopt");
+    static const auto real = QlLazyFunction<decltype(&curl_easy_setopt)>(Curl, "curl_easy_setopt");
     if (!real)
         return CURLE_FAILED_INIT;
     // The value's type follows from the option's number, as libcurl reads it.
@@ -66,14 +52,14 @@ QL_CURL_ENTRY CURLcode curl_easy_setopt(CURL *curl, CURLoption option, ...)
     return code;
 }
 
-QL_CURL_ENTRY CURLcode curl_easy_perform(CURL *curl)
+QL_LAZY_ENTRY CURLcode curl_easy_perform(CURL *curl)
 {
-    QL_CURL_CALL(curl_easy_perform, CURLE_FAILED_INIT, curl);
+    QL_LAZY_CALL(Curl, curl_easy_perform, CURLE_FAILED_INIT, curl);
 }
 
-QL_CURL_ENTRY CURLcode curl_easy_getinfo(CURL *curl, CURLINFO info, ...)
+QL_LAZY_ENTRY CURLcode curl_easy_getinfo(CURL *curl, CURLINFO info, ...)
 {
-    static const auto real = curlFunction<decltype(&curl_easy_getinfo)>("curl_easy_getinfo");
+    static const auto real = QlLazyFunction<decltype(&curl_easy_getinfo)>(Curl, "curl_easy_getinfo");
     if (!real)
         return CURLE_FAILED_INIT;
     // Every piece of information is handed back through a pointer.
@@ -84,98 +70,98 @@ QL_CURL_ENTRY CURLcode curl_easy_getinfo(CURL *curl, CURLINFO info, ...)
     return real(curl, info, result);
 }
 
-QL_CURL_ENTRY void curl_easy_cleanup(CURL *curl)
+QL_LAZY_ENTRY void curl_easy_cleanup(CURL *curl)
 {
-    static const auto real = curlFunction<decltype(&curl_easy_cleanup)>("curl_easy_cleanup");
+    static const auto real = QlLazyFunction<decltype(&curl_easy_cleanup)>(Curl, "curl_easy_cleanup");
     if (real)
         real(curl);
 }
 
-QL_CURL_ENTRY const char *curl_easy_strerror(CURLcode code)
+QL_LAZY_ENTRY const char *curl_easy_strerror(CURLcode code)
 {
-    QL_CURL_CALL(curl_easy_strerror, "libcurl is not available", code);
+    QL_LAZY_CALL(Curl, curl_easy_strerror, "libcurl is not available", code);
 }
 
-QL_CURL_ENTRY CURLM *curl_multi_init()
+QL_LAZY_ENTRY CURLM *curl_multi_init()
 {
-    QL_CURL_CALL(curl_multi_init, nullptr);
+    QL_LAZY_CALL(Curl, curl_multi_init, nullptr);
 }
 
-QL_CURL_ENTRY CURLMcode curl_multi_add_handle(CURLM *multi, CURL *curl)
+QL_LAZY_ENTRY CURLMcode curl_multi_add_handle(CURLM *multi, CURL *curl)
 {
-    QL_CURL_CALL(curl_multi_add_handle, CURLM_INTERNAL_ERROR, multi, curl);
+    QL_LAZY_CALL(Curl, curl_multi_add_handle, CURLM_INTERNAL_ERROR, multi, curl);
 }
 
-QL_CURL_ENTRY CURLMcode curl_multi_remove_handle(CURLM *multi, CURL *curl)
+QL_LAZY_ENTRY CURLMcode curl_multi_remove_handle(CURLM *multi, CURL *curl)
 {
-    QL_CURL_CALL(curl_multi_remove_handle, CURLM_INTERNAL_ERROR, multi, curl);
+    QL_LAZY_CALL(Curl, curl_multi_remove_handle, CURLM_INTERNAL_ERROR, multi, curl);
 }
 
-QL_CURL_ENTRY CURLMcode curl_multi_perform(CURLM *multi, int *running)
+QL_LAZY_ENTRY CURLMcode curl_multi_perform(CURLM *multi, int *running)
 {
-    QL_CURL_CALL(curl_multi_perform, CURLM_INTERNAL_ERROR, multi, running);
+    QL_LAZY_CALL(Curl, curl_multi_perform, CURLM_INTERNAL_ERROR, multi, running);
 }
 
-QL_CURL_ENTRY CURLMsg *curl_multi_info_read(CURLM *multi, int *queued)
+QL_LAZY_ENTRY CURLMsg *curl_multi_info_read(CURLM *multi, int *queued)
 {
-    QL_CURL_CALL(curl_multi_info_read, nullptr, multi, queued);
+    QL_LAZY_CALL(Curl, curl_multi_info_read, nullptr, multi, queued);
 }
 
-QL_CURL_ENTRY CURLMcode curl_multi_cleanup(CURLM *multi)
+QL_LAZY_ENTRY CURLMcode curl_multi_cleanup(CURLM *multi)
 {
-    QL_CURL_CALL(curl_multi_cleanup, CURLM_INTERNAL_ERROR, multi);
+    QL_LAZY_CALL(Curl, curl_multi_cleanup, CURLM_INTERNAL_ERROR, multi);
 }
 
-QL_CURL_ENTRY curl_mime *curl_mime_init(CURL *curl)
+QL_LAZY_ENTRY curl_mime *curl_mime_init(CURL *curl)
 {
-    QL_CURL_CALL(curl_mime_init, nullptr, curl);
+    QL_LAZY_CALL(Curl, curl_mime_init, nullptr, curl);
 }
 
-QL_CURL_ENTRY void curl_mime_free(curl_mime *mime)
+QL_LAZY_ENTRY void curl_mime_free(curl_mime *mime)
 {
-    static const auto real = curlFunction<decltype(&curl_mime_free)>("curl_mime_free");
+    static const auto real = QlLazyFunction<decltype(&curl_mime_free)>(Curl, "curl_mime_free");
     if (real)
         real(mime);
 }
 
-QL_CURL_ENTRY curl_mimepart *curl_mime_addpart(curl_mime *mime)
+QL_LAZY_ENTRY curl_mimepart *curl_mime_addpart(curl_mime *mime)
 {
-    QL_CURL_CALL(curl_mime_addpart, nullptr, mime);
+    QL_LAZY_CALL(Curl, curl_mime_addpart, nullptr, mime);
 }
 
-QL_CURL_ENTRY CURLcode curl_mime_data(curl_mimepart *part, const char *data, size_t size)
+QL_LAZY_ENTRY CURLcode curl_mime_data(curl_mimepart *part, const char *data, size_t size)
 {
-    QL_CURL_CALL(curl_mime_data, CURLE_FAILED_INIT, part, data, size);
+    QL_LAZY_CALL(Curl, curl_mime_data, CURLE_FAILED_INIT, part, data, size);
 }
 
-QL_CURL_ENTRY CURLcode curl_mime_type(curl_mimepart *part, const char *type)
+QL_LAZY_ENTRY CURLcode curl_mime_type(curl_mimepart *part, const char *type)
 {
-    QL_CURL_CALL(curl_mime_type, CURLE_FAILED_INIT, part, type);
+    QL_LAZY_CALL(Curl, curl_mime_type, CURLE_FAILED_INIT, part, type);
 }
 
-QL_CURL_ENTRY CURLcode curl_mime_filedata(curl_mimepart *part, const char *file)
+QL_LAZY_ENTRY CURLcode curl_mime_filedata(curl_mimepart *part, const char *file)
 {
-    QL_CURL_CALL(curl_mime_filedata, CURLE_FAILED_INIT, part, file);
+    QL_LAZY_CALL(Curl, curl_mime_filedata, CURLE_FAILED_INIT, part, file);
 }
 
-QL_CURL_ENTRY CURLcode curl_mime_filename(curl_mimepart *part, const char *name)
+QL_LAZY_ENTRY CURLcode curl_mime_filename(curl_mimepart *part, const char *name)
 {
-    QL_CURL_CALL(curl_mime_filename, CURLE_FAILED_INIT, part, name);
+    QL_LAZY_CALL(Curl, curl_mime_filename, CURLE_FAILED_INIT, part, name);
 }
 
-QL_CURL_ENTRY CURLcode curl_mime_encoder(curl_mimepart *part, const char *encoding)
+QL_LAZY_ENTRY CURLcode curl_mime_encoder(curl_mimepart *part, const char *encoding)
 {
-    QL_CURL_CALL(curl_mime_encoder, CURLE_FAILED_INIT, part, encoding);
+    QL_LAZY_CALL(Curl, curl_mime_encoder, CURLE_FAILED_INIT, part, encoding);
 }
 
-QL_CURL_ENTRY curl_slist *curl_slist_append(curl_slist *list, const char *text)
+QL_LAZY_ENTRY curl_slist *curl_slist_append(curl_slist *list, const char *text)
 {
-    QL_CURL_CALL(curl_slist_append, nullptr, list, text);
+    QL_LAZY_CALL(Curl, curl_slist_append, nullptr, list, text);
 }
 
-QL_CURL_ENTRY void curl_slist_free_all(curl_slist *list)
+QL_LAZY_ENTRY void curl_slist_free_all(curl_slist *list)
 {
-    static const auto real = curlFunction<decltype(&curl_slist_free_all)>("curl_slist_free_all");
+    static const auto real = QlLazyFunction<decltype(&curl_slist_free_all)>(Curl, "curl_slist_free_all");
     if (real)
         real(list);
 }

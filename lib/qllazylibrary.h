@@ -23,4 +23,23 @@ Function QlLazyFunction(const char *soname, const char *symbol)
     return reinterpret_cast<Function>(QlLazySymbol(soname, symbol));
 }
 
+// A function of a library bound on first use, defined under the library's
+// own name (`extern "C"`, hidden, so that it stands in for the library only
+// in the library or program it is built into):
+//
+//   QL_LAZY_ENTRY CURL *curl_easy_init() { QL_LAZY_CALL("libcurl.so.4", curl_easy_init, nullptr); }
+//
+// QL_LAZY_CALL looks the function up once, with the signature the
+// library's header declares, calls it with the arguments after `fallback`
+// and answers its result; without the function it answers `fallback`.
+// QL_LAZY_DO is the same for a function without a result.
+#define QL_LAZY_ENTRY extern "C" __attribute__((visibility("hidden")))
+#define QL_LAZY_CALL(soname, name, fallback, ...)                                                \
+    static const auto real = QlLazyFunction<decltype(&name)>(soname, #name);                     \
+    return real ? real(__VA_ARGS__) : fallback
+#define QL_LAZY_DO(soname, name, ...)                                                           \
+    static const auto real = QlLazyFunction<decltype(&name)>(soname, #name);                     \
+    if (real)                                                                                   \
+        real(__VA_ARGS__)
+
 #endif

@@ -3,6 +3,7 @@
 // names that would leave the work folder, archives that are not whole, and
 // archives that would unpack into far more than any export holds.
 #include "qlexchange.h"
+#include "qllazylibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QtEndian>
 #include <QTest>
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <zip.h>
 #include <sys/wait.h>
@@ -79,6 +81,8 @@ private slots:
     void containerHeadTellsHowItIsDamaged_data();
     void containerHeadTellsHowItIsDamaged();
     void staleWorkFoldersRemoved();
+    void lazySymbolBindsToTheLibrary_data();
+    void lazySymbolBindsToTheLibrary();
 };
 
 void TestQlExchange::substitute_data()
@@ -509,6 +513,31 @@ void TestQlExchange::staleWorkFoldersRemoved()
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", oldTemp);
+}
+
+// The program binds libzip (and the mail libraries) on first use: the
+// address is libzip's own, and a missing library or symbol gives none
+// rather than ending the program.
+void TestQlExchange::lazySymbolBindsToTheLibrary_data()
+{
+    QTest::addColumn<QByteArray>("library");
+    QTest::addColumn<QByteArray>("symbol");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("libzip's function") << QByteArray("libzip.so.4") << QByteArray("zip_open") << true;
+    QTest::newRow("no such function") << QByteArray("libzip.so.4") << QByteArray("zip_no_such_function") << false;
+    QTest::newRow("no such library") << QByteArray("libql-no-such-library.so.9") << QByteArray("zip_open") << false;
+}
+
+void TestQlExchange::lazySymbolBindsToTheLibrary()
+{
+    QFETCH(QByteArray, library);
+    QFETCH(QByteArray, symbol);
+    QFETCH(bool, found);
+    void *address = QlLazySymbol(library.constData(), symbol.constData());
+    if (found)
+        QCOMPARE(address, dlsym(RTLD_DEFAULT, symbol.constData()));
+    else
+        QCOMPARE(address, nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestQlExchange)
