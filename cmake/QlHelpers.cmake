@@ -4,6 +4,8 @@
 set(QL_TEST_COMPILE_OPTIONS -O0 -g1)
 # Where the shared test programs' main() and registering header live.
 set(QL_TEST_PROGRAM_DIR ${CMAKE_CURRENT_LIST_DIR}/testprogram)
+set(QL_TEST_SUPPORT_DIR ${CMAKE_CURRENT_LIST_DIR}/../lib/tests/support)
+set(QL_TEST_UNITY_BATCH_SIZE 12 CACHE STRING "Most test sources in one unity batch of a test program")
 
 # ql_add_tests(<folder-prefix> LIBS <libs...> [CORE_LIBS <libs...>] [CORE_TESTS <names...>]
 #              [APART <names...>])
@@ -98,6 +100,9 @@ function(_ql_add_test_program prefix target helper_sources test_sources libs cor
     target_include_directories(${target} PRIVATE ${QL_TEST_PROGRAM_DIR})
     target_compile_definitions(${target} PRIVATE QL_TEST_PREFIX="${prefix}")
     target_compile_options(${target} PRIVATE -include ${QL_TEST_PROGRAM_DIR}/qltestprogram.h)
+    if(QL_UNITY)
+      _ql_test_batches(${target} ${test_sources})
+    endif()
   endif()
 
   foreach(src ${test_sources})
@@ -114,6 +119,101 @@ function(_ql_add_test_program prefix target helper_sources test_sources libs cor
       TIMEOUT 300)
     set_property(GLOBAL PROPERTY QL_TEST_TARGET_${test} ${target})
   endforeach()
+endfunction()
+
+# _ql_test_batches(<target> <test sources...>)
+# Compiles the test sources of a shared program in unity batches, most of a
+# test's compile time being the parse of the headers it shares with the
+# others. Two sources go into one batch only when the names they define at
+# the top level of the file (functions, variables, classes and macros,
+# column 0, their own and those of the folder's headers they include) differ,
+# since an unnamed namespace of one batch is one namespace; a clash the scan
+# does not see stops the build with the two definitions.
+function(_ql_test_batches target)
+  set(batch_count 0)
+  foreach(src ${ARGN})
+    _ql_test_defined_names(names origins ${src})
+    set(batch 0)
+    while(batch LESS batch_count)
+      set(clash FALSE)
+      foreach(name origin IN ZIP_LISTS names origins)
+        if(DEFINED batch_${batch}_${name} AND NOT batch_${batch}_${name} STREQUAL origin)
+          set(clash TRUE)
+          break()
+        endif()
+      endforeach()
+      if(NOT clash AND batch_${batch}_size LESS QL_TEST_UNITY_BATCH_SIZE)
+        break()
+      endif()
+      math(EXPR batch "${batch} + 1")
+    endwhile()
+    if(batch EQUAL batch_count)
+      math(EXPR batch_count "${batch_count} + 1")
+      set(batch_${batch}_size 0)
+    endif()
+    foreach(name origin IN ZIP_LISTS names origins)
+      set(batch_${batch}_${name} ${origin})
+    endforeach()
+    math(EXPR batch_${batch}_size "${batch_${batch}_size} + 1")
+    set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${target}_${batch})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# The names a test source defines at column 0, and those of the headers of
+# its folder and of the shared test support it includes, in <names>, with the file that defines each in
+# <origins> (a header's names are one definition wherever it is included):
+# the name before the first "(", "=", "{", ";" or "[" of a line that
+# declares something, a class's name, a macro's name. Qualified names
+# (members defined outside their class) do not count.
+function(_ql_test_defined_names names_var origins_var src)
+  get_filename_component(dir ${src} DIRECTORY)
+  # The source and the headers it reads from these folders, at any depth.
+  set(files)
+  set(pending ${src})
+  while(pending)
+    list(POP_FRONT pending file)
+    if(file IN_LIST files)
+      continue()
+    endif()
+    list(APPEND files ${file})
+    file(STRINGS ${file} includes REGEX "^#[ \t]*include[ \t]*\"[^\"]+\\.h\"")
+    foreach(include ${includes})
+      string(REGEX REPLACE "^#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" include "${include}")
+      foreach(include_dir ${dir} ${QL_TEST_SUPPORT_DIR})
+        if(EXISTS ${include_dir}/${include})
+          list(APPEND pending ${include_dir}/${include})
+          break()
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(names)
+  set(origins)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^[A-Za-z_#]")
+    foreach(line IN LISTS lines)
+      set(name)
+      if(line MATCHES "^#[ \t]*define[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
+        set(name ${CMAKE_MATCH_1})
+      elseif(line MATCHES "^(#|namespace|using|QTEST_|Q_|public|private|protected|extern \"C\" {)")
+      elseif(line MATCHES "^(class|struct|union|enum class|enum)[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
+        set(name ${CMAKE_MATCH_2})
+      else()
+        string(REGEX MATCH "^[^(=;{[]*" head "${line}")
+        if(NOT head STREQUAL line AND NOT head MATCHES "(::[ \t]*~?[A-Za-z0-9_]*[ \t]*$|operator)"
+           AND head MATCHES "^[A-Za-z_][A-Za-z0-9_:<>,&* \t]*[&* \t]([A-Za-z_][A-Za-z0-9_]*)[ \t]*$")
+          set(name ${CMAKE_MATCH_1})
+        endif()
+      endif()
+      if(name AND NOT name IN_LIST names)
+        list(APPEND names ${name})
+        list(APPEND origins ${file})
+      endif()
+    endforeach()
+  endforeach()
+  set(${names_var} ${names} PARENT_SCOPE)
+  set(${origins_var} ${origins} PARENT_SCOPE)
 endfunction()
 
 # ql_test_target(<var> <test>)
