@@ -2,6 +2,7 @@
 #include "instancelock.h"
 
 #include "logging.h"
+#include "qlpaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,7 +49,7 @@ TInstanceLock::Result TInstanceLock::acquire(const QString &databaseFile)
     release();
     m_path = LockFileFor(databaseFile);
     // On the first start the folder of the database may not exist yet.
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QlPaths::makeOwnerOnlyPath(QFileInfo(m_path).absolutePath());
     m_lock = std::make_unique<QLockFile>(m_path);
     // Held for the program's life: only a lock whose process is gone counts
     // as stale, never one that is merely old.

@@ -7,10 +7,12 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QSet>
 #include <memory>
 
 #include "globals.h"
 #include "qlhostapi.h"
+#include "qlpaths.h"
 
 namespace {
 
@@ -168,6 +170,23 @@ void LogError(const QString &text)
     }
     // The trace log gets the plain text: it adds its own time stamp and line end.
     LogMessageS(LOG_ERROR, text);
+}
+
+void LogOpenToOthers(const QStringList &paths)
+{
+    static QSet<QString> named;
+    static QMutex mutex;
+    for (const QString &path : paths) {
+        if (!QlPaths::isOpenToOthers(path))
+            continue;
+        {
+            QMutexLocker lock(&mutex);
+            if (named.contains(path))
+                continue;
+            named.insert(path);
+        }
+        LogError(QStringLiteral("\"%1\" can be read by other users of this computer; it is left as it is.").arg(path));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -54,6 +54,11 @@ bool IsErrorLogOpen();
 // when nobody opened it yet) and passes the text to the trace log as ERROR.
 void LogError(const QString &text);
 
+// Names in the error log each of the paths (files or folders) that other
+// users of the computer may read, write or enter, once per path and run;
+// the program leaves them as they are (a location the user chose).
+void LogOpenToOthers(const QStringList &paths);
+
 // The level word of a type: "INFO ", "WARN ", "ERROR", "FATAL", "DEBUG", or
 // five blanks for any other value.
 QString LogLevelWord(uint32_t type);

@@ -5,11 +5,19 @@
 #include "legacyimport.h"
 #include "mainform.h"
 
+#include "logging.h"
 #include "qldatabase.h"
 #include "qlexception.h"
+#include "qlpaths.h"
+#include "qlregistry.h"
+
+#include <QFileInfo>
 
 int main(int argc, char *argv[])
 {
+    // What the program creates (database, settings, logs, exports) is its
+    // user's alone: the database holds a mail password.
+    QlPaths::restrictNewFiles();
     THostApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tarnvik"));
     QApplication::setApplicationName(QStringLiteral("Quillane30"));
@@ -42,6 +50,13 @@ int main(int argc, char *argv[])
                                 .arg(e.message()));
         return 1;
     }
+
+    // A database or settings location the user opened to others stays so,
+    // and the log says it once.
+    const QString database = QlDatabase::databaseFile();
+    LogOpenToOthers({QFileInfo(database).absolutePath(), database, database + QStringLiteral("-wal"),
+                     database + QStringLiteral("-shm"), QlRegistry::userFilePath(),
+                     QFileInfo(QlRegistry::userFilePath()).absolutePath()});
 
     return RunHost(app);
 }

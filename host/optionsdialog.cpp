@@ -153,8 +153,9 @@ void TOptionsDialog::buildForm()
     form.Panel1->hide();
 
     for (QLineEdit *edit : {Edit5, Edit6, Edit7, Edit8}) {
-        // Typed or pasted, a margin is a whole number of millimetres.
-        QlNumberEdit(edit, TQlNumberRule::Whole(0, 2147483647));
+        // Typed or pasted, a margin is a whole number of millimetres, at
+        // most so many that an A4 page keeps a printable area.
+        QlNumberEdit(edit, TQlNumberRule::Whole(0, QlMaxPrintMargin));
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { Edit5Change(edit); });
     }
     form.Window1->setPaintRoutine([this](QPainter &painter, QSize client) { Window1Paint(painter, client); });
@@ -477,7 +478,8 @@ void TOptionsDialog::CheckBox1Click()
 
 void TOptionsDialog::Edit5Change(QLineEdit *edit)
 {
-    if (const TQlNumberRead margin = QlEditNumber(edit); margin.isValue()) {
+    // A text that is no margin leaves the margin the box held.
+    if (const TQlNumberRead margin = QlEditNumberToStore(edit); margin.isValue()) {
         const int value = int(margin.units);
         if (edit == Edit5)
             m_margins.left = value;

@@ -12,6 +12,10 @@
 #include <functional>
 #include <memory>
 
+// A print margin in millimetres is 0 to this: an A4 page keeps a printable
+// area whatever the settings say.
+inline constexpr int QlMaxPrintMargin = 50;
+
 class TQlCanvas;
 class TQlMetCanvas;
 class QPrinter;

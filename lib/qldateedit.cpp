@@ -3,6 +3,7 @@
 
 #include "qldatetext.h"
 
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QKeyEvent>
@@ -51,13 +52,36 @@ protected:
     {
         if (watched == m_edit && event->type() == QEvent::LocaleChange)
             apply();
-        if (watched == m_edit && event->type() == QEvent::KeyPress && m_line && !m_line->hasSelectedText()) {
-            const QString text = static_cast<QKeyEvent *>(event)->text();
+        if (watched == m_edit && event->type() == QEvent::KeyPress && m_line) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const QString text = key->text();
             const QDateTimeEdit::Section section = m_edit->currentSection();
-            if (text.size() == 1 && text.front().isDigit() && section != QDateTimeEdit::NoSection &&
+            const bool digit = text.size() == 1 && text.front().isDigit();
+            if (text.size() == 1 && isDateSeparatorKey(text.front())) {
+                // A section the box left by itself once its digits were
+                // complete: the separator typed after them only confirms
+                // that move. Taking it as a move of its own would skip a
+                // section and put the next digits into the wrong one.
+                const bool movedAlready = m_digitSection != QDateTimeEdit::NoSection && section != m_digitSection;
+                m_digitSection = QDateTimeEdit::NoSection;
+                if (movedAlready)
+                    return true;
+                // Either separator key moves on, whichever the language writes.
+                const QChar separator = dateSeparator();
+                if (text.front() != separator) {
+                    QKeyEvent moved(QEvent::KeyPress, key->key(), key->modifiers(), QString(separator));
+                    QCoreApplication::sendEvent(m_edit, &moved);
+                    return true;
+                }
+                return QObject::eventFilter(watched, event);
+            }
+            m_digitSection = digit ? section : QDateTimeEdit::NoSection;
+            if (digit && !m_line->hasSelectedText() && section != QDateTimeEdit::NoSection &&
                 m_edit->sectionText(section).size() >= (section == QDateTimeEdit::YearSection ? 4 : 2))
                 m_edit->setSelectedSection(section);
         }
+        if (watched == m_line && event->type() == QEvent::MouseButtonPress)
+            m_digitSection = QDateTimeEdit::NoSection;
         if (watched == m_line && event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && !m_line->hasSelectedText() &&
             m_edit->currentSection() != QDateTimeEdit::NoSection)
@@ -66,9 +90,24 @@ protected:
     }
 
 private:
+    static bool isDateSeparatorKey(QChar c)
+    {
+        return c == QLatin1Char('.') || c == QLatin1Char('/') || c == QLatin1Char('-');
+    }
+    // The separator between the box's sections in the program language.
+    QChar dateSeparator() const
+    {
+        for (QChar c : m_edit->displayFormat())
+            if (!c.isLetter())
+                return c;
+        return QLatin1Char('.');
+    }
+
     QDateTimeEdit *m_edit;
     QLineEdit *m_line = nullptr;
     Kind m_kind;
+    // The section the last key, a digit, was typed into; none after any other key.
+    QDateTimeEdit::Section m_digitSection = QDateTimeEdit::NoSection;
 };
 
 void setUp(QDateTimeEdit *edit, DateFormatKeeper::Kind kind)

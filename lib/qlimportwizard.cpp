@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlimportwizard.h"
 
+#include "qlfailuretext.h"
+
 #include "qlentryguard.h"
 
 #include <QCheckBox>
@@ -69,6 +71,8 @@ TQlImportWizard::TQlImportWizard(QWidget *parent, int32_t senderToken)
 
     QWidget *import = Page(PageImport);
     NomLabel = named(new QLabel(import), "NomLabel");
+    // It also tells why an import failed: the whole text, on several lines.
+    NomLabel->setWordWrap(true);
     ProgressBar3 = named(new QProgressBar(import), "ProgressBar3");
     ProgressBar3->setValue(0);
 
@@ -240,7 +244,7 @@ bool TQlImportWizard::extractExpFile()
     } catch (const TQlWizardCancelled &) {
         throw;
     } catch (const std::exception &e) {
-        UnpackFailed(QlDescribeException(e));
+        UnpackFailed(QlReportedReason(QStringLiteral("Import, unpacking"), e));
         return false;
     }
 }

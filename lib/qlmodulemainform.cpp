@@ -3,6 +3,8 @@
 
 #include "qldockpanel.h"
 #include "qlexception.h"
+#include "qlhostapi.h"
+#include "qlhostapp.h"
 #include "qlmodulemsg.h"
 #include "qlrecorddialogs.h"
 
@@ -92,6 +94,15 @@ bool QlGuarded(const QString &where, const std::function<void()> &work,
         work();
         return true;
     } catch (const QlException &e) {
+        // What lies behind the user's message (the database's own text, a
+        // statement) is for the log alone.
+        if (!e.detail().isEmpty()) {
+            const QString line = where + QStringLiteral(": ") + e.message() + QLatin1Char('\n') + e.detail();
+            if (QlHostApp::LogMessage)
+                QlHostApp::LogMessage(LOG_ERROR, line.toUtf8().constData());
+            else
+                qWarning("%s", qPrintable(line));
+        }
         if (report)
             report(where, e.message());
     } catch (const std::exception &e) {

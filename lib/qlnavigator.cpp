@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlnavigator.h"
 
+#include "qlfailuretext.h"
+
 #include "calendarweek.h"
 #include "qldatabase.h"
 #include "qldataset.h"
@@ -337,6 +339,7 @@ void TQlNavigator::PostLevel(int level)
     // cannot be written or a post that fails leaves it pending, and the
     // next save tries again.
     TQlSaveJournal journal;
+    m_postingLevel = level;
     try {
         record.WriteFields(table);
         table.post();
@@ -344,6 +347,7 @@ void TQlNavigator::PostLevel(int level)
         table.cancel();
         throw;
     }
+    m_postingLevel = -1;
     journal.Commit();
     // The new or renamed row takes its place in the order.
     RebuildOrder(level);
@@ -377,16 +381,42 @@ void TQlNavigator::SaveAsOne(const std::function<void()> &work)
     // One transaction: a failure anywhere rolls back every row of it and
     // leaves every record of it pending.
     TQlSaveJournal journal;
-    try {
-        QlDatabase::runExclusive(m_dbName, work);
-    } catch (...) {
+    m_postingLevel = -1;
+    const auto cancelEdits = [this] {
         for (Level &l : m_levels)
             if (l.table && l.table->isActive()
                 && (l.table->state() == QlDataSet::State::Edit || l.table->state() == QlDataSet::State::Insert))
                 l.table->cancel();
+    };
+    try {
+        QlDatabase::runExclusive(m_dbName, work);
+    } catch (const std::exception &e) {
+        cancelEdits();
+        // The user learns which record was not saved and why, in the
+        // program language; the database's text and statement go to the log.
+        const QString what = FailedRecordText();
+        m_postingLevel = -1;
+        throw QlException(QlNotSavedText(what, e), QlFailureLogText(e));
+    } catch (...) {
+        cancelEdits();
+        m_postingLevel = -1;
         throw;
     }
     journal.Commit();
+}
+
+QString TQlNavigator::FailedRecordText() const
+{
+    int level = m_postingLevel;
+    for (int i = 0; level < 0 && i < LevelCount(); ++i)
+        if (IsPending(i))
+            level = i;
+    if (level < 0)
+        return {};
+    const TQlDataRecord *record = m_levels[size_t(level)].record.get();
+    const QString name = m_levelNames ? m_levelNames(level) : QString();
+    const QString own = record ? record->DisplayName() : QString();
+    return (name + QLatin1Char(' ') + own).trimmed();
 }
 
 void TQlNavigator::MoveTo(int level, int pos)

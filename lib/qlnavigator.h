@@ -131,6 +131,9 @@ public:
     TQlDataRecord *Record(int level) const;
 
     void SetOnDataChange(DataChangeHandler handler) { m_onDataChange = std::move(handler); }
+    // The name of a level in the program language ("Daily test"), for the
+    // message of a save that failed.
+    void SetLevelNames(std::function<QString(int level)> names) { m_levelNames = std::move(names); }
     void SetOnSaveConfirmation(SaveConfirmationHandler handler) { m_onSaveConfirmation = std::move(handler); }
 
     // ---- Moving. First/Last/Next/Prior settle pending changes with
@@ -249,6 +252,8 @@ private:
     // Runs work as one transaction of the navigator's database; see
     // TQlSaveJournal for the records' flags.
     void SaveAsOne(const std::function<void()> &work);
+    // The record a failed save names: level name and the record's own name.
+    QString FailedRecordText() const;
     void ApplyRange(int level);
     void RebuildOrder(int level);
     void MoveTo(int level, int pos);
@@ -262,6 +267,8 @@ private:
     std::vector<Level> m_levels;
     DataChangeHandler m_onDataChange;
     SaveConfirmationHandler m_onSaveConfirmation;
+    std::function<QString(int)> m_levelNames;
+    int m_postingLevel = -1;   // the level whose row is being written
     int m_newIdDelayMs = 500;
     bool m_refreshFollowsOnlyOnChange = false;
     bool m_refreshKeepsBelow = false;

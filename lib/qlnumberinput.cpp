@@ -2,11 +2,17 @@
 #include "qlnumberinput.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDialog>
 #include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPalette>
 #include <QSignalBlocker>
-#include <QStatusTipEvent>
+#include <QStatusBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -34,42 +40,78 @@ TQlNumberValidator::TQlNumberValidator(const TQlNumberRule &rule, QLineEdit *edi
     : QValidator(edit), m_rule(rule), m_edit(edit)
 {
     edit->installEventFilter(this);
-    connect(edit, &QLineEdit::inputRejected, this, [this] {
-        markRefused(m_pendingReason.isEmpty() ? QlNumberBoxText(QL_NUMBER_NOT_A_NUMBER_TEXT, m_edit->text()) : m_pendingReason);
+    // The whole text selected is a new input beginning: a value the box
+    // shows then is the one it gives way to.
+    connect(edit, &QLineEdit::selectionChanged, this, [this] {
+        const QString text = m_edit->text();
+        if (!text.isEmpty() && m_edit->selectedText() == text && QlReadNumber(text, m_rule).ok())
+            m_lastGood = text;
     });
-    connect(edit, &QLineEdit::textChanged, this, [this](const QString &t) {
-        if (QlReadNumber(t, m_rule).ok())
-            clearMark();
+    // An empty box that needs a value is marked when the user emptied it,
+    // not when the program clears it.
+    connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (text.trimmed().isEmpty() && QlReadNumber(text, m_rule).status == TQlNumberRead::Status::Incomplete)
+            markRefused(QlNumberBoxText(QL_NUMBER_NEEDS_VALUE_TEXT));
     });
 }
 
 QString TQlNumberValidator::normalized(const QString &input) const
 {
-    return QlNormalizeNumberText(input);
+    // The blanks around the text stay where they were typed: the reader
+    // ignores them, and a box does not swallow a key.
+    const QString core = input.trimmed();
+    if (core.isEmpty())
+        return input;
+    const qsizetype lead = input.indexOf(core.front());
+    return input.left(lead) + QlNormalizeNumberText(core) + input.mid(lead + core.size());
 }
 
 QValidator::State TQlNumberValidator::validate(QString &input, int &pos) const
 {
     const QString n = normalized(input);
+    // Whether the user changed the text (the program's writes leave the box
+    // unmodified). A text the rule rewrote (a separator key) comes back once
+    // more, as the box's own rewrite: it stays the user's.
+    bool byUser = m_edit->isModified();
     if (n != input) {
         // Keep the cursor behind what was typed.
         pos = std::clamp(pos - int(input.size() - n.size()), 0, int(n.size()));
         input = n;
+        m_rewritten = n;
+        m_rewrittenByUser = byUser;
+    } else if (m_rewritten && input == *m_rewritten) {
+        byUser = m_rewrittenByUser;
+        m_rewritten.reset();
     }
-    const TQlNumberRead r = QlReadNumber(input, m_rule);
-    switch (r.status) {
-    case TQlNumberRead::Status::Value:
-    case TQlNumberRead::Status::NoValue:
-        m_lastGood = input;
-        m_pendingReason.clear();
+    // Every text the box is given passes here, also one the program sets
+    // while the box's signals are blocked: the mark follows the text.
+    const_cast<TQlNumberValidator *>(this)->judge(input);
+    if (QlReadNumber(input, m_rule).ok()) {
+        // A value the program sets is the box's value at once; what the user
+        // types becomes it once the box is left with it. Until then a text
+        // that is no value gives way to the value the box held before the
+        // user began (a "12" on the way to "12,5" is never the box's value).
+        if (!byUser)
+            m_lastGood = input;
         return Acceptable;
-    case TQlNumberRead::Status::Incomplete:
-        return Intermediate;
-    case TQlNumberRead::Status::Refused:
-        break;
     }
-    m_pendingReason = r.reason;
-    return Invalid;
+    // Never Invalid: the box keeps what was typed or pasted, marked.
+    return Intermediate;
+}
+
+void TQlNumberValidator::judge(const QString &text)
+{
+    // Asked again about the same text (whether it is acceptable), the mark
+    // stays as it is: a box brought back to its value keeps the reason.
+    if (m_judged && text == m_judgedText)
+        return;
+    m_judged = true;
+    m_judgedText = text;
+    const TQlNumberRead r = QlReadNumber(text, m_rule);
+    if (r.status == TQlNumberRead::Status::Refused)
+        markRefused(r.reason);
+    else
+        clearMark();   // a value, or a text on its way to one ("-", "1" below the minimum)
 }
 
 void TQlNumberValidator::fixup(QString &input) const
@@ -78,20 +120,73 @@ void TQlNumberValidator::fixup(QString &input) const
         input = m_lastGood;
 }
 
+bool TQlNumberValidator::RestoreLastGood()
+{
+    const QString typed = m_edit->text();
+    if (QlReadNumber(typed, m_rule).ok()) {
+        m_lastGood = typed;   // the user's input is the box's value now
+        return false;
+    }
+    {
+        // The record still holds the last value: the box shows it again.
+        const QSignalBlocker block(m_edit);
+        m_edit->setText(m_lastGood);
+    }
+    markRefused(typed.trimmed().isEmpty() || QlReadNumber(typed, m_rule).status == TQlNumberRead::Status::Incomplete
+                    ? QlNumberBoxText(QL_NUMBER_INCOMPLETE_TEXT)
+                    : QlNumberBoxText(QL_NUMBER_NOT_TAKEN_TEXT, typed.trimmed()));
+    return true;
+}
+
 bool TQlNumberValidator::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edit && event->type() == QEvent::FocusOut) {
-        if (QlReadNumber(m_edit->text(), m_rule).status == TQlNumberRead::Status::Incomplete
-            && m_edit->text() != m_lastGood) {
-            // The record still holds the last number: the box shows it again.
-            {
-                const QSignalBlocker block(m_edit);
-                m_edit->setText(m_lastGood);
-            }
-            markRefused(QlNumberBoxText(QL_NUMBER_INCOMPLETE_TEXT));
+    if (watched == m_edit) {
+        if (event->type() == QEvent::FocusOut) {
+            RestoreLastGood();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            // Return ends the input as leaving the box does (and may press a
+            // dialog's default button next).
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                RestoreLastGood();
         }
     }
     return QValidator::eventFilter(watched, event);
+}
+
+QStatusBar *QlInputStatusBar(QWidget *box, bool create)
+{
+    for (QWidget *w = box; w; w = w->parentWidget()) {
+        if (auto *main = qobject_cast<QMainWindow *>(w)) {
+            if (auto *bar = main->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly))
+                return bar;
+        }
+        if (!w->isWindow())
+            continue;
+        if (qobject_cast<QMainWindow *>(w))
+            return create ? static_cast<QMainWindow *>(w)->statusBar() : nullptr;
+        static const QString name = QStringLiteral("qlInputStatusBar");
+        if (auto *bar = w->findChild<QStatusBar *>(name, Qt::FindDirectChildrenOnly))
+            return bar;
+        if (!create || !qobject_cast<QDialog *>(w))
+            return nullptr;
+        // A dialog gets its own line below its content.
+        auto *bar = new QStatusBar(w);
+        bar->setObjectName(name);
+        bar->setSizeGripEnabled(false);
+        if (auto *boxLayout = qobject_cast<QBoxLayout *>(w->layout()))
+            boxLayout->addWidget(bar);
+        else if (auto *grid = qobject_cast<QGridLayout *>(w->layout()))
+            grid->addWidget(bar, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+        else if (auto *form = qobject_cast<QFormLayout *>(w->layout()))
+            form->addRow(bar);
+        else {
+            bar->setGeometry(0, std::max(0, w->height() - bar->sizeHint().height()), w->width(), bar->sizeHint().height());
+            bar->show();
+        }
+        return bar;
+    }
+    return nullptr;
 }
 
 void TQlNumberValidator::markRefused(const QString &reason)
@@ -106,9 +201,9 @@ void TQlNumberValidator::markRefused(const QString &reason)
     p.setColor(QPalette::Base, QColor(255, 210, 210));
     m_edit->setPalette(p);
     m_edit->setToolTip(reason);
-    // The status bar of the window the box is in shows the reason.
-    QStatusTipEvent tip(reason);
-    QCoreApplication::sendEvent(m_edit, &tip);
+    // The status bar of the window or dialog the box is in shows the reason.
+    if (QStatusBar *bar = QlInputStatusBar(m_edit))
+        bar->showMessage(reason);
     emit refused(reason);
 }
 
@@ -116,6 +211,10 @@ void TQlNumberValidator::clearMark()
 {
     if (!m_edit->property("qlRefused").toBool())
         return;
+    // The reason goes from the status bar with the mark, unless something
+    // else was shown there since.
+    if (QStatusBar *bar = QlInputStatusBar(m_edit, false); bar && bar->currentMessage() == m_refusal)
+        bar->clearMessage();
     m_refusal.clear();
     m_edit->setProperty("qlRefused", false);
     m_edit->setPalette(m_savedPalette);
@@ -145,10 +244,11 @@ TQlNumberRead QlEditNumber(const QLineEdit *edit)
 
 TQlNumberRead QlEditNumberToStore(const QLineEdit *edit)
 {
+    // While the user types, a value of the box is what it shows.
     const TQlNumberRead r = QlEditNumber(edit);
-    if (r.status != TQlNumberRead::Status::Incomplete)
+    const auto *validator = edit ? qobject_cast<const TQlNumberValidator *>(edit->validator()) : nullptr;
+    if (r.ok() || !validator)
         return r;
-    const auto *validator = qobject_cast<const TQlNumberValidator *>(edit->validator());
     return QlReadNumber(validator->LastGood(), validator->Rule());
 }
 

@@ -12,13 +12,19 @@
 #include <QString>
 #include <QValidator>
 
+#include <optional>
+
 class QLineEdit;
+class QStatusBar;
+class QWidget;
 
 // The validator of a number box. It judges the whole text on every change,
-// typed or pasted: a text that can never be a number of the box is refused
-// (the change does not happen, the box is marked, the reason goes to the
-// status bar and the box's tool tip); a text that is not complete when the
-// box loses focus goes back to the last number the box held.
+// typed, pasted or set by the program: the box always shows the text as it
+// came (no key is dropped); a text that is no value of the box is marked, its
+// reason goes to the status bar of the window or dialog and the box's tool
+// tip (both cleared once the text is a value again), and nothing is taken
+// from it. Leaving the box (or Return) with such a text brings back the last
+// value the box held.
 class QL_LIB_EXPORT TQlNumberValidator : public QValidator
 {
     Q_OBJECT
@@ -31,8 +37,13 @@ public:
 
     // The last refusal's text (empty once a change was taken).
     QString LastRefusal() const { return m_refusal; }
-    // The last text of the box that was a number (or no value) by the rule.
+    // The box's value as text: the last one the program set, or the user
+    // left the box with. A text that is no value gives way to it.
     QString LastGood() const { return m_lastGood; }
+    // Brings back the box's value when the text is none (false, and the
+    // text is the box's value from now on, when it is one): what leaving
+    // the box does.
+    bool RestoreLastGood();
 
 signals:
     void refused(const QString &reason);
@@ -45,13 +56,17 @@ private:
     // turned into the decimal separator, a display's group separators
     // dropped.
     QString normalized(const QString &input) const;
+    void judge(const QString &text);
     void markRefused(const QString &reason);
     void clearMark();
 
     TQlNumberRule m_rule;
     QLineEdit *m_edit;
     mutable QString m_lastGood;
-    mutable QString m_pendingReason;
+    mutable std::optional<QString> m_rewritten;   // a text the rule rewrote, until it comes back
+    mutable bool m_rewrittenByUser = false;
+    QString m_judgedText;   // the text the mark was last set or cleared for
+    bool m_judged = false;
     QString m_refusal;
     QPalette m_savedPalette;
     QString m_savedToolTip;
@@ -61,9 +76,9 @@ private:
 QL_LIB_EXPORT TQlNumberValidator *QlNumberEdit(QLineEdit *edit, const TQlNumberRule &rule);
 // The box's text read by its rule (a box without a rule: Refused).
 QL_LIB_EXPORT TQlNumberRead QlEditNumber(const QLineEdit *edit);
-// The number a record takes from the box: while its text is on its way to a
-// number ("-", empty where a value is needed) the last number it held, as
-// the box shows again once it loses the focus.
+// The number a record takes from the box: while its text is no number of
+// the box ("-", empty where a value is needed, refused) the last number it
+// held, as the box shows again once it loses the focus.
 QL_LIB_EXPORT TQlNumberRead QlEditNumberToStore(const QLineEdit *edit);
 // The same as the record keeps it: the units (the value times
 // 10^decimals) or the value; `none` for no value, `fallback` when the box
@@ -73,5 +88,9 @@ QL_LIB_EXPORT double QlEditValue(const QLineEdit *edit, double none = -1.0, doub
 // Fills a number box by its rule (QlNumberEditText); a box without a rule
 // takes the plain number.
 QL_LIB_EXPORT void QlSetEditNumber(QLineEdit *edit, qint64 units);
+
+// The status bar a box's reasons go to: the main window's, or in a dialog
+// its own, added below its content on first need (create).
+QL_LIB_EXPORT QStatusBar *QlInputStatusBar(QWidget *box, bool create = true);
 
 #endif

@@ -32,15 +32,14 @@ enum TextId {
     RangeText = 10402,
     IncompleteText = 10403,
     NoValueText = 10404,
+    NotTakenText = 10405,
+    WholeText = 10406,
 };
 
 QString text(int id)
 {
-    if (const auto &source = textSource()) {
-        const QString t = source(id);
-        if (!t.isEmpty() && !t.startsWith(QLatin1String("## ")))
-            return t;
-    }
+    if (const QString t = QlHostTableText(id); !t.isEmpty())
+        return t;
     const bool de = german();
     switch (id) {
     case NotANumberText:
@@ -55,6 +54,11 @@ QString text(int id)
                   : QStringLiteral("The input is incomplete; the previous value stays.");
     case NoValueText:
         return de ? QStringLiteral("Dieses Feld braucht einen Wert.") : QStringLiteral("This box needs a value.");
+    case NotTakenText:
+        return de ? QStringLiteral("\"{1}\" wurde nicht übernommen; der vorige Wert bleibt.")
+                  : QStringLiteral("\"{1}\" was not taken; the previous value stays.");
+    case WholeText:
+        return de ? QStringLiteral("Hier sind nur ganze Zahlen erlaubt.") : QStringLiteral("Only whole numbers are allowed here.");
     }
     return {};
 }
@@ -113,6 +117,15 @@ QString normalizeText(const QString &input)
 QString boundText(double v, int decimals)
 {
     return QlProgramLocale().toString(v, 'f', decimals);
+}
+
+// Only digits follow the separator at `from`.
+bool isWholeNumberText(const QString &t, qsizetype from)
+{
+    for (qsizetype i = from; i < t.size(); ++i)
+        if (t.at(i) < QLatin1Char('0') || t.at(i) > QLatin1Char('9'))
+            return false;
+    return true;
 }
 
 TQlNumberRead refused(const QString &reason)
@@ -182,6 +195,16 @@ void QlSetNumberTextSource(std::function<QString(int)> source)
     textSource() = std::move(source);
 }
 
+QString QlHostTableText(int id)
+{
+    if (const auto &source = textSource()) {
+        const QString t = source(id);
+        if (!t.isEmpty() && !t.startsWith(QLatin1String("## ")))
+            return t;
+    }
+    return {};
+}
+
 // ---------------------------------------------------------------------------
 // Rules
 
@@ -210,6 +233,13 @@ TQlNumberRule TQlNumberRule::Decimal(int decimals, double minimum, double maximu
     return rule;
 }
 
+TQlNumberRule TQlNumberRule::EmptyIsNoValue(bool empty) const
+{
+    TQlNumberRule rule = *this;
+    rule.emptyIsNoValue = empty;
+    return rule;
+}
+
 // ---------------------------------------------------------------------------
 // Reading
 
@@ -218,7 +248,7 @@ TQlNumberRead QlReadNumber(const QString &input, const TQlNumberRule &rule)
     const QString t = normalizeText(input);
     const QChar dec = QlDecimalSeparator();
     if (t.isEmpty())
-        return rule.noValue ? noValue() : incomplete();
+        return rule.noValue && rule.emptyIsNoValue ? noValue() : incomplete();
 
     if (t.startsWith(QLatin1Char('*'))) {
         // "*" or the no-value form a box shows ("*,**"), or the start of it.
@@ -248,6 +278,9 @@ TQlNumberRead QlReadNumber(const QString &input, const TQlNumberRule &rule)
             (seenSeparator ? fraction : whole).append(c);
         } else if (c == dec && !seenSeparator && rule.decimals > 0) {
             seenSeparator = true;
+        } else if (c == dec && !seenSeparator && isWholeNumberText(t, pos + 1)) {
+            // "12,5" in a box of whole numbers: a number, but not one it takes.
+            return refused(text(WholeText));
         } else {
             return refused(sub(text(NotANumberText), input.trimmed()));
         }

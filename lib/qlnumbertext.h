@@ -34,6 +34,9 @@ QL_LIB_EXPORT QChar QlDecimalSeparator();
 // language table (module 0); the host sets the reader at start. Without one
 // the built-in texts of the program language are used.
 QL_LIB_EXPORT void QlSetNumberTextSource(std::function<QString(int)> source);
+// A text of the host's table (module 0) by number from that source; empty
+// while none is set or the table lacks it.
+QL_LIB_EXPORT QString QlHostTableText(int id);
 
 // What a number box takes: its decimals and its input range.
 struct QL_LIB_EXPORT TQlNumberRule
@@ -42,6 +45,7 @@ struct QL_LIB_EXPORT TQlNumberRule
     double minimum = 0.0;
     double maximum = 0.0;
     bool noValue = false;   // empty, "*" or the no-value form stand for "no value"
+    bool emptyIsNoValue = true;   // with noValue: false where only "*" says "no value" and an empty box needs one
 
     // A density in hundredths: 0 to 327,67 (a 16-bit column), no value allowed.
     static TQlNumberRule Density();
@@ -51,6 +55,8 @@ struct QL_LIB_EXPORT TQlNumberRule
     static TQlNumberRule Whole(int minimum, int maximum, bool allowNoValue = false);
     // A number with `decimals` decimals in [minimum, maximum].
     static TQlNumberRule Decimal(int decimals, double minimum, double maximum, bool allowNoValue = false);
+    // The same rule, an empty text no value (false: an empty box needs a value, "*" still says none).
+    TQlNumberRule EmptyIsNoValue(bool empty) const;
 };
 
 // The result of reading a text by a rule.
@@ -89,6 +95,8 @@ QL_LIB_EXPORT QString QlNumberEditText(qint64 units, const TQlNumberRule &rule);
 // the host's table (QlSetNumberTextSource), else built in.
 inline constexpr int QL_NUMBER_NOT_A_NUMBER_TEXT = 10400;
 inline constexpr int QL_NUMBER_INCOMPLETE_TEXT = 10403;
+inline constexpr int QL_NUMBER_NEEDS_VALUE_TEXT = 10404;
+inline constexpr int QL_NUMBER_NOT_TAKEN_TEXT = 10405;
 QL_LIB_EXPORT QString QlNumberBoxText(int id, const QString &arg = QString());
 // A typed text as QlReadNumber reads it: blanks cut, the other separator
 // key turned into the decimal separator, a display's group separators

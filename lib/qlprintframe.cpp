@@ -10,6 +10,8 @@
 #include "qlregistry.h"
 #include "ui_qlprogressdialog.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -399,7 +401,8 @@ void TQlPrintForm::ReadPrintBorders(TPrintPreview &preview)
     for (int i = 0; i < 4; ++i) {
         const QString name = QString::fromLatin1(names[i]);
         const int fallback = haveMachine ? machine.readInteger(name, DefaultBorders[i]) : DefaultBorders[i];
-        values[i] = user.readInteger(name, fallback);
+        // A margin set by hand beyond the boxes' range would leave an empty page.
+        values[i] = std::clamp(user.readInteger(name, fallback), 0, QlMaxPrintMargin);
     }
     user.closeKey();
     preview.SetLeftBorder(values[0]);

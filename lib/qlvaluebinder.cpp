@@ -78,8 +78,18 @@ void TQlValueBinder::Changed(int index)
     const TEntry &entry = m_entries[size_t(index)];
     QWidget *w = entry.widget;
     std::optional<TQlFieldValue> value;
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
         value = QlFieldFromText(entry.format, edit->text());
+        // A text that is no value of the box leaves the field as it was
+        // before the user began: a "12" typed on the way to a refused "12,5"
+        // does not stay in it.
+        const auto *validator = qobject_cast<const TQlNumberValidator *>(edit->validator());
+        if (!value && validator && entry.format.IsNumber()) {
+            value = QlFieldFromText(entry.format, validator->LastGood());
+            if (value && entry.read() == value)
+                return;   // the field holds it still: nothing to write
+        }
+    }
     else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
         value = TQlFieldValue(memo->toPlainText());
     else if (auto *date = qobject_cast<QDateTimeEdit *>(w))

@@ -75,7 +75,8 @@ bool isBusy(const QSqlError &error)
 void exec(QSqlQuery &query, const QString &sql)
 {
     if (!query.exec(sql))
-        throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(query.lastError()), sql));
+        throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(query.lastError()), sql),
+                              query.lastError().nativeErrorCode().toInt());
 }
 
 void exec(const QSqlDatabase &db, const QString &sql)
@@ -307,7 +308,7 @@ void ensureDatabase(const QString &path)
     };
     if (!missing())
         return;
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!QlPaths::makeOwnerOnlyPath(info.absolutePath()))
         throw QlDatabaseError(QStringLiteral("Cannot create the folder \"%1\".").arg(info.absolutePath()));
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(30000)) {
@@ -320,6 +321,9 @@ void ensureDatabase(const QString &path)
 
     const QString temp = path + QStringLiteral(".new");
     removeDatabaseFiles(temp);
+    // The file is its owner's alone from the start; its journal files take
+    // its permissions.
+    QlPaths::createOwnerOnlyFile(temp);
     const QString name = nextConnectionName("create");
     try {
         {
@@ -535,12 +539,14 @@ void QlDatabase::runExclusive(const QString &name, const std::function<void()> &
             lastError = query.lastError();
         exec(query, QStringLiteral("PRAGMA busy_timeout=%1").arg(BusyTimeoutMs));
         if (!begun && !isBusy(lastError))
-            throw QlDatabaseError(QStringLiteral("Cannot lock the database: %1").arg(errorText(lastError)));
+            throw QlDatabaseError(QStringLiteral("Cannot lock the database: %1").arg(errorText(lastError)),
+                                  lastError.nativeErrorCode().toInt());
     }
     if (!begun)
         throw QlDatabaseError(QStringLiteral("The database is locked by another user (%1 attempts): %2")
                                   .arg(tries)
-                                  .arg(errorText(lastError)));
+                                  .arg(errorText(lastError)),
+                              lastError.nativeErrorCode().toInt());
 
     ++t_exclusiveDepth;
     try {
@@ -555,7 +561,8 @@ void QlDatabase::runExclusive(const QString &name, const std::function<void()> &
     QSqlQuery commit(db);
     if (!commit.exec(QStringLiteral("COMMIT"))) {
         const QString reason = errorText(commit.lastError());
+        const int code = commit.lastError().nativeErrorCode().toInt();
         commit.exec(QStringLiteral("ROLLBACK"));
-        throw QlDatabaseError(QStringLiteral("Cannot commit: %1").arg(reason));
+        throw QlDatabaseError(QStringLiteral("Cannot commit: %1").arg(reason), code);
     }
 }

@@ -265,14 +265,16 @@ QSqlQuery prepare(const QSqlDatabase &db, const QString &sql)
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(query.lastError()), sql));
+        throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(query.lastError()), sql),
+                              query.lastError().nativeErrorCode().toInt());
     return query;
 }
 
 void execPrepared(QSqlQuery &query)
 {
     if (!query.exec())
-        throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(query.lastError()), query.lastQuery()));
+        throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(query.lastError()), query.lastQuery()),
+                              query.lastError().nativeErrorCode().toInt());
 }
 
 QVariant readValue(const QSqlQuery &query, int column)

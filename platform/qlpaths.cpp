@@ -5,7 +5,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,9 +70,53 @@ QString userDataDir()
 {
     const QString dir = xdgDir("XDG_DATA_HOME", QStringLiteral(".local/share"))
                         + QStringLiteral("/quillane3");
-    if (!QDir().mkpath(dir))
+    if (!makeOwnerOnlyPath(dir))
         throw QlException(QStringLiteral("Cannot create the data folder \"%1\".").arg(dir));
     return dir;
+}
+
+void restrictNewFiles()
+{
+    ::umask(S_IRWXG | S_IRWXO);
+}
+
+bool makeOwnerOnlyPath(const QString &dir)
+{
+    const QString clean = QDir::cleanPath(QDir(dir).absolutePath());
+    if (QFileInfo(clean).isDir())
+        return true;
+    // The folders that are missing, from the top down.
+    QStringList missing;
+    for (QString at = clean; !at.isEmpty() && !QFileInfo::exists(at); at = QFileInfo(at).path()) {
+        missing.prepend(at);
+        if (at == QFileInfo(at).path())
+            break;
+    }
+    for (const QString &folder : std::as_const(missing)) {
+        if (!QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+            && !QFileInfo(folder).isDir())
+            return false;
+    }
+    return QFileInfo(clean).isDir();
+}
+
+bool createOwnerOnlyFile(const QString &file)
+{
+    if (QFileInfo::exists(file))
+        return true;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return QFileInfo::exists(file);
+    ::close(fd);
+    return true;
+}
+
+bool isOpenToOthers(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return (st.st_mode & (S_IRWXG | S_IRWXO)) != 0;
 }
 
 } // namespace QlPaths

@@ -24,6 +24,22 @@ QL_PLATFORM_EXPORT QString moduleDir();
 // database file.
 QL_PLATFORM_EXPORT QString userDataDir();
 
+// What the program creates is its user's alone: the database holds a mail
+// password. Folders are made 0700, files 0600; an existing folder or file
+// (a location the user chose) is left as it is.
+
+// From now on every file and folder the process creates is owner-only
+// (the process's file-creation mask 077). Called first thing at start.
+QL_PLATFORM_EXPORT void restrictNewFiles();
+// Creates the folder and the missing ones above it, each created one 0700.
+// False when it cannot be created.
+QL_PLATFORM_EXPORT bool makeOwnerOnlyPath(const QString &dir);
+// Creates an empty file 0600 when it does not exist (false when it cannot).
+QL_PLATFORM_EXPORT bool createOwnerOnlyFile(const QString &file);
+// Whether an existing file or folder is open to other users (group or others
+// may read, write or enter it).
+QL_PLATFORM_EXPORT bool isOpenToOthers(const QString &path);
+
 }
 
 #endif

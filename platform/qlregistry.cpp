@@ -4,6 +4,8 @@
 #include "qlpaths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 // Storage notes. QSettings keeps the groups of an INI file case-sensitively and
@@ -265,9 +267,16 @@ namespace {
 bool writeValue(QSettings &settings, const QString &key, const QVariant &value)
 {
     settings.setValue(key, value);
+    // A file (and folder) the settings create are their user's alone.
+    const QString file = settings.fileName();
+    const bool existed = QFileInfo::exists(file);
+    if (!existed)
+        QlPaths::makeOwnerOnlyPath(QFileInfo(file).absolutePath());
     // Written through at once: another instance, or the next start after a
     // crash, must see the value.
     settings.sync();
+    if (!existed && QFileInfo::exists(file))
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return settings.status() == QSettings::NoError;
 }
 

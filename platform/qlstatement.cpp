@@ -147,8 +147,9 @@ void QlStatement::prepare(const QSqlDatabase &db, const QString &sql)
     const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int((sql.size() + 1) * sizeof(QChar)), &statement, &tail);
     if (rc != SQLITE_OK) {
         const QString message = messageOf(handle);
+        const int code = sqlite3_extended_errcode(handle);
         sqlite3_finalize(statement);
-        throw QlDatabaseError(QStringLiteral("%1\n%2").arg(message, sql));
+        throw QlDatabaseError(QStringLiteral("%1\n%2").arg(message, sql), code);
     }
     if (!statement)
         throw QlDatabaseError(QStringLiteral("No SQL statement given.\n%1").arg(sql));
@@ -301,7 +302,7 @@ void QlStatement::fail(int code)
     if (message.isEmpty())
         message = QString::fromUtf8(sqlite3_errstr(code));
     sqlite3_reset(m_statement);
-    throw QlDatabaseError(QStringLiteral("%1\n%2").arg(message, m_sql));
+    throw QlDatabaseError(QStringLiteral("%1\n%2").arg(message, m_sql), sqlite3_extended_errcode(m_db));
 }
 
 void QlStatement::reset()

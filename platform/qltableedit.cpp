@@ -120,7 +120,8 @@ void QlTable::post()
         const QSqlError error = query.lastError();
         query.finish();
         if (error.isValid())
-            throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(error), query.lastQuery()));
+            throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(error), query.lastQuery()),
+                                  error.nativeErrorCode().toInt());
         if (!found)
             throw QlDatabaseError(QStringLiteral("The record was deleted by another user (table \"%1\").").arg(m_tableName));
     } else {

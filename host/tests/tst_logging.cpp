@@ -229,6 +229,27 @@ private slots:
                  qPrintable(trace.at(0)));
     }
 
+    // A folder or file other users can reach is named once and left so.
+    void openToOthersNamedOnce()
+    {
+        const QString shared = m_temp.filePath(QStringLiteral("shared"));
+        const QString own = m_temp.filePath(QStringLiteral("own"));
+        QVERIFY(QDir().mkdir(shared));
+        QVERIFY(QDir().mkdir(own));
+        const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        QVERIFY(QFile::setPermissions(shared, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(own, ownerOnly));
+        LogOpenToOthers({shared, own, m_temp.filePath(QStringLiteral("missing"))});
+        LogOpenToOthers({shared});
+        CloseErrorLog();
+        const QStringList errors = readLines(errorLog());
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.at(0).contains(shared), qPrintable(errors.at(0)));
+        QCOMPARE(QFileInfo(shared).permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther),
+                 QFileDevice::ReadOther | QFileDevice::ExeOther);
+    }
+
     void errorLogThatCannotBeOpened()
     {
         QVERIFY(!OpenErrorLog(m_temp.filePath(QStringLiteral("missing-folder/quilerr.log"))));

@@ -662,11 +662,20 @@ void TestOptionsDialog::marginEditsTakeDigitsOnly()
     dialog.show();
     auto *left = child<QLineEdit>(&dialog, "Edit5");
     auto *top = child<QLineEdit>(&dialog, "Edit6");
+    // No key is dropped: the text is marked with its reason and the
+    // preview keeps its margin.
+    left->setText(QStringLiteral("20"));
+    const int before = dialog.Margins().left;
+    QCOMPARE(before, 20);
+    left->selectAll();
     QTest::keyClicks(left, QStringLiteral("1a2-3 ,4"));
-    QCOMPARE(left->text(), QStringLiteral("1234"));
-    QTest::keyClick(left, Qt::Key_Backspace);
-    QCOMPARE(left->text(), QStringLiteral("123"));
-    QCOMPARE(dialog.Margins().left, 123);
+    QCOMPARE(left->text(), QStringLiteral("1a2-3 ,4"));
+    QVERIFY(left->property("qlRefused").toBool());
+    QCOMPARE(dialog.Margins().left, before);
+    left->selectAll();
+    QTest::keyClicks(left, QStringLiteral("23"));
+    QVERIFY(!left->property("qlRefused").toBool());
+    QCOMPARE(dialog.Margins().left, 23);
 
     // A text that is not a number leaves the preview's value alone.
     top->setText(QStringLiteral("7"));
@@ -685,16 +694,20 @@ void TestOptionsDialog::marginEditsTakeDigitsOnly()
 void TestOptionsDialog::marginTypedOrPasted_data()
 {
     AddBoxInputRows({
-        {"-5", "5", "10"},
-        {"12abc", "12", "10"},
-        {"abc", "10", "10"},
-        {"", "10", ""},
-        {"99999999999", "999999999", "10"},
-        {"1e308", "1308", "10"},
-        {"0,17", "017", "10"},
-        {"0.25", "025", "10"},
-        {"2,00", "200", "10"},
+        {"-5", "-5", "10"},
+        {"12abc", "12abc", "10"},
+        {"abc", "abc", "10"},
+        {"", "", "10"},
+        {"99999999999", "99999999999", "10"},
+        {"1e308", "1e308", "10"},
+        {"0,17", "0,17", "10"},
+        {"0.25", "0,25", "10"},
+        {"2,00", "2,00", "10"},
         {"7", "7", "7"},
+        {"50", "50", "50"},
+        // Wider margins would leave an A4 page without a printable area.
+        {"51", "51", "10"},
+        {"200", "200", "10"},
     });
 }
 
@@ -710,9 +723,8 @@ void TestOptionsDialog::marginTypedOrPasted()
     QCOMPARE(left->text(), row.shown);
     dialog.OKBtnClick();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    // A box left empty stores nothing: the margin before stays.
-    QCOMPARE(readStore(Global, QStringLiteral("PrnLeft")),
-             row.shown.isEmpty() ? QStringLiteral("10") : QString::number(row.shown.toInt()));
+    // A box that holds no margin stores nothing: the margin before stays.
+    QCOMPARE(readStore(Global, QStringLiteral("PrnLeft")), row.stored);
 }
 
 void TestOptionsDialog::mailExportFieldsFollowCheckBox()

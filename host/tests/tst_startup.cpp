@@ -844,6 +844,15 @@ void TestStartup::firstStartCreatesDatabaseUnderInstanceLock()
     QVERIFY(db.isOpen());
     QVERIFY(QFileInfo(database).size() > 0);
     QVERIFY(db.tables().contains(QStringLiteral("config")));
+    // The folder and the database with its journal files are the user's
+    // alone: the database holds the mail password.
+    const auto user = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    QCOMPARE(QFileInfo(QFileInfo(database).absolutePath()).permissions(),
+             user | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    for (const QString &file : {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm")}) {
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+        QCOMPARE(QFileInfo(file).permissions(), user);
+    }
 }
 
 // The program's own application object, which RunHost needs.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "mammoexchange.h"
 
+#include "qlfailuretext.h"
+
 #include "qlconfigstore.h"
 #include "qldataset.h"
 #include "qlrowview.h"
@@ -186,8 +188,9 @@ TQlMammoImportSource QlMammoLoadImportSource(const TQlMammoExchangeTables &t, co
             try {
                 loaded = TQlWorkTable::Load(path);
             } catch (const QlException &e) {
-                throw QlException(texts.Damaged + QStringLiteral(" (") + name + QStringLiteral(": ") + e.message()
-                                  + QLatin1Char(')'));
+                // The reader's own words are for the log.
+                throw QlException(texts.Damaged + QStringLiteral(" (") + name + QLatin1Char(')'),
+                                  QlFailureLogText(e));
             }
             const QString missing = loaded->MissingColumn(keys);
             if (!missing.isEmpty())

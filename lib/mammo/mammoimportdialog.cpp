@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "mammoimportdialog.h"
 
+#include "qlfailuretext.h"
+
 #include "qlentryguard.h"
 #include "qlexception.h"
 #include "qlnavigator.h"
@@ -205,7 +207,7 @@ void TQlMammoImportDialog::PageEntered(int page, int from)
         const TQlMammoExchangeTables &t = *m_files.Tables;
         groups = QlExportRangeList(QStringLiteral("QuilDB"), t.GroupTable, {0}, t.GroupId, t.GroupName);
     } catch (const std::exception &e) {
-        MessageLabel->setText(QlDescribeException(e));
+        MessageLabel->setText(QlReportedReason(QStringLiteral("Import, group list"), e));
     }
     FillGroupList(groups);
     RadioButtonClick();
@@ -222,8 +224,9 @@ bool TQlMammoImportDialog::Unpack(const QString &file, const QString &dir)
                                                     "oder mehr als {2} Dateien ergeben, oder seine Größenangaben "
                                                     "passen nicht zu seinen Daten. Kein Import möglich."))));
     } catch (const TQlDamagedExport &e) {
-        throw QlException(ModuleText(m_texts.Damaged, QStringLiteral("Die Datei ist beschädigt. Kein Import möglich."))
-                          + QStringLiteral(" (") + e.message() + QLatin1Char(')'));
+        // What the archive library found is for the log.
+        throw QlException(ModuleText(m_texts.Damaged, QStringLiteral("Die Datei ist beschädigt. Kein Import möglich.")),
+                          e.message());
     }
     m_source = std::make_unique<TQlMammoImportSource>(
         m_files.LoadSource(dir, m_info.FormatNumber, ProgressTo(ProgressBar2)));
@@ -271,8 +274,9 @@ bool TQlMammoImportDialog::ImportTables()
         Merged();
         return true;
     } catch (const std::exception &e) {
-        const QString text = QlSubstitute(
-            ModuleText(m_texts.ImportFailed, QStringLiteral("Der Import ist fehlgeschlagen: {1}")), QlDescribeException(e));
+        const QString text =
+            QlSubstitute(ModuleText(m_texts.ImportFailed, QStringLiteral("Der Import ist fehlgeschlagen: {1}")),
+                         QlReportedReason(QStringLiteral("Import"), e));
         NomLabel->setText(text);
         MessageLabel->setText(text);
         return false;

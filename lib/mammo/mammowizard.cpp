@@ -219,7 +219,6 @@ QLineEdit *TQlMammoWizard::densityEdit(const char *name, int initial, QWidget *p
     auto *e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setProperty("densityEdit", true);
-    e->setMaxLength(5);
     e->setMaximumWidth(70);
     QlNumberEdit(e, TQlNumberRule::Density());
     SetDensityValue(e, initial);

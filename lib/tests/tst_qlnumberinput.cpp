@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 using Status = TQlNumberRead::Status;
 Q_DECLARE_METATYPE(TQlNumberRule)
@@ -32,31 +34,65 @@ private slots:
     void dateFormatFollowsLanguage();
     void dayTakesTwoDigits_data();
     void dayTakesTwoDigits();
+    void dateWithSeparators_data();
+    void dateWithSeparators();
 };
 
 void TestQlNumberInput::typedAndPasted_data()
 {
+    // The box shows what came, typed or pasted; what is no value of the box
+    // is marked with its reason and leaves the stored value as it was.
     QTest::addColumn<QString>("language");
     QTest::addColumn<TQlNumberRule>("rule");
     QTest::addColumn<QString>("start");
     QTest::addColumn<bool>("paste");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<bool>("marked");
+    QTest::addColumn<QString>("stored");   // the stored value's text; empty for no value
+    QTest::addColumn<QString>("reason");   // the refusal's reason; empty where the text is taken
 
+    const TQlNumberRule whole = TQlNumberRule::Whole(0, 99999);
+    const TQlNumberRule tenths = TQlNumberRule::Decimal(1, 0.0, 3276.7, true);
+    const TQlNumberRule hundredths = TQlNumberRule::Hundredths();
     const TQlNumberRule dens = TQlNumberRule::Density();
-    QTest::newRow("typed 12abc") << "de" << dens << "" << false << "12abc" << "12" << true;
-    QTest::newRow("typed point in German") << "de" << dens << "" << false << "0.25" << "0,25" << false;
-    QTest::newRow("typed comma in English") << "en" << dens << "" << false << "0,17" << "0.17" << false;
-    QTest::newRow("typed past the range") << "de" << dens << "" << false << "327,68" << "327,6" << true;
-    QTest::newRow("typed exponent") << "de" << dens << "" << false << "1e308" << "130" << true;
-    QTest::newRow("pasted -5") << "de" << dens << "1,50" << true << "-5" << "1,50" << true;
-    QTest::newRow("pasted abc") << "de" << TQlNumberRule::Whole(0, 999) << "7" << true << "abc" << "7" << true;
-    QTest::newRow("pasted huge") << "de" << TQlNumberRule::Hundredths() << "12,5" << true << "99999999999" << "12,5"
-                                 << true;
-    QTest::newRow("pasted point in German") << "de" << dens << "1,50" << true << "0.25" << "0,25" << false;
-    QTest::newRow("pasted grouped dose") << "de" << TQlNumberRule::Hundredths() << "1" << true << "2.500,00"
-                                         << "2500,00" << false;
+    const TQlNumberRule percent = TQlNumberRule::Whole(0, 2147483647, true);
+    const QString wholeDe = QStringLiteral("Hier sind nur ganze Zahlen erlaubt.");
+    const QString wholeEn = QStringLiteral("Only whole numbers are allowed here.");
+    const QString densRangeDe = QStringLiteral("Erlaubt sind Werte von 0,00 bis 327,67.");
+    const QString densRangeEn = QStringLiteral("Allowed are values from 0.00 to 327.67.");
+    for (bool paste : {false, true}) {
+        const char *how = paste ? "pasted" : "typed";
+        auto row = [&](const char *name) { return &QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(how), QLatin1String(name)))); };
+        // Whole numbers (resolutions, counts).
+        *row("whole 125 de") << "de" << whole << "7" << paste << "125" << "125" << "125" << "";
+        *row("whole 12,5 de") << "de" << whole << "7" << paste << "12,5" << "12,5" << "7" << wholeDe;
+        *row("whole 12.5 en") << "en" << whole << "7" << paste << "12.5" << "12.5" << "7" << wholeEn;
+        *row("whole 12abc de") << "de" << whole << "7" << paste << "12abc" << "12abc" << "7"
+                               << "\"12abc\" ist keine Zahl.";
+        // One decimal (the phantom's sphere count in tenths).
+        *row("tenths 10,5 de") << "de" << tenths << "1,0" << paste << "10,5" << "10,5" << "10,5" << "";
+        *row("tenths 10.55 en") << "en" << tenths << "1.0" << paste << "10.55" << "10.55" << "1.0"
+                                << "At most 1 decimals.";
+        // Two decimals (mAs, dose).
+        *row("hundredths 99999999999 de") << "de" << hundredths << "12,50" << paste << "99999999999"
+                                          << "99999999999" << "12,50"
+                                          << "Erlaubt sind Werte von 0,00 bis 21.474.836,47.";
+        *row("hundredths 2,5 en") << "en" << hundredths << "1.00" << paste << "2,5" << "2.5" << "2.50" << "";
+        // Densities.
+        *row("density 327,68 de") << "de" << dens << "1,50" << paste << "327,68" << "327,68" << "1,50" << densRangeDe;
+        *row("density 327.67 de") << "de" << dens << "1,50" << paste << "327.67" << "327,67" << "327,67" << "";
+        *row("density -5 en") << "en" << dens << "1.50" << paste << "-5" << "-5" << "1.50" << densRangeEn;
+        *row("density 99999999999 en") << "en" << dens << "1.50" << paste << "99999999999" << "99999999999"
+                                       << "1.50" << densRangeEn;
+        *row("density blanks de") << "de" << dens << "0,50" << paste << "  1,25 " << "  1,25 " << "1,25" << "";
+        *row("density star en") << "en" << dens << "0.50" << paste << "*" << "*" << "" << "";
+        // Percent tolerances: whole numbers.
+        *row("percent 5,5 de") << "de" << percent << "5" << paste << "5,5" << "5,5" << "5" << wholeDe;
+        *row("percent 15 en") << "en" << percent << "5" << paste << "15" << "15" << "15" << "";
+    }
+    // Grouping is read where it stands in its places: a pasted display text.
+    QTest::newRow("pasted grouped mAs") << "de" << hundredths << "1,00" << true << "1.234,5" << "1234,5" << "1234,50"
+                                        << "";
 }
 
 void TestQlNumberInput::typedAndPasted()
@@ -67,24 +103,39 @@ void TestQlNumberInput::typedAndPasted()
     QFETCH(bool, paste);
     QFETCH(QString, input);
     QFETCH(QString, shown);
-    QFETCH(bool, marked);
+    QFETCH(QString, stored);
+    QFETCH(QString, reason);
     QlSetProgramLanguage(language);
 
-    QLineEdit edit;
-    edit.setText(start);
-    QlNumberEdit(&edit, rule);
-    edit.show();
-    edit.setFocus();
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *edit = new QLineEdit(start, &dialog);
+    layout->addWidget(edit);
+    QlNumberEdit(edit, rule);
+    dialog.show();
+    edit->setFocus();
+    edit->selectAll();
     if (paste) {
         QApplication::clipboard()->setText(input);
-        edit.selectAll();
-        edit.paste();
+        edit->paste();
     } else {
-        QTest::keyClicks(&edit, input);
+        QTest::keyClicks(edit, input);
     }
-    QCOMPARE(edit.text(), shown);
-    QCOMPARE(edit.property("qlRefused").toBool(), marked);
-    QVERIFY(QlEditNumber(&edit).ok());
+    QCOMPARE(edit->text(), shown);
+    const TQlNumberRead r = QlEditNumberToStore(edit);
+    QVERIFY(r.ok());
+    QCOMPARE(r.isNoValue() ? QString() : QlNumberEditText(r.units, rule), stored);
+    QCOMPARE(edit->property("qlRefused").toBool(), !reason.isEmpty());
+    QCOMPARE(edit->toolTip(), reason);
+    // The dialog's own status line says why, and only while it applies.
+    QStatusBar *bar = QlInputStatusBar(edit, false);
+    QCOMPARE(bar ? bar->currentMessage() : QString(), reason);
+    if (!reason.isEmpty()) {
+        // Leaving the box brings back what is stored.
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(edit->text(), start);
+        QCOMPARE(QlEditNumberToStore(edit).units, r.units);
+    }
 }
 
 void TestQlNumberInput::refusalGoesToStatusBar()
@@ -97,10 +148,12 @@ void TestQlNumberInput::refusalGoesToStatusBar()
     QlNumberEdit(edit, TQlNumberRule::Density());
     window.show();
     QTest::keyClicks(edit, QStringLiteral("400"));
-    QCOMPARE(edit->text(), QStringLiteral("40"));
+    QCOMPARE(edit->text(), QStringLiteral("400"));
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Allowed are values from 0.00 to 327.67."));
     QCOMPARE(edit->toolTip(), window.statusBar()->currentMessage());
-    // The next change that is taken clears the mark.
+    // The next change that is taken clears the mark and the reason.
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QVERIFY(window.statusBar()->currentMessage().isEmpty());
     QTest::keyClicks(edit, QStringLiteral(",5"));
     QCOMPARE(edit->text(), QStringLiteral("40.5"));
     QVERIFY(!edit->property("qlRefused").toBool());
@@ -192,6 +245,49 @@ void TestQlNumberInput::dayTakesTwoDigits()
     // Typed one key after the other, as a user does.
     for (QChar c : typed)
         QTest::keyClick(&edit, c.toLatin1());
+    QCOMPARE(edit.date(), expected);
+}
+
+void TestQlNumberInput::dateWithSeparators_data()
+{
+    // A date typed whole, its separators included, is that date or none.
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("de two-digit sections") << "de" << false << "05.10.2026" << QDate(2026, 10, 5);
+    QTest::newRow("en two-digit sections") << "en" << false << "15/10/2026" << QDate(2026, 10, 15);
+    QTest::newRow("de one-digit day and month") << "de" << false << "1.2.2027" << QDate(2027, 2, 1);
+    QTest::newRow("de day that cannot grow") << "de" << false << "5.10.2026" << QDate(2026, 10, 5);
+    QTest::newRow("en typed with points") << "en" << false << "15.10.2026" << QDate(2026, 10, 15);
+    QTest::newRow("de digits only") << "de" << false << "05102026" << QDate(2026, 10, 5);
+    QTest::newRow("de pasted") << "de" << true << "05.10.2026" << QDate(2026, 10, 5);
+    QTest::newRow("en pasted") << "en" << true << "15/10/2026" << QDate(2026, 10, 15);
+}
+
+void TestQlNumberInput::dateWithSeparators()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(QDate, expected);
+    QlSetProgramLanguage(language);
+    QDateEdit edit(QDate(2026, 11, 20));
+    QlSetupDateEdit(&edit);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.setFocus();
+    auto *line = edit.findChild<QLineEdit *>();
+    QVERIFY(line);
+    if (paste) {
+        QApplication::clipboard()->setText(input);
+        QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(&edit, Qt::Key_Home);
+        for (QChar c : input)
+            QTest::keyClick(&edit, c.toLatin1());
+    }
     QCOMPARE(edit.date(), expected);
 }
 

@@ -2,6 +2,8 @@
 // Numbers by the program language: the one reading routine and the text a
 // number box is filled with.
 #include "qldatetext.h"
+#include "qlexception.h"
+#include "qlfailuretext.h"
 #include "qlnumbertext.h"
 
 #include <QDate>
@@ -26,7 +28,45 @@ private slots:
     void languageNotMachineLocale();
     void editText_data();
     void editText();
+    void failureReason_data();
+    void failureReason();
 };
+
+void TestQlNumberText::failureReason_data()
+{
+    // What the user reads when the database refuses a save: the reason in
+    // the program language, never the database's English text or statement.
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("code");   // the database's result code; -1: a failure of the program's own
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full") << "de" << 13 << "Der Datenträger ist voll.";
+    QTest::newRow("disk full, English") << "en" << 13 << "The disk is full.";
+    QTest::newRow("read-only, extended code") << "de" << (8 | (3 << 8)) << "Die Datenbank kann nur gelesen werden.";
+    QTest::newRow("busy") << "en" << 5 << "The database is in use by another program.";
+    QTest::newRow("damaged") << "de" << 11 << "Die Datenbank ist beschädigt.";
+    QTest::newRow("rule") << "de" << 19 << "Ein Wert verstößt gegen eine Regel der Datenbank.";
+    QTest::newRow("other") << "en" << 0 << "The database refused the change.";
+    QTest::newRow("own failure") << "de" << -1 << "Die Gruppe fehlt.";
+}
+
+void TestQlNumberText::failureReason()
+{
+    QFETCH(QString, language);
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+    QlSetProgramLanguage(language);
+    const QString raw = QStringLiteral("database or disk is full\nUPDATE \"did\" SET \"DdOD\" = ? RETURNING \"DdID\"");
+    const QlDatabaseError database(raw, code);
+    const QlException own(reason);
+    const std::exception &failure = code < 0 ? static_cast<const std::exception &>(own) : database;
+    QCOMPARE(QlFailureReason(failure), reason);
+    const QString text = QlNotSavedText(QStringLiteral("X 13.12.2026"), failure);
+    QVERIFY(text.startsWith(QStringLiteral("X 13.12.2026")));
+    QVERIFY(text.endsWith(reason));
+    QVERIFY(!text.contains(QStringLiteral("UPDATE")));
+    if (code >= 0)
+        QCOMPARE(QlFailureLogText(failure), raw);
+}
 
 void TestQlNumberText::readNumber_data()
 {

@@ -60,6 +60,8 @@ private slots:
     void typedBoxWritesOnlyItsField_data();
     void typedBoxWritesOnlyItsField();
     void pastedBadValueRefused();
+    void programTextFollowsTheRule_data();
+    void programTextFollowsTheRule();
     void fillingIsNoEdit();
     void enteredValueGoesToRecord();
 
@@ -200,10 +202,52 @@ void TestQlValueBinding::pastedBadValueRefused()
     box->selectAll();
     QGuiApplication::clipboard()->setText(QStringLiteral("12abc"));
     box->paste();
-    QCOMPARE(box->text(), QStringLiteral("1,23"));
+    QCOMPARE(box->text(), QStringLiteral("12abc"));
+    QVERIFY(box->property("qlRefused").toBool());
     QCOMPARE(page.record.density, 123);
     QVERIFY(!page.record.HasChanged());
     QVERIFY(page.edited.isEmpty());
+    // Leaving the box shows the stored density again.
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->text(), QStringLiteral("1,23"));
+    QVERIFY(page.edited.isEmpty());
+}
+
+void TestQlValueBinding::programTextFollowsTheRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("stored");   // the record's mAs after it; it held 7,5
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("a value") << "12,5" << 12.5 << false;
+    QTest::newRow("point in German") << "1234.5" << 1234.5 << false;
+    QTest::newRow("letters") << "12abc" << 7.5 << true;
+    QTest::newRow("three decimals") << "1,255" << 7.5 << true;
+    QTest::newRow("out of range") << "99999999999" << 7.5 << true;
+}
+
+// A text the program itself sets into a box outside a fill is taken as if
+// typed: stored when it is a value, marked with its reason when not.
+void TestQlValueBinding::programTextFollowsTheRule()
+{
+    QFETCH(QString, text);
+    QFETCH(double, stored);
+    QFETCH(bool, marked);
+    TPage page;
+    page.record.mAs = 7.5;
+    page.binder.Refresh(page.group);
+    QLineEdit *box = page.edit("mAsEdit");
+    QCOMPARE(box->text(), QStringLiteral("7,50"));
+    box->setText(text);
+    QCOMPARE(page.record.mAs, stored);
+    QCOMPARE(box->property("qlRefused").toBool(), marked);
+    QCOMPARE(box->toolTip().isEmpty(), !marked);
+    QCOMPARE(page.edited.isEmpty(), marked);
+    // Under the record's update lock (a fill) the box shows and stores nothing.
+    page.record.SetNoUpdate(true);
+    box->setText(QStringLiteral("3,25"));
+    page.record.SetNoUpdate(false);
+    QCOMPARE(box->text(), QStringLiteral("3,25"));
+    QCOMPARE(page.record.mAs, stored);
 }
 
 void TestQlValueBinding::fillingIsNoEdit()

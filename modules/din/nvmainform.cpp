@@ -84,6 +84,19 @@ TNorvMainForm::TNorvMainForm(QWidget *parent)
     m_nav->SetOnDataChange([this](TQlNavigator *, int level) { NavOnDataChange(level); });
     // Whatever the navigator holds unsaved is saved when it moves.
     m_nav->SetOnSaveConfirmation([](TQlNavigator *) { return qscSave; });
+    // A save that fails names the record by its level and date.
+    m_nav->SetLevelNames([](int level) {
+        switch (level) {
+        case dlGroup: return GetLText(191);
+        case dlMammo: return GetLText(122);
+        case dlNom: return GetLText(123);
+        case dlDaily: return GetLText(120);
+        case dlWeekly: return GetLText(217);
+        case dlMonthly: return GetLText(12490);
+        case dlEntw: return GetLText(423);
+        default: return QString();
+        }
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -114,11 +114,14 @@ void TFVCalcOptDialog::buildForm()
                   form.Edit19, form.Edit20, form.Edit21, form.Edit22};
     Button1 = form.Button1;
     Button2 = form.Button2;
+    // "*" enters no value; an empty box is no density and is marked as such
+    // where it is typed.
+    const TQlNumberRule densityRule = TQlNumberRule::Density().EmptyIsNoValue(false);
     for (QLineEdit *edit : {Edit1, Edit2, Edit3, Edit4})
-        QlNumberEdit(edit, TQlNumberRule::Density());
+        QlNumberEdit(edit, densityRule);
     for (int i = 0; i < ToleranceRows; ++i) {
-        QlNumberEdit(PlusEdits[i], TQlNumberRule::Density());
-        QlNumberEdit(MinusEdits[i], TQlNumberRule::Density());
+        QlNumberEdit(PlusEdits[i], densityRule);
+        QlNumberEdit(MinusEdits[i], densityRule);
     }
 
     PopupMenu1 = new QMenu(this);

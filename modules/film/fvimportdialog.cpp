@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "fvimport.h"
+#include "qlfailuretext.h"
 
 #include "fvimporttexts.h"
 #include "fvdialogsettings.h"
@@ -255,7 +256,7 @@ void TFVImportDialog::FormShow()
     try {
         FillGroupList(FVGroupList(QlDatabase::AliasName));
     } catch (const std::exception &e) {
-        MdMessageDlg(QlDescribeException(e), mtError, QlMbSet(mbOK), 0);
+        MdMessageDlg(QlReportedReason(QStringLiteral("Import, group list"), e), mtError, QlMbSet(mbOK), 0);
     }
     TQlImportWizard::FormShow();
     if (!PresetFile().isEmpty())
@@ -417,7 +418,7 @@ bool TFVImportDialog::ImportTables()
         return true;
     } catch (const std::exception &e) {
         MdMessageDlg(sub(TxtImportFailed, QStringLiteral("Der Import ist fehlgeschlagen; es wurden keine Daten verändert: {1}"),
-                         QlDescribeException(e)),
+                         QlReportedReason(QStringLiteral("Import"), e)),
                      mtError, QlMbSet(mbOK), 0);
         return false;
     }

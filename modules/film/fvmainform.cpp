@@ -98,6 +98,17 @@ TKorveltForm::TKorveltForm(QWidget *parent)
     m_nav = std::make_unique<TFVNav>(QStringLiteral("QuilDB"));
     // The window never asks: every pending change is saved.
     m_nav->SetOnSaveConfirmation([](TFVNav *) { return scSave; });
+    // A save that fails names the record by its level and date.
+    m_nav->SetLevelNames([](int level) {
+        switch (level) {
+        case dlGroup: return GetLText(3);
+        case dlComb: return GetLText(4);
+        case dlNom: return GetLText(5);
+        case dlAct: return GetLText(61);
+        case dlSingle: return GetLText(7);
+        default: return QString();
+        }
+    });
     m_nav->SetOnDataChange([this](TFVNav *, TFVDataLevel level) { NavOnDataChange(level); });
     m_nav->SetAfterPost([this](TFVNav *, TFVDataLevel level) { NavAfterPost(level); });
 

@@ -80,12 +80,6 @@ QWidget *MakePanel(QWidget *parent, const char *name)
     return panel;
 }
 
-// A text that is no value yet (a sign alone) shows on a red background.
-void MarkInvalid(QLineEdit *edit, bool invalid)
-{
-    edit->setStyleSheet(invalid ? QStringLiteral("QLineEdit { background: #ffd0d0; }") : QString());
-}
-
 // Wide enough for a density ("8,88") or a temperature ("88,8") with a
 // little room to spare.
 int BoxWidth(const QWidget *w)
@@ -103,7 +97,6 @@ TDensityEdit::TDensityEdit(QWidget *parent) : QLineEdit(parent)
     setFixedWidth(BoxWidth(this));
     setPlaceholderText(DensToStr(-1));
     QlNumberEdit(this, TQlNumberRule::Density());
-    connect(this, &QLineEdit::textEdited, this, [this] { MarkInvalid(this, !Value()); });
 }
 
 std::optional<int> TDensityEdit::Value() const
@@ -125,7 +118,6 @@ TTempEdit::TTempEdit(QWidget *parent) : QLineEdit(parent)
     setPlaceholderText(TempToStr(-1));
     // A processor's temperature in degrees Celsius.
     QlNumberEdit(this, TQlNumberRule::Decimal(2, 0.0, 100.0, true));
-    connect(this, &QLineEdit::textEdited, this, [this] { MarkInvalid(this, !QlEditNumber(this).ok()); });
 }
 
 // ---------------------------------------------------------------- TFVValuePages

@@ -98,6 +98,18 @@ TVKMainForm::TVKMainForm(QWidget *parent)
     m_nav->SetOnDataChange([this](TVKNav *, TVKDataLevel level) { NavOnDataChange(level); });
     // The window never asks: pending changes are always saved.
     m_nav->SetOnSaveConfirmation([](TVKNav *) { return scSave; });
+    // A save that fails names the record by its level and date.
+    m_nav->SetLevelNames([](int level) {
+        switch (level) {
+        case dlGroup: return GetLText(2);
+        case dlMammo: return GetLText(3);
+        case dlNom: return GetLText(123);
+        case dlDaily: return GetLText(120);
+        case dlWeekly: return GetLText(217);
+        case dlEntw: return GetLText(423);
+        default: return QString();
+        }
+    });
     ReadActFeat();
     m_dailyMonth = std::make_unique<TVKNewDailyMonth>();
     m_weeklyYear = std::make_unique<TVKNewWeeklyYear>();

@@ -105,7 +105,6 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
     for (int i = 0; i < 10; ++i) {
         const QByteArray name = "K10Edit" + QByteArray::number(i + 1);
         K10Edit[i] = densityEdit(name.constData(), -1, p);
-        K10Edit[i]->setMaxLength(4);
         alGrid->addWidget(new QLabel(QString::number(i + 1), p), i % 5, (i / 5) * 2);
         alGrid->addWidget(K10Edit[i], i % 5, (i / 5) * 2 + 1);
     }

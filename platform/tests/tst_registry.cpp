@@ -68,6 +68,14 @@ void TestRegistry::userFileFollowsEnvironment()
     QFile file(dir + QStringLiteral("/Tarnvik/Quillane30.ini"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("dmcom=3"));
+    // The file and the folders the settings made are their user's alone,
+    // also after the next write.
+    QVERIFY(reg.writeInteger(QStringLiteral("dmcom"), 4));
+    const auto user = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    const auto enter = QFileDevice::ExeOwner | QFileDevice::ExeUser;
+    QCOMPARE(file.permissions(), user);
+    QCOMPARE(QFileInfo(dir + QStringLiteral("/Tarnvik")).permissions(), user | enter);
+    QCOMPARE(QFileInfo(dir).permissions(), user | enter);
 }
 
 void TestRegistry::typedRoundTrip_data()
@@ -353,6 +361,11 @@ void TestRegistry::userDataDirIsCreated()
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
     QCOMPARE(QlPaths::userDataDir(), dataHome + QStringLiteral("/quillane3"));
     QVERIFY(QFileInfo(dataHome + QStringLiteral("/quillane3")).isDir());
+    // The folders it made are its user's alone.
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                           | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    QCOMPARE(QFileInfo(dataHome + QStringLiteral("/quillane3")).permissions(), ownerOnly);
+    QCOMPARE(QFileInfo(dataHome).permissions(), ownerOnly);
 
     // Without the variable: below the home folder (pointed at the temporary
     // folder, so that the real one stays untouched).

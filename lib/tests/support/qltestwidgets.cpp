@@ -61,6 +61,9 @@ void TypeOrPaste(QLineEdit *edit, const QString &input, bool paste)
     if (paste) {
         QApplication::clipboard()->setText(input);
         edit->paste();
+    } else if (input.isEmpty()) {
+        // Typing nothing over the whole text: the user empties the box.
+        QTest::keyClick(edit, Qt::Key_Delete);
     } else {
         QTest::keyClicks(edit, input);
     }
@@ -72,7 +75,7 @@ void UseLanguageOnMachine(const QString &machine, const QString &language)
     QlSetProgramLanguage(language);
 }
 
-void AddMeasureBoxRows(const char *held, double heldValue)
+void AddMeasureBoxRows([[maybe_unused]] const char *held, double heldValue)
 {
     struct Row
     {
@@ -82,17 +85,16 @@ void AddMeasureBoxRows(const char *held, double heldValue)
         const char *pastedShown;
         double pastedStored;
     };
-    // Typed, each key is judged as it comes: a key that would make the text
-    // no number of the box is refused, the keys after it may still go in.
-    // Pasted, the whole text is judged at once. Either separator key is the
-    // decimal separator; an emptied box is "no value".
+    // Typed or pasted, the box shows the text as it came (either separator
+    // key is the decimal separator); a text that is no number of the box is
+    // marked and the box keeps its number; an emptied box is "no value".
     const Row rows[] = {
-        {"-5", "5", 5.0, held, heldValue},
-        {"12abc", "12", 12.0, held, heldValue},
-        {"abc", held, heldValue, held, heldValue},
-        {"", held, heldValue, "", -1.0},
-        {"99999999999", "9999999", 9999999.0, held, heldValue},
-        {"1e308", "1308", 1308.0, held, heldValue},
+        {"-5", "-5", heldValue, "-5", heldValue},
+        {"12abc", "12abc", heldValue, "12abc", heldValue},
+        {"abc", "abc", heldValue, "abc", heldValue},
+        {"", "", -1.0, "", -1.0},
+        {"99999999999", "99999999999", heldValue, "99999999999", heldValue},
+        {"1e308", "1e308", heldValue, "1e308", heldValue},
         {"0,17", "0,17", 0.17, "0,17", 0.17},
         {"0.25", "0,25", 0.25, "0,25", 0.25},
         {"2,00", "2,00", 2.0, "2,00", 2.0},
@@ -118,13 +120,15 @@ void AddBoxInputRows(std::initializer_list<TQlBoxInput> inputs)
     QTest::addColumn<bool>("paste");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
     for (const char *machine : {"C", "de_DE"})
         for (const char *language : {"de", "en"})
             for (const TQlBoxInput &r : inputs)
                 for (const bool paste : {false, true})
                     QTest::addRow("%s, %s, %s \"%s\"", machine, language, paste ? "pasted" : "typed", r.input)
                         << QString::fromLatin1(machine) << QString::fromLatin1(language) << paste
-                        << QString::fromLatin1(r.input) << QString::fromLatin1(paste ? r.pastedShown : r.typedShown);
+                        << QString::fromLatin1(r.input) << QString::fromLatin1(r.shown)
+                        << QString::fromLatin1(r.stored);
 }
 
 TQlBoxInputRow::TQlBoxInputRow()
@@ -134,10 +138,12 @@ TQlBoxInputRow::TQlBoxInputRow()
     QFETCH(bool, paste);
     QFETCH(QString, input);
     QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    UseLanguageOnMachine(machine, language);
     this->paste = paste;
     this->input = input;
-    this->shown = shown;
-    UseLanguageOnMachine(machine, language);
+    this->shown = shown.replace(QLatin1Char(','), QlDecimalSeparator());
+    this->stored = stored.replace(QLatin1Char(','), QlDecimalSeparator());
 }
 
 TQlBoxInputRow::~TQlBoxInputRow()

@@ -29,7 +29,7 @@ void AnswerNextModal(QTimer &timer, std::function<void(QWidget *)> &action);
 QPushButton *ShowAndPressNext(QWidget &dialog, int presses);
 
 // Puts input into a box as the user would: typed key by key over its whole
-// text selected, or pasted over it.
+// text selected (nothing typed: the text deleted), or pasted over it.
 void TypeOrPaste(QLineEdit *edit, const QString &input, bool paste);
 
 // The program in language `language` ("de", "en") on a machine whose locale
@@ -40,22 +40,25 @@ void UseLanguageOnMachine(const QString &machine, const QString &language);
 // "99999999999", "1e308", "0,17", "0.25", "2,00"), typed and pasted, on a
 // machine whose locale is C and on one whose locale is de_DE, into a German
 // box of hundredths that allows no value (an mAs box) and holds `held`
-// (heldValue): adds the columns and the rows. Columns: machine (QString), paste (bool), input (QString), shown
+// (heldValue): adds the columns and the rows. The box shows each input as it
+// came; what is no number of it leaves heldValue stored. Columns: machine (QString), paste (bool), input (QString), shown
 // (QString), stored (double; -1 for no value).
 void AddMeasureBoxRows(const char *held, double heldValue);
 
 // One input of a number box's table: what the box shows once it was typed
-// key by key, and once it was pasted whole.
+// key by key or pasted whole (the same: no key is dropped), and the value it
+// keeps, which it shows again once it is left; both written with "," and
+// read with the program language's decimal separator.
 struct TQlBoxInput
 {
     const char *input;
-    const char *typedShown;
-    const char *pastedShown;
+    const char *shown;
+    const char *stored;
 };
 
-// Adds the columns machine, language (QString), paste (bool), input and
-// shown (QString), and a row for every machine locale (C, de_DE), program
-// language (de, en), input and way of entering it.
+// Adds the columns machine, language (QString), paste (bool), input, shown
+// and stored (QString), and a row for every machine locale (C, de_DE),
+// program language (de, en), input and way of entering it.
 void AddBoxInputRows(std::initializer_list<TQlBoxInput> inputs);
 
 // The current row of a table AddBoxInputRows made: the machine's locale and
@@ -71,6 +74,7 @@ public:
     bool paste = false;
     QString input;
     QString shown;
+    QString stored;
 };
 
 #endif

@@ -234,6 +234,8 @@ private slots:
         auto *edit = child<QLineEdit>(&dialog, "Edit15");
         TypeOrPaste(edit, input, paste);
         QCOMPARE(edit->text(), shown);
+        // Leaving the box brings back the limit it held for a text that is none.
+        QTest::keyClick(edit, Qt::Key_Return);
         QVERIFY(dialog.Button1Click());
         QCOMPARE(dialog.Tols().LK.Minus, stored);
     }
@@ -246,11 +248,13 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("stored");
-        QTest::newRow("typed -5") << false << "-5" << "5" << 0.05;
-        QTest::newRow("typed 12abc") << false << "12abc" << "12" << 0.12;
-        QTest::newRow("pasted 2,00") << true << "2,00" << "15" << 0.15;
-        QTest::newRow("pasted 0.25") << true << "0.25" << "15" << 0.15;
-        QTest::newRow("pasted 99999999999") << true << "99999999999" << "15" << 0.15;
+        QTest::newRow("typed -5") << false << "-5" << "-5" << 0.15;
+        QTest::newRow("typed 12abc") << false << "12abc" << "12abc" << 0.15;
+        QTest::newRow("typed 5,5") << false << "5,5" << "5,5" << 0.15;
+        QTest::newRow("typed 12") << false << "12" << "12" << 0.12;
+        QTest::newRow("pasted 2,00") << true << "2,00" << "2,00" << 0.15;
+        QTest::newRow("pasted 0.25") << true << "0.25" << "0,25" << 0.15;
+        QTest::newRow("pasted 99999999999") << true << "99999999999" << "99999999999" << 0.15;
         QTest::newRow("pasted empty") << true << "" << "" << -1.0;
     }
 
@@ -267,6 +271,7 @@ private slots:
         auto *edit = child<QLineEdit>(&dialog, "Edit16");
         TypeOrPaste(edit, input, paste);
         QCOMPARE(edit->text(), shown);
+        QTest::keyClick(edit, Qt::Key_Return);
         QVERIFY(dialog.Button1Click());
         QCOMPARE(dialog.Tols().LK.Plus, stored);
     }

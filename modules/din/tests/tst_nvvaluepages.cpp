@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -336,6 +337,40 @@ private slots:
         QCOMPARE(p->Edit(QStringLiteral("MoODEdit"))->text(), QStringLiteral("1,70"));
     }
 
+    // A failed autosave tells the user, in the program language, which
+    // record was not saved (its level and date) and why; the database's own
+    // text and the statement go to the log only.
+    void failedAutosaveNamesTheRecord()
+    {
+        static QStringList shown, logged;
+        shown.clear();
+        logged.clear();
+        QlHostApp::MdMessageDlgEx = [](const char *msg, uint8_t, uint16_t, int32_t) -> int32_t {
+            shown << QString::fromUtf8(msg);
+            return mrOk;
+        };
+        QlHostApp::LogMessage = [](uint32_t, const char *msg) { logged << QString::fromUtf8(msg); };
+        const auto restore = qScopeGuard([] {
+            QlHostApp::MdMessageDlgEx = nullptr;
+            QlHostApp::LogMessage = nullptr;
+        });
+        auto form = makeForm();
+        TNorvValuePages *p = pages(*form);
+        set(p, QStringLiteral("ODEdit"), QStringLiteral("1,33"));
+        exec(QStringLiteral("create trigger refuse before update on did begin select raise(abort, 'disk full'); end"));
+        form->Timer1Timer();
+        exec(QStringLiteral("drop trigger refuse"));
+        QCOMPARE(shown.size(), 1);
+        const QString record = GetLText(120) + QLatin1Char(' ') + form->Nav()->DailyRec()->DisplayName();
+        QVERIFY2(shown.first().startsWith(record), qPrintable(shown.first()));
+        QVERIFY2(shown.first().endsWith(QStringLiteral("Ein Wert verstößt gegen eine Regel der Datenbank.")),
+                 qPrintable(shown.first()));
+        for (const char *raw : {"UPDATE", "did", "disk full", "RETURNING"})
+            QVERIFY2(!shown.first().contains(QLatin1String(raw)), qPrintable(shown.first()));
+        QVERIFY2(logged.join(QLatin1Char('\n')).contains(QStringLiteral("UPDATE")), qPrintable(logged.join(QLatin1Char('\n'))));
+        QVERIFY(form->Nav()->HasChanged());
+    }
+
     // A value that cannot be written fails the whole autosave: every edit of
     // it stays pending (the unit's too, in one transaction with the rest)
     // and nothing of it is stored; once the value is mended the next
@@ -631,15 +666,17 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("density") << "ODEdit" << "1a,2,3-" << "1,23";
-        QTest::newRow("density no value") << "NomEdit1" << "*x" << "*";
-        QTest::newRow("integer") << "WOSEdit" << "1-2,*3" << "123";
-        QTest::newRow("correction switch") << "KorrStufeEdit" << "-2x," << "-2";
-        QTest::newRow("correction offset") << "KorrEdit2" << "--0,,5*" << "-0,5";
+        // No key is dropped: the text stays as typed, either separator key
+        // the decimal separator.
+        QTest::newRow("density") << "ODEdit" << "1a,2,3-" << "1a,2,3-";
+        QTest::newRow("density no value") << "NomEdit1" << "*x" << "*x";
+        QTest::newRow("integer") << "WOSEdit" << "1-2,*3" << "1-2,*3";
+        QTest::newRow("correction switch") << "KorrStufeEdit" << "-2x," << "-2x,";
+        QTest::newRow("correction offset") << "KorrEdit2" << "--0,,5*" << "--0,,5*";
         QTest::newRow("text takes all") << "MkEdit4" << "A-1,*" << "A-1,*";
         QTest::newRow("point key is the decimal separator") << "ODEdit" << "1.5" << "1,5";
-        QTest::newRow("letters after digits") << "ODEdit" << "12abc" << "12";
-        QTest::newRow("density past its column") << "MoODEdit" << "327,68" << "327,6";
+        QTest::newRow("letters after digits") << "ODEdit" << "12abc" << "12abc";
+        QTest::newRow("density past its column") << "MoODEdit" << "327,68" << "327,68";
     }
 
     // A text that can never be the box's number, typed or pasted, is refused
@@ -701,8 +738,11 @@ private slots:
         } else {
             edit->del();
         }
-        if (!input.isEmpty())
-            QCOMPARE(edit->text(), before);
+        if (!input.isEmpty()) {
+            // Shown as it came, marked, and nothing is stored.
+            QCOMPARE(edit->text(), input);
+            QVERIFY(edit->property("qlRefused").toBool());
+        }
         QVERIFY(!form->Nav()->HasChanged());
         // Leaving the box puts back a value that was only begun.
         pages(*form)->Edit(QStringLiteral("ConditionEdit"))->setFocus();

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -20,6 +21,7 @@
 #include "nvdailywizard.h"
 #include "nvnav.h"
 #include "nvweeklywizard.h"
+#include "qlnumberinput.h"
 #include "qlcp1252.h"
 #include "qldatabase.h"
 #include "qlhostapp.h"
@@ -403,7 +405,7 @@ private slots:
         QCOMPARE(d->FVSteps().GetSteps(21), 225);
         QCOMPARE(d->AlSteps().GetSteps(0), 50);
         QCOMPARE(d->AlSteps().GetSteps(1), -1);
-        QCOMPARE(d->AlSteps().GetSteps(2), 170);   // a third decimal is refused where it is typed
+        QCOMPARE(d->AlSteps().GetSteps(2), -1);   // a third decimal is refused: the box keeps its value
         QCOMPARE(d->Artefakte(), artefacts ? QStringList({QStringLiteral("Staub"), QStringLiteral("Kratzer")})
                                            : QStringList());
 
@@ -433,12 +435,24 @@ private slots:
     {
         seed(0);
         auto w = daily();
+        // No key is dropped: a text that is no value stays as typed, marked
+        // with its reason in the wizard's status line.
         w->Edit1->clear();
         QTest::keyClicks(w->Edit1, QStringLiteral("1x2,5,0"));
-        QCOMPARE(w->Edit1->text(), QStringLiteral("12,50"));
+        QCOMPARE(w->Edit1->text(), QStringLiteral("1x2,5,0"));
+        QVERIFY(w->Edit1->property("qlRefused").toBool());
+        QStatusBar *bar = QlInputStatusBar(w->Edit1, false);
+        QVERIFY(bar);
+        QCOMPARE(bar->currentMessage(), w->Edit1->toolTip());
         w->KorrStufeEdit->clear();
         QTest::keyClicks(w->KorrStufeEdit, QStringLiteral("-a2"));
+        QCOMPARE(w->KorrStufeEdit->text(), QStringLiteral("-a2"));
+        QVERIFY(w->KorrStufeEdit->property("qlRefused").toBool());
+        QTest::keyClick(w->KorrStufeEdit, Qt::Key_Backspace);
+        QTest::keyClick(w->KorrStufeEdit, Qt::Key_Backspace);
+        QTest::keyClick(w->KorrStufeEdit, Qt::Key_2);
         QCOMPARE(w->KorrStufeEdit->text(), QStringLiteral("-2"));
+        QVERIFY(!w->KorrStufeEdit->property("qlRefused").toBool());
     }
 
     // The daily test's mAs box, typed and pasted: what it shows is what the
@@ -482,25 +496,28 @@ private slots:
             };
             // Daily: the correction step holds "0", the OD no value ("*,**").
             row("KorrStufeEdit", false, "-3", "-3", -3);
-            row("KorrStufeEdit", false, "-5", "-", 0);   // on its way to a number: the last one is stored
-            row("KorrStufeEdit", true, "-5", "0", 0);
-            row("KorrStufeEdit", true, "abc", "0", 0);
-            row("KorrStufeEdit", false, "2,00", "2", 2);
+            // No value of the box: shown as it came, the box keeps its value.
+            row("KorrStufeEdit", false, "-5", "-5", 0);
+            row("KorrStufeEdit", true, "-5", "-5", 0);
+            row("KorrStufeEdit", true, "abc", "abc", 0);
+            row("KorrStufeEdit", false, "2,00", "2,00", 0);
             row("DensityEdit1", false, "1.5", "1,5", 150);
-            row("DensityEdit1", false, "327,68", "327,6", 32760);
-            row("DensityEdit1", true, "-5", "*,**", -1);
-            row("DensityEdit1", true, "12abc", "*,**", -1);
-            row("DensityEdit1", true, "1e308", "*,**", -1);
+            row("DensityEdit1", false, "327,68", "327,68", -1);
+            row("DensityEdit1", true, "-5", "-5", -1);
+            row("DensityEdit1", true, "12abc", "12abc", -1);
+            row("DensityEdit1", true, "1e308", "1e308", -1);
             row("DensityEdit1", true, "", "", -1);
             // Weekly: the resolution holds "7", the mAs "7,5".
-            row("zWOSEdit", false, "-5", "5", 5);
-            row("zWOSEdit", false, "12abc", "12", 12);
-            row("zWOSEdit", true, "abc", "7", 7);
+            row("zWOSEdit", false, "-5", "-5", 7);
+            row("zWOSEdit", false, "12abc", "12abc", 7);
+            row("zWOSEdit", false, "12,5", "12,5", 7);
+            row("zWOSEdit", false, "12", "12", 12);
+            row("zWOSEdit", true, "abc", "abc", 7);
             row("zWOSEdit", true, "", "", -1);
-            row("zWOSEdit", true, "99999999999", "7", 7);
-            row("zWmAsEdit", true, "-5", "7,5", 750);
+            row("zWOSEdit", true, "99999999999", "99999999999", 7);
+            row("zWmAsEdit", true, "-5", "-5", 750);
             row("zWmAsEdit", false, "0.25", "0,25", 25);
-            row("zWmAsEdit", true, "1e308", "7,5", 750);
+            row("zWmAsEdit", true, "1e308", "1e308", 750);
         }
     }
 

@@ -18,6 +18,7 @@
 #include "qldatabase.h"
 #include "qldataset.h"
 #include "qlmodulelangcache.h"
+#include "qlnumberinput.h"
 #include "qltestwidgets.h"
 #include "testutil_film.h"
 
@@ -184,31 +185,74 @@ private slots:
         // another value.
         dialog.Edit2->end(false);
         QTest::keyClicks(dialog.Edit2, QStringLiteral("9"));
-        QCOMPARE(dialog.Edit2->text(), QStringLiteral("0,25"));
+        QCOMPARE(dialog.Edit2->text(), QStringLiteral("0,259"));
         QVERIFY(dialog.Edit2->property("qlRefused").toBool());
         QCOMPARE(edited(2), QVector<int>({200, 25, 40, 10}));
-        QTest::keyClicks(dialog.Edit2, QStringLiteral("\b6"));
+        QTest::keyClicks(dialog.Edit2, QStringLiteral("\b\b6"));
         QCOMPARE(edited(2), QVector<int>({200, 26, 40, 10}));
         QCOMPARE(keyPoints(1), film1Points());
     }
 
-    void densityKeysFiltered()
+    // No key is dropped: a text that is no density stays as typed, marked
+    // with its reason, and the box keeps its density.
+    void densityKeysMarked()
     {
         TFVCalcOptDialog dialog;
         dialog.show();
         QLineEdit *edit = dialog.PlusEdits[2];
-        edit->clear();
+        edit->setText(QStringLiteral("0,30"));
+        edit->setFocus();
+        edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("1,2,3x*.-"));
-        QCOMPARE(edit->text(), QStringLiteral("1,23"));
+        QCOMPARE(edit->text(), QStringLiteral("1,2,3x*.-"));
+        QVERIFY(edit->property("qlRefused").toBool());
+        QCOMPARE(QlEditNumberToStore(edit).units, 30);
         // Pasted text follows the same rule.
         QApplication::clipboard()->setText(QStringLiteral("-5"));
         edit->selectAll();
         edit->paste();
-        QCOMPARE(edit->text(), QStringLiteral("1,23"));
+        QCOMPARE(edit->text(), QStringLiteral("-5"));
+        QVERIFY(edit->property("qlRefused").toBool());
         QApplication::clipboard()->setText(QStringLiteral("0.5"));
         edit->selectAll();
         edit->paste();
         QCOMPARE(edit->text(), QStringLiteral("0,5"));
+        QVERIFY(!edit->property("qlRefused").toBool());
+    }
+
+    // Every tolerance box: emptied, it is marked where it is typed and keeps
+    // its density; "*" enters no value.
+    void emptyToleranceMarked_data()
+    {
+        QTest::addColumn<int>("box");
+        for (int i = 0; i < 18; ++i)
+            QTest::addRow("box %d", i) << i;
+    }
+
+    void emptyToleranceMarked()
+    {
+        QFETCH(int, box);
+        TFVCalcOptDialog dialog;
+        dialog.show();
+        QLineEdit *edit = box < 9 ? dialog.PlusEdits[box] : dialog.MinusEdits[box - 9];
+        edit->setText(QStringLiteral("0,12"));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QCOMPARE(edit->text(), QString());
+        QVERIFY(edit->property("qlRefused").toBool());
+        QCOMPARE(edit->toolTip(), QStringLiteral("Dieses Feld braucht einen Wert."));
+        QCOMPARE(QlEditNumberToStore(edit).units, 12);
+        QTest::keyClicks(edit, QStringLiteral("*"));
+        QVERIFY(!edit->property("qlRefused").toBool());
+        QVERIFY(QlEditNumberToStore(edit).isNoValue());
+        QTest::keyClick(edit, Qt::Key_Return);   // left with "*": the box holds no value
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QVERIFY(edit->property("qlRefused").toBool());
+        QVERIFY(QlEditNumberToStore(edit).isNoValue());
+        QTest::keyClick(edit, Qt::Key_Return);   // leaving the box brings back what it holds
+        QCOMPARE(edit->text(), QStringLiteral("*"));
     }
 
     // A tolerance typed or pasted on a machine whose locale is C or de_DE,
@@ -222,6 +266,8 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("stored");   // hundredths as stored; the box held 0,05
+        // The box shows what came; a text that is no density is marked and,
+        // once the box is left, gives way to the density it held.
         for (const char *machine : {"C", "de_DE"}) {
             auto row = [machine](const char *language, bool paste, const char *input, const char *shown,
                                  const char *stored) {
@@ -229,17 +275,19 @@ private slots:
                     << QString::fromLatin1(machine) << QString::fromLatin1(language) << paste
                     << QString::fromLatin1(input) << QString::fromLatin1(shown) << QString::fromLatin1(stored);
             };
-            row("de", false, "-5", "5", "500");
-            row("de", true, "-5", "0,05", "5");
-            row("de", false, "12abc", "12", "1200");
-            row("de", true, "12abc", "0,05", "5");
-            row("de", false, "abc", "0,05", "5");
-            row("de", true, "abc", "0,05", "5");
+            row("de", false, "-5", "-5", "5");
+            row("de", true, "-5", "-5", "5");
+            row("de", false, "12abc", "12abc", "5");
+            row("de", true, "12abc", "12abc", "5");
+            row("de", false, "abc", "abc", "5");
+            row("de", true, "abc", "abc", "5");
             row("de", true, "", "", "5");
-            row("de", false, "99999999999", "99", "9900");
-            row("de", true, "99999999999", "0,05", "5");
-            row("de", false, "1e308", "130", "13000");
-            row("de", true, "1e308", "0,05", "5");
+            row("de", false, "99999999999", "99999999999", "5");
+            row("de", true, "99999999999", "99999999999", "5");
+            row("de", false, "1e308", "1e308", "5");
+            row("de", true, "1e308", "1e308", "5");
+            row("de", false, "*", "*", "-1");
+            row("en", true, "*", "*", "-1");
             row("de", false, "0,17", "0,17", "17");
             row("de", true, "0,17", "0,17", "17");
             row("de", false, "0.25", "0,25", "25");
@@ -249,7 +297,7 @@ private slots:
             row("en", false, "2,00", "2.00", "200");
             row("en", true, "0,17", "0.17", "17");
             row("en", false, "0.25", "0.25", "25");
-            row("en", true, "2.500,00", "0.05", "5");
+            row("en", true, "2.500,00", "2.500,00", "5");
         }
     }
 
@@ -268,6 +316,7 @@ private slots:
         QLineEdit *edit = dialog.PlusEdits[0];
         TypeOrPaste(edit, input, paste);
         QCOMPARE(edit->text(), shown);
+        QTest::keyClick(edit, Qt::Key_Return);
         dialog.Button1Click();
         QCOMPARE(configValue(QStringLiteral("pdmin")), stored);
         UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de"));

@@ -479,16 +479,16 @@ void TestFVPrintMonth::optionDialog()
 void TestFVPrintMonth::monthCountTypedOrPasted_data()
 {
     AddBoxInputRows({
-        {"-5", "5", "1"},
-        {"12abc", "12", "1"},
-        {"abc", "1", "1"},
-        {"", "1", ""},
-        {"99999999999", "999", "1"},
-        {"1e308", "130", "1"},
-        {"0,17", "017", "1"},
-        {"0.25", "025", "1"},
+        {"-5", "-5", "1"},
+        {"12abc", "12abc", "1"},
+        {"abc", "abc", "1"},
+        {"", "", "1"},
+        {"99999999999", "99999999999", "1"},
+        {"1e308", "1e308", "1"},
+        {"0,17", "0,17", "1"},
+        {"0.25", "0,25", "1"},
         {"1200", "1200", "1200"},
-        {"1201", "120", "1"},
+        {"1201", "1201", "1"},
         {"7", "7", "7"},
     });
 }
@@ -502,10 +502,10 @@ void TestFVPrintMonth::monthCountTypedOrPasted()
     QCOMPARE(dialog.Edit1->text(), QStringLiteral("1"));
     TypeOrPaste(dialog.Edit1, row.input, row.paste);
     QCOMPARE(dialog.Edit1->text(), row.shown);
-    QCOMPARE(dialog.MonthCount(), row.shown.isEmpty() ? 1 : row.shown.toInt());
+    QCOMPARE(dialog.MonthCount(), row.stored.toInt());
     // Leaving the box keeps what it shows, or the count it held.
     dialog.ComboBox1->setFocus();
-    QCOMPARE(dialog.Edit1->text(), row.shown.isEmpty() ? QStringLiteral("1") : row.shown);
+    QCOMPARE(dialog.Edit1->text(), row.stored);
 }
 
 QTEST_MAIN(TestFVPrintMonth)

@@ -211,9 +211,9 @@ private slots:
         QTest::newRow("StepEdit22") << "StepEdit22" << "1,15" << "fvact" << "ASteps" << 21 << QVariant(115);
         QTest::newRow("StepEdit5 emptied") << "StepEdit5" << "" << "fvact" << "ASteps" << 4 << QVariant(-1);
         QTest::newRow("StepEdit5 no density") << "StepEdit5" << "abc" << "fvact" << "ASteps" << 4 << QVariant(60);
-        // The minus key is refused where it is typed; the digits after it
-        // make the density the box shows.
-        QTest::newRow("StepEdit5 negative") << "StepEdit5" << "-0,5" << "fvact" << "ASteps" << 4 << QVariant(50);
+        // A negative density is refused as a whole, marked where it is
+        // typed: the step keeps its density.
+        QTest::newRow("StepEdit5 negative") << "StepEdit5" << "-0,5" << "fvact" << "ASteps" << 4 << QVariant(60);
         QTest::newRow("ComparEdit3") << "ComparEdit3" << "0,57" << "fvcomb" << "CCompar" << 2 << QVariant(57);
         QTest::newRow("EZMEdit22") << "EZMEdit22" << "3,08" << "fvezm" << "EmSteps" << 21 << QVariant(308);
         // Temperatures.
@@ -287,13 +287,13 @@ private slots:
     void fixedStepTypedOrPasted_data()
     {
         AddBoxInputRows({
-            {"-5", "5", "5"},
-            {"12abc", "12", "5"},
-            {"", "5", ""},
-            {"99999999999", "99", "5"},
-            {"1e308", "13", "5"},
-            {"0,17", "017", "5"},
-            {"0.25", "025", "5"},
+            {"-5", "-5", "5"},
+            {"12abc", "12abc", "5"},
+            {"", "", ""},
+            {"99999999999", "99999999999", "5"},
+            {"1e308", "1e308", "5"},
+            {"0,17", "0,17", "5"},
+            {"0.25", "0,25", "5"},
             {"7", "7", "7"},
         });
     }
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(edit->text(), row.shown);
         form->SaveNow();
         QCOMPARE(stored(QStringLiteral("fvnom"), QStringLiteral("NFSteps"), keyOf(QStringLiteral("fvnom")), 100, 16).toInt(),
-                 row.shown.isEmpty() ? -1 : row.shown.toInt());
+                 row.stored.isEmpty() ? -1 : row.stored.toInt());
     }
 
     void chosenControlIsStored_data()

@@ -397,11 +397,12 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("stored");
         QTest::newRow("typed -3") << false << "-3" << "-3" << -3;
-        QTest::newRow("typed -5") << false << "-5" << "-" << 0;
-        QTest::newRow("pasted -5") << true << "-5" << "0" << 0;
-        QTest::newRow("pasted abc") << true << "abc" << "0" << 0;
-        QTest::newRow("typed 2,00") << false << "2,00" << "2" << 2;
-        QTest::newRow("pasted 0.25") << true << "0.25" << "0" << 0;
+        QTest::newRow("typed -5") << false << "-5" << "-5" << 0;
+        QTest::newRow("pasted -5") << true << "-5" << "-5" << 0;
+        QTest::newRow("pasted abc") << true << "abc" << "abc" << 0;
+        QTest::newRow("typed 2,00") << false << "2,00" << "2,00" << 0;
+        QTest::newRow("typed 2") << false << "2" << "2" << 2;
+        QTest::newRow("pasted 0.25") << true << "0.25" << "0,25" << 0;
     }
 
     void correctionStep()
@@ -424,12 +425,15 @@ private slots:
     {
         seed(0);
         auto w = wizard();
+        // No key is dropped: the text stays as typed, marked.
         w->Edit1->clear();
         QTest::keyClicks(w->Edit1, QStringLiteral("1x2,5,0"));
-        QCOMPARE(w->Edit1->text(), QStringLiteral("12,50"));
+        QCOMPARE(w->Edit1->text(), QStringLiteral("1x2,5,0"));
+        QVERIFY(w->Edit1->property("qlRefused").toBool());
         w->KorrStufeEdit->clear();
         QTest::keyClicks(w->KorrStufeEdit, QStringLiteral("-a2"));
-        QCOMPARE(w->KorrStufeEdit->text(), QStringLiteral("-2"));
+        QCOMPARE(w->KorrStufeEdit->text(), QStringLiteral("-a2"));
+        QVERIFY(w->KorrStufeEdit->property("qlRefused").toBool());
     }
 
     void storesWhatThePagesShow_data()

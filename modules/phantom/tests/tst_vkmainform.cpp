@@ -434,13 +434,14 @@ private slots:
     void dailyWizardTemperatureTypedOrPasted_data()
     {
         AddBoxInputRows({
-            {"-5", "5", "34"},
-            {"12abc", "12", "34"},
-            {"", "34", ""},
-            {"99999999999", "99", "34"},
-            {"0,17", "0,1", "34"},
-            {"0.25", "0,2", "34"},
-            {",", ",", ","},
+            {"-5", "-5", "34"},
+            {"12abc", "12abc", "34"},
+            {"", "", ""},
+            {"99999999999", "99999999999", "34"},
+            {"0,17", "0,17", "34"},
+            {"0.25", "0,25", "34"},
+            {"0,2", "0,2", "0,2"},
+            {",", ",", "34"},
         });
     }
 
@@ -456,12 +457,10 @@ private slots:
         QVERIFY(temp->isEnabled());
         temp->setText(QStringLiteral("34"));
         TypeOrPaste(temp, row.input, row.paste);
-        QCOMPARE(temp->text(), QString(row.shown).replace(QLatin1Char(','), QlDecimalSeparator()));
+        QCOMPARE(temp->text(), row.shown);
         runDailyWizard(form);
         QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), before + 1);
-        const double expected = row.shown.isEmpty()               ? -1.0
-                              : row.shown == QLatin1String(",") ? 34.0
-                              : QString(row.shown).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        const double expected = row.stored.isEmpty() ? -1.0 : QString(row.stored).replace(QlDecimalSeparator(), QLatin1Char('.')).toDouble();
         QCOMPARE(Scalar(QStringLiteral("select MdFVTemp from mad order by MdID desc limit 1")).toDouble(), expected);
     }
 

@@ -141,14 +141,16 @@ private slots:
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("count") << "HorzEdit" << "1,a*2" << "12";
+        // No key is dropped: the text stays as typed (either separator key
+        // the decimal separator), marked where it is no value of the box.
+        QTest::newRow("count") << "HorzEdit" << "1,a*2" << "1,a*2";
         QTest::newRow("count no value") << "HorzEdit" << "*" << "*";
-        QTest::newRow("density") << "OD20Edit" << "1a.2,5-" << "1,25";
-        QTest::newRow("density past its column") << "OD20Edit" << "327,68" << "327,6";
+        QTest::newRow("density") << "OD20Edit" << "1a.2,5-" << "1a,2,5-";
+        QTest::newRow("density past its column") << "OD20Edit" << "327,68" << "327,68";
         QTest::newRow("mAs") << "mAs45Edit" << "0.29" << "0,29";
-        QTest::newRow("correction") << "KorrEdit3" << "--0,3*" << "-0,3";
-        QTest::newRow("correction step") << "KorrStufeEdit" << "-7,4" << "-4";
-        QTest::newRow("temperature") << "TempEdit" << "35,55" << "35,5";
+        QTest::newRow("correction") << "KorrEdit3" << "--0,3*" << "--0,3*";
+        QTest::newRow("correction step") << "KorrStufeEdit" << "-7,4" << "-7,4";
+        QTest::newRow("temperature") << "TempEdit" << "35,55" << "35,55";
     }
     void typedInput()
     {
@@ -171,14 +173,14 @@ private slots:
         Fixture fx;
         QLineEdit *e = fx.pages.Edit(QStringLiteral("NutzstrahlenEdit"));
         e->clear();
-        QTest::keyClicks(e, QStringLiteral("1a2,5,"));
+        QTest::keyClicks(e, QStringLiteral("12,5"));
         QCOMPARE(e->text(), QStringLiteral("12,5"));
         QCOMPARE(fx.nav.WeeklyRec()->Nutzstrahlenfeld(), 125);
         for (const QString &pasted : {QStringLiteral("abc"), QStringLiteral("-5"), QStringLiteral("1e308")}) {
             QApplication::clipboard()->setText(pasted);
             e->selectAll();
             e->paste();
-            QCOMPARE(e->text(), QStringLiteral("12,5"));
+            QCOMPARE(e->text(), pasted);
             QCOMPARE(fx.nav.WeeklyRec()->Nutzstrahlenfeld(), 125);
             QVERIFY(e->property("qlRefused").toBool());
         }

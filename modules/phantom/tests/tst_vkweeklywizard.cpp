@@ -348,18 +348,23 @@ private slots:
                     << QString::fromLatin1(shown) << stored;
             };
             // Each box holds "7", "2,5" or "7,5" before.
-            row("Edit1", false, "-5", "5", 5);
-            row("Edit1", false, "12abc", "12", 12);
-            row("Edit1", true, "abc", "7", 7);
+            // The box shows what came; what is no value of it keeps the
+            // value it held.
+            row("Edit1", false, "-5", "-5", 7);
+            row("Edit1", false, "12abc", "12abc", 7);
+            row("Edit1", true, "abc", "abc", 7);
             row("Edit1", true, "", "", -1);
-            row("Edit1", true, "99999999999", "7", 7);
-            row("Edit6", false, "0,17", "0,1", 1);
-            row("Edit6", true, "0.25", "2,5", 25);
-            row("Edit6", false, "2.00", "2,0", 20);
-            row("Edit6", true, "-5", "2,5", 25);
-            row("Edit7", true, "-5", "7,5", 750);
+            row("Edit1", true, "99999999999", "99999999999", 7);
+            row("Edit1", false, "12", "12", 12);
+            row("Edit6", false, "0,17", "0,17", 25);
+            row("Edit6", true, "0.25", "0,25", 25);
+            row("Edit6", false, "2.00", "2,00", 25);
+            row("Edit6", false, "2.5", "2,5", 25);
+            row("Edit6", false, "0,1", "0,1", 1);
+            row("Edit6", true, "-5", "-5", 25);
+            row("Edit7", true, "-5", "-5", 750);
             row("Edit7", false, "0.25", "0,25", 25);
-            row("Edit7", true, "1e308", "7,5", 750);
+            row("Edit7", true, "1e308", "1e308", 750);
             row("Edit7", true, "2,00", "2,00", 200);
         }
     }

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_QLFAILURETEXT_H
+#define QL_QLFAILURETEXT_H
+
+#include "qllib_export.h"
+
+#include <QString>
+
+#include <exception>
+
+// What the user is told when the database refuses a change: the reason in
+// the program language, never the database's own English text or a
+// statement, which go to the log.
+
+// Why the database refused: from its result code (disk full, read-only, in
+// use, damaged, ...). A failure that is not the database's keeps its own
+// message, which the program wrote in the program language.
+QL_LIB_EXPORT QString QlFailureReason(const std::exception &failure);
+// "<what> was not saved: <reason>".
+QL_LIB_EXPORT QString QlNotSavedText(const QString &what, const std::exception &failure);
+// "<what> could not be imported: <reason>".
+QL_LIB_EXPORT QString QlNotImportedText(const QString &what, const std::exception &failure);
+// The failure as the log keeps it: its message and the detail behind it.
+QL_LIB_EXPORT QString QlFailureLogText(const std::exception &failure);
+// Writes the failure to the host's log (where: what was being done).
+QL_LIB_EXPORT void QlLogFailure(const QString &where, const std::exception &failure);
+// For the user: the failure's reason (QlFailureReason); for the log, the
+// whole failure (QlLogFailure).
+QL_LIB_EXPORT QString QlReportedReason(const QString &where, const std::exception &failure);
+
+#endif
