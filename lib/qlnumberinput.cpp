@@ -73,7 +73,12 @@ QValidator::State TQlNumberValidator::validate(QString &input, int &pos) const
     // unmodified). A text the rule rewrote (a separator key) comes back once
     // more, as the box's own rewrite: it stays the user's.
     bool byUser = m_edit->isModified();
-    if (n != input) {
+    // A number grouped as boxes show it ("2.500,0") stands as it is; only
+    // the other separator key taken for the decimal one is rewritten.
+    const QChar dec = QlDecimalSeparator();
+    const QChar group = dec == u',' ? u'.' : u',';
+    const bool grouped = input.contains(dec) && QString(input).remove(group) == n;
+    if (n != input && !grouped) {
         // Keep the cursor behind what was typed.
         pos = std::clamp(pos - int(input.size() - n.size()), 0, int(n.size()));
         input = n;

@@ -90,8 +90,9 @@ void TestQlNumberInput::typedAndPasted_data()
         *row("percent 5,5 de") << "de" << percent << "5" << paste << "5,5" << "5,5" << "5" << wholeDe;
         *row("percent 15 en") << "en" << percent << "5" << paste << "15" << "15" << "15" << "";
     }
-    // Grouping is read where it stands in its places: a pasted display text.
-    QTest::newRow("pasted grouped mAs") << "de" << hundredths << "1,00" << true << "1.234,5" << "1234,5" << "1234,50"
+    // Grouping is read where it stands in its places, and stays as pasted:
+    // a display text.
+    QTest::newRow("pasted grouped mAs") << "de" << hundredths << "1,00" << true << "1.234,5" << "1.234,5" << "1234,50"
                                         << "";
 }
 
