@@ -13,19 +13,22 @@
 
 #include <algorithm>
 
-void QlMammoLimitLines(TDateChart &chart, double target, const TQlTol *tol, bool byType)
+void QlMammoLimitLines(TDateChart &chart, double target, const TQlTolTable &table, int index, const TQlTol *tol)
 {
     chart.SetTargetValue(target);
     TChartLimits sides;
     double upper = target;
     double lower = target;
-    if (tol && QlTolSideInUse(tol->Plus, TQlTolSides::NotNegative)) {
-        sides |= clUpper;
-        upper = byType ? tol->GetPlusValue(target) : target + tol->Plus;
-    }
-    if (tol && QlTolSideInUse(tol->Minus, TQlTolSides::NotNegative)) {
-        sides |= clLower;
-        lower = byType ? tol->GetMinusValue(target) : target - tol->Minus;
+    if (tol && index >= 0) {
+        const TQlTolLimits limits = table.Limits(index, *tol, target);
+        if (limits.upperInUse) {
+            sides |= clUpper;
+            upper = limits.upper;
+        }
+        if (limits.lowerInUse) {
+            sides |= clLower;
+            lower = limits.lower;
+        }
     }
     // A side that is not set is no limit: it draws no line, and the chart
     // reaches as far below (above) the target as the set side above

@@ -19,11 +19,12 @@
 class TQlCanvas;
 class TDateChart;
 
-// Target and limit lines of an overview or sheet chart: the target, and
-// each side of tol that is set (not negative) as a line: byType applies the
-// tolerance's type, else the stored plus and minus are added to and taken
-// from the target. Without tol only the target is set.
-QL_MAMMO_EXPORT void QlMammoLimitLines(TDateChart &chart, double target, const TQlTol *tol, bool byType);
+// Target and limit lines of an overview chart: the target, and each side of
+// tol (a module's value of tolerance index of table) that is a limit as a
+// line, where the table's rule of that tolerance places it. Without tol (or
+// with index -1) the chart has no limit lines and scales to its values.
+QL_MAMMO_EXPORT void QlMammoLimitLines(TDateChart &chart, double target, const TQlTolTable &table, int index,
+                                       const TQlTol *tol);
 
 // The features a unit's feature choice (0..3) shows in the month overview
 // of both modules: their positions (0: none), the text numbers of their

@@ -38,28 +38,36 @@ bool QlTolSideInUse(double v, TQlTolSides sides)
     return sides == TQlTolSides::NotNegative ? v >= 0 : v > -1;
 }
 
+TQlTolLimits QlTolLimits(const TQlTol &tol, double target, TQlTolRule rule, TQlTolSides sides, double scale)
+{
+    TQlTolLimits limits;
+    limits.lowerInUse = QlTolSideInUse(tol.Minus, sides);
+    limits.upperInUse = QlTolSideInUse(tol.Plus, sides);
+    if (rule == TQlTolRule::PlainRelative) {
+        limits.lower = target - tol.Minus * scale;
+        limits.upper = target + tol.Plus * scale;
+    } else {
+        // The limits of a type are values of the checked quantity.
+        limits.lower = tol.GetMinusValue(target / scale) * scale;
+        limits.upper = tol.GetPlusValue(target / scale) * scale;
+    }
+    if (!limits.lowerInUse)
+        limits.lower = target;
+    if (!limits.upperInUse)
+        limits.upper = target;
+    return limits;
+}
+
 int QlTolOverrun(const TQlTol &tol, int measured, int target, TQlTolRule rule, TQlTolSides sides)
 {
     if (measured < 0 || target < 0)
         return -1;
-    const bool minusInUse = QlTolSideInUse(tol.Minus, sides);
-    const bool plusInUse = QlTolSideInUse(tol.Plus, sides);
-    double lower = 0;
-    double upper = 0;
-    if (rule == TQlTolRule::PlainRelative) {
-        lower = target - tol.Minus * 100.0;
-        upper = target + tol.Plus * 100.0;
-    } else {
-        // The limits of a type are values of the checked quantity; in
-        // hundredths as the measured value.
-        lower = tol.GetMinusValue(target / 100.0) * 100.0;
-        upper = tol.GetPlusValue(target / 100.0) * 100.0;
-    }
+    const TQlTolLimits limits = QlTolLimits(tol, target, rule, sides, 100.0);
     // Limits in hundredths may carry binary fractions (0.15 x 100); half a
     // hundredth below the step of the values decides nothing else.
     const double eps = 1e-6;
-    const bool under = minusInUse && measured < lower - eps;
-    const bool over = plusInUse && measured > upper + eps;
+    const bool under = limits.lowerInUse && measured < limits.lower - eps;
+    const bool over = limits.upperInUse && measured > limits.upper + eps;
     return under || over ? 1 : 0;
 }
 
@@ -93,21 +101,6 @@ int QlTolTypeCode(TQlTolType typ)
     return 0;
 }
 
-void QlReadTolRow(const QString &dbName, const QString &table, const TQlTolColumns &columns)
-{
-    QlTable t(dbName, table);
-    t.open();
-    t.first();
-    if (t.isEmpty())
-        throw QlDatabaseError(QStringLiteral("Table %1 holds no tolerance row.").arg(table));
-    for (const auto &[base, tol] : columns) {
-        QlTolTypeFromCode(t.fieldByName(base + QLatin1Char('T')).asInteger(), tol->Typ);
-        tol->Minus = t.fieldByName(base + QLatin1Char('M')).asInteger() / 100.0;
-        tol->Plus = t.fieldByName(base + QLatin1Char('P')).asInteger() / 100.0;
-    }
-    t.close();
-}
-
 namespace {
 
 int hundredths(double value)
@@ -120,6 +113,35 @@ int hundredths(double value)
 
 } // namespace
 
+void QlReadTolFields(QlDataSet &row, const TQlTolColumns &columns)
+{
+    for (const auto &[base, tol] : columns) {
+        QlTolTypeFromCode(row.fieldByName(base + QLatin1Char('T')).asInteger(), tol->Typ);
+        tol->Minus = row.fieldByName(base + QLatin1Char('M')).asInteger() / 100.0;
+        tol->Plus = row.fieldByName(base + QLatin1Char('P')).asInteger() / 100.0;
+    }
+}
+
+void QlWriteTolFields(QlDataSet &row, const TQlTolColumns &columns)
+{
+    for (const auto &[base, tol] : columns) {
+        row.fieldByName(base + QLatin1Char('T')).setAsInteger(QlTolTypeCode(tol->Typ));
+        row.fieldByName(base + QLatin1Char('M')).setAsInteger(hundredths(tol->Minus));
+        row.fieldByName(base + QLatin1Char('P')).setAsInteger(hundredths(tol->Plus));
+    }
+}
+
+void QlReadTolRow(const QString &dbName, const QString &table, const TQlTolColumns &columns)
+{
+    QlTable t(dbName, table);
+    t.open();
+    t.first();
+    if (t.isEmpty())
+        throw QlDatabaseError(QStringLiteral("Table %1 holds no tolerance row.").arg(table));
+    QlReadTolFields(t, columns);
+    t.close();
+}
+
 void QlWriteTolRow(const QString &dbName, const QString &table, const TQlTolColumns &columns)
 {
     QlTable t(dbName, table);
@@ -129,17 +151,73 @@ void QlWriteTolRow(const QString &dbName, const QString &table, const TQlTolColu
         throw QlDatabaseError(QStringLiteral("Table %1 holds no tolerance row.").arg(table));
     t.edit();
     try {
-        for (const auto &[base, tol] : columns) {
-            t.fieldByName(base + QLatin1Char('T')).setAsInteger(QlTolTypeCode(tol->Typ));
-            t.fieldByName(base + QLatin1Char('M')).setAsInteger(hundredths(tol->Minus));
-            t.fieldByName(base + QLatin1Char('P')).setAsInteger(hundredths(tol->Plus));
-        }
+        QlWriteTolFields(t, columns);
         t.post();
     } catch (...) {
         t.cancel();
         throw;
     }
     t.close();
+}
+
+TQlTolTable::TQlTolTable(const char *table, TQlTolSides sides, std::vector<TQlTolDef> defs)
+    : m_table(table), m_sides(sides), m_defs(std::move(defs))
+{
+}
+
+int TQlTolTable::OfFeature(int position) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (position > 0 && m_defs[size_t(i)].feature == position)
+            return i;
+    return -1;
+}
+
+int TQlTolTable::OfDailyChart(int k) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (m_defs[size_t(i)].charts & QlTolDailyChart(k))
+            return i;
+    return -1;
+}
+
+int TQlTolTable::OfWeeklyChart(int k) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (m_defs[size_t(i)].charts & QlTolWeeklyChart(k))
+            return i;
+    return -1;
+}
+
+std::vector<TQlTolDialogRow> TQlTolTable::DialogRows() const
+{
+    std::vector<TQlTolDialogRow> rows;
+    for (const TQlTolDef &def : m_defs) {
+        if (!def.row.label)
+            continue;
+        if (rows.size() <= size_t(def.dialogRow))
+            rows.resize(size_t(def.dialogRow) + 1);
+        rows[size_t(def.dialogRow)] = def.row;
+    }
+    return rows;
+}
+
+TQlTolColumns TQlTolTable::Columns(const std::function<TQlTol *(int index)> &tol) const
+{
+    TQlTolColumns columns;
+    for (int i = 0; i < Count(); ++i)
+        columns.emplace_back(QString::fromLatin1(m_defs[size_t(i)].column), tol(i));
+    return columns;
+}
+
+int TQlTolTable::Overrun(int index, const TQlTol &tol, int measured, int target) const
+{
+    return QlTolOverrun(tol, measured, target, Def(index).rule, m_sides);
+}
+
+TQlTolLimits TQlTolTable::Limits(int index, const TQlTol &tol, double target) const
+{
+    return QlTolLimits(tol, target, Def(index).rule, m_sides);
 }
 
 int QlKorrVorschlag(const int16_t relOD[10], int dOD)

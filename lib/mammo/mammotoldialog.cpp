@@ -241,3 +241,17 @@ void TQlFeatureSetDialog::SetActFeat(int value)
     for (QRadioButton *r : m_radio)
         r->setAutoExclusive(true);
 }
+
+void TQlMammoTolDialog::LoadRowsFrom(const TQlTolTable &table, const std::function<TQlTol(int index)> &tol)
+{
+    for (int i = 0; i < table.Count(); ++i)
+        if (table.Def(i).row.label)
+            RowTol(table.Def(i).dialogRow) = tol(i);
+}
+
+void TQlMammoTolDialog::StoreRowsTo(const TQlTolTable &table,
+                                    const std::function<void(int index, const TQlTol &value)> &take)
+{
+    for (int i = 0; i < table.Count(); ++i)
+        take(i, RowTol(table.Def(i).dialogRow));
+}

@@ -17,11 +17,11 @@
 class QComboBox;
 class QLineEdit;
 
-// The tolerance dialog of the mammography modules, built from a table of
-// rows: per row a label, a type box (percent, absolute, relative: the order
-// of the stored type codes) and a minus and a plus edit. The dialog keeps
-// one tolerance per row (RowTol); a module's dialog copies its own set in
-// (LoadRows) and out (StoreRows). OK reads every row back and closes; a
+// The tolerance dialog of the mammography modules, built from the rows of a
+// module's tolerance table: per row a label, a type box (percent, absolute,
+// relative: the order of the stored type codes) and a minus and a plus edit.
+// The dialog keeps one tolerance per row (RowTol); a module's dialog copies
+// its own set in (LoadRows) and out (StoreRows) through the table. OK reads every row back and closes; a
 // module can ask for strict input, where a text that is not a number
 // keeps the dialog open with that row marked and nothing taken.
 class QL_MAMMO_EXPORT TQlMammoTolDialog : public QDialog
@@ -29,15 +29,9 @@ class QL_MAMMO_EXPORT TQlMammoTolDialog : public QDialog
     Q_OBJECT
 
 public:
-    struct Row
-    {
-        int tag;             // text number of the label
-        const char *label;   // German caption
-        const char *combo;   // object names of the type box and the edits
-        const char *minus;
-        const char *plus;
-        bool weekly;         // shown under "Wöchentliche Prüfungen"
-    };
+    // Text number and German caption of the label, object names of the
+    // type box and the edits, shown under "Wöchentliche Prüfungen".
+    using Row = TQlTolDialogRow;
     struct Layout
     {
         const char *objectName;
@@ -83,6 +77,11 @@ public:
 protected:
     virtual void LoadRows() {}
     virtual void StoreRows() {}
+    // Fills each row from the first tolerance of the table that has it
+    // (tol: the module's set's tolerance of a table index), and hands every
+    // tolerance of the table the row it names back (take).
+    void LoadRowsFrom(const TQlTolTable &table, const std::function<TQlTol(int index)> &tol);
+    void StoreRowsTo(const TQlTolTable &table, const std::function<void(int index, const TQlTol &value)> &take);
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -15,12 +15,17 @@ int32_t valueOrNone(int32_t v)
     return v < 0 ? -1 : v;
 }
 
-int32_t overrun(const TNorvTol &tol, int32_t measured, int32_t target)
+// The check of the unit's tolerance of table index i: its limits as its
+// chart draws them, so that a cell and its chart agree; a side that is not
+// set (negative) is no limit, for the OD as well.
+int32_t overrun(const TNorvTols &tols, int i, int32_t measured, int32_t target)
 {
-    // The limits follow the tolerance's type, as the weekly chart draws
-    // them, so that a cell and its chart agree; a side that is not set
-    // (negative) is no limit, for the OD as well.
-    return QlTolOverrun(tol, valueOrNone(measured), valueOrNone(target), TQlTolRule::ByType, TQlTolSides::NotNegative);
+    return TNorvTols::Table().Overrun(i, tols.At(i), valueOrNone(measured), valueOrNone(target));
+}
+
+int32_t overrun(const TNorvTols &tols, TNorvTol TNorvTols::*member, int32_t measured, int32_t target)
+{
+    return overrun(tols, TNorvTols::IndexOf(member), measured, target);
 }
 
 } // namespace
@@ -72,31 +77,8 @@ int32_t TNorvNewDailyMonth::GetFeat(int i, int n) const
 
 const TNorvTol *TNorvNewDailyMonth::TolOfFeature(int n) const
 {
-    if (!m_mammo)
-        return nullptr;
-    TNorvTols &t = m_mammo->Tols();
-    switch (n) {
-    case 3:
-        return &t.LE;
-    case 4:
-        return &t.LK;
-    case 5:
-        return &t.relEmpf;
-    case 6:
-        return &t.Gradient;
-    case 8:
-        return &t.EmpfIdx;
-    case 9:
-        return &t.KontrastIdx;
-    case 10:
-        return &t.Speed;
-    case 11:
-        return &t.Mgrad;
-    case 12:
-        return &t.Grad12;
-    default:
-        return nullptr;
-    }
+    const int i = TNorvTols::Table().OfFeature(n);
+    return m_mammo && i >= 0 ? &m_mammo->Tols().At(i) : nullptr;
 }
 
 int32_t TNorvNewDailyMonth::GetFeatTolOver(int i, int n) const
@@ -104,10 +86,10 @@ int32_t TNorvNewDailyMonth::GetFeatTolOver(int i, int n) const
     if (!At(i) || !m_mammo || !m_nom)
         return -1;
     // Positions 1, 2 and 7 have no tolerance of their own: nothing to report.
-    const TNorvTol *tol = TolOfFeature(n);
-    if (!tol)
+    const int tol = TNorvTols::Table().OfFeature(n);
+    if (tol < 0)
         return -1;
-    return overrun(*tol, GetFeat(i, n), m_nom->Target().GetFeatures(n));
+    return overrun(m_mammo->Tols(), tol, GetFeat(i, n), m_nom->Target().GetFeatures(n));
 }
 
 int32_t TNorvNewDailyMonth::GetODTolOver(int i) const
@@ -115,7 +97,7 @@ int32_t TNorvNewDailyMonth::GetODTolOver(int i) const
     const TNorvDaily *d = At(i);
     if (!d || !m_mammo || !m_nom)
         return -1;
-    return overrun(m_mammo->Tols().ODRef, d->OD(), m_nom->OD());
+    return overrun(m_mammo->Tols(), &TNorvTols::ODRef, d->OD(), m_nom->OD());
 }
 
 int32_t TNorvNewDailyMonth::GetDMaxTolOver(int i) const
@@ -123,7 +105,7 @@ int32_t TNorvNewDailyMonth::GetDMaxTolOver(int i) const
     const TNorvDaily *d = At(i);
     if (!d || !m_mammo || !m_nom)
         return -1;
-    return overrun(m_mammo->Tols().D21, d->FVSteps().GetSteps(21), m_nom->Target().GetFeatures(2));
+    return overrun(m_mammo->Tols(), &TNorvTols::D21, d->FVSteps().GetSteps(21), m_nom->Target().GetFeatures(2));
 }
 
 int32_t TNorvNewDailyMonth::GetDMinTolOver(int i) const
@@ -131,7 +113,7 @@ int32_t TNorvNewDailyMonth::GetDMinTolOver(int i) const
     const TNorvDaily *d = At(i);
     if (!d || !m_mammo || !m_nom)
         return -1;
-    return overrun(m_mammo->Tols().Dmin, d->FVSteps().GetSteps(0), m_nom->Target().GetFeatures(1));
+    return overrun(m_mammo->Tols(), &TNorvTols::Dmin, d->FVSteps().GetSteps(0), m_nom->Target().GetFeatures(1));
 }
 
 int32_t TNorvNewDailyMonth::GetKorrVorschlag(int i) const

@@ -131,21 +131,24 @@ void TNorvDailyOverviewFrame::SetupChart(int k, TDateChart &chart) const
     if (!valid(nom))
         return;
     TNorvMammo *unit = valid(m_data->MammoRec()) ? m_data->MammoRec() : nullptr;
-    // The lines follow the tolerance's type, as the cells' tints do.
-    auto lines = [&](double target, const TNorvTol *tol) { QlMammoLimitLines(chart, target, unit ? tol : nullptr, true); };
+    // The lines stand where the cells' tints change: both by the table.
+    const TQlTolTable &table = TNorvTols::Table();
+    auto lines = [&](double target, int tol) {
+        QlMammoLimitLines(chart, target, table, tol, unit && tol >= 0 ? &unit->Tols().At(tol) : nullptr);
+    };
     switch (k) {
-    case 0: lines(nom->OD() / 100.0, unit ? &unit->Tols().ODRef : nullptr); break;
+    case 0: lines(nom->OD() / 100.0, table.OfDailyChart(0)); break;
     case 1:
         chart.SetTargetValue(nom->mAs());
         chart.SetLowerLimitValue(0);
         break;
-    case 2: lines(nom->Target().GetFeaturesF(1), unit ? &unit->Tols().Dmin : nullptr); break;
-    case 3: lines(nom->Target().GetFeaturesF(2), unit ? &unit->Tols().D21 : nullptr); break;
+    case 2: lines(nom->Target().GetFeaturesF(1), table.OfDailyChart(2)); break;
+    case 3: lines(nom->Target().GetFeaturesF(2), table.OfDailyChart(3)); break;
     default: {
         const int feature = RowFeature(k + 2);
         if (feature <= 0)
             break;
-        lines(nom->Target().GetFeaturesF(feature), m_data->TolOfFeature(feature));
+        lines(nom->Target().GetFeaturesF(feature), table.OfFeature(feature));
         chart.SetTitle(GetLText(QlMammoFeatureSet(featureSet())->chartTitles[size_t(k - 4)]));
         break;
     }
@@ -267,11 +270,9 @@ void TNorvWeeklyOverviewFrame::SetupChart(int k, TDateChart &chart) const
         chart.SetTargetValue(target);
         return;
     }
-    TNorvTols &tols = unit->Tols();
-    // The reference point's OD follows its tolerance type; the compensation
-    // ODs always add and subtract the stored plus and minus.
-    const std::array<const TNorvTol *, 5> tol = {&tols.ODRef, &tols.OD20, &tols.OD40, &tols.OD60, &tols.OD60};
-    QlMammoLimitLines(chart, target, tol[size_t(k)], k == 0);
+    const TQlTolTable &table = TNorvTols::Table();
+    const int tol = table.OfWeeklyChart(k);
+    QlMammoLimitLines(chart, target, table, tol, tol >= 0 ? &unit->Tols().At(tol) : nullptr);
 }
 
 std::optional<double> TNorvWeeklyOverviewFrame::ChartSample(int k, int index) const

@@ -161,13 +161,13 @@ TQlRecordList TNorvNav::GetCurRangeList(int level, bool editable) const
 
 void TNorvNav::ReadTols()
 {
-    QlReadTolRow(dbName(), QStringLiteral("dit"), m_tols.Columns());
+    QlReadTolRow(dbName(), TNorvTols::Table().Table(), m_tols.Columns());
     MammoRec()->Tols().Assign(m_tols);
 }
 
 void TNorvNav::WriteTols()
 {
-    QlWriteTolRow(dbName(), QStringLiteral("dit"), m_tols.Columns());
+    QlWriteTolRow(dbName(), TNorvTols::Table().Table(), m_tols.Columns());
     MammoRec()->Tols().Assign(m_tols);
 }
 

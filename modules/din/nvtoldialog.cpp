@@ -13,8 +13,6 @@
 #include "qlmodulelangcache.h"
 #include "qlrecorddialogs.h"
 
-#include <array>
-
 namespace Norv {
 
 namespace {
@@ -24,40 +22,17 @@ QString text(int id, const QString &german)
     return QlDialogText(LC, id, german);
 }
 
-// The row order is the order in which the rows are filled and read back.
+// The rows come from the tolerance table.
 const TQlMammoTolDialog::Layout &tolLayout()
 {
     static const TQlMammoTolDialog::Layout layout{
-        "NorvTolDialog", 156, "Mammographie (DIN-Phantom) Toleranzen", 20024,
-        {
-            {159, "Optische Dichte im Referenzpunkt", "ComboBox1", "Edit1", "Edit2", false},
-            {160, "Optische Dichte (20 mm)", "ComboBox2", "Edit3", "Edit4", true},
-            {161, "Optische Dichte (40 mm)", "ComboBox3", "Edit5", "Edit6", true},
-            {162, "Optische Dichte (60 mm)", "ComboBox4", "Edit7", "Edit8", true},
-            {163, "Dmin", "ComboBox5", "Edit9", "Edit10", false},
-            {170, "Dichte Stufe 21", "ComboBox6", "Edit11", "Edit12", false},
-            {164, "LE", "ComboBox7", "Edit13", "Edit14", false},
-            {165, "LK", "ComboBox8", "Edit15", "Edit16", false},
-            {166, "Empfindlichkeitsindex", "ComboBox9", "Edit17", "Edit18", false},
-            {167, "KontrastIndex", "ComboBox10", "Edit19", "Edit20", false},
-            {168, "relative Empfindlichkeit", "ComboBox11", "Edit21", "Edit22", false},
-            {169, "mittlerer Gradient", "ComboBox12", "Edit23", "Edit24", false},
-            {473, "mean Gradient (Mgrad)", "ComboBox13", "Edit25", "Edit26", false},
-            {474, "mid. Gradien (Grad 1,2)", "ComboBox14", "Edit27", "Edit28", false},
-        },
+        "NorvTolDialog", 156, "Mammographie (DIN-Phantom) Toleranzen", 20024, TNorvTols::Table().DialogRows(),
         true,
         true,
         {11682, 11683, 11684},
     };
     return layout;
 }
-
-// The tolerance of each row.
-constexpr std::array<TNorvTol TNorvTols::*, 14> rowTols{
-    &TNorvTols::ODRef, &TNorvTols::OD20, &TNorvTols::OD40, &TNorvTols::OD60, &TNorvTols::Dmin,
-    &TNorvTols::D21, &TNorvTols::LE, &TNorvTols::LK, &TNorvTols::EmpfIdx, &TNorvTols::KontrastIdx,
-    &TNorvTols::relEmpf, &TNorvTols::Gradient, &TNorvTols::Mgrad, &TNorvTols::Grad12};
-constexpr int leRow = 6;
 
 } // namespace
 
@@ -77,16 +52,13 @@ TNorvTolDialog::TNorvTolDialog(QWidget *parent) : TQlMammoTolDialog(tolLayout(),
 
 void TNorvTolDialog::LoadRows()
 {
-    for (size_t i = 0; i < rowTols.size(); ++i)
-        RowTol(int(i)) = m_tols.*rowTols[i];
+    LoadRowsFrom(TNorvTols::Table(), [this](int i) { return m_tols.At(i); });
 }
 
 void TNorvTolDialog::StoreRows()
 {
-    for (size_t i = 0; i < rowTols.size(); ++i)
-        m_tols.*rowTols[i] = RowTol(int(i));
     // Speed has no row of its own: it follows the LE row.
-    m_tols.Speed = RowTol(leRow);
+    StoreRowsTo(TNorvTols::Table(), [this](int i, const TQlTol &value) { m_tols.At(i) = value; });
 }
 
 // ---------------------------------------------------------------------------

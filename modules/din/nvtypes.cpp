@@ -99,23 +99,89 @@ int32_t limitStep(int32_t v)
 // ---------------------------------------------------------------------------
 // Tolerances
 
+namespace {
+
+struct NorvTolRow
+{
+    TNorvTol TNorvTols::*member;
+    TQlTolDef def;
+};
+
+// One row per tolerance, in the order of the columns of table dit. The
+// compensation ODs add their plus to and take their minus from the target;
+// every other tolerance reads its type. Speed has no dialog row of its own:
+// it takes the LE row.
+const std::array<NorvTolRow, 15> &norvTolRows()
+{
+    using R = TQlTolRule;
+    using T = TNorvTols;
+    static const std::array<NorvTolRow, 15> rows{{
+        {&T::ODRef, {"DtODRef", 0, {159, "Optische Dichte im Referenzpunkt", "ComboBox1", "Edit1", "Edit2", false}, 0,
+                     QlTolDailyChart(0) | QlTolWeeklyChart(0), R::ByType}},
+        {&T::OD20, {"DtOD20", 1, {160, "Optische Dichte (20 mm)", "ComboBox2", "Edit3", "Edit4", true}, 0,
+                    QlTolWeeklyChart(1), R::PlainRelative}},
+        {&T::OD40, {"DtOD40", 2, {161, "Optische Dichte (40 mm)", "ComboBox3", "Edit5", "Edit6", true}, 0,
+                    QlTolWeeklyChart(2), R::PlainRelative}},
+        // The 60 mm OD stands on both tables' charts.
+        {&T::OD60, {"DtOD60", 3, {162, "Optische Dichte (60 mm)", "ComboBox4", "Edit7", "Edit8", true}, 0,
+                    QlTolWeeklyChart(3) | QlTolWeeklyChart(4), R::PlainRelative}},
+        {&T::Dmin, {"DtDmin", 4, {163, "Dmin", "ComboBox5", "Edit9", "Edit10", false}, 0, QlTolDailyChart(2), R::ByType}},
+        {&T::D21, {"DtD21", 5, {170, "Dichte Stufe 21", "ComboBox6", "Edit11", "Edit12", false}, 0, QlTolDailyChart(3),
+                   R::ByType}},
+        {&T::LE, {"DtLE", 6, {164, "LE", "ComboBox7", "Edit13", "Edit14", false}, 3, 0, R::ByType}},
+        {&T::LK, {"DtLK", 7, {165, "LK", "ComboBox8", "Edit15", "Edit16", false}, 4, 0, R::ByType}},
+        {&T::EmpfIdx, {"DtEmpfIdx", 8, {166, "Empfindlichkeitsindex", "ComboBox9", "Edit17", "Edit18", false}, 8, 0,
+                       R::ByType}},
+        {&T::KontrastIdx, {"DtKontrastIdx", 9, {167, "KontrastIndex", "ComboBox10", "Edit19", "Edit20", false}, 9, 0,
+                           R::ByType}},
+        {&T::relEmpf, {"DtrelEmpf", 10, {168, "relative Empfindlichkeit", "ComboBox11", "Edit21", "Edit22", false}, 5,
+                       0, R::ByType}},
+        {&T::Gradient, {"DtGradient", 11, {169, "mittlerer Gradient", "ComboBox12", "Edit23", "Edit24", false}, 6, 0,
+                        R::ByType}},
+        {&T::Speed, {"DtSpeed", 6, {}, 10, 0, R::ByType}},
+        {&T::Mgrad, {"DtMgrad", 12, {473, "mean Gradient (Mgrad)", "ComboBox13", "Edit25", "Edit26", false}, 11, 0,
+                     R::ByType}},
+        {&T::Grad12, {"DtGrad12", 13, {474, "mid. Gradien (Grad 1,2)", "ComboBox14", "Edit27", "Edit28", false}, 12, 0,
+                      R::ByType}},
+    }};
+    return rows;
+}
+
+} // namespace
+
+const TQlTolTable &TNorvTols::Table()
+{
+    static const TQlTolTable table("dit", TQlTolSides::NotNegative, [] {
+        std::vector<TQlTolDef> defs;
+        for (const NorvTolRow &row : norvTolRows())
+            defs.push_back(row.def);
+        return defs;
+    }());
+    return table;
+}
+
+TNorvTol &TNorvTols::At(int i)
+{
+    return this->*norvTolRows().at(size_t(i)).member;
+}
+
+const TNorvTol &TNorvTols::At(int i) const
+{
+    return this->*norvTolRows().at(size_t(i)).member;
+}
+
+int TNorvTols::IndexOf(TNorvTol TNorvTols::*member)
+{
+    const auto &rows = norvTolRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].member == member)
+            return int(i);
+    return -1;
+}
+
 TQlTolColumns TNorvTols::Columns()
 {
-    return {{QStringLiteral("DtODRef"), &ODRef},
-            {QStringLiteral("DtOD20"), &OD20},
-            {QStringLiteral("DtOD40"), &OD40},
-            {QStringLiteral("DtOD60"), &OD60},
-            {QStringLiteral("DtDmin"), &Dmin},
-            {QStringLiteral("DtD21"), &D21},
-            {QStringLiteral("DtLE"), &LE},
-            {QStringLiteral("DtLK"), &LK},
-            {QStringLiteral("DtEmpfIdx"), &EmpfIdx},
-            {QStringLiteral("DtKontrastIdx"), &KontrastIdx},
-            {QStringLiteral("DtrelEmpf"), &relEmpf},
-            {QStringLiteral("DtGradient"), &Gradient},
-            {QStringLiteral("DtSpeed"), &Speed},
-            {QStringLiteral("DtMgrad"), &Mgrad},
-            {QStringLiteral("DtGrad12"), &Grad12}};
+    return Table().Columns([this](int i) { return &At(i); });
 }
 
 // ---------------------------------------------------------------------------

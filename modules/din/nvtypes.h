@@ -70,8 +70,18 @@ struct TNorvTols
         OD60, LK;
 
     void Assign(const TNorvTols &source) { *this = source; }
-    // The members in the order of the table's columns, with their bases.
+    // The members in the order of the tolerance table, with their bases.
     TQlTolColumns Columns();
+
+    // The module's tolerance table: per tolerance the base of its columns
+    // in table dit, its row in the tolerance dialog, the feature it checks,
+    // the charts that draw its lines and how they read it. A negative side
+    // is no limit.
+    static const TQlTolTable &Table();
+    // The tolerance of table index i; the table index of a member.
+    TNorvTol &At(int i);
+    const TNorvTol &At(int i) const;
+    static int IndexOf(TNorvTol TNorvTols::*member);
 };
 
 // ---------------------------------------------------------------------------

@@ -10,11 +10,6 @@ namespace Varm {
 
 namespace {
 
-// Tolerance numbers of table mat (see VKTolPrefix).
-constexpr int TolODRef = 1;
-constexpr int TolDmin = 5;
-constexpr int TolD21 = 12;
-
 double Day(double date) { return std::floor(date); }
 
 // Reference records have no copy of their own (the record base refuses one),
@@ -79,18 +74,7 @@ void CopyNom(TVKNom &to, const TVKNom &from)
 
 int VKFeatureTolNo(int position)
 {
-    switch (position) {
-    case 3: return 6;    // MtLE
-    case 4: return 10;   // MtLK
-    case 5: return 9;    // MtrelEmpf
-    case 6: return 11;   // MtGradient
-    case 8: return 7;    // MtEmpfIdx
-    case 9: return 8;    // MtKontrastIdx
-    case 10: return 13;  // MtSpeed
-    case 11: return 15;  // MtMgrad
-    case 12: return 14;  // MtGrad12
-    default: return 0;
-    }
+    return VKTolTable().OfFeature(position) + 1;
 }
 
 TVKNewDailyMonth::~TVKNewDailyMonth() { freeList(); }
@@ -155,14 +139,17 @@ int TVKNewDailyMonth::GetFeat(int index, int position) const
     return daily ? FeatureOf(m_nav, m_nom, daily->FVSteps(), position) : -1;
 }
 
+int TVKNewDailyMonth::TolOverrun(int tolNo, int measured, int target) const
+{
+    return VKTolTable().Overrun(tolNo - 1, m_mammo->Tols().Tol(tolNo)->ToQl(), measured, target);
+}
+
 int TVKNewDailyMonth::GetFeatTolOver(int index, int position) const
 {
     const int tolNo = VKFeatureTolNo(position);
     if (!GetDailyRec(index) || !m_nom || !m_mammo || tolNo == 0)
         return -1;   // no tolerance for this position: no verdict
-    const TVKTol *tol = m_mammo->Tols().Tol(tolNo);
-    return QlTolOverrun(tol->ToQl(), GetFeat(index, position), m_nom->Target().GetFeatures(position),
-                        TQlTolRule::PlainRelative);
+    return TolOverrun(tolNo, GetFeat(index, position), m_nom->Target().GetFeatures(position));
 }
 
 int TVKNewDailyMonth::GetODTolOver(int index) const
@@ -170,10 +157,9 @@ int TVKNewDailyMonth::GetODTolOver(int index) const
     const TVKDaily *daily = GetDailyRec(index);
     if (!daily || !m_nom || !m_mammo)
         return -1;
-    const TVKTol *tol = m_mammo->Tols().Tol(TolODRef);
     // An empty limit (-1) is no limit here either: read as a real limit of
     // -1.00 it would mark every test below the reference OD plus 1.00.
-    return QlTolOverrun(tol->ToQl(), daily->OD(), m_nom->OD(), TQlTolRule::PlainRelative);
+    return TolOverrun(TolODRef, daily->OD(), m_nom->OD());
 }
 
 int TVKNewDailyMonth::GetDMaxTolOver(int index) const
@@ -181,9 +167,7 @@ int TVKNewDailyMonth::GetDMaxTolOver(int index) const
     const TVKDaily *daily = GetDailyRec(index);
     if (!daily || !m_nom || !m_mammo)
         return -1;
-    const TVKTol *tol = m_mammo->Tols().Tol(TolD21);
-    return QlTolOverrun(tol->ToQl(), daily->FVSteps().GetSteps(21), m_nom->Target().GetFeatures(2),
-                        TQlTolRule::PlainRelative);
+    return TolOverrun(TolD21, daily->FVSteps().GetSteps(21), m_nom->Target().GetFeatures(2));
 }
 
 int TVKNewDailyMonth::GetDMinTolOver(int index) const
@@ -191,9 +175,7 @@ int TVKNewDailyMonth::GetDMinTolOver(int index) const
     const TVKDaily *daily = GetDailyRec(index);
     if (!daily || !m_nom || !m_mammo)
         return -1;
-    const TVKTol *tol = m_mammo->Tols().Tol(TolDmin);
-    return QlTolOverrun(tol->ToQl(), daily->FVSteps().GetSteps(0), m_nom->Target().GetFeatures(1),
-                        TQlTolRule::PlainRelative);
+    return TolOverrun(TolDmin, daily->FVSteps().GetSteps(0), m_nom->Target().GetFeatures(1));
 }
 
 int TVKNewDailyMonth::GetKorrVorschlag(int index) const

@@ -60,6 +60,8 @@ public:
 
 private:
     void freeList();
+    // The check of tolerance tolNo of the unit, by the tolerance table.
+    int TolOverrun(int tolNo, int measured, int target) const;
 
     TVKRecordList m_list;
     bool m_fill = false;

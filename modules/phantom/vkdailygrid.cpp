@@ -13,10 +13,6 @@ namespace {
 
 const std::array<int, 5> FixedRowTitles = {260, 261, 262, 263, 513};
 
-constexpr int TolODRef = 1;
-constexpr int TolDmin = 5;
-constexpr int TolD21 = 12;
-
 } // namespace
 
 TVKDailyOverviewFrame::TVKDailyOverviewFrame(QWidget *parent) : TQlMammoGridOf(1, &GetLText, parent)
@@ -65,7 +61,7 @@ void TVKDailyOverviewFrame::SetupChart(int k, TDateChart &chart) const
     // Target and limit lines: the reference value and the stored plus and
     // minus of its tolerance, in density units.
     auto setLines = [&](double target, int tolNo) {
-        VKSetLimitLines(chart, target, unit && tolNo > 0 ? unit->Tols().Tol(tolNo) : nullptr, false);
+        VKSetTolLines(chart, target, unit ? &unit->Tols() : nullptr, tolNo);
     };
     const TQlMammoFeatureSet *set = QlMammoFeatureSet(actFeat());
     switch (k) {

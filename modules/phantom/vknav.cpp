@@ -198,7 +198,7 @@ const TConf *TVKNav::GetFeatureDef(int index) const
 
 void TVKNav::ReadTols()
 {
-    QlTable table(dbName(), QStringLiteral("mat.db"));
+    QlTable table(dbName(), VKTolTable().Table());
     table.open();
     if (!table.isEmpty()) {
         table.first();
@@ -212,7 +212,7 @@ bool TVKNav::WriteTols()
 {
     bool written = false;
     try {
-        QlTable table(dbName(), QStringLiteral("mat.db"));
+        QlTable table(dbName(), VKTolTable().Table());
         table.open();
         if (table.isEmpty())
             throw QlDatabaseError(QStringLiteral("The tolerance table \"mat\" has no row."));

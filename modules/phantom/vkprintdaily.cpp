@@ -7,6 +7,7 @@
 #include "qlmetcanvas.h"
 #include "qltdatetime.h"
 #include "vkcalc.h"
+#include "vkcollections.h"
 #include "vkprocs.h"
 #include "qldatetext.h"
 
@@ -23,11 +24,6 @@ namespace Varm {
 
 namespace {
 
-// Tolerance numbers of the sheet (see VKTolPrefix).
-constexpr int TolODRef = 1;
-constexpr int TolDmin = 5;
-constexpr int TolD21 = 12;
-
 // Every test of the month's last day up to its last millisecond.
 constexpr double OneMs = 1.0 / 86400000.0;
 // A day without a correction step in the step list.
@@ -36,11 +32,6 @@ constexpr int NoKorrStufe = -32001;
 QString oneDecimal(double value)
 {
     return QLocale().toString(value, 'f', 1);
-}
-
-void setLimits(TDateChart &chart, double target, const TVKTol *tol)
-{
-    VKSetLimitLines(chart, target, tol, false);
 }
 
 } // namespace
@@ -65,11 +56,11 @@ int VKFeatureOfWedge(const TVKNav &nav, const TVKNom *reference, const TVKSteps 
 TVKFeatureSet VKFeatureSetOf(int actFeat)
 {
     switch (actFeat) {
-    case 0: return {{3, 4, 0}, {264, 265, 0}, {6, 10, 0}};                // LE, LK
-    case 1: return {{8, 9, 0}, {266, 267, 0}, {7, 8, 0}};                 // EmpfIdx, KontrastIdx
-    case 2: return {{5, 6, 0}, {268, 269, 0}, {9, 11, 0}};                // relEmpf, Gradient
-    case 3: return {{10, 11, 12}, {472, 473, 474}, {13, 15, 14}};         // Speed, Mgrad, Grad12
-    default: return {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    case 0: return {{3, 4, 0}, {264, 265, 0}};                // LE, LK
+    case 1: return {{8, 9, 0}, {266, 267, 0}};                // EmpfIdx, KontrastIdx
+    case 2: return {{5, 6, 0}, {268, 269, 0}};                // relEmpf, Gradient
+    case 3: return {{10, 11, 12}, {472, 473, 474}};           // Speed, Mgrad, Grad12
+    default: return {{0, 0, 0}, {0, 0, 0}};
     }
 }
 
@@ -237,14 +228,14 @@ void TVKDailyPrintout::FillDailyMonth(const TVKMammo &unit)
     }
 
     const TVKTols &tols = m_nav.Tols();
-    setLimits(*m_charts[dcOD], m_nom.OD() / 100.0, tols.Tol(TolODRef));
+    VKSetTolLines(*m_charts[dcOD], m_nom.OD() / 100.0, &tols, TolODRef);
     m_charts[dcmAs]->SetTargetValue(m_nom.mAs());
-    setLimits(*m_charts[dcDmin], m_nom.Target().GetFeaturesF(1), tols.Tol(TolDmin));
-    setLimits(*m_charts[dcD21], m_nom.Target().GetFeaturesF(2), tols.Tol(TolD21));
+    VKSetTolLines(*m_charts[dcDmin], m_nom.Target().GetFeaturesF(1), &tols, TolDmin);
+    VKSetTolLines(*m_charts[dcD21], m_nom.Target().GetFeaturesF(2), &tols, TolD21);
     for (int f = 0; f < 3; ++f)
         if (set.Features[f])
-            setLimits(*m_charts[size_t(dcFeat1 + f)], m_nom.Target().GetFeaturesF(set.Features[f]),
-                      tols.Tol(set.Tols[f]));
+            VKSetTolLines(*m_charts[size_t(dcFeat1 + f)], m_nom.Target().GetFeaturesF(set.Features[f]), &tols,
+                          VKFeatureTolNo(set.Features[f]));
     for (auto &chart : m_charts)
         chart->RecalcLimits();
 }

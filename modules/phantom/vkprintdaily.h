@@ -34,7 +34,6 @@ struct TVKFeatureSet
 {
     int Features[3];
     int Texts[3];
-    int Tols[3];
 };
 TVKFeatureSet VKFeatureSetOf(int actFeat);
 

@@ -20,8 +20,6 @@ namespace Varm {
 
 namespace {
 
-constexpr int TolODRef = 1;
-constexpr int TolBildKontrast = 16;
 constexpr double OneMs = 1.0 / 86400000.0;
 
 QString intText(int value)
@@ -200,14 +198,12 @@ void TVKWeeklyPrintout::FillWeeklyYear(int pageIndex)
     const TVKTols &tols = m_nav.Tols();
     TDateChart &contrastChart = *m_charts[wcContrast];
     const double contrastTarget = target(m_nom.Bildkontrast());
-    VKSetLimitLines(contrastChart, contrastTarget, tols.Tol(TolBildKontrast), true);
+    VKSetTolLines(contrastChart, contrastTarget, &tols, TolBildKontrast);
+    // The sheet's OD charts all stand against the reference point's
+    // tolerance.
     const int ods[3] = {m_nom.OD20(), m_nom.OD45(), m_nom.OD65()};
-    const TVKTol *odTol = tols.Tol(TolODRef);
-    for (int i = 0; i < 3; ++i) {
-        TDateChart &chart = *m_charts[size_t(wcOD20 + i)];
-        const double t = target(ods[i]);
-        VKSetLimitLines(chart, t, odTol, false);
-    }
+    for (int i = 0; i < 3; ++i)
+        VKSetTolLines(*m_charts[size_t(wcOD20 + i)], target(ods[i]), &tols, TolODRef);
     for (auto &chart : m_charts)
         chart->RecalcLimits();
 }

@@ -30,8 +30,6 @@ class TVKMammoTolDialog : public TQlMammoTolDialog
 {
     Q_OBJECT
 public:
-    static constexpr int RowCount = 15;
-
     explicit TVKMammoTolDialog(QWidget *parent = nullptr);
     ~TVKMammoTolDialog() override;
 

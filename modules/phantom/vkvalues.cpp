@@ -4,7 +4,6 @@
 #include "datechart.h"
 
 #include "qldataset.h"
-#include "qlexception.h"
 #include "vkprocs.h"
 #include "vkrecords.h"
 
@@ -61,28 +60,17 @@ double TVKAlSteps::BildkontrastNeu(const TVKSteps &steps21) const
 
 void TVKTol::Assign(const TVKTol &other)
 {
-    m_typ = other.m_typ;
-    m_minus = other.m_minus;
-    m_plus = other.m_plus;
-}
-
-TQlTol TVKTol::ToQl() const
-{
-    TQlTol tol;
-    tol.Plus = m_plus;
-    tol.Minus = m_minus;
-    tol.Typ = m_typ;
-    return tol;
+    m_tol = other.m_tol;
 }
 
 double TVKTol::GetPlusValue(double ref) const
 {
-    return ToQl().GetPlusValue(ref);
+    return m_tol.GetPlusValue(ref);
 }
 
 double TVKTol::GetMinusValue(double ref) const
 {
-    return ToQl().GetMinusValue(ref);
+    return m_tol.GetMinusValue(ref);
 }
 
 TVKTols::TVKTols()
@@ -113,76 +101,84 @@ const TVKTol *TVKTols::Tol(int no) const
     return no >= 1 && no <= Count ? m_tols[no - 1].get() : nullptr;
 }
 
+TQlTolColumns TVKTols::Columns()
+{
+    return VKTolTable().Columns([this](int index) { return &m_tols[size_t(index)]->Ql(); });
+}
+
+const TQlTolTable &VKTolTable()
+{
+    using R = TQlTolRule;
+    // The image contrast reads its type; every other tolerance adds its
+    // plus to and takes its minus from the target. Speed has no dialog row
+    // of its own: it takes the LE row.
+    static const TQlTolTable table("mat.db", TQlTolSides::AboveMinusOne, {
+        {"MtODRef", 0, {159, "Optische Dichte im Referenzpunkt", "ComboBox1", "Edit1", "Edit5", false}, 0,
+         QlTolDailyChart(0), R::PlainRelative},
+        {"MtOD65", 3, {162, "Optische Dichte (65 mm)", "ComboBox4", "Edit4", "Edit8", false}, 0,
+         QlTolWeeklyChart(3), R::PlainRelative},
+        {"MtOD45", 2, {161, "Optische Dichte (45 mm)", "ComboBox3", "Edit3", "Edit7", false}, 0,
+         QlTolWeeklyChart(2), R::PlainRelative},
+        {"MtOD20", 1, {160, "Optische Dichte (20 mm)", "ComboBox2", "Edit2", "Edit6", false}, 0,
+         QlTolWeeklyChart(1), R::PlainRelative},
+        {"MtDmin", 4, {163, "Dmin", "ComboBox5", "Edit9", "Edit10", false}, 0, QlTolDailyChart(2), R::PlainRelative},
+        {"MtLE", 6, {164, "LE", "ComboBox6", "Edit11", "Edit12", true}, 3, 0, R::PlainRelative},
+        {"MtEmpfIdx", 8, {166, "Empfindlichkeitsindex", "ComboBox8", "Edit15", "Edit16", true}, 8, 0, R::PlainRelative},
+        {"MtKontrastIdx", 9, {167, "KontrastIndex", "ComboBox9", "Edit17", "Edit18", true}, 9, 0, R::PlainRelative},
+        {"MtrelEmpf", 10, {168, "relative Empfindlichkeit", "ComboBox10", "Edit19", "Edit20", true}, 5, 0,
+         R::PlainRelative},
+        {"MtLK", 7, {165, "LK", "ComboBox7", "Edit13", "Edit14", true}, 4, 0, R::PlainRelative},
+        {"MtGradient", 11, {169, "mittlerer Gradient", "ComboBox11", "Edit21", "Edit22", true}, 6, 0, R::PlainRelative},
+        {"MtD21", 5, {170, "Dichte Stufe 21", "ComboBox12", "Edit23", "Edit24", false}, 0, QlTolDailyChart(3),
+         R::PlainRelative},
+        {"MtSpeed", 6, {}, 10, 0, R::PlainRelative},
+        {"MtGrad12", 13, {474, "mid. Gradien (Grad 1,2)", "ComboBox14", "Edit27", "Edit28", true}, 12, 0,
+         R::PlainRelative},
+        {"MtMgrad", 12, {473, "mean Gradient (Mgrad)", "ComboBox13", "Edit25", "Edit26", true}, 11, 0, R::PlainRelative},
+        {"MtBildKontrast", 14, {21, "Bildkontrast", "ComboBox15", "Edit29", "Edit30", true}, 0, QlTolWeeklyChart(0),
+         R::ByType},
+    });
+    return table;
+}
+
 QString VKTolPrefix(int no)
 {
-    static const char *const prefixes[TVKTols::Count] = {
-        "MtODRef", "MtOD65", "MtOD45", "MtOD20", "MtDmin", "MtLE", "MtEmpfIdx", "MtKontrastIdx",
-        "MtrelEmpf", "MtLK", "MtGradient", "MtD21", "MtSpeed", "MtGrad12", "MtMgrad", "MtBildKontrast"};
-    return no >= 1 && no <= TVKTols::Count ? QString::fromLatin1(prefixes[no - 1]) : QString();
+    return no >= 1 && no <= TVKTols::Count ? QString::fromLatin1(VKTolTable().Def(no - 1).column) : QString();
 }
 
 void ReadVKTols(QlDataSet &dataSet, TVKTols &tols)
 {
-    for (int no = 1; no <= TVKTols::Count; ++no) {
-        const QString prefix = VKTolPrefix(no);
-        TVKTol &tol = *tols.Tol(no);
-        switch (dataSet.fieldByName(prefix + u'T').asInteger()) {
-        case 0:
-            tol.SetTyp(ttPercent);
-            break;
-        case 1:
-            tol.SetTyp(ttAbsolute);
-            break;
-        case 2:
-            tol.SetTyp(ttRelative);
-            break;
-        default:
-            break;   // an unknown code keeps the kind
-        }
-        tol.SetMinus(dataSet.fieldByName(prefix + u'M').asInteger() / 100.0);
-        tol.SetPlus(dataSet.fieldByName(prefix + u'P').asInteger() / 100.0);
-    }
+    QlReadTolFields(dataSet, tols.Columns());
 }
-
-namespace {
-
-int storedLimit(double value)
-{
-    const double rounded = std::nearbyint(value * 100.0);
-    if (!std::isfinite(rounded) || rounded < -2147483648.0 || rounded > 2147483647.0)
-        throw QlException(QStringLiteral("Range check error: %1 is not a tolerance.").arg(value));
-    return int(rounded);
-}
-
-} // namespace
 
 void WriteVKTols(QlDataSet &dataSet, const TVKTols &tols)
 {
-    for (int no = 1; no <= TVKTols::Count; ++no) {
-        const QString prefix = VKTolPrefix(no);
-        const TVKTol &tol = *tols.Tol(no);
-        const int code = tol.Typ() == ttPercent ? 0 : tol.Typ() == ttRelative ? 2 : 1;
-        dataSet.fieldByName(prefix + u'T').setAsInteger(code);
-        dataSet.fieldByName(prefix + u'M').setAsInteger(storedLimit(tol.Minus()));
-        dataSet.fieldByName(prefix + u'P').setAsInteger(storedLimit(tol.Plus()));
-    }
+    TVKTols copy(tols);
+    QlWriteTolFields(dataSet, copy.Columns());
 }
 
-void VKSetLimitLines(TDateChart &chart, double target, const TVKTol *tol, bool byType)
+void VKSetLimitLines(TDateChart &chart, double target, const TVKTol *tol, TQlTolRule rule)
 {
     chart.SetTargetValue(target);
     if (!tol)
         return;
+    const TQlTolLimits limits = QlTolLimits(tol->ToQl(), target, rule, VKTolTable().Sides());
     TChartLimits sides;
-    if (tol->Plus() > -1.0) {
+    if (limits.upperInUse) {
         sides |= clUpper;
-        chart.SetUpperLimitValue(byType ? tol->GetPlusValue(target) : target + tol->Plus());
+        chart.SetUpperLimitValue(limits.upper);
     }
-    if (tol->Minus() > -1.0) {
+    if (limits.lowerInUse) {
         sides |= clLower;
-        chart.SetLowerLimitValue(byType ? tol->GetMinusValue(target) : target - tol->Minus());
+        chart.SetLowerLimitValue(limits.lower);
     }
     chart.SetLimits(sides);
+}
+
+void VKSetTolLines(TDateChart &chart, double target, const TVKTols *tols, int no)
+{
+    const TVKTol *tol = tols && no >= 1 && no <= TVKTols::Count ? tols->Tol(no) : nullptr;
+    VKSetLimitLines(chart, target, tol, tol ? VKTolTable().Def(no - 1).rule : TQlTolRule::PlainRelative);
 }
 
 } // namespace Varm

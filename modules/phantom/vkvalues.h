@@ -75,26 +75,26 @@ public:
     virtual ~TVKTol() = default;
     virtual void Assign(const TVKTol &other);
 
-    double Plus() const { return m_plus; }
-    double Minus() const { return m_minus; }
-    TVKTolType Typ() const { return m_typ; }
-    void SetPlus(double value) { m_plus = value; }
-    void SetMinus(double value) { m_minus = value; }
-    void SetTyp(TVKTolType value) { m_typ = value; }
+    double Plus() const { return m_tol.Plus; }
+    double Minus() const { return m_tol.Minus; }
+    TVKTolType Typ() const { return m_tol.Typ; }
+    void SetPlus(double value) { m_tol.Plus = value; }
+    void SetMinus(double value) { m_tol.Minus = value; }
+    void SetTyp(TVKTolType value) { m_tol.Typ = value; }
 
     // The upper and lower limit around the reference value ref.
     double GetPlusValue(double ref) const;
     double GetMinusValue(double ref) const;
     // The same tolerance for the mammography library's checks.
-    TQlTol ToQl() const;
+    TQlTol ToQl() const { return m_tol; }
+    TQlTol &Ql() { return m_tol; }
 
 private:
-    double m_plus = 0.0;
-    double m_minus = 0.0;
-    TVKTolType m_typ = ttPercent;
+    TQlTol m_tol;
 };
 
-// The sixteen tolerances of the module, numbered 1..16 (see VKTolPrefix).
+// The sixteen tolerances of the module, numbered 1..16 in the order of the
+// module's tolerance table (VKTolTable).
 class TVKTols
 {
 public:
@@ -110,9 +110,24 @@ public:
     TVKTol *Tol(int no);
     const TVKTol *Tol(int no) const;
 
+    // The stored columns of the set (see VKTolTable).
+    TQlTolColumns Columns();
+
 private:
     std::array<std::unique_ptr<TVKTol>, Count> m_tols;
 };
+
+// The numbers of the tolerances, as the table lists them.
+enum TVKTolNo {
+    TolODRef = 1, TolOD65, TolOD45, TolOD20, TolDmin, TolLE, TolEmpfIdx, TolKontrastIdx, TolrelEmpf, TolLK,
+    TolGradient, TolD21, TolSpeed, TolGrad12, TolMgrad, TolBildKontrast
+};
+
+// The module's tolerances, one row each, tolerance no at index no - 1: the
+// base of its columns in table mat ("MtODRef" ...), its row in the
+// tolerance dialog, the feature it checks, the charts that draw its lines,
+// and how they read it. A side of -1 or below is no limit.
+const TQlTolTable &VKTolTable();
 
 // Column prefix of tolerance no (1..16) in table mat ("MtODRef" ...); "" for
 // another number.
@@ -127,11 +142,12 @@ void WriteVKTols(QlDataSet &dataSet, const TVKTols &tols);
 
 inline int16_t VKCheckedInt16(int value) { return QlCheckedInt16(value); }
 
-// The target line of a chart and the limit lines of tol around it: by the
-// tolerance's kind when byType, else target plus and minus the stored
-// limits. A side whose limit is empty (-1 or below) gets no line: it is no
+// The target line of a chart and the limit lines of tol around it, as rule
+// reads it. A side whose limit is empty (-1 or below) gets no line: it is no
 // limit, and drawn it would cross the target.
-void VKSetLimitLines(TDateChart &chart, double target, const TVKTol *tol, bool byType);
+void VKSetLimitLines(TDateChart &chart, double target, const TVKTol *tol, TQlTolRule rule);
+// The same for tolerance no of tols (none: null), by the table's rule.
+void VKSetTolLines(TDateChart &chart, double target, const TVKTols *tols, int no);
 
 } // namespace Varm
 

@@ -11,12 +11,6 @@ namespace Varm {
 
 namespace {
 
-// Tolerance numbers of table mat (see VKTolPrefix).
-constexpr int TolOD65 = 2;
-constexpr int TolOD45 = 3;
-constexpr int TolOD20 = 4;
-constexpr int TolBildKontrast = 16;
-
 // A deviation at or below this has no value.
 constexpr int NoVarBound = -1073741823;
 
@@ -72,15 +66,8 @@ void TVKWeeklyOverviewFrame::SetupChart(int k, TDateChart &chart) const
     if (!nom)
         return;
     const TVKMammo *unit = m_data->CurMammoRec();
-    if (k == 0) {
-        // The image contrast follows its tolerance kind; the ODs below
-        // always add and subtract the stored limits.
-        VKSetLimitLines(chart, nom->Bildkontrast() / 100.0, unit ? unit->Tols().Tol(TolBildKontrast) : nullptr, true);
-        return;
-    }
-    const int od = k == 1 ? nom->OD20() : k == 2 ? nom->OD45() : nom->OD65();
-    const int tolNo = k == 1 ? TolOD20 : k == 2 ? TolOD45 : TolOD65;
-    VKSetLimitLines(chart, od / 100.0, unit ? unit->Tols().Tol(tolNo) : nullptr, false);
+    const int od = k == 0 ? nom->Bildkontrast() : k == 1 ? nom->OD20() : k == 2 ? nom->OD45() : nom->OD65();
+    VKSetTolLines(chart, od / 100.0, unit ? &unit->Tols() : nullptr, VKTolTable().OfWeeklyChart(k) + 1);
 }
 
 std::optional<double> TVKWeeklyOverviewFrame::ChartSample(int k, int index) const

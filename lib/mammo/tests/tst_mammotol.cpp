@@ -3,6 +3,8 @@
 
 #include "mammotol.h"
 
+#include <array>
+
 Q_DECLARE_METATYPE(TQlTolType)
 Q_DECLARE_METATYPE(TQlTolRule)
 Q_DECLARE_METATYPE(TQlTolSides)
@@ -87,6 +89,98 @@ private slots:
         QFETCH(int, target);
         QFETCH(int, result);
         QCOMPARE(QlTolOverrun(TQlTol{plus, minus, typ}, measured, target, rule, sides), result);
+    }
+
+    // The one limit function behind a check (hundredths) and a chart's
+    // lines (the checked unit): a side that is no limit stays at the target.
+    void limitFunction_data()
+    {
+        QTest::addColumn<TQlTolRule>("rule");
+        QTest::addColumn<TQlTolType>("typ");
+        QTest::addColumn<double>("minus");
+        QTest::addColumn<TQlTolSides>("sides");
+        QTest::addColumn<double>("target");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("lowerInUse");
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        const auto plain = TQlTolRule::PlainRelative;
+        const auto byType = TQlTolRule::ByType;
+        const auto phantom = TQlTolSides::AboveMinusOne;
+        const auto din = TQlTolSides::NotNegative;
+        // Plus 0,2 throughout.
+        QTest::newRow("plain, chart") << plain << ttPercent << 0.1 << phantom << 1.5 << 1.0 << true << 1.4 << 1.7;
+        QTest::newRow("plain, check") << plain << ttPercent << 0.1 << phantom << 150.0 << 100.0 << true << 140.0
+                                      << 170.0;
+        QTest::newRow("percent, chart") << byType << ttPercent << 0.1 << din << 2.0 << 1.0 << true << 1.8 << 2.4;
+        QTest::newRow("percent, check") << byType << ttPercent << 0.1 << din << 200.0 << 100.0 << true << 180.0
+                                        << 240.0;
+        QTest::newRow("absolute") << byType << ttAbsolute << 0.1 << din << 2.0 << 1.0 << true << 0.1 << 0.2;
+        QTest::newRow("minus not set (DIN)") << byType << ttRelative << -0.01 << din << 2.0 << 1.0 << false << 2.0
+                                             << 2.2;
+        QTest::newRow("minus -0,01 set (phantom)") << plain << ttRelative << -0.01 << phantom << 2.0 << 1.0 << true
+                                                   << 2.01 << 2.2;
+        QTest::newRow("minus -1 not set (phantom)") << plain << ttRelative << -1.0 << phantom << 2.0 << 1.0 << false
+                                                    << 2.0 << 2.2;
+    }
+
+    void limitFunction()
+    {
+        QFETCH(TQlTolRule, rule);
+        QFETCH(TQlTolType, typ);
+        QFETCH(double, minus);
+        QFETCH(TQlTolSides, sides);
+        QFETCH(double, target);
+        QFETCH(double, scale);
+        QFETCH(bool, lowerInUse);
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        const TQlTolLimits limits = QlTolLimits(TQlTol{0.2, minus, typ}, target, rule, sides, scale);
+        QCOMPARE(limits.lowerInUse, lowerInUse);
+        QVERIFY(limits.upperInUse);
+        QVERIFY2(qAbs(limits.lower - lower) < 1e-9, qPrintable(QString::number(limits.lower)));
+        QVERIFY2(qAbs(limits.upper - upper) < 1e-9, qPrintable(QString::number(limits.upper)));
+    }
+
+    // A module's tolerance table: one row says where a tolerance is stored,
+    // which dialog row shows it, what it checks and where its lines stand,
+    // and how both read it.
+    void table()
+    {
+        const TQlTolTable table("tt", TQlTolSides::NotNegative, {
+            {"XtA", 1, {11, "A", "BoxA", "MinusA", "PlusA", false}, 0, QlTolDailyChart(0) | QlTolWeeklyChart(2),
+             TQlTolRule::ByType},
+            {"XtB", 0, {12, "B", "BoxB", "MinusB", "PlusB", true}, 3, 0, TQlTolRule::PlainRelative},
+            {"XtC", 0, {}, 5, 0, TQlTolRule::ByType},
+        });
+        QCOMPARE(table.Table(), QStringLiteral("tt"));
+        QCOMPARE(table.OfFeature(3), 1);
+        QCOMPARE(table.OfFeature(5), 2);
+        QCOMPARE(table.OfFeature(4), -1);
+        QCOMPARE(table.OfFeature(0), -1);
+        QCOMPARE(table.OfDailyChart(0), 0);
+        QCOMPARE(table.OfDailyChart(2), -1);
+        QCOMPARE(table.OfWeeklyChart(2), 0);
+        QCOMPARE(table.OfWeeklyChart(0), -1);
+
+        const std::vector<TQlTolDialogRow> rows = table.DialogRows();
+        QCOMPARE(rows.size(), size_t(2));
+        QCOMPARE(QString::fromLatin1(rows[0].combo), QStringLiteral("BoxB"));
+        QCOMPARE(QString::fromLatin1(rows[1].plus), QStringLiteral("PlusA"));
+
+        std::array<TQlTol, 3> set{};
+        const TQlTolColumns columns = table.Columns([&](int i) { return &set[size_t(i)]; });
+        QCOMPARE(columns.size(), size_t(3));
+        QCOMPARE(columns[2].first, QStringLiteral("XtC"));
+        QCOMPARE(columns[2].second, &set[2]);
+
+        // Plus 50 % of 2,00 by type reaches 3,00; plus 0,50 plainly 2,50.
+        const TQlTol half{0.5, 0.5, ttPercent};
+        QCOMPARE(table.Overrun(0, half, 280, 200), 0);
+        QCOMPARE(table.Overrun(1, half, 280, 200), 1);
+        QCOMPARE(table.Overrun(1, half, -1, 200), -1);
+        QCOMPARE(table.Limits(1, TQlTol{0.25, 0.5, ttPercent}, 2.0).upper, 2.25);
+        QCOMPARE(table.Limits(0, TQlTol{0.25, 0.5, ttPercent}, 2.0).upper, 2.5);
     }
 
     void typeCodes()

@@ -47,7 +47,7 @@ private slots:
         tol.SetMinus(minus);
         tol.SetPlus(plus);
         TDateChart chart;
-        VKSetLimitLines(chart, 1.5, &tol, byType);
+        VKSetLimitLines(chart, 1.5, &tol, byType ? TQlTolRule::ByType : TQlTolRule::PlainRelative);
         QCOMPARE(chart.TargetValue(), 1.5);
         QCOMPARE(chart.Limits().testFlag(clLower), lower);
         QCOMPARE(chart.Limits().testFlag(clUpper), upper);
