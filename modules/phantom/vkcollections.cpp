@@ -114,7 +114,7 @@ TVKDaily *TVKNewDailyMonth::GetDailyRec(int index) const
     return index >= 0 && index < m_list.size() ? static_cast<TVKDaily *>(m_list[index]) : nullptr;
 }
 
-int TVKNewDailyMonth::FeatureOf(const TVKNav *nav, const TVKNom *reference, const TVKSteps &wedge, int position)
+int VKFeatureOfWedge(const TVKNav *nav, const TVKNom *reference, const TVKSteps &wedge, int position)
 {
     const TConf *def = nav ? nav->GetFeatureDef(position - 1) : nullptr;
     if (!def)
@@ -125,7 +125,7 @@ int TVKNewDailyMonth::FeatureOf(const TVKNav *nav, const TVKNom *reference, cons
     keySteps.fill(-1);
     if (def->FS > 0) {
         const int entry = 2 * position;
-        if (reference && entry < int(reference->FixedSteps().size()) && reference->FixedSteps()[entry] >= 0)
+        if (reference && entry < int(reference->FixedSteps().size()) && reference->FixedSteps()[size_t(entry)] >= 0)
             std::copy(reference->FixedSteps().begin(), reference->FixedSteps().end(), keySteps.begin());
         else
             CalcFSteps(wedge, keySteps);
@@ -136,7 +136,7 @@ int TVKNewDailyMonth::FeatureOf(const TVKNav *nav, const TVKNom *reference, cons
 int TVKNewDailyMonth::GetFeat(int index, int position) const
 {
     const TVKDaily *daily = GetDailyRec(index);
-    return daily ? FeatureOf(m_nav, m_nom, daily->FVSteps(), position) : -1;
+    return daily ? VKFeatureOfWedge(m_nav, m_nom, daily->FVSteps(), position) : -1;
 }
 
 int TVKNewDailyMonth::TolOverrun(int tolNo, int measured, int target) const

@@ -15,6 +15,13 @@ inline constexpr int VKNoKorrProposal = -32000;
 // `position` of the configuration; 0 for a position without one (1, 2, 7).
 int VKFeatureTolNo(int position);
 
+// Feature n (1..12) of a wedge in hundredths by the navigator's definition
+// n - 1; -1 without a navigator or definition, or when it cannot be
+// computed. Definitions that need key steps take the reference record's
+// stored ones when there is a reference and its entry for n is set, else
+// those computed from the wedge.
+int VKFeatureOfWedge(const TVKNav *nav, const TVKNom *reference, const TVKSteps &wedge, int n);
+
 // The daily tests of the navigator's current reference record, for the
 // daily overview grid. Records are owned and freed at the next reload; the
 // unit, reference and navigator are the navigator's own (not owned) and
@@ -53,10 +60,6 @@ public:
     bool RefreshRecord(const TVKDaily &daily);
     bool RefreshRecord(const TVKNom &reference);
 
-    // The feature rule itself, for the grid's charts: stored key steps of
-    // the reference record when it has them for this position, else the
-    // wedge's own.
-    static int FeatureOf(const TVKNav *nav, const TVKNom *reference, const TVKSteps &wedge, int position);
 
 private:
     void freeList();

@@ -95,7 +95,7 @@ std::optional<double> TVKDailyOverviewFrame::ChartSample(int k, int index) const
         const int feature = RowFeature(k + 1);
         if (feature <= 0)
             return std::nullopt;
-        return density(TVKNewDailyMonth::FeatureOf(m_data->Nav(), m_data->CurNomRec(), daily->FVSteps(), feature));
+        return density(VKFeatureOfWedge(m_data->Nav(), m_data->CurNomRec(), daily->FVSteps(), feature));
     }
     }
 }

@@ -36,23 +36,6 @@ QString oneDecimal(double value)
 
 } // namespace
 
-int VKFeatureOfWedge(const TVKNav &nav, const TVKNom *reference, const TVKSteps &wedge, int n)
-{
-    const TConf *def = nav.GetFeatureDef(n - 1);
-    if (!def)
-        return -1;
-    TVKKeySteps keySteps;
-    keySteps.fill(-1);
-    if (def->FS > 0) {
-        const int entry = 2 * n;
-        if (reference && entry < int(reference->FixedSteps().size()) && reference->FixedSteps()[size_t(entry)] >= 0)
-            std::copy(reference->FixedSteps().begin(), reference->FixedSteps().end(), keySteps.begin());
-        else
-            CalcFSteps(wedge, keySteps);
-    }
-    return CalcFeature(def->ID, wedge, keySteps, 0);
-}
-
 TVKFeatureSet VKFeatureSetOf(int actFeat)
 {
     switch (actFeat) {
@@ -199,9 +182,9 @@ void TVKDailyPrintout::FillDailyMonth(const TVKMammo &unit)
         m_month.SetDmin(day, steps.GetSteps(0));
         m_month.SetD21(day, steps.GetSteps(21));
         const int feats[3] = {
-            set.Features[0] ? VKFeatureOfWedge(m_nav, &m_nom, steps, set.Features[0]) : -1,
-            set.Features[1] ? VKFeatureOfWedge(m_nav, &m_nom, steps, set.Features[1]) : -1,
-            set.Features[2] ? VKFeatureOfWedge(m_nav, &m_nom, steps, set.Features[2]) : -1};
+            set.Features[0] ? VKFeatureOfWedge(&m_nav, &m_nom, steps, set.Features[0]) : -1,
+            set.Features[1] ? VKFeatureOfWedge(&m_nav, &m_nom, steps, set.Features[1]) : -1,
+            set.Features[2] ? VKFeatureOfWedge(&m_nav, &m_nom, steps, set.Features[2]) : -1};
         m_month.SetFeat1(day, feats[0]);
         m_month.SetFeat2(day, feats[1]);
         m_month.SetFeat3(day, feats[2]);

@@ -22,14 +22,8 @@ namespace Varm {
 // The charts of the monthly sheet, in this order.
 enum TVKDailyChart { dcOD, dcmAs, dcDmin, dcD21, dcFeat1, dcFeat2, dcFeat3, dcChartCount };
 
-// Feature n (1..12) of a wedge in hundredths by the navigator's definition
-// n - 1; -1 without a definition or when it cannot be computed. Definitions
-// that need key steps take the reference record's stored ones when its
-// entry for n is set, else those computed from the wedge.
-int VKFeatureOfWedge(const TVKNav &nav, const TVKNom *reference, const TVKSteps &wedge, int n);
-
-// The feature numbers, text numbers and tolerance numbers (VKTolPrefix) of
-// the feature set actFeat (0..3); features 0 where the set has none.
+// The feature numbers and text numbers of the feature set actFeat (0..3);
+// features 0 where the set has none.
 struct TVKFeatureSet
 {
     int Features[3];

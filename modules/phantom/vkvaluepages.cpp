@@ -4,6 +4,7 @@
 #include "mammovaluetext.h"
 
 #include "vkcalc.h"
+#include "vkcollections.h"
 #include "vkeditdialogs.h"
 #include "vknav.h"
 #include "varmeltglobals.h"
@@ -471,18 +472,9 @@ void TVKValuePages::TranslateChoices()
 
 QString TVKValuePages::FeatureText(int pos, const TVKSteps &steps, bool useFixed) const
 {
-    const TConf *def = m_nav->GetFeatureDef(pos - 1);
-    if (!def)
+    if (!m_nav->GetFeatureDef(pos - 1))
         return {};
-    TVKKeySteps keys{};
-    const auto &fixed = m_nav->NomRec()->FixedSteps();
-    if (useFixed && def->FS > 0 && 2 * pos < int(fixed.size()) && fixed[size_t(2 * pos)] >= 0) {
-        for (size_t i = 0; i < keys.size() && i < fixed.size(); ++i)
-            keys[i] = fixed[i];
-    } else {
-        CalcFSteps(steps, keys);
-    }
-    return DensToStr(CalcFeature(def->ID, steps, keys, 0));
+    return DensToStr(VKFeatureOfWedge(m_nav, useFixed ? m_nav->NomRec() : nullptr, steps, pos));
 }
 
 void TVKValuePages::SetDailyLabels()
