@@ -700,6 +700,16 @@ int TQlNavigator::CountInPeriod(int level, int32_t parent, const QString &dateCo
     return count;
 }
 
+int TQlNavigator::CountInPeriod(int level, const TQlPeriod &period) const
+{
+    if (level < 0 || level >= LevelCount())
+        return 0;
+    const TQlNavLevel &def = LevelDef(level);
+    const TQlDataRecord *above = Record(def.parentLevel);
+    const int32_t parent = above ? above->ID() : -1;
+    return parent == -1 ? 0 : CountInPeriod(level, parent, def.orderColumn, period);
+}
+
 bool TQlNavigator::AddInPeriod(int level, const TQlPeriod &period, const std::function<void()> &fill)
 {
     if (level < 0 || level >= LevelCount())
@@ -707,7 +717,7 @@ bool TQlNavigator::AddInPeriod(int level, const TQlPeriod &period, const std::fu
     const TQlNavLevel &def = LevelDef(level);
     const TQlDataRecord *above = Record(def.parentLevel);
     const int32_t parent = above ? above->ID() : -1;
-    if (parent == -1 || CountInPeriod(level, parent, def.orderColumn, period) != 0)
+    if (parent == -1 || CountInPeriod(level, period) != 0)
         return false;
     if (!NewRecord(level))
         return false;

@@ -191,6 +191,10 @@ public:
     // Live rows of the level under `parent` whose date column lies in
     // [period.from, period.until).
     int CountInPeriod(int level, int32_t parent, const QString &dateColumn, const TQlPeriod &period) const;
+    // Live rows of the level under the current record above whose date (the
+    // level's order column) lies in period: the rule that keeps one test
+    // per day or week (AddInPeriod); 0 without a record above.
+    int CountInPeriod(int level, const TQlPeriod &period) const;
     // Marks the row deleted (its flag := 1 by an SQL update). A pending change
     // of that very record is dropped, so that saving it later cannot bring
     // the row back. The levels are not re-read: call Refresh.

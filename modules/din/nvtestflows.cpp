@@ -146,7 +146,7 @@ void TNorvMainForm::TglichePrfung1Click()
         return;
     // One daily test per reference record and calendar day.
     const double now = QlNowStamp();
-    if (m_nav->CountInPeriod(dlDaily, nom->ID(), m_nav->LevelDef(dlDaily).orderColumn, QlDayPeriod(now)) > 0) {
+    if (m_nav->CountInPeriod(dlDaily, QlDayPeriod(now)) > 0) {
         MdMessageDlg(GetLSubText(329, todayText() + QStringLiteral(".")), mtInformation, QlMbSet(mbOK), 0);
         return;
     }
@@ -175,13 +175,13 @@ void TNorvMainForm::WchentlichePrfung1Click()
         return;
     const double now = QlNowStamp();
     // A weekly test is taken on a day with a daily test of the same reference.
-    if (m_nav->CountInPeriod(dlDaily, nom->ID(), m_nav->LevelDef(dlDaily).orderColumn, QlDayPeriod(now)) == 0) {
+    if (m_nav->CountInPeriod(dlDaily, QlDayPeriod(now)) == 0) {
         MdMessageDlg(GetLSubText(339, todayText()), mtInformation, QlMbSet(mbOK), 0);
         return;
     }
     // One weekly test per reference and calendar week, as the record
     // command keeps it.
-    if (m_nav->CountInPeriod(dlWeekly, nom->ID(), m_nav->LevelDef(dlWeekly).orderColumn, QlWeekPeriod(now)) > 0) {
+    if (m_nav->CountInPeriod(dlWeekly, QlWeekPeriod(now)) > 0) {
         Error(GetLText(424));
         return;
     }

@@ -104,7 +104,8 @@ int VKRunDailyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)
 {
     if (!nav || !nav->NomRec() || nav->NomRec()->ID() < 0)
         return QDialog::Rejected;
-    if (VKDailyTestsToday(nav->dbName(), nav->NomRec()->ID()) > 0) {
+    // One daily test per reference record and calendar day.
+    if (nav->CountInPeriod(dlDaily, QlDayPeriod(VKNowStamp())) > 0) {
         MdMessageDlg(GetLSubText(329, QlDateText(QDate::currentDate())
                                           + QStringLiteral(".")),
                      mtInformation, QlMbSet(mbOK), 0);

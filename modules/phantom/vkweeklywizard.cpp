@@ -185,14 +185,16 @@ int VKRunWeeklyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)
 {
     if (!nav || !nav->NomRec() || nav->NomRec()->ID() < 0)
         return QDialog::Rejected;
-    if (VKDailyTestsToday(nav->dbName(), nav->NomRec()->ID()) == 0) {
+    const double now = VKNowStamp();
+    // A weekly test is taken on a day with a daily test of the same reference.
+    if (nav->CountInPeriod(dlDaily, QlDayPeriod(now)) == 0) {
         MdMessageDlg(GetLSubText(339, QlDateText(QDate::currentDate())),
                      mtInformation, QlMbSet(mbOK), 0);
         return QDialog::Rejected;
     }
     // A reference record holds one weekly test per calendar week, as a new
     // weekly test from the record menu does.
-    if (VKWeeklyTestsThisWeek(nav->dbName(), nav->NomRec()->ID()) != 0) {
+    if (nav->CountInPeriod(dlWeekly, QlWeekPeriod(now)) != 0) {
         MdMessageDlg(GetLText(424), mtError, QlMbSet(mbOK), 0);
         return QDialog::Rejected;
     }

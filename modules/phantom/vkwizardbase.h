@@ -24,12 +24,6 @@ inline double VKNowStamp()
     return QlNowStamp();
 }
 
-// The live daily tests of reference record nid dated today.
-int VKDailyTestsToday(const QString &dbName, int32_t nid);
-// The live weekly tests of reference record nid in the calendar week of
-// today (Monday to Sunday).
-int VKWeeklyTestsThisWeek(const QString &dbName, int32_t nid);
-
 // The shared test-wizard frame bound to this module's context.
 class TVKWizardBase : public TQlMammoWizard
 {
