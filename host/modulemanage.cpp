@@ -11,7 +11,6 @@
 
 #include "globals.h"
 #include "logging.h"
-#include "mdmessagedlg.h"
 #include "qldataset.h"
 #include "qlexception.h"
 #include "qlpaths.h"
@@ -43,6 +42,12 @@ QString &moduleDirectoryValue()
 {
     static auto *directory = new QString;
     return *directory;
+}
+
+TModuleErrorNotice &errorNotice()
+{
+    static TModuleErrorNotice notice;
+    return notice;
 }
 
 THostRequestHandler &requestHandler()
@@ -88,7 +93,8 @@ void *TMdModule::GetEntryPoint(const char *name) const
                                          : QStringLiteral("%1: undefined symbol: %2")
                                                .arg(m_path, QString::fromLatin1(name));
         LogError(QStringLiteral("Module %1: %2").arg(m_path, systemText));
-        MessageDlg(systemText, mtError, QlMbSet(mbOK), 0);
+        if (errorNotice())
+            errorNotice()(systemText);
         throw QlException(QStringLiteral("Unable to get entry point for function [")
                           + QString::fromLatin1(name) + QStringLiteral("]"));
     }
@@ -282,6 +288,11 @@ QString ModuleDirectory()
     if (!moduleDirectoryValue().isEmpty())
         return moduleDirectoryValue();
     return withSlash(QlPaths::moduleDir());
+}
+
+void SetModuleErrorNotice(TModuleErrorNotice notice)
+{
+    errorNotice() = std::move(notice);
 }
 
 void *HostInstanceHandle()

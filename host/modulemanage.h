@@ -55,8 +55,9 @@ public:
     int32_t FunctionDispatcher(int32_t funcNo) const;
     intptr_t ReceiveMsg(int32_t senderModId, intptr_t code, intptr_t param) const;
 
-    // The address of an export of the open package. A missing name shows the
-    // system's error text in an error box and throws QlException
+    // The address of an export of the open package. A missing name logs the
+    // system's error text, hands it to the module error notice (an error
+    // box) and throws QlException
     // "Unable to get entry point for function [<name>]".
     void *GetEntryPoint(const char *name) const;
 
@@ -94,6 +95,12 @@ QString ModuleDirectory();
 
 // The host program's own dlopen handle, given to every ModModuleInit.
 void *HostInstanceHandle();
+
+// Where the system's reason for a missing entry point is shown besides the
+// error log: the host's windows register an error box (an empty function:
+// the log alone).
+using TModuleErrorNotice = std::function<void(const QString &text)>;
+void SetModuleErrorNotice(TModuleErrorNotice notice);
 
 // Reads the installed modules (modID > 0, ModInstalled > 0) of table
 // "modules" in modID order into the registered list, without clearing it
