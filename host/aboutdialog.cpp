@@ -4,6 +4,7 @@
 #include "globals.h"
 #include "hostdialogs.h"
 #include "langcache.h"
+#include "langcachewidgets.h"
 #include "logging.h"
 #include "mdmessagedlg.h"
 #include "modulemanage.h"

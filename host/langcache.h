@@ -4,14 +4,9 @@
 
 #include <QString>
 
-class QAction;
-class QMenu;
-class QMenuBar;
-class QWidget;
-
 // The host's own texts (module 0 of table "lang") in the current language,
-// held for the whole run. Every widget, action and menu that shows a host text
-// carries its text number in the dynamic property "tag".
+// held for the whole run. The host's windows take them by the text numbers
+// they carry (langcachewidgets.h).
 
 // Replaces the texts by those of a language: 0 on success, not 0 when the
 // texts could not be read.
@@ -25,10 +20,5 @@ int LoadShippedLanguage(int languageId);
 // The text with this number, or "## <id> ##" when there is none.
 QString GetText(int id);
 QString UnescapeText(const QString &text);
-
-void TranslateMenuItem(QAction *item);
-void TranslateMenu(QMenuBar *menu);
-void TranslateControl(QWidget *control);
-void TranslateForm(QWidget *form);
 
 #endif

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 // The host's texts on its windows: widgets, actions and menus carry their
 // text numbers (see langcache.h); the texts come from GetText.
+#include "langcachewidgets.h"
+
 #include "langcache.h"
 
 #include "qllangwidgets.h"

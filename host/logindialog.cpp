@@ -4,6 +4,7 @@
 #include "config.h"
 #include "hostdialogs.h"
 #include "langcache.h"
+#include "langcachewidgets.h"
 #include "logging.h"
 #include "qlcipher.h"
 #include "qlpasswordhash.h"

@@ -41,6 +41,7 @@
 #include "qttranslations.h"
 #include "initdialog.h"
 #include "langcache.h"
+#include "langcachewidgets.h"
 #include "logging.h"
 #include "mdmessagedlg.h"
 #include "printpreview.h"

@@ -5,6 +5,7 @@
 #include "densolink.h"
 #include "hostdialogs.h"
 #include "langcache.h"
+#include "langcachewidgets.h"
 #include "logging.h"
 #include "mdmessagedlg.h"
 #include "modulemanage.h"

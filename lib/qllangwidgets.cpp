@@ -20,15 +20,15 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-void TLangCache::TranslateControls(QWidget *root)
+void QlTranslateControls(TLangCache &cache, QWidget *root)
 {
-    QlLangText::translateControls(root, [this](int32_t id) { return GetText(id); },
+    QlLangText::translateControls(root, [&cache](int32_t id) { return cache.GetText(id); },
                                   QlLangText::ControlSet::Module);
 }
 
-void TLangCache::TranslateMenu(QWidget *menu)
+void QlTranslateMenu(TLangCache &cache, QWidget *menu)
 {
-    QlLangText::translateMenu(menu, [this](int32_t id) { return GetText(id); });
+    QlLangText::translateMenu(menu, [&cache](int32_t id) { return cache.GetText(id); });
 }
 
 namespace QlLangText {

@@ -12,6 +12,7 @@
 class QAction;
 class QObject;
 class QWidget;
+class TLangCache;
 
 // The translation of windows by the text numbers their widgets carry, for
 // both language caches (the modules' TLangCache and the host's own).
@@ -74,5 +75,11 @@ QL_LIB_EXPORT void translateMenuItem(QAction *item, const TextLookup &text);
 QL_LIB_EXPORT void translateMenu(QWidget *menu, const TextLookup &text);
 
 }
+
+// The window translation above with the texts of a module's cache.
+QL_LIB_EXPORT void QlTranslateControls(TLangCache &cache, QWidget *root);
+// A QMenuBar, a QMenu or any widget whose actions() are menu items: each
+// item, through all sub-menus, whose number is not 0 takes its text.
+QL_LIB_EXPORT void QlTranslateMenu(TLangCache &cache, QWidget *menu);
 
 #endif

@@ -10,11 +10,11 @@
 
 #include <cstdint>
 
-class QWidget;
 
 // Language texts of one module in one language, from table "lang"
 // (lfkmodid, llang, lid, ltext, llongtext, lislong). The translation of
-// windows by the text numbers their widgets carry is in qllangwidgets.h.
+// windows by the text numbers their widgets carry, with a cache's texts
+// too, is in qllangwidgets.h (UI library).
 // One text: its number, the text, and a run width the module caches do not
 // use (always 0). Ordered by number.
 class QL_LIB_EXPORT TBegriff : public TRBTreeData
@@ -60,13 +60,6 @@ public:
     // Whether the last SetLanguage read the texts of `language` completely.
     bool HasLoaded(int32_t language) const { return m_loaded && m_language == language; }
     int Count() const { return m_tree.Count(); }
-
-    // The window translation of qllangwidgets.h with this cache's texts
-    // (defined beside it, in the UI library).
-    void TranslateControls(QWidget *root);
-    // A QMenuBar, a QMenu or any widget whose actions() are menu items: each
-    // item, through all sub-menus, whose number is not 0 takes its text.
-    void TranslateMenu(QWidget *menu);
 
 private:
     TBegriff *lookup(int32_t id);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlrecorddialogs.h"
+#include "qllangwidgets.h"
 
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
@@ -79,7 +80,7 @@ QString QlDialogText(TLangCache *lang, int32_t id, const QString &germanDefault)
 void QlTranslateDialog(TLangCache *lang, QWidget *root)
 {
     if (lang && lang->Count() > 0 && root)
-        lang->TranslateControls(root);
+        QlTranslateControls(*lang, root);
 }
 
 void QlSetDialogHelpHandler(std::function<void(int)> handler)

@@ -19,6 +19,7 @@
 
 #include "hosttextfixture.h"
 #include "langcache.h"
+#include "langcachewidgets.h"
 #include "qldatabase.h"
 
 // The host's texts on its windows, menus and actions.

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "qldatabase.h"
+#include "qllangwidgets.h"
 #include "qlmodulelangcache.h"
 #include "qltestsupport.h"
 
@@ -131,7 +132,7 @@ private slots:
         QMenu *untaggedMenu = window.menuBar()->addMenu(QStringLiteral("Extras"));
         untaggedMenu->addAction(QStringLiteral("Only child"))->setProperty("tag", 1);
 
-        cache.TranslateControls(&window);
+        QlTranslateControls(cache, &window);
         QCOMPARE(window.windowTitle(), QStringLiteral("Fenster"));
         QCOMPARE(label->text(), QStringLiteral("Beschriftung"));
         QCOMPARE(zeroLabel->text(), QStringLiteral("zero"));
@@ -159,7 +160,7 @@ private slots:
         // The control walk leaves the menus to TranslateMenu.
         QCOMPARE(file->title(), QStringLiteral("File"));
 
-        cache.TranslateMenu(window.menuBar());
+        QlTranslateMenu(cache, window.menuBar());
         QCOMPARE(file->title(), QStringLiteral("&Datei"));
         QCOMPARE(file->actions().at(0)->text(), QStringLiteral("Ö&ffnen"));
         QCOMPARE(recent->title(), QStringLiteral("Zuletzt"));
@@ -172,7 +173,7 @@ private slots:
         // A popup menu on its own.
         QMenu popup;
         popup.addAction(QStringLiteral("a"))->setProperty("tag", 17);
-        cache.TranslateMenu(&popup);
+        QlTranslateMenu(cache, &popup);
         QCOMPARE(popup.actions().at(0)->text(), QStringLiteral("Leeren"));
     }
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "nvmainform.h"
+#include "qllangwidgets.h"
 
 #include "normeltglobals.h"
 #include "nvcollections.h"
@@ -409,7 +410,7 @@ void TNorvMainForm::Translate()
     // The charts' menus.
     if (LC && LC->Count() > 0)
         for (QMenu *chartMenu : findChildren<QMenu *>(QStringLiteral("PopupMenu1")))
-            LC->TranslateMenu(chartMenu);
+            QlTranslateMenu(*LC, chartMenu);
     TranslateTestFlows();
     m_valuePages->Translate();
     // The grids read their captions when they draw; the daily one fits its

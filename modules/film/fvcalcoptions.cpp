@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "fvcalcoptions.h"
+#include "qllangwidgets.h"
 
 #include "fvconfig.h"
 #include "fvfeatures.h"
@@ -73,7 +74,7 @@ void TFVNewFilmtypDialog::showEvent(QShowEvent *event)
 void TFVNewFilmtypDialog::FormShow()
 {
     if (LC)
-        LC->TranslateControls(this);
+        QlTranslateControls(*LC, this);
 }
 
 void TFVNewFilmtypDialog::Edit1Change()
@@ -185,8 +186,8 @@ void TFVCalcOptDialog::FormShow()
     m_filled = true;
     m_updating = true;
     if (LC) {
-        LC->TranslateControls(this);
-        LC->TranslateMenu(PopupMenu1);
+        QlTranslateControls(*LC, this);
+        QlTranslateMenu(*LC, PopupMenu1);
     }
     if (KontFixSteps == 2)
         RadioButton2->setChecked(true);

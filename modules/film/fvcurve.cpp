@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "fvcurve.h"
+#include "qllangwidgets.h"
 
 #include "fvdialogsettings.h"
 #include "fvnav.h"
@@ -364,7 +365,7 @@ void TStufenKurveFrame::PreparePopupMenu()
     // Translated before the sub-items exist: those carry legends, not texts.
     GraphLoeschen->clear();
     if (LC)
-        LC->TranslateMenu(PopupMenu1);
+        QlTranslateMenu(*LC, PopupMenu1);
     TQlStepsCurveFrame::PreparePopupMenu();
     const int count = CurveCount();
     GraphEinfuegen->setEnabled(count < MaxCompareCurves);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "fvexport.h"
+#include "qllangwidgets.h"
 
 #include "exportcontainer.h"
 #include "fvconfig.h"
@@ -426,7 +427,7 @@ void TFVExportDialog::SetSourceNav(const TFVNav *nav)
 void TFVExportDialog::FormShow()
 {
     if (LC)
-        LC->TranslateControls(this);
+        QlTranslateControls(*LC, this);
     TQlExportWizard::FormShow();
 }
 

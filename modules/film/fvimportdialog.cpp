@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "fvimport.h"
+#include "qllangwidgets.h"
 #include "qlfailuretext.h"
 
 #include "fvimporttexts.h"
@@ -91,7 +92,7 @@ QPushButton *layOutRenameDialog(QDialog *dialog, QRadioButton *radio1, QRadioBut
     layout->setColumnStretch(1, 1);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     if (LC)
-        LC->TranslateControls(dialog);
+        QlTranslateControls(*LC, dialog);
     dialog->resize(420, dialog->sizeHint().height());
     return ok;
 }
@@ -252,7 +253,7 @@ void TFVImportDialog::SetSourceNav(const TFVNav *nav)
 void TFVImportDialog::FormShow()
 {
     if (LC)
-        LC->TranslateControls(this);
+        QlTranslateControls(*LC, this);
     try {
         FillGroupList(FVGroupList(QlDatabase::AliasName));
     } catch (const std::exception &e) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "fvmainform.h"
+#include "qllangwidgets.h"
 
 #include "fvmainformtexts.h"
 
@@ -331,8 +332,8 @@ void TKorveltForm::Translate()
     FVTranslate(this);
     m_valuePages->Translate();
     if (LC && LC->Count() > 0) {
-        LC->TranslateMenu(m_printMenu);
-        LC->TranslateMenu(m_filmMenu);
+        QlTranslateMenu(*LC, m_printMenu);
+        QlTranslateMenu(*LC, m_filmMenu);
     }
     // The menus' own titles are not among their items.
     m_printMenu->setTitle(FVLText(70, de("&Drucken")));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "fvnomcalc.h"
+#include "qllangwidgets.h"
 
 #include "fvfeatures.h"
 #include "fvprocs.h"
@@ -93,7 +94,7 @@ void TFVNomCalcDialog::FormShow()
 {
     m_filled = true;
     if (LC)
-        LC->TranslateControls(this);
+        QlTranslateControls(*LC, this);
     FreeLists();
     m_nav = TFVNav::CopyOrNew(m_sourceNav, QStringLiteral("QuilDB"));
     ListBox1->clear();

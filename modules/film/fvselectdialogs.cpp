@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "fvselectdialogs.h"
+#include "qllangwidgets.h"
 
 #include "fvmodule.h"
 #include "fvnav.h"
@@ -68,7 +69,7 @@ void TFVSelectDialogBase::showEvent(QShowEvent *event)
 {
     if (!m_nav && !m_failed) {
         if (LC)
-            LC->TranslateControls(this);
+            QlTranslateControls(*LC, this);
         const bool ready = Guarded([this] {
             m_nav = TFVNav::CopyOrNew(m_startNav, QStringLiteral("QuilDB"));
             m_nav->SetOnDataChange([this](TFVNav *, TFVDataLevel level) { DataChange(level); });

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "vkmainform.h"
+#include "qllangwidgets.h"
 #include "vkmainformparts.h"
 
 #include "qldataset.h"
@@ -216,14 +217,14 @@ void TVKMainForm::Translate()
 {
     VKTranslate(this);
     if (LC && LC->Count() > 0) {
-        LC->TranslateMenu(m_printMenu);
-        LC->TranslateMenu(m_mammoMenu);
+        QlTranslateMenu(*LC, m_printMenu);
+        QlTranslateMenu(*LC, m_mammoMenu);
         // The menus' own titles stand in the host's menu bar.
         m_printMenu->setTitle(VKLText(112, de("&Drucken")));
         m_mammoMenu->setTitle(VKLText(115, de("&Mammographie")));
         // Every chart's menu, not only those of the daily page.
         for (QMenu *chartMenu : findChildren<QMenu *>(QStringLiteral("PopupMenu1")))
-            LC->TranslateMenu(chartMenu);
+            QlTranslateMenu(*LC, chartMenu);
     }
     // The feature rows' captions depend on the displayed-feature choice.
     if (m_valuePages) {
