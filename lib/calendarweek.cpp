@@ -274,3 +274,8 @@ QString WochentagName(int dayOfWeek)
         return {};
     return QString::fromUtf16(wochentage[dayOfWeek - 1]);
 }
+
+QDate QlFirstOfMonth(const QDate &date)
+{
+    return date.isValid() ? QDate(date.year(), date.month(), 1) : date;
+}

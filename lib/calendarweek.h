@@ -87,4 +87,7 @@ QL_LIB_EXPORT QString QlFeiertagName(int code);
 // empty outside that range.
 QL_LIB_EXPORT QString WochentagName(int dayOfWeek);
 
+// The first day of the month of date; an invalid date as it is.
+QL_LIB_EXPORT QDate QlFirstOfMonth(const QDate &date);
+
 #endif

@@ -123,4 +123,10 @@ private:
     std::optional<QRectF> m_clip;   // of MetClip, in device units
 };
 
+// The height in millimetres that TQlMetCanvas::MetTextRect takes for text in
+// a rectangle width millimetres wide with the canvas's present font: lines
+// broken at blanks, a word wider than the width on a line of its own,
+// explicit line breaks kept. Empty text takes no height.
+QL_LIB_EXPORT double QlMetTextRectHeight(const TQlMetCanvas &canvas, double width, const QString &text);
+
 #endif

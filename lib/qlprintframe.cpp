@@ -502,27 +502,3 @@ void TQlPrintForm::ReportPrintError(const QString &text)
         ShowPrintError(text);
 }
 
-double QlMetTextRectHeight(const TQlMetCanvas &canvas, double width, const QString &text)
-{
-    if (text.isEmpty())
-        return 0.0;
-    int lines = 0;
-    QString normalized = text;
-    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normalized.replace(u'\r', u'\n');
-    for (const QString &paragraph : normalized.split(u'\n')) {
-        QString line;
-        int count = 1;
-        for (const QString &word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
-            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-            if (!line.isEmpty() && canvas.MetTextWidth(candidate) > width) {
-                ++count;
-                line = word;
-            } else {
-                line = candidate;
-            }
-        }
-        lines += count;
-    }
-    return lines * canvas.MetTextHeight(QStringLiteral("Mg"));
-}

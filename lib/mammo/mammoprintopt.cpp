@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "mammoprintopt.h"
 
+#include "calendarweek.h"
+
 #include "qldialogsettings.h"
 #include "qlnavigator.h"
 #include "qlrecorddialogs.h"
@@ -20,11 +22,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-QDate QlFirstOfMonth(const QDate &date)
-{
-    return date.isValid() ? QDate(date.year(), date.month(), 1) : date;
-}
 
 TQlPrintTexts QlMammoPrintTexts()
 {

@@ -170,7 +170,4 @@ protected:
     TQlOptPrnMonthDialog(const TQlOptPrnModule &module, QWidget *owner);
 };
 
-// The first day of the month of date.
-QL_MAMMO_EXPORT QDate QlFirstOfMonth(const QDate &date);
-
 #endif

@@ -5,6 +5,7 @@
 #include "printpreview.h"
 #include "mammoprintopt.h"
 #include "qlprintframe.h"
+#include "vkprintout.h"
 
 #include <QDate>
 #include <QDialog>
@@ -121,17 +122,6 @@ void VKRunPrint(QWidget *owner, TVKNav *nav, Fill fill)
     form.exec();
 }
 
-// Where a chart of a sheet goes, in millimetres of the canvas: from the left
-// edge to right and from top to bottom, the first day's column centred on
-// leftBorder, a day's column xStep wide, topBorder left free above it.
-struct TVKChartPlace
-{
-    double right, top, bottom, leftBorder, topBorder, xStep;
-};
-// Places the chart, gives it the sheets' pens and font (all black on a
-// sheet without colour) and prints it on the canvas.
-void VKPrintChart(TDateChart &chart, TQlMetCanvas &canvas, const TVKChartPlace &place, bool coloured);
-
 // The range lists and option dialogs are the mammography modules' shared
 // ones, given the module's texts, settings and navigator.
 using TVKRangeList = TQlRangeList;
@@ -189,12 +179,6 @@ class TVKOptPrnNotesDialog : public TVKOptPrnWeeklyDialog
 public:
     explicit TVKOptPrnNotesDialog(QWidget *owner = nullptr);
 };
-
-// The first day of the month of date.
-inline QDate VKFirstOfMonth(const QDate &date)
-{
-    return QlFirstOfMonth(date);
-}
 
 } // namespace Varm
 

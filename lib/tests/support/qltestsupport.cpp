@@ -5,7 +5,9 @@
 #include "qldataset.h"
 #include "qlregistry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
@@ -111,4 +113,12 @@ QlPdfPages QlCountPdfPages(const QString &path)
         ++out.objects;
     }
     return out;
+}
+
+bool SaveScreenshot(const QImage &image, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return true;
+    return image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }

@@ -9,6 +9,8 @@
 
 #include <initializer_list>
 
+class QImage;
+
 // Points the settings (XDG_CONFIG_HOME), the user data (XDG_DATA_HOME) and
 // the database at a temporary folder; the database is created from the
 // source tree's schema and seed files on first use. Call from initTestCase.
@@ -31,6 +33,10 @@ QByteArray QlInt16Bytes(std::initializer_list<int> values);
 // which of the two the program reads.
 void QlAddLangText(int module, int lang, int id, const QString &text, const QString &longText = {},
                    int isLong = 0);
+
+// Saves image as <name>.png into QL_SCREENSHOT_DIR when that is set; false
+// only when saving failed.
+bool SaveScreenshot(const QImage &image, const QString &name);
 
 // The whole file; empty when it cannot be read.
 QByteArray QlReadFile(const QString &path);

@@ -2,6 +2,8 @@
 #ifndef QL_QLTESTWIDGETS_H
 #define QL_QLTESTWIDGETS_H
 
+#include "qltestsupport.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,10 +15,9 @@ class QPushButton;
 class QTimer;
 class QWidget;
 
-// Saves a picture of widget (or image) as <name>.png into QL_SCREENSHOT_DIR
-// when that is set; false only when saving failed.
+// Saves a picture of widget as <name>.png into QL_SCREENSHOT_DIR when that
+// is set; false only when saving failed (the image itself: qltestsupport.h).
 bool SaveScreenshot(QWidget *widget, const QString &name);
-bool SaveScreenshot(const QImage &image, const QString &name);
 
 // Starts timer to look for a visible modal window every 10 ms; when one is
 // shown and action is set, action is taken out (cleared) and run on it once.

@@ -2,7 +2,6 @@
 #include "testutil_phantomprint.h"
 
 #include "qltdatetime.h"
-#include "qltestwidgets.h"
 #include "testutil_phantom.h"
 
 #include <QDir>
