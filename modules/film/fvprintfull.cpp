@@ -3,8 +3,7 @@
 
 #include "fvcurve.h"
 #include "fvdialogsettings.h"
-#include "fvexport.h"
-#include "fvexport.h"
+#include "fvexportdialog.h"
 #include "fveditdialogs.h"
 #include "fvfeatures.h"
 #include "fvnav.h"

@@ -5,7 +5,7 @@
 
 #include "fvdialogsettings.h"
 #include "fveditdialogs.h"
-#include "fvexport.h"
+#include "fvexportdialog.h"
 #include "fvfeatures.h"
 #include "fvprocs.h"
 #include "fvrecords.h"

@@ -2,8 +2,7 @@
 #include "fvprinttable.h"
 
 #include "fvdialogsettings.h"
-#include "fvexport.h"
-#include "fvexport.h"
+#include "fvexportdialog.h"
 #include "fveditdialogs.h"
 #include "fvfeatures.h"
 #include "fvprocs.h"

@@ -3,7 +3,7 @@
 #include "fvtrendchart.h"
 
 #include "fvdialogsettings.h"
-#include "fvexport.h"
+#include "fvexportdialog.h"
 #include "fveditdialogs.h"
 #include "fvfeatures.h"
 #include "fvprocs.h"
