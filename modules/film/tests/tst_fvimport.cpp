@@ -5,7 +5,7 @@
 #include "exportcontainer.h"
 #include "fvdialogsettings.h"
 #include "fvexport.h"
-#include "fvimport.h"
+#include "fvimportdialog.h"
 #include "fvnewid.h"
 #include "fvprocs.h"
 #include "fvrecords.h"
