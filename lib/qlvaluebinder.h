@@ -3,6 +3,7 @@
 #define QL_QLVALUEBINDER_H
 
 #include "qldatarecord.h"
+#include "qlnumberinput.h"
 #include "qllib_export.h"
 #include "qlvaluebinding.h"
 
@@ -27,7 +28,8 @@ public:
 
     // Binds the rows to the record `current` gives at each change (null:
     // nothing is written). Returns the group's number for Refresh. A row
-    // whose box is not under root is left out.
+    // whose box is not under root throws QlException naming the box: a
+    // table and its page that disagree must not leave a field unbound.
     template <class R>
     int Bind(QWidget *root, std::function<R *()> current, const QList<TQlFieldRow<R>> &rows, Edited edited = {})
     {
@@ -58,6 +60,10 @@ public:
     // box is not bound, its record takes no edit or the value is outside the
     // box's range.
     bool Enter(const QString &control, const TQlFieldValue &value);
+    // A value went into the box's field through its row, not through the
+    // box (a strip stored by the table's rows): the box shows the record,
+    // and what follows an edit of the box follows.
+    void Entered(const QString &control);
 
     bool IsBound(const QString &control) const { return Find(control) >= 0; }
     // Whether the box is bound to a density (a reading of the instrument
