@@ -6,11 +6,13 @@
 #include "fvimport2x.h"
 #include "paradoxtable.h"
 #include "qldatabase.h"
+#include "qlmoduleentry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 
 #include <algorithm>
 
@@ -360,6 +362,33 @@ TFVImportSource FVLoadContainerSource(const QString &dir, int formatNumber, cons
     while (step < Steps)
         advance();
     return source;
+}
+
+int32_t FVCheckFileVersion(intptr_t formatNumber)
+{
+    // One answer for the mail import and the module message.
+    return QlCheckFileVersion(formatNumber, FVOldestReadableFormat, FVNewestReadableFormat);
+}
+
+QString FVMissingFilmTypesText(const TFVImportStats &stats)
+{
+    if (stats.MissingFilmTypes.isEmpty())
+        return {};
+    // Film type numbers in ascending order, each with its configurations
+    // in the order they were imported.
+    QMap<int32_t, QStringList> byType;
+    for (const auto &[comb, filmType] : stats.MissingFilmTypes)
+        byType[filmType].append(comb);
+    QStringList parts;
+    for (auto it = byType.cbegin(); it != byType.cend(); ++it)
+        parts << GetLTextOr(TxtMissingFilmType, QStringLiteral("Filmtyp {1} ({2})"))
+                     .replace(QLatin1String("{1}"), QString::number(it.key()))
+                     .replace(QLatin1String("{2}"), it.value().join(QStringLiteral(", ")));
+    return sub(TxtMissingFilmTypes,
+               QStringLiteral("Diese Installation hat nicht alle Filmtypen der importierten Konfigurationen; ohne ihren "
+                              "Filmtyp haben LK und Gradienten keinen Wert: {1}. Legen Sie die Filmtypen unter "
+                              "„Berechnungsoptionen“ an."),
+               parts.join(QStringLiteral("; ")));
 }
 
 } // namespace Korv

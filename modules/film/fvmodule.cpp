@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "fvmodule.h"
 
-#include "fvimport.h"
+#include "fvimportdialog.h"
 #include "fvnav.h"
 #include "fvprocs.h"
 #include "fvselectdialogs.h"
@@ -133,7 +133,7 @@ void FVReportFailure(const QString &entryPoint, const QString &message, bool sho
 
 int32_t CheckFileVersion(intptr_t format)
 {
-    return QlCheckFileVersion(format, FVOldestReadableFormat, FVNewestReadableFormat);
+    return FVCheckFileVersion(format);
 }
 
 void PurgeDeletedRecords()

@@ -23,11 +23,6 @@ namespace Korv {
 // (KorveltContext, korveltglobals.h), which also tells whether it has started
 // and carries its requests to the host.
 
-// The export formats this module reads (older ones it cannot, newer ones it
-// does not know).
-constexpr int32_t FVOldestReadableFormat = 3;
-constexpr int32_t FVNewestReadableFormat = 4;
-
 // ---------------------------------------------------------------------------
 // The module's main window, as the entry points see it. The window itself
 // is built elsewhere; it implements this interface, sets KorveltForm to
