@@ -126,8 +126,9 @@ public:
 
 protected:
     TQlRecordDialog(const TQlDialogTexts &texts, TLangCache *lang, QWidget *parent);
-    // OK (default), cancel and help, right-aligned; extra goes left of them.
-    QLayout *ButtonRow(const char *okDe, QPushButton *extra = nullptr);
+    // Names, text numbers and German texts of the form's OK (its default
+    // button), cancel and help buttons, and what they do.
+    void SetUpButtons(QPushButton *ok, QPushButton *cancel, QPushButton *help, const char *okDe);
     QString Text(int32_t id, const char *germanDefault) const;
     // Translates the controls and sets the caption from CreateMode (when the
     // texts give captions).
