@@ -53,6 +53,34 @@ int TQlValueBinder::Find(const QString &control) const
     return -1;
 }
 
+std::optional<QString> TQlValueBinder::FieldText(const QString &control) const
+{
+    const int i = Find(control);
+    const std::optional<TQlFieldValue> value = FieldValue(control);
+    if (!value)
+        return std::nullopt;
+    return QlFieldText(m_entries[size_t(i)].format, *value);
+}
+
+std::optional<TQlFieldValue> TQlValueBinder::FieldValue(const QString &control) const
+{
+    const int i = Find(control);
+    if (i < 0)
+        return std::nullopt;
+    const TEntry &entry = m_entries[size_t(i)];
+    std::optional<TQlFieldValue> value = entry.read();
+    // "No value" as the box writes it, whatever form the record keeps.
+    if (value && entry.format.IsNumber() && QlFieldIsNone(entry.format, *value))
+        value = TQlFieldValue(entry.format.none);
+    return value;
+}
+
+std::optional<TQlFieldValue> TQlValueBinder::ValueOf(const QString &control, const QString &text) const
+{
+    const int i = Find(control);
+    return i < 0 ? std::nullopt : QlFieldFromText(m_entries[size_t(i)].format, text);
+}
+
 QWidget *TQlValueBinder::Control(const QString &control) const
 {
     const int i = Find(control);

@@ -66,6 +66,14 @@ public:
     void Entered(const QString &control);
 
     bool IsBound(const QString &control) const { return Find(control) >= 0; }
+    // What the box shows for the value its field holds now, and that value
+    // ("no value" in the form the box writes it; nothing for a box not bound
+    // or without a record).
+    std::optional<QString> FieldText(const QString &control) const;
+    std::optional<TQlFieldValue> FieldValue(const QString &control) const;
+    // What the box's text writes into its field (nothing while the text is
+    // no value of it).
+    std::optional<TQlFieldValue> ValueOf(const QString &control, const QString &text) const;
     // Whether the box is bound to a density (a reading of the instrument
     // goes into it).
     bool IsDensity(const QString &control) const;
