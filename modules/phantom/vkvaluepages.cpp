@@ -630,7 +630,10 @@ void TVKValuePages::BindTables()
     m_binder = new TQlValueBinder(this);
     const TQlFieldFormat dens = TQlFieldFormat::Density();
     const TQlFieldFormat count = TQlFieldFormat::Whole(0, 32767);
-    const TQlFieldFormat measure = TQlFieldFormat::Value(TQlNumberRule::Hundredths(true));
+    // mAs readings: one decimal with thousands separators ("2.500,0"), no
+    // value "*,*"; the daily test's mAs shows "*" for no value.
+    const TQlFieldFormat measure = TQlFieldFormat::Measure();
+    const TQlFieldFormat dailymAs = TQlFieldFormat::Measure().StarForNone();
     // Tenths of a 16-bit column; -10 is no value.
     const TQlFieldFormat tenths = TQlFieldFormat::Units(TQlNumberRule::Decimal(1, 0.0, 3276.7, true)).NoneAs(-10, 0);
     auto daily = [this] { return m_nav ? m_nav->DailyRec() : nullptr; };
@@ -646,7 +649,7 @@ void TVKValuePages::BindTables()
         QlStepFields<TVKDaily>(QStringLiteral("StepEdit%1"), 22, [](auto &r) -> auto & { return r.FVSteps(); });
     d += QlStepFields<TVKDaily>(QStringLiteral("K10Edit%1"), 10, [](auto &r) -> auto & { return r.AlSteps(); });
     d += {QlField<TVKDaily>(QStringLiteral("ODEdit"), dens, &TVKDaily::OD, &TVKDaily::SetOD),
-          QlField<TVKDaily>(QStringLiteral("mAsEdit"), measure, &TVKDaily::mAs, &TVKDaily::SetmAs),
+          QlField<TVKDaily>(QStringLiteral("mAsEdit"), dailymAs, &TVKDaily::mAs, &TVKDaily::SetmAs),
           QlField<TVKDaily>(QStringLiteral("ConditionEdit"), TQlFieldFormat::Text(), &TVKDaily::Conditions,
                             &TVKDaily::SetConditions),
           QlField<TVKDaily>(QStringLiteral("KorrStufeEdit"), TQlFieldFormat::Whole(-4, 4, false), &TVKDaily::KorrStufe,
