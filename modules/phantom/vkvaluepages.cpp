@@ -641,7 +641,10 @@ void TVKValuePages::BindTables()
     m_binder = new TQlValueBinder(this);
     const TQlFieldFormat dens = TQlFieldFormat::Density();
     const TQlFieldFormat count = TQlFieldFormat::Whole(0, 32767);
-    const TQlFieldFormat measure = TQlFieldFormat::Value(TQlNumberRule::Hundredths(true));
+    // mAs readings: one decimal with thousands separators ("2.500,0"), no
+    // value "*,*"; the daily test's mAs shows "*" for no value.
+    const TQlFieldFormat measure = TQlFieldFormat::Measure();
+    const TQlFieldFormat dailymAs = TQlFieldFormat::Measure().StarForNone();
     // Tenths of a 16-bit column; -10 is no value.
     const TQlFieldFormat tenths = TQlFieldFormat::Units(TQlNumberRule::Decimal(1, 0.0, 3276.7, true)).NoneAs(-10, 0);
     auto daily = [this] { return m_nav ? m_nav->DailyRec() : nullptr; };
@@ -656,7 +659,7 @@ void TVKValuePages::BindTables()
     QList<TQlFieldRow<TVKDaily>> d = VKDailyStepFields();
     d += QlStepFields<TVKDaily>(QStringLiteral("K10Edit%1"), 10, [](auto &r) -> auto & { return r.AlSteps(); });
     d += {QlFieldRow<TVKDaily>(QStringLiteral("ODEdit"), dens, &TVKDaily::OD, &TVKDaily::SetOD),
-          QlFieldRow<TVKDaily>(QStringLiteral("mAsEdit"), measure, &TVKDaily::mAs, &TVKDaily::SetmAs),
+          QlFieldRow<TVKDaily>(QStringLiteral("mAsEdit"), dailymAs, &TVKDaily::mAs, &TVKDaily::SetmAs),
           QlFieldRow<TVKDaily>(QStringLiteral("ConditionEdit"), TQlFieldFormat::Text(), &TVKDaily::Conditions,
                             &TVKDaily::SetConditions),
           QlFieldRow<TVKDaily>(QStringLiteral("KorrStufeEdit"), TQlFieldFormat::Whole(-4, 4, false), &TVKDaily::KorrStufe,
