@@ -3,6 +3,7 @@
 #define QL_QLVALUEBINDER_H
 
 #include "qldatarecord.h"
+#include "qlnumberinput.h"
 #include "qllib_export.h"
 #include "qlvaluebinding.h"
 
@@ -27,7 +28,8 @@ public:
 
     // Binds the rows to the record `current` gives at each change (null:
     // nothing is written). Returns the group's number for Refresh. A row
-    // whose box is not under root is left out.
+    // whose box is not under root throws QlException naming the box: a
+    // table and its page that disagree must not leave a field unbound.
     template <class R>
     int Bind(QWidget *root, std::function<R *()> current, const QList<TQlFieldRow<R>> &rows, Edited edited = {})
     {
@@ -58,8 +60,20 @@ public:
     // box is not bound, its record takes no edit or the value is outside the
     // box's range.
     bool Enter(const QString &control, const TQlFieldValue &value);
+    // A value went into the box's field through its row, not through the
+    // box (a strip stored by the table's rows): the box shows the record,
+    // and what follows an edit of the box follows.
+    void Entered(const QString &control);
 
     bool IsBound(const QString &control) const { return Find(control) >= 0; }
+    // What the box shows for the value its field holds now, and that value
+    // ("no value" in the form the box writes it; nothing for a box not bound
+    // or without a record).
+    std::optional<QString> FieldText(const QString &control) const;
+    std::optional<TQlFieldValue> FieldValue(const QString &control) const;
+    // What the box's text writes into its field (nothing while the text is
+    // no value of it).
+    std::optional<TQlFieldValue> ValueOf(const QString &control, const QString &text) const;
     // Whether the box is bound to a density (a reading of the instrument
     // goes into it).
     bool IsDensity(const QString &control) const;

@@ -2,8 +2,9 @@
 #ifndef QL_QLVALUEBINDING_H
 #define QL_QLVALUEBINDING_H
 
+#include "qldatetext.h"
 #include "qllib_export.h"
-#include "qlnumberinput.h"
+#include "qlnumbertext.h"
 
 #include <QDate>
 #include <QList>
@@ -86,6 +87,9 @@ QL_LIB_EXPORT QString QlFieldText(const TQlFieldFormat &format, const TQlFieldVa
 QL_LIB_EXPORT std::optional<TQlFieldValue> QlFieldFromText(const TQlFieldFormat &format, const QString &text);
 // Whether a field's value stands for "no value".
 QL_LIB_EXPORT bool QlFieldIsNone(const TQlFieldFormat &format, const TQlFieldValue &value);
+// Whether a value from elsewhere (an instrument) may go into the field: the
+// box's range holds for it as for a typed one.
+QL_LIB_EXPORT bool QlFieldTakes(const TQlFieldFormat &format, const TQlFieldValue &value);
 
 // One row of a page's table for records of type R.
 template <class R>
@@ -132,7 +136,7 @@ A FromValue(const TQlFieldValue &v)
 // A row from a getter and a setter: member functions of R (or of a part it
 // derives from) or callables taking the record.
 template <class R, class Get, class Set>
-TQlFieldRow<R> QlField(const QString &control, const TQlFieldFormat &format, Get get, Set set)
+TQlFieldRow<R> QlFieldRow(const QString &control, const TQlFieldFormat &format, Get get, Set set)
 {
     using Arg = typename QlBinding::SetterArg<Set>::type;
     return {control, format,

@@ -3,6 +3,8 @@
 // binder that writes the changed box's field, and only that one.
 #include "qlvaluebinder.h"
 
+#include "qlexception.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -64,6 +66,7 @@ private slots:
     void programTextFollowsTheRule();
     void fillingIsNoEdit();
     void enteredValueGoesToRecord();
+    void missingBoxFails();
 
 private:
     struct TPage
@@ -80,11 +83,11 @@ private:
             (new QPlainTextEdit(&root))->setObjectName(QStringLiteral("NoteMemo"));
             using R = TestRecord;
             QList<TQlFieldRow<R>> rows = {
-                QlField<R>(QStringLiteral("DensEdit"), TQlFieldFormat::Density(), &R::Density, &R::SetDensity),
-                QlField<R>(QStringLiteral("mAsEdit"), TQlFieldFormat::Value(TQlNumberRule::Hundredths()), &R::MAs,
+                QlFieldRow<R>(QStringLiteral("DensEdit"), TQlFieldFormat::Density(), &R::Density, &R::SetDensity),
+                QlFieldRow<R>(QStringLiteral("mAsEdit"), TQlFieldFormat::Value(TQlNumberRule::Hundredths()), &R::MAs,
                            &R::SetmAs),
-                QlField<R>(QStringLiteral("TenthsEdit"), tenthsFormat(), &R::Tenths, &R::SetTenths),
-                QlField<R>(QStringLiteral("NoteMemo"), TQlFieldFormat::Text(), &R::Note, &R::SetNote),
+                QlFieldRow<R>(QStringLiteral("TenthsEdit"), tenthsFormat(), &R::Tenths, &R::SetTenths),
+                QlFieldRow<R>(QStringLiteral("NoteMemo"), TQlFieldFormat::Text(), &R::Note, &R::SetNote),
             };
             rows += QlIndexedFields<R>(QStringLiteral("Step%1"), 0, 3, TQlFieldFormat::Density(),
                                        [](auto &r) -> auto & { return r; },
@@ -296,6 +299,27 @@ void TestQlValueBinding::enteredValueGoesToRecord()
     QVERIFY(!page.binder.Enter(QStringLiteral("Step3"), 40000.0));
     QVERIFY(!page.binder.Enter(QStringLiteral("NoSuchEdit"), 1.0));
     QCOMPARE(page.record.steps[2], 245);
+}
+
+void TestQlValueBinding::missingBoxFails()
+{
+    // A row whose box the page lacks would leave its field unbound and the
+    // page showing nothing of it: binding stops, naming the box.
+    QWidget root;
+    root.setObjectName(QStringLiteral("Page"));
+    (new QLineEdit(&root))->setObjectName(QStringLiteral("DensEdit"));
+    TestRecord record;
+    TQlValueBinder binder;
+    using R = TestRecord;
+    const QList<TQlFieldRow<R>> rows = {
+        QlFieldRow<R>(QStringLiteral("DensEdit"), TQlFieldFormat::Density(), &R::Density, &R::SetDensity),
+        QlFieldRow<R>(QStringLiteral("GoneEdit"), TQlFieldFormat::Density(), &R::Density, &R::SetDensity)};
+    try {
+        binder.Bind<R>(&root, [&record] { return &record; }, rows);
+        QFAIL("a row without its box was bound");
+    } catch (const QlException &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("GoneEdit")), qPrintable(e.message()));
+    }
 }
 
 QTEST_MAIN(TestQlValueBinding)

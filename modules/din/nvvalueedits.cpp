@@ -4,6 +4,7 @@
 // field, and only that one. Choices (combo boxes) keep their own handlers.
 #include "nvvaluepages.h"
 
+#include "nvfields.h"
 #include "nvnav.h"
 #include "nvprocs.h"
 #include "mammounitfields.h"
@@ -44,11 +45,11 @@ void TNorvValuePages::BindTables()
     // -32001) and the reference wedges.
     QList<TQlFieldRow<TNorvMammo>> unit = QlMammoUnitFields<TNorvMammo>();
     using M = TNorvMammo;
-    unit += {QlField<M>(QStringLiteral("MkEdit15"), Text, &M::Anodentarget, &M::SetAnodentarget),
-             QlField<M>(QStringLiteral("MkEdit16"), Text, &M::Filter, &M::SetFilter),
-             QlField<M>(QStringLiteral("MkEdit17"), Text, &M::Densitometer, &M::SetDensitometer),
-             QlField<M>(QStringLiteral("MkEdit18"), Text, &M::Dosimeter, &M::SetDosimeter),
-             QlField<M>(QStringLiteral("MkEdit19"), Text, &M::Messfeldpos, &M::SetMessfeldpos)};
+    unit += {QlFieldRow<M>(QStringLiteral("MkEdit15"), Text, &M::Anodentarget, &M::SetAnodentarget),
+             QlFieldRow<M>(QStringLiteral("MkEdit16"), Text, &M::Filter, &M::SetFilter),
+             QlFieldRow<M>(QStringLiteral("MkEdit17"), Text, &M::Densitometer, &M::SetDensitometer),
+             QlFieldRow<M>(QStringLiteral("MkEdit18"), Text, &M::Dosimeter, &M::SetDosimeter),
+             QlFieldRow<M>(QStringLiteral("MkEdit19"), Text, &M::Messfeldpos, &M::SetMessfeldpos)};
     unit += QlIndexedFields<M>(
         QStringLiteral("KorrEdit%1"), 0, int(m_korrEdits.size()),
         TQlFieldFormat::Units(TQlNumberRule::Decimal(2, -300.0, 327.67, true)).NoneAs(-32001, -30000).EmptyForNone(),
@@ -61,10 +62,9 @@ void TNorvValuePages::BindTables()
             if (auto *list = m_root->window()->findChild<QComboBox *>(QStringLiteral("MammoList")))
                 list->setItemText(list->currentIndex(), m_nav->MammoRec()->Name());
     });
-    QList<TQlFieldRow<M>> ref = wedge<M>("MStufenEdit%1", int(m_refStepEdits.size()),
-                                         [](auto &r) -> auto & { return r.Ref21(); });
+    QList<TQlFieldRow<M>> ref = NorvRefStepFields();
     ref += wedge<M>("MK10Edit%1", int(m_refK10Edits.size()), [](auto &r) -> auto & { return r.Ref4(); });
-    ref += QlField<M>(QStringLiteral("ODRefEdit"), Dens, &M::ODRef, &M::SetODRef);
+    ref += QlFieldRow<M>(QStringLiteral("ODRefEdit"), Dens, &M::ODRef, &M::SetODRef);
     m_refGroup = m_binder->Bind<M>(m_root, mammo, ref, [this](const QString &control) {
         if (control.startsWith(QLatin1String("MStufenEdit"))) {
             SetRefLabels();
@@ -75,14 +75,13 @@ void TNorvValuePages::BindTables()
     });
 
     using D = TNorvDaily;
-    QList<TQlFieldRow<D>> daily = wedge<D>("StepEdit%1", int(m_stepEdits.size()),
-                                           [](auto &r) -> auto & { return r.FVSteps(); });
+    QList<TQlFieldRow<D>> daily = NorvDailyStepFields();
     daily += wedge<D>("K10Edit%1", int(m_k10Edits.size()), [](auto &r) -> auto & { return r.AlSteps(); });
-    daily += {QlField<D>(QStringLiteral("ODEdit"), Dens, &D::OD, &D::SetOD),
-              QlField<D>(QStringLiteral("mAsEdit"), DailymAs, &D::mAs, &D::SetmAs),
-              QlField<D>(QStringLiteral("ConditionEdit"), Text, &D::Conditions, &D::SetConditions),
-              QlField<D>(QStringLiteral("KorrStufeEdit"), Step, &D::KorrStufe, &D::SetKorrStufe),
-              QlField<D>(QStringLiteral("KassettenNrEdit"), Text, &D::KassettenNr, &D::SetKassettenNr)};
+    daily += {QlFieldRow<D>(QStringLiteral("ODEdit"), Dens, &D::OD, &D::SetOD),
+              QlFieldRow<D>(QStringLiteral("mAsEdit"), DailymAs, &D::mAs, &D::SetmAs),
+              QlFieldRow<D>(QStringLiteral("ConditionEdit"), Text, &D::Conditions, &D::SetConditions),
+              QlFieldRow<D>(QStringLiteral("KorrStufeEdit"), Step, &D::KorrStufe, &D::SetKorrStufe),
+              QlFieldRow<D>(QStringLiteral("KassettenNrEdit"), Text, &D::KassettenNr, &D::SetKassettenNr)};
     m_dailyGroup = m_binder->Bind<D>(m_root, [this] { return m_nav->DailyRec(); }, daily,
                                      [this](const QString &control) {
                                          m_dailyChanged = true;
@@ -99,24 +98,24 @@ void TNorvValuePages::BindTables()
     using W = TNorvWeekly;
     QList<TQlFieldRow<W>> weekly = wedge<W>("WK10Edit%1", int(m_wk10Edits.size()),
                                             [](auto &r) -> auto & { return r.AlSteps(); });
-    weekly += {QlField<W>(QStringLiteral("WODEdit"), Dens, &W::OD, &W::SetOD),
-               QlField<W>(QStringLiteral("WOD20Edit"), Dens, &W::Komp20OD, &W::SetKomp20OD),
-               QlField<W>(QStringLiteral("WOD40Edit"), Dens, &W::Komp40OD, &W::SetKomp40OD),
-               QlField<W>(QStringLiteral("WOD60Edit"), Dens, &W::Komp60OD, &W::SetKomp60OD),
-               QlField<W>(QStringLiteral("WOD260Edit"), Dens, &W::Komp260OD, &W::SetKomp260OD),
-               QlField<W>(QStringLiteral("WmAsEdit"), Measure, &W::mAs, &W::SetmAs),
-               QlField<W>(QStringLiteral("WOSEdit"), Count, &W::OrtsAuflSenk, &W::SetOrtsAuflSenk),
-               QlField<W>(QStringLiteral("WOPEdit"), Count, &W::OrtsAuflPar, &W::SetOrtsAuflPar),
-               QlField<W>(QStringLiteral("WKontrAuflEdit"), Count, &W::KontrAufl, &W::SetKontrAufl)};
+    weekly += {QlFieldRow<W>(QStringLiteral("WODEdit"), Dens, &W::OD, &W::SetOD),
+               QlFieldRow<W>(QStringLiteral("WOD20Edit"), Dens, &W::Komp20OD, &W::SetKomp20OD),
+               QlFieldRow<W>(QStringLiteral("WOD40Edit"), Dens, &W::Komp40OD, &W::SetKomp40OD),
+               QlFieldRow<W>(QStringLiteral("WOD60Edit"), Dens, &W::Komp60OD, &W::SetKomp60OD),
+               QlFieldRow<W>(QStringLiteral("WOD260Edit"), Dens, &W::Komp260OD, &W::SetKomp260OD),
+               QlFieldRow<W>(QStringLiteral("WmAsEdit"), Measure, &W::mAs, &W::SetmAs),
+               QlFieldRow<W>(QStringLiteral("WOSEdit"), Count, &W::OrtsAuflSenk, &W::SetOrtsAuflSenk),
+               QlFieldRow<W>(QStringLiteral("WOPEdit"), Count, &W::OrtsAuflPar, &W::SetOrtsAuflPar),
+               QlFieldRow<W>(QStringLiteral("WKontrAuflEdit"), Count, &W::KontrAufl, &W::SetKontrAufl)};
     m_weeklyGroup = m_binder->Bind<W>(m_root, [this] { return m_nav->WeeklyRec(); }, weekly,
                                       [this](const QString &) { emit WeeklyEdited(); });
 
     using Mo = TNorvMonthly;
     const QList<TQlFieldRow<Mo>> monthly = {
-        QlField<Mo>(QStringLiteral("MoODEdit"), Dens, &Mo::OD, &Mo::SetOD),
-        QlField<Mo>(QStringLiteral("MomAsEdit"), Measure, &Mo::mAs, &Mo::SetmAs),
-        QlField<Mo>(QStringLiteral("MoDosisEdit"), Measure, &Mo::Dosis, &Mo::SetDosis),
-        QlField<Mo>(QStringLiteral("MoBemerkMemo"), Text, &Mo::Bemerkung, &Mo::SetBemerkung)};
+        QlFieldRow<Mo>(QStringLiteral("MoODEdit"), Dens, &Mo::OD, &Mo::SetOD),
+        QlFieldRow<Mo>(QStringLiteral("MomAsEdit"), Measure, &Mo::mAs, &Mo::SetmAs),
+        QlFieldRow<Mo>(QStringLiteral("MoDosisEdit"), Measure, &Mo::Dosis, &Mo::SetDosis),
+        QlFieldRow<Mo>(QStringLiteral("MoBemerkMemo"), Text, &Mo::Bemerkung, &Mo::SetBemerkung)};
     m_monthlyGroup = m_binder->Bind<Mo>(m_root, [this] { return m_nav->MonthlyRec(); }, monthly);
 
     using N = TNorvNom;
@@ -127,7 +126,7 @@ void TNorvValuePages::BindTables()
             const QList<int> pair = NorvFeaturePair(ActFeat());
             return slot < 0 ? -slot : slot < pair.size() ? pair[slot] : -1;
         };
-        return QlField<N>(QString::fromLatin1(control), Dens,
+        return QlFieldRow<N>(QString::fromLatin1(control), Dens,
                           [at](const N &n) { return at() > 0 ? n.Target().GetFeatures(at()) : -1; },
                           [at](N &n, int v) {
                               if (at() > 0)
@@ -135,33 +134,33 @@ void TNorvValuePages::BindTables()
                           });
     };
     const QList<TQlFieldRow<N>> nom = {
-        QlField<N>(QStringLiteral("NomEdit1"), Dens, &N::OD, &N::SetOD),
-        QlField<N>(QStringLiteral("NomEdit2"), Measure, &N::mAs, &N::SetmAs),
-        QlField<N>(QStringLiteral("NomEdit3"), Step, &N::KorrStufe, &N::SetKorrStufe),
-        QlField<N>(QStringLiteral("NomEdit4"), Count, &N::OrtsAuflSenk, &N::SetOrtsAuflSenk),
-        QlField<N>(QStringLiteral("NomEdit5"), Count, &N::OrtsAuflPar, &N::SetOrtsAuflPar),
-        QlField<N>(QStringLiteral("NomEdit13"), Count, &N::KontrAufl, &N::SetKontrAufl),
-        QlField<N>(QStringLiteral("kV120Edit"), Count, &N::AbkV20, &N::SetAbkV20),
-        QlField<N>(QStringLiteral("kv140Edit"), Count, &N::AbkV40, &N::SetAbkV40),
-        QlField<N>(QStringLiteral("kv160Edit"), Count, &N::AbkV60, &N::SetAbkV60),
-        QlField<N>(QStringLiteral("kv260Edit"), Count, &N::Ab2kV60, &N::SetAb2kV60),
-        QlField<N>(QStringLiteral("Anode120Edit"), Text, &N::AbAnode20, &N::SetAbAnode20),
-        QlField<N>(QStringLiteral("Anode140Edit"), Text, &N::AbAnode40, &N::SetAbAnode40),
-        QlField<N>(QStringLiteral("Anode160Edit"), Text, &N::AbAnode60, &N::SetAbAnode60),
-        QlField<N>(QStringLiteral("Anode260Edit"), Text, &N::Ab2Anode60, &N::SetAb2Anode60),
-        QlField<N>(QStringLiteral("Filter120Edit"), Text, &N::AbFilter20, &N::SetAbFilter20),
-        QlField<N>(QStringLiteral("Filter140Edit"), Text, &N::AbFilter40, &N::SetAbFilter40),
-        QlField<N>(QStringLiteral("Filter160Edit"), Text, &N::AbFilter60, &N::SetAbFilter60),
-        QlField<N>(QStringLiteral("Filter260Edit"), Text, &N::Ab2Filter60, &N::SetAb2Filter60),
-        QlField<N>(QStringLiteral("KugelEditAL"), Spheres, &N::KugelnAL, &N::SetKugelnAL),
-        QlField<N>(QStringLiteral("KugelEditAR"), Spheres, &N::KugelnAR, &N::SetKugelnAR),
-        QlField<N>(QStringLiteral("KugelEditIL"), Spheres, &N::KugelnIL, &N::SetKugelnIL),
-        QlField<N>(QStringLiteral("KugelEditIR"), Spheres, &N::KugelnIR, &N::SetKugelnIR),
-        QlField<N>(QStringLiteral("NomDiff1Edit"), Dens, &N::DiffD6D4, &N::SetDiffD6D4),
-        QlField<N>(QStringLiteral("NomDiff2Edit"), Dens, &N::DiffD7D4, &N::SetDiffD7D4),
-        QlField<N>(QStringLiteral("NomMoODEdit"), Dens, &N::MoOD, &N::SetMoOD),
-        QlField<N>(QStringLiteral("NomMomAsEdit"), Measure, &N::MomAs, &N::SetMomAs),
-        QlField<N>(QStringLiteral("NomMoDosisEdit"), Measure, &N::MoDosis, &N::SetMoDosis),
+        QlFieldRow<N>(QStringLiteral("NomEdit1"), Dens, &N::OD, &N::SetOD),
+        QlFieldRow<N>(QStringLiteral("NomEdit2"), Measure, &N::mAs, &N::SetmAs),
+        QlFieldRow<N>(QStringLiteral("NomEdit3"), Step, &N::KorrStufe, &N::SetKorrStufe),
+        QlFieldRow<N>(QStringLiteral("NomEdit4"), Count, &N::OrtsAuflSenk, &N::SetOrtsAuflSenk),
+        QlFieldRow<N>(QStringLiteral("NomEdit5"), Count, &N::OrtsAuflPar, &N::SetOrtsAuflPar),
+        QlFieldRow<N>(QStringLiteral("NomEdit13"), Count, &N::KontrAufl, &N::SetKontrAufl),
+        QlFieldRow<N>(QStringLiteral("kV120Edit"), Count, &N::AbkV20, &N::SetAbkV20),
+        QlFieldRow<N>(QStringLiteral("kv140Edit"), Count, &N::AbkV40, &N::SetAbkV40),
+        QlFieldRow<N>(QStringLiteral("kv160Edit"), Count, &N::AbkV60, &N::SetAbkV60),
+        QlFieldRow<N>(QStringLiteral("kv260Edit"), Count, &N::Ab2kV60, &N::SetAb2kV60),
+        QlFieldRow<N>(QStringLiteral("Anode120Edit"), Text, &N::AbAnode20, &N::SetAbAnode20),
+        QlFieldRow<N>(QStringLiteral("Anode140Edit"), Text, &N::AbAnode40, &N::SetAbAnode40),
+        QlFieldRow<N>(QStringLiteral("Anode160Edit"), Text, &N::AbAnode60, &N::SetAbAnode60),
+        QlFieldRow<N>(QStringLiteral("Anode260Edit"), Text, &N::Ab2Anode60, &N::SetAb2Anode60),
+        QlFieldRow<N>(QStringLiteral("Filter120Edit"), Text, &N::AbFilter20, &N::SetAbFilter20),
+        QlFieldRow<N>(QStringLiteral("Filter140Edit"), Text, &N::AbFilter40, &N::SetAbFilter40),
+        QlFieldRow<N>(QStringLiteral("Filter160Edit"), Text, &N::AbFilter60, &N::SetAbFilter60),
+        QlFieldRow<N>(QStringLiteral("Filter260Edit"), Text, &N::Ab2Filter60, &N::SetAb2Filter60),
+        QlFieldRow<N>(QStringLiteral("KugelEditAL"), Spheres, &N::KugelnAL, &N::SetKugelnAL),
+        QlFieldRow<N>(QStringLiteral("KugelEditAR"), Spheres, &N::KugelnAR, &N::SetKugelnAR),
+        QlFieldRow<N>(QStringLiteral("KugelEditIL"), Spheres, &N::KugelnIL, &N::SetKugelnIL),
+        QlFieldRow<N>(QStringLiteral("KugelEditIR"), Spheres, &N::KugelnIR, &N::SetKugelnIR),
+        QlFieldRow<N>(QStringLiteral("NomDiff1Edit"), Dens, &N::DiffD6D4, &N::SetDiffD6D4),
+        QlFieldRow<N>(QStringLiteral("NomDiff2Edit"), Dens, &N::DiffD7D4, &N::SetDiffD7D4),
+        QlFieldRow<N>(QStringLiteral("NomMoODEdit"), Dens, &N::MoOD, &N::SetMoOD),
+        QlFieldRow<N>(QStringLiteral("NomMomAsEdit"), Measure, &N::MomAs, &N::SetMomAs),
+        QlFieldRow<N>(QStringLiteral("NomMoDosisEdit"), Measure, &N::MoDosis, &N::SetMoDosis),
         feature("NomEdit7", -1),
         feature("NomEdit16", -2),
         feature("NomEdit8", 0),
@@ -174,6 +173,11 @@ void TNorvValuePages::BindTables()
 bool TNorvValuePages::Enter(const QString &control, int hundredths)
 {
     return m_binder->Enter(control, double(hundredths));
+}
+
+void TNorvValuePages::Entered(const QString &control)
+{
+    m_binder->Entered(control);
 }
 
 bool TNorvValuePages::IsDensityBox(const QString &control) const

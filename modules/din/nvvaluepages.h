@@ -81,6 +81,9 @@ public:
     // into its record as if typed; the box then shows the record. False when
     // the box is no bound box or its record takes no edit.
     bool Enter(const QString &control, int hundredths);
+    // A value went into the box's field through its row (a stored strip):
+    // the box shows it and the labels and curves follow.
+    void Entered(const QString &control);
     // Whether the box holds a density (by the binding table).
     bool IsDensityBox(const QString &control) const;
 

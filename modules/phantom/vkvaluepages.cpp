@@ -5,6 +5,7 @@
 
 #include "vkcalc.h"
 #include "vkeditdialogs.h"
+#include "vkfields.h"
 #include "vknav.h"
 #include "varmeltglobals.h"
 #include "vkprocs.h"
@@ -623,6 +624,16 @@ bool TVKValuePages::IsBound(const QString &control) const
     return m_binder->IsBound(control);
 }
 
+void TVKValuePages::Entered(const QString &control)
+{
+    m_binder->Entered(control);
+}
+
+bool TVKValuePages::IsDensityBox(const QString &control) const
+{
+    return m_binder->IsDensity(control);
+}
+
 // ---------------------------------------------------------------- binding
 
 void TVKValuePages::BindTables()
@@ -642,17 +653,16 @@ void TVKValuePages::BindTables()
             m_onCurves();
     };
 
-    QList<TQlFieldRow<TVKDaily>> d =
-        QlStepFields<TVKDaily>(QStringLiteral("StepEdit%1"), 22, [](auto &r) -> auto & { return r.FVSteps(); });
+    QList<TQlFieldRow<TVKDaily>> d = VKDailyStepFields();
     d += QlStepFields<TVKDaily>(QStringLiteral("K10Edit%1"), 10, [](auto &r) -> auto & { return r.AlSteps(); });
-    d += {QlField<TVKDaily>(QStringLiteral("ODEdit"), dens, &TVKDaily::OD, &TVKDaily::SetOD),
-          QlField<TVKDaily>(QStringLiteral("mAsEdit"), measure, &TVKDaily::mAs, &TVKDaily::SetmAs),
-          QlField<TVKDaily>(QStringLiteral("ConditionEdit"), TQlFieldFormat::Text(), &TVKDaily::Conditions,
+    d += {QlFieldRow<TVKDaily>(QStringLiteral("ODEdit"), dens, &TVKDaily::OD, &TVKDaily::SetOD),
+          QlFieldRow<TVKDaily>(QStringLiteral("mAsEdit"), measure, &TVKDaily::mAs, &TVKDaily::SetmAs),
+          QlFieldRow<TVKDaily>(QStringLiteral("ConditionEdit"), TQlFieldFormat::Text(), &TVKDaily::Conditions,
                             &TVKDaily::SetConditions),
-          QlField<TVKDaily>(QStringLiteral("KorrStufeEdit"), TQlFieldFormat::Whole(-4, 4, false), &TVKDaily::KorrStufe,
+          QlFieldRow<TVKDaily>(QStringLiteral("KorrStufeEdit"), TQlFieldFormat::Whole(-4, 4, false), &TVKDaily::KorrStufe,
                             &TVKDaily::SetKorrStufe),
           // A processor's temperature in degrees Celsius.
-          QlField<TVKDaily>(QStringLiteral("TempEdit"), TQlFieldFormat::Value(TQlNumberRule::Decimal(1, 0.0, 100.0, true)),
+          QlFieldRow<TVKDaily>(QStringLiteral("TempEdit"), TQlFieldFormat::Value(TQlNumberRule::Decimal(1, 0.0, 100.0, true)),
                             &TVKDaily::Temp, &TVKDaily::SetTemp)};
     m_dailyGroup = m_binder->Bind<TVKDaily>(m_dailyPage, daily, d, [this, curves](const QString &control) {
         if (m_onDailyEdited)
@@ -666,19 +676,19 @@ void TVKValuePages::BindTables()
     QList<TQlFieldRow<TVKWeekly>> w =
         QlStepFields<TVKWeekly>(QStringLiteral("WK10Edit%1"), 10, [](auto &r) -> auto & { return r.AlSteps(); });
     using W = TVKWeekly;
-    w += {QlField<W>(QStringLiteral("OD20Edit"), dens, &W::OD20, &W::SetOD20),
-          QlField<W>(QStringLiteral("OD45Edit"), dens, &W::OD45, &W::SetOD45),
-          QlField<W>(QStringLiteral("OD65Edit"), dens, &W::OD65, &W::SetOD65),
-          QlField<W>(QStringLiteral("mAs20Edit"), measure, &W::mAs20, &W::SetmAs20),
-          QlField<W>(QStringLiteral("mAs45Edit"), measure, &W::mAs45, &W::SetmAs45),
-          QlField<W>(QStringLiteral("mAs65Edit"), measure, &W::mAs65, &W::SetmAs65),
-          QlField<W>(QStringLiteral("HorzEdit"), count, &W::LKHorz, &W::SetLKHorz),
-          QlField<W>(QStringLiteral("VertEdit"), count, &W::LKVert, &W::SetLKVert),
-          QlField<W>(QStringLiteral("PunktEdit"), count, &W::LKPunkte, &W::SetLKPunkte),
-          QlField<W>(QStringLiteral("HKAuflEdit"), count, &W::HKAufl, &W::SetHKAufl),
-          QlField<W>(QStringLiteral("HKVertEdit"), count, &W::HKVert, &W::SetHKVert),
-          QlField<W>(QStringLiteral("NKDetailsEdit"), count, &W::NKSichtbarkeit, &W::SetNKSichtbarkeit),
-          QlField<W>(QStringLiteral("NutzstrahlenEdit"), tenths, &W::Nutzstrahlenfeld, &W::SetNutzstrahlenfeld)};
+    w += {QlFieldRow<W>(QStringLiteral("OD20Edit"), dens, &W::OD20, &W::SetOD20),
+          QlFieldRow<W>(QStringLiteral("OD45Edit"), dens, &W::OD45, &W::SetOD45),
+          QlFieldRow<W>(QStringLiteral("OD65Edit"), dens, &W::OD65, &W::SetOD65),
+          QlFieldRow<W>(QStringLiteral("mAs20Edit"), measure, &W::mAs20, &W::SetmAs20),
+          QlFieldRow<W>(QStringLiteral("mAs45Edit"), measure, &W::mAs45, &W::SetmAs45),
+          QlFieldRow<W>(QStringLiteral("mAs65Edit"), measure, &W::mAs65, &W::SetmAs65),
+          QlFieldRow<W>(QStringLiteral("HorzEdit"), count, &W::LKHorz, &W::SetLKHorz),
+          QlFieldRow<W>(QStringLiteral("VertEdit"), count, &W::LKVert, &W::SetLKVert),
+          QlFieldRow<W>(QStringLiteral("PunktEdit"), count, &W::LKPunkte, &W::SetLKPunkte),
+          QlFieldRow<W>(QStringLiteral("HKAuflEdit"), count, &W::HKAufl, &W::SetHKAufl),
+          QlFieldRow<W>(QStringLiteral("HKVertEdit"), count, &W::HKVert, &W::SetHKVert),
+          QlFieldRow<W>(QStringLiteral("NKDetailsEdit"), count, &W::NKSichtbarkeit, &W::SetNKSichtbarkeit),
+          QlFieldRow<W>(QStringLiteral("NutzstrahlenEdit"), tenths, &W::Nutzstrahlenfeld, &W::SetNutzstrahlenfeld)};
     m_weeklyGroup = m_binder->Bind<TVKWeekly>(m_weeklyPage, weekly, w, [this, curves](const QString &control) {
         if (m_onWeeklyEdited)
             m_onWeeklyEdited();
@@ -696,7 +706,7 @@ void TVKValuePages::BindTables()
             const QList<int> pos = VKFeaturePositions(ActFeat());
             return slot < 0 ? -slot : slot < pos.size() ? pos[slot] : -1;
         };
-        return QlField<N>(control, TQlFieldFormat::Density(),
+        return QlFieldRow<N>(control, TQlFieldFormat::Density(),
                           [at](const N &n) { return at() > 0 ? n.Target().GetFeatures(at()) : -1; },
                           [at](N &n, int v) {
                               if (at() > 0)
@@ -705,7 +715,7 @@ void TVKValuePages::BindTables()
     };
     // The fixed key steps are written only while the features use them.
     auto fixed = [this, count](const QString &control, int index) {
-        return QlField<N>(control, count, [index](const N &n) { return n.FixedSteps()[size_t(index)]; },
+        return QlFieldRow<N>(control, count, [index](const N &n) { return n.FixedSteps()[size_t(index)]; },
                           [this, index](N &n, int v) {
                               if (ActFeat() != 1)
                                   return;
@@ -715,12 +725,12 @@ void TVKValuePages::BindTables()
                           });
     };
     const QList<TQlFieldRow<N>> n = {
-        QlField<N>(QStringLiteral("NomEdit1"), dens, &N::OD, &N::SetOD),
-        QlField<N>(QStringLiteral("NomEdit2"), measure, &N::mAs, &N::SetmAs),
-        QlField<N>(QStringLiteral("NomEdit3"), dens, &N::Bildkontrast, &N::SetBildkontrast),
-        QlField<N>(QStringLiteral("NomEdit4"), dens, &N::OD20, &N::SetOD20),
-        QlField<N>(QStringLiteral("NomEdit5"), dens, &N::OD45, &N::SetOD45),
-        QlField<N>(QStringLiteral("NomEdit6"), dens, &N::OD65, &N::SetOD65),
+        QlFieldRow<N>(QStringLiteral("NomEdit1"), dens, &N::OD, &N::SetOD),
+        QlFieldRow<N>(QStringLiteral("NomEdit2"), measure, &N::mAs, &N::SetmAs),
+        QlFieldRow<N>(QStringLiteral("NomEdit3"), dens, &N::Bildkontrast, &N::SetBildkontrast),
+        QlFieldRow<N>(QStringLiteral("NomEdit4"), dens, &N::OD20, &N::SetOD20),
+        QlFieldRow<N>(QStringLiteral("NomEdit5"), dens, &N::OD45, &N::SetOD45),
+        QlFieldRow<N>(QStringLiteral("NomEdit6"), dens, &N::OD65, &N::SetOD65),
         feature(QStringLiteral("NomEdit7"), -1),
         feature(QStringLiteral("NomEdit16"), -2),
         feature(QStringLiteral("NomEdit8"), 1),
@@ -729,13 +739,13 @@ void TVKValuePages::BindTables()
         fixed(QStringLiteral("FStep11Edit"), 16),
         fixed(QStringLiteral("FStep21Edit"), 18),
         fixed(QStringLiteral("FStep22Edit"), 19),
-        QlField<N>(QStringLiteral("NomEdit10"), count, &N::LKHorz, &N::SetLKHorz),
-        QlField<N>(QStringLiteral("NomEdit11"), count, &N::LKVert, &N::SetLKVert),
-        QlField<N>(QStringLiteral("NomEdit12"), count, &N::LKPunkte, &N::SetLKPunkte),
-        QlField<N>(QStringLiteral("NomEdit13"), count, &N::HK, &N::SetHK),
-        QlField<N>(QStringLiteral("NomEdit17"), count, &N::HKvert, &N::SetHKvert),
-        QlField<N>(QStringLiteral("NomEdit14"), count, &N::NKDetails, &N::SetNKDetails),
-        QlField<N>(QStringLiteral("NomEdit15"), tenths, &N::Nutzfeld, &N::SetNutzfeld)};
+        QlFieldRow<N>(QStringLiteral("NomEdit10"), count, &N::LKHorz, &N::SetLKHorz),
+        QlFieldRow<N>(QStringLiteral("NomEdit11"), count, &N::LKVert, &N::SetLKVert),
+        QlFieldRow<N>(QStringLiteral("NomEdit12"), count, &N::LKPunkte, &N::SetLKPunkte),
+        QlFieldRow<N>(QStringLiteral("NomEdit13"), count, &N::HK, &N::SetHK),
+        QlFieldRow<N>(QStringLiteral("NomEdit17"), count, &N::HKvert, &N::SetHKvert),
+        QlFieldRow<N>(QStringLiteral("NomEdit14"), count, &N::NKDetails, &N::SetNKDetails),
+        QlFieldRow<N>(QStringLiteral("NomEdit15"), tenths, &N::Nutzfeld, &N::SetNutzfeld)};
     m_nomGroup = m_binder->Bind<N>(m_nomPage, nom, n, [this](const QString &) {
         if (m_onDailyEdited)
             m_onDailyEdited();
@@ -753,8 +763,7 @@ void TVKValuePages::BindTables()
         [](TVKMammo &u, int i, int v) { u.SetKorrRelOD(i, v); });
     m_mammoGroup = m_binder->Bind<TVKMammo>(m_mammoPage, mammo, m);
 
-    QList<TQlFieldRow<TVKMammo>> ref =
-        QlStepFields<TVKMammo>(QStringLiteral("MStufenEdit%1"), 22, [](auto &r) -> auto & { return r.Ref21(); });
+    QList<TQlFieldRow<TVKMammo>> ref = VKRefStepFields();
     ref += QlStepFields<TVKMammo>(QStringLiteral("MK10Edit%1"), 10, [](auto &r) -> auto & { return r.Ref10(); });
     m_refGroup = m_binder->Bind<TVKMammo>(m_refPage, mammo, ref, [this, curves](const QString &) {
         SetRefLabels();

@@ -83,6 +83,12 @@ public:
     // box is no bound box or its record takes no edit.
     bool Enter(const QString &control, int hundredths);
     bool IsBound(const QString &control) const;
+    // A value went into the box's field through its row (a stored strip):
+    // the box shows it and the labels and curves follow.
+    void Entered(const QString &control);
+    // Whether the box holds a density (by the binding table): a single
+    // reading of the densitometer goes into it.
+    bool IsDensityBox(const QString &control) const;
 
 private:
     void BuildDaily();

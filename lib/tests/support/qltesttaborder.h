@@ -23,4 +23,17 @@ inline QStringList TabOrderAmong(const QList<QWidget *> &among)
     return names;
 }
 
+// The object names of the controls Tab stops at in window, in the order it
+// reaches them: every enabled control shown with the window that takes
+// focus by Tab, without the inner parts Qt names itself ("qt_...").
+inline QStringList TabOrderOf(QWidget *window)
+{
+    QStringList names;
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled()
+            && !w->objectName().startsWith(QLatin1String("qt_")))
+            names << w->objectName();
+    return names;
+}
+
 #endif
