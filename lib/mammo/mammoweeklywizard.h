@@ -63,11 +63,17 @@ protected:
     {
         auto values = std::make_shared<R>();
         values->SetID(0);   // takes edits
-        for (const TQlFieldRow<R> &row : rows)
-            if (row.format.IsNumber())
+        // A new test's boxes start at no value: a density box shows its
+        // mask, any other number box stays empty.
+        for (TQlFieldRow<R> &row : rows)
+            if (row.format.IsNumber()) {
+                if (row.format.conversion != TQlConversion::Density)
+                    row.format = row.format.EmptyForNone();
                 row.set(*values, row.format.none);
+            }
         auto *binder = new TQlValueBinder(this);
         binder->Bind<R>(this, [values] { return values.get(); }, rows);
+        binder->Refresh();
         m_copyValues = [values, rows](TQlDataRecord &test) {
             for (const TQlFieldRow<R> &row : rows)
                 row.set(static_cast<R &>(test), row.get(*values));
