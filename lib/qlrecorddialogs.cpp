@@ -64,13 +64,6 @@ std::function<void(int)> &helpHandler()
 
 } // namespace
 
-QString QlDialogText(TLangCache *lang, int32_t id, const QString &germanDefault)
-{
-    if (lang && lang->Count() > 0)
-        return lang->GetText(id);
-    return germanDefault;
-}
-
 void QlTranslateDialog(TLangCache *lang, QWidget *root)
 {
     if (lang && lang->Count() > 0 && root)

@@ -5,6 +5,7 @@
 #include "qllib_export.h"
 
 #include "qldockpanel.h"
+#include "qlmoduletexts.h"
 
 #include <QDialog>
 #include <QList>
@@ -99,8 +100,6 @@ QL_LIB_EXPORT TQlDialogTexts QlTextEditorTexts(int form, int deleteButton, int h
 enum class TQlMammoDialog { GroupName, MammoName, EntwName, Note, Artefact, Delete };
 QL_LIB_EXPORT TQlDialogTexts QlMammoDialogTexts(TQlMammoDialog kind);
 
-// The module's text of that number; germanDefault while no texts are loaded.
-QL_LIB_EXPORT QString QlDialogText(TLangCache *lang, int32_t id, const QString &germanDefault);
 // Translates a window's controls by their text numbers (nothing while no
 // texts are loaded).
 QL_LIB_EXPORT void QlTranslateDialog(TLangCache *lang, QWidget *root);

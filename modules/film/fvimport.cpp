@@ -50,22 +50,38 @@ void TFVWorkTable::RequireColumns(const QStringList &columns) const
 
 namespace {
 
-struct THeaderFault
-{
-    int32_t id = 0;   // 0: none
-    QString german;
+// The containers this module reads, and what its wizard says of the others.
+// Formats older than the oldest the module names stay readable here: the
+// reader of the unpacked tables tells the formats apart.
+const TQlContainerRule ContainerRule{QlExport::ModuleFilm, 0, FVExportFormat};
+const TQlHeadText HeadTexts[] = {
+    {TQlHeadVerdict::Unreadable, TxtUnreadable, "Die Datei kann nicht gelesen werden: {1}", true},
+    {TQlHeadVerdict::NotContainer, TxtNoExportFile, "Die Datei ist keine Quillane-Exportdatei.", true},
+    {TQlHeadVerdict::CutHeader, TxtBadChunk, "Die Exportdatei ist beschädigt.", true},
+    {TQlHeadVerdict::OtherProduct, TxtOtherProduct, "Die Datei wurde nicht von Quillane 3 geschrieben.", true},
+    {TQlHeadVerdict::OtherModule, TxtOtherModule, "Die Datei enthält Daten eines anderen Moduls.", true},
+    {TQlHeadVerdict::TooNew, TxtTooNew, "Die Datei stammt von einer neueren Programmversion.", false},
+    {TQlHeadVerdict::NoChunk, TxtNoChunk, "Die Datei enthält keine Bereichsangaben.", false},
+    {TQlHeadVerdict::DamagedInfo, TxtBadChunk, "Die Exportdatei ist beschädigt.", true},
 };
 
-// What keeps a container with this head from being imported here.
-THeaderFault headerFault(const TQlContainerHead &head)
+const TQlHeadText &headText(TQlHeadVerdict verdict)
 {
-    if (head.status == TQlContainerHead::OtherProduct)
-        return {TxtOtherProduct, QStringLiteral("Die Datei wurde nicht von Quillane 3 geschrieben.")};
-    if (head.header.ModuleID != QlExport::ModuleFilm)
-        return {TxtOtherModule, QStringLiteral("Die Datei enthält Daten eines anderen Moduls.")};
-    if (head.header.FormatNumber > FVExportFormat)
-        return {TxtTooNew, QStringLiteral("Die Datei stammt von einer neueren Programmversion.")};
-    return {};
+    return *QlHeadText(HeadTexts, verdict);
+}
+
+// The text of an unreadable file names the file and its error.
+QString unreadableText(const QString &path, const TQlContainerHead &head)
+{
+    return QlSubstitute(QlHeadMessage(headText(TQlHeadVerdict::Unreadable), &GetLTextOr),
+                        QDir::toNativeSeparators(path) + QStringLiteral(": ") + head.error);
+}
+
+// What keeps a container with this head from being unpacked here.
+bool refusedHead(TQlHeadVerdict verdict)
+{
+    return verdict == TQlHeadVerdict::OtherProduct || verdict == TQlHeadVerdict::OtherModule
+           || verdict == TQlHeadVerdict::TooNew;
 }
 
 } // namespace
@@ -82,31 +98,26 @@ TFVImportFileInfo FVReadFileHeader(const QString &path)
         return info;
     };
     const TQlContainerHead head = QlReadContainerHead(path);
-    switch (head.status) {
-    case TQlContainerHead::Unreadable:
-        info.Message = sub(TxtUnreadable, QStringLiteral("Die Datei kann nicht gelesen werden: {1}"),
-                           QDir::toNativeSeparators(path) + QStringLiteral(": ") + head.error);
-        info.MessageIsError = true;
-        return info;
-    case TQlContainerHead::NotContainer:
-        if (head.cutHeader)
-            return fail(TxtBadChunk, QStringLiteral("Die Exportdatei ist beschädigt."), true);
-        break;
-    default: {
-        const THeaderFault fault = headerFault(head);
-        if (fault.id != 0)
-            return fail(fault.id, fault.german, fault.id != TxtTooNew);
-        if (head.status == TQlContainerHead::BadChunk) {
-            // The kind stays: unpacking will say what is wrong.
-            info.FileKind = fkContainer;
-            info.FormatNumber = int(head.header.FormatNumber);
-            info.Message = GetLTextOr(TxtNoChunk, QStringLiteral("Die Datei enthält keine Bereichsangaben."));
-            return info;
-        }
-        if (head.infoDamaged)
-            return fail(TxtBadChunk, QStringLiteral("Die Exportdatei ist beschädigt."), true);
+    const TQlHeadVerdict verdict = QlHeadVerdict(head, ContainerRule);
+    switch (verdict) {
+    case TQlHeadVerdict::Readable:
         info.TakeContainer(head, fkContainer);
         return info;
+    case TQlHeadVerdict::Unreadable:
+        info.Message = unreadableText(path, head);
+        info.MessageIsError = true;
+        return info;
+    case TQlHeadVerdict::NotContainer:
+        break;
+    case TQlHeadVerdict::NoChunk:
+        // The kind stays: unpacking will say what is wrong.
+        info.FileKind = fkContainer;
+        info.FormatNumber = int(head.header.FormatNumber);
+        info.Message = QlHeadMessage(headText(verdict), &GetLTextOr);
+        return info;
+    default: {
+        const TQlHeadText &row = headText(verdict);
+        return fail(row.Id, QString::fromUtf8(row.German), row.Error);
     }
     }
 
@@ -180,18 +191,13 @@ void FVExtractContainer(const QString &fileName, const QString &dir, const TFVPr
 {
     // The file may have changed since its header was shown.
     const TQlContainerHead head = QlReadContainerHead(fileName);
-    switch (head.status) {
-    case TQlContainerHead::Unreadable:
-        throw QlException(sub(TxtUnreadable, QStringLiteral("Die Datei kann nicht gelesen werden: {1}"),
-                              QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + head.error));
-    case TQlContainerHead::NotContainer:
-        throw QlException(GetLTextOr(TxtNoExportFile, QStringLiteral("Die Datei ist keine Quillane-Exportdatei.")));
-    default:
-        break;
-    }
-    const THeaderFault fault = headerFault(head);
-    if (fault.id != 0)
-        throw QlException(GetLTextOr(fault.id, fault.german));
+    const TQlHeadVerdict verdict = QlHeadVerdict(head, ContainerRule);
+    if (verdict == TQlHeadVerdict::Unreadable)
+        throw QlException(unreadableText(fileName, head));
+    if (verdict == TQlHeadVerdict::NotContainer || verdict == TQlHeadVerdict::CutHeader)
+        throw QlException(QlHeadMessage(headText(TQlHeadVerdict::NotContainer), &GetLTextOr));
+    if (refusedHead(verdict))
+        throw QlException(QlHeadMessage(headText(verdict), &GetLTextOr));
     try {
         QlExtractContainer(fileName, dir, progress);
     } catch (const TQlDamagedExport &) {
