@@ -6,6 +6,7 @@
 #include "fvprocs.h"
 #include "fvrecords.h"
 #include "qldataset.h"
+#include "qlrowview.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,17 +56,15 @@ std::optional<TFVTrendFill> FVFillTrendCharts(const TFVNav &nav, const std::vect
     double latest = QL_CHART_START_LAST_DATE;
     int rows = 0;
     QlQuery query(nav.dbName());
-    // The chart needs the wedge and the day of each measurement, nothing else.
+    // The chart needs the wedge and the day of each measurement, nothing
+    // else; the rows go straight from SQLite into the charts.
     query.setSql(QStringLiteral("select ASteps, ADate from fvact where adeleted=0 and afknid=:nid: order by adate"));
     query.setParam(0, nav.NomID());
-    query.open();
-    const QlField stepsField = query.fieldByName(QStringLiteral("ASteps"));
-    const QlField dateField = query.fieldByName(QStringLiteral("ADate"));
-    for (query.first(); !query.eof(); query.next()) {
+    query.forEachRow([&](const QlRowView &row) {
         ++rows;
         TFVSteps steps;
-        steps.FromBytes(stepsField.asBytes());
-        const double day = WholeDay(dateField.asTDateTime());
+        steps.FromBytes(row.asBytes(0));
+        const double day = WholeDay(row.asTDateTime(1));
         earliest = std::min(earliest, day);
         latest = std::max(latest, day);
         for (int i = 0; i < count; ++i) {
@@ -76,7 +75,7 @@ std::optional<TFVTrendFill> FVFillTrendCharts(const TFVNav &nav, const std::vect
             if (value >= 0)
                 charts[size_t(i)]->AddSample(day, value / 100.0);
         }
-    }
+    });
 
     const TFVAct *act = nav.ActRec();
     const double current = act && act->IsValid() ? WholeDay(act->Date()) : currentDate;
