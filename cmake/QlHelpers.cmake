@@ -421,6 +421,23 @@ function(ql_unity_libraries dir)
   endif()
 endfunction()
 
+# ql_bind_locally(<dir>)
+# Every shared library and plug-in under <dir> calls its own functions
+# directly (-Bsymbolic-functions): the dynamic linker then has no symbol of
+# theirs to look up when the program or a plug-in is loaded, which is most
+# of what a start costs. Nothing of ours replaces a library's function from
+# outside; data (a variable another binary may hold a copy of) still binds
+# by the usual rule.
+function(ql_bind_locally dir)
+  ql_library_targets(targets ${dir} 1)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(SHARED|MODULE)_LIBRARY$")
+      target_link_options(${target} PRIVATE LINKER:-Bsymbolic-functions)
+    endif()
+  endforeach()
+endfunction()
+
 # ql_unity_apart(<sources...>)
 # Sources of the calling folder that compile on their own in a unity build,
 # because a name of internal linkage in them is also defined, differently or

@@ -131,33 +131,19 @@ TMailFileInfo ReadMailFile(const QString &path)
 {
     TMailFileInfo result;
     result.File.Path = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const TQlContainerHead head = QlReadContainerHead(path);
+    if (head.status != TQlContainerHead::Ok && head.status != TQlContainerHead::BadChunk)
         return result;
-    const QByteArray head = file.read(QlExport::HeaderSize + QlExport::ChunkHeaderSize);
-    TQlExportHeader header;
-    if (!QlParseExportHeader(head, header) || !header.isValid())
-        return result;
-    result.File.ModuleID = int(header.ModuleID);
-    result.File.FormatNumber = int(header.FormatNumber);
-    TQlExportChunkHeader chunk;
-    if (!QlParseChunkHeader(head, QlExport::HeaderSize, chunk)
-        || chunk.Magic != QlExport::ChunkMagic) {
+    result.File.ModuleID = int(head.header.ModuleID);
+    result.File.FormatNumber = int(head.header.FormatNumber);
+    // A first chunk that is no chunk, or an info chunk that is damaged.
+    if (head.status == TQlContainerHead::BadChunk || head.infoDamaged) {
         result.status = TMailFileInfo::BadChunk;
         return result;
     }
     result.status = TMailFileInfo::Ok;
-    if (chunk.Type == QlExport::ChunkInfo) {
-        // The size is checked against the file before anything is allocated.
-        if (quint64(chunk.Size) > quint64(file.size() - file.pos())) {
-            result.status = TMailFileInfo::BadChunk;
-            return result;
-        }
-        const QByteArray payload = file.read(qint64(chunk.Size));
-        result.HasInfo = QlParseInfoChunk(payload, result.Info);
-        if (!result.HasInfo)
-            result.status = TMailFileInfo::BadChunk;
-    }
+    result.HasInfo = head.hasInfo;
+    result.Info = head.info;
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "exportcontainer.h"
+#include "qlcontainer.h"
 #include "qlmailtransport.h"
 
 // What the e-mail import needs below its dialog, besides the POP3 client of

@@ -148,7 +148,7 @@ TChartSample *TChartGraph::Sample(int index) const
 void TChartGraph::Add(std::unique_ptr<TChartSample> sample)
 {
     if (sample)
-        m_samples.push_back(std::move(sample));
+        append(std::move(sample));
 }
 
 void TChartGraph::AddSample(std::unique_ptr<TChartSample> sample)
@@ -156,11 +156,24 @@ void TChartGraph::AddSample(std::unique_ptr<TChartSample> sample)
     if (!sample)
         return;
     widen(*sample);
+    append(std::move(sample));
+}
+
+void TChartGraph::append(std::unique_ptr<TChartSample> sample)
+{
+    if (!m_samples.empty() && !(sample->Date() > m_samples.back()->Date()))
+        m_ascending = false;
     m_samples.push_back(std::move(sample));
 }
 
 TChartSample *TChartGraph::FindSample(double date) const
 {
+    if (m_ascending) {
+        // Dates strictly ascending: at most one sample has the date.
+        const auto it = std::lower_bound(m_samples.begin(), m_samples.end(), date,
+                                         [](const auto &sample, double d) { return sample->Date() < d; });
+        return it != m_samples.end() && (*it)->Date() == date ? it->get() : nullptr;
+    }
     for (const auto &sample : m_samples)
         if (sample->Date() == date)
             return sample.get();

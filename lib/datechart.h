@@ -101,7 +101,8 @@ private:
     std::optional<QPen> m_pen;
 };
 
-// The values of one graph at one date. Min, Average and Max follow the values.
+// The values of one graph at one date. Min, Average and Max follow the values;
+// the date is fixed, so that a graph can find a sample by it.
 class QL_LIB_EXPORT TChartSample
 {
 public:
@@ -119,7 +120,6 @@ public:
     void SetValues(int index, double value);
     // The value at index, 0 for an index out of range.
     double GetValues(int index) const;
-    void SetDate(double date) { m_date = date; }
 
 private:
     void Calc();
@@ -166,6 +166,7 @@ public:
 
 private:
     void widen(const TChartSample &sample);
+    void append(std::unique_ptr<TChartSample> sample);
 
     double m_maxValue = QL_CHART_START_MAX_VALUE;
     double m_minValue = QL_CHART_START_MIN_VALUE;
@@ -174,6 +175,9 @@ private:
     QString m_title;
     TChartLine m_graphPen;
     std::vector<std::unique_ptr<TChartSample>> m_samples;
+    // Every sample dated later than the one before it (as measurements come,
+    // day by day): FindSample then searches by halves.
+    bool m_ascending = true;
 };
 
 class QL_LIB_EXPORT TDateChart

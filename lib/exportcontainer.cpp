@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include <QBuffer>
 #include <QFile>
 #include <QIODevice>
 #include <QtEndian>
@@ -108,39 +109,12 @@ bool QlParseInfoChunk(QByteArrayView payload, TQlExportInfo &info)
 
 TQlExportCheck QlCheckExportContainer(QByteArrayView data)
 {
-    TQlExportHeader header;
-    if (!QlParseExportHeader(data, header))
+    // The bytes are read where they lie, through the reader of files.
+    QBuffer buffer;
+    buffer.setData(QByteArray::fromRawData(data.data(), data.size()));
+    if (!buffer.open(QIODevice::ReadOnly))
         return TQlExportCheck::TooShort;
-    if (header.Magic != QlExport::ContainerMagic)
-        return TQlExportCheck::BadMagic;
-    if (header.ProductTag != QlExport::ProductTag)
-        return TQlExportCheck::BadProductTag;
-    qsizetype pos = QlExport::HeaderSize;
-    bool hasFile = false;
-    while (pos < data.size()) {
-        TQlExportChunkHeader chunk;
-        if (!QlParseChunkHeader(data, pos, chunk))
-            return TQlExportCheck::Truncated;
-        if (chunk.Magic != QlExport::ChunkMagic)
-            return TQlExportCheck::BadChunk;
-        if (chunk.Type != QlExport::ChunkFile && chunk.Type != QlExport::ChunkInfo)
-            return TQlExportCheck::BadChunk;
-        pos += QlExport::ChunkHeaderSize;
-        // Both types are skipped by size + extra bytes; 64-bit sums, so two
-        // huge fields cannot wrap around into a plausible length.
-        const quint64 length = quint64(chunk.Size) + quint64(chunk.Extra);
-        if (quint64(data.size() - pos) < length)
-            return TQlExportCheck::Truncated;
-        if (chunk.Type == QlExport::ChunkInfo) {
-            TQlExportInfo info;
-            if (chunk.Extra != 0 || !QlParseInfoChunk(data.sliced(pos, chunk.Size), info))
-                return TQlExportCheck::BadInfo;
-        } else {
-            hasFile = true;
-        }
-        pos += qsizetype(length);
-    }
-    return hasFile ? TQlExportCheck::Valid : TQlExportCheck::NoFile;
+    return QlCheckExportContainerFile(buffer);
 }
 
 bool QlReadChunkPayload(QIODevice &device, quint32 size, QByteArray &payload)
@@ -159,41 +133,87 @@ bool QlReadChunkPayload(QIODevice &device, quint32 size, QByteArray &payload)
 
 TQlExportCheck QlCheckExportContainerFile(QIODevice &device)
 {
-    if (device.isSequential() || !device.seek(0))
-        return TQlExportCheck::TooShort;
+    TQlContainerReader reader(device);
     TQlExportHeader header;
-    if (!QlParseExportHeader(device.read(QlExport::HeaderSize), header))
+    if (!reader.ReadHeader(header))
         return TQlExportCheck::TooShort;
     if (header.Magic != QlExport::ContainerMagic)
         return TQlExportCheck::BadMagic;
     if (header.ProductTag != QlExport::ProductTag)
         return TQlExportCheck::BadProductTag;
-    const qint64 size = device.size();
-    qint64 pos = QlExport::HeaderSize;
     bool hasFile = false;
-    while (pos < size) {
+    while (!reader.AtEnd()) {
         TQlExportChunkHeader chunk;
-        if (!device.seek(pos) || !QlParseChunkHeader(device.read(QlExport::ChunkHeaderSize), 0, chunk))
+        if (!reader.NextChunk(chunk))
             return TQlExportCheck::Truncated;
         if (chunk.Magic != QlExport::ChunkMagic)
             return TQlExportCheck::BadChunk;
         if (chunk.Type != QlExport::ChunkFile && chunk.Type != QlExport::ChunkInfo)
             return TQlExportCheck::BadChunk;
-        pos += QlExport::ChunkHeaderSize;
+        // Both types are skipped by size + extra bytes; 64-bit sums, so two
+        // huge fields cannot wrap around into a plausible length.
         const quint64 length = quint64(chunk.Size) + quint64(chunk.Extra);
-        if (quint64(size - pos) < length)
+        if (quint64(reader.PayloadLeft()) < length)
             return TQlExportCheck::Truncated;
         if (chunk.Type == QlExport::ChunkInfo) {
             QByteArray payload;
             TQlExportInfo info;
-            if (chunk.Extra != 0 || !QlReadChunkPayload(device, chunk.Size, payload) || !QlParseInfoChunk(payload, info))
+            if (chunk.Extra != 0 || !reader.ReadPayload(chunk.Size, payload) || !QlParseInfoChunk(payload, info))
                 return TQlExportCheck::BadInfo;
         } else {
             hasFile = true;
         }
-        pos += qint64(length);
     }
     return hasFile ? TQlExportCheck::Valid : TQlExportCheck::NoFile;
+}
+
+// ---------------------------------------------------------------------------
+// TQlContainerReader
+
+TQlContainerReader::TQlContainerReader(QIODevice &device) : m_device(device) {}
+
+bool TQlContainerReader::ReadHeader(TQlExportHeader &header)
+{
+    if (m_device.isSequential() || !m_device.seek(0))
+        return false;
+    m_size = m_device.size();
+    if (!QlParseExportHeader(m_device.read(QlExport::HeaderSize), header))
+        return false;
+    m_next = QlExport::HeaderSize;
+    m_payload = m_next;
+    return true;
+}
+
+bool TQlContainerReader::AtEnd() const
+{
+    return m_next >= m_size;
+}
+
+bool TQlContainerReader::NextChunk(TQlExportChunkHeader &chunk)
+{
+    if (!m_device.seek(m_next) || !QlParseChunkHeader(m_device.read(QlExport::ChunkHeaderSize), 0, chunk))
+        return false;
+    m_payload = m_next + QlExport::ChunkHeaderSize;
+    // Past the end when the sizes claim more than the device holds: the walk
+    // ends there, and a check of the sizes against PayloadLeft says so.
+    const quint64 length = quint64(chunk.Size) + quint64(chunk.Extra);
+    m_next = length > quint64(m_size - m_payload) ? m_size : m_payload + qint64(length);
+    return true;
+}
+
+qint64 TQlContainerReader::PayloadLeft() const
+{
+    return m_size - m_payload;
+}
+
+bool TQlContainerReader::ReadPayload(quint32 size, QByteArray &payload)
+{
+    return QlReadChunkPayload(m_device, size, payload);
+}
+
+QByteArray TQlContainerReader::ReadBlock(qint64 max)
+{
+    return m_device.read(max);
 }
 
 QByteArray QlBuildChunkHeader(quint32 type, quint32 size, quint32 extra)

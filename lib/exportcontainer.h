@@ -129,6 +129,39 @@ QL_LIB_EXPORT bool QlReadChunkPayload(QIODevice &device, quint32 size,
 // unspecified. A file that cannot be read is TooShort.
 QL_LIB_EXPORT TQlExportCheck QlCheckExportContainerFile(QIODevice &device);
 
+// The one reader of a container on a seekable device: its header, then its
+// chunks one after the other, each chunk's size and extra bytes taken from
+// its header and checked against what the device has left. The checks, the
+// head the import wizards and the mail listing show, and the unpacking all
+// walk a container through it.
+class QL_LIB_EXPORT TQlContainerReader
+{
+public:
+    explicit TQlContainerReader(QIODevice &device);
+
+    // The header at the start of the device; false when the device cannot
+    // seek there or holds less than a header. The chunks follow it.
+    bool ReadHeader(TQlExportHeader &header);
+    // No chunk is left behind the last one read.
+    bool AtEnd() const;
+    // The header of the next chunk; the device then stands at its payload.
+    // False when the chunk header is cut short.
+    bool NextChunk(TQlExportChunkHeader &chunk);
+    // Bytes from the payload of the chunk just read to the end of the device.
+    qint64 PayloadLeft() const;
+    // Reads size bytes of that payload from where the device stands (see
+    // QlReadChunkPayload).
+    bool ReadPayload(quint32 size, QByteArray &payload);
+    // Reads up to max bytes of that payload from where the device stands.
+    QByteArray ReadBlock(qint64 max);
+
+private:
+    QIODevice &m_device;
+    qint64 m_size = 0;
+    qint64 m_next = 0;      // where the next chunk header starts
+    qint64 m_payload = 0;   // where the payload of the chunk just read starts
+};
+
 // Writing: the pieces a writer appends one after the other.
 QL_LIB_EXPORT QByteArray QlBuildExportHeader(quint32 moduleId,
                                                                     quint32 formatNumber);

@@ -76,9 +76,10 @@ TQlContainerHead QlReadContainerHead(const QString &path)
         head.error = file.errorString();
         return head;
     }
-    const QByteArray start = file.read(QlExport::HeaderSize);
-    if (!QlParseExportHeader(start, head.header) || head.header.Magic != QlExport::ContainerMagic) {
+    TQlContainerReader reader(file);
+    if (!reader.ReadHeader(head.header) || head.header.Magic != QlExport::ContainerMagic) {
         head.status = TQlContainerHead::NotContainer;
+        const QByteArray start = file.seek(0) ? file.read(4) : QByteArray();
         head.cutHeader = start.size() >= 4 && qFromLittleEndian<quint32>(start.constData()) == QlExport::ContainerMagic;
         return head;
     }
@@ -87,7 +88,7 @@ TQlContainerHead QlReadContainerHead(const QString &path)
         return head;
     }
     TQlExportChunkHeader chunk;
-    if (!QlParseChunkHeader(file.read(QlExport::ChunkHeaderSize), 0, chunk) || chunk.Magic != QlExport::ChunkMagic) {
+    if (!reader.NextChunk(chunk) || chunk.Magic != QlExport::ChunkMagic) {
         head.status = TQlContainerHead::BadChunk;
         return head;
     }
@@ -96,13 +97,52 @@ TQlContainerHead QlReadContainerHead(const QString &path)
     // more than the file holds, is damaged and is not read into memory.
     if (chunk.Type == QlExport::ChunkInfo && chunk.Size <= 4u * 1024u * 1024u) {
         QByteArray payload;
-        head.hasInfo = QlReadChunkPayload(file, chunk.Size, payload) && QlParseInfoChunk(payload, head.info);
+        head.hasInfo = reader.ReadPayload(chunk.Size, payload) && QlParseInfoChunk(payload, head.info);
     }
     if (chunk.Type == QlExport::ChunkInfo && !head.hasInfo) {
         head.info = {};
         head.infoDamaged = true;
     }
     return head;
+}
+
+TQlHeadVerdict QlHeadVerdict(const TQlContainerHead &head, const TQlContainerRule &rule)
+{
+    switch (head.status) {
+    case TQlContainerHead::Unreadable:
+        return TQlHeadVerdict::Unreadable;
+    case TQlContainerHead::NotContainer:
+        return head.cutHeader ? TQlHeadVerdict::CutHeader : TQlHeadVerdict::NotContainer;
+    case TQlContainerHead::OtherProduct:
+        return TQlHeadVerdict::OtherProduct;
+    default:
+        break;
+    }
+    if (head.header.ModuleID != rule.Module)
+        return TQlHeadVerdict::OtherModule;
+    if (head.header.FormatNumber > rule.Newest)
+        return TQlHeadVerdict::TooNew;
+    if (head.header.FormatNumber < rule.Oldest)
+        return TQlHeadVerdict::TooOld;
+    if (head.status == TQlContainerHead::BadChunk)
+        return TQlHeadVerdict::NoChunk;
+    if (head.infoDamaged)
+        return TQlHeadVerdict::DamagedInfo;
+    return TQlHeadVerdict::Readable;
+}
+
+QString QlHeadMessage(const TQlHeadText &row, QString (*text)(int32_t id, const QString &fallback))
+{
+    const QString german = QString::fromUtf8(row.German);
+    return row.Id != 0 ? text(row.Id, german) : german;
+}
+
+const TQlHeadText *QlHeadText(const TQlHeadText *table, int rows, TQlHeadVerdict verdict)
+{
+    for (int i = 0; i < rows; ++i)
+        if (table[i].Verdict == verdict)
+            return &table[i];
+    return nullptr;
 }
 
 void QlExtractContainer(const QString &path, const QString &dir, const TQlProgress &progress)
@@ -121,46 +161,44 @@ void QlExtractContainer(const QString &path, const QString &dir, const TQlProgre
         throw TQlDamagedContainer(QStringLiteral("The container is damaged."));
     }
     const QDir folder(dir);
-    const qint64 size = file.size();
-    qint64 offset = QlExport::HeaderSize;
-    while (offset < size) {
+    TQlContainerReader reader(file);
+    TQlExportHeader header;
+    if (!reader.ReadHeader(header))
+        throw TQlDamagedContainer(QStringLiteral("The container is damaged."));
+    while (!reader.AtEnd()) {
         TQlExportChunkHeader chunk;
-        if (!file.seek(offset) || !QlParseChunkHeader(file.read(QlExport::ChunkHeaderSize), 0, chunk))
+        if (!reader.NextChunk(chunk))
             throw TQlDamagedContainer(QStringLiteral("The container is damaged."));
-        offset += QlExport::ChunkHeaderSize;
-        if (chunk.Type == QlExport::ChunkFile) {
-            QByteArray rawName;
-            if (!QlReadChunkPayload(file, chunk.Extra, rawName))
+        if (chunk.Type != QlExport::ChunkFile)
+            continue;
+        QByteArray rawName;
+        if (!reader.ReadPayload(chunk.Extra, rawName))
+            throw TQlDamagedContainer(QStringLiteral("The container is damaged."));
+        const QString name = QlSafeFileName(QlCp1252::toUnicode(rawName));
+        if (name.isEmpty())
+            throw TQlUnsafeFileName(QStringLiteral("Unsafe file name in the container: %1")
+                                        .arg(QlCp1252::toUnicode(rawName)),
+                                    QlCp1252::toUnicode(rawName));
+        const QString target = folder.filePath(name);
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
+        for (qint64 left = chunk.Size; left > 0;) {
+            const QByteArray block = reader.ReadBlock(std::min(left, CopyBlock));
+            if (block.isEmpty()) {
+                out.remove();
                 throw TQlDamagedContainer(QStringLiteral("The container is damaged."));
-            const QString name = QlSafeFileName(QlCp1252::toUnicode(rawName));
-            if (name.isEmpty())
-                throw TQlUnsafeFileName(QStringLiteral("Unsafe file name in the container: %1")
-                                            .arg(QlCp1252::toUnicode(rawName)),
-                                        QlCp1252::toUnicode(rawName));
-            const QString target = folder.filePath(name);
-            QFile out(target);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
-            for (qint64 left = chunk.Size; left > 0;) {
-                const QByteArray block = file.read(std::min(left, CopyBlock));
-                if (block.isEmpty()) {
-                    out.remove();
-                    throw TQlDamagedContainer(QStringLiteral("The container is damaged."));
-                }
-                writeAll(out, block);
-                left -= block.size();
             }
-            out.close();
-            try {
-                QlUnzip(target, dir, progress);
-            } catch (...) {
-                QFile::remove(target);
-                throw;
-            }
-            QFile::remove(target);
-            offset += qint64(chunk.Extra) + qint64(chunk.Size);
-        } else {
-            offset += qint64(chunk.Size) + (chunk.Type == QlExport::ChunkInfo ? 0 : qint64(chunk.Extra));
+            writeAll(out, block);
+            left -= block.size();
         }
+        out.close();
+        try {
+            QlUnzip(target, dir, progress);
+        } catch (...) {
+            QFile::remove(target);
+            throw;
+        }
+        QFile::remove(target);
     }
 }

@@ -54,6 +54,54 @@ struct TQlContainerHead
 };
 QL_LIB_EXPORT TQlContainerHead QlReadContainerHead(const QString &path);
 
+// What a module makes of the head of a container, asked in this order: a
+// file that cannot be read, one that is no container (or a container cut
+// short within its header), one of another product or another module, a
+// format newer or older than the module reads, a first chunk that is no
+// chunk, an info chunk that is damaged; otherwise the file can be read.
+enum class TQlHeadVerdict {
+    Readable,
+    Unreadable,
+    NotContainer,
+    CutHeader,
+    OtherProduct,
+    OtherModule,
+    TooNew,
+    TooOld,
+    NoChunk,
+    DamagedInfo,
+};
+
+// The containers a module reads: its module id and the formats from Oldest
+// to Newest.
+struct TQlContainerRule
+{
+    quint32 Module = 0;
+    quint32 Oldest = 0;
+    quint32 Newest = 0;
+};
+QL_LIB_EXPORT TQlHeadVerdict QlHeadVerdict(const TQlContainerHead &head, const TQlContainerRule &rule);
+
+// One row of a module's table of header verdicts: the text the import
+// wizard shows for the verdict (the module's text number, 0 when the German
+// text stands alone), and whether it shows it as an error.
+struct TQlHeadText
+{
+    TQlHeadVerdict Verdict;
+    int32_t Id = 0;
+    const char *German = nullptr;
+    bool Error = true;
+};
+// The row of verdict in table; null when the table has none.
+QL_LIB_EXPORT const TQlHeadText *QlHeadText(const TQlHeadText *table, int rows, TQlHeadVerdict verdict);
+template <int N> const TQlHeadText *QlHeadText(const TQlHeadText (&table)[N], TQlHeadVerdict verdict)
+{
+    return QlHeadText(table, N, verdict);
+}
+// The row's text: the module's text of its number, as text gives it with
+// the German text as fallback, or the German text when it has no number.
+QL_LIB_EXPORT QString QlHeadMessage(const TQlHeadText &row, QString (*text)(int32_t id, const QString &fallback));
+
 // Unpacks a container into dir: the whole file is checked first (every
 // chunk in place and complete, at least one file chunk), then each file
 // chunk is written to dir, unpacked there as ZIP archive and deleted. The

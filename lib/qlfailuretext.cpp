@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlfailuretext.h"
 
+#include "qldensitytext.h"
 #include "qlexception.h"
 #include "qlhostapi.h"
 #include "qlhostapp.h"
 #include "qlnumbertext.h"
-
-#include <QLocale>
 
 namespace {
 
@@ -20,50 +19,29 @@ enum TextId {
     RuleText = 10416,
     RefusedText = 10417,
     NotImportedText = 10418,
+    TargetGroupGoneText = 10419,
 };
 
 // The texts of the host's table, with these while no table is reachable.
+constexpr TQlBuiltInText builtInTexts[] = {
+    {NotSavedText, u"{1} wurde nicht gespeichert: {2}", u"{1} was not saved: {2}"},
+    {DiskFullText, u"Der Datenträger ist voll.", u"The disk is full."},
+    {ReadOnlyText, u"Die Datenbank kann nur gelesen werden.", u"The database can only be read."},
+    {InUseText, u"Die Datenbank wird gerade von einem anderen Programm benutzt.",
+     u"The database is in use by another program."},
+    {FileText, u"Die Datenbankdatei kann nicht gelesen oder geschrieben werden.",
+     u"The database file cannot be read or written."},
+    {DamagedText, u"Die Datenbank ist beschädigt.", u"The database is damaged."},
+    {RuleText, u"Ein Wert verstößt gegen eine Regel der Datenbank.", u"A value breaks a rule of the database."},
+    {RefusedText, u"Die Datenbank hat die Änderung abgelehnt.", u"The database refused the change."},
+    {NotImportedText, u"{1} wurde nicht eingelesen: {2}", u"{1} could not be imported: {2}"},
+    {TargetGroupGoneText, u"Die Zielgruppe gibt es nicht mehr; sie wurde inzwischen gelöscht.",
+     u"The target group no longer exists; it was deleted in the meantime."},
+};
+
 QString text(int id)
 {
-    if (const QString t = QlHostTableText(id); !t.isEmpty())
-        return t;
-    const bool de = QLocale().language() == QLocale::German;
-    switch (id) {
-    case NotSavedText:
-        return de ? QStringLiteral("{1} wurde nicht gespeichert: {2}") : QStringLiteral("{1} was not saved: {2}");
-    case DiskFullText:
-        return de ? QStringLiteral("Der Datenträger ist voll.") : QStringLiteral("The disk is full.");
-    case ReadOnlyText:
-        return de ? QStringLiteral("Die Datenbank kann nur gelesen werden.") : QStringLiteral("The database can only be read.");
-    case InUseText:
-        return de ? QStringLiteral("Die Datenbank wird gerade von einem anderen Programm benutzt.")
-                  : QStringLiteral("The database is in use by another program.");
-    case FileText:
-        return de ? QStringLiteral("Die Datenbankdatei kann nicht gelesen oder geschrieben werden.")
-                  : QStringLiteral("The database file cannot be read or written.");
-    case DamagedText:
-        return de ? QStringLiteral("Die Datenbank ist beschädigt.") : QStringLiteral("The database is damaged.");
-    case RuleText:
-        return de ? QStringLiteral("Ein Wert verstößt gegen eine Regel der Datenbank.")
-                  : QStringLiteral("A value breaks a rule of the database.");
-    case RefusedText:
-        return de ? QStringLiteral("Die Datenbank hat die Änderung abgelehnt.")
-                  : QStringLiteral("The database refused the change.");
-    case NotImportedText:
-        return de ? QStringLiteral("{1} wurde nicht eingelesen: {2}") : QStringLiteral("{1} could not be imported: {2}");
-    }
-    return {};
-}
-
-QString sub2(QString t, const QString &a, const QString &b)
-{
-    qsizetype at = t.indexOf(QLatin1String("{1}"));
-    if (at >= 0)
-        t.replace(at, 3, a);
-    at = t.indexOf(QLatin1String("{2}"));
-    if (at >= 0)
-        t.replace(at, 3, b);
-    return t;
+    return QlHostTableText(id, builtInTexts);
 }
 
 } // namespace
@@ -101,12 +79,17 @@ QString QlFailureReason(const std::exception &failure)
 
 QString QlNotSavedText(const QString &what, const std::exception &failure)
 {
-    return sub2(text(NotSavedText), what, QlFailureReason(failure));
+    return QlSub2Text(text(NotSavedText), what, QlFailureReason(failure));
 }
 
 QString QlNotImportedText(const QString &what, const std::exception &failure)
 {
-    return sub2(text(NotImportedText), what, QlFailureReason(failure));
+    return QlSub2Text(text(NotImportedText), what, QlFailureReason(failure));
+}
+
+QString QlTargetGroupGoneText()
+{
+    return text(TargetGroupGoneText);
 }
 
 void QlLogFailure(const QString &where, const std::exception &failure)

@@ -20,6 +20,8 @@ QL_LIB_EXPORT QString QlFailureReason(const std::exception &failure);
 QL_LIB_EXPORT QString QlNotSavedText(const QString &what, const std::exception &failure);
 // "<what> could not be imported: <reason>".
 QL_LIB_EXPORT QString QlNotImportedText(const QString &what, const std::exception &failure);
+// Why an import into a chosen group stopped: the group is gone.
+QL_LIB_EXPORT QString QlTargetGroupGoneText();
 // The failure as the log keeps it: its message and the detail behind it.
 QL_LIB_EXPORT QString QlFailureLogText(const std::exception &failure);
 // Writes the failure to the host's log (where: what was being done).

@@ -4,6 +4,7 @@
 #include "qldatabase.h"
 #include "qldataset.h"
 #include "qlexception.h"
+#include "qlfailuretext.h"
 #include "qlnewid.h"
 
 // ---------------------------------------------------------------------------
@@ -99,7 +100,7 @@ QVariant TQlImportMerger::RequireTargetGroup(const QString &sql, int32_t groupId
     query.setParam(0, groupId);
     query.open();
     if (query.isEmpty())
-        throw QlException(QStringLiteral("The target group (%1) does not exist.").arg(groupId));
+        throw QlException(QlTargetGroupGoneText(), QStringLiteral("The target group (%1) does not exist.").arg(groupId));
     return query.field(0).value();
 }
 

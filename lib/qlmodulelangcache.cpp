@@ -3,6 +3,7 @@
 
 #include "qlcp1252.h"
 #include "qldataset.h"
+#include "qlrowview.h"
 
 int32_t TBegriff::Compare(const TRBTreeData *other) const
 {
@@ -27,23 +28,19 @@ void TLangCache::SetLanguage(int32_t lang)
     m_loaded = false;
     m_tree.FreeAll();
 
+    // Every module reads its texts at the start: the rows go straight from
+    // SQLite into the tree, without a data set holding them first.
     QlQuery query(m_databaseName);
     query.setSql(QStringLiteral(
-        "select * from lang.db where lfkmodid=:modid: and llang=:lang: order by lid"));
+        "select lid, lislong, ltext, llongtext from lang.db where lfkmodid=:modid: and llang=:lang: order by lid"));
     query.setParam(QStringLiteral("modid"), int(m_moduleId));
     query.setParam(QStringLiteral("lang"), int(lang));
-    query.open();
-    QlField id = query.fieldByName(QStringLiteral("lid"));
-    QlField isLong = query.fieldByName(QStringLiteral("lislong"));
-    QlField shortText = query.fieldByName(QStringLiteral("ltext"));
-    QlField longText = query.fieldByName(QStringLiteral("llongtext"));
-    for (query.first(); !query.eof(); query.next()) {
-        const QString stored = isLong.asInteger() == 1 ? longText.asString() : shortText.asString();
-        auto *item = new TBegriff(id.asInteger(), QlLangText::unescape(stored), 0);
+    query.forEachRow([this](const QlRowView &row) {
+        const QString stored = row.asInteger(1) == 1 ? row.asString(3) : row.asString(2);
+        auto *item = new TBegriff(row.asInteger(0), QlLangText::unescape(stored), 0);
         if (!m_tree.Add(item, true))
             delete item;   // a second row of a number already loaded
-    }
-    query.close();
+    });
     m_loaded = true;
 }
 
@@ -96,6 +93,8 @@ int hexValue(QChar c)
 
 QString unescape(const QString &text)
 {
+    if (!text.contains(u'\\'))
+        return text;   // most texts hold no escape
     QString result;
     result.reserve(text.size());
     const qsizetype n = text.size();

@@ -36,4 +36,12 @@
     }                                                                                                          \
     static_assert(true, "")
 
+// The module's text of that number; germanDefault while no texts are loaded.
+inline QString QlDialogText(TLangCache *lang, int32_t id, const QString &germanDefault)
+{
+    if (lang && lang->Count() > 0)
+        return lang->GetText(id);
+    return germanDefault;
+}
+
 #endif

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlnumbertext.h"
 
+#include "qldensitytext.h"
+
 #include <cmath>
 
 namespace {
@@ -36,42 +38,21 @@ enum TextId {
     WholeText = 10406,
 };
 
+constexpr TQlBuiltInText builtInTexts[] = {
+    {NotANumberText, u"\"{1}\" ist keine Zahl.", u"\"{1}\" is not a number."},
+    {DecimalsText, u"Nachkommastellen: höchstens {1}.", u"Decimal places: at most {1}."},
+    {RangeText, u"Erlaubt sind Werte von {1} bis {2}.", u"Values from {1} to {2} are allowed."},
+    {IncompleteText, u"Die Eingabe ist unvollständig; der vorige Wert bleibt.",
+     u"The input is incomplete; the previous value stays."},
+    {NoValueText, u"Dieses Feld braucht einen Wert.", u"This box needs a value."},
+    {NotTakenText, u"\"{1}\" wurde nicht übernommen; der vorige Wert bleibt.",
+     u"\"{1}\" was not taken; the previous value stays."},
+    {WholeText, u"Hier sind nur ganze Zahlen erlaubt.", u"Only whole numbers are allowed here."},
+};
+
 QString text(int id)
 {
-    if (const QString t = QlHostTableText(id); !t.isEmpty())
-        return t;
-    const bool de = german();
-    switch (id) {
-    case NotANumberText:
-        return de ? QStringLiteral("\"{1}\" ist keine Zahl.") : QStringLiteral("\"{1}\" is not a number.");
-    case DecimalsText:
-        return de ? QStringLiteral("Höchstens {1} Nachkommastellen.") : QStringLiteral("At most {1} decimals.");
-    case RangeText:
-        return de ? QStringLiteral("Erlaubt sind Werte von {1} bis {2}.")
-                  : QStringLiteral("Allowed are values from {1} to {2}.");
-    case IncompleteText:
-        return de ? QStringLiteral("Die Eingabe ist unvollständig; der vorige Wert bleibt.")
-                  : QStringLiteral("The input is incomplete; the previous value stays.");
-    case NoValueText:
-        return de ? QStringLiteral("Dieses Feld braucht einen Wert.") : QStringLiteral("This box needs a value.");
-    case NotTakenText:
-        return de ? QStringLiteral("\"{1}\" wurde nicht übernommen; der vorige Wert bleibt.")
-                  : QStringLiteral("\"{1}\" was not taken; the previous value stays.");
-    case WholeText:
-        return de ? QStringLiteral("Hier sind nur ganze Zahlen erlaubt.") : QStringLiteral("Only whole numbers are allowed here.");
-    }
-    return {};
-}
-
-QString sub(QString t, const QString &a, const QString &b = QString())
-{
-    qsizetype at = t.indexOf(QLatin1String("{1}"));
-    if (at >= 0)
-        t.replace(at, 3, a);
-    at = t.indexOf(QLatin1String("{2}"));
-    if (at >= 0)
-        t.replace(at, 3, b);
-    return t;
+    return QlHostTableText(id, builtInTexts);
 }
 
 qint64 power10(int n)
@@ -152,7 +133,7 @@ TQlNumberRead noValue()
 
 TQlNumberRead rangeRefusal(const TQlNumberRule &rule)
 {
-    return refused(sub(text(RangeText), boundText(rule.minimum, rule.decimals), boundText(rule.maximum, rule.decimals)));
+    return refused(QlSub2Text(text(RangeText), boundText(rule.minimum, rule.decimals), boundText(rule.maximum, rule.decimals)));
 }
 
 } // namespace
@@ -202,6 +183,16 @@ QString QlHostTableText(int id)
         if (!t.isEmpty() && !t.startsWith(QLatin1String("## ")))
             return t;
     }
+    return {};
+}
+
+QString QlHostTableText(int id, std::span<const TQlBuiltInText> builtIn)
+{
+    if (QString t = QlHostTableText(id); !t.isEmpty())
+        return t;
+    for (const TQlBuiltInText &row : builtIn)
+        if (row.id == id)
+            return QString::fromUtf16(german() ? row.german : row.english);
     return {};
 }
 
@@ -255,7 +246,7 @@ TQlNumberRead QlReadNumber(const QString &input, const TQlNumberRule &rule)
         const QString full = rule.decimals > 0 ? QStringLiteral("*") + dec + QString(rule.decimals, QLatin1Char('*'))
                                                : QStringLiteral("*");
         if (!full.startsWith(t))
-            return refused(sub(text(NotANumberText), input.trimmed()));
+            return refused(QlSubText(text(NotANumberText), input.trimmed()));
         if (!rule.noValue)
             return refused(text(NoValueText));
         return t == QLatin1String("*") || t == full ? noValue() : incomplete();
@@ -282,11 +273,11 @@ TQlNumberRead QlReadNumber(const QString &input, const TQlNumberRule &rule)
             // "12,5" in a box of whole numbers: a number, but not one it takes.
             return refused(text(WholeText));
         } else {
-            return refused(sub(text(NotANumberText), input.trimmed()));
+            return refused(QlSubText(text(NotANumberText), input.trimmed()));
         }
     }
     if (fraction.size() > rule.decimals)
-        return refused(sub(text(DecimalsText), QString::number(rule.decimals)));
+        return refused(QlSubText(text(DecimalsText), QString::number(rule.decimals)));
     if (whole.isEmpty() && fraction.isEmpty())
         return incomplete();
     // Leading zeros carry no magnitude.
@@ -356,7 +347,7 @@ QString QlGroupedNumberText(double value, int decimals)
 
 QString QlNumberBoxText(int id, const QString &arg)
 {
-    return sub(text(id), arg);
+    return QlSubText(text(id), arg);
 }
 
 QString QlNormalizeNumberText(const QString &input)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <span>
 
 // Numbers and dates follow the program language, never the machine's locale:
 // German "," decimal, "." thousands, dd.MM.yyyy; English "." decimal, ","
@@ -37,6 +38,18 @@ QL_LIB_EXPORT void QlSetNumberTextSource(std::function<QString(int)> source);
 // A text of the host's table (module 0) by number from that source; empty
 // while none is set or the table lacks it.
 QL_LIB_EXPORT QString QlHostTableText(int id);
+
+// A text of the host's table as the library carries it for while no table
+// can be read (a test, a damaged installation): the shipped rows' wording.
+struct TQlBuiltInText
+{
+    int id;
+    const char16_t *german;
+    const char16_t *english;
+};
+// The host table's text `id`, else the built-in row's in the program
+// language; empty when neither has it.
+QL_LIB_EXPORT QString QlHostTableText(int id, std::span<const TQlBuiltInText> builtIn);
 
 // What a number box takes: its decimals and its input range.
 struct QL_LIB_EXPORT TQlNumberRule

@@ -9,6 +9,11 @@
 #include "qltdatetime.h"
 #include "qldateedit.h"
 
+#include "ui_qldatedialog.h"
+#include "ui_qldeletedialog.h"
+#include "ui_qlnamedialog.h"
+#include "ui_qltexteditdialog.h"
+
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -17,7 +22,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -51,16 +55,6 @@ W *tagged(W *widget, const char *name, int tag, const QString &german)
     return widget;
 }
 
-QLabel *label(QWidget *parent, const char *name, int tag, const char *german)
-{
-    return tagged(new QLabel(parent), name, tag, de(german));
-}
-
-QPushButton *button(QWidget *parent, const char *name, int tag, const char *german)
-{
-    return tagged(new QPushButton(parent), name, tag, de(german));
-}
-
 std::function<void(int)> &helpHandler()
 {
     static std::function<void(int)> handler;
@@ -68,13 +62,6 @@ std::function<void(int)> &helpHandler()
 }
 
 } // namespace
-
-QString QlDialogText(TLangCache *lang, int32_t id, const QString &germanDefault)
-{
-    if (lang && lang->Count() > 0)
-        return lang->GetText(id);
-    return germanDefault;
-}
 
 void QlTranslateDialog(TLangCache *lang, QWidget *root)
 {
@@ -224,25 +211,16 @@ TQlRecordDialog::TQlRecordDialog(const TQlDialogTexts &texts, TLangCache *lang, 
     setWindowTitle(de(texts.captionChangeDe[0] ? texts.captionChangeDe : texts.formDe));
 }
 
-QLayout *TQlRecordDialog::ButtonRow(const char *okDe, QPushButton *extra)
+void TQlRecordDialog::SetUpButtons(QPushButton *ok, QPushButton *cancel, QPushButton *help, const char *okDe)
 {
-    m_ok = button(this, m_texts.okName, m_texts.ok, okDe);
-    QPushButton *cancel = button(this, m_texts.cancelName, m_texts.cancel, "Abbruch");
-    QPushButton *help = button(this, m_texts.helpName, m_texts.help, "Hilfe");
-    m_ok->setDefault(true);
+    m_ok = tagged(ok, m_texts.okName, m_texts.ok, de(okDe));
+    tagged(cancel, m_texts.cancelName, m_texts.cancel, de("Abbruch"));
+    tagged(help, m_texts.helpName, m_texts.help, de("Hilfe"));
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] {
         QlShowDialogHelp(m_lang, m_texts.helpContext, QString::fromLatin1(m_texts.helpFile));
     });
-    auto *row = new QHBoxLayout;
-    if (extra)
-        row->addWidget(extra);
-    row->addStretch(1);
-    row->addWidget(m_ok);
-    row->addWidget(cancel);
-    row->addWidget(help);
-    return row;
 }
 
 QString TQlRecordDialog::Text(int32_t id, const char *germanDefault) const
@@ -263,16 +241,11 @@ void TQlRecordDialog::TranslateAndCaption()
 TQlNameDialog::TQlNameDialog(const TQlDialogTexts &texts, bool requireName, TLangCache *lang, QWidget *parent)
     : TQlRecordDialog(texts, lang, parent)
 {
-    QLabel *caption = label(this, "Label1", texts.label, "Name");
-    m_edit = new QLineEdit(this);
-    m_edit->setObjectName(QStringLiteral("Edit1"));
-    m_edit->setMinimumWidth(260);
-    caption->setBuddy(m_edit);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(caption);
-    layout->addWidget(m_edit);
-    layout->addSpacing(8);
-    layout->addLayout(ButtonRow(texts.okDe));
+    Ui::TQlNameDialog form;
+    form.setupUi(this);
+    tagged(form.Label1, "Label1", texts.label, de("Name"));
+    m_edit = form.Edit1;
+    SetUpButtons(form.Button1, form.Button2, form.HelpBtn, texts.okDe);
     if (requireName)
         connect(m_edit, &QLineEdit::textChanged, this,
                 [this](const QString &text) { m_ok->setEnabled(!text.trimmed().isEmpty()); });
@@ -300,44 +273,39 @@ void TQlNameDialog::showEvent(QShowEvent *event)
 TQlDateDialog::TQlDateDialog(const TQlDialogTexts &texts, TLangCache *lang, QWidget *parent)
     : TQlRecordDialog(texts, lang, parent)
 {
-    m_date = new QDateEdit(this);
-    m_date->setObjectName(QStringLiteral("DateTimePicker1"));
-    m_date->setCalendarPopup(true);
+    Ui::TQlDateDialog form;
+    form.setupUi(this);
+    m_date = form.DateTimePicker1;
     QlSetupDateEdit(m_date);
     m_date->setDate(QDate::currentDate());
-    m_mammo = new QLabel(this);
-    m_mammo->setObjectName(QStringLiteral("Label3"));
-    auto *grid = new QGridLayout;
-    int row = 0;
-    grid->addWidget(label(this, "Label1", texts.label, "Datum"), row, 0);
-    grid->addWidget(m_date, row++, 1);
+    m_mammo = form.Label3;
+    tagged(form.Label1, "Label1", texts.label, de("Datum"));
+    tagged(form.Label2, "Label2", texts.mammo, de(texts.mammoDe));
+    // The form holds every row; a dialog keeps those its texts ask for. The
+    // time's caption is named after the captions before it.
     if (texts.time) {
-        m_time = new QTimeEdit(this);
-        m_time->setObjectName(QStringLiteral("DateTimePicker2"));
-        m_time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        m_time = form.DateTimePicker2;
         m_time->setTime(QTime::currentTime());
-        grid->addWidget(label(this, texts.processor ? "Label7" : "Label6", texts.time, "Uhrzeit"), row, 0);
-        grid->addWidget(m_time, row++, 1);
+        tagged(form.Label7, texts.processor ? "Label7" : "Label6", texts.time, de("Uhrzeit"));
+    } else {
+        delete form.Label7;
+        delete form.DateTimePicker2;
     }
-    grid->addWidget(label(this, "Label2", texts.mammo, texts.mammoDe), row, 0);
-    grid->addWidget(m_mammo, row++, 1);
     if (texts.nom) {
-        m_nom = new QLabel(this);
-        m_nom->setObjectName(QStringLiteral("Label5"));
-        grid->addWidget(label(this, "Label4", texts.nom, texts.nomDe), row, 0);
-        grid->addWidget(m_nom, row++, 1);
+        m_nom = form.Label5;
+        tagged(form.Label4, "Label4", texts.nom, de(texts.nomDe));
+    } else {
+        delete form.Label4;
+        delete form.Label5;
     }
     if (texts.processor) {
-        m_emCombo = new QComboBox(this);
-        m_emCombo->setObjectName(QStringLiteral("EMCombo"));
-        m_emCombo->setMinimumWidth(220);
-        grid->addWidget(label(this, "Label6", texts.processor, "Entwicklungsmaschine"), row, 0);
-        grid->addWidget(m_emCombo, row++, 1);
+        m_emCombo = form.EMCombo;
+        tagged(form.Label6, "Label6", texts.processor, de("Entwicklungsmaschine"));
+    } else {
+        delete form.Label6;
+        delete form.EMCombo;
     }
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addSpacing(8);
-    layout->addLayout(ButtonRow(texts.okDe));
+    SetUpButtons(form.Button1, form.Button2, form.HelpBtn, texts.okDe);
 }
 
 void TQlDateDialog::SetMammoName(const QString &name)
@@ -409,14 +377,10 @@ void TQlDateDialog::showEvent(QShowEvent *event)
 TQlDeleteDialog::TQlDeleteDialog(const TQlDialogTexts &texts, TLangCache *lang, QWidget *parent)
     : TQlRecordDialog(texts, lang, parent)
 {
-    m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setMinimumSize(300, 240);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_list);
-    layout->addLayout(ButtonRow("Löschen"));
+    Ui::TQlDeleteDialog form;
+    form.setupUi(this);
+    m_list = form.ListView1;
+    SetUpButtons(form.Button1, form.Button2, form.HelpBtn, "Löschen");
 }
 
 void TQlDeleteDialog::AddItem(const QString &caption, int32_t id)
@@ -453,13 +417,14 @@ TQlTextEditDialog::TQlTextEditDialog(const TQlDialogTexts &texts, bool styleButt
 {
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
     setWindowTitle(de(texts.formDe));
-    m_label = new QLabel(this);
-    m_label->setObjectName(QStringLiteral("Label1"));
-    m_label->setWordWrap(true);
+    Ui::TQlTextEditDialog form;
+    form.setupUi(this);
+    m_label = form.Label1;
+    m_editor = form.Editor;
 
-    auto *toolBar = new QToolBar(this);
-    toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // A form lays out no tool bar outside a main window: its buttons are
+    // put on it here.
+    QToolBar *toolBar = form.ToolBar1;
     auto toolButton = [toolBar](const char *name, int tag, const char *german) {
         auto *b = tagged(new QToolButton(toolBar), name, tag, de(german));
         b->setAutoRaise(true);
@@ -469,15 +434,6 @@ TQlTextEditDialog::TQlTextEditDialog(const TQlDialogTexts &texts, bool styleButt
     QToolButton *cut = toolButton("ToolButton1", texts.cut, "Ausschneiden").first;
     QToolButton *copy = toolButton("ToolButton2", texts.copy, "Kopieren").first;
     QToolButton *paste = toolButton("ToolButton3", texts.paste, "Einfügen").first;
-
-    m_editor = new QTextEdit(this);
-    m_editor->setObjectName(QStringLiteral("Editor"));
-    // Notes are kept as plain lines: nothing formatted may come in.
-    m_editor->setAcceptRichText(false);
-    m_editor->setLineWrapMode(QTextEdit::NoWrap);
-    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_editor->setMinimumSize(420, 220);
     connect(cut, &QToolButton::clicked, m_editor, &QTextEdit::cut);
     connect(copy, &QToolButton::clicked, m_editor, &QTextEdit::copy);
     connect(paste, &QToolButton::clicked, m_editor, &QTextEdit::paste);
@@ -499,13 +455,9 @@ TQlTextEditDialog::TQlTextEditDialog(const TQlDialogTexts &texts, bool styleButt
         connect(m_editor, &QTextEdit::cursorPositionChanged, this, &TQlTextEditDialog::SelectionChange);
     }
 
-    m_delete = button(this, texts.deleteName, texts.deleteButton, texts.deleteDe);
+    m_delete = tagged(form.Button3, texts.deleteName, texts.deleteButton, de(texts.deleteDe));
     connect(m_delete, &QPushButton::clicked, this, [this] { done(QL_RESULT_NO); });
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_label);
-    layout->addWidget(toolBar);
-    layout->addWidget(m_editor, 1);
-    layout->addLayout(ButtonRow(texts.okDe, m_delete));
+    SetUpButtons(form.Button1, form.Button2, form.HelpBtn, texts.okDe);
 }
 
 void TQlTextEditDialog::SetHeading(const QString &text)

@@ -5,6 +5,7 @@
 #include "qllib_export.h"
 
 #include "qldockpanel.h"
+#include "qlmoduletexts.h"
 
 #include <QDialog>
 #include <QList>
@@ -99,8 +100,6 @@ QL_LIB_EXPORT TQlDialogTexts QlTextEditorTexts(int form, int deleteButton, int h
 enum class TQlMammoDialog { GroupName, MammoName, EntwName, Note, Artefact, Delete };
 QL_LIB_EXPORT TQlDialogTexts QlMammoDialogTexts(TQlMammoDialog kind);
 
-// The module's text of that number; germanDefault while no texts are loaded.
-QL_LIB_EXPORT QString QlDialogText(TLangCache *lang, int32_t id, const QString &germanDefault);
 // Translates a window's controls by their text numbers (nothing while no
 // texts are loaded).
 QL_LIB_EXPORT void QlTranslateDialog(TLangCache *lang, QWidget *root);
@@ -127,8 +126,9 @@ public:
 
 protected:
     TQlRecordDialog(const TQlDialogTexts &texts, TLangCache *lang, QWidget *parent);
-    // OK (default), cancel and help, right-aligned; extra goes left of them.
-    QLayout *ButtonRow(const char *okDe, QPushButton *extra = nullptr);
+    // Names, text numbers and German texts of the form's OK (its default
+    // button), cancel and help buttons, and what they do.
+    void SetUpButtons(QPushButton *ok, QPushButton *cancel, QPushButton *help, const char *okDe);
     QString Text(int32_t id, const char *germanDefault) const;
     // Translates the controls and sets the caption from CreateMode (when the
     // texts give captions).

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlvaluebinder.h"
 
+#include "qlexception.h"
+
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,13 +20,14 @@ int TQlValueBinder::AddGroup(std::function<TQlDataRecord *()> record, Edited edi
 
 void TQlValueBinder::AddEntry(int group, QWidget *root, const QString &control, const TQlFieldFormat &format,
                               std::function<std::optional<TQlFieldValue>()> read,
-                              std::function<void(const TQlFieldValue &)> write)
+                              std::function<void(const TQlFieldValue &)> write, std::function<void()> then)
 {
     QWidget *widget = root ? root->findChild<QWidget *>(control) : nullptr;
     if (!widget)
-        return;
+        throw QlException(QStringLiteral("No box \"%1\" for its binding row under \"%2\"")
+                              .arg(control, root ? root->objectName() : QString()));
     const int index = int(m_entries.size());
-    m_entries.push_back({control, widget, format, group, std::move(read), std::move(write)});
+    m_entries.push_back({control, widget, format, group, std::move(read), std::move(write), std::move(then)});
     if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
         if (format.IsNumber() && !qobject_cast<const TQlNumberValidator *>(edit->validator()))
             QlNumberEdit(edit, format.rule);
@@ -48,6 +51,34 @@ int TQlValueBinder::Find(const QString &control) const
         if (m_entries[i].control == control)
             return int(i);
     return -1;
+}
+
+std::optional<QString> TQlValueBinder::FieldText(const QString &control) const
+{
+    const int i = Find(control);
+    const std::optional<TQlFieldValue> value = FieldValue(control);
+    if (!value)
+        return std::nullopt;
+    return QlFieldText(m_entries[size_t(i)].format, *value);
+}
+
+std::optional<TQlFieldValue> TQlValueBinder::FieldValue(const QString &control) const
+{
+    const int i = Find(control);
+    if (i < 0)
+        return std::nullopt;
+    const TEntry &entry = m_entries[size_t(i)];
+    std::optional<TQlFieldValue> value = entry.read();
+    // "No value" as the box writes it, whatever form the record keeps.
+    if (value && entry.format.IsNumber() && QlFieldIsNone(entry.format, *value))
+        value = TQlFieldValue(entry.format.none);
+    return value;
+}
+
+std::optional<TQlFieldValue> TQlValueBinder::ValueOf(const QString &control, const QString &text) const
+{
+    const int i = Find(control);
+    return i < 0 ? std::nullopt : QlFieldFromText(m_entries[size_t(i)].format, text);
 }
 
 QWidget *TQlValueBinder::Control(const QString &control) const
@@ -76,6 +107,8 @@ bool TQlValueBinder::Write(int index, const TQlFieldValue &value)
     entry.write(value);
     if (group.edited)
         group.edited(entry.control);
+    if (entry.then)
+        entry.then();
     return true;
 }
 
@@ -112,18 +145,25 @@ bool TQlValueBinder::Enter(const QString &control, const TQlFieldValue &value)
         return false;
     const TEntry &entry = m_entries[size_t(index)];
     // The box's range holds for an instrument's value as for a typed one.
-    if (entry.format.IsNumber() && !QlFieldIsNone(entry.format, value)) {
-        if (!std::holds_alternative<double>(value))
-            return false;
-        const double number = std::get<double>(value);
-        const double scale = entry.format.storesUnits ? std::pow(10.0, entry.format.rule.decimals) : 1.0;
-        if (number / scale < entry.format.rule.minimum || number / scale > entry.format.rule.maximum)
-            return false;
-    }
+    if (!QlFieldTakes(entry.format, value))
+        return false;
     if (!Write(index, value))
         return false;
     Show(m_entries[size_t(index)]);
     return true;
+}
+
+void TQlValueBinder::Entered(const QString &control)
+{
+    const int index = Find(control);
+    if (index < 0)
+        return;
+    const TEntry &entry = m_entries[size_t(index)];
+    Show(entry);
+    if (const TGroup &group = m_groups[size_t(entry.group)]; group.edited)
+        group.edited(control);
+    if (entry.then)
+        entry.then();
 }
 
 void TQlValueBinder::Show(const TEntry &entry, bool blank)

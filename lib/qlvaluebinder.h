@@ -3,6 +3,7 @@
 #define QL_QLVALUEBINDER_H
 
 #include "qldatarecord.h"
+#include "qlnumberinput.h"
 #include "qllib_export.h"
 #include "qlvaluebinding.h"
 
@@ -20,14 +21,16 @@
 class QL_LIB_EXPORT TQlValueBinder : public QObject
 {
 public:
-    // Called after a box's value went into its record.
+    // Called after a box's value went into its record (before the row's own
+    // follow-up).
     using Edited = std::function<void(const QString &control)>;
 
     explicit TQlValueBinder(QObject *parent = nullptr);
 
     // Binds the rows to the record `current` gives at each change (null:
     // nothing is written). Returns the group's number for Refresh. A row
-    // whose box is not under root is left out.
+    // whose box is not under root throws QlException naming the box: a
+    // table and its page that disagree must not leave a field unbound.
     template <class R>
     int Bind(QWidget *root, std::function<R *()> current, const QList<TQlFieldRow<R>> &rows, Edited edited = {})
     {
@@ -41,7 +44,8 @@ public:
                      [current, set = row.set](const TQlFieldValue &v) {
                          if (R *r = current())
                              set(*r, v);
-                     });
+                     },
+                     row.then);
         return group;
     }
 
@@ -58,8 +62,20 @@ public:
     // box is not bound, its record takes no edit or the value is outside the
     // box's range.
     bool Enter(const QString &control, const TQlFieldValue &value);
+    // A value went into the box's field through its row, not through the
+    // box (a strip stored by the table's rows): the box shows the record,
+    // and what follows an edit of the box follows.
+    void Entered(const QString &control);
 
     bool IsBound(const QString &control) const { return Find(control) >= 0; }
+    // What the box shows for the value its field holds now, and that value
+    // ("no value" in the form the box writes it; nothing for a box not bound
+    // or without a record).
+    std::optional<QString> FieldText(const QString &control) const;
+    std::optional<TQlFieldValue> FieldValue(const QString &control) const;
+    // What the box's text writes into its field (nothing while the text is
+    // no value of it).
+    std::optional<TQlFieldValue> ValueOf(const QString &control, const QString &text) const;
     // Whether the box is bound to a density (a reading of the instrument
     // goes into it).
     bool IsDensity(const QString &control) const;
@@ -81,11 +97,13 @@ private:
         int group = 0;
         std::function<std::optional<TQlFieldValue>()> read;
         std::function<void(const TQlFieldValue &)> write;
+        std::function<void()> then;
     };
 
     int AddGroup(std::function<TQlDataRecord *()> record, Edited edited);
     void AddEntry(int group, QWidget *root, const QString &control, const TQlFieldFormat &format,
-                  std::function<std::optional<TQlFieldValue>()> read, std::function<void(const TQlFieldValue &)> write);
+                  std::function<std::optional<TQlFieldValue>()> read, std::function<void(const TQlFieldValue &)> write,
+                  std::function<void()> then);
     int Find(const QString &control) const;
     void Changed(int entry);
     bool Write(int entry, const TQlFieldValue &value);

@@ -95,6 +95,17 @@ bool QlFieldIsNone(const TQlFieldFormat &format, const TQlFieldValue &value)
     return format.IsNumber() && format.rule.noValue && number && *number < format.noneBelow;
 }
 
+bool QlFieldTakes(const TQlFieldFormat &format, const TQlFieldValue &value)
+{
+    if (!format.IsNumber() || QlFieldIsNone(format, value))
+        return true;
+    const double *number = std::get_if<double>(&value);
+    if (!number)
+        return false;
+    const double scale = format.storesUnits ? std::pow(10.0, format.rule.decimals) : 1.0;
+    return *number / scale >= format.rule.minimum && *number / scale <= format.rule.maximum;
+}
+
 QString QlFieldText(const TQlFieldFormat &format, const TQlFieldValue &value)
 {
     if (const QString *text = std::get_if<QString>(&value))

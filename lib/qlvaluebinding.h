@@ -2,8 +2,9 @@
 #ifndef QL_QLVALUEBINDING_H
 #define QL_QLVALUEBINDING_H
 
+#include "qldatetext.h"
 #include "qllib_export.h"
-#include "qlnumberinput.h"
+#include "qlnumbertext.h"
 
 #include <QDate>
 #include <QList>
@@ -86,6 +87,9 @@ QL_LIB_EXPORT QString QlFieldText(const TQlFieldFormat &format, const TQlFieldVa
 QL_LIB_EXPORT std::optional<TQlFieldValue> QlFieldFromText(const TQlFieldFormat &format, const QString &text);
 // Whether a field's value stands for "no value".
 QL_LIB_EXPORT bool QlFieldIsNone(const TQlFieldFormat &format, const TQlFieldValue &value);
+// Whether a value from elsewhere (an instrument) may go into the field: the
+// box's range holds for it as for a typed one.
+QL_LIB_EXPORT bool QlFieldTakes(const TQlFieldFormat &format, const TQlFieldValue &value);
 
 // One row of a page's table for records of type R.
 template <class R>
@@ -95,7 +99,25 @@ struct TQlFieldRow
     TQlFieldFormat format;
     std::function<TQlFieldValue(const R &)> get;
     std::function<void(R &, const TQlFieldValue &)> set;
+    // What follows a change of the field through its box (labels, curves);
+    // empty: nothing beyond the group's own follow-up.
+    std::function<void()> then = {};
 };
+
+// The rows with `then` following a change of each.
+template <class R>
+TQlFieldRow<R> QlThen(TQlFieldRow<R> row, std::function<void()> then)
+{
+    row.then = std::move(then);
+    return row;
+}
+template <class R>
+QList<TQlFieldRow<R>> QlThen(QList<TQlFieldRow<R>> rows, const std::function<void()> &then)
+{
+    for (TQlFieldRow<R> &row : rows)
+        row.then = then;
+    return rows;
+}
 
 namespace QlBinding {
 
@@ -132,12 +154,12 @@ A FromValue(const TQlFieldValue &v)
 // A row from a getter and a setter: member functions of R (or of a part it
 // derives from) or callables taking the record.
 template <class R, class Get, class Set>
-TQlFieldRow<R> QlField(const QString &control, const TQlFieldFormat &format, Get get, Set set)
+TQlFieldRow<R> QlFieldRow(const QString &control, const TQlFieldFormat &format, Get get, Set set)
 {
     using Arg = typename QlBinding::SetterArg<Set>::type;
     return {control, format,
             [get](const R &r) { return QlBinding::ToValue(std::invoke(get, r)); },
-            [set](R &r, const TQlFieldValue &v) { std::invoke(set, r, QlBinding::FromValue<Arg>(v)); }};
+            [set](R &r, const TQlFieldValue &v) { std::invoke(set, r, QlBinding::FromValue<Arg>(v)); }, {}};
 }
 
 // A row per entry of an indexed set (steps, wedge steps, features): the
@@ -152,7 +174,8 @@ QList<TQlFieldRow<R>> QlIndexedFields(const QString &pattern, int first, int cou
     for (int i = first; i < first + count; ++i)
         rows.append({pattern.arg(i + 1), format,
                      [of, get, i](const R &r) { return QlBinding::ToValue(get(of(r), i)); },
-                     [of, put, i](R &r, const TQlFieldValue &v) { put(of(r), i, int(std::llround(std::get<double>(v)))); }});
+                     [of, put, i](R &r, const TQlFieldValue &v) { put(of(r), i, int(std::llround(std::get<double>(v)))); },
+                     {}});
     return rows;
 }
 

@@ -86,6 +86,18 @@ const QHash<QString, QStringList> kFixedTexts = {
          QStringLiteral("Werte aus FV übernehmen"),
          // the daily overview's header ("Betreiber:", "Mammoanlage:")
          QStringLiteral("Betreiber"),
+         // the weekly overview's section headings, row captions and chart
+         // headings, painted on the grid (its column heads "KW n" and a
+         // weekly test's name "<date> (KW: n) (<time>)" keep the German
+         // abbreviation of the calendar week, which reads as no German word)
+         QStringLiteral("Optische Dichte und Bildkontrast"),
+         QStringLiteral("Ortsauflösung - senkrecht und parallel zur Thoraxseite"), QStringLiteral("Kontrastauflösung"),
+         QStringLiteral("Objekt- und Röhrenspannungskompensation"), QStringLiteral("Bildkontr. D6-D4"),
+         QStringLiteral("Bildkontr. D7-D4"), QStringLiteral("senkrecht"), QStringLiteral("Anzahl"),
+         QStringLiteral("Optische Dichte (Referenzpunkt)"), QStringLiteral("Optische Dichte (20 mm) Aufnahmetisch 1"),
+         QStringLiteral("Optische Dichte (40 mm) Aufnahmetisch 1"),
+         QStringLiteral("Optische Dichte (60 mm) Aufnahmetisch 1"),
+         QStringLiteral("Optische Dichte (60 mm) Aufnahmetisch 2"),
          // the menus
          QStringLiteral("Drucken"), QStringLiteral("Formblatt Tägliche/Wöchentliche Überprüfung"),
          QStringLiteral("Formblatt Monatliche Überprüfung"), QStringLiteral("Notizen chronologisch"),
@@ -225,6 +237,13 @@ QList<QPair<QString, QString>> captionsOf(QWidget *root)
         }
         // Pop-up menus are read as a right click opens them (some are
         // translated only then), menus of a menu bar with the bar.
+        // A grid's painted captions, where it tells them.
+        if (w->metaObject()->indexOfMethod("Captions()") >= 0) {
+            QStringList painted;
+            if (QMetaObject::invokeMethod(w, "Captions", Qt::DirectConnection, Q_RETURN_ARG(QStringList, painted)))
+                for (const QString &text : std::as_const(painted))
+                    out.append({name + QStringLiteral(" painted"), text});
+        }
     }
     // The menu bars: the main window's, and those module windows carry
     // themselves.

@@ -235,6 +235,8 @@ private slots:
     void marginEditsTakeDigitsOnly();
     void marginTypedOrPasted_data();
     void marginTypedOrPasted();
+    void everyNumberBox_data();
+    void everyNumberBox();
     void mailExportFieldsFollowCheckBox();
     void mailImportPage_data();
     void mailImportPage();
@@ -725,6 +727,31 @@ void TestOptionsDialog::marginTypedOrPasted()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     // A box that holds no margin stores nothing: the margin before stays.
     QCOMPARE(readStore(Global, QStringLiteral("PrnLeft")), row.stored);
+}
+
+// Every number box of the options, typed and pasted in both program
+// languages under the C locale: OK stores what each box shows.
+void TestOptionsDialog::everyNumberBox_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("German") << "de";
+    QTest::newRow("English") << "en";
+}
+
+void TestOptionsDialog::everyNumberBox()
+{
+    QFETCH(QString, language);
+    UseLanguageOnMachine(QStringLiteral("C"), language);
+    const auto restore = qScopeGuard([] { UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de")); });
+    TOptionsDialog dialog;
+    const QString faults = SweepFaults(&dialog, false);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    dialog.OKBtnClick();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const char *edits[4] = {"Edit5", "Edit6", "Edit7", "Edit8"};
+    const char *keys[4] = {"PrnLeft", "PrnTop", "PrnRight", "PrnBottom"};
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(readStore(Global, QString::fromLatin1(keys[i])), child<QLineEdit>(&dialog, edits[i])->text());
 }
 
 void TestOptionsDialog::mailExportFieldsFollowCheckBox()

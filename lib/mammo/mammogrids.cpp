@@ -411,6 +411,19 @@ void TQlMammoWeeklyGrid::RecalcBounds()
     RepaintAll();
 }
 
+QStringList TQlMammoWeeklyGrid::Captions() const
+{
+    QStringList captions;
+    for (int section = 0; section < Sections(); ++section) {
+        captions << SectionHeading(section);
+        for (int row = 1; row <= SectionRows(section); ++row)
+            captions << RowCaption(section, row);
+    }
+    for (int k = 0; k < Charts(); ++k)
+        captions << ChartTitle(k) << ChartHeading(k);
+    return captions;
+}
+
 QStringList TQlMammoWeeklyGrid::HeadLines(int index) const
 {
     return QStringList{QStringLiteral("KW ") + QString::number(SlotWeek(index))} + TQlMammoGrid::HeadLines(index);

@@ -218,6 +218,9 @@ public:
     // Cell text of row `row` (1-based below the heading) of section
     // `section`, for test `index`.
     virtual QString CellText(int section, int row, int index) const = 0;
+    // The fixed captions the grid paints: section headings, row captions,
+    // chart titles and headings (what a reader of the window sees).
+    Q_INVOKABLE QStringList Captions() const;
 
     // ---- Layout (grid coordinates), set by the module's Layout().
     virtual int Sections() const = 0;

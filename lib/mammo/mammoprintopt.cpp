@@ -8,16 +8,16 @@
 #include "qltdatetime.h"
 #include "qldateedit.h"
 
+#include "ui_mammoprintmonth.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -77,93 +77,46 @@ QString TQlRangeList::Text() const
 // ---------------------------------------------------------------------------
 // TQlOptPrnDialog
 
-QLabel *TQlOptPrnDialog::TaggedLabel(QWidget *parent, const char *name, int tag, const QString &text)
+void TQlOptPrnDialog::SetUpSavedPicker(QDateEdit *picker)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setProperty("tag", tag);
-    return label;
-}
-
-QDateEdit *TQlOptPrnDialog::SavedPicker(QWidget *parent, const char *name, const char *valueName)
-{
-    auto *picker = new QDateEdit(parent);
-    picker->setObjectName(QString::fromLatin1(name));
-    picker->setCalendarPopup(true);
     QlSetupDateEdit(picker);
     picker->setDate(QDate::currentDate());
-    picker->setProperty("SaveToRegistry", true);
-    picker->setProperty("RegValueName", QString::fromLatin1(valueName));
-    return picker;
-}
-
-QCheckBox *TQlOptPrnDialog::SavedCheck(QWidget *parent, const char *name, int tag, const QString &text)
-{
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setProperty("tag", tag);
-    box->setProperty("SaveToRegistry", true);
-    box->setProperty("RegValueName", QString::fromLatin1(name));
-    return box;
 }
 
 TQlOptPrnDialog::TQlOptPrnDialog(const TQlOptPrnModule &module, const QString &section, int helpContext,
                                  const Tags &tags, QWidget *owner)
-    : QDialog(owner), m_module(module), m_section(section), m_helpContext(helpContext)
+    : QDialog(owner), m_module(module), m_section(section), m_helpContext(helpContext), m_tags(tags)
 {
     setProperty("tag", tags.form);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
 
-    GroupBox1 = new QGroupBox(QStringLiteral(" Bereich "), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setProperty("tag", tags.range);
-    Label1 = TaggedLabel(GroupBox1, "Label1", tags.group, QStringLiteral("Gruppe"));
-    Label2 = TaggedLabel(GroupBox1, "Label2", tags.from, QStringLiteral("von Anlage"));
-    Label3 = TaggedLabel(GroupBox1, "Label3", tags.to, QStringLiteral("bis Anlage"));
-    GroupList = new TQlRangeList(GroupBox1);
-    GroupList->setObjectName(QStringLiteral("GroupList"));
-    Mammo1List = new TQlRangeList(GroupBox1);
-    Mammo1List->setObjectName(QStringLiteral("Mammo1List"));
-    Mammo2List = new TQlRangeList(GroupBox1);
-    Mammo2List->setObjectName(QStringLiteral("Mammo2List"));
-    m_grid = new QGridLayout(GroupBox1);
-    m_grid->addWidget(Label1, 0, 0);
-    m_grid->addWidget(GroupList, 0, 1);
-    m_grid->addWidget(Label2, 1, 0);
-    m_grid->addWidget(Mammo1List, 1, 1);
-    m_grid->addWidget(Label3, 2, 0);
-    m_grid->addWidget(Mammo2List, 2, 1);
-
-    Button1 = new QPushButton(QStringLiteral("Drucken"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setProperty("tag", tags.print);
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Abbruch"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setProperty("tag", tags.cancel);
-    Button3 = new QPushButton(QStringLiteral("Hilfe"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
+void TQlOptPrnDialog::TakeRange(QGroupBox *range, const std::array<QLabel *, 3> &labels,
+                                const std::array<TQlRangeList *, 3> &lists, const std::array<QPushButton *, 3> &buttons)
+{
+    GroupBox1 = range;
+    GroupBox1->setProperty("tag", m_tags.range);
+    Label1 = labels[0];
+    Label2 = labels[1];
+    Label3 = labels[2];
+    Label1->setProperty("tag", m_tags.group);
+    Label2->setProperty("tag", m_tags.from);
+    Label3->setProperty("tag", m_tags.to);
+    GroupList = lists[0];
+    Mammo1List = lists[1];
+    Mammo2List = lists[2];
+    Button1 = buttons[0];
+    Button2 = buttons[1];
+    Button3 = buttons[2];
+    Button1->setProperty("tag", m_tags.print);
+    Button2->setProperty("tag", m_tags.cancel);
     Button3->setProperty("tag", 426);
     connect(Button1, &QPushButton::clicked, this, &TQlOptPrnDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &TQlOptPrnDialog::reject);
     connect(Button3, &QPushButton::clicked, this, [this] { QlShowDialogHelp(m_module.Lang, m_helpContext); });
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button3);
-    m_body = new QVBoxLayout(this);
-    m_body->addWidget(GroupBox1);
-    m_body->addLayout(buttons);
 }
 
 TQlOptPrnDialog::~TQlOptPrnDialog() = default;
-
-void TQlOptPrnDialog::AddOptions(QWidget *options)
-{
-    m_body->insertWidget(1, options);
-}
 
 void TQlOptPrnDialog::showEvent(QShowEvent *event)
 {
@@ -237,30 +190,22 @@ void TQlOptPrnDialog::accept()
 TQlOptPrnMonthDialog::TQlOptPrnMonthDialog(const TQlOptPrnModule &module, QWidget *owner)
     : TQlOptPrnDialog(module, QStringLiteral("OptPrnDaily"), 20029, {189, 190, 191, 192, 193, 196, 195}, owner)
 {
-    Label4 = TaggedLabel(GroupBox1, "Label4", 194, QStringLiteral("Monat/Jahr"));
-    Month = SavedPicker(GroupBox1, "Month", "fromDate");
-    Month->setProperty("monthPicker", true);
+    Ui::TQlOptPrnMonthDialog form;
+    SetUpForm(form);
+    Label4 = form.Label4;
+    Month = form.Month;
+    GroupBox2 = form.GroupBox2;
+    QLCheckBox1 = form.QLCheckBox1;
+    QLCheckBox2 = form.QLCheckBox2;
+    QLCheckBox3 = form.QLCheckBox3;
+    SetUpSavedPicker(Month);
     QlSetupMonthEdit(Month);
-    RangeGrid()->addWidget(Label4, 3, 0);
-    RangeGrid()->addWidget(Month, 3, 1);
     // Whatever day is picked, the sheet is the whole month.
     connect(Month, &QDateEdit::dateChanged, this, [this](const QDate &date) {
         const QDate first = QlFirstOfMonth(date);
         if (first != date)
             Month->setDate(first);
     });
-
-    GroupBox2 = new QGroupBox(QStringLiteral(" Optionen "), this);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setProperty("tag", 197);
-    QLCheckBox1 = SavedCheck(GroupBox2, "QLCheckBox1", 198, QStringLiteral("Beschreibung der Artefakte"));
-    QLCheckBox2 = SavedCheck(GroupBox2, "QLCheckBox2", 199, QStringLiteral("Farbige Graphen"));
-    QLCheckBox3 = SavedCheck(GroupBox2, "QLCheckBox3", 475, QStringLiteral("Graphen der FV"));
-    auto *layout = new QVBoxLayout(GroupBox2);
-    layout->addWidget(QLCheckBox1);
-    layout->addWidget(QLCheckBox2);
-    layout->addWidget(QLCheckBox3);
-    AddOptions(GroupBox2);
     Month->setDate(QlFirstOfMonth(QDate::currentDate()));
 }
 

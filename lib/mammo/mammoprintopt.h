@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,11 +19,9 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
 class TLangCache;
 class TQlNavigator;
 
@@ -30,7 +29,8 @@ class TQlNavigator;
 // the range of units (always the main window's current group and unit), a
 // module's own rows, "Drucken", "Abbruch", "Hilfe". The module says where
 // its texts, settings and navigator come from; the rest is the same in
-// every module.
+// every module. Each dialog is laid out by a Designer form of its own; the
+// forms give the range box, its rows and the buttons the same names.
 
 // A list that only shows the record a range starts or ends at: one entry,
 // the record's display name, its id in ID(). Disabled for its whole life.
@@ -125,26 +125,34 @@ protected:
     };
     TQlOptPrnDialog(const TQlOptPrnModule &module, const QString &section, int helpContext, const Tags &tags,
                     QWidget *owner);
-    // The grid of the range box, for the dialogs' extra rows.
-    QGridLayout *RangeGrid() const { return m_grid; }
-    void AddOptions(QWidget *options);
+    // Lays the dialog's form out on it and takes over the range box and the
+    // buttons, which every form names alike. Called once, by the dialog
+    // that owns the form.
+    template <class Form>
+    void SetUpForm(Form &form)
+    {
+        form.setupUi(this);
+        TakeRange(form.GroupBox1, {form.Label1, form.Label2, form.Label3},
+                  {form.GroupList, form.Mammo1List, form.Mammo2List}, {form.Button1, form.Button2, form.Button3});
+    }
     // Work of a dialog after its settings are read at the first showing.
     virtual void AfterSettings() {}
     void showEvent(QShowEvent *event) override;
     const TQlOptPrnModule &Module() const { return m_module; }
 
-    static QLabel *TaggedLabel(QWidget *parent, const char *name, int tag, const QString &text);
-    static QDateEdit *SavedPicker(QWidget *parent, const char *name, const char *valueName);
-    static QCheckBox *SavedCheck(QWidget *parent, const char *name, int tag, const QString &text);
+    // A date picker kept in the settings (its form names the value): the
+    // program's date notation and today.
+    static void SetUpSavedPicker(QDateEdit *picker);
 
 private:
+    void TakeRange(QGroupBox *range, const std::array<QLabel *, 3> &labels,
+                   const std::array<TQlRangeList *, 3> &lists, const std::array<QPushButton *, 3> &buttons);
     void DataChange(int level);
 
     TQlOptPrnModule m_module;
     QString m_section;
     int m_helpContext;
-    QGridLayout *m_grid = nullptr;
-    QVBoxLayout *m_body = nullptr;
+    Tags m_tags;
     std::unique_ptr<TQlNavigator> m_nav;
     bool m_shown = false;
 };

@@ -5,11 +5,11 @@
 #include "qltdatetime.h"
 #include "qldateedit.h"
 
+#include "ui_mammoprocpage.h"
+
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,18 +17,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <exception>
-
-namespace {
-
-QString de(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
 
 TQlProcessorSource::~TQlProcessorSource() = default;
 
@@ -72,78 +62,21 @@ TQlProcessorPage::TQlProcessorPage(std::unique_ptr<TQlProcessorSource> source, c
 {
     setObjectName(QStringLiteral("ProcessorPage"));
 
-    m_select = new QComboBox(this);
-    m_select->setObjectName(QStringLiteral("EMSelectCombo"));
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("EmEdit1"));
-    for (int i = 0; i < 9; ++i) {
-        m_edits[i] = new QLineEdit(this);
-        m_edits[i]->setObjectName(QStringLiteral("EMEdit%1").arg(i + 2));
-    }
-    m_location = new QPlainTextEdit(this);
-    m_location->setObjectName(QStringLiteral("EMMemo1"));
-    m_date = new QDateEdit(this);
-    m_date->setObjectName(QStringLiteral("EMDatePicker"));
-    m_date->setCalendarPopup(true);
+    Ui::TQlProcessorPage form;
+    form.setupUi(this);
+    m_select = form.EMSelectCombo;
+    m_name = form.EmEdit1;
+    m_edits = {form.EMEdit2, form.EMEdit3, form.EMEdit4, form.EMEdit5, form.EMEdit6,
+               form.EMEdit7, form.EMEdit8, form.EMEdit9, form.EMEdit10};
+    m_location = form.EMMemo1;
+    m_date = form.EMDatePicker;
     QlSetupDateEdit(m_date);
-    m_filmKind = new QComboBox(this);
-    m_filmKind->setObjectName(QStringLiteral("CCombo"));
-    m_fvConf = new QLabel(this);
-    m_fvConf->setObjectName(QStringLiteral("FVConfLabel"));
-    auto *fvCaption = new QLabel(de("Zugewiesenene Konfiguration der Filmverarbeitung:"), this);
-    fvCaption->setObjectName(QStringLiteral("FVConfCaption"));
-    fvCaption->setProperty("tag", 481);
-
-    auto button = [this](const char *name, int tag, const char *german) {
-        auto *b = new QPushButton(de(german), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setProperty("tag", tag);
-        return b;
-    };
-    QPushButton *newButton = button("Button1", 110, "Neue Maschine");
-    QPushButton *deleteButton = button("Button2", 111, "Maschine &löschen");
-    QPushButton *linkButton = button("Button3", 482, "Zuweisen");
-    QPushButton *unlinkButton = button("Button4", 483, "Zuweisung aufheben");
-
-    auto *form = new QFormLayout;
-    auto row = [this, form](int tag, const char *german, QWidget *field) {
-        auto *label = new QLabel(de(german), this);
-        label->setObjectName(QStringLiteral("EMLabel%1").arg(tag));
-        label->setProperty("tag", tag);
-        label->setBuddy(field);
-        form->addRow(label, field);
-    };
-    row(11600, "Entwicklungsmaschine", m_select);
-    row(11601, "Name", m_name);
-    static constexpr struct
-    {
-        int tag;
-        const char *german;
-    } editLabels[9] = {
-        {11602, "Hersteller"}, {11603, "Entwickler"}, {11604, "Fixierer"},
-        {11605, "Maschine"}, {11606, "Densitometer"}, {11607, "Sensitometer"},
-        {11608, "Verarbeitungszeit"}, {11609, "Regenerierrate Entwickler"}, {11610, "Regenerierrate Fixierer"},
-    };
-    for (int i = 0; i < 9; ++i)
-        row(editLabels[i].tag, editLabels[i].german, m_edits[i]);
-    row(11611, "Standort", m_location);
-    row(11612, "Datum", m_date);
-    row(11613, "Filmart", m_filmKind);
-    m_location->setMaximumHeight(60);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(newButton);
-    buttons->addWidget(deleteButton);
-    buttons->addStretch(1);
-    auto *link = new QHBoxLayout;
-    link->addWidget(m_fvConf, 1);
-    link->addWidget(linkButton);
-    link->addWidget(unlinkButton);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(fvCaption);
-    layout->addLayout(link);
-    layout->addLayout(buttons);
-    layout->addStretch(1);
+    m_filmKind = form.CCombo;
+    m_fvConf = form.FVConfLabel;
+    QPushButton *newButton = form.Button1;
+    QPushButton *deleteButton = form.Button2;
+    QPushButton *linkButton = form.Button3;
+    QPushButton *unlinkButton = form.Button4;
 
     m_nameTimer = new QTimer(this);
     m_nameTimer->setObjectName(QStringLiteral("StdComboTimer"));

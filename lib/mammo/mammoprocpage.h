@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -270,7 +271,7 @@ private:
     Options m_options;
     QComboBox *m_select;
     QLineEdit *m_name;
-    QLineEdit *m_edits[9];   // EMEdit2..EMEdit10
+    std::array<QLineEdit *, 9> m_edits{};   // EMEdit2..EMEdit10
     QPlainTextEdit *m_location;
     QDateEdit *m_date;
     QComboBox *m_filmKind;

@@ -10,7 +10,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QCheckBox>
 #include <QDate>
 #include <QDateEdit>
@@ -300,11 +299,6 @@ void TQlMammoDensoIntake::StripStored(bool, bool baseUsed)
 {
     if (baseUsed)
         ScanTarget = stNone;
-}
-
-QLineEdit *QlDensityBoxInFocus(const QWidget *window, const QRegularExpression &boxes)
-{
-    return QlDensityBoxInFocus(window, [&boxes](const QString &name) { return boxes.match(name).hasMatch(); });
 }
 
 QLineEdit *QlDensityBoxInFocus(const QWidget *window, const std::function<bool(const QString &name)> &isDensity)

@@ -2,6 +2,7 @@
 #ifndef QL_MAMMOSCAN_H
 #define QL_MAMMOSCAN_H
 
+#include "mammostrip.h"
 #include "qldensointake.h"
 #include "qlmammo_export.h"
 
@@ -21,7 +22,6 @@ class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QRegularExpression;
 class QPushButton;
 class QRadioButton;
 class QTimeEdit;
@@ -30,43 +30,6 @@ class QTimeEdit;
 // hands the frames to an open test wizard or reads them itself; a whole
 // strip is assigned through the new-scan dialog to a new daily test, to an
 // existing daily test or to the unit's reference curve.
-
-// What the new-scan dialog needs of a module's navigator: three levels
-// (unit, reference values, daily test) it can list and move on, and the
-// unit's processors. An adapter over the module's own navigator.
-class QL_MAMMO_EXPORT TQlScanNav
-{
-public:
-    enum Level { slUnit = 1, slNom = 2, slDaily = 3 };
-    struct Item
-    {
-        QString Caption;
-        int32_t ID = -1;
-    };
-    struct Processor
-    {
-        QString Name;
-        int32_t ID = -1;
-        int32_t FVConfID = -1;   // linked film-processing configuration, -1 none
-    };
-
-    virtual ~TQlScanNav() = default;
-    virtual bool IsValid(int level) const = 0;
-    virtual int32_t ID(int level) const = 0;
-    virtual QString DisplayName(int level) const = 0;
-    // The records of the level's current range (under the current parent).
-    virtual QList<Item> RangeList(int level) const = 0;
-    // Moves; the adapter reports every level that changed through
-    // OnDataChange.
-    virtual void GotoID(int level, int32_t id) = 0;
-    virtual QList<Processor> Processors() const = 0;
-    virtual int32_t StdProcessor() const = 0;
-
-    std::function<void(int level)> OnDataChange;
-};
-
-// Destinations of a strip, as ScanTarget keeps them.
-enum TQlScanTarget : uint8_t { stNone = 0, stNewDaily = 1, stOverwriteDaily = 2, stReference = 3 };
 
 // The modal new-scan dialog. Controls carry the names and text numbers a
 // module translates them by; `text` gives a number's text (or the German
@@ -128,27 +91,12 @@ private:
     bool m_shown = false;
 };
 
-// What the user chose for a strip, read from the dialog after OK.
-struct TQlScanChoice
-{
-    TQlScanTarget Target = stNone;
-    int32_t UnitID = -1;
-    int32_t NomID = -1;
-    int32_t DailyID = -1;
-    double ActDate = 0;
-    int32_t ProcessorID = -1;
-    int32_t FVConfID = -1;
-    bool TransferToFilm = false;
-};
-
 QL_MAMMO_EXPORT TQlScanChoice QlScanChoiceOf(const TQlNewScanDialog &dialog);
 
 // The box of window that a single reading from the densitometer goes to:
 // the program's focus widget when it is an editable, enabled line edit
-// inside window whose name boxes matches, so that a reading never lands in
-// a box the user is not in; null otherwise.
-QL_MAMMO_EXPORT QLineEdit *QlDensityBoxInFocus(const QWidget *window, const QRegularExpression &boxes);
-// The same, the boxes told by their names (a page's binding table).
+// inside window that isDensity names (by the page's binding table), so that
+// a reading never lands in a box the user is not in; null otherwise.
 QL_MAMMO_EXPORT QLineEdit *QlDensityBoxInFocus(const QWidget *window,
                                                const std::function<bool(const QString &name)> &isDensity);
 

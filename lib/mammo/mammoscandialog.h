@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -102,82 +101,5 @@ private:
     std::unique_ptr<Nav> m_dlgNav;
     std::unique_ptr<Adapter> m_adapter;
 };
-
-// What a window does around a strip stored by QlMammoStoreScan.
-struct TQlScanStoreHooks
-{
-    // Into the record through the box's binding, as if typed, so that the
-    // labels and curves follow.
-    std::function<bool(const QString &box, int hundredths)> Enter;
-    // The navigator's current records were stored or replaced at level.
-    std::function<void(int level)> DataChanged;
-    // The daily test is about to be written (the page keeps it as edited).
-    std::function<void()> DailyEdited;
-    // No new daily test on that day: the module tells the user.
-    std::function<void()> DayTaken;
-    // The measurement for the film-processing module (MM_ADD_FILM_MEASUREMENT).
-    std::function<void(TAddActDataRec &record)> SendToFilm;
-    // Shows the page of the steps just stored: the reference curve or the
-    // daily test.
-    std::function<void(bool reference)> ShowSteps;
-};
-
-// Stores a strip where the new-scan dialog said, on the window's navigator
-// nav (levels 1 to 3: unit, reference value, daily test): steps 1 to 21
-// replace the boxes' values, step 0 only with a base density read before it.
-// The reference curve goes into the unit's boxes "MStufenEdit1".."22" (the
-// unit is marked changed; its autosave keeps it); a daily test, new or
-// overwritten, into "StepEdit1".."22" and is saved at once, and goes to film
-// processing as well when chosen. False when no new daily test could be
-// made (the day has one).
-template <class Nav>
-bool QlMammoStoreScan(Nav &nav, const TQlScanChoice &choice, const TQlDensoStrip &steps,
-                      const TQlScanStoreHooks &hooks)
-{
-    const auto putSteps = [&](const QString &prefix) {
-        for (int i = 1; i < 22; ++i)
-            hooks.Enter(prefix + QString::number(i + 1), steps[size_t(i)]);
-        if (steps[0] > -1)
-            hooks.Enter(prefix + QLatin1Char('1'), steps[0]);
-    };
-    if (choice.Target == stReference) {
-        nav.GotoID(TQlScanNav::slUnit, choice.UnitID);
-        putSteps(QStringLiteral("MStufenEdit"));
-        hooks.ShowSteps(true);
-        return true;
-    }
-    hooks.DailyEdited();
-    nav.GotoID(TQlScanNav::slUnit, choice.UnitID);
-    nav.GotoID(TQlScanNav::slNom, choice.NomID);
-    if (choice.Target == stNewDaily) {
-        const int32_t processor = nav.MammoRec()->StdEntw();
-        if (!nav.NewDaily(std::floor(choice.ActDate), processor)) {
-            hooks.DayTaken();
-            return false;
-        }
-        auto *daily = nav.DailyRec();
-        daily->SetParentID(nav.NomRec()->ID());
-        daily->SetDate(choice.ActDate);
-        daily->SetEntwMasch(processor);
-        nav.SaveData(false);
-        hooks.DataChanged(TQlScanNav::slDaily);
-    } else {
-        nav.GotoID(TQlScanNav::slDaily, choice.DailyID);
-    }
-    putSteps(QStringLiteral("StepEdit"));
-    nav.SaveData(false);
-    hooks.DataChanged(TQlScanNav::slDaily);
-    if (choice.TransferToFilm) {
-        // The film-processing module's answer is not examined.
-        TAddActDataRec record{};
-        record.CombID = choice.FVConfID;
-        record.Date = choice.ActDate;
-        for (int i = 0; i < 22; ++i)
-            record.Steps[i] = nav.DailyRec()->FVSteps().GetSteps(i);
-        hooks.SendToFilm(record);
-    }
-    hooks.ShowSteps(false);
-    return true;
-}
 
 #endif

@@ -5,11 +5,19 @@
 #include "mammounit.h"
 #include "qlvaluebinding.h"
 
-// The unit page's boxes of the set-up both mammography modules share: the
+// The unit page's rows of the set-up both mammography modules share: the
 // descriptions, the correction range (empty while unset) and its densities.
-// R is the module's unit record (a TQlMammoUnitSetUp).
+// R is the module's unit record (a TQlMammoUnitSetUp). Each module places
+// the boxes in its own order; the rows name them.
 template <class R>
-QList<TQlFieldRow<R>> QlMammoUnitFields()
+struct TQlMammoUnitRows
+{
+    TQlFieldRow<R> name, maker, model, serial, voltage, phantom, cassette, screen, film, operatorNote;
+    TQlFieldRow<R> corrFrom, corrTo, odFrom, odTo;
+};
+
+template <class R>
+TQlMammoUnitRows<R> QlMammoUnitRows()
 {
     using U = TQlMammoUnitSetUp;
     const TQlFieldFormat text = TQlFieldFormat::Text();
@@ -17,20 +25,20 @@ QList<TQlFieldRow<R>> QlMammoUnitFields()
                                      .NoneAs(U::NoRange, -1073741823.5)
                                      .EmptyForNone();
     return {
-        QlField<R>(QStringLiteral("MkEdit1"), text, &U::Name, &U::SetName),
-        QlField<R>(QStringLiteral("MkEdit2"), text, &U::Hersteller, &U::SetHersteller),
-        QlField<R>(QStringLiteral("MkEdit3"), text, &U::Modell, &U::SetModell),
-        QlField<R>(QStringLiteral("MkEdit4"), text, &U::SN, &U::SetSN),
-        QlField<R>(QStringLiteral("MkEdit5"), text, &U::KV, &U::SetKV),
-        QlField<R>(QStringLiteral("MkEdit7"), text, &U::Pruefkoerper, &U::SetPruefkoerper),
-        QlField<R>(QStringLiteral("MkEdit12"), text, &U::ASysKassette, &U::SetASysKassette),
-        QlField<R>(QStringLiteral("MkEdit13"), text, &U::ASysFolie, &U::SetASysFolie),
-        QlField<R>(QStringLiteral("MkEdit14"), text, &U::ASysFilm, &U::SetASysFilm),
-        QlField<R>(QStringLiteral("MkMemo1"), text, &U::Betreiber, &U::SetBetreiber),
-        QlField<R>(QStringLiteral("MkEdit8"), range, &U::KorrVon, &U::SetKorrVon),
-        QlField<R>(QStringLiteral("MkEdit10"), range, &U::KorrBis, &U::SetKorrBis),
-        QlField<R>(QStringLiteral("MkEdit9"), TQlFieldFormat::Density(), &U::KorrODVon, &U::SetKorrODVon),
-        QlField<R>(QStringLiteral("MkEdit11"), TQlFieldFormat::Density(), &U::KorrODBis, &U::SetKorrODBis),
+        QlFieldRow<R>(QStringLiteral("MkEdit1"), text, &U::Name, &U::SetName),
+        QlFieldRow<R>(QStringLiteral("MkEdit2"), text, &U::Hersteller, &U::SetHersteller),
+        QlFieldRow<R>(QStringLiteral("MkEdit3"), text, &U::Modell, &U::SetModell),
+        QlFieldRow<R>(QStringLiteral("MkEdit4"), text, &U::SN, &U::SetSN),
+        QlFieldRow<R>(QStringLiteral("MkEdit5"), text, &U::KV, &U::SetKV),
+        QlFieldRow<R>(QStringLiteral("MkEdit7"), text, &U::Pruefkoerper, &U::SetPruefkoerper),
+        QlFieldRow<R>(QStringLiteral("MkEdit12"), text, &U::ASysKassette, &U::SetASysKassette),
+        QlFieldRow<R>(QStringLiteral("MkEdit13"), text, &U::ASysFolie, &U::SetASysFolie),
+        QlFieldRow<R>(QStringLiteral("MkEdit14"), text, &U::ASysFilm, &U::SetASysFilm),
+        QlFieldRow<R>(QStringLiteral("MkMemo1"), text, &U::Betreiber, &U::SetBetreiber),
+        QlFieldRow<R>(QStringLiteral("MkEdit8"), range, &U::KorrVon, &U::SetKorrVon),
+        QlFieldRow<R>(QStringLiteral("MkEdit10"), range, &U::KorrBis, &U::SetKorrBis),
+        QlFieldRow<R>(QStringLiteral("MkEdit9"), TQlFieldFormat::Density(), &U::KorrODVon, &U::SetKorrODVon),
+        QlFieldRow<R>(QStringLiteral("MkEdit11"), TQlFieldFormat::Density(), &U::KorrODBis, &U::SetKorrODBis),
     };
 }
 

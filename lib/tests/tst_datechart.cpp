@@ -93,6 +93,8 @@ private slots:
     void sampleValues();
     void sampleIndexesOutOfRange();
     void addSampleMergesExactDatesOnly();
+    void addSampleFindsItsDateInAnyOrder_data();
+    void addSampleFindsItsDateInAnyOrder();
     void addSampleIgnoresInvalidGraph();
     void graphExtremes();
     void clearKeepsSettings();
@@ -269,6 +271,34 @@ void TestDateChart::addSampleMergesExactDatesOnly()
     QCOMPARE(graph->Sample(0)->Average(), 3.5);
     QCOMPARE(graph->Sample(1)->Average(), 9.0);
     QCOMPARE(graph->FindSample(Start + 0.25), graph->Sample(1));
+    QCOMPARE(graph->FindSample(Start + 0.5), nullptr);
+}
+
+void TestDateChart::addSampleFindsItsDateInAnyOrder_data()
+{
+    QTest::addColumn<QList<double>>("days");       // offsets from Start, in the order added
+    QTest::addColumn<QList<int>>("counts");        // values per sample, in the order of the samples
+    QTest::newRow("ascending") << QList<double>{0, 1, 1, 2, 5, 5, 5} << QList<int>{1, 2, 1, 3};
+    QTest::newRow("back to an earlier day") << QList<double>{0, 1, 2, 1, 0, 3} << QList<int>{2, 2, 1, 1};
+    QTest::newRow("descending") << QList<double>{3, 2, 1, 2, 3} << QList<int>{2, 2, 1};
+    QTest::newRow("one day") << QList<double>{4, 4, 4} << QList<int>{3};
+}
+
+void TestDateChart::addSampleFindsItsDateInAnyOrder()
+{
+    QFETCH(QList<double>, days);
+    QFETCH(QList<int>, counts);
+    TDateChart chart;
+    for (double d : days)
+        chart.AddSample(Start + d, d);
+    const TChartGraph *graph = chart.Graph(0);
+    QCOMPARE(graph->Count(), counts.size());
+    for (int i = 0; i < graph->Count(); ++i) {
+        QCOMPARE(graph->Sample(i)->Count(), counts.at(i));
+        QCOMPARE(graph->FindSample(graph->Sample(i)->Date()), graph->Sample(i));
+    }
+    QCOMPARE(graph->FindSample(Start - 1), nullptr);
+    QCOMPARE(graph->FindSample(Start + 10), nullptr);
     QCOMPARE(graph->FindSample(Start + 0.5), nullptr);
 }
 

@@ -80,6 +80,8 @@ private slots:
     void extractContainerTellsContainerFromArchive();
     void containerHeadTellsHowItIsDamaged_data();
     void containerHeadTellsHowItIsDamaged();
+    void headVerdictFollowsTheRule_data();
+    void headVerdictFollowsTheRule();
     void staleWorkFoldersRemoved();
     void lazySymbolBindsToTheLibrary_data();
     void lazySymbolBindsToTheLibrary();
@@ -405,6 +407,46 @@ void TestQlExchange::containerHeadTellsHowItIsDamaged()
     QCOMPARE(head.infoDamaged, infoDamaged);
     QCOMPARE(head.hasInfo, hasInfo);
     QCOMPARE(head.error.isEmpty(), status != TQlContainerHead::Unreadable);
+}
+
+void TestQlExchange::headVerdictFollowsTheRule_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("verdict");
+    const QByteArray info = QlBuildInfoChunk(TQlExportInfo{1.0, 2.0, {QStringLiteral("Raum 1")}});
+    auto header = [](quint32 module, quint32 format) { return QlBuildExportHeader(module, format); };
+    QByteArray otherProduct = header(QlExport::ModuleDin, 5);
+    otherProduct[QlExport::ProductTagOffset + 1] = 'X';
+    // The rule: DIN containers of format 5 only.
+    QTest::newRow("readable") << header(QlExport::ModuleDin, 5) + info << int(TQlHeadVerdict::Readable);
+    QTest::newRow("missing file") << QByteArray() << int(TQlHeadVerdict::Unreadable);
+    QTest::newRow("other file") << QByteArray(40, 'x') << int(TQlHeadVerdict::NotContainer);
+    QTest::newRow("header cut short") << header(QlExport::ModuleDin, 5).left(20) << int(TQlHeadVerdict::CutHeader);
+    QTest::newRow("other product") << otherProduct + info << int(TQlHeadVerdict::OtherProduct);
+    QTest::newRow("other module") << header(QlExport::ModuleFilm, 5) + info << int(TQlHeadVerdict::OtherModule);
+    QTest::newRow("other module, newer format") << header(QlExport::ModuleFilm, 9) + info
+                                                << int(TQlHeadVerdict::OtherModule);
+    QTest::newRow("newer format") << header(QlExport::ModuleDin, 6) + info << int(TQlHeadVerdict::TooNew);
+    QTest::newRow("format 4") << header(QlExport::ModuleDin, 4) + info << int(TQlHeadVerdict::TooOld);
+    QTest::newRow("format 0") << header(QlExport::ModuleDin, 0) + info << int(TQlHeadVerdict::TooOld);
+    QTest::newRow("no chunk") << header(QlExport::ModuleDin, 5) + QByteArray(16, 'y') << int(TQlHeadVerdict::NoChunk);
+    QTest::newRow("info cut short") << header(QlExport::ModuleDin, 5) + info.chopped(3)
+                                    << int(TQlHeadVerdict::DamagedInfo);
+    QTest::newRow("old format, no chunk") << header(QlExport::ModuleDin, 3) + QByteArray(16, 'y')
+                                          << int(TQlHeadVerdict::TooOld);
+}
+
+void TestQlExchange::headVerdictFollowsTheRule()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, verdict);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("quilexp.ql3"));
+    if (!bytes.isNull())
+        writeFile(path, bytes);
+    const TQlContainerRule rule{QlExport::ModuleDin, 5, 5};
+    QCOMPARE(int(QlHeadVerdict(QlReadContainerHead(path), rule)), verdict);
 }
 
 namespace {

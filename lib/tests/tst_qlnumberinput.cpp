@@ -59,7 +59,7 @@ void TestQlNumberInput::typedAndPasted_data()
     const QString wholeDe = QStringLiteral("Hier sind nur ganze Zahlen erlaubt.");
     const QString wholeEn = QStringLiteral("Only whole numbers are allowed here.");
     const QString densRangeDe = QStringLiteral("Erlaubt sind Werte von 0,00 bis 327,67.");
-    const QString densRangeEn = QStringLiteral("Allowed are values from 0.00 to 327.67.");
+    const QString densRangeEn = QStringLiteral("Values from 0.00 to 327.67 are allowed.");
     for (bool paste : {false, true}) {
         const char *how = paste ? "pasted" : "typed";
         auto row = [&](const char *name) { return &QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(how), QLatin1String(name)))); };
@@ -72,7 +72,7 @@ void TestQlNumberInput::typedAndPasted_data()
         // One decimal (the phantom's sphere count in tenths).
         *row("tenths 10,5 de") << "de" << tenths << "1,0" << paste << "10,5" << "10,5" << "10,5" << "";
         *row("tenths 10.55 en") << "en" << tenths << "1.0" << paste << "10.55" << "10.55" << "1.0"
-                                << "At most 1 decimals.";
+                                << "Decimal places: at most 1.";
         // Two decimals (mAs, dose).
         *row("hundredths 99999999999 de") << "de" << hundredths << "12,50" << paste << "99999999999"
                                           << "99999999999" << "12,50"
@@ -150,7 +150,7 @@ void TestQlNumberInput::refusalGoesToStatusBar()
     window.show();
     QTest::keyClicks(edit, QStringLiteral("400"));
     QCOMPARE(edit->text(), QStringLiteral("400"));
-    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Allowed are values from 0.00 to 327.67."));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Values from 0.00 to 327.67 are allowed."));
     QCOMPARE(edit->toolTip(), window.statusBar()->currentMessage());
     // The next change that is taken clears the mark and the reason.
     QTest::keyClick(edit, Qt::Key_Backspace);

@@ -7,6 +7,7 @@
 #include "qlnumbertext.h"
 
 #include <QDate>
+#include <QFile>
 #include <QTest>
 
 using Status = TQlNumberRead::Status;
@@ -30,6 +31,8 @@ private slots:
     void editText();
     void failureReason_data();
     void failureReason();
+    void builtInTextsAreTheShipped_data();
+    void builtInTextsAreTheShipped();
 };
 
 void TestQlNumberText::failureReason_data()
@@ -169,3 +172,51 @@ void TestQlNumberText::editText()
 
 QTEST_GUILESS_MAIN(TestQlNumberText)
 #include "tst_qlnumbertext.moc"
+
+void TestQlNumberText::builtInTextsAreTheShipped_data()
+{
+    // Without a language table (a test, a damaged installation) the boxes
+    // and failure messages say what the shipped table says.
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("shipped");
+    for (const char *file : {"lib-numbers.tsv", "lib-failures.tsv"}) {
+        QFile f(QStringLiteral(QL_SOURCE_DATA_DIR "/lang/") + QLatin1String(file));
+        QVERIFY2(f.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(f.fileName()));
+        while (!f.atEnd()) {
+            const QStringList cells = QString::fromUtf8(f.readLine()).chopped(1).split(QLatin1Char('\t'));
+            if (cells.size() != 4 || cells[0] != QLatin1String("0"))
+                continue;
+            const QString language = cells[1] == QLatin1String("1") ? QStringLiteral("de") : QStringLiteral("en");
+            QTest::addRow("%s %s %s", file, qPrintable(language), qPrintable(cells[2]))
+                << language << cells[2].toInt() << cells[3];
+        }
+    }
+}
+
+void TestQlNumberText::builtInTextsAreTheShipped()
+{
+    QFETCH(QString, language);
+    QFETCH(int, id);
+    QFETCH(QString, shipped);
+    QlSetNumberTextSource({});
+    QlSetProgramLanguage(language);
+    const QString keep = QStringLiteral("{1}");
+    // The failures' reasons by the database's result code that gives them.
+    const QMap<int, int> codeOf = {{10411, 13}, {10412, 8}, {10413, 5}, {10414, 10},
+                                   {10415, 11}, {10416, 19}, {10417, 0}};
+    const QlDatabaseError anyFailure(QStringLiteral("x"), 13);
+    const QString reason = QlFailureReason(anyFailure);
+    if (id >= 10400 && id < 10410)
+        QCOMPARE(QlNumberBoxText(id, keep), shipped);
+    else if (codeOf.contains(id))
+        QCOMPARE(QlFailureReason(QlDatabaseError(QStringLiteral("x"), codeOf[id])), shipped);
+    else if (id == 10410)
+        QCOMPARE(QlNotSavedText(keep, anyFailure), QString(shipped).replace(QStringLiteral("{2}"), reason));
+    else if (id == 10418)
+        QCOMPARE(QlNotImportedText(keep, anyFailure), QString(shipped).replace(QStringLiteral("{2}"), reason));
+    else if (id == 10419)
+        QCOMPARE(QlTargetGroupGoneText(), shipped);
+    else
+        QFAIL("a text of the library's tables that no built-in row covers");
+}

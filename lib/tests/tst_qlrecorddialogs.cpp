@@ -14,6 +14,9 @@
 #include "qlmodulemsg.h"
 #include "qlrecorddialogs.h"
 #include "qltdatetime.h"
+#include "qltesttaborder.h"
+
+#include <memory>
 
 namespace {
 
@@ -48,6 +51,31 @@ TQlDialogTexts dailyTexts()
     t.captionNewDe = "Neue Tagesprüfung";
     t.captionChangeDe = "Tagesprüfung ändern";
     return t;
+}
+
+// A record dialog of the kind a row of the form table names.
+std::unique_ptr<TQlRecordDialog> makeDialog(const QString &kind)
+{
+    if (kind == QLatin1String("name"))
+        return std::make_unique<TQlNameDialog>(nameTexts(), false, nullptr);
+    if (kind == QLatin1String("daily date"))
+        return std::make_unique<TQlDateDialog>(dailyTexts(), nullptr);
+    if (kind == QLatin1String("weekly date"))
+        return std::make_unique<TQlDateDialog>(QlTestDateDialogTexts(false), nullptr);
+    if (kind == QLatin1String("date only")) {
+        TQlDialogTexts t;
+        t.label = 173;
+        t.mammo = 174;
+        return std::make_unique<TQlDateDialog>(t, nullptr);
+    }
+    if (kind == QLatin1String("delete"))
+        return std::make_unique<TQlDeleteDialog>(TQlDialogTexts{}, nullptr);
+    TQlDialogTexts t;
+    t.deleteButton = 181;
+    t.okName = "OKBtn";
+    t.cancelName = "CancelBtn";
+    t.deleteName = "DeleteBtn";
+    return std::make_unique<TQlTextEditDialog>(t, true, nullptr);
 }
 
 // Receives WM_FREEFLOATFORM.
@@ -98,6 +126,48 @@ private slots:
         QFETCH(QRect, window);
         QFETCH(QPoint, placed);
         QCOMPARE(QlPlaceOnScreen(window, QRect(0, 0, 1600, 900)), placed);
+    }
+
+    void formTabOrderAndDefault_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("tabOrder");
+        QTest::addColumn<QString>("timeCaption");
+        QTest::newRow("name") << "name" << QStringList{"Edit1", "Button1", "Button2", "HelpBtn"} << QString();
+        QTest::newRow("date, time, processor")
+            << "daily date"
+            << QStringList{"DateTimePicker1", "DateTimePicker2", "EMCombo", "Button1", "Button2", "HelpBtn"}
+            << "Label7";
+        QTest::newRow("date, time") << "weekly date"
+                                    << QStringList{"DateTimePicker1", "DateTimePicker2", "Button1", "Button2", "HelpBtn"}
+                                    << "Label6";
+        QTest::newRow("date only") << "date only" << QStringList{"DateTimePicker1", "Button1", "Button2", "HelpBtn"}
+                                   << QString();
+        QTest::newRow("delete") << "delete" << QStringList{"ListView1", "Button1", "Button2", "HelpBtn"} << QString();
+        QTest::newRow("text editor, own button names")
+            << "editor" << QStringList{"Editor", "DeleteBtn", "OKBtn", "CancelBtn", "HelpBtn"} << QString();
+    }
+
+    // The forms keep the controls' names, the order Tab takes through them,
+    // OK as the one default button, and the time's caption named after the
+    // rows above it.
+    void formTabOrderAndDefault()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, tabOrder);
+        QFETCH(QString, timeCaption);
+        std::unique_ptr<TQlRecordDialog> dialog = makeDialog(kind);
+        dialog->show();
+        QCOMPARE(TabOrderOf(dialog.get()), tabOrder);
+        QCOMPARE(DefaultButtonsOf(dialog.get()), QStringList{dialog->OkButton()->objectName()});
+        QCOMPARE(dialog->OkButton()->objectName(), tabOrder.at(tabOrder.size() - 3));
+        if (!timeCaption.isEmpty()) {
+            auto *caption = dialog->findChild<QLabel *>(timeCaption);
+            QVERIFY(caption);
+            QCOMPARE(caption->text(), QStringLiteral("Uhrzeit"));
+        }
+        // A row the texts do not ask for is not there at all.
+        QCOMPARE(bool(dialog->findChild<QTimeEdit *>()), !timeCaption.isEmpty());
     }
 
     void nameCheck_data()

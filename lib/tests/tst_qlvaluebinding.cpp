@@ -3,6 +3,8 @@
 // binder that writes the changed box's field, and only that one.
 #include "qlvaluebinder.h"
 
+#include "qlexception.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -64,6 +66,8 @@ private slots:
     void programTextFollowsTheRule();
     void fillingIsNoEdit();
     void enteredValueGoesToRecord();
+    void missingBoxFails();
+    void rowFollowUpRuns();
 
 private:
     struct TPage
@@ -80,11 +84,11 @@ private:
             (new QPlainTextEdit(&root))->setObjectName(QStringLiteral("NoteMemo"));
             using R = TestRecord;
             QList<TQlFieldRow<R>> rows = {
-                QlField<R>(QStringLiteral("DensEdit"), TQlFieldFormat::Density(), &R::Density, &R::SetDensity),
-                QlField<R>(QStringLiteral("mAsEdit"), TQlFieldFormat::Value(TQlNumberRule::Hundredths()), &R::MAs,
+                QlFieldRow<R>(QStringLiteral("DensEdit"), TQlFieldFormat::Density(), &R::Density, &R::SetDensity),
+                QlFieldRow<R>(QStringLiteral("mAsEdit"), TQlFieldFormat::Value(TQlNumberRule::Hundredths()), &R::MAs,
                            &R::SetmAs),
-                QlField<R>(QStringLiteral("TenthsEdit"), tenthsFormat(), &R::Tenths, &R::SetTenths),
-                QlField<R>(QStringLiteral("NoteMemo"), TQlFieldFormat::Text(), &R::Note, &R::SetNote),
+                QlFieldRow<R>(QStringLiteral("TenthsEdit"), tenthsFormat(), &R::Tenths, &R::SetTenths),
+                QlFieldRow<R>(QStringLiteral("NoteMemo"), TQlFieldFormat::Text(), &R::Note, &R::SetNote),
             };
             rows += QlIndexedFields<R>(QStringLiteral("Step%1"), 0, 3, TQlFieldFormat::Density(),
                                        [](auto &r) -> auto & { return r; },
@@ -296,6 +300,70 @@ void TestQlValueBinding::enteredValueGoesToRecord()
     QVERIFY(!page.binder.Enter(QStringLiteral("Step3"), 40000.0));
     QVERIFY(!page.binder.Enter(QStringLiteral("NoSuchEdit"), 1.0));
     QCOMPARE(page.record.steps[2], 245);
+}
+
+void TestQlValueBinding::missingBoxFails()
+{
+    // A row whose box the page lacks would leave its field unbound and the
+    // page showing nothing of it: binding stops, naming the box.
+    QWidget root;
+    root.setObjectName(QStringLiteral("Page"));
+    (new QLineEdit(&root))->setObjectName(QStringLiteral("DensEdit"));
+    TestRecord record;
+    TQlValueBinder binder;
+    using R = TestRecord;
+    const QList<TQlFieldRow<R>> rows = {
+        QlFieldRow<R>(QStringLiteral("DensEdit"), TQlFieldFormat::Density(), &R::Density, &R::SetDensity),
+        QlFieldRow<R>(QStringLiteral("GoneEdit"), TQlFieldFormat::Density(), &R::Density, &R::SetDensity)};
+    try {
+        binder.Bind<R>(&root, [&record] { return &record; }, rows);
+        QFAIL("a row without its box was bound");
+    } catch (const QlException &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("GoneEdit")), qPrintable(e.message()));
+    }
+}
+
+void TestQlValueBinding::rowFollowUpRuns()
+{
+    // A row's own follow-up runs after each change of its field through the
+    // box, typed or entered, and not when the box is filled.
+    QWidget root;
+    for (const char *name : {"DensEdit", "TenthsEdit"})
+        (new QLineEdit(&root))->setObjectName(QString::fromLatin1(name));
+    TestRecord record;
+    TQlValueBinder binder;
+    QStringList log;
+    using R = TestRecord;
+    const QList<TQlFieldRow<R>> rows = {
+        QlThen(QlFieldRow<R>(QStringLiteral("DensEdit"), TQlFieldFormat::Density(), &R::Density, &R::SetDensity),
+               [&log] { log << QStringLiteral("density"); }),
+        QlFieldRow<R>(QStringLiteral("TenthsEdit"), tenthsFormat(), &R::Tenths, &R::SetTenths)};
+    const int group = binder.Bind<R>(&root, [&record] { return &record; }, rows,
+                                     [&log](const QString &control) { log << control; });
+    binder.Refresh(group);
+    QVERIFY(log.isEmpty());
+    auto *dens = root.findChild<QLineEdit *>(QStringLiteral("DensEdit"));
+    dens->clear();
+    log.clear();
+    QTest::keyClicks(dens, QStringLiteral("1"));
+    QCOMPARE(record.density, 100);
+    QCOMPARE(log, (QStringList{QStringLiteral("DensEdit"), QStringLiteral("density")}));
+    auto *tenths = root.findChild<QLineEdit *>(QStringLiteral("TenthsEdit"));
+    tenths->clear();
+    log.clear();
+    QTest::keyClicks(tenths, QStringLiteral("5"));
+    QCOMPARE(record.tenths, 50);
+    QCOMPARE(log, QStringList{QStringLiteral("TenthsEdit")});
+    log.clear();
+    QVERIFY(binder.Enter(QStringLiteral("DensEdit"), 77.0));
+    QCOMPARE(log, (QStringList{QStringLiteral("DensEdit"), QStringLiteral("density")}));
+    // A value written through the row elsewhere: the box shows it, and the
+    // follow-ups run as after an edit.
+    log.clear();
+    rows[0].set(record, 88.0);
+    binder.Entered(QStringLiteral("DensEdit"));
+    QCOMPARE(dens->text(), QStringLiteral("0,88"));
+    QCOMPARE(log, (QStringList{QStringLiteral("DensEdit"), QStringLiteral("density")}));
 }
 
 QTEST_MAIN(TestQlValueBinding)

@@ -2,6 +2,7 @@
 #include "nvdenso.h"
 
 #include "normeltglobals.h"
+#include "nvfields.h"
 #include "nvmainform.h"
 #include "nvmodule.h"
 #include "nvnav.h"
@@ -100,7 +101,7 @@ void TNorvMainForm::ShowStatus(const QString &text)
 bool TNorvMainForm::AssignScan(const TQlScanChoice &choice, const std::array<int, 22> &steps)
 {
     TQlScanStoreHooks hooks;
-    hooks.Enter = [this](const QString &box, int hundredths) { return m_valuePages->Enter(box, hundredths); };
+    hooks.Entered = [this](const QString &control) { m_valuePages->Entered(control); };
     hooks.DataChanged = [this](int level) { NavOnDataChange(level); };
     hooks.DailyEdited = [this] { m_valuePages->SetDailyChanged(); };
     hooks.DayTaken = [this] {
@@ -117,7 +118,7 @@ bool TNorvMainForm::AssignScan(const TQlScanChoice &choice, const std::array<int
         m_pages[0]->setCurrentIndex(reference ? 4 : 0);
         m_pages[reference ? 3 : 1]->setCurrentIndex(reference ? 1 : 0);
     };
-    return QlMammoStoreScan(*m_nav, choice, steps, hooks);
+    return QlMammoStoreScan(*m_nav, choice, steps, NorvStripRows(), hooks);
 }
 
 } // namespace Norv

@@ -78,43 +78,37 @@ TQlMammoImportRecords records()
 
 } // namespace
 
+namespace {
+
+// The containers this module reads, and what its wizard says of the others.
+// Rows of older formats have other columns, and no reading of them is known
+// here: their tests would be stored without date or values. Such a file is
+// refused before anything is unpacked.
+const TQlContainerRule ContainerRule{QlExport::ModuleDin, uint32_t(ExportFormat), uint32_t(ExportFormat)};
+const TQlHeadText HeadTexts[] = {
+    {TQlHeadVerdict::Unreadable, 0, TextNoQuillane, true},
+    {TQlHeadVerdict::NotContainer, 0, TextNoQuillane, true},
+    {TQlHeadVerdict::CutHeader, 0, TextNoQuillane, true},
+    {TQlHeadVerdict::OtherProduct, 0, TextNoQuillane3, true},
+    {TQlHeadVerdict::OtherModule, 0, TextNoDin, true},
+    {TQlHeadVerdict::TooNew, 0, TextTooNew, false},
+    {TQlHeadVerdict::TooOld, TxtTooOld,
+     "Die Datei wurde von einer älteren Quillane Version erstellt und kann nicht gelesen werden.", false},
+    {TQlHeadVerdict::NoChunk, 0, TextDamaged, false},
+    {TQlHeadVerdict::DamagedInfo, 0, TextDamaged, false},
+};
+
+} // namespace
+
 TQlImportFileInfo NVReadFileHeader(const QString &path)
 {
     TQlImportFileInfo info;
-    info.MessageIsError = true;
     const TQlContainerHead head = QlReadContainerHead(path);
-    switch (head.status) {
-    case TQlContainerHead::Unreadable:
-    case TQlContainerHead::NotContainer:
-        info.Message = QString::fromUtf8(TextNoQuillane);
-        return info;
-    case TQlContainerHead::OtherProduct:
-        info.Message = QString::fromUtf8(TextNoQuillane3);
-        return info;
-    default:
-        break;
-    }
-    if (head.header.ModuleID != QlExport::ModuleDin) {
-        info.Message = QString::fromUtf8(TextNoDin);
-        return info;
-    }
-    if (head.header.FormatNumber > uint32_t(ExportFormat)) {
-        info.Message = QString::fromUtf8(TextTooNew);
-        info.MessageIsError = false;
-        return info;
-    }
-    // Rows of older formats have other columns, and no reading of them is
-    // known here: their tests would be stored without date or values. Such
-    // a file is refused before anything is unpacked.
-    if (head.header.FormatNumber < uint32_t(ExportFormat)) {
-        info.Message = GetLTextOr(TxtTooOld, QStringLiteral("Die Datei wurde von einer älteren Quillane Version "
-                                                         "erstellt und kann nicht gelesen werden."));
-        info.MessageIsError = false;
-        return info;
-    }
-    if (head.status == TQlContainerHead::BadChunk || head.infoDamaged) {
-        info.Message = QString::fromUtf8(TextDamaged);
-        info.MessageIsError = false;
+    const TQlHeadVerdict verdict = QlHeadVerdict(head, ContainerRule);
+    if (verdict != TQlHeadVerdict::Readable) {
+        const TQlHeadText &row = *QlHeadText(HeadTexts, verdict);
+        info.Message = QlHeadMessage(row, &GetLTextOr);
+        info.MessageIsError = row.Error;
         return info;
     }
     info.TakeContainer(head, fkContainer);

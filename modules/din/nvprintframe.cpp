@@ -8,10 +8,11 @@
 #include "qldataset.h"
 #include "qltdatetime.h"
 
+#include "ui_nvprintyear.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -65,11 +66,10 @@ TNorvOptPrnMonthlyDialog::TNorvOptPrnMonthlyDialog(QWidget *owner)
 {
     setObjectName(QStringLiteral("NorvOptPrnMonthlyDialog"));
     setWindowTitle(QStringLiteral("Ausdruck - Formblatt Monatliche Überprüfung"));
-    Label4 = TaggedLabel(GroupBox1, "Label4", 11942, QStringLiteral("Jahr"));
-    Jahr = new QComboBox(GroupBox1);
-    Jahr->setObjectName(QStringLiteral("Jahr"));
-    RangeGrid()->addWidget(Label4, 3, 0);
-    RangeGrid()->addWidget(Jahr, 3, 1);
+    Ui::TNorvOptPrnMonthlyDialog form;
+    SetUpForm(form);
+    Label4 = form.Label4;
+    Jahr = form.Jahr;
 }
 
 void TNorvOptPrnMonthlyDialog::AfterSettings()

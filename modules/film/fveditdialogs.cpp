@@ -39,11 +39,6 @@ namespace Korv {
 
 // ---------------------------------------------------------------------------
 
-QString FVLText(int32_t id, const QString &germanDefault)
-{
-    return QlDialogText(LC, id, germanDefault);
-}
-
 void FVTranslate(QWidget *root)
 {
     QlTranslateDialog(LC, root);

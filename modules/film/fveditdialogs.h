@@ -3,6 +3,7 @@
 #define QL_FVEDITDIALOGS_H
 
 #include "fvnav.h"
+#include "fvprocs.h"
 #include "fvrecordcommands.h"
 #include "fvrecords.h"
 #include "qlrecorddialogs.h"
@@ -40,9 +41,6 @@ namespace Korv {
 // ---------------------------------------------------------------------------
 // Pieces the module's dialogs share.
 
-// The text of number id in the module's language: the language cache's text
-// when the module's texts are loaded, else germanDefault.
-QString FVLText(int32_t id, const QString &germanDefault);
 // Translates the controls of a window by their text numbers (nothing while
 // the module's texts are not loaded).
 void FVTranslate(QWidget *root);

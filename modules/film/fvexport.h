@@ -4,9 +4,7 @@
 
 #include "fvprocs.h"
 #include "qlexchange.h"
-#include "qlexportwizard.h"
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -81,13 +79,6 @@ struct TFVExportStats
 // starts.
 double FVOldestTestDate(const QString &databaseName, const QVector<TQlExportItem> &combs);
 
-// The from-date of a print options dialog whose settings lie in section:
-// whether one was kept from an earlier printout (ask before the settings
-// are read), and, where none was, the date picker kept as "fromDate" set to
-// the oldest reference value or measurement of the configuration shown.
-bool FVFromDateSaved(const QString &section);
-void FVStartAtOldestTest(QWidget *dialog, int32_t combId);
-
 // Writes the export tables into dir: the configurations of combs; their
 // reference values dated on the days fromDate to toDate; their measurements
 // of those days whose reference value is live (each row joined with its
@@ -124,45 +115,6 @@ TFVMailSettings FVReadMailSettings(const QString &databaseName);
 // The mail client is the library's (lib/qlexchange.h): one mail with one
 // attachment, "Quillane 3.0 Data", step by step as the wizard shows it.
 using TFVSmtpMailer = TQlSmtpMailer;
-
-// ---- The wizard
-
-// The export wizard (pages and their controls as the module lays them out;
-// the steps are the library's export wizard).
-class TFVExportDialog : public TQlExportWizard
-{
-    Q_OBJECT
-
-public:
-    explicit TFVExportDialog(QWidget *parent = nullptr);
-    ~TFVExportDialog() override;
-
-    // Where the main window's navigator stands; without it the wizard starts
-    // at the first group and configuration.
-    using TQlExportWizard::SetSource;
-    // The same from the main window's navigator (may be null).
-    void SetSourceNav(const TFVNav *nav);
-
-protected:
-    void FormShow() override;
-    QVector<TQlExportItem> GroupItems() override;
-    QVector<TQlExportItem> RangeItems(int32_t groupId) override;
-    void WriteTables(const QString &dir, const QVector<TQlExportItem> &items, double fromDate, double toDate,
-                     const TQlProgress &progress, const TQlMisfitCheck &check) override;
-    qint64 BuildContainer(const QString &dir, const QStringList &names, double fromDate, double toDate,
-                          const TQlProgress &progress) override;
-    TQlMailSettings MailSettings() override;
-    double OldestTestDate(const QVector<TQlExportItem> &items) override;
-    // Told in a message; a failed step leads back to the page before it.
-    void Failed(TQlExportFailure failure, const QString &detail) override;
-
-private:
-    void buildForm();
-};
-
-// Runs the wizard modally over parent: mail true for the e-mail export; the
-// group and configuration where the main window stands (-1: none).
-int FVExecExportDialog(QWidget *parent, bool mail, int32_t groupId, int32_t combId);
 
 } // namespace Korv
 

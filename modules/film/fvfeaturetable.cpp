@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "fvfeaturetable.h"
 
-#include "fvcalcoptions.h"
-#include "fveditdialogs.h"
 #include "fvfeatures.h"
 #include "fvnav.h"
 #include "fvprocs.h"

@@ -6,11 +6,13 @@
 #include "fvimport2x.h"
 #include "paradoxtable.h"
 #include "qldatabase.h"
+#include "qlmoduleentry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 
 #include <algorithm>
 
@@ -48,22 +50,38 @@ void TFVWorkTable::RequireColumns(const QStringList &columns) const
 
 namespace {
 
-struct THeaderFault
-{
-    int32_t id = 0;   // 0: none
-    QString german;
+// The containers this module reads, and what its wizard says of the others.
+// Formats older than the oldest the module names stay readable here: the
+// reader of the unpacked tables tells the formats apart.
+const TQlContainerRule ContainerRule{QlExport::ModuleFilm, 0, FVExportFormat};
+const TQlHeadText HeadTexts[] = {
+    {TQlHeadVerdict::Unreadable, TxtUnreadable, "Die Datei kann nicht gelesen werden: {1}", true},
+    {TQlHeadVerdict::NotContainer, TxtNoExportFile, "Die Datei ist keine Quillane-Exportdatei.", true},
+    {TQlHeadVerdict::CutHeader, TxtBadChunk, "Die Exportdatei ist beschädigt.", true},
+    {TQlHeadVerdict::OtherProduct, TxtOtherProduct, "Die Datei wurde nicht von Quillane 3 geschrieben.", true},
+    {TQlHeadVerdict::OtherModule, TxtOtherModule, "Die Datei enthält Daten eines anderen Moduls.", true},
+    {TQlHeadVerdict::TooNew, TxtTooNew, "Die Datei stammt von einer neueren Programmversion.", false},
+    {TQlHeadVerdict::NoChunk, TxtNoChunk, "Die Datei enthält keine Bereichsangaben.", false},
+    {TQlHeadVerdict::DamagedInfo, TxtBadChunk, "Die Exportdatei ist beschädigt.", true},
 };
 
-// What keeps a container with this head from being imported here.
-THeaderFault headerFault(const TQlContainerHead &head)
+const TQlHeadText &headText(TQlHeadVerdict verdict)
 {
-    if (head.status == TQlContainerHead::OtherProduct)
-        return {TxtOtherProduct, QStringLiteral("Die Datei wurde nicht von Quillane 3 geschrieben.")};
-    if (head.header.ModuleID != QlExport::ModuleFilm)
-        return {TxtOtherModule, QStringLiteral("Die Datei enthält Daten eines anderen Moduls.")};
-    if (head.header.FormatNumber > FVExportFormat)
-        return {TxtTooNew, QStringLiteral("Die Datei stammt von einer neueren Programmversion.")};
-    return {};
+    return *QlHeadText(HeadTexts, verdict);
+}
+
+// The text of an unreadable file names the file and its error.
+QString unreadableText(const QString &path, const TQlContainerHead &head)
+{
+    return QlSubstitute(QlHeadMessage(headText(TQlHeadVerdict::Unreadable), &GetLTextOr),
+                        QDir::toNativeSeparators(path) + QStringLiteral(": ") + head.error);
+}
+
+// What keeps a container with this head from being unpacked here.
+bool refusedHead(TQlHeadVerdict verdict)
+{
+    return verdict == TQlHeadVerdict::OtherProduct || verdict == TQlHeadVerdict::OtherModule
+           || verdict == TQlHeadVerdict::TooNew;
 }
 
 } // namespace
@@ -80,31 +98,26 @@ TFVImportFileInfo FVReadFileHeader(const QString &path)
         return info;
     };
     const TQlContainerHead head = QlReadContainerHead(path);
-    switch (head.status) {
-    case TQlContainerHead::Unreadable:
-        info.Message = sub(TxtUnreadable, QStringLiteral("Die Datei kann nicht gelesen werden: {1}"),
-                           QDir::toNativeSeparators(path) + QStringLiteral(": ") + head.error);
-        info.MessageIsError = true;
-        return info;
-    case TQlContainerHead::NotContainer:
-        if (head.cutHeader)
-            return fail(TxtBadChunk, QStringLiteral("Die Exportdatei ist beschädigt."), true);
-        break;
-    default: {
-        const THeaderFault fault = headerFault(head);
-        if (fault.id != 0)
-            return fail(fault.id, fault.german, fault.id != TxtTooNew);
-        if (head.status == TQlContainerHead::BadChunk) {
-            // The kind stays: unpacking will say what is wrong.
-            info.FileKind = fkContainer;
-            info.FormatNumber = int(head.header.FormatNumber);
-            info.Message = GetLTextOr(TxtNoChunk, QStringLiteral("Die Datei enthält keine Bereichsangaben."));
-            return info;
-        }
-        if (head.infoDamaged)
-            return fail(TxtBadChunk, QStringLiteral("Die Exportdatei ist beschädigt."), true);
+    const TQlHeadVerdict verdict = QlHeadVerdict(head, ContainerRule);
+    switch (verdict) {
+    case TQlHeadVerdict::Readable:
         info.TakeContainer(head, fkContainer);
         return info;
+    case TQlHeadVerdict::Unreadable:
+        info.Message = unreadableText(path, head);
+        info.MessageIsError = true;
+        return info;
+    case TQlHeadVerdict::NotContainer:
+        break;
+    case TQlHeadVerdict::NoChunk:
+        // The kind stays: unpacking will say what is wrong.
+        info.FileKind = fkContainer;
+        info.FormatNumber = int(head.header.FormatNumber);
+        info.Message = QlHeadMessage(headText(verdict), &GetLTextOr);
+        return info;
+    default: {
+        const TQlHeadText &row = headText(verdict);
+        return fail(row.Id, QString::fromUtf8(row.German), row.Error);
     }
     }
 
@@ -178,18 +191,13 @@ void FVExtractContainer(const QString &fileName, const QString &dir, const TFVPr
 {
     // The file may have changed since its header was shown.
     const TQlContainerHead head = QlReadContainerHead(fileName);
-    switch (head.status) {
-    case TQlContainerHead::Unreadable:
-        throw QlException(sub(TxtUnreadable, QStringLiteral("Die Datei kann nicht gelesen werden: {1}"),
-                              QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + head.error));
-    case TQlContainerHead::NotContainer:
-        throw QlException(GetLTextOr(TxtNoExportFile, QStringLiteral("Die Datei ist keine Quillane-Exportdatei.")));
-    default:
-        break;
-    }
-    const THeaderFault fault = headerFault(head);
-    if (fault.id != 0)
-        throw QlException(GetLTextOr(fault.id, fault.german));
+    const TQlHeadVerdict verdict = QlHeadVerdict(head, ContainerRule);
+    if (verdict == TQlHeadVerdict::Unreadable)
+        throw QlException(unreadableText(fileName, head));
+    if (verdict == TQlHeadVerdict::NotContainer || verdict == TQlHeadVerdict::CutHeader)
+        throw QlException(QlHeadMessage(headText(TQlHeadVerdict::NotContainer), &GetLTextOr));
+    if (refusedHead(verdict))
+        throw QlException(QlHeadMessage(headText(verdict), &GetLTextOr));
     try {
         QlExtractContainer(fileName, dir, progress);
     } catch (const TQlDamagedExport &) {
@@ -360,6 +368,33 @@ TFVImportSource FVLoadContainerSource(const QString &dir, int formatNumber, cons
     while (step < Steps)
         advance();
     return source;
+}
+
+int32_t FVCheckFileVersion(intptr_t formatNumber)
+{
+    // One answer for the mail import and the module message.
+    return QlCheckFileVersion(formatNumber, FVOldestReadableFormat, FVNewestReadableFormat);
+}
+
+QString FVMissingFilmTypesText(const TFVImportStats &stats)
+{
+    if (stats.MissingFilmTypes.isEmpty())
+        return {};
+    // Film type numbers in ascending order, each with its configurations
+    // in the order they were imported.
+    QMap<int32_t, QStringList> byType;
+    for (const auto &[comb, filmType] : stats.MissingFilmTypes)
+        byType[filmType].append(comb);
+    QStringList parts;
+    for (auto it = byType.cbegin(); it != byType.cend(); ++it)
+        parts << GetLTextOr(TxtMissingFilmType, QStringLiteral("Filmtyp {1} ({2})"))
+                     .replace(QLatin1String("{1}"), QString::number(it.key()))
+                     .replace(QLatin1String("{2}"), it.value().join(QStringLiteral(", ")));
+    return sub(TxtMissingFilmTypes,
+               QStringLiteral("Diese Installation hat nicht alle Filmtypen der importierten Konfigurationen; ohne ihren "
+                              "Filmtyp haben LK und Gradienten keinen Wert: {1}. Legen Sie die Filmtypen unter "
+                              "„Berechnungsoptionen“ an."),
+               parts.join(QStringLiteral("; ")));
 }
 
 } // namespace Korv

@@ -6,9 +6,7 @@
 #include "fvrecords.h"
 #include "qldataset.h"
 #include "qlimport.h"
-#include "qlimportwizard.h"
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -18,9 +16,6 @@
 #include <memory>
 #include <vector>
 
-class QLabel;
-class QPushButton;
-struct TImportFileRec;
 
 namespace Korv {
 
@@ -219,92 +214,15 @@ public:
     TFVImportStats Run(const TFVImportSource &source, const TFVImportOptions &options);
 };
 
-// ---- Dialogs
+// The export formats this module reads (older ones it cannot, newer ones it
+// does not know).
+constexpr int32_t FVOldestReadableFormat = 3;
+constexpr int32_t FVNewestReadableFormat = FVExportFormat;
 
-// A configuration of the imported name exists in the target group.
-class TFVCombImportRenameDialog : public TQlNameClashDialog
-{
-    Q_OBJECT
-
-public:
-    explicit TFVCombImportRenameDialog(QWidget *parent = nullptr);
-
-protected:
-    void ShowRefusal() override;
-};
-
-// A reference value of the imported date exists in the target configuration.
-class TFVNomImportRenameDialog : public TQlDateClashDialog
-{
-    Q_OBJECT
-
-public:
-    explicit TFVNomImportRenameDialog(QWidget *parent = nullptr);
-
-protected:
-    void ShowRefusal() override;
-};
-
-class TFVImportDialog : public TQlImportWizard
-{
-    Q_OBJECT
-
-public:
-    explicit TFVImportDialog(QWidget *parent = nullptr);
-    ~TFVImportDialog() override;
-
-    // The same from the main window's navigator (may be null).
-    void SetSourceNav(const TFVNav *nav);
-
-    void Button5Click();   // 2.x master data
-    void RadioButtonClick() override;
-
-    int FileKind() const { return m_info.FileKind; }
-    int FileVersion() const { return m_info.FormatNumber; }
-    const TFVImportStats &Stats() const { return m_stats; }
-    // Master-data mode: the old installation's folder.
-    void SetQuil2Path(const QString &path) { m_quil2Path = path; }
-
-protected:
-    void FormShow() override;
-    TQlImportFileInfo ReadFileInfo(const QString &path) const override;
-    void ShowFileMessage() override;
-    bool Unpack(const QString &file, const QString &dir) override;
-    void UnpackFailed(const QString &text) override;
-    bool OptionsAccepted() override;
-    bool ImportTables() override;
-    QString FinishText() const override;
-    void ImportFailed() override;
-    std::unique_ptr<TQlNameClashDialog> NewNameClashDialog() override;
-    std::unique_ptr<TQlDateClashDialog> NewDateClashDialog() override;
-
-private:
-    void buildForm();
-    void GetQuil2Path();
-
-    QPushButton *Button5 = nullptr;
-    QLabel *GroupCaption = nullptr;
-    QLabel *GroupLabel = nullptr;
-    QLabel *CombLabel = nullptr;
-    QLabel *ResultLabel = nullptr;
-
-    std::unique_ptr<TFVImportSource> m_source;
-    TFVImportStats m_stats;
-    QString m_quil2Path;
-    bool m_masterMode = false;
-};
-
-// Runs the import wizard over parent; the main window's current group.
-// importedGroup (when given) receives the first group the import wrote
-// into, -1 when it wrote nothing.
-int FVExecImportDialog(QWidget *parent, int32_t groupId, int32_t *importedGroup = nullptr);
-// The module's answers to the host's mail import: MM_CHECK_FILE_VERSION
-// (0: this module reads that format, 1: too new, -1: too old; the module
-// message's answer) and MM_IMPORT_FILE (the
-// wizard on the received file; 0 when it imported the file, -1 when it was
-// cancelled or the import failed).
+// The module's answer to the host's MM_CHECK_FILE_VERSION and the module
+// message's: 0 when this module reads that format, 1 when it is too new, -1
+// when it is too old.
 int32_t FVCheckFileVersion(intptr_t formatNumber);
-int32_t FVImportMailedFile(const TImportFileRec *rec);
 
 } // namespace Korv
 

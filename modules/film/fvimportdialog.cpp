@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "fvimport.h"
+#include "fvimportdialog.h"
 #include "qlfailuretext.h"
 
 #include "fvimporttexts.h"
 #include "fvdialogsettings.h"
 #include "fvimport2x.h"
-#include "fvmodule.h"
 #include "fvnav.h"
 #include "qldatabase.h"
 #include "qlmodulelangcache.h"
@@ -454,33 +453,6 @@ int FVExecImportDialog(QWidget *parent, int32_t groupId, int32_t *importedGroup)
     if (importedGroup)
         *importedGroup = dialog.Stats().GroupIDs.isEmpty() ? -1 : dialog.Stats().GroupIDs.first();
     return result;
-}
-
-int32_t FVCheckFileVersion(intptr_t formatNumber)
-{
-    // One answer for the mail import and the module message.
-    return CheckFileVersion(formatNumber);
-}
-
-QString FVMissingFilmTypesText(const TFVImportStats &stats)
-{
-    if (stats.MissingFilmTypes.isEmpty())
-        return {};
-    // Film type numbers in ascending order, each with its configurations
-    // in the order they were imported.
-    QMap<int32_t, QStringList> byType;
-    for (const auto &[comb, filmType] : stats.MissingFilmTypes)
-        byType[filmType].append(comb);
-    QStringList parts;
-    for (auto it = byType.cbegin(); it != byType.cend(); ++it)
-        parts << GetLTextOr(TxtMissingFilmType, QStringLiteral("Filmtyp {1} ({2})"))
-                     .replace(QLatin1String("{1}"), QString::number(it.key()))
-                     .replace(QLatin1String("{2}"), it.value().join(QStringLiteral(", ")));
-    return sub(TxtMissingFilmTypes,
-               QStringLiteral("Diese Installation hat nicht alle Filmtypen der importierten Konfigurationen; ohne ihren "
-                              "Filmtyp haben LK und Gradienten keinen Wert: {1}. Legen Sie die Filmtypen unter "
-                              "„Berechnungsoptionen“ an."),
-               parts.join(QStringLiteral("; ")));
 }
 
 int32_t FVImportMailedFile(const TImportFileRec *rec)

@@ -2,6 +2,7 @@
 #ifndef QL_FVMODULE_H
 #define QL_FVMODULE_H
 
+#include "fvrequests.h"
 #include "korveltglobals.h"
 #include "qlmodulemsg.h"
 #include "qlmodulewindow.h"
@@ -22,11 +23,6 @@ namespace Korv {
 // thread. The module's version and constants are answered from its context
 // (KorveltContext, korveltglobals.h), which also tells whether it has started
 // and carries its requests to the host.
-
-// The export formats this module reads (older ones it cannot, newer ones it
-// does not know).
-constexpr int32_t FVOldestReadableFormat = 3;
-constexpr int32_t FVNewestReadableFormat = 4;
 
 // ---------------------------------------------------------------------------
 // The module's main window, as the entry points see it. The window itself
@@ -94,15 +90,6 @@ void FVReportFailure(const QString &entryPoint, const QString &message, bool sho
 // cancelled or no configuration was current.
 int32_t SelectConfiguration(QWidget *owner);
 
-// MM_ADD_FILM_MEASUREMENT: stores the record's 22 step densities, dated as
-// the record says, as a new measurement under the newest reference value of
-// configuration rec.CombID, numbered after the live measurements of that
-// reference value on the same calendar day. The new measurement's id; -1
-// when the configuration is not live (missing, deleted, in a deleted group),
-// has no reference value, the date is no finite number, a density lies
-// outside -32768..32767 (nothing is stored then), or no new id could be had.
-// Database failures are thrown; a half-made measurement is never written.
-int32_t AddActData(const TAddActDataRec &rec);
 
 // MM_GET_NOMINAL_DATA: sets rec.Features to -1, lets the user choose one
 // reference value of configuration rec.CombID in a modal dialog owned by the
@@ -117,21 +104,11 @@ int32_t GetNomData(TFVNomDataRec &rec);
 // or the import failed.
 int32_t ImportFile(const TImportFileRec &rec);
 
-// The group of configuration combId ("fvcomb".CFkGroup), 0 when there is no
-// such configuration.
-int32_t GroupOfComb(int32_t combId);
 
 // MM_CHECK_FILE_VERSION: 1 for a format newer than this module reads, -1 for
 // one older, 0 for a readable one.
 int32_t CheckFileVersion(intptr_t format);
 
-// Dispatcher function 1: removes for good every measurement, reference
-// value, configuration and group that is marked as deleted or lies below
-// one that is, with the documentation rows of the measurements and
-// reference values. Single measurements stay. Sends HM_PROGRESS_START and
-// HM_PROGRESS_END to the host first. A database failure is thrown; what was
-// removed before it stays removed.
-void PurgeDeletedRecords();
 
 } // namespace Korv
 

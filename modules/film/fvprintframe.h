@@ -2,6 +2,7 @@
 #ifndef QL_FVPRINTFRAME_H
 #define QL_FVPRINTFRAME_H
 
+#include "fvprintout.h"
 #include "printpreview.h"
 #include "qlprintframe.h"
 
@@ -118,17 +119,6 @@ protected:
 
     std::unique_ptr<P> m_printout;
 };
-
-// The footer of the printouts: "apptitle" bottom left, "copyright" bottom
-// right, a rule 4 mm above the bottom across the page. Leaves the text
-// alignment right/bottom.
-void FVPrintFooter(TQlMetCanvas &canvas);
-
-// Page texts of the printouts by key. Some texts carry their own colon: a
-// label ends in exactly one, a caption (followed by ": " and a value, or a
-// column head) in none.
-QString FVPrintLabel(const char *key);
-QString FVPrintCaption(const char *key);
 
 } // namespace Korv
 

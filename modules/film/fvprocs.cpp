@@ -133,4 +133,9 @@ void CloseLangTables()
     langTable.reset();
 }
 
+QString FVLText(int32_t id, const QString &germanDefault)
+{
+    return QlDialogText(LC, id, germanDefault);
+}
+
 } // namespace Korv

@@ -67,6 +67,10 @@ QString Get2SubText(const QString &key, const QString &s1, const QString &s2);
 // releases it (module end, or after the database file changed).
 void CloseLangTables();
 
+// The text of number id in the module's language: the language cache's text
+// when the module's texts are loaded, else germanDefault.
+QString FVLText(int32_t id, const QString &germanDefault);
+
 } // namespace Korv
 
 #endif

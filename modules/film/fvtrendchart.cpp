@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "fvtrendchart.h"
+#include "fvtrenddata.h"
 
 #include "datechart.h"
 #include "fvfeatures.h"
@@ -191,83 +192,18 @@ void TFVTrendChart::ReadGraphSettings()
 
 void TFVTrendChart::FillChartGraphs(const TFVNav &nav)
 {
-    if (!nav.GetFeatureDef(2))
+    std::vector<TDateChart *> charts;
+    for (const auto &chart : m_charts)
+        charts.push_back(chart.get());
+    const std::optional<TFVTrendFill> fill = FVFillTrendCharts(nav, charts, m_graphFeatures, m_avgGraphs, m_currentDate);
+    if (!fill)
         return;
-    const TFVNom *nom = nav.NomRec();
-    const TFVComb *comb = nav.CombRec();
-    const int count = std::min(int(m_graphFeatures.size()), ChartCount);
-    for (int i = 0; i < count; ++i) {
-        TDateChart &chart = *m_charts[size_t(i)];
-        const int f = m_graphFeatures[size_t(i)];
-        chart.SetPaintAverage(m_avgGraphs);
-        chart.Clear();
-        chart.SetTitle(FVLText(118 + f, QStringLiteral("Merkmal %1").arg(f + 1)));
-        TChartLimits limits;
-        const int target = nom->Target().GetFeatures(f);
-        const int plus = nom->Plus().GetFeatures(f);
-        const int minus = nom->Minus().GetFeatures(f);
-        if (plus >= 0) {
-            chart.SetUpperLimitValue((target + plus) / 100.0);
-            limits |= clUpper;
-        }
-        chart.SetTargetValue(target / 100.0);
-        if (minus >= 0) {
-            chart.SetLowerLimitValue((target - minus) / 100.0);
-            limits |= clLower;
-        }
-        chart.SetLimits(limits);
-    }
-
-    double earliest = QL_CHART_START_FIRST_DATE;
-    double latest = QL_CHART_START_LAST_DATE;
-    int rows = 0;
-    QlQuery query(nav.dbName());
-    // The chart needs the wedge and the day of each measurement, nothing else.
-    query.setSql(QStringLiteral("select ASteps, ADate from fvact where adeleted=0 and afknid=:nid: order by adate"));
-    query.setParam(0, nav.NomID());
-    query.open();
-    const QlField stepsField = query.fieldByName(QStringLiteral("ASteps"));
-    const QlField dateField = query.fieldByName(QStringLiteral("ADate"));
-    for (query.first(); !query.eof(); query.next()) {
-        ++rows;
-        TFVSteps steps;
-        steps.FromBytes(stepsField.asBytes());
-        const double day = WholeDay(dateField.asTDateTime());
-        earliest = std::min(earliest, day);
-        latest = std::max(latest, day);
-        for (int i = 0; i < count; ++i) {
-            const TConf *def = nav.GetFeatureDef(m_graphFeatures[size_t(i)]);
-            if (!def)
-                continue;   // no definition: the chart stays without samples
-            const int value = CalcFeature(def->ID, steps, nom->FixedSteps(), comb->FilmKind());
-            if (value >= 0)
-                m_charts[size_t(i)]->AddSample(day, value / 100.0);
-        }
-    }
-
-    const TFVAct *act = nav.ActRec();
-    const double current = act && act->IsValid() ? WholeDay(act->Date()) : m_currentDate;
-    m_currentDate = current;
-    for (int i = 0; i < count; ++i) {
-        TDateChart &chart = *m_charts[size_t(i)];
-        chart.SetXStartValue(earliest - 1);
-        chart.SetCurrentX(current);
-        const TChartLimits l = chart.Limits();
-        if (l.testFlag(clUpper) && l.testFlag(clLower))
-            chart.SetScaleType(dcsBothLimits);
-        else if (l.testFlag(clLower))
-            chart.SetScaleType(dcsBottomLimit);
-        else if (l.testFlag(clUpper))
-            chart.SetScaleType(dcsTopLimit);
-        else
-            chart.SetScaleType(dcsMaxValues);
-        chart.RecalcLimits();
-    }
+    m_currentDate = fill->Current;
 
     const QSignalBlocker block(m_posBar);
-    if (rows > 0) {
-        m_posBar->setRange(int(earliest) - 1, int(latest));
-        m_posBar->setValue(int(earliest) - 1);
+    if (fill->Rows > 0) {
+        m_posBar->setRange(int(fill->Earliest) - 1, int(fill->Latest));
+        m_posBar->setValue(int(fill->Earliest) - 1);
     } else {
         m_posBar->setRange(0, 0);
         m_posBar->setValue(0);

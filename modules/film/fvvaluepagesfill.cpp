@@ -34,7 +34,7 @@ void TFVValuePages::BindTables()
     auto steps = [](auto &r) -> auto & { return r.Steps(); };
 
     QList<TQlFieldRow<TFVAct>> act = QlStepFields<TFVAct>(QStringLiteral("StepEdit%1"), 22, steps, dens);
-    act += QlField<TFVAct>(QStringLiteral("ActTempEdit"), temp, &TFVAct::Temp, &TFVAct::SetTemp);
+    act += QlFieldRow<TFVAct>(QStringLiteral("ActTempEdit"), temp, &TFVAct::Temp, &TFVAct::SetTemp);
     m_actGroup = m_binder->Bind<TFVAct>(this, [this] { return m_nav ? m_nav->ActRec() : nullptr; }, act,
                                         [this](const QString &control) {
                                             // The feature table follows the edited strip at once.
@@ -45,8 +45,8 @@ void TFVValuePages::BindTables()
 
     // The reference values: target, plus and minus tolerance of each feature.
     QList<TQlFieldRow<TFVNom>> nom = {
-        QlField<TFVNom>(QStringLiteral("EmulsionEdit"), text, &TFVNom::Emulsion, &TFVNom::SetEmulsion),
-        QlField<TFVNom>(QStringLiteral("NomTempEdit"), temp, &TFVNom::Temp, &TFVNom::SetTemp)};
+        QlFieldRow<TFVNom>(QStringLiteral("EmulsionEdit"), text, &TFVNom::Emulsion, &TFVNom::SetEmulsion),
+        QlFieldRow<TFVNom>(QStringLiteral("NomTempEdit"), temp, &TFVNom::Temp, &TFVNom::SetTemp)};
     const auto get = [](const TFVDBFeatures &f, int i) { return f.GetFeatures(i); };
     const auto put = [](TFVDBFeatures &f, int i, int v) { f.SetFeatures(i, v); };
     nom += QlIndexedFields<TFVNom>(QStringLiteral("TargetEdit%1"), 0, 12, dens,
@@ -67,19 +67,19 @@ void TFVValuePages::BindTables()
     // The configuration's texts: CEdit1 .. CEdit11 and the location memo.
     using P = TQlProcessorSetUp;
     QList<TQlFieldRow<TFVComb>> comb = {
-        QlField<TFVComb>(QStringLiteral("CMemo"), text, &P::Location, &P::Setlocation),
-        QlField<TFVComb>(QStringLiteral("CEdit1"), text, &P::Name, &P::SetName),
-        QlField<TFVComb>(QStringLiteral("CEdit2"), text, &P::Manufacturer, &P::SetManufacturer),
-        QlField<TFVComb>(QStringLiteral("CEdit3"), text, &P::Developer, &P::SetDeveloper),
-        QlField<TFVComb>(QStringLiteral("CEdit4"), text, &P::Fixer, &P::SetFixer),
-        QlField<TFVComb>(QStringLiteral("CEdit5"), text, &P::Machine, &P::SetMachine),
-        QlField<TFVComb>(QStringLiteral("CEdit6"), text, &P::Densitometer, &P::SetDensitometer),
-        QlField<TFVComb>(QStringLiteral("CEdit7"), text, &P::Sensitometer, &P::SetSensitometer),
-        QlField<TFVComb>(QStringLiteral("CEdit8"), text, &P::DevTime, &P::SetDevTime),
-        QlField<TFVComb>(QStringLiteral("CEdit9"), text, &P::RegDev, &P::SetRegDev),
-        QlField<TFVComb>(QStringLiteral("CEdit10"), text, &P::RegFix, &P::SetRegFix),
-        QlField<TFVComb>(QStringLiteral("CEdit11"), text, &P::FilmType, &P::SetFilmType),
-        QlField<TFVComb>(QStringLiteral("TempEdit1"), temp, &TFVComb::Temp, &TFVComb::SetTemp)};
+        QlFieldRow<TFVComb>(QStringLiteral("CMemo"), text, &P::Location, &P::Setlocation),
+        QlFieldRow<TFVComb>(QStringLiteral("CEdit1"), text, &P::Name, &P::SetName),
+        QlFieldRow<TFVComb>(QStringLiteral("CEdit2"), text, &P::Manufacturer, &P::SetManufacturer),
+        QlFieldRow<TFVComb>(QStringLiteral("CEdit3"), text, &P::Developer, &P::SetDeveloper),
+        QlFieldRow<TFVComb>(QStringLiteral("CEdit4"), text, &P::Fixer, &P::SetFixer),
+        QlFieldRow<TFVComb>(QStringLiteral("CEdit5"), text, &P::Machine, &P::SetMachine),
+        QlFieldRow<TFVComb>(QStringLiteral("CEdit6"), text, &P::Densitometer, &P::SetDensitometer),
+        QlFieldRow<TFVComb>(QStringLiteral("CEdit7"), text, &P::Sensitometer, &P::SetSensitometer),
+        QlFieldRow<TFVComb>(QStringLiteral("CEdit8"), text, &P::DevTime, &P::SetDevTime),
+        QlFieldRow<TFVComb>(QStringLiteral("CEdit9"), text, &P::RegDev, &P::SetRegDev),
+        QlFieldRow<TFVComb>(QStringLiteral("CEdit10"), text, &P::RegFix, &P::SetRegFix),
+        QlFieldRow<TFVComb>(QStringLiteral("CEdit11"), text, &P::FilmType, &P::SetFilmType),
+        QlFieldRow<TFVComb>(QStringLiteral("TempEdit1"), temp, &TFVComb::Temp, &TFVComb::SetTemp)};
     comb += QlStepFields<TFVComb>(QStringLiteral("ComparEdit%1"), 22, [](auto &r) -> auto & { return r.Compar(); },
                                   dens);
     m_combGroup = m_binder->Bind<TFVComb>(this, [this] { return m_nav ? m_nav->CombRec() : nullptr; }, comb,
@@ -90,7 +90,7 @@ void TFVValuePages::BindTables()
                                           });
 
     QList<TQlFieldRow<TFVSingle>> single = QlStepFields<TFVSingle>(QStringLiteral("EZMEdit%1"), 22, steps, dens);
-    single += QlField<TFVSingle>(QStringLiteral("SingleTempEdit"), temp, &TFVSingle::Temp, &TFVSingle::SetTemp);
+    single += QlFieldRow<TFVSingle>(QStringLiteral("SingleTempEdit"), temp, &TFVSingle::Temp, &TFVSingle::SetTemp);
     m_singleGroup = m_binder->Bind<TFVSingle>(this, [this] { return m_nav ? m_nav->SingleRec() : nullptr; }, single,
                                               [this](const QString &control) {
                                                   if (control != QLatin1String("SingleTempEdit"))

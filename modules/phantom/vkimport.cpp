@@ -105,39 +105,37 @@ TQlMammoImportRecords records()
 // ---------------------------------------------------------------------------
 // The file
 
+namespace {
+
+// The containers this module reads, and what its wizard says of the others.
+// Rows of formats below 3 have no reader; taking them as the newest format
+// would store misread values.
+const TQlContainerRule ContainerRule{QlExport::ModulePhantom, 3, VKExportFormat};
+const TQlHeadText HeadTexts[] = {
+    {TQlHeadVerdict::Unreadable, TxtNoQuillane, "Die Datei ist keine Quillane Datei.", false},
+    {TQlHeadVerdict::NotContainer, TxtNoQuillane, "Die Datei ist keine Quillane Datei.", false},
+    {TQlHeadVerdict::CutHeader, TxtNoQuillane, "Die Datei ist keine Quillane Datei.", false},
+    {TQlHeadVerdict::OtherProduct, TxtNoQuillane3, "Die Datei ist keine Quillane 3.0 Datei.", false},
+    {TQlHeadVerdict::OtherModule, TxtNoMammo, "Die Datei enthält keine Daten für die Mammographie.", false},
+    {TQlHeadVerdict::TooNew, TxtTooNew,
+     "Die Datei wurde von einer neueren Quillane Version erstellt und kann nicht gelesen werden.", false},
+    {TQlHeadVerdict::TooOld, TxtTooOld,
+     "Die Datei wurde von einer zu alten Quillane Version erstellt und kann nicht gelesen werden.", false},
+    {TQlHeadVerdict::NoChunk, TxtDamaged, "Die Datei ist beschädigt. Kein Import möglich.", false},
+    {TQlHeadVerdict::DamagedInfo, TxtDamaged, "Die Datei ist beschädigt. Kein Import möglich.", false},
+};
+
+} // namespace
+
 TVKImportFileInfo VKReadFileHeader(const QString &path)
 {
     TVKImportFileInfo info;
     const TQlContainerHead head = QlReadContainerHead(path);
-    switch (head.status) {
-    case TQlContainerHead::Unreadable:
-    case TQlContainerHead::NotContainer:
-        info.Message = GetLTextOr(TxtNoQuillane, QStringLiteral("Die Datei ist keine Quillane Datei."));
-        return info;
-    case TQlContainerHead::OtherProduct:
-        info.Message = GetLTextOr(TxtNoQuillane3, QStringLiteral("Die Datei ist keine Quillane 3.0 Datei."));
-        return info;
-    default:
-        break;
-    }
-    if (head.header.ModuleID != QlExport::ModulePhantom) {
-        info.Message = GetLTextOr(TxtNoMammo, QStringLiteral("Die Datei enthält keine Daten für die Mammographie."));
-        return info;
-    }
-    if (head.header.FormatNumber > VKExportFormat) {
-        info.Message = GetLTextOr(TxtTooNew, QStringLiteral("Die Datei wurde von einer neueren Quillane Version erstellt "
-                                                         "und kann nicht gelesen werden."));
-        return info;
-    }
-    // Rows of formats below 3 have no reader; taking them as format 4 would
-    // store misread values.
-    if (head.header.FormatNumber < 3) {
-        info.Message = GetLTextOr(TxtTooOld, QStringLiteral("Die Datei wurde von einer zu alten Quillane Version "
-                                                         "erstellt und kann nicht gelesen werden."));
-        return info;
-    }
-    if (head.status == TQlContainerHead::BadChunk) {
-        info.Message = damagedText();
+    const TQlHeadVerdict verdict = QlHeadVerdict(head, ContainerRule);
+    if (verdict != TQlHeadVerdict::Readable) {
+        const TQlHeadText &row = *QlHeadText(HeadTexts, verdict);
+        info.Message = QlHeadMessage(row, &GetLTextOr);
+        info.MessageIsError = row.Error;
         return info;
     }
     info.TakeContainer(head, fkContainer);

@@ -20,6 +20,7 @@
 #include "vkdailywizard.h"
 #include "vkeditdialogs.h"
 #include "vkexport.h"
+#include "vkfields.h"
 #include "vkimport.h"
 #include "vknewscandialog.h"
 #include "vkprintdaily.h"
@@ -44,7 +45,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
@@ -127,11 +127,9 @@ TVKMainForm::TVKMainForm(QWidget *parent)
 
     m_intake.HostSend = [](int32_t code, intptr_t param) { VarmeltContext.SendToHost(code, param); };
     m_intake.SingleDensity = [this](int hundredths) {
-        // The boxes of the window that hold a density in hundredths.
-        static const QRegularExpression boxes(QStringLiteral(
-            "^((StepEdit|MStufenEdit)([1-9]|1[0-9]|2[0-2])|(K10Edit|WK10Edit|MK10Edit)([1-9]|10)|ODEdit|OD20Edit|OD45Edit|"
-            "OD65Edit|NomEdit(1|[3-9]|16|18)|MkEdit9|MkEdit11)$"));
-        QLineEdit *edit = QlDensityBoxInFocus(this, boxes);
+        // The boxes the pages' binding table keeps densities in.
+        QLineEdit *edit = QlDensityBoxInFocus(
+            this, [this](const QString &name) { return m_valuePages->IsDensityBox(name); });
         if (!edit)
             return false;
         // Into the record; the box shows what the record took.
@@ -296,7 +294,7 @@ bool TVKMainForm::eventFilter(QObject *watched, QEvent *e)
 bool TVKMainForm::AssignScan(const TQlScanChoice &choice, const std::array<int, 22> &steps)
 {
     TQlScanStoreHooks hooks;
-    hooks.Enter = [this](const QString &box, int hundredths) { return m_valuePages->Enter(box, hundredths); };
+    hooks.Entered = [this](const QString &control) { m_valuePages->Entered(control); };
     hooks.DataChanged = [this](int level) { NavOnDataChange(TVKDataLevel(level)); };
     hooks.DailyEdited = [this] { SetDailyEdited(); };
     hooks.DayTaken = [] {
@@ -311,7 +309,7 @@ bool TVKMainForm::AssignScan(const TQlScanChoice &choice, const std::array<int, 
         m_pages[0]->setCurrentIndex(reference ? 3 : 0);
         m_pages[reference ? 3 : 1]->setCurrentIndex(reference ? 1 : 0);
     };
-    return QlMammoStoreScan(*m_nav, choice, steps, hooks);
+    return QlMammoStoreScan(*m_nav, choice, steps, VKStripRows(), hooks);
 }
 
 void TVKMainForm::RunDailyTest()
@@ -326,7 +324,7 @@ void TVKMainForm::RunDailyTest()
         // The wizard has no temperature of its own: the daily page's counts,
         // read by the box's own rule (while its text is on its way to a
         // number, the temperature it held).
-        if (QLineEdit *temp = m_valuePages->Edit(QStringLiteral("TempEdit")))
+        if (QLineEdit *temp = m_valuePages->TemperatureEdit())
             links.Temp = QlEditValue(temp, -1.0, -1.0);
         if (VKRunDailyTest(this, m_nav.get(), links) == TVKDailyWizard::mrWeekly)
             RunWeeklyTest();

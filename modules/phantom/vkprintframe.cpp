@@ -10,18 +10,17 @@
 #include "vkexport.h"
 #include "vknav.h"
 
+#include "ui_vkprintrange.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -153,22 +152,19 @@ TVKOptPrnWeeklyDialog::TVKOptPrnWeeklyDialog(const QString &section, int helpCon
                                              bool withOptions, QWidget *owner)
     : TVKOptPrnDialog(section, helpContext, tags, owner)
 {
-    Label4 = TaggedLabel(GroupBox1, "Label4", 205, QStringLiteral("von"));
-    Label5 = TaggedLabel(GroupBox1, "Label5", 206, QStringLiteral("bis"));
-    fromDatePicker = SavedPicker(GroupBox1, "fromDatePicker", "fromDate");
-    toDatePicker = SavedPicker(GroupBox1, "toDatePicker", "toDate");
-    RangeGrid()->addWidget(Label4, 3, 0);
-    RangeGrid()->addWidget(fromDatePicker, 3, 1);
-    RangeGrid()->addWidget(Label5, 4, 0);
-    RangeGrid()->addWidget(toDatePicker, 4, 1);
+    Ui::TVKOptPrnWeeklyDialog form;
+    SetUpForm(form);
+    Label4 = form.Label4;
+    Label5 = form.Label5;
+    fromDatePicker = form.fromDatePicker;
+    toDatePicker = form.toDatePicker;
+    SetUpSavedPicker(fromDatePicker);
+    SetUpSavedPicker(toDatePicker);
     if (withOptions) {
-        GroupBox2 = new QGroupBox(QStringLiteral(" Optionen "), this);
-        GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-        GroupBox2->setProperty("tag", 209);
-        QLCheckBox2 = SavedCheck(GroupBox2, "QLCheckBox2", 210, QStringLiteral("Farbige Graphen"));
-        auto *layout = new QVBoxLayout(GroupBox2);
-        layout->addWidget(QLCheckBox2);
-        AddOptions(GroupBox2);
+        GroupBox2 = form.GroupBox2;
+        QLCheckBox2 = form.QLCheckBox2;
+    } else {
+        delete form.GroupBox2;
     }
 }
 

@@ -16,17 +16,25 @@ namespace Varm {
 
 double LogExposureOfDensity(const TVKSteps &steps, double d)
 {
-    for (int i = 0; i <= 20; ++i) {
-        const double low = steps.GetStepsF(i);
-        const double high = steps.GetStepsF(i + 1);
-        if (low <= d && high >= d) {
-            // A step without a reading has no density to bracket with.
-            if (steps.GetSteps(i) < 0 || steps.GetSteps(i + 1) < 0)
-                return -1.0;
-            const double fraction = high == low ? 0.5 : (d - low) / (high - low);
-            const double x = i + fraction;
-            return 3.0 - x / 21.0 * 3.0;
+    // The first two neighbouring readings that bracket the density, the
+    // wedge read from its base or from its top.
+    int previous = -1;
+    for (int i = 0; i <= 21; ++i) {
+        if (steps.GetSteps(i) < 0)
+            continue;
+        if (previous >= 0) {
+            const double low = steps.GetStepsF(previous);
+            const double high = steps.GetStepsF(i);
+            if ((low <= d && d <= high) || (high <= d && d <= low)) {
+                // The density falls where a step has no reading to place it by.
+                if (i - previous > 1)
+                    return -1.0;
+                const double fraction = high == low ? 0.5 : (d - low) / (high - low);
+                const double x = previous + fraction;
+                return 3.0 - x / 21.0 * 3.0;
+            }
         }
+        previous = i;
     }
     return 0.0;
 }
@@ -53,7 +61,9 @@ double TVKAlSteps::BildkontrastNeu(const TVKSteps &steps21) const
     const double det = 10.0 * sxx - sx * sx;
     if (det == 0.0)
         return -1.0;
-    const double slope = (10.0 * sxy - sx * sy) / det;
+    // Read from its thin or its thick end, the aluminium wedge has the same
+    // contrast: the slope's sign only says which end came first.
+    const double slope = std::fabs((10.0 * sxy - sx * sy) / det);
     return std::isfinite(slope) ? slope : -1.0;
 }
 

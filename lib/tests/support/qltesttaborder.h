@@ -3,6 +3,7 @@
 #define QL_QLTESTTABORDER_H
 
 #include <QList>
+#include <QPushButton>
 #include <QStringList>
 #include <QWidget>
 
@@ -20,6 +21,29 @@ inline QStringList TabOrderAmong(const QList<QWidget *> &among)
             names << w->objectName();
         w = w->nextInFocusChain();
     } while (w && w != start);
+    return names;
+}
+
+// The object names of the controls Tab stops at in window, in the order it
+// reaches them: every enabled control shown with the window that takes
+// focus by Tab, without the inner parts Qt names itself ("qt_...").
+inline QStringList TabOrderOf(QWidget *window)
+{
+    QStringList names;
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled()
+            && !w->objectName().startsWith(QLatin1String("qt_")))
+            names << w->objectName();
+    return names;
+}
+
+// The object names of window's default buttons (a form has one).
+inline QStringList DefaultButtonsOf(QWidget *window)
+{
+    QStringList names;
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        if (button->isDefault())
+            names << button->objectName();
     return names;
 }
 

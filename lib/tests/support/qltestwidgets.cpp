@@ -2,15 +2,18 @@
 #include "qltestwidgets.h"
 
 #include "qlnumberinput.h"
+#include "qlvaluebinder.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -149,4 +152,150 @@ TQlBoxInputRow::TQlBoxInputRow()
 TQlBoxInputRow::~TQlBoxInputRow()
 {
     UseLanguageOnMachine(QStringLiteral("de_DE"), QStringLiteral("de"));
+}
+
+namespace {
+
+QString describe(const TQlNumberRead &r)
+{
+    switch (r.status) {
+    case TQlNumberRead::Status::Value:
+        return QString::number(r.units);
+    case TQlNumberRead::Status::NoValue:
+        return QStringLiteral("no value");
+    case TQlNumberRead::Status::Incomplete:
+        return QStringLiteral("incomplete");
+    case TQlNumberRead::Status::Refused:
+        break;
+    }
+    return QStringLiteral("refused");
+}
+
+} // namespace
+
+TQlBoxSweep SweepNumberBoxes(QWidget *window, const QObject *bindings)
+{
+    // The inputs, "," for the program language's decimal separator and "."
+    // for its group separator; "0;25" has the other separator key.
+    static const char *const inputs[] = {"7",       "1,5",         "0;25",    "-5",
+                                         "12abc",   "99999999999", " 1,25 ", "",
+                                         "1.234,5"};
+    const QChar dec = QlDecimalSeparator();
+    const QChar group = dec == u',' ? u'.' : u',';
+    TQlBoxSweep sweep;
+    QList<TQlValueBinder *> binders;
+    for (QObject *o : (bindings ? bindings : window)->findChildren<QObject *>())
+        if (auto *b = dynamic_cast<TQlValueBinder *>(o))
+            binders.append(b);
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+        auto *validator = const_cast<TQlNumberValidator *>(qobject_cast<const TQlNumberValidator *>(edit->validator()));
+        // A box hidden in its page (a feature the unit does not show) is no
+        // box the user can reach; one on a page not shown now is.
+        if (!validator || !edit->isEnabled() || edit->isReadOnly() || edit->isHidden())
+            continue;
+        ++sweep.boxes;
+        const QString name = edit->objectName();
+        TQlValueBinder *binder = nullptr;
+        for (TQlValueBinder *b : std::as_const(binders))
+            if (b->IsBound(name) && b->Control(name) == edit)
+                binder = b;
+        if (binder)
+            ++sweep.bound;
+        const TQlNumberRule rule = validator->Rule();
+        // A value as it is kept: the record's field, or what the dialog
+        // takes from the box; nothing for a text that is no value.
+        const auto key = [](const std::optional<TQlFieldValue> &v) -> std::optional<QString> {
+            if (!v)
+                return std::nullopt;
+            if (const double *d = std::get_if<double>(&*v))
+                return QString::number(*d, 'g', 17);
+            return QStringLiteral("not a number");
+        };
+        const auto valueOf = [&](const QString &text) -> std::optional<QString> {
+            if (binder)
+                return key(binder->ValueOf(name, text));
+            const TQlNumberRead r = QlReadNumber(text, rule);
+            return r.ok() ? std::optional<QString>(describe(r)) : std::nullopt;
+        };
+        const auto kept = [&]() -> std::optional<QString> {
+            if (binder)
+                return key(binder->FieldValue(name));
+            const TQlNumberRead r = QlEditNumberToStore(edit);
+            return r.ok() ? std::optional<QString>(describe(r)) : std::nullopt;
+        };
+        const auto show = [](const std::optional<QString> &k) { return k ? *k : QStringLiteral("nothing"); };
+        // What the program filled in is what is kept.
+        if (binder ? binder->FieldText(name) != edit->text() : valueOf(edit->text()) != kept())
+            sweep.faults << QStringLiteral("%1 shows \"%2\" as filled, keeps %3").arg(name, edit->text(), show(kept()));
+        QString reason;
+        const QMetaObject::Connection spy =
+            QObject::connect(validator, &TQlNumberValidator::refused, [&reason](const QString &r) { reason = r; });
+        for (const bool paste : {false, true}) {
+            for (const char *raw : inputs) {
+                QString input = QString::fromLatin1(raw);
+                for (QChar &c : input)
+                    c = c == u',' ? dec : c == u'.' ? group : c == u';' ? group : c;
+                const QString what = QStringLiteral("%1 %2 \"%3\": ")
+                                         .arg(name, paste ? QStringLiteral("pasted") : QStringLiteral("typed"), input);
+                const std::optional<QString> before = kept();
+                // Typed, either separator key enters the decimal separator;
+                // pasted, a group separator stands where it is one.
+                const QString came = paste ? input : QString(input).replace(group, dec);
+                const TQlNumberRead expected = QlReadNumber(came, rule);
+                reason.clear();
+                TypeOrPaste(edit, input, paste);
+                const QString shown = edit->text();
+                if (paste ? QlNormalizeNumberText(shown) != QlNormalizeNumberText(input) : shown != came)
+                    sweep.faults << what + QStringLiteral("shows \"%1\"").arg(shown);
+                if (expected.status == TQlNumberRead::Status::Refused) {
+                    if (reason != expected.reason)
+                        sweep.faults << what + QStringLiteral("reason \"%1\", not \"%2\"").arg(reason, expected.reason);
+                    if (edit->toolTip() != expected.reason)
+                        sweep.faults << what + QStringLiteral("tool tip \"%1\"").arg(edit->toolTip());
+                    if (QStatusBar *bar = QlInputStatusBar(edit, false); bar && bar->currentMessage() != expected.reason)
+                        sweep.faults << what + QStringLiteral("status bar \"%1\"").arg(bar->currentMessage());
+                }
+                // The user leaves the box.
+                QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+                QApplication::sendEvent(edit, &out);
+                const std::optional<QString> after = kept();
+                const std::optional<QString> want = expected.ok() ? valueOf(came) : before;
+                if (after != want)
+                    sweep.faults << what + QStringLiteral("keeps %1, not %2").arg(show(after), show(want));
+                if (valueOf(edit->text()) != after)
+                    sweep.faults << what + QStringLiteral("shows \"%1\" once left, keeps %2").arg(edit->text(), show(after));
+                if (!expected.ok() && reason.isEmpty())
+                    sweep.faults << what + QStringLiteral("refused without a reason");
+            }
+        }
+        QObject::disconnect(spy);
+    }
+    return sweep;
+}
+
+QString SweepFaults(QWidget *window, bool bound, const QObject *bindings)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return QStringLiteral("the window was not shown");
+    const TQlBoxSweep sweep = SweepNumberBoxes(window, bindings);
+    if (!sweep.faults.isEmpty())
+        return sweep.faults.mid(0, 30).join(u'\n');
+    if (sweep.boxes == 0)
+        return QStringLiteral("no number box found");
+    if (bound && sweep.bound == 0)
+        return QStringLiteral("no box found through the window's value binding");
+    return {};
+}
+
+void AddWindowLanguageRows(std::initializer_list<const char *> windows)
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("machine");
+    for (const char *machine : {"C", "de_DE"})
+        for (const char *window : windows)
+            for (const char *language : {"de", "en"})
+                QTest::addRow("%s, %s, %s", window, language, machine)
+                    << QString::fromLatin1(window) << QString::fromLatin1(language) << QString::fromLatin1(machine);
 }

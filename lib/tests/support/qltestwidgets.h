@@ -3,12 +3,14 @@
 #define QL_QLTESTWIDGETS_H
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
 
 class QImage;
 class QLineEdit;
+class QObject;
 class QPushButton;
 class QTimer;
 class QWidget;
@@ -76,5 +78,31 @@ public:
     QString shown;
     QString stored;
 };
+
+// Walks every number box of `window` (a box under the shared number rule
+// that the user can type into, on pages not shown now too) with the sweep's
+// inputs, each typed key by key and pasted, in the program language now
+// set. A box shows what its record keeps as the window filled it. Each box
+// shows what came, nothing dropped or cut; a text that is no
+// value of the box is refused with the rule's reason where the box shows
+// it, and once the box is left, what its record (through the window's
+// value binding) or its dialog keeps is what the box shows: the input's
+// value, or for a refused input the value kept before.
+struct TQlBoxSweep
+{
+    int boxes = 0;        // boxes walked
+    int bound = 0;        // of them, bound to a record's field
+    QStringList faults;   // "<box> <typed|pasted> \"<input>\": what went wrong"
+};
+// The window's value binding is found under `bindings` (null: the window).
+TQlBoxSweep SweepNumberBoxes(QWidget *window, const QObject *bindings = nullptr);
+// Shows the window and sweeps it: what went wrong (the first faults), or
+// nothing when it found boxes (bound ones where `bound`) and every one kept
+// what it showed.
+QString SweepFaults(QWidget *window, bool bound, const QObject *bindings = nullptr);
+// The columns window, language and machine (QString) and a row for each
+// window named, each program language (de, en) and each machine locale
+// (C, de_DE).
+void AddWindowLanguageRows(std::initializer_list<const char *> windows);
 
 #endif

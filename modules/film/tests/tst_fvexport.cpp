@@ -1,34 +1,16 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-// The film module's export: selecting the rows, the Paradox tables in
-// "data.zip", the container and its mailed form, the wizard writing to a
-// file and sending through a small SMTP server of the test's own.
+// The film module's export without its window: selecting the rows, the
+// Paradox tables in "data.zip", the container and its mailed form, the
+// temporary folders.
 #include "exportcontainer.h"
+#include "exportfixture_film.h"
 #include "fvexport.h"
 #include "fvimport.h"
-#include "fvnewid.h"
-#include "fvrecords.h"
-#include "korveltglobals.h"
-#include "paradoxtable.h"
 #include "qlcipher.h"
 #include "qlcp1252.h"
-#include "qldatabase.h"
-#include "qldataset.h"
-#include "qlhostapp.h"
-#include "qlmodulelangcache.h"
-#include "qlmodulemsg.h"
-#include "qltdatetime.h"
-#include "qltestsmtp.h"
-#include "qltestwidgets.h"
-#include "testutil_film.h"
 
-#include <QComboBox>
-#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,146 +22,15 @@
 #include <memory>
 
 using namespace Korv;
+using namespace exportfixture;
 
-namespace {
-
-// ---- What the module shows and asks of the host.
-
-QStringList g_messages;
-QStringList g_registered;
-
-int32_t CaptureMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
-{
-    g_messages.append(QString::fromUtf8(msg));
-    return mrOk;
-}
-
-int32_t CaptureSendMessage(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
-{
-    if (target == 0 && code == HM_REGISTER_TEMP_DIR)
-        g_registered.append(QString::fromUtf8(reinterpret_cast<const char *>(param)));
-    if (result)
-        *result = 0;
-    return MOD_SEND_DELIVERED;
-}
-
-// ---- Rows of the film tables.
-
-template <typename Record> int32_t insert(const QString &table, Record &record)
-{
-    QlTable t(QlDatabase::AliasName, table);
-    t.open();
-    t.insert();
-    record.WriteFields(t);
-    t.post();
-    return record.ID();
-}
-
-int32_t addGroup(const QString &name)
-{
-    TFVGroup g;
-    g.SetID(FVNewID(dlGroup, QlDatabase::AliasName));
-    g.SetName(name);
-    return insert(QStringLiteral("fvgroup"), g);
-}
-
-int32_t addComb(int32_t group, const QString &name, const QString &note = {})
-{
-    TFVComb c;
-    c.SetID(FVNewID(dlComb, QlDatabase::AliasName));
-    c.SetParentID(group);
-    c.SetName(name);
-    c.SetFilmType(QStringLiteral("Grün-Film"));
-    c.SetManufacturer(QStringLiteral("Müller & Söhne"));
-    c.SetTemp(34.5);
-    c.SetDate(QlTDateTime::fromDate(QDate(2023, 5, 1)));
-    for (int i = 0; i < TFVSteps::Count; ++i)
-        c.Compar().SetSteps(i, 20 + 13 * i);
-    if (!note.isEmpty())
-        c.SetNoteText(note);
-    return insert(QStringLiteral("fvcomb"), c);
-}
-
-int32_t addNom(int32_t comb, const QDateTime &date, const QString &note = {}, bool deleted = false)
-{
-    TFVNom n;
-    n.SetID(FVNewID(dlNom, QlDatabase::AliasName));
-    n.SetParentID(comb);
-    n.SetDate(QlTDateTime::fromDateTime(date));
-    n.SetConfID(1);
-    n.SetEmulsion(QStringLiteral("E-4711"));
-    for (int i = 0; i < 9; ++i)
-        n.Target().SetFeatures(i, 100 + i);
-    if (!note.isEmpty())
-        n.SetNoteText(note);
-    const int32_t id = insert(QStringLiteral("fvnom"), n);
-    if (deleted)
-        QlDatabase::execSql(QlDatabase::AliasName, QStringLiteral("update fvnom set NDeleted=1 where NID=%1").arg(id));
-    return id;
-}
-
-int32_t addAct(int32_t nom, int32_t comb, const QDateTime &date, int number, bool deleted = false)
-{
-    TFVAct a;
-    a.SetID(FVNewID(dlAct, QlDatabase::AliasName));
-    a.SetParentID(nom);
-    a.SetParentCombID(comb);
-    a.SetDate(QlTDateTime::fromDateTime(date));
-    a.SetNumber(number);
-    a.SetTemp(33.0);
-    for (int i = 0; i < TFVSteps::Count; ++i)
-        a.Steps().SetSteps(i, 18 + 11 * i + number);
-    a.SetNoteText(QStringLiteral("Messung Nr. %1: Übergang ok").arg(number));
-    const int32_t id = insert(QStringLiteral("fvact"), a);
-    if (deleted)
-        QlDatabase::execSql(QlDatabase::AliasName, QStringLiteral("update fvact set ADeleted=1 where AID=%1").arg(id));
-    return id;
-}
-
-void addDoc(int32_t nom, int32_t act, int32_t parent, double nomDate, double actDate)
-{
-    QlTable t(QlDatabase::AliasName, QStringLiteral("fvnomdoc"));
-    t.open();
-    t.insert();
-    t.fieldByName(QStringLiteral("NdFkNID")).setAsInteger(nom);
-    t.fieldByName(QStringLiteral("NdOverlap")).setAsInteger(0);
-    t.fieldByName(QStringLiteral("NdFkAID")).setAsInteger(act);
-    t.fieldByName(QStringLiteral("NdParentNID")).setAsInteger(parent);
-    t.fieldByName(QStringLiteral("NdNomDate")).setAsTDateTime(nomDate);
-    t.fieldByName(QStringLiteral("NdActDate")).setAsTDateTime(actDate);
-    t.post();
-}
-
-QDateTime at(int day, int hour = 9, int minute = 30)
-{
-    return QDateTime(QDate(2024, 3, day), QTime(hour, minute, 15, 250));
-}
-
-QVector<QlPxRecord> readTable(const QString &file, QlPxTable **keep = nullptr)
-{
-    auto *table = new QlPxTable(file);
-    const QVector<QlPxRecord> rows = table->readAll();
-    if (keep)
-        *keep = table;
-    else
-        delete table;
-    return rows;
-}
-
-int fieldIndex(const QString &file, const QString &name)
-{
-    return QlPxTable(file).fieldIndex(name);
-}
-
-} // namespace
-
-class TestFVExport : public QObject
+class TestFVExport : public QObject, protected exportfixture::TExportFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
+    void initTestCase() { QVERIFY(StartFixture()); }
+    void cleanupTestCase() { StopFixture(); }
     void init();
     void cutCombRange_data();
     void cutCombRange();
@@ -193,62 +44,8 @@ private slots:
     void valuesThatDoNotFit();
     void oldestTestDate();
     void containerAndMailForm();
-    void wizardWritesFile();
-    void wizardReportsFailedCopy();
-    void mailIsSent();
-    void failedMail_data();
-    void failedMail();
-    void mailSwitchedOff();
     void tempDirThatStays();
-
-private:
-    void setMail(bool enabled, const QString &host);
-    QTemporaryDir m_home;
-    std::unique_ptr<TLangCache> m_lang;
-    int32_t m_group = -1;
-    int32_t m_combA = -1, m_combB = -1, m_combC = -1, m_combD = -1;
-    int32_t m_oldNom = -1, m_nomB = -1, m_nomC = -1;
 };
-
-void TestFVExport::initTestCase()
-{
-    QVERIFY(UseTemporaryHome(m_home));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_lang = std::make_unique<TLangCache>(1, QlDatabase::AliasName);
-    m_lang->SetLanguage(1);
-    LC = m_lang.get();
-    QlHostApp::MdMessageDlgEx = &CaptureMessageDlg;
-    QlHostApp::ModManSendMessage = &CaptureSendMessage;
-
-    // Group "Labor" with four configurations; B and C get data.
-    m_group = addGroup(QStringLiteral("Labor"));
-    m_combA = addComb(m_group, QStringLiteral("A Mammo"));
-    m_combB = addComb(m_group, QStringLiteral("B Thorax Ü"), QStringLiteral("Erste Zeile\nZweite Zeile mit ß"));
-    m_combC = addComb(m_group, QStringLiteral("C Hand"));
-    m_combD = addComb(m_group, QStringLiteral("D Knie"));
-    // B: a reference value before the range with a measurement inside it,
-    // one inside with two measurements, a deleted one with its measurement.
-    m_oldNom = addNom(m_combB, at(1), QStringLiteral("Packung alt"));
-    m_nomB = addNom(m_combB, at(10), QStringLiteral("Packung neu, Emulsion geprüft"));
-    const int32_t deletedNom = addNom(m_combB, at(11), {}, true);
-    const int32_t a1 = addAct(m_oldNom, m_combB, at(10, 8), 1);
-    const int32_t a2 = addAct(m_nomB, m_combB, at(12, 8), 1);
-    addAct(m_nomB, m_combB, at(12, 8), 2);
-    addAct(m_nomB, m_combB, at(13), 1, true);   // deleted
-    addAct(deletedNom, m_combB, at(11), 1);     // of a deleted reference value
-    addAct(m_nomB, m_combB, at(25), 1);         // after the range
-    addDoc(m_nomB, a1, m_oldNom, QlTDateTime::fromDateTime(at(1)), QlTDateTime::fromDateTime(at(10, 8)));
-    addDoc(m_nomB, a2, m_nomB, QlTDateTime::fromDateTime(at(10)), QlTDateTime::fromDateTime(at(12, 8)));
-    m_nomC = addNom(m_combC, at(20));
-    addAct(m_nomC, m_combC, at(20, 10), 1);
-}
-
-void TestFVExport::cleanupTestCase()
-{
-    LC = nullptr;
-    QlHostApp::MdMessageDlgEx = nullptr;
-    QlHostApp::ModManSendMessage = nullptr;
-}
 
 void TestFVExport::init()
 {
@@ -552,203 +349,6 @@ void TestFVExport::containerAndMailForm()
     QCOMPARE(QlMailCipher(cipher), container);
 }
 
-void TestFVExport::wizardWritesFile()
-{
-    QTemporaryDir target;
-    const QString path = target.filePath(QStringLiteral("export.ql3"));
-    TFVExportDialog dialog;
-    dialog.SetSource(m_group, m_combB);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto *comb1 = dialog.findChild<QComboBox *>(QStringLiteral("Comb1List"));
-    auto *comb2 = dialog.findChild<QComboBox *>(QStringLiteral("Comb2List"));
-    QCOMPARE(comb1->currentText(), QStringLiteral("B Thorax Ü"));
-    QCOMPARE(comb2->currentText(), QStringLiteral("B Thorax Ü"));
-    comb2->setCurrentIndex(comb2->findData(m_combC));
-    dialog.findChild<QDateTimeEdit *>(QStringLiteral("fromDatePicker"))->setDateTime(at(5));
-    dialog.findChild<QDateTimeEdit *>(QStringLiteral("toDatePicker"))->setDateTime(at(20));
-    SaveScreenshot(&dialog, QStringLiteral("export-0-range"));
-    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
-
-    next->click();   // compile
-    QCOMPARE(dialog.PageIndex(), 1);
-    QVERIFY(next->isEnabled());
-    const QString temp = dialog.TempDir();
-    QVERIFY(temp.startsWith(QDir(QDir::tempPath()).filePath(QStringLiteral("QL3"))));
-    QVERIFY(QFileInfo::exists(QDir(temp).filePath(QStringLiteral("quilexp.ql3"))));
-    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("SizeLabel"))->text(), FVFormatExportSize(dialog.ExportSize()));
-    SaveScreenshot(&dialog, QStringLiteral("export-1-compiled"));
-
-    next->click();   // target
-    QCOMPARE(dialog.PageIndex(), 2);
-    dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(path);
-    SaveScreenshot(&dialog, QStringLiteral("export-2-target"));
-    next->click();   // copy
-    QCOMPARE(dialog.PageIndex(), 3);
-    QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("Label9"))->isVisible());
-    QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("Button2"))->isVisible());
-    SaveScreenshot(&dialog, QStringLiteral("export-3-end"));
-    QVERIFY(g_messages.isEmpty());
-    // Copied whole; the work folder is gone.
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.size(), dialog.ExportSize());
-    QCOMPARE(QlCheckExportContainer(file.readAll()), TQlExportCheck::Valid);
-    QVERIFY(!QFileInfo::exists(temp));
-    next->click();
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
-}
-
-void TestFVExport::wizardReportsFailedCopy()
-{
-    TFVExportDialog dialog;
-    dialog.SetSource(m_group, m_combC);
-    auto *next = ShowAndPressNext(dialog, 2);
-    QVERIFY(next);
-    dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("/nonexistent-folder/x/export.ql3"));
-    next->click();
-    // Said so, and back on the target page with the export kept.
-    QCOMPARE(g_messages.size(), 1);
-    QVERIFY2(g_messages.first().startsWith(QStringLiteral("Die Datei konnte nicht geschrieben werden")),
-             qPrintable(g_messages.first()));
-    QCOMPARE(dialog.PageIndex(), 2);
-    QVERIFY(next->isEnabled());
-    QVERIFY(QFileInfo::exists(QDir(dialog.TempDir()).filePath(QStringLiteral("quilexp.ql3"))));
-}
-
-void TestFVExport::setMail(bool enabled, const QString &host)
-{
-    auto put = [](const QString &key, const QString &value) {
-        QlDatabase::execSql(QlDatabase::AliasName, QStringLiteral("delete from config where Key='%1'").arg(key));
-        QlTable t(QlDatabase::AliasName, QStringLiteral("config"));
-        t.open();
-        t.insert();
-        t.fieldByName(QStringLiteral("Key")).setAsString(key);
-        t.fieldByName(QStringLiteral("Value")).setAsString(value);
-        t.post();
-    };
-    put(QStringLiteral("SMTP"), enabled ? QStringLiteral("1") : QStringLiteral("0"));
-    put(QStringLiteral("SMTPHost"), QLEncryptString(host));
-    put(QStringLiteral("SMTPMailFrom"), QLEncryptString(QStringLiteral("lab@klinik.example")));
-    put(QStringLiteral("SMTPRcptTo"), QLEncryptString(QStringLiteral("physik@example.org")));
-}
-
-void TestFVExport::mailIsSent()
-{
-    TinySmtp smtp;
-    setMail(true, QStringLiteral("127.0.0.1:%1").arg(smtp.port()));
-    TFVExportDialog dialog;
-    dialog.SetSource(m_group, m_combB);
-    dialog.SetMailExport(true);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    dialog.findChild<QDateTimeEdit *>(QStringLiteral("fromDatePicker"))->setDateTime(at(5));
-    dialog.findChild<QDateTimeEdit *>(QStringLiteral("toDatePicker"))->setDateTime(at(20));
-    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
-    next->click();
-    next->click();
-    QVERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("QLRadioButton2"))->isChecked());
-    const QString temp = dialog.TempDir();
-    next->click();   // mailing
-    QCOMPARE(dialog.PageIndex(), 4);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.findChild<QLabel *>(QStringLiteral("Label14"))->isVisible(), 20000);
-    SaveScreenshot(&dialog, QStringLiteral("export-4-mailed"));
-    QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join('\n')));
-    for (const char *cell : {"Label15", "Label16", "Label17", "Label18"})
-        QCOMPARE(dialog.findChild<QLabel *>(QLatin1String(cell))->text(), QStringLiteral("Ok"));
-    QVERIFY(next->isEnabled());
-    QVERIFY(!QFileInfo::exists(temp));
-    QTRY_VERIFY(smtp.quit());
-
-    // The conversation: greeting with the part after the at-sign, sender,
-    // recipient; subject and body; the attachment "quilexp.qc3".
-    const QByteArray transcript = smtp.transcript();
-    QVERIFY2(transcript.contains("HLO klinik.example\n"), transcript.constData());
-    QVERIFY(transcript.contains("MAIL FROM:<lab@klinik.example>"));
-    QVERIFY(transcript.contains("RCPT TO:<physik@example.org>"));
-    const QByteArray m = smtp.message();
-    QVERIFY(m.contains("Subject: Quillane 3.0 Data\r\n"));
-    QVERIFY(m.contains("From: lab@klinik.example\r\n"));
-    QVERIFY(m.contains("To: physik@example.org\r\n"));
-    QVERIFY(m.contains("text/plain; charset=iso-8859-1"));
-    QVERIFY(m.contains("\r\n\r\nQuillane 3.0 Data\r\n"));
-    const qsizetype part = m.indexOf("filename=\"quilexp.qc3\"");
-    QVERIFY(part > 0);
-    const qsizetype bodyStart = m.indexOf("\r\n\r\n", part) + 4;
-    const qsizetype bodyEnd = m.indexOf("\r\n--", bodyStart);
-    QByteArray base64 = m.mid(bodyStart, bodyEnd - bodyStart);
-    base64.replace("\r\n", "");
-    const QByteArray attachment = QByteArray::fromBase64(base64);
-    const QByteArray container = QlMailCipher(attachment);
-    QCOMPARE(QlCheckExportContainer(container), TQlExportCheck::Valid);
-    TQlExportInfo info;
-    TQlExportChunkHeader chunk;
-    QVERIFY(QlParseChunkHeader(container, QlExport::HeaderSize, chunk));
-    QVERIFY(QlParseInfoChunk(QByteArrayView(container).sliced(QlExport::HeaderSize + QlExport::ChunkHeaderSize, chunk.Size),
-                           info));
-    QCOMPARE(info.Names, QStringList{QStringLiteral("B Thorax Ü")});
-}
-
-void TestFVExport::failedMail_data()
-{
-    QTest::addColumn<int>("mailCode");
-    QTest::addColumn<int>("rcptCode");
-    QTest::addColumn<bool>("serverUp");
-    QTest::addColumn<QString>("request");
-    QTest::newRow("recipient refused") << 250 << 550 << true << "(RcptTo)";
-    QTest::newRow("sender refused") << 553 << 250 << true << "(MailFrom)";
-    QTest::newRow("no server") << 250 << 250 << false << "(Connect)";
-}
-
-void TestFVExport::failedMail()
-{
-    QFETCH(int, mailCode);
-    QFETCH(int, rcptCode);
-    QFETCH(bool, serverUp);
-    QFETCH(QString, request);
-    quint16 port = 0;
-    std::unique_ptr<TinySmtp> smtp;
-    if (serverUp) {
-        smtp = std::make_unique<TinySmtp>();
-        smtp->mailCode = mailCode;
-        smtp->rcptCode = rcptCode;
-        port = smtp->port();
-    } else {
-        port = ClosedLoopbackPort();
-    }
-    setMail(true, QStringLiteral("127.0.0.1:%1").arg(port));
-    TFVExportDialog dialog;
-    dialog.SetSource(m_group, m_combC);
-    dialog.SetMailExport(true);
-    auto *next = ShowAndPressNext(dialog, 3);
-    QVERIFY(next);
-    QTRY_VERIFY_WITH_TIMEOUT(!g_messages.isEmpty(), 20000);
-    QCOMPARE(g_messages.size(), 1);
-    QVERIFY2(g_messages.first().contains(request), qPrintable(g_messages.first()));
-    QVERIFY(g_messages.first().startsWith(QStringLiteral("Die Mail konnte nicht gesendet werden")));
-    // Back on the target page; the export is still there to send again or
-    // to write into a file.
-    QCOMPARE(dialog.PageIndex(), 2);
-    QVERIFY(next->isEnabled());
-    QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("Button2"))->isVisible());
-    QVERIFY(QFileInfo::exists(QDir(dialog.TempDir()).filePath(QStringLiteral("quilexp.ql3"))));
-    QVERIFY(QFileInfo::exists(QDir(dialog.TempDir()).filePath(QStringLiteral("quilexp.qc3"))));
-}
-
-void TestFVExport::mailSwitchedOff()
-{
-    setMail(false, QStringLiteral("127.0.0.1:25"));
-    TFVExportDialog dialog;
-    dialog.SetSource(m_group, m_combC);
-    dialog.SetMailExport(true);
-    auto *next = ShowAndPressNext(dialog, 3);
-    QVERIFY(next);
-    QCOMPARE(g_messages.size(), 1);
-    QVERIFY2(g_messages.first().contains(QStringLiteral("nicht eingerichtet")), qPrintable(g_messages.first()));
-    QCOMPARE(dialog.PageIndex(), 2);
-    QVERIFY(next->isEnabled());
-}
-
 void TestFVExport::tempDirThatStays()
 {
     const QString dir = FVMakeTempDir();
@@ -778,6 +378,5 @@ void TestFVExport::tempDirThatStays()
     QVERIFY(!QFileInfo::exists(dir));
     QCOMPARE(g_registered.size(), 1);
 }
-
-QTEST_MAIN(TestFVExport)
+QTEST_GUILESS_MAIN(TestFVExport)
 #include "tst_fvexport.moc"

@@ -5,7 +5,7 @@
 #include "exportcontainer.h"
 #include "fvdialogsettings.h"
 #include "fvexport.h"
-#include "fvimport.h"
+#include "fvimportdialog.h"
 #include "fvnewid.h"
 #include "fvprocs.h"
 #include "fvrecords.h"
@@ -16,6 +16,7 @@
 #include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
+#include "qlnumbertext.h"
 #include "qlregistry.h"
 #include "qltdatetime.h"
 #include "qltestwidgets.h"
@@ -30,6 +31,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +66,13 @@ using namespace Korv;
 namespace {
 
 QStringList g_messages;
+
+QStringList g_log;
+
+void CaptureLog(uint32_t, const char *msg)
+{
+    g_log.append(QString::fromUtf8(msg));
+}
 
 int32_t CaptureMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
 {
@@ -390,6 +399,9 @@ private slots:
     void newIdsFollowTheCounters();
     void sizesCheckedAgainstTheFile();
     void wizardFromRegistryAndRenameDialogs();
+
+    void failureSaysWhyInTheProgramLanguage_data();
+    void failureSaysWhyInTheProgramLanguage();
 
 private:
     void useDatabase(const QString &name);
@@ -1040,6 +1052,75 @@ void TestFVImport::wizardFromRegistryAndRenameDialogs()
                          QStringLiteral("D Knie")};
     expected.sort();
     QCOMPARE(names, expected);
+    dialog.close();
+}
+
+// An import that fails tells the user why in the program language, with
+// none of the database's own words; what the database said goes to the log.
+void TestFVImport::failureSaysWhyInTheProgramLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("groupGone");   // else: the ids clash with stored rows
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("group deleted meanwhile, German")
+        << 1 << true << "Die Zielgruppe gibt es nicht mehr; sie wurde inzwischen gelöscht." << "does not exist";
+    QTest::newRow("group deleted meanwhile, English")
+        << 2 << true << "The target group no longer exists; it was deleted in the meantime." << "does not exist";
+    QTest::newRow("ids clash, German") << 1 << false << "Ein Wert verstößt gegen eine Regel der Datenbank." << "UNIQUE";
+    QTest::newRow("ids clash, English") << 2 << false << "A value breaks a rule of the database." << "UNIQUE";
+}
+
+void TestFVImport::failureSaysWhyInTheProgramLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(bool, groupGone);
+    QFETCH(QString, reason);
+    QFETCH(QString, logged);
+    useDatabase(QStringLiteral("failure%1%2.sqlite").arg(language).arg(groupGone));
+    const int32_t group = addGroup(QStringLiteral("Ziel"));
+    addComb(group, QStringLiteral("Vorhanden"));
+    m_lang->SetLanguage(language);
+    QlSetProgramLanguage(language == 1 ? QStringLiteral("de") : QStringLiteral("en"));
+    g_log.clear();
+    QlHostApp::LogMessage = &CaptureLog;
+    const auto restore = qScopeGuard([this] {
+        QlHostApp::LogMessage = nullptr;
+        m_lang->SetLanguage(1);
+        QlSetProgramLanguage(QStringLiteral("de"));
+    });
+    TFVImportDialog dialog;
+    dialog.SetPresetFile(m_file);
+    dialog.SetSourceGroup(group);
+    dialog.SetClashHandlers([](const QString &, const std::function<bool(const QString &)> &) {
+        TFVClashAnswer insert;
+        insert.action = TFVClashAnswer::Insert;
+        return insert;
+    }, {});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
+    next->click();
+    next->click();
+    dialog.findChild<QRadioButton *>(QStringLiteral("QLRadioButton2"))->setChecked(true);
+    QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("GroupList"))->currentText(), QStringLiteral("Ziel"));
+    if (groupGone)
+        QVERIFY(QlDatabase::execSql(Db, QStringLiteral("update fvgroup set GrpDeleted=1 where GrpID=%1").arg(group)) > 0);
+    else   // another copy of the program left the counter behind the stored rows
+        QVERIFY(QlDatabase::execSql(Db, QStringLiteral("update fvnum set ntcid=0, ntnid=0, ntaid=0")) > 0);
+    const QStringList before = snapshot(QStringLiteral("Ziel"));
+    g_messages.clear();
+    next->click();
+    QCOMPARE(g_messages.size(), 1);
+    const QString box = g_messages.first();
+    QVERIFY2(box.endsWith(reason), qPrintable(box));
+    for (const char *raw : {"UNIQUE", "INSERT", "constraint", "fvcomb", "does not exist", "SQL"})
+        QVERIFY2(!box.contains(QLatin1String(raw), Qt::CaseInsensitive), qPrintable(box));
+    if (language == 1)
+        QVERIFY2(box.startsWith(QStringLiteral("Der Import ist fehlgeschlagen")), qPrintable(box));
+    QVERIFY2(g_log.join(u'\n').contains(logged), qPrintable(g_log.join(u'\n')));
+    // Nothing was written.
+    QCOMPARE(snapshot(QStringLiteral("Ziel")), before);
     dialog.close();
 }
 

@@ -3,219 +3,23 @@
 // data of an old installation, built here by hand from Paradox tables of
 // the old columns, read and merged into the live film tables.
 #include "fvimport.h"
-#include "fvimport2x.h"
-#include "fvnewid.h"
-#include "fvprocs.h"
-#include "fvrecords.h"
-#include "korveltglobals.h"
-#include "paradoxwriter.h"
-#include "qlcp1252.h"
-#include "qldatabase.h"
-#include "qldataset.h"
+#include "import2xfixture_film.h"
 #include "qlexception.h"
-#include "qlhostapp.h"
-#include "qlmodulelangcache.h"
-#include "qlmodulemsg.h"
-#include "qltdatetime.h"
-#include "testutil_film.h"
 
 #include <QDir>
-#include <QFile>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QTest>
 
-#include <cstring>
-
 using namespace Korv;
+using namespace import2xfixture;
 
-namespace {
-
-QStringList g_messages;
-
-int32_t CaptureMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
-{
-    g_messages.append(QString::fromUtf8(msg));
-    return mrOk;
-}
-
-const QString Db = QStringLiteral("Quil3");
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray values16(const QVector<int> &values)
-{
-    QByteArray out(2 * values.size(), '\0');
-    for (int i = 0; i < values.size(); ++i)
-        qToLittleEndian<qint16>(qint16(values.at(i)), out.data() + 2 * i);
-    return out;
-}
-
-// The old configuration steps held 21 values; ours hold 22.
-QVector<int> oldSteps(int base)
-{
-    QVector<int> v;
-    for (int i = 0; i < 21; ++i)
-        v.append(base + 10 * i);
-    return v;
-}
-
-QDateTime when(int day, int hour = 10)
-{
-    return QDateTime(QDate(1999, 11, day), QTime(hour, 0));
-}
-
-// ---- Tables of the old generation.
-
-void writeCombs(const QString &file, const QVector<QlPxRecord> &rows)
-{
-    QlPxTableDef def;
-    def.fields = {QlPxField::longInt(QStringLiteral("ID")),        QlPxField::alpha(QStringLiteral("Name"), 50),
-                  QlPxField::longInt(QStringLiteral("Group")),     QlPxField::logical(QStringLiteral("Deleted")),
-                  QlPxField::memo(QStringLiteral("Note"), 10),     QlPxField::bytes(QStringLiteral("Compar"), 42),
-                  QlPxField::date(QStringLiteral("Date")),         QlPxField::shortInt(QStringLiteral("Filmkind")),
-                  QlPxField::alpha(QStringLiteral("FilmType"), 30), QlPxField::alpha(QStringLiteral("Manufactor"), 30),
-                  QlPxField::alpha(QStringLiteral("Developer"), 30), QlPxField::alpha(QStringLiteral("Fixer"), 30),
-                  QlPxField::alpha(QStringLiteral("Machine"), 30), QlPxField::alpha(QStringLiteral("Location"), 30),
-                  QlPxField::alpha(QStringLiteral("DevTime"), 10), QlPxField::alpha(QStringLiteral("RegDev"), 10),
-                  QlPxField::alpha(QStringLiteral("RegFix"), 10),  QlPxField::number(QStringLiteral("Temp")),
-                  QlPxField::alpha(QStringLiteral("Densitometer"), 30),
-                  QlPxField::alpha(QStringLiteral("Sensitometer"), 30)};
-    QlPxWriter::write(file, def, rows);
-}
-
-QlPxRecord comb(int id, const QString &name, int group, bool deleted, const QString &note)
-{
-    return {id, name, group, deleted, note.isEmpty() ? QVariant() : QVariant(note), values16(oldSteps(id)),
-            QDate(1999, 1, 4), 1, QStringLiteral("Röntgenfilm"), QStringLiteral("Hersteller"),
-            QStringLiteral("Entwickler"), QStringLiteral("Fixierer"), QStringLiteral("Maschine"),
-            QStringLiteral("Keller"), QStringLiteral("90 s"), QVariant(), QVariant(), 34.0,
-            QStringLiteral("Densi"), QStringLiteral("Sensi")};
-}
-
-void writeNoms(const QString &file, const QVector<QlPxRecord> &rows)
-{
-    QlPxTableDef def;
-    def.fields = {QlPxField::longInt(QStringLiteral("ID")),     QlPxField::longInt(QStringLiteral("CombID")),
-                  QlPxField::memo(QStringLiteral("Note"), 10),  QlPxField::timestamp(QStringLiteral("Date")),
-                  QlPxField::longInt(QStringLiteral("ConfID")), QlPxField::bytes(QStringLiteral("FSteps"), 48),
-                  QlPxField::bytes(QStringLiteral("Target"), 18), QlPxField::bytes(QStringLiteral("Plus"), 18),
-                  QlPxField::bytes(QStringLiteral("Minus"), 18), QlPxField::alpha(QStringLiteral("Emulsion"), 20),
-                  QlPxField::date(QStringLiteral("Expir")),     QlPxField::number(QStringLiteral("Temp")),
-                  QlPxField::longInt(QStringLiteral("Actfeat")), QlPxField::logical(QStringLiteral("Deleted"))};
-    QlPxWriter::write(file, def, rows);
-}
-
-QlPxRecord nom(int id, int comb, const QDateTime &date, bool deleted = false)
-{
-    QVector<int> fixed(24, -1);
-    fixed[16] = 7;
-    return {id, comb, QStringLiteral("Bezug Nr. %1 – Prüfung").arg(id), date, 1, values16(fixed),
-            values16({101, 102, 103, 104, 105, 106, 107, 108, 109}), values16(QVector<int>(9, 10)),
-            values16(QVector<int>(9, 15)), QStringLiteral("EM%1").arg(id), QDate(2001, 6, 30), 35.5, 511, deleted};
-}
-
-void writeActs(const QString &file, const QVector<QlPxRecord> &rows)
-{
-    QlPxTableDef def;
-    def.fields = {QlPxField::longInt(QStringLiteral("ID")),   QlPxField::longInt(QStringLiteral("NomID")),
-                  QlPxField::longInt(QStringLiteral("CombID")), QlPxField::memo(QStringLiteral("Note"), 10),
-                  QlPxField::timestamp(QStringLiteral("Date")), QlPxField::shortInt(QStringLiteral("LfdNr")),
-                  QlPxField::bytes(QStringLiteral("Steps"), 44), QlPxField::number(QStringLiteral("Temp")),
-                  QlPxField::longInt(QStringLiteral("Marks")), QlPxField::logical(QStringLiteral("Deleted"))};
-    QlPxWriter::write(file, def, rows);
-}
-
-QlPxRecord act(int id, int nom, int comb, const QDateTime &date, int lfd, bool deleted = false)
-{
-    QVector<int> steps;
-    for (int i = 0; i < 22; ++i)
-        steps.append(15 + 9 * i + id);
-    return {id, nom, comb, QStringLiteral("Strip %1, Größe ok").arg(id), date, lfd, values16(steps), 32.5, 0, deleted};
-}
-
-// ---- A 2.x export set: header, names, the packed tables.
-
-struct Set
-{
-    QByteArray names;            // count x 51 bytes
-    QByteArray data;             // the packed files, back to back
-    QVector<qint32> offsets;     // in names + data
-    QVector<qint32> sizes;
-    int nameCount = 0;
-};
-
-Set buildSet(const QString &tables, const QStringList &combNames)
-{
-    Set set;
-    set.nameCount = int(combNames.size());
-    for (const QString &name : combNames) {
-        QByteArray entry(51, '\0');
-        const QByteArray bytes = QlCp1252::fromUnicode(name).left(50);
-        entry[0] = char(bytes.size());
-        entry.replace(1, bytes.size(), bytes);
-        set.names += entry;
-    }
-    for (const QString &name : FV2xFileNames(0)) {
-        const QByteArray file = readFile(QDir(tables).filePath(name));
-        set.offsets.append(qint32(set.names.size() + set.data.size()));
-        set.sizes.append(qint32(file.size()));
-        set.data += file;
-    }
-    return set;
-}
-
-QByteArray header20(const Set &set, int disk, bool last)
-{
-    QByteArray h(128, '\0');
-    h[0] = 4;
-    h.replace(1, 4, "QL20");
-    qToLittleEndian<qint16>(6, h.data() + 5);
-    qToLittleEndian<qint16>(qint16(disk), h.data() + 7);
-    qToLittleEndian<qint16>(last ? 1 : 0, h.data() + 9);
-    const double from = QlTDateTime::fromDate(QDate(1999, 11, 1));
-    const double to = QlTDateTime::fromDate(QDate(1999, 11, 30));
-    std::memcpy(h.data() + 62, &from, 8);
-    std::memcpy(h.data() + 70, &to, 8);
-    qToLittleEndian<qint16>(qint16(set.nameCount), h.data() + 78);
-    for (int i = 0; i < 6; ++i) {
-        qToLittleEndian<qint32>(set.offsets.value(i), h.data() + 80 + 4 * i);
-        qToLittleEndian<qint32>(set.sizes.value(i), h.data() + 104 + 4 * i);
-    }
-    return h;
-}
-
-// The disks of a set: the data cut after `split` bytes when given.
-QList<QByteArray> disks(const Set &set, qsizetype split = -1)
-{
-    if (split < 0)
-        return {header20(set, 1, true) + set.names + set.data};
-    return {header20(set, 1, false) + set.names + set.data.left(split), header20(set, 2, true) + set.data.mid(split)};
-}
-
-} // namespace
-
-class TestFVImport2x : public QObject
+class TestFVImport2x : public QObject, protected import2xfixture::TImport2xFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
+    void initTestCase() { QVERIFY(StartFixture()); }
+    void cleanupTestCase() { StopFixture(); }
     void init();
     void header();
     void diskTextsByKey_data();
@@ -225,42 +29,8 @@ private slots:
     void joinDisks();
     void cancelledJoin();
     void mergeFile();
-    void wizardImportsFile();
     void masterData();
-
-private:
-    QTemporaryDir m_home;
-    QTemporaryDir m_tables;   // ecomb.db, enom.db, eact.db and memo files
-    std::unique_ptr<TLangCache> m_lang;
-    Set m_set;
 };
-
-void TestFVImport2x::initTestCase()
-{
-    QVERIFY(UseTemporaryHome(m_home));
-    m_lang = std::make_unique<TLangCache>(1, Db);
-    m_lang->SetLanguage(1);
-    LC = m_lang.get();
-    QlHostApp::MdMessageDlgEx = &CaptureMessageDlg;
-
-    const QDir t(m_tables.path());
-    writeCombs(t.filePath(QStringLiteral("ecomb.db")),
-               {comb(7, QStringLiteral("Älterer Film"), 1, false, QStringLiteral("Notiz: Prüfung über 3 Wochen")),
-                comb(9, QStringLiteral("Zweiter"), 1, false, {})});
-    writeNoms(t.filePath(QStringLiteral("enom.db")),
-              {nom(20, 7, when(2)), nom(21, 7, when(15)), nom(22, 9, when(3))});
-    writeActs(t.filePath(QStringLiteral("eact.db")),
-              {act(100, 20, 7, when(4), 1), act(101, 20, 7, when(4), 5), act(102, 21, 7, when(16), 1),
-               act(103, 22, 9, when(5), 1)});
-    m_set = buildSet(m_tables.path(), {QStringLiteral("Älterer Film"), QStringLiteral("Zweiter")});
-    QVERIFY(m_set.data.size() > 1000);
-}
-
-void TestFVImport2x::cleanupTestCase()
-{
-    LC = nullptr;
-    QlHostApp::MdMessageDlgEx = nullptr;
-}
 
 void TestFVImport2x::init()
 {
@@ -454,30 +224,6 @@ void TestFVImport2x::mergeFile()
     QCOMPARE(numbers, (QList<int>{1, 2}));
 }
 
-void TestFVImport2x::wizardImportsFile()
-{
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("export.ql2"));
-    QVERIFY(writeFile(file, disks(m_set).first()));
-    TFVImportDialog dialog;
-    dialog.SetPresetFile(file);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QCOMPARE(dialog.FileKind(), int(fk2x));
-    QCOMPARE(dialog.findChild<QListWidget *>(QStringLiteral("ListBox1"))->count(), 2);
-    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
-    next->click();
-    QCOMPARE(dialog.PageIndex(), 1);
-    next->click();
-    dialog.findChild<QRadioButton *>(QStringLiteral("QLRadioButton1"))->setChecked(true);
-    dialog.findChild<QLineEdit *>(QStringLiteral("QLEdit1"))->setText(QStringLiteral("Vom Wizard"));
-    next->click();
-    QCOMPARE(dialog.PageIndex(), 3);
-    QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join('\n')));
-    QCOMPARE(dialog.Stats().Combs, 2);
-    QCOMPARE(dialog.Stats().Acts, 4);
-}
-
 void TestFVImport2x::masterData()
 {
     // An old installation: two groups, one of them also here; deleted rows
@@ -552,5 +298,5 @@ void TestFVImport2x::masterData()
     QCOMPARE(countIn(QStringLiteral("select count(*) from fvgroup where GrpName='Übungsgruppe'")), 1);
 }
 
-QTEST_MAIN(TestFVImport2x)
+QTEST_GUILESS_MAIN(TestFVImport2x)
 #include "tst_fvimport2x.moc"

@@ -329,26 +329,71 @@ private slots:
             }
     }
 
-    // A reading goes into the focused density box and the focus moves on;
-    // with another control focused, or without a reading, nothing changes.
+    // A reading goes into the focused density box, whichever page it is on,
+    // and the focus moves on; with a box focused that holds no density, or
+    // without a reading, nothing changes.
+    void singleDensity_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QByteArray>("wire");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("daily step") << "StepEdit5" << frame(QStringLiteral("<10M(1.2345)")) << "1,23" << true;
+        QTest::newRow("daily aluminium step") << "K10Edit4" << frame(QStringLiteral("<10M(0.71)")) << "0,71" << true;
+        QTest::newRow("weekly OD") << "OD45Edit" << frame(QStringLiteral("<10M(1.4)")) << "1,40" << true;
+        QTest::newRow("weekly aluminium step") << "WK10Edit3" << frame(QStringLiteral("<10M(0.66)")) << "0,66" << true;
+        QTest::newRow("reference image contrast") << "NomEdit3" << frame(QStringLiteral("<10M(0.42)")) << "0,42" << true;
+        QTest::newRow("reference feature") << "NomEdit9" << frame(QStringLiteral("<10M(2.2)")) << "2,20" << true;
+        QTest::newRow("unit's correction OD") << "MkEdit9" << frame(QStringLiteral("<10M(1.05)")) << "1,05" << true;
+        QTest::newRow("reference curve step") << "MStufenEdit7" << frame(QStringLiteral("<10M(0.5)")) << "0,50" << true;
+        QTest::newRow("reference aluminium step") << "MK10Edit2" << frame(QStringLiteral("<10M(0.3)")) << "0,30" << true;
+        // Not taken: the box keeps what it showed.
+        QTest::newRow("not a density box") << "ConditionEdit" << frame(QStringLiteral("<10M(2.00)")) << "" << false;
+        QTest::newRow("mAs is no density") << "mAs20Edit" << frame(QStringLiteral("<10M(2.00)")) << "" << false;
+        QTest::newRow("a count is no density") << "NomEdit10" << frame(QStringLiteral("<10M(2.00)")) << "" << false;
+        QTest::newRow("no reading") << "StepEdit5" << frame(QStringLiteral("<10M(-.--)")) << "" << false;
+    }
     void singleDensity()
+    {
+        QFETCH(QString, focus);
+        QFETCH(QByteArray, wire);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        exec(QStringLiteral("insert into maw (MwID, MwFkMnID, MwDate, MwDeleted) values (2000, 100, %1, 0)")
+                 .arg(sqlDay(2024, 3, 4)));
+        // The window opens on it.
+        m_form = std::make_unique<TVKMainForm>();
+        m_form->resize(1200, 800);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QLineEdit *box = edit(focus);
+        QVERIFY(box);
+        // The box's pages to the front.
+        for (QWidget *w = box; w && w != m_form.get(); w = w->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                tabs->setCurrentWidget(w);
+        QVERIFY(box->isVisible());
+        m_form->activateWindow();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        const QString before = box->text();
+        post(m_form.get(), wire);
+        QCOMPARE(box->text(), taken ? text : before);
+        if (taken)
+            QTRY_VERIFY(!box->hasFocus());
+        else
+            QVERIFY(box->hasFocus());
+        QCOMPARE(m_dialogs, 0);
+    }
+
+    // The user has gone on to another window: the box the main window
+    // remembers is not where a reading goes.
+    void readingNotIntoAnInactiveWindow()
     {
         m_form->PageControl(1)->setCurrentIndex(0);
         QLineEdit *step = edit(QStringLiteral("StepEdit5"));
         step->setFocus();
-        post(m_form.get(), frame(QStringLiteral("<10M(1.2345)")));
-        QCOMPARE(step->text(), QStringLiteral("1,23"));
-        QCOMPARE(m_form->Nav()->DailyRec()->FVSteps().GetSteps(4), 123);
-        QTRY_VERIFY(!step->hasFocus());
-        QLineEdit *condition = edit(QStringLiteral("ConditionEdit"));
-        condition->setFocus();
-        post(m_form.get(), frame(QStringLiteral("<10M(2.00)")));
-        QCOMPARE(condition->text(), QString());
-        step->setFocus();
-        post(m_form.get(), frame(QStringLiteral("<10M(-.--)")));
-        QCOMPARE(step->text(), QStringLiteral("1,23"));
-        // The user has gone on to another window: the box the main window
-        // remembers is not where a reading goes.
+        QTRY_VERIFY(step->hasFocus());
         QLineEdit elsewhere;
         elsewhere.show();
         elsewhere.activateWindow();
@@ -357,8 +402,8 @@ private slots:
         QTRY_VERIFY(elsewhere.hasFocus());
         QCOMPARE(m_form->focusWidget(), step);
         post(m_form.get(), frame(QStringLiteral("<10M(0.80)")));
-        QCOMPARE(step->text(), QStringLiteral("1,23"));
-        QCOMPARE(m_form->Nav()->DailyRec()->FVSteps().GetSteps(4), 123);
+        QCOMPARE(step->text(), QStringLiteral("*,**"));
+        QCOMPARE(m_form->Nav()->DailyRec()->FVSteps().GetSteps(4), -1);
         QCOMPARE(m_dialogs, 0);
     }
 

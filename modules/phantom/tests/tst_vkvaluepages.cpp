@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "mammovalueedit.h"
 #include "mammovaluetext.h"
 #include "qlnumbertext.h"
 #include "qltdatetime.h"
@@ -206,9 +205,16 @@ private slots:
         }
         fx.fill();
         // A box whose text differs from its record (as a rounded display
-        // would) stays out of another box's change.
-        QlPutText(fx.pages.Edit(QStringLiteral("NomEdit2")), QStringLiteral("0,3"));
-        QlPutText(fx.pages.Edit(QStringLiteral("mAs45Edit")), QStringLiteral("0,3"));
+        // would; a fill shows it and stores nothing) stays out of another
+        // box's change.
+        {
+            TQlFillLock quiet(fx.nav.NomRec());
+            fx.pages.Edit(QStringLiteral("NomEdit2"))->setText(QStringLiteral("0,3"));
+        }
+        {
+            TQlFillLock quiet(fx.nav.WeeklyRec());
+            fx.pages.Edit(QStringLiteral("mAs45Edit"))->setText(QStringLiteral("0,3"));
+        }
         fx.pages.Edit(QStringLiteral("NomEdit1"))->setText(QStringLiteral("1,40"));
         fx.pages.Edit(QStringLiteral("OD20Edit"))->setText(QStringLiteral("1,10"));
         QCOMPARE(fx.nav.NomRec()->OD(), 140);

@@ -28,6 +28,8 @@ private slots:
     void logExposure_data();
     void logExposure();
     void imageContrast();
+    void imageContrastOfARealWedge_data();
+    void imageContrastOfARealWedge();
     void storedLayout();
     void damagedColumnFlagsRepair();
 
@@ -221,6 +223,58 @@ void TestVKValues::imageContrast()
     for (int i = 0; i < 22; ++i)
         unread.SetSteps(i, -1);
     QCOMPARE(al.BildkontrastNeu(unread), -1.0);
+}
+
+void TestVKValues::imageContrastOfARealWedge_data()
+{
+    // A film's readings as they come: the 21-step wedge from base plus fog
+    // to its shoulder, the aluminium wedge from its thin end (dark) to its
+    // thick end (light), or each read from the other end.
+    QTest::addColumn<bool>("aluminiumFromThickEnd");
+    QTest::addColumn<bool>("wedgeFromTop");
+    QTest::newRow("aluminium thin end first") << false << false;
+    QTest::newRow("aluminium thick end first") << true << false;
+    QTest::newRow("wedge from its top") << false << true;
+    QTest::newRow("both from the other end") << true << true;
+}
+
+void TestVKValues::imageContrastOfARealWedge()
+{
+    QFETCH(bool, aluminiumFromThickEnd);
+    QFETCH(bool, wedgeFromTop);
+    const int wedge[22] = {18, 19, 20, 22, 26, 33, 45, 63, 88, 118, 152, 188, 224, 258, 288, 312, 330, 343, 352, 358, 362, 365};
+    const int aluminium[TVKAlSteps::Count] = {331, 302, 268, 229, 188, 149, 114, 85, 63, 47};
+    TVKSteps steps, stepsReversed;
+    for (int i = 0; i < 22; ++i) {
+        steps.SetSteps(i, wedge[i]);
+        stepsReversed.SetSteps(i, wedge[21 - i]);
+    }
+    TVKAlSteps al, alReversed;
+    for (int i = 0; i < TVKAlSteps::Count; ++i) {
+        al.SetSteps(i, aluminium[i]);
+        alReversed.SetSteps(i, aluminium[TVKAlSteps::Count - 1 - i]);
+    }
+    const TVKSteps &s21 = wedgeFromTop ? stepsReversed : steps;
+    const TVKAlSteps &a10 = aluminiumFromThickEnd ? alReversed : al;
+    // The contrast is the wedges' slope against each other, whichever end
+    // was read first: one value, never the no-value marker.
+    const double contrast = a10.BildkontrastNeu(s21);
+    QVERIFY2(contrast > 0.1 && contrast < 3.0, qPrintable(QString::number(contrast)));
+    QVERIFY2(qAbs(contrast - alReversed.BildkontrastNeu(steps)) < 1e-9, qPrintable(QString::number(contrast)));
+    // Every aluminium density lies on the wedge: its place is a log exposure
+    // between the wedge's ends.
+    for (int i = 0; i < TVKAlSteps::Count; ++i) {
+        const double y = LogExposureOfDensity(s21, a10.GetStepsF(i));
+        QVERIFY2(y > 0.0 && y < 3.0, qPrintable(QString::number(y)));
+    }
+    // A step of either wedge without a reading: no value.
+    TVKAlSteps gapAl = a10;
+    gapAl.SetSteps(3, -1);
+    QCOMPARE(gapAl.BildkontrastNeu(s21), -1.0);
+    TVKSteps gapWedge = s21;
+    gapWedge.SetSteps(12, -1);
+    gapWedge.SetSteps(9, -1);
+    QCOMPARE(a10.BildkontrastNeu(gapWedge), -1.0);
 }
 
 void TestVKValues::storedLayout()

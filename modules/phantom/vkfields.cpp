@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "vkfields.h"
+
+namespace Varm {
+
+QList<TQlFieldRow<TVKMammo>> VKRefStepFields()
+{
+    return QlStepFields<TVKMammo>(QStringLiteral("MStufenEdit%1"), TVKDBSteps::Count,
+                                  [](auto &r) -> auto & { return r.Ref21(); });
+}
+
+QList<TQlFieldRow<TVKDaily>> VKDailyStepFields()
+{
+    return QlStepFields<TVKDaily>(QStringLiteral("StepEdit%1"), TVKDBSteps::Count,
+                                  [](auto &r) -> auto & { return r.FVSteps(); });
+}
+
+TQlStripRows<TVKMammo, TVKDaily> VKStripRows()
+{
+    return {VKRefStepFields(), VKDailyStepFields()};
+}
+
+} // namespace Varm
