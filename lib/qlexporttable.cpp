@@ -45,6 +45,7 @@ struct TQlExportTable::Data
     };
     QVector<Column> columns;
     TQlExportMisfits misfits;
+    QString record;   // what the rows appended now belong to
     // Where each column sits in the data set rows come from: looked up once
     // per column layout, not per row.
     QStringList sourceNames;
@@ -72,7 +73,7 @@ struct TQlExportTable::Data
     // A text value: its Windows-1252 bytes, the characters it cannot hold
     // as "?" (a misfit).
     void putUnicode(const Column &c, const QString &text);
-    void misfit(const Column &c, const QString &value) { misfits.Add({c.name, value}); }
+    void misfit(const Column &c, const QString &value) { misfits.Add({c.name, value, record}); }
     // Where each column sits in a source whose columns are names: looked
     // up once per column layout, not per row. A layout equal to the last
     // one is kept as that very list, so that the rows after compare by
@@ -176,6 +177,11 @@ void TQlExportTable::Data::putUnicode(const Column &c, const QString &text)
         return;
     }
     putText(c, cp1252);
+}
+
+void TQlExportTable::SetRecord(const QString &record)
+{
+    d->record = record;
 }
 
 void TQlExportTable::Append(QlDataSet &dataSet)
@@ -398,7 +404,7 @@ void TQlExportMisfits::Add(const TQlExportMisfits &other)
         Add(m);
     for (const QString &key : other.Seen) {
         const qsizetype split = key.indexOf(QChar(0));
-        Add({key.left(split), key.mid(split + 1)});
+        Add({key.left(split), key.mid(split + 1), QString()});
     }
 }
 
@@ -408,7 +414,8 @@ QString TQlExportMisfits::Describe() const
     QStringList lines;
     for (const TQlExportMisfit &m : First) {
         const QString value = m.Value.size() > Shown ? m.Value.left(Shown) + QChar(0x2026) : m.Value;
-        lines.append(QStringLiteral("%1: \"%2\"").arg(m.Column, value));
+        const QString line = QStringLiteral("%1: \"%2\"").arg(m.Column, value);
+        lines.append(m.Record.isEmpty() ? line : m.Record + QStringLiteral(" \u2013 ") + line);
     }
     if (Count > First.size())
         lines.append(QStringLiteral("%1 (+%2)").arg(QChar(0x2026)).arg(Count - First.size()));

@@ -27,6 +27,7 @@ struct TQlExportMisfit
 {
     QString Column;
     QString Value;   // text as it is; bytes in hexadecimal
+    QString Record;  // the record it belongs to ("Anlage A, 15.03.2024"); may be empty
 };
 
 // The misfits of an export: the first ones, and how many different ones
@@ -42,8 +43,9 @@ struct QL_LIB_EXPORT TQlExportMisfits
     void Add(const TQlExportMisfit &misfit);
     void Add(const TQlExportMisfits &other);
     bool IsEmpty() const { return Count == 0; }
-    // One line per misfit listed ("Column: "value""), values of more than
-    // 60 characters shortened, and "… (+n)" for the ones not listed.
+    // One line per misfit listed ("Record – Column: "value"", without the
+    // record where it has none), values of more than 60 characters
+    // shortened, and "… (+n)" for the ones not listed.
     QString Describe() const;
 };
 
@@ -86,6 +88,9 @@ public:
     TQlExportTable(const TQlExportTable &) = delete;
     TQlExportTable &operator=(const TQlExportTable &) = delete;
 
+    // The record the rows appended next belong to, as the user knows it
+    // (a unit's name, a test's date): it names their misfits.
+    void SetRecord(const QString &record);
     // Appends the current row of dataSet (which has every column).
     void Append(QlDataSet &dataSet);
     // The same for a row read by QlQuery::forEachRow: its values go to the

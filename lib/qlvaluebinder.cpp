@@ -20,14 +20,14 @@ int TQlValueBinder::AddGroup(std::function<TQlDataRecord *()> record, Edited edi
 
 void TQlValueBinder::AddEntry(int group, QWidget *root, const QString &control, const TQlFieldFormat &format,
                               std::function<std::optional<TQlFieldValue>()> read,
-                              std::function<void(const TQlFieldValue &)> write)
+                              std::function<void(const TQlFieldValue &)> write, std::function<void()> then)
 {
     QWidget *widget = root ? root->findChild<QWidget *>(control) : nullptr;
     if (!widget)
         throw QlException(QStringLiteral("No box \"%1\" for its binding row under \"%2\"")
                               .arg(control, root ? root->objectName() : QString()));
     const int index = int(m_entries.size());
-    m_entries.push_back({control, widget, format, group, std::move(read), std::move(write)});
+    m_entries.push_back({control, widget, format, group, std::move(read), std::move(write), std::move(then)});
     if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
         if (format.IsNumber() && !qobject_cast<const TQlNumberValidator *>(edit->validator()))
             QlNumberEdit(edit, format.rule);
@@ -107,6 +107,8 @@ bool TQlValueBinder::Write(int index, const TQlFieldValue &value)
     entry.write(value);
     if (group.edited)
         group.edited(entry.control);
+    if (entry.then)
+        entry.then();
     return true;
 }
 
@@ -160,6 +162,8 @@ void TQlValueBinder::Entered(const QString &control)
     Show(entry);
     if (const TGroup &group = m_groups[size_t(entry.group)]; group.edited)
         group.edited(control);
+    if (entry.then)
+        entry.then();
 }
 
 void TQlValueBinder::Show(const TEntry &entry, bool blank)

@@ -21,7 +21,8 @@
 class QL_LIB_EXPORT TQlValueBinder : public QObject
 {
 public:
-    // Called after a box's value went into its record.
+    // Called after a box's value went into its record (before the row's own
+    // follow-up).
     using Edited = std::function<void(const QString &control)>;
 
     explicit TQlValueBinder(QObject *parent = nullptr);
@@ -43,7 +44,8 @@ public:
                      [current, set = row.set](const TQlFieldValue &v) {
                          if (R *r = current())
                              set(*r, v);
-                     });
+                     },
+                     row.then);
         return group;
     }
 
@@ -95,11 +97,13 @@ private:
         int group = 0;
         std::function<std::optional<TQlFieldValue>()> read;
         std::function<void(const TQlFieldValue &)> write;
+        std::function<void()> then;
     };
 
     int AddGroup(std::function<TQlDataRecord *()> record, Edited edited);
     void AddEntry(int group, QWidget *root, const QString &control, const TQlFieldFormat &format,
-                  std::function<std::optional<TQlFieldValue>()> read, std::function<void(const TQlFieldValue &)> write);
+                  std::function<std::optional<TQlFieldValue>()> read, std::function<void(const TQlFieldValue &)> write,
+                  std::function<void()> then);
     int Find(const QString &control) const;
     void Changed(int entry);
     bool Write(int entry, const TQlFieldValue &value);

@@ -99,7 +99,25 @@ struct TQlFieldRow
     TQlFieldFormat format;
     std::function<TQlFieldValue(const R &)> get;
     std::function<void(R &, const TQlFieldValue &)> set;
+    // What follows a change of the field through its box (labels, curves);
+    // empty: nothing beyond the group's own follow-up.
+    std::function<void()> then = {};
 };
+
+// The rows with `then` following a change of each.
+template <class R>
+TQlFieldRow<R> QlThen(TQlFieldRow<R> row, std::function<void()> then)
+{
+    row.then = std::move(then);
+    return row;
+}
+template <class R>
+QList<TQlFieldRow<R>> QlThen(QList<TQlFieldRow<R>> rows, const std::function<void()> &then)
+{
+    for (TQlFieldRow<R> &row : rows)
+        row.then = then;
+    return rows;
+}
 
 namespace QlBinding {
 
@@ -141,7 +159,7 @@ TQlFieldRow<R> QlFieldRow(const QString &control, const TQlFieldFormat &format, 
     using Arg = typename QlBinding::SetterArg<Set>::type;
     return {control, format,
             [get](const R &r) { return QlBinding::ToValue(std::invoke(get, r)); },
-            [set](R &r, const TQlFieldValue &v) { std::invoke(set, r, QlBinding::FromValue<Arg>(v)); }};
+            [set](R &r, const TQlFieldValue &v) { std::invoke(set, r, QlBinding::FromValue<Arg>(v)); }, {}};
 }
 
 // A row per entry of an indexed set (steps, wedge steps, features): the
@@ -156,7 +174,8 @@ QList<TQlFieldRow<R>> QlIndexedFields(const QString &pattern, int first, int cou
     for (int i = first; i < first + count; ++i)
         rows.append({pattern.arg(i + 1), format,
                      [of, get, i](const R &r) { return QlBinding::ToValue(get(of(r), i)); },
-                     [of, put, i](R &r, const TQlFieldValue &v) { put(of(r), i, int(std::llround(std::get<double>(v)))); }});
+                     [of, put, i](R &r, const TQlFieldValue &v) { put(of(r), i, int(std::llround(std::get<double>(v)))); },
+                     {}});
     return rows;
 }
 

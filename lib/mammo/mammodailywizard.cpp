@@ -151,6 +151,9 @@ void TQlMammoDailyWizard::BuildPages()
     Memo1 = new QPlainTextEdit(p);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setEnabled(false);
+    // Tab leaves the description for the buttons, as in every box of the
+    // wizard; it types no tab character.
+    Memo1->setTabChangesFocus(true);
     l->addWidget(Memo1);
     connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) { Memo1->setEnabled(on); });
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {

@@ -4,6 +4,7 @@
 #include "qlfailuretext.h"
 
 #include "qlconfigstore.h"
+#include "qldatetext.h"
 #include "qldataset.h"
 #include "qlrowview.h"
 #include "qldatarecord.h"
@@ -24,23 +25,38 @@ const QString ExportUnits = QStringLiteral("expma");
 const QString ExportEntws = QStringLiteral("expem");
 const QString ExportNoms = QStringLiteral("expnom");
 
-// The reference values exported tests refer to, in the order first met.
+// The reference values exported tests refer to, in the order first met,
+// with the unit each belongs to.
 struct NomIdList
 {
     QList<int32_t> ids;
     QSet<int32_t> seen;
+    QHash<int32_t, QString> unit;
 };
 
-// Runs query with params and appends every row to table; nomIds, when
-// given, collects the reference ids (column nomColumn) of the rows.
-void appendRows(TQlExportTable &table, QlQuery &query, const QVariantList &params,
-                NomIdList *nomIds = nullptr, const QString &nomColumn = {})
+// A record as the user knows it: the unit's name and, for a test or a
+// reference value, its date ("Anlage A, 15.03.2024").
+QString recordName(const QString &unit, const QlRowView &row, int dateColumn)
+{
+    return dateColumn < 0 ? unit : unit + QStringLiteral(", ") + QlDayText(row.asTDateTime(dateColumn));
+}
+
+// Runs query with params and appends every row to table, naming each row's
+// record by the unit and the row's date column (none: the unit alone);
+// nomIds, when given, collects the reference ids (column nomColumn) of the
+// rows.
+void appendRows(TQlExportTable &table, QlQuery &query, const QVariantList &params, const QString &unit,
+                const QString &dateColumn = {}, NomIdList *nomIds = nullptr, const QString &nomColumn = {})
 {
     for (int i = 0; i < params.size(); ++i)
         query.setParam(i, params.at(i));
     // Row by row as read: a unit's tests of many years are never held.
     int column = -1;
+    int date = -2;
     query.forEachRow([&](const QlRowView &row) {
+        if (date == -2)
+            date = dateColumn.isEmpty() ? -1 : row.columnIndex(dateColumn);
+        table.SetRecord(recordName(unit, row, date));
         table.Append(row);
         if (nomIds) {
             if (column < 0)
@@ -49,6 +65,7 @@ void appendRows(TQlExportTable &table, QlQuery &query, const QVariantList &param
             if (!nomIds->seen.contains(id)) {
                 nomIds->seen.insert(id);
                 nomIds->ids.append(id);
+                nomIds->unit.insert(id, unit);
             }
         }
     });
@@ -124,10 +141,11 @@ TQlMammoExportStats QlMammoWriteExportTables(const TQlMammoExchangeTables &t, co
     NomIdList nomIds;
     int position = 0;
     for (const TQlExportItem &unit : units) {
-        appendRows(unitTable, unitQuery, {unit.ID});
-        appendRows(entwTable, entwQuery, {unit.ID});
+        appendRows(unitTable, unitQuery, {unit.ID}, unit.Name);
+        appendRows(entwTable, entwQuery, {unit.ID}, unit.Name);
         for (size_t i = 0; i < testQueries.size(); ++i)
-            appendRows(*testTables[i], *testQueries[i], {unit.ID, date1, date2}, &nomIds, t.NomId);
+            appendRows(*testTables[i], *testQueries[i], {unit.ID, date1, date2}, unit.Name,
+                       t.Tests.at(int(i)).Date, &nomIds, t.NomId);
         if (progress)
             progress(++position, maximum);
     }
@@ -138,7 +156,7 @@ TQlMammoExportStats QlMammoWriteExportTables(const TQlMammoExchangeTables &t, co
     QlQuery nomQuery(databaseName);
     nomQuery.setSql(QStringLiteral("select * from %1 where %2=:id:").arg(t.NomTable, t.NomId));
     for (int32_t id : std::as_const(nomIds.ids))
-        appendRows(nomTable, nomQuery, {id});
+        appendRows(nomTable, nomQuery, {id}, nomIds.unit.value(id), t.NomDate);
 
     // A value that does not fit is named before anything is written.
     TQlExportMisfits misfits;

@@ -132,6 +132,11 @@ void TQlMammoExportDialog::buildForm()
     TargetErrorLabel->setWordWrap(true);
     TargetErrorLabel->setStyleSheet(QStringLiteral("color: red"));
     g2->addWidget(TargetErrorLabel, 4, 0, 1, 3);
+    // Tab goes as the rows stand: the file choice with its name and browse
+    // button, then the mail, though both choices were made first.
+    QWidget::setTabOrder(QLRadioButton1, Edit1);
+    QWidget::setTabOrder(Edit1, Button4);
+    QWidget::setTabOrder(Button4, QLRadioButton2);
     g2->setColumnStretch(1, 1);
     g2->setRowStretch(5, 1);
 

@@ -74,6 +74,9 @@ protected:
     {
         ErrorLabel->setText(m_refusal);
         ErrorLabel->show();
+        // The dialog grows by the lines the wrapped text needs: laid out
+        // without the line, it would keep its height and cut the text.
+        this->adjustSize();
     }
 
 private:

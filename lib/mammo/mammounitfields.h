@@ -5,11 +5,19 @@
 #include "mammounit.h"
 #include "qlvaluebinding.h"
 
-// The unit page's boxes of the set-up both mammography modules share: the
+// The unit page's rows of the set-up both mammography modules share: the
 // descriptions, the correction range (empty while unset) and its densities.
-// R is the module's unit record (a TQlMammoUnitSetUp).
+// R is the module's unit record (a TQlMammoUnitSetUp). Each module places
+// the boxes in its own order; the rows name them.
 template <class R>
-QList<TQlFieldRow<R>> QlMammoUnitFields()
+struct TQlMammoUnitRows
+{
+    TQlFieldRow<R> name, maker, model, serial, voltage, phantom, cassette, screen, film, operatorNote;
+    TQlFieldRow<R> corrFrom, corrTo, odFrom, odTo;
+};
+
+template <class R>
+TQlMammoUnitRows<R> QlMammoUnitRows()
 {
     using U = TQlMammoUnitSetUp;
     const TQlFieldFormat text = TQlFieldFormat::Text();

@@ -134,8 +134,13 @@ void TQlMammoWizard::buildButtonRow(const TQlWizardButtonTags &tags, int lastPag
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QPushButton *b : leading + QList<QPushButton *>{Button4, Button2, Button5, Button3})
+    const QList<QPushButton *> row = leading + QList<QPushButton *>{Button4, Button2, Button5, Button3};
+    for (QPushButton *b : row)
         buttons->addWidget(b);
+    // Tab goes along the row as it stands, whatever order the buttons were
+    // made in.
+    for (int i = 1; i < row.size(); ++i)
+        QWidget::setTabOrder(row.at(i - 1), row.at(i));
     auto *root = new QVBoxLayout(this);
     root->addWidget(Notebook1);
     root->addLayout(buttons);
@@ -326,7 +331,9 @@ void TQlMammoWizard::FillFocusedDensity(int32_t value, const QList<QWidget *> &s
     while (w && w != edit
            && !(w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)))
         w = w->nextInFocusChain();
-    if (w && skip.contains(w))
+    // After the page's last box the reading goes on to "next", not to the
+    // first button of the row that Tab reaches.
+    if (w && (skip.contains(w) || !Notebook1->currentWidget()->isAncestorOf(w)))
         w = next;
     if (w)
         w->setFocus(Qt::TabFocusReason);

@@ -4,6 +4,7 @@
 
 #include "qlmammo_export.h"
 #include "qlnumberinput.h"
+#include "qlvaluebinding.h"
 
 #include <QDialog>
 #include <QList>
@@ -125,6 +126,17 @@ protected:
     QLineEdit *densityEdit(const char *name, int initial, QWidget *parent);
     // A number box that takes what the rule allows, typed or pasted.
     QLineEdit *numberEdit(const char *name, const TQlNumberRule &rule, QWidget *parent);
+    // A box made from its binding row: a density box for a density, a
+    // number box by the row's rule otherwise; the row goes into table.
+    template <class R>
+    QLineEdit *fieldEdit(QList<TQlFieldRow<R>> &table, TQlFieldRow<R> row, QWidget *parent)
+    {
+        const QByteArray name = row.control.toLatin1();
+        QLineEdit *e = row.format.conversion == TQlConversion::Density ? densityEdit(name.constData(), -1, parent)
+                                                                       : numberEdit(name.constData(), row.format.rule, parent);
+        table.append(std::move(row));
+        return e;
+    }
 
     // ---- The processor list of a daily test: each line carries its record.
     QListWidget *processorList(const char *name, QWidget *parent);

@@ -202,7 +202,7 @@ void TestQlExportWizard::misfitsAskedBeforeWriting()
 {
     QFETCH(bool, goOn);
     TestExport wizard;
-    wizard.Misfits.Add({QStringLiteral("XName"), QStringLiteral("Łódź")});
+    wizard.Misfits.Add({QStringLiteral("XName"), QStringLiteral("Łódź"), QString()});
     QString asked;
     wizard.AskMisfits = [&](const TQlExportMisfits &misfits) {
         asked = misfits.Describe();

@@ -159,11 +159,7 @@ private slots:
         std::unique_ptr<TQlRecordDialog> dialog = makeDialog(kind);
         dialog->show();
         QCOMPARE(TabOrderOf(dialog.get()), tabOrder);
-        QList<QPushButton *> defaults;
-        for (QPushButton *b : dialog->findChildren<QPushButton *>())
-            if (b->isDefault())
-                defaults << b;
-        QCOMPARE(defaults, QList<QPushButton *>{dialog->OkButton()});
+        QCOMPARE(DefaultButtonsOf(dialog.get()), QStringList{dialog->OkButton()->objectName()});
         QCOMPARE(dialog->OkButton()->objectName(), tabOrder.at(tabOrder.size() - 3));
         if (!timeCaption.isEmpty()) {
             auto *caption = dialog->findChild<QLabel *>(timeCaption);

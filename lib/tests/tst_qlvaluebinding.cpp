@@ -67,6 +67,7 @@ private slots:
     void fillingIsNoEdit();
     void enteredValueGoesToRecord();
     void missingBoxFails();
+    void rowFollowUpRuns();
 
 private:
     struct TPage
@@ -320,6 +321,49 @@ void TestQlValueBinding::missingBoxFails()
     } catch (const QlException &e) {
         QVERIFY2(e.message().contains(QStringLiteral("GoneEdit")), qPrintable(e.message()));
     }
+}
+
+void TestQlValueBinding::rowFollowUpRuns()
+{
+    // A row's own follow-up runs after each change of its field through the
+    // box, typed or entered, and not when the box is filled.
+    QWidget root;
+    for (const char *name : {"DensEdit", "TenthsEdit"})
+        (new QLineEdit(&root))->setObjectName(QString::fromLatin1(name));
+    TestRecord record;
+    TQlValueBinder binder;
+    QStringList log;
+    using R = TestRecord;
+    const QList<TQlFieldRow<R>> rows = {
+        QlThen(QlFieldRow<R>(QStringLiteral("DensEdit"), TQlFieldFormat::Density(), &R::Density, &R::SetDensity),
+               [&log] { log << QStringLiteral("density"); }),
+        QlFieldRow<R>(QStringLiteral("TenthsEdit"), tenthsFormat(), &R::Tenths, &R::SetTenths)};
+    const int group = binder.Bind<R>(&root, [&record] { return &record; }, rows,
+                                     [&log](const QString &control) { log << control; });
+    binder.Refresh(group);
+    QVERIFY(log.isEmpty());
+    auto *dens = root.findChild<QLineEdit *>(QStringLiteral("DensEdit"));
+    dens->clear();
+    log.clear();
+    QTest::keyClicks(dens, QStringLiteral("1"));
+    QCOMPARE(record.density, 100);
+    QCOMPARE(log, (QStringList{QStringLiteral("DensEdit"), QStringLiteral("density")}));
+    auto *tenths = root.findChild<QLineEdit *>(QStringLiteral("TenthsEdit"));
+    tenths->clear();
+    log.clear();
+    QTest::keyClicks(tenths, QStringLiteral("5"));
+    QCOMPARE(record.tenths, 50);
+    QCOMPARE(log, QStringList{QStringLiteral("TenthsEdit")});
+    log.clear();
+    QVERIFY(binder.Enter(QStringLiteral("DensEdit"), 77.0));
+    QCOMPARE(log, (QStringList{QStringLiteral("DensEdit"), QStringLiteral("density")}));
+    // A value written through the row elsewhere: the box shows it, and the
+    // follow-ups run as after an edit.
+    log.clear();
+    rows[0].set(record, 88.0);
+    binder.Entered(QStringLiteral("DensEdit"));
+    QCOMPARE(dens->text(), QStringLiteral("0,88"));
+    QCOMPARE(log, (QStringList{QStringLiteral("DensEdit"), QStringLiteral("density")}));
 }
 
 QTEST_MAIN(TestQlValueBinding)

@@ -7,6 +7,7 @@
 #include "nvcurves.h"
 #include "nvnav.h"
 #include "nvprocs.h"
+#include "nvvaluetables.h"
 #include "qlnumberinput.h"
 #include "qlvaluebinder.h"
 
@@ -61,7 +62,7 @@ QList<int> NorvFeaturePair(int actFeat)
 // Building
 
 TNorvValuePages::TNorvValuePages(TNorvNav *nav, QWidget *root, QObject *parent)
-    : QObject(parent), m_nav(nav), m_root(root)
+    : QObject(parent), m_nav(nav), m_root(root), m_tables(std::make_unique<TNorvValueTables>())
 {
     auto sheet = [root](const char *name) {
         QWidget *w = root->findChild<QWidget *>(QString::fromLatin1(name));
@@ -76,6 +77,8 @@ TNorvValuePages::TNorvValuePages(TNorvNav *nav, QWidget *root, QObject *parent)
     BuildMonthly(sheet("TabSheet13"));
     BuildNom(sheet("TabSheet15"), sheet("TabSheet16"), sheet("TabSheet17"));
     BindTables();
+    // The rows live on in the binder.
+    m_tables.reset();
     Translate();
 }
 
@@ -98,26 +101,6 @@ TNorvValuePages::~TNorvValuePages()
         control->disconnect(this);
 }
 
-namespace {
-
-// An edit of one number (its rule comes with the binding table). It never
-// gets narrower than a signed density with room to spare, so that a crowded
-// page scrolls rather than cutting the value off.
-QLineEdit *valueEdit(QWidget *page, const QString &name)
-{
-    auto *edit = new QLineEdit(page);
-    edit->setObjectName(name);
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-00,000")) + 12);
-    edit->setMaximumWidth(110);
-    return edit;
-}
-
-} // namespace
-
-QLineEdit *TNorvValuePages::AddEdit(QWidget *page, const QString &name)
-{
-    return valueEdit(page, name);
-}
 
 QWidget *TNorvValuePages::Control(const QString &name) const
 {
@@ -284,7 +267,8 @@ void TNorvValuePages::SetFeatureLabels()
             label->setText(GetLText(474));
         label->setVisible(third);
     }
-    for (const char *name : {"NomEdit18", "Label112", "RefGradLabel"})
+    m_thirdFeatureEdit->setVisible(third);
+    for (const char *name : {"Label112", "RefGradLabel"})
         Control(QString::fromLatin1(name))->setVisible(third);
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -26,6 +27,7 @@ namespace Norv {
 class TNorvAlukeilKurveFrame;
 class TNorvNav;
 class TNorvStufenKurveFrame;
+struct TNorvValueTables;
 
 // The feature numbers of the feature pair (and third feature) that a
 // unit's feature set shows: 0 LE/LK (3, 4), 1 (8, 9), 2 (5, 6), 3 (10, 11,
@@ -125,8 +127,8 @@ private:
     void BuildWeekly(QWidget *page);
     void BuildMonthly(QWidget *page);
     void BuildNom(QWidget *daily, QWidget *weekly, QWidget *monthly);
-    QLineEdit *AddEdit(QWidget *page, const QString &name);
-    // The pages' binding table: each box's field and conversion.
+    // Binds the pages' binding table (filled while the boxes were built from
+    // its rows).
     void BindTables();
     void RefreshGroup(int group);
     void UnitComboChange(QComboBox *combo);
@@ -147,11 +149,13 @@ private:
     TNorvNav *m_nav;
     QWidget *m_root;
     std::function<bool()> m_busy;
+    std::unique_ptr<TNorvValueTables> m_tables;
     TQlValueBinder *m_binder = nullptr;
     int m_mammoGroup = 0, m_refGroup = 0, m_dailyGroup = 0, m_weeklyGroup = 0, m_monthlyGroup = 0, m_nomGroup = 0;
     bool m_dailyChanged = false;
     QList<QLineEdit *> m_stepEdits, m_k10Edits, m_refStepEdits, m_refK10Edits, m_wk10Edits, m_korrEdits;
     QComboBox *m_mkCombo1 = nullptr, *m_emDaily = nullptr;
+    QLineEdit *m_thirdFeatureEdit = nullptr;   // the third feature's reference value
     TQlProcessorPage *m_processorPage = nullptr;
     QPushButton *m_fvNomButton = nullptr;
     TNorvStufenKurveFrame *m_dailyCurve = nullptr, *m_refCurve = nullptr;

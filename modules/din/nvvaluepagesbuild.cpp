@@ -8,6 +8,8 @@
 #include "nvdialogs.h"
 #include "nvnav.h"
 #include "nvprocs.h"
+#include "nvvaluetables.h"
+#include "mammounitfields.h"
 #include "qlhostapp.h"
 #include "qlmodulemsg.h"
 
@@ -180,16 +182,72 @@ Frame *frame(QWidget *page, const char *name)
     return f;
 }
 
+
+// The formats of the pages' boxes.
+const TQlFieldFormat Dens = TQlFieldFormat::Density();
+const TQlFieldFormat Count = TQlFieldFormat::Whole(0, 32767);
+// mAs, dose and sphere readings (hundredths of a 32-bit column): one
+// decimal with thousands separators, no value "*,*"; a daily test's mAs
+// shows "*" for no value; the spheres are always counted.
+const TQlFieldFormat Measure = TQlFieldFormat::Measure();
+const TQlFieldFormat DailymAs = TQlFieldFormat::Measure().StarForNone();
+const TQlFieldFormat Spheres = TQlFieldFormat::Measure(1, false);
+const TQlFieldFormat Step = TQlFieldFormat::Whole(-4, 4, false);
+const TQlFieldFormat Text = TQlFieldFormat::Text();
+
+// An edit of one number (its rule comes with the binding table). It never
+// gets narrower than a signed density with room to spare, so that a crowded
+// page scrolls rather than cutting the value off.
+QLineEdit *valueEdit(QWidget *page, const QString &name)
+{
+    auto *edit = new QLineEdit(page);
+    edit->setObjectName(name);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-00,000")) + 12);
+    edit->setMaximumWidth(110);
+    return edit;
+}
+
+// A box made from its row, the row going into the table: a number box for
+// a number, a plain line for a text.
+template <class R>
+QLineEdit *box(QWidget *page, QList<TQlFieldRow<R>> &table, TQlFieldRow<R> row)
+{
+    QLineEdit *e = nullptr;
+    if (row.format.IsNumber()) {
+        e = valueEdit(page, row.control);
+    } else {
+        e = new QLineEdit(page);
+        e->setObjectName(row.control);
+    }
+    table.append(std::move(row));
+    return e;
+}
+
+// A text box of several lines made from its row.
+template <class R>
+QPlainTextEdit *memo(QWidget *page, QList<TQlFieldRow<R>> &table, TQlFieldRow<R> row)
+{
+    auto *m = new QPlainTextEdit(page);
+    m->setObjectName(row.control);
+    table.append(std::move(row));
+    return m;
+}
+
+// The aluminium wedge's steps D4, D6, D7 as density rows.
+template <class R, class Of>
+QList<TQlFieldRow<R>> k10Rows(const char *pattern, Of of)
+{
+    return QlStepFields<R>(QString::fromLatin1(pattern), 3, of);
+}
+
 } // namespace
 
 void TNorvValuePages::BuildMammo(QWidget *page)
 {
+    using M = TNorvMammo;
+    QList<TQlFieldRow<M>> &table = m_tables->unit;
     TForm form(page);
-    auto text = [page](const char *name) {
-        auto *e = new QLineEdit(page);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
+    auto edit = [&](TQlFieldRow<M> row) { return box(page, table, std::move(row)); };
     auto combo = [this, page](const char *name, std::initializer_list<const char *> items) {
         auto *c = new QComboBox(page);
         c->setObjectName(QString::fromLatin1(name));
@@ -198,24 +256,28 @@ void TNorvValuePages::BuildMammo(QWidget *page)
         connect(c, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, c] { UnitComboChange(c); });
         return c;
     };
-    form.Add({"Name", 12430}, text("MkEdit1"));
-    auto *memo = new QPlainTextEdit(page);
-    memo->setObjectName(QStringLiteral("MkMemo1"));
-    memo->setMaximumHeight(60);
-    form.Add({"Betreiber", 12431}, memo);
-    form.Add({"Hersteller", 12432}, text("MkEdit2"));
-    form.Add({"Modell", 12433}, text("MkEdit3"));
-    form.Add({"Seriennummer", 12434}, text("MkEdit4"));
-    form.Add({"Röhrenspannung", 12435}, text("MkEdit5"));
-    form.Add({"Prüfkörper", 12436}, text("MkEdit7"));
-    form.Add({"Kassette", 12437}, text("MkEdit12"));
-    form.Add({"Folie", 12438}, text("MkEdit13"));
-    form.Add({"Film", 12439}, text("MkEdit14"));
-    form.Add({"Anodentarget", 12440}, text("MkEdit15"), 1);
-    form.Add({"Filter", 12441}, text("MkEdit16"), 1);
-    form.Add({"Densitometer", 12442}, text("MkEdit17"), 1);
-    form.Add({"Dosimeter", 12443}, text("MkEdit18"), 1);
-    form.Add({"Messfeldposition", 12444}, text("MkEdit19"), 1);
+    const TQlMammoUnitRows<M> u = QlMammoUnitRows<M>();
+    // The navigator's list follows the unit's name.
+    form.Add({"Name", 12430}, edit(QlThen(u.name, [this] {
+                 if (auto *list = m_root->window()->findChild<QComboBox *>(QStringLiteral("MammoList")))
+                     list->setItemText(list->currentIndex(), m_nav->MammoRec()->Name());
+             })));
+    QPlainTextEdit *operatorNote = memo(page, table, u.operatorNote);
+    operatorNote->setMaximumHeight(60);
+    form.Add({"Betreiber", 12431}, operatorNote);
+    form.Add({"Hersteller", 12432}, edit(u.maker));
+    form.Add({"Modell", 12433}, edit(u.model));
+    form.Add({"Seriennummer", 12434}, edit(u.serial));
+    form.Add({"Röhrenspannung", 12435}, edit(u.voltage));
+    form.Add({"Prüfkörper", 12436}, edit(u.phantom));
+    form.Add({"Kassette", 12437}, edit(u.cassette));
+    form.Add({"Folie", 12438}, edit(u.screen));
+    form.Add({"Film", 12439}, edit(u.film));
+    form.Add({"Anodentarget", 12440}, edit(QlFieldRow<M>(QStringLiteral("MkEdit15"), Text, &M::Anodentarget, &M::SetAnodentarget)), 1);
+    form.Add({"Filter", 12441}, edit(QlFieldRow<M>(QStringLiteral("MkEdit16"), Text, &M::Filter, &M::SetFilter)), 1);
+    form.Add({"Densitometer", 12442}, edit(QlFieldRow<M>(QStringLiteral("MkEdit17"), Text, &M::Densitometer, &M::SetDensitometer)), 1);
+    form.Add({"Dosimeter", 12443}, edit(QlFieldRow<M>(QStringLiteral("MkEdit18"), Text, &M::Dosimeter, &M::SetDosimeter)), 1);
+    form.Add({"Messfeldposition", 12444}, edit(QlFieldRow<M>(QStringLiteral("MkEdit19"), Text, &M::Messfeldpos, &M::SetMessfeldpos)), 1);
     form.Add({"Belichtungsautomatik", 12445}, combo("MkCombo2", {"Ja", "Nein"}), 1);
     form.Add({"Aufnahmesystem", 12446}, combo("MkCombo3", {"Kassette", "Folie"}), 1);
     form.Add({"Prüfintervall", 12447}, combo("MkCombo4", {"Täglich", "Wöchentlich"}), 1);
@@ -224,13 +286,19 @@ void TNorvValuePages::BuildMammo(QWidget *page)
     m_mkCombo1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_mkCombo1->setMinimumContentsLength(12);
     form.Add({"Standard-Entwicklungsmaschine", 12448}, m_mkCombo1, 1);
-    form.Add({"Korrektur von", 12449}, AddEdit(page, QStringLiteral("MkEdit8")), 2);
-    form.Add({"OD von", 12450}, AddEdit(page, QStringLiteral("MkEdit9")),
-             2);
-    form.Add({"Korrektur bis", 12451}, AddEdit(page, QStringLiteral("MkEdit10")), 2);
-    form.Add({"OD bis", 12452}, AddEdit(page, QStringLiteral("MkEdit11")), 2);
-    for (int i = 0; i < 9; ++i) {
-        QLineEdit *e = AddEdit(page, QStringLiteral("KorrEdit%1").arg(i + 1));
+    form.Add({"Korrektur von", 12449}, edit(u.corrFrom), 2);
+    form.Add({"OD von", 12450}, edit(u.odFrom), 2);
+    form.Add({"Korrektur bis", 12451}, edit(u.corrTo), 2);
+    form.Add({"OD bis", 12452}, edit(u.odTo), 2);
+    // The correction table: 16-bit hundredths; below -30000 no value, kept
+    // as -32001, shown as an empty cell.
+    const QList<TQlFieldRow<M>> korr = QlIndexedFields<M>(
+        QStringLiteral("KorrEdit%1"), 0, 9,
+        TQlFieldFormat::Units(TQlNumberRule::Decimal(2, -300.0, 327.67, true)).NoneAs(-32001, -30000).EmptyForNone(),
+        [](auto &r) -> auto & { return r; }, [](const M &unit, int i) { return unit.GetKorrRelOD(i); },
+        [](M &unit, int i, int v) { unit.SetKorrRelOD(i, v); });
+    for (int i = 0; i < korr.size(); ++i) {
+        QLineEdit *e = edit(korr[i]);
         // Switch position 0 changes nothing: its offset is always 0.
         e->setReadOnly(i == 4);
         m_korrEdits.append(e);
@@ -245,19 +313,29 @@ void TNorvValuePages::BuildMammo(QWidget *page)
 
 void TNorvValuePages::BuildRef(QWidget *page)
 {
+    using M = TNorvMammo;
+    QList<TQlFieldRow<M>> &table = m_tables->ref;
+    auto edit = [&](TQlFieldRow<M> row) { return box(page, table, std::move(row)); };
     auto *grid = new QGridLayout;
-    for (int i = 0; i < 22; ++i) {
+    const QList<TQlFieldRow<M>> steps = QlThen(NorvRefStepFields(), [this] {
+        SetRefLabels();
+        ShowRefCurve();
+    });
+    for (int i = 0; i < steps.size(); ++i) {
         grid->addWidget(new QLabel(i == 0 ? QStringLiteral("Dmin") : QString::number(i), page), i, 0);
-        QLineEdit *e = AddEdit(page, QStringLiteral("MStufenEdit%1").arg(i + 1));
+        QLineEdit *e = edit(steps[i]);
         m_refStepEdits.append(e);
         grid->addWidget(e, i, 1);
     }
     int row = 0;
     grid->addWidget(caption(page, {"OD Referenzpunkt", 12453}), row, 2);
-    grid->addWidget(AddEdit(page, QStringLiteral("ODRefEdit")),
+    const auto showAluminium = [this] { ShowRefAlCurve(); };
+    grid->addWidget(edit(QlThen(QlFieldRow<M>(QStringLiteral("ODRefEdit"), Dens, &M::ODRef, &M::SetODRef), showAluminium)),
                     row++, 3);
-    for (int i = 0; i < 3; ++i) {
-        QLineEdit *e = AddEdit(page, QStringLiteral("MK10Edit%1").arg(i + 1));
+    const QList<TQlFieldRow<M>> k10 =
+        QlThen(k10Rows<M>("MK10Edit%1", [](auto &r) -> auto & { return r.Ref4(); }), showAluminium);
+    for (int i = 0; i < k10.size(); ++i) {
+        QLineEdit *e = edit(k10[i]);
         e->setToolTip(de(K10Hints[i]));
         m_refK10Edits.append(e);
         grid->addWidget(new QLabel(QStringLiteral("D%1").arg(i == 0 ? 4 : i + 5), page), row, 2);
@@ -294,29 +372,43 @@ void TNorvValuePages::BuildProcessors(QWidget *page)
 
 void TNorvValuePages::BuildDaily(QWidget *page)
 {
+    using D = TNorvDaily;
+    QList<TQlFieldRow<D>> &table = m_tables->daily;
+    auto edit = [&](TQlFieldRow<D> row) { return box(page, table, std::move(row)); };
     auto *grid = new QGridLayout;
-    for (int i = 0; i < 22; ++i) {
+    const QList<TQlFieldRow<D>> steps = QlThen(NorvDailyStepFields(), [this] {
+        SetDailyLabels();
+        ShowDailyCurve();
+    });
+    // The aluminium wedge and the OD at the reference point draw the
+    // aluminium curve.
+    const auto aluminium = [this] {
+        ShowDailyAlCurve();
+        SetDailyLabels();
+    };
+    for (int i = 0; i < steps.size(); ++i) {
         grid->addWidget(new QLabel(i == 0 ? QStringLiteral("Dmin") : QString::number(i), page), i, 0);
-        QLineEdit *e = AddEdit(page, QStringLiteral("StepEdit%1").arg(i + 1));
+        QLineEdit *e = edit(steps[i]);
         m_stepEdits.append(e);
         grid->addWidget(e, i, 1);
     }
     TForm form(page);
-    form.Add("OD", AddEdit(page, QStringLiteral("ODEdit")));
-    for (int i = 0; i < 3; ++i) {
-        QLineEdit *e = AddEdit(page, QStringLiteral("K10Edit%1").arg(i + 1));
+    form.Add("OD", edit(QlThen(QlFieldRow<D>(QStringLiteral("ODEdit"), Dens, &D::OD, &D::SetOD), aluminium)));
+    const QList<TQlFieldRow<D>> k10 =
+        QlThen(k10Rows<D>("K10Edit%1", [](auto &r) -> auto & { return r.AlSteps(); }), aluminium);
+    for (int i = 0; i < k10.size(); ++i) {
+        QLineEdit *e = edit(k10[i]);
         e->setToolTip(de(K10Hints[i]));
         m_k10Edits.append(e);
         form.AddLabelled(new QLabel(QStringLiteral("D%1").arg(i == 0 ? 4 : i + 5), page), e);
     }
-    form.Add("mAs", AddEdit(page, QStringLiteral("mAsEdit")));
-    auto *condition = new QLineEdit(page);
-    condition->setObjectName(QStringLiteral("ConditionEdit"));
-    form.Add({"Bedingungen", 12454}, condition);
-    form.Add({"Korrekturstufe", 12455}, AddEdit(page, QStringLiteral("KorrStufeEdit")));
-    auto *cassette = new QLineEdit(page);
-    cassette->setObjectName(QStringLiteral("KassettenNrEdit"));
-    form.Add({"Kassetten-Nr.", 12456}, cassette);
+    form.Add("mAs", edit(QlFieldRow<D>(QStringLiteral("mAsEdit"), DailymAs, &D::mAs, &D::SetmAs)));
+    form.Add({"Bedingungen", 12454},
+             edit(QlFieldRow<D>(QStringLiteral("ConditionEdit"), Text, &D::Conditions, &D::SetConditions)));
+    form.Add({"Korrekturstufe", 12455},
+             edit(QlFieldRow<D>(QStringLiteral("KorrStufeEdit"), Step, &D::KorrStufe, &D::SetKorrStufe)));
+    form.Add({"Kassetten-Nr.", 12456},
+             edit(QlFieldRow<D>(QStringLiteral("KassettenNrEdit"), Text, &D::KassettenNr, &D::SetKassettenNr)));
     m_emDaily = new QComboBox(page);
     m_emDaily->setObjectName(QStringLiteral("EMDailyCombo"));
     m_emDaily->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -339,32 +431,38 @@ void TNorvValuePages::BuildDaily(QWidget *page)
 
 void TNorvValuePages::BuildWeekly(QWidget *page)
 {
+    using W = TNorvWeekly;
+    QList<TQlFieldRow<W>> &table = m_tables->weekly;
+    auto edit = [&](TQlFieldRow<W> row) { return box(page, table, std::move(row)); };
     TForm form(page);
-    for (int i = 0; i < 3; ++i) {
-        QLineEdit *e = AddEdit(page, QStringLiteral("WK10Edit%1").arg(i + 1));
+    const QList<TQlFieldRow<W>> k10 = k10Rows<W>("WK10Edit%1", [](auto &r) -> auto & { return r.AlSteps(); });
+    for (int i = 0; i < k10.size(); ++i) {
+        QLineEdit *e = edit(k10[i]);
         e->setToolTip(de(K10Hints[i]));
         m_wk10Edits.append(e);
         form.AddLabelled(new QLabel(QStringLiteral("D%1").arg(i == 0 ? 4 : i + 5), page), e);
     }
     const struct
     {
-        const char *name;
+        TQlFieldRow<W> row;
         TCaption german;
         int column;
     } edits[] = {
-        {"WODEdit", {"OD Referenzpunkt", 12453}, 0},
-        {"WOD20Edit", "OD 20 mm", 1},
-        {"WOD40Edit", "OD 40 mm", 1},
-        {"WOD60Edit", "OD 60 mm", 1},
-        {"WOD260Edit", "OD 60 mm (2)", 1},
-        {"WmAsEdit", "mAs", 0},
-        {"WOSEdit", {"Ortsauflösung senkrecht", 12459}, 2},
-        {"WOPEdit", {"Ortsauflösung parallel", 12460}, 2},
-        {"WKontrAuflEdit", {"Kontrastauflösung", 12461}, 2},
+        {QlFieldRow<W>(QStringLiteral("WODEdit"), Dens, &W::OD, &W::SetOD), {"OD Referenzpunkt", 12453}, 0},
+        {QlFieldRow<W>(QStringLiteral("WOD20Edit"), Dens, &W::Komp20OD, &W::SetKomp20OD), "OD 20 mm", 1},
+        {QlFieldRow<W>(QStringLiteral("WOD40Edit"), Dens, &W::Komp40OD, &W::SetKomp40OD), "OD 40 mm", 1},
+        {QlFieldRow<W>(QStringLiteral("WOD60Edit"), Dens, &W::Komp60OD, &W::SetKomp60OD), "OD 60 mm", 1},
+        {QlFieldRow<W>(QStringLiteral("WOD260Edit"), Dens, &W::Komp260OD, &W::SetKomp260OD), "OD 60 mm (2)", 1},
+        {QlFieldRow<W>(QStringLiteral("WmAsEdit"), Measure, &W::mAs, &W::SetmAs), "mAs", 0},
+        {QlFieldRow<W>(QStringLiteral("WOSEdit"), Count, &W::OrtsAuflSenk, &W::SetOrtsAuflSenk),
+         {"Ortsauflösung senkrecht", 12459}, 2},
+        {QlFieldRow<W>(QStringLiteral("WOPEdit"), Count, &W::OrtsAuflPar, &W::SetOrtsAuflPar),
+         {"Ortsauflösung parallel", 12460}, 2},
+        {QlFieldRow<W>(QStringLiteral("WKontrAuflEdit"), Count, &W::KontrAufl, &W::SetKontrAufl),
+         {"Kontrastauflösung", 12461}, 2},
     };
     for (const auto &e : edits)
-        form.Add(e.german, AddEdit(page, QString::fromLatin1(e.name)),
-                 e.column);
+        form.Add(e.german, edit(e.row), e.column);
     auto *layout = pageLayout(page);
     layout->addLayout(form.Grid());
     layout->addStretch(1);
@@ -372,19 +470,21 @@ void TNorvValuePages::BuildWeekly(QWidget *page)
 
 void TNorvValuePages::BuildMonthly(QWidget *page)
 {
+    using Mo = TNorvMonthly;
+    QList<TQlFieldRow<Mo>> &table = m_tables->monthly;
+    auto edit = [&](TQlFieldRow<Mo> row) { return box(page, table, std::move(row)); };
     TForm form(page);
-    form.Add("OD", AddEdit(page, QStringLiteral("MoODEdit")));
-    form.Add("mAs", AddEdit(page, QStringLiteral("MomAsEdit")));
-    form.Add({"Dosis", 12462}, AddEdit(page, QStringLiteral("MoDosisEdit")));
+    form.Add("OD", edit(QlFieldRow<Mo>(QStringLiteral("MoODEdit"), Dens, &Mo::OD, &Mo::SetOD)));
+    form.Add("mAs", edit(QlFieldRow<Mo>(QStringLiteral("MomAsEdit"), Measure, &Mo::mAs, &Mo::SetmAs)));
+    form.Add({"Dosis", 12462}, edit(QlFieldRow<Mo>(QStringLiteral("MoDosisEdit"), Measure, &Mo::Dosis, &Mo::SetDosis)));
     auto *combo = new QComboBox(page);
     combo->setObjectName(QStringLiteral("MoSichtCombo"));
     // "OK" and "not OK": their texts come with the language (Translate).
     combo->addItems({QString(), QString()});
     connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, combo] { SichtComboChange(combo); });
     form.Add({"Sicht- und Funktionsprüfung", 12463}, combo);
-    auto *memo = new QPlainTextEdit(page);
-    memo->setObjectName(QStringLiteral("MoBemerkMemo"));
-    form.Add({"Bemerkung", 12464}, memo);
+    form.Add({"Bemerkung", 12464},
+             memo(page, table, QlFieldRow<Mo>(QStringLiteral("MoBemerkMemo"), Text, &Mo::Bemerkung, &Mo::SetBemerkung)));
     auto *layout = pageLayout(page);
     layout->addLayout(form.Grid());
     layout->addStretch(1);
@@ -392,27 +492,38 @@ void TNorvValuePages::BuildMonthly(QWidget *page)
 
 void TNorvValuePages::BuildNom(QWidget *daily, QWidget *weekly, QWidget *monthly)
 {
-    auto edit = [this](QWidget *page, const char *name) {
-        return AddEdit(page, QString::fromLatin1(name));
-    };
-    auto text = [](QWidget *page, const char *name) {
-        auto *e = new QLineEdit(page);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
+    using N = TNorvNom;
+    QList<TQlFieldRow<N>> &table = m_tables->nom;
+    auto edit = [&](QWidget *page, TQlFieldRow<N> row) { return box(page, table, std::move(row)); };
+    // The unit's feature pair (and third feature); a set the pages do not
+    // know has none, and its boxes write nothing.
+    auto feature = [this](const char *control, int slot) {
+        auto at = [this, slot] {
+            const QList<int> pair = NorvFeaturePair(ActFeat());
+            return slot < 0 ? -slot : slot < pair.size() ? pair[slot] : -1;
+        };
+        return QlFieldRow<N>(QString::fromLatin1(control), Dens,
+                             [at](const N &n) { return at() > 0 ? n.Target().GetFeatures(at()) : -1; },
+                             [at](N &n, int v) {
+                                 if (at() > 0)
+                                     n.Target().SetFeatures(at(), v);
+                             });
     };
     {
         TForm form(daily);
-        form.Add("Optische Dichte", edit(daily, "NomEdit1"));
-        form.Add("mAs Aufnahmeeinheit", edit(daily, "NomEdit2"));
-        form.Add("Korrekturschalterwert", edit(daily, "NomEdit3"));
-        form.Add("D6 - D4", edit(daily, "NomDiff1Edit"));
-        form.Add("D7 - D4", edit(daily, "NomDiff2Edit"));
-        form.Add("Dmin", edit(daily, "NomEdit7"), 1);
-        form.Add("Dichte Stufe 21", edit(daily, "NomEdit16"), 1);
-        form.AddLabelled(caption(daily, "", QStringLiteral("Label45")), edit(daily, "NomEdit8"), 1);
-        form.AddLabelled(caption(daily, "", QStringLiteral("Label46")), edit(daily, "NomEdit9"), 1);
-        form.AddLabelled(caption(daily, "", QStringLiteral("Label110")), edit(daily, "NomEdit18"),
-                         1);
+        form.Add("Optische Dichte", edit(daily, QlFieldRow<N>(QStringLiteral("NomEdit1"), Dens, &N::OD, &N::SetOD)));
+        form.Add("mAs Aufnahmeeinheit",
+                 edit(daily, QlFieldRow<N>(QStringLiteral("NomEdit2"), Measure, &N::mAs, &N::SetmAs)));
+        form.Add("Korrekturschalterwert",
+                 edit(daily, QlFieldRow<N>(QStringLiteral("NomEdit3"), Step, &N::KorrStufe, &N::SetKorrStufe)));
+        form.Add("D6 - D4", edit(daily, QlFieldRow<N>(QStringLiteral("NomDiff1Edit"), Dens, &N::DiffD6D4, &N::SetDiffD6D4)));
+        form.Add("D7 - D4", edit(daily, QlFieldRow<N>(QStringLiteral("NomDiff2Edit"), Dens, &N::DiffD7D4, &N::SetDiffD7D4)));
+        form.Add("Dmin", edit(daily, feature("NomEdit7", -1)), 1);
+        form.Add("Dichte Stufe 21", edit(daily, feature("NomEdit16", -2)), 1);
+        form.AddLabelled(caption(daily, "", QStringLiteral("Label45")), edit(daily, feature("NomEdit8", 0)), 1);
+        form.AddLabelled(caption(daily, "", QStringLiteral("Label46")), edit(daily, feature("NomEdit9", 1)), 1);
+        m_thirdFeatureEdit = edit(daily, feature("NomEdit18", 2));
+        form.AddLabelled(caption(daily, "", QStringLiteral("Label110")), m_thirdFeatureEdit, 1);
         m_fvNomButton = new QPushButton(de("Werte aus FV übernehmen"), daily);
         m_fvNomButton->setObjectName(QStringLiteral("FVNomButton"));
         m_fvNomButton->hide();
@@ -423,22 +534,40 @@ void TNorvValuePages::BuildNom(QWidget *daily, QWidget *weekly, QWidget *monthly
     }
     {
         TForm form(weekly);
-        form.Add({"Ortsauflösung senkrecht", 12459}, edit(weekly, "NomEdit4"));
-        form.Add({"Ortsauflösung parallel", 12460}, edit(weekly, "NomEdit5"));
-        form.Add({"Kontrastauflösung", 12461}, edit(weekly, "NomEdit13"));
-        const char *const kv[4] = {"kV120Edit", "kv140Edit", "kv160Edit", "kv260Edit"};
-        const char *const anode[4] = {"Anode120Edit", "Anode140Edit", "Anode160Edit", "Anode260Edit"};
-        const char *const filter[4] = {"Filter120Edit", "Filter140Edit", "Filter160Edit", "Filter260Edit"};
-        const char *const rows[4] = {"20 mm", "40 mm", "60 mm", "60 mm (2)"};
+        form.Add({"Ortsauflösung senkrecht", 12459},
+                 edit(weekly, QlFieldRow<N>(QStringLiteral("NomEdit4"), Count, &N::OrtsAuflSenk, &N::SetOrtsAuflSenk)));
+        form.Add({"Ortsauflösung parallel", 12460},
+                 edit(weekly, QlFieldRow<N>(QStringLiteral("NomEdit5"), Count, &N::OrtsAuflPar, &N::SetOrtsAuflPar)));
+        form.Add({"Kontrastauflösung", 12461},
+                 edit(weekly, QlFieldRow<N>(QStringLiteral("NomEdit13"), Count, &N::KontrAufl, &N::SetKontrAufl)));
+        // Exposure settings of the compensation shots: 20, 40, 60 mm and
+        // 60 mm on the second table.
+        const struct
+        {
+            const char *caption;
+            TQlFieldRow<N> kv, anode, filter;
+        } rows[4] = {
+            {"20 mm", QlFieldRow<N>(QStringLiteral("kV120Edit"), Count, &N::AbkV20, &N::SetAbkV20),
+             QlFieldRow<N>(QStringLiteral("Anode120Edit"), Text, &N::AbAnode20, &N::SetAbAnode20),
+             QlFieldRow<N>(QStringLiteral("Filter120Edit"), Text, &N::AbFilter20, &N::SetAbFilter20)},
+            {"40 mm", QlFieldRow<N>(QStringLiteral("kv140Edit"), Count, &N::AbkV40, &N::SetAbkV40),
+             QlFieldRow<N>(QStringLiteral("Anode140Edit"), Text, &N::AbAnode40, &N::SetAbAnode40),
+             QlFieldRow<N>(QStringLiteral("Filter140Edit"), Text, &N::AbFilter40, &N::SetAbFilter40)},
+            {"60 mm", QlFieldRow<N>(QStringLiteral("kv160Edit"), Count, &N::AbkV60, &N::SetAbkV60),
+             QlFieldRow<N>(QStringLiteral("Anode160Edit"), Text, &N::AbAnode60, &N::SetAbAnode60),
+             QlFieldRow<N>(QStringLiteral("Filter160Edit"), Text, &N::AbFilter60, &N::SetAbFilter60)},
+            {"60 mm (2)", QlFieldRow<N>(QStringLiteral("kv260Edit"), Count, &N::Ab2kV60, &N::SetAb2kV60),
+             QlFieldRow<N>(QStringLiteral("Anode260Edit"), Text, &N::Ab2Anode60, &N::SetAb2Anode60),
+             QlFieldRow<N>(QStringLiteral("Filter260Edit"), Text, &N::Ab2Filter60, &N::SetAb2Filter60)}};
         auto *grid = new QGridLayout;
         grid->addWidget(caption(weekly, "kV"), 0, 1);
         grid->addWidget(caption(weekly, {"Anode", 12471}), 0, 2);
         grid->addWidget(caption(weekly, {"Filter", 12441}), 0, 3);
         for (int i = 0; i < 4; ++i) {
-            grid->addWidget(caption(weekly, rows[i]), i + 1, 0);
-            grid->addWidget(edit(weekly, kv[i]), i + 1, 1);
-            grid->addWidget(text(weekly, anode[i]), i + 1, 2);
-            grid->addWidget(text(weekly, filter[i]), i + 1, 3);
+            grid->addWidget(caption(weekly, rows[i].caption), i + 1, 0);
+            grid->addWidget(edit(weekly, rows[i].kv), i + 1, 1);
+            grid->addWidget(edit(weekly, rows[i].anode), i + 1, 2);
+            grid->addWidget(edit(weekly, rows[i].filter), i + 1, 3);
         }
         grid->setColumnStretch(4, 1);
         auto *layout = pageLayout(weekly);
@@ -448,15 +577,20 @@ void TNorvValuePages::BuildNom(QWidget *daily, QWidget *weekly, QWidget *monthly
     }
     {
         TForm form(monthly);
-        form.Add("Optische Dichte", edit(monthly, "NomMoODEdit"));
-        form.Add("mAs", edit(monthly, "NomMomAsEdit"));
-        form.Add({"Dosis", 12462}, edit(monthly, "NomMoDosisEdit"));
+        form.Add("Optische Dichte", edit(monthly, QlFieldRow<N>(QStringLiteral("NomMoODEdit"), Dens, &N::MoOD, &N::SetMoOD)));
+        form.Add("mAs", edit(monthly, QlFieldRow<N>(QStringLiteral("NomMomAsEdit"), Measure, &N::MomAs, &N::SetMomAs)));
+        form.Add({"Dosis", 12462},
+                 edit(monthly, QlFieldRow<N>(QStringLiteral("NomMoDosisEdit"), Measure, &N::MoDosis, &N::SetMoDosis)));
         // The form's one caption over the four steel-ball counts.
         form.AddLabelled(caption(monthly, "Stahlkugeln"), new QWidget(monthly), 1);
-        form.Add({"außen links", 12467}, edit(monthly, "KugelEditAL"), 1);
-        form.Add({"außen rechts", 12468}, edit(monthly, "KugelEditAR"), 1);
-        form.Add({"innen links", 12469}, edit(monthly, "KugelEditIL"), 1);
-        form.Add({"innen rechts", 12470}, edit(monthly, "KugelEditIR"), 1);
+        form.Add({"außen links", 12467},
+                 edit(monthly, QlFieldRow<N>(QStringLiteral("KugelEditAL"), Spheres, &N::KugelnAL, &N::SetKugelnAL)), 1);
+        form.Add({"außen rechts", 12468},
+                 edit(monthly, QlFieldRow<N>(QStringLiteral("KugelEditAR"), Spheres, &N::KugelnAR, &N::SetKugelnAR)), 1);
+        form.Add({"innen links", 12469},
+                 edit(monthly, QlFieldRow<N>(QStringLiteral("KugelEditIL"), Spheres, &N::KugelnIL, &N::SetKugelnIL)), 1);
+        form.Add({"innen rechts", 12470},
+                 edit(monthly, QlFieldRow<N>(QStringLiteral("KugelEditIR"), Spheres, &N::KugelnIR, &N::SetKugelnIR)), 1);
         auto *layout = pageLayout(monthly);
         layout->addLayout(form.Grid());
         layout->addStretch(1);

@@ -51,10 +51,16 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     QVBoxLayout *l = addPage("Aufloesung");
     QWidget *p = Notebook1->widget(0);
     auto *g = new QGridLayout;
+    // The boxes are made from their rows, which write into the new test.
+    using W = TNorvWeekly;
+    QList<TQlFieldRow<W>> rows;
+    const TQlFieldFormat dens = TQlFieldFormat::Density();
     // Resolutions and counts: whole numbers of a 16-bit column or none.
-    zWOSEdit = numberEdit("zWOSEdit", TQlNumberRule::Whole(0, 32767, true), p);
-    zWOPEdit = numberEdit("zWOPEdit", TQlNumberRule::Whole(0, 32767, true), p);
-    zWKontrAuflEdit = numberEdit("zWKontrAuflEdit", TQlNumberRule::Whole(0, 32767, true), p);
+    const TQlFieldFormat count = TQlFieldFormat::Whole(0, 32767);
+    zWOSEdit = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("zWOSEdit"), count, &W::OrtsAuflSenk, &W::SetOrtsAuflSenk), p);
+    zWOPEdit = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("zWOPEdit"), count, &W::OrtsAuflPar, &W::SetOrtsAuflPar), p);
+    zWKontrAuflEdit =
+        fieldEdit(rows, QlFieldRow<W>(QStringLiteral("zWKontrAuflEdit"), count, &W::KontrAufl, &W::SetKontrAufl), p);
     for (QLineEdit *e : {zWOSEdit, zWOPEdit, zWKontrAuflEdit})
         e->setMaximumWidth(80);
     g->addWidget(bold(label("Label1", 11710, QStringLiteral("Ortsauflösung"), p)), 0, 0, 1, 3);
@@ -76,20 +82,23 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     l->addWidget(bold(label("Label6", 238, QStringLiteral("Kontraststufen"), p)));
     l->addWidget(label("Label7", 239, QStringLiteral("Kontraststufen und OD (Ref. Pkt.)"), p));
     auto *kg = new QGridLayout;
+    const QList<TQlFieldRow<W>> k10 =
+        QlStepFields<W>(QStringLiteral("zK10Edit%1"), 3, [](auto &r) -> auto & { return r.AlSteps(); });
     for (int i = 0; i < 3; ++i) {
-        const QByteArray name = "zK10Edit" + QByteArray::number(i + 1);
-        zK10Edit[size_t(i)] = densityEdit(name.constData(), -1, p);
+        zK10Edit[size_t(i)] = fieldEdit(rows, k10[i], p);
         zK10Edit[size_t(i)]->setToolTip(QlDialogText(LC, K10Hints[i].first, QString::fromUtf8(K10Hints[i].second)));
         kg->addWidget(new QLabel(QString::fromLatin1(K10Captions[i]), p), i, 0);
         kg->addWidget(zK10Edit[size_t(i)], i, 1);
     }
     kg->addWidget(label("Label8", 11, QStringLiteral("OD (Ref.Pkt.)"), p), 3, 0);
     // Not a contrast step: no scanner item of its own, as the form has it.
-    zWODEdit = densityEdit("zWODEdit", -1, p);
+    zWODEdit = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("zWODEdit"), dens, &W::OD, &W::SetOD), p);
     zWODEdit->setContextMenuPolicy(Qt::DefaultContextMenu);
     kg->addWidget(zWODEdit, 3, 1);
     kg->addWidget(label("Label9", 12, QStringLiteral("mAs"), p), 4, 0);
-    zWmAsEdit = numberEdit("zWmAsEdit", TQlNumberRule::Hundredths(true), p);
+    zWmAsEdit = fieldEdit(
+        rows, QlFieldRow<W>(QStringLiteral("zWmAsEdit"), TQlFieldFormat::Value(TQlNumberRule::Hundredths(true)), &W::mAs, &W::SetmAs),
+        p);
     zWmAsEdit->setMaximumWidth(100);
     kg->addWidget(zWmAsEdit, 4, 1);
     kg->setColumnStretch(2, 1);
@@ -106,10 +115,10 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     l->addWidget(bold(label("Label10", 242, QStringLiteral("Objekt und Röhrenspannungskompensation"), p)));
     auto *cg = new QGridLayout;
     cg->addWidget(bold(label("Label11", 11715, QStringLiteral("Aufnahmetisch 1 (18 x 24)"), p)), 0, 0, 1, 3);
-    zWOD20Edit = densityEdit("zWOD20Edit", -1, p);
-    zWOD40Edit = densityEdit("zWOD40Edit", -1, p);
-    zWOD60Edit = densityEdit("zWOD60Edit", -1, p);
-    zWOD260Edit = densityEdit("zWOD260Edit", -1, p);
+    zWOD20Edit = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("zWOD20Edit"), dens, &W::Komp20OD, &W::SetKomp20OD), p);
+    zWOD40Edit = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("zWOD40Edit"), dens, &W::Komp40OD, &W::SetKomp40OD), p);
+    zWOD60Edit = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("zWOD60Edit"), dens, &W::Komp60OD, &W::SetKomp60OD), p);
+    zWOD260Edit = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("zWOD260Edit"), dens, &W::Komp260OD, &W::SetKomp260OD), p);
     // The compensation densities have no scanner item on the form.
     for (QLineEdit *e : {zWOD20Edit, zWOD40Edit, zWOD60Edit, zWOD260Edit})
         e->setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -132,6 +141,7 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
 
     buildButtonRow({253, 255, 254, 256}, LastPage);
     resize(540, 420);
+    BindValues(rows);
 }
 
 void TNorvWeeklyWizard::showEvent(QShowEvent *event)
@@ -161,17 +171,7 @@ void TNorvWeeklyWizard::StoreTest(TNorvNav *nav)
     TNorvWeekly *weekly = nav->WeeklyRec();
     weekly->SetParentID(nomId);
     weekly->SetDate(QlNowStamp());
-    weekly->SetOD(DensityValue(zWODEdit));
-    weekly->SetKomp20OD(DensityValue(zWOD20Edit));
-    weekly->SetKomp40OD(DensityValue(zWOD40Edit));
-    weekly->SetKomp60OD(DensityValue(zWOD60Edit));
-    weekly->SetKomp260OD(DensityValue(zWOD260Edit));
-    weekly->SetmAs(QlEditValue(zWmAsEdit));
-    weekly->SetOrtsAuflSenk(int32_t(QlEditUnits(zWOSEdit)));
-    weekly->SetOrtsAuflPar(int32_t(QlEditUnits(zWOPEdit)));
-    weekly->SetKontrAufl(int32_t(QlEditUnits(zWKontrAuflEdit)));
-    for (int i = 0; i < 3; ++i)
-        weekly->AlSteps().SetSteps(i, DensityValue(zK10Edit[size_t(i)]));
+    CopyValues(*weekly);
     if (!nav->SaveData(false))
         throw QlException(QStringLiteral("The weekly test could not be saved."));
 }

@@ -324,7 +324,7 @@ void TVKMainForm::RunDailyTest()
         // The wizard has no temperature of its own: the daily page's counts,
         // read by the box's own rule (while its text is on its way to a
         // number, the temperature it held).
-        if (QLineEdit *temp = m_valuePages->Edit(QStringLiteral("TempEdit")))
+        if (QLineEdit *temp = m_valuePages->TemperatureEdit())
             links.Temp = QlEditValue(temp, -1.0, -1.0);
         if (VKRunDailyTest(this, m_nav.get(), links) == TVKDailyWizard::mrWeekly)
             RunWeeklyTest();

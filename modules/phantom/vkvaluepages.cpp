@@ -121,6 +121,16 @@ const char *PairGerman[4][3] = {{"LE", "LK", ""},
                                 {"relative Empfindlichkeit", "mittlerer Gradient", ""},
                                 {"Speed", "mittlerer Gradient (Mgrad)", "mittlerer Gradient (Grad 1,2)"}};
 
+// The pages' boxes' formats.
+const TQlFieldFormat Dens = TQlFieldFormat::Density();
+const TQlFieldFormat Count = TQlFieldFormat::Whole(0, 32767);
+// mAs readings: one decimal with thousands separators ("2.500,0"), no
+// value "*,*"; the daily test's mAs shows "*" for no value.
+const TQlFieldFormat Measure = TQlFieldFormat::Measure();
+const TQlFieldFormat DailymAs = TQlFieldFormat::Measure().StarForNone();
+// Tenths of a 16-bit column; -10 is no value.
+const TQlFieldFormat Tenths = TQlFieldFormat::Units(TQlNumberRule::Decimal(1, 0.0, 3276.7, true)).NoneAs(-10, 0);
+
 int roundHalfEven(double v)
 {
     return int(std::nearbyint(v));   // the default rounding mode rounds halves to even
@@ -153,7 +163,17 @@ QString VKKorrCellText(int value)
 
 // ---------------------------------------------------------------- pages
 
-TVKValuePages::TVKValuePages(QObject *parent) : QObject(parent)
+// The pages' binding table, one list of rows per record: filled while the
+// boxes are built from its rows (a box takes its row's name), then bound.
+struct TVKValueTables
+{
+    QList<TQlFieldRow<TVKDaily>> daily;
+    QList<TQlFieldRow<TVKWeekly>> weekly;
+    QList<TQlFieldRow<TVKNom>> nom;
+    QList<TQlFieldRow<TVKMammo>> unit, ref;
+};
+
+TVKValuePages::TVKValuePages(QObject *parent) : QObject(parent), m_tables(std::make_unique<TVKValueTables>())
 {
     BuildDaily();
     BuildWeekly();
@@ -161,6 +181,8 @@ TVKValuePages::TVKValuePages(QObject *parent) : QObject(parent)
     BuildMammo();
     BuildRef();
     BindTables();
+    // The rows live on in the binder.
+    m_tables.reset();
     SetFeatureLabels();
 }
 
@@ -178,6 +200,14 @@ QLineEdit *TVKValuePages::AddEdit(QWidget *page, const QString &name)
     auto *edit = new QLineEdit(page);
     edit->setObjectName(name);
     edit->setMaximumWidth(90);
+    return edit;
+}
+
+template <class R>
+QLineEdit *TVKValuePages::AddBox(QWidget *page, QList<TQlFieldRow<R>> &table, TQlFieldRow<R> row)
+{
+    QLineEdit *edit = AddEdit(page, row.control);
+    table.append(std::move(row));
     return edit;
 }
 
@@ -214,33 +244,52 @@ void TVKValuePages::BuildDaily()
     m_dailyPage->setObjectName(QStringLiteral("DailyValuesPanel"));
     auto *g = new QGridLayout(m_dailyPage);
     g->addWidget(caption(m_dailyPage, QStringLiteral("DailyMammoLabel"), {}), 0, 0, 4, 2);
-    for (int i = 0; i < 22; ++i) {
+    using D = TVKDaily;
+    QList<TQlFieldRow<D>> &table = m_tables->daily;
+    // A step of either wedge changes the labels and the curves.
+    const auto wedgeEdited = [this] {
+        SetDailyLabels();
+        if (m_onCurves)
+            m_onCurves();
+    };
+    const QList<TQlFieldRow<D>> steps = QlThen(VKDailyStepFields(), wedgeEdited);
+    for (int i = 0; i < steps.size(); ++i) {
         g->addWidget(caption(m_dailyPage, QStringLiteral("DailyStepCaption%1").arg(i + 1),
                              i == 0 ? QStringLiteral("Dmin") : QString::number(i)),
                      i, 2);
-        QLineEdit *e = AddEdit(m_dailyPage, QStringLiteral("StepEdit%1").arg(i + 1));
+        QLineEdit *e = AddBox(m_dailyPage, table, steps[i]);
         m_stepEdits.append(e);
         g->addWidget(e, i, 3);
     }
-    for (int i = 0; i < 10; ++i) {
-        QLineEdit *e = AddEdit(m_dailyPage, QStringLiteral("K10Edit%1").arg(i + 1));
+    const QList<TQlFieldRow<D>> k10 =
+        QlThen(QlStepFields<D>(QStringLiteral("K10Edit%1"), 10, [](auto &r) -> auto & { return r.AlSteps(); }),
+               wedgeEdited);
+    for (int i = 0; i < k10.size(); ++i) {
+        QLineEdit *e = AddBox(m_dailyPage, table, k10[i]);
         m_k10Edits.append(e);
         g->addWidget(e, i, 4);
     }
     int r = 4;
-    auto row = [&](const char *name, const char *german) {
-        g->addWidget(caption(m_dailyPage, QString::fromLatin1(name).replace(QLatin1String("Edit"), QLatin1String("Caption")),
+    auto row = [&](TQlFieldRow<D> field, const char *german) {
+        g->addWidget(caption(m_dailyPage, QString(field.control).replace(QLatin1String("Edit"), QLatin1String("Caption")),
                              QString::fromUtf8(german)),
                      r, 0);
-        QLineEdit *e = AddEdit(m_dailyPage, QString::fromLatin1(name));
+        QLineEdit *e = AddBox(m_dailyPage, table, std::move(field));
         g->addWidget(e, r++, 1);
         return e;
     };
-    row("ODEdit", "OD");
-    row("mAsEdit", "mAs");
-    row("ConditionEdit", "Bedingungen")->setMaximumWidth(QWIDGETSIZE_MAX);
-    row("KorrStufeEdit", "Korrekturstufe");
-    row("TempEdit", "Temperatur");
+    row(QlFieldRow<D>(QStringLiteral("ODEdit"), Dens, &D::OD, &D::SetOD), "OD");
+    row(QlFieldRow<D>(QStringLiteral("mAsEdit"), DailymAs, &D::mAs, &D::SetmAs), "mAs");
+    row(QlFieldRow<D>(QStringLiteral("ConditionEdit"), TQlFieldFormat::Text(), &D::Conditions, &D::SetConditions),
+        "Bedingungen")
+        ->setMaximumWidth(QWIDGETSIZE_MAX);
+    row(QlFieldRow<D>(QStringLiteral("KorrStufeEdit"), TQlFieldFormat::Whole(-4, 4, false), &D::KorrStufe,
+                      &D::SetKorrStufe),
+        "Korrekturstufe");
+    // A processor's temperature in degrees Celsius.
+    m_tempEdit = row(QlFieldRow<D>(QStringLiteral("TempEdit"), TQlFieldFormat::Value(TQlNumberRule::Decimal(1, 0.0, 100.0, true)),
+                      &D::Temp, &D::SetTemp),
+        "Temperatur");
     m_emDaily = new QComboBox(m_dailyPage);
     m_emDaily->setObjectName(QStringLiteral("EMDailyCombo"));
     connect(m_emDaily, &QComboBox::currentIndexChanged, this, [this] {
@@ -265,22 +314,40 @@ void TVKValuePages::BuildWeekly()
     m_weeklyPage = new QWidget;
     m_weeklyPage->setObjectName(QStringLiteral("WeeklyValuesPanel"));
     auto *g = new QGridLayout(m_weeklyPage);
-    for (int i = 0; i < 10; ++i) {
-        QLineEdit *e = AddEdit(m_weeklyPage, QStringLiteral("WK10Edit%1").arg(i + 1));
+    using W = TVKWeekly;
+    QList<TQlFieldRow<W>> &table = m_tables->weekly;
+    const QList<TQlFieldRow<W>> k10 =
+        QlThen(QlStepFields<W>(QStringLiteral("WK10Edit%1"), 10, [](auto &r) -> auto & { return r.AlSteps(); }),
+               [this] {
+                   SetDailyLabels();
+                   if (m_onCurves)
+                       m_onCurves();
+               });
+    for (int i = 0; i < k10.size(); ++i) {
+        QLineEdit *e = AddBox(m_weeklyPage, table, k10[i]);
         m_wk10Edits.append(e);
         g->addWidget(e, i, 4);
     }
-    const struct { const char *name, *german; int kind; } rows[] = {
-        {"OD20Edit", "OD 20 mm", -1}, {"OD45Edit", "OD 45 mm", -1}, {"OD65Edit", "OD 65 mm", -1},
-        {"mAs20Edit", "mAs 20 mm", 1}, {"mAs45Edit", "mAs 45 mm", 1}, {"mAs65Edit", "mAs 65 mm", 1},
-        {"HorzEdit", "Linienpaare horizontal", 0}, {"VertEdit", "Linienpaare vertikal", 0},
-        {"PunktEdit", "Punkte", 0}, {"HKAuflEdit", "Hochkontrast Auflösung", 0},
-        {"HKVertEdit", "Hochkontrast vertikal", 0}, {"NKDetailsEdit", "Niedrigkontrast Details", 0},
-        {"NutzstrahlenEdit", "Nutzstrahlenfeld", 1}};
+    const struct { TQlFieldRow<W> field; const char *german; } rows[] = {
+        {QlFieldRow<W>(QStringLiteral("OD20Edit"), Dens, &W::OD20, &W::SetOD20), "OD 20 mm"},
+        {QlFieldRow<W>(QStringLiteral("OD45Edit"), Dens, &W::OD45, &W::SetOD45), "OD 45 mm"},
+        {QlFieldRow<W>(QStringLiteral("OD65Edit"), Dens, &W::OD65, &W::SetOD65), "OD 65 mm"},
+        {QlFieldRow<W>(QStringLiteral("mAs20Edit"), Measure, &W::mAs20, &W::SetmAs20), "mAs 20 mm"},
+        {QlFieldRow<W>(QStringLiteral("mAs45Edit"), Measure, &W::mAs45, &W::SetmAs45), "mAs 45 mm"},
+        {QlFieldRow<W>(QStringLiteral("mAs65Edit"), Measure, &W::mAs65, &W::SetmAs65), "mAs 65 mm"},
+        {QlFieldRow<W>(QStringLiteral("HorzEdit"), Count, &W::LKHorz, &W::SetLKHorz), "Linienpaare horizontal"},
+        {QlFieldRow<W>(QStringLiteral("VertEdit"), Count, &W::LKVert, &W::SetLKVert), "Linienpaare vertikal"},
+        {QlFieldRow<W>(QStringLiteral("PunktEdit"), Count, &W::LKPunkte, &W::SetLKPunkte), "Punkte"},
+        {QlFieldRow<W>(QStringLiteral("HKAuflEdit"), Count, &W::HKAufl, &W::SetHKAufl), "Hochkontrast Auflösung"},
+        {QlFieldRow<W>(QStringLiteral("HKVertEdit"), Count, &W::HKVert, &W::SetHKVert), "Hochkontrast vertikal"},
+        {QlFieldRow<W>(QStringLiteral("NKDetailsEdit"), Count, &W::NKSichtbarkeit, &W::SetNKSichtbarkeit),
+         "Niedrigkontrast Details"},
+        {QlFieldRow<W>(QStringLiteral("NutzstrahlenEdit"), Tenths, &W::Nutzstrahlenfeld, &W::SetNutzstrahlenfeld),
+         "Nutzstrahlenfeld"}};
     int r = 0;
     for (const auto &row : rows) {
         g->addWidget(caption(m_weeklyPage, QStringLiteral("WCaption%1").arg(r), QString::fromUtf8(row.german)), r, 0);
-        QLineEdit *e = AddEdit(m_weeklyPage, QString::fromLatin1(row.name));
+        QLineEdit *e = AddBox(m_weeklyPage, table, row.field);
         g->addWidget(e, r++, 1);
     }
     g->addWidget(caption(m_weeklyPage, QStringLiteral("WKontrastCaption"), QStringLiteral("Bildkontrast")), r, 0);
@@ -292,15 +359,54 @@ void TVKValuePages::BuildNom()
     m_nomPage = new QWidget;
     m_nomPage->setObjectName(QStringLiteral("NomValuesPanel"));
     auto *g = new QGridLayout(m_nomPage);
-    const struct { const char *name, *german; int kind; } rows[] = {
-        {"NomEdit1", "OD", -1}, {"NomEdit2", "mAs", 1}, {"NomEdit3", "Bildkontrast", 1},
-        {"NomEdit4", "OD 20 mm", -1}, {"NomEdit5", "OD 45 mm", -1}, {"NomEdit6", "OD 65 mm", -1},
-        {"NomEdit7", "Dmin", -1}, {"NomEdit16", "Dichte Stufe 21", -1},
-        {"NomEdit8", "", -1}, {"NomEdit9", "", -1}, {"NomEdit18", "", -1},
-        {"FStep11Edit", "Stufe", 0}, {"FStep21Edit", "Stufe", 0}, {"FStep22Edit", "Stufe", 0},
-        {"NomEdit10", "Linienpaare horizontal", 0}, {"NomEdit11", "Linienpaare vertikal", 0},
-        {"NomEdit12", "Punkte", 0}, {"NomEdit13", "Hochkontrast", 0}, {"NomEdit17", "Hochkontrast vertikal", 0},
-        {"NomEdit14", "Niedrigkontrast Details", 0}, {"NomEdit15", "Nutzfeld", 1}};
+    using N = TVKNom;
+    QList<TQlFieldRow<N>> &table = m_tables->nom;
+    // The features the page shows: Dmin, step 21 and the unit's pair (and
+    // third feature); a position the set has not is no box.
+    auto feature = [this](const QString &control, int slot) {
+        auto at = [this, slot] {
+            const QList<int> pos = VKFeaturePositions(ActFeat());
+            return slot < 0 ? -slot : slot < pos.size() ? pos[slot] : -1;
+        };
+        return QlFieldRow<N>(control, Dens, [at](const N &n) { return at() > 0 ? n.Target().GetFeatures(at()) : -1; },
+                             [at](N &n, int v) {
+                                 if (at() > 0)
+                                     n.Target().SetFeatures(at(), v);
+                             });
+    };
+    // The fixed key steps are written only while the features use them.
+    auto fixed = [this](const QString &control, int index) {
+        return QlFieldRow<N>(control, Count, [index](const N &n) { return n.FixedSteps()[size_t(index)]; },
+                             [this, index](N &n, int v) {
+                                 if (ActFeat() != 1)
+                                     return;
+                                 N::FixedStepsArray steps = n.FixedSteps();
+                                 steps[size_t(index)] = int16_t(v);
+                                 n.SetFixedSteps(steps);
+                             });
+    };
+    const struct { TQlFieldRow<N> field; const char *german; } rows[] = {
+        {QlFieldRow<N>(QStringLiteral("NomEdit1"), Dens, &N::OD, &N::SetOD), "OD"},
+        {QlFieldRow<N>(QStringLiteral("NomEdit2"), Measure, &N::mAs, &N::SetmAs), "mAs"},
+        {QlFieldRow<N>(QStringLiteral("NomEdit3"), Dens, &N::Bildkontrast, &N::SetBildkontrast), "Bildkontrast"},
+        {QlFieldRow<N>(QStringLiteral("NomEdit4"), Dens, &N::OD20, &N::SetOD20), "OD 20 mm"},
+        {QlFieldRow<N>(QStringLiteral("NomEdit5"), Dens, &N::OD45, &N::SetOD45), "OD 45 mm"},
+        {QlFieldRow<N>(QStringLiteral("NomEdit6"), Dens, &N::OD65, &N::SetOD65), "OD 65 mm"},
+        {feature(QStringLiteral("NomEdit7"), -1), "Dmin"},
+        {feature(QStringLiteral("NomEdit16"), -2), "Dichte Stufe 21"},
+        {feature(QStringLiteral("NomEdit8"), 1), ""},
+        {feature(QStringLiteral("NomEdit9"), 2), ""},
+        {feature(QStringLiteral("NomEdit18"), 3), ""},
+        {fixed(QStringLiteral("FStep11Edit"), 16), "Stufe"},
+        {fixed(QStringLiteral("FStep21Edit"), 18), "Stufe"},
+        {fixed(QStringLiteral("FStep22Edit"), 19), "Stufe"},
+        {QlFieldRow<N>(QStringLiteral("NomEdit10"), Count, &N::LKHorz, &N::SetLKHorz), "Linienpaare horizontal"},
+        {QlFieldRow<N>(QStringLiteral("NomEdit11"), Count, &N::LKVert, &N::SetLKVert), "Linienpaare vertikal"},
+        {QlFieldRow<N>(QStringLiteral("NomEdit12"), Count, &N::LKPunkte, &N::SetLKPunkte), "Punkte"},
+        {QlFieldRow<N>(QStringLiteral("NomEdit13"), Count, &N::HK, &N::SetHK), "Hochkontrast"},
+        {QlFieldRow<N>(QStringLiteral("NomEdit17"), Count, &N::HKvert, &N::SetHKvert), "Hochkontrast vertikal"},
+        {QlFieldRow<N>(QStringLiteral("NomEdit14"), Count, &N::NKDetails, &N::SetNKDetails), "Niedrigkontrast Details"},
+        {QlFieldRow<N>(QStringLiteral("NomEdit15"), Tenths, &N::Nutzfeld, &N::SetNutzfeld), "Nutzfeld"}};
     int r = 0;
     for (const auto &row : rows) {
         QString capName = QStringLiteral("NomCaption%1").arg(r);
@@ -308,7 +414,7 @@ void TVKValuePages::BuildNom()
         if (r == 9) capName = QStringLiteral("Label46");
         if (r == 10) capName = QStringLiteral("Label110");
         g->addWidget(caption(m_nomPage, capName, QString::fromUtf8(row.german)), r, 0);
-        QLineEdit *e = AddEdit(m_nomPage, QString::fromLatin1(row.name));
+        QLineEdit *e = AddBox(m_nomPage, table, row.field);
         g->addWidget(e, r++, 1);
     }
     auto *fvNom = new QPushButton(VKLText(11848, QStringLiteral("Werte aus FV übernehmen")), m_nomPage);
@@ -340,15 +446,18 @@ void TVKValuePages::BuildMammo()
     m_mammoPage = new QWidget;
     m_mammoPage->setObjectName(QStringLiteral("MammoValuesPanel"));
     auto *g = new QGridLayout(m_mammoPage);
-    const struct { const char *name, *german; } rows[] = {
-        {"MkEdit1", "Name"}, {"MkEdit2", "Hersteller"}, {"MkEdit3", "Modell"}, {"MkEdit4", "Seriennummer"},
-        {"MkEdit5", "Röhrenspannung"}, {"MkEdit7", "Prüfkörper"}, {"MkEdit12", "Kassette"},
-        {"MkEdit13", "Folie"}, {"MkEdit14", "Film"}, {"MkEdit8", "Korrektur von"}, {"MkEdit10", "Korrektur bis"},
-        {"MkEdit9", "OD von"}, {"MkEdit11", "OD bis"}};
+    using M = TVKMammo;
+    QList<TQlFieldRow<M>> &table = m_tables->unit;
+    const TQlMammoUnitRows<M> u = QlMammoUnitRows<M>();
+    const struct { const TQlFieldRow<M> &field; const char *german; } rows[] = {
+        {u.name, "Name"}, {u.maker, "Hersteller"}, {u.model, "Modell"}, {u.serial, "Seriennummer"},
+        {u.voltage, "Röhrenspannung"}, {u.phantom, "Prüfkörper"}, {u.cassette, "Kassette"},
+        {u.screen, "Folie"}, {u.film, "Film"}, {u.corrFrom, "Korrektur von"}, {u.corrTo, "Korrektur bis"},
+        {u.odFrom, "OD von"}, {u.odTo, "OD bis"}};
     int r = 0;
     for (const auto &row : rows) {
         g->addWidget(caption(m_mammoPage, QStringLiteral("MkCaption%1").arg(r), QString::fromUtf8(row.german)), r, 0);
-        QLineEdit *e = AddEdit(m_mammoPage, QString::fromLatin1(row.name));
+        QLineEdit *e = AddBox(m_mammoPage, table, row.field);
         // Names and descriptions are read whole; only numbers stay narrow.
         if (r < 9) {
             e->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -358,7 +467,8 @@ void TVKValuePages::BuildMammo()
     }
     g->addWidget(caption(m_mammoPage, QStringLiteral("MkOperatorCaption"), QStringLiteral("Betreiber")), r, 0);
     m_operator = new QPlainTextEdit(m_mammoPage);
-    m_operator->setObjectName(QStringLiteral("MkMemo1"));
+    m_operator->setObjectName(u.operatorNote.control);
+    table.append(u.operatorNote);
     m_operator->setMaximumHeight(60);
     g->addWidget(m_operator, r++, 1);
     const struct { const char *name, *german; QStringList items; } combos[] = {
@@ -382,9 +492,16 @@ void TVKValuePages::BuildMammo()
     }
     m_mkCombo1 = m_unitCombos.first();
     g->addWidget(caption(m_mammoPage, QStringLiteral("KorrCaption"), QStringLiteral("Korrekturtabelle")), r++, 0);
-    for (int i = 0; i < 9; ++i) {
+    // The correction table's offsets are 16-bit hundredths; below -30000 is
+    // no value, which shows as an empty cell.
+    const QList<TQlFieldRow<M>> korr = QlIndexedFields<M>(
+        QStringLiteral("KorrEdit%1"), 0, 9,
+        TQlFieldFormat::Units(TQlNumberRule::Decimal(2, -300.0, 327.67, true)).NoneAs(-32000, -30000).EmptyForNone(),
+        [](auto &unit) -> auto & { return unit; }, [](const M &unit, int i) { return unit.KorrRelOD()[size_t(i)]; },
+        [](M &unit, int i, int v) { unit.SetKorrRelOD(i, v); });
+    for (int i = 0; i < korr.size(); ++i) {
         g->addWidget(caption(m_mammoPage, QStringLiteral("KorrStepCaption%1").arg(i + 1), QString::number(i - 4)), r + i, 0);
-        QLineEdit *e = AddEdit(m_mammoPage, QStringLiteral("KorrEdit%1").arg(i + 1));
+        QLineEdit *e = AddBox(m_mammoPage, table, korr[i]);
         if (i == 4) {
             e->setEnabled(false);
             e->setReadOnly(true);
@@ -399,13 +516,18 @@ void TVKValuePages::BuildRef()
     m_refPage = new QWidget;
     m_refPage->setObjectName(QStringLiteral("RefValuesPanel"));
     auto *g = new QGridLayout(m_refPage);
-    for (int i = 0; i < 22; ++i) {
-        QLineEdit *e = AddEdit(m_refPage, QStringLiteral("MStufenEdit%1").arg(i + 1));
+    using M = TVKMammo;
+    QList<TQlFieldRow<M>> &table = m_tables->ref;
+    const QList<TQlFieldRow<M>> steps = VKRefStepFields();
+    for (int i = 0; i < steps.size(); ++i) {
+        QLineEdit *e = AddBox(m_refPage, table, steps[i]);
         m_mStufenEdits.append(e);
         g->addWidget(e, i % 11, 2 + i / 11);
     }
-    for (int i = 0; i < 10; ++i) {
-        QLineEdit *e = AddEdit(m_refPage, QStringLiteral("MK10Edit%1").arg(i + 1));
+    const QList<TQlFieldRow<M>> k10 =
+        QlStepFields<M>(QStringLiteral("MK10Edit%1"), 10, [](auto &r) -> auto & { return r.Ref10(); });
+    for (int i = 0; i < k10.size(); ++i) {
+        QLineEdit *e = AddBox(m_refPage, table, k10[i]);
         m_mk10Edits.append(e);
         g->addWidget(e, i, 4);
     }
@@ -639,11 +761,7 @@ bool TVKValuePages::IsDensityBox(const QString &control) const
 void TVKValuePages::BindTables()
 {
     m_binder = new TQlValueBinder(this);
-    const TQlFieldFormat dens = TQlFieldFormat::Density();
-    const TQlFieldFormat count = TQlFieldFormat::Whole(0, 32767);
-    const TQlFieldFormat measure = TQlFieldFormat::Value(TQlNumberRule::Hundredths(true));
-    // Tenths of a 16-bit column; -10 is no value.
-    const TQlFieldFormat tenths = TQlFieldFormat::Units(TQlNumberRule::Decimal(1, 0.0, 3276.7, true)).NoneAs(-10, 0);
+    TVKValueTables &t = *m_tables;
     auto daily = [this] { return m_nav ? m_nav->DailyRec() : nullptr; };
     auto weekly = [this] { return m_nav ? m_nav->WeeklyRec() : nullptr; };
     auto nom = [this] { return m_nav ? m_nav->NomRec() : nullptr; };
@@ -652,120 +770,22 @@ void TVKValuePages::BindTables()
         if (m_onCurves)
             m_onCurves();
     };
-
-    QList<TQlFieldRow<TVKDaily>> d = VKDailyStepFields();
-    d += QlStepFields<TVKDaily>(QStringLiteral("K10Edit%1"), 10, [](auto &r) -> auto & { return r.AlSteps(); });
-    d += {QlFieldRow<TVKDaily>(QStringLiteral("ODEdit"), dens, &TVKDaily::OD, &TVKDaily::SetOD),
-          QlFieldRow<TVKDaily>(QStringLiteral("mAsEdit"), measure, &TVKDaily::mAs, &TVKDaily::SetmAs),
-          QlFieldRow<TVKDaily>(QStringLiteral("ConditionEdit"), TQlFieldFormat::Text(), &TVKDaily::Conditions,
-                            &TVKDaily::SetConditions),
-          QlFieldRow<TVKDaily>(QStringLiteral("KorrStufeEdit"), TQlFieldFormat::Whole(-4, 4, false), &TVKDaily::KorrStufe,
-                            &TVKDaily::SetKorrStufe),
-          // A processor's temperature in degrees Celsius.
-          QlFieldRow<TVKDaily>(QStringLiteral("TempEdit"), TQlFieldFormat::Value(TQlNumberRule::Decimal(1, 0.0, 100.0, true)),
-                            &TVKDaily::Temp, &TVKDaily::SetTemp)};
-    m_dailyGroup = m_binder->Bind<TVKDaily>(m_dailyPage, daily, d, [this, curves](const QString &control) {
+    m_dailyGroup = m_binder->Bind<TVKDaily>(m_dailyPage, daily, t.daily, [this](const QString &) {
         if (m_onDailyEdited)
             m_onDailyEdited();
-        if (control.startsWith(QLatin1String("StepEdit")) || control.startsWith(QLatin1String("K10Edit"))) {
-            SetDailyLabels();
-            curves();
-        }
     });
-
-    QList<TQlFieldRow<TVKWeekly>> w =
-        QlStepFields<TVKWeekly>(QStringLiteral("WK10Edit%1"), 10, [](auto &r) -> auto & { return r.AlSteps(); });
-    using W = TVKWeekly;
-    w += {QlFieldRow<W>(QStringLiteral("OD20Edit"), dens, &W::OD20, &W::SetOD20),
-          QlFieldRow<W>(QStringLiteral("OD45Edit"), dens, &W::OD45, &W::SetOD45),
-          QlFieldRow<W>(QStringLiteral("OD65Edit"), dens, &W::OD65, &W::SetOD65),
-          QlFieldRow<W>(QStringLiteral("mAs20Edit"), measure, &W::mAs20, &W::SetmAs20),
-          QlFieldRow<W>(QStringLiteral("mAs45Edit"), measure, &W::mAs45, &W::SetmAs45),
-          QlFieldRow<W>(QStringLiteral("mAs65Edit"), measure, &W::mAs65, &W::SetmAs65),
-          QlFieldRow<W>(QStringLiteral("HorzEdit"), count, &W::LKHorz, &W::SetLKHorz),
-          QlFieldRow<W>(QStringLiteral("VertEdit"), count, &W::LKVert, &W::SetLKVert),
-          QlFieldRow<W>(QStringLiteral("PunktEdit"), count, &W::LKPunkte, &W::SetLKPunkte),
-          QlFieldRow<W>(QStringLiteral("HKAuflEdit"), count, &W::HKAufl, &W::SetHKAufl),
-          QlFieldRow<W>(QStringLiteral("HKVertEdit"), count, &W::HKVert, &W::SetHKVert),
-          QlFieldRow<W>(QStringLiteral("NKDetailsEdit"), count, &W::NKSichtbarkeit, &W::SetNKSichtbarkeit),
-          QlFieldRow<W>(QStringLiteral("NutzstrahlenEdit"), tenths, &W::Nutzstrahlenfeld, &W::SetNutzstrahlenfeld)};
-    m_weeklyGroup = m_binder->Bind<TVKWeekly>(m_weeklyPage, weekly, w, [this, curves](const QString &control) {
+    m_weeklyGroup = m_binder->Bind<TVKWeekly>(m_weeklyPage, weekly, t.weekly, [this](const QString &) {
         if (m_onWeeklyEdited)
             m_onWeeklyEdited();
-        if (control.startsWith(QLatin1String("WK10Edit"))) {
-            SetDailyLabels();
-            curves();
-        }
     });
-
-    using N = TVKNom;
-    // The features the page shows: Dmin, step 21 and the unit's pair (and
-    // third feature); a position the set has not is no box.
-    auto feature = [this](const QString &control, int slot) {
-        auto at = [this, slot] {
-            const QList<int> pos = VKFeaturePositions(ActFeat());
-            return slot < 0 ? -slot : slot < pos.size() ? pos[slot] : -1;
-        };
-        return QlFieldRow<N>(control, TQlFieldFormat::Density(),
-                          [at](const N &n) { return at() > 0 ? n.Target().GetFeatures(at()) : -1; },
-                          [at](N &n, int v) {
-                              if (at() > 0)
-                                  n.Target().SetFeatures(at(), v);
-                          });
-    };
-    // The fixed key steps are written only while the features use them.
-    auto fixed = [this, count](const QString &control, int index) {
-        return QlFieldRow<N>(control, count, [index](const N &n) { return n.FixedSteps()[size_t(index)]; },
-                          [this, index](N &n, int v) {
-                              if (ActFeat() != 1)
-                                  return;
-                              N::FixedStepsArray steps = n.FixedSteps();
-                              steps[size_t(index)] = int16_t(v);
-                              n.SetFixedSteps(steps);
-                          });
-    };
-    const QList<TQlFieldRow<N>> n = {
-        QlFieldRow<N>(QStringLiteral("NomEdit1"), dens, &N::OD, &N::SetOD),
-        QlFieldRow<N>(QStringLiteral("NomEdit2"), measure, &N::mAs, &N::SetmAs),
-        QlFieldRow<N>(QStringLiteral("NomEdit3"), dens, &N::Bildkontrast, &N::SetBildkontrast),
-        QlFieldRow<N>(QStringLiteral("NomEdit4"), dens, &N::OD20, &N::SetOD20),
-        QlFieldRow<N>(QStringLiteral("NomEdit5"), dens, &N::OD45, &N::SetOD45),
-        QlFieldRow<N>(QStringLiteral("NomEdit6"), dens, &N::OD65, &N::SetOD65),
-        feature(QStringLiteral("NomEdit7"), -1),
-        feature(QStringLiteral("NomEdit16"), -2),
-        feature(QStringLiteral("NomEdit8"), 1),
-        feature(QStringLiteral("NomEdit9"), 2),
-        feature(QStringLiteral("NomEdit18"), 3),
-        fixed(QStringLiteral("FStep11Edit"), 16),
-        fixed(QStringLiteral("FStep21Edit"), 18),
-        fixed(QStringLiteral("FStep22Edit"), 19),
-        QlFieldRow<N>(QStringLiteral("NomEdit10"), count, &N::LKHorz, &N::SetLKHorz),
-        QlFieldRow<N>(QStringLiteral("NomEdit11"), count, &N::LKVert, &N::SetLKVert),
-        QlFieldRow<N>(QStringLiteral("NomEdit12"), count, &N::LKPunkte, &N::SetLKPunkte),
-        QlFieldRow<N>(QStringLiteral("NomEdit13"), count, &N::HK, &N::SetHK),
-        QlFieldRow<N>(QStringLiteral("NomEdit17"), count, &N::HKvert, &N::SetHKvert),
-        QlFieldRow<N>(QStringLiteral("NomEdit14"), count, &N::NKDetails, &N::SetNKDetails),
-        QlFieldRow<N>(QStringLiteral("NomEdit15"), tenths, &N::Nutzfeld, &N::SetNutzfeld)};
-    m_nomGroup = m_binder->Bind<N>(m_nomPage, nom, n, [this](const QString &) {
+    m_nomGroup = m_binder->Bind<TVKNom>(m_nomPage, nom, t.nom, [this](const QString &) {
         if (m_onDailyEdited)
             m_onDailyEdited();
         if (m_onWeeklyEdited)
             m_onWeeklyEdited();
     });
-
-    // The correction table's offsets are 16-bit hundredths; below -30000 is
-    // no value, which shows as an empty cell.
-    QList<TQlFieldRow<TVKMammo>> m = QlMammoUnitFields<TVKMammo>();
-    m += QlIndexedFields<TVKMammo>(
-        QStringLiteral("KorrEdit%1"), 0, 9,
-        TQlFieldFormat::Units(TQlNumberRule::Decimal(2, -300.0, 327.67, true)).NoneAs(-32000, -30000).EmptyForNone(),
-        [](auto &r) -> auto & { return r; }, [](const TVKMammo &u, int i) { return u.KorrRelOD()[size_t(i)]; },
-        [](TVKMammo &u, int i, int v) { u.SetKorrRelOD(i, v); });
-    m_mammoGroup = m_binder->Bind<TVKMammo>(m_mammoPage, mammo, m);
-
-    QList<TQlFieldRow<TVKMammo>> ref = VKRefStepFields();
-    ref += QlStepFields<TVKMammo>(QStringLiteral("MK10Edit%1"), 10, [](auto &r) -> auto & { return r.Ref10(); });
-    m_refGroup = m_binder->Bind<TVKMammo>(m_refPage, mammo, ref, [this, curves](const QString &) {
+    m_mammoGroup = m_binder->Bind<TVKMammo>(m_mammoPage, mammo, t.unit);
+    m_refGroup = m_binder->Bind<TVKMammo>(m_refPage, mammo, t.ref, [this, curves](const QString &) {
         SetRefLabels();
         curves();
     });

@@ -2,6 +2,7 @@
 #ifndef QL_VKVALUEPAGES_H
 #define QL_VKVALUEPAGES_H
 
+#include "qlvaluebinding.h"
 #include "vkvalues.h"
 
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -21,6 +23,7 @@ class TQlValueBinder;
 namespace Varm {
 
 class TVKNav;
+struct TVKValueTables;
 
 // Text of the pages' value conventions and their way back.
 QString VKIntText(int value);                      // "*" below 0
@@ -76,6 +79,8 @@ public:
 
     // Controls by their form names (tests and the window reach them here).
     QLineEdit *Edit(const QString &name) const;
+    // The daily test's temperature box (the daily wizard starts from it).
+    QLineEdit *TemperatureEdit() const { return m_tempEdit; }
     QLabel *Label(const QString &name) const;
     QComboBox *Combo(const QString &name) const;
     // A value from the instrument for a density box: written into the
@@ -97,6 +102,9 @@ private:
     void BuildMammo();
     void BuildRef();
     QLineEdit *AddEdit(QWidget *page, const QString &name);
+    // A box made from its row, the row going into the table.
+    template <class R>
+    QLineEdit *AddBox(QWidget *page, QList<TQlFieldRow<R>> &table, TQlFieldRow<R> row);
     bool Busy() const { return m_busy && m_busy(); }
     int ActFeat() const;
     QString FeatureText(int pos, const TVKSteps &steps, bool useFixed) const;
@@ -112,6 +120,8 @@ private:
     QPointer<QWidget> m_dailyPage, m_weeklyPage, m_nomPage, m_mammoPage, m_refPage;
     QList<QLineEdit *> m_stepEdits, m_k10Edits, m_wk10Edits, m_mStufenEdits, m_mk10Edits, m_korrEdits;
     QPlainTextEdit *m_operator = nullptr;
+    QLineEdit *m_tempEdit = nullptr;
+    std::unique_ptr<TVKValueTables> m_tables;   // while the pages are built
     TQlValueBinder *m_binder = nullptr;
     int m_dailyGroup = 0, m_weeklyGroup = 0, m_nomGroup = 0, m_mammoGroup = 0, m_refGroup = 0;
     QComboBox *m_emDaily = nullptr, *m_mkCombo1 = nullptr;

@@ -75,25 +75,34 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
     g->setColumnStretch(4, 1);
     const QString lpmm = QStringLiteral("Lp/mm");
     group("Label1", 228, QStringLiteral("Low-Kontrast-Chip (Goldraster)"));
+    // The boxes are made from their rows, which write into the new test.
+    using W = TVKWeekly;
+    QList<TQlFieldRow<W>> rows;
+    const TQlFieldFormat dens = TQlFieldFormat::Density();
     // Resolutions and counts: whole numbers of a 16-bit column or none.
-    const TQlNumberRule count = TQlNumberRule::Whole(0, 32767, true);
-    Edit1 = numberEdit("Edit1", count, p);
-    Edit2 = numberEdit("Edit2", count, p);
-    Edit3 = numberEdit("Edit3", count, p);
+    const TQlFieldFormat count = TQlFieldFormat::Whole(0, 32767);
+    Edit1 = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("Edit1"), count, &W::LKHorz, &W::SetLKHorz), p);
+    Edit2 = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("Edit2"), count, &W::LKVert, &W::SetLKVert), p);
+    Edit3 = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("Edit3"), count, &W::LKPunkte, &W::SetLKPunkte), p);
     row("Label2", 229, QStringLiteral("Auflösung horizontal"), Edit1, lpmm);
     row("Label3", 230, QStringLiteral("Auflösung vertikal"), Edit2, lpmm);
     row("Label4", 231, QStringLiteral("Auflösung Punkte"), Edit3, QStringLiteral("Punkte/mm"), 11973);
     group("Label5", 232, QStringLiteral("High-Kontrast-Chip (Bleistrichraster)"));
-    Edit4 = numberEdit("Edit4", count, p);
-    Edit10 = numberEdit("Edit10", count, p);
+    Edit4 = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("Edit4"), count, &W::HKAufl, &W::SetHKAufl), p);
+    Edit10 = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("Edit10"), count, &W::HKVert, &W::SetHKVert), p);
     row("Label6", 229, QStringLiteral("Auflösung horizontal"), Edit4, lpmm);
     row("Label7", 230, QStringLiteral("Auflösung vertikal"), Edit10, lpmm);
     group("Label8", 234, QStringLiteral("Niedrig-Kontrast-Sichtbarkeit"));
-    Edit5 = numberEdit("Edit5", count, p);
+    Edit5 = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("Edit5"), count, &W::NKSichtbarkeit, &W::SetNKSichtbarkeit), p);
     row("Label9", 235, QStringLiteral("Anz. Details"), Edit5, QString());
     group("Label10", 236, QStringLiteral("Nutzstrahlenfeld"));
-    // Stored in tenths.
-    Edit6 = numberEdit("Edit6", TQlNumberRule::Decimal(1, 0.0, 3276.7, true), p);
+    // Stored in tenths of a ball; an empty box stores -10, as the value page
+    // does.
+    Edit6 = fieldEdit(rows,
+                      QlFieldRow<W>(QStringLiteral("Edit6"),
+                                    TQlFieldFormat::Units(TQlNumberRule::Decimal(1, 0.0, 3276.7, true)).NoneAs(-10, 0),
+                                    &W::Nutzstrahlenfeld, &W::SetNutzstrahlenfeld),
+                      p);
     row("Label11", 237, QStringLiteral("Anz. Kugeln"), Edit6, QString());
 
     // 1: contrast of the aluminium wedge
@@ -102,9 +111,10 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
     l->addWidget(label("Label12", 238, QStringLiteral("10 Stufenkeil"), p));
     l->addWidget(label("Label13", 239, QStringLiteral("Bildkontrast, Alutreppe"), p));
     auto *alGrid = new QGridLayout;
+    const QList<TQlFieldRow<W>> k10 =
+        QlStepFields<W>(QStringLiteral("K10Edit%1"), 10, [](auto &r) -> auto & { return r.AlSteps(); });
     for (int i = 0; i < 10; ++i) {
-        const QByteArray name = "K10Edit" + QByteArray::number(i + 1);
-        K10Edit[i] = densityEdit(name.constData(), -1, p);
+        K10Edit[i] = fieldEdit(rows, k10[i], p);
         alGrid->addWidget(new QLabel(QString::number(i + 1), p), i % 5, (i / 5) * 2);
         alGrid->addWidget(K10Edit[i], i % 5, (i / 5) * 2 + 1);
     }
@@ -116,20 +126,25 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
     p = Notebook1->widget(2);
     l->addWidget(label("Label14", 242, QStringLiteral("Kompensation unterschiedlicher Objektdichten"), p));
     auto *cg = new QGridLayout;
-    struct Row { int tag; const char *mm; QLineEdit **mAs; const char *mAsName; QLineEdit **od; const char *odName; };
-    const Row rows[] = {{243, "20 mm", &Edit7, "Edit7", &DensityEdit2, "DensityEdit2"},
-                        {246, "45 mm", &Edit8, "Edit8", &DensityEdit3, "DensityEdit3"},
-                        {249, "65 mm", &Edit9, "Edit9", &DensityEdit4, "DensityEdit4"}};
+    const TQlFieldFormat mAs = TQlFieldFormat::Value(TQlNumberRule::Hundredths(true));
+    struct Row { int tag; const char *mm; QLineEdit **mAs; TQlFieldRow<W> mAsRow; QLineEdit **od; TQlFieldRow<W> odRow; };
+    const Row compensation[] = {
+        {243, "20 mm", &Edit7, QlFieldRow<W>(QStringLiteral("Edit7"), mAs, &W::mAs20, &W::SetmAs20), &DensityEdit2,
+         QlFieldRow<W>(QStringLiteral("DensityEdit2"), dens, &W::OD20, &W::SetOD20)},
+        {246, "45 mm", &Edit8, QlFieldRow<W>(QStringLiteral("Edit8"), mAs, &W::mAs45, &W::SetmAs45), &DensityEdit3,
+         QlFieldRow<W>(QStringLiteral("DensityEdit3"), dens, &W::OD45, &W::SetOD45)},
+        {249, "65 mm", &Edit9, QlFieldRow<W>(QStringLiteral("Edit9"), mAs, &W::mAs65, &W::SetmAs65), &DensityEdit4,
+         QlFieldRow<W>(QStringLiteral("DensityEdit4"), dens, &W::OD65, &W::SetOD65)}};
     int r = 0;
-    for (const Row &rw : rows) {
+    for (const Row &rw : compensation) {
         const QByteArray base = "Label" + QByteArray::number(15 + 3 * r);
         const QByteArray mAsLabel = "Label" + QByteArray::number(16 + 3 * r);
         const QByteArray odLabel = "Label" + QByteArray::number(17 + 3 * r);
         cg->addWidget(label(base.constData(), rw.tag, QString::fromLatin1(rw.mm), p), r, 0);
-        *rw.mAs = numberEdit(rw.mAsName, TQlNumberRule::Hundredths(true), p);
+        *rw.mAs = fieldEdit(rows, rw.mAsRow, p);
         cg->addWidget(label(mAsLabel.constData(), rw.tag + 1, QStringLiteral("mAs:"), p), r, 1);
         cg->addWidget(*rw.mAs, r, 2);
-        *rw.od = densityEdit(rw.odName, -1, p);
+        *rw.od = fieldEdit(rows, rw.odRow, p);
         cg->addWidget(label(odLabel.constData(), rw.tag + 2, QStringLiteral("optische Dichte:"), p), r, 3);
         cg->addWidget(*rw.od, r, 4);
         ++r;
@@ -142,6 +157,7 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
 
     buildButtonRow({253, 255, 254, 256}, LastPage);
     resize(520, 420);
+    BindValues(rows);
 }
 
 void TVKWeeklyWizard::TakeDaily(QlQuery &query)
@@ -161,22 +177,7 @@ void TVKWeeklyWizard::StoreTest(TVKNav *nav)
     TVKWeekly *weekly = nav->WeeklyRec();
     weekly->SetParentID(nav->NomRec()->ID());
     weekly->SetDate(VKNowStamp());
-    weekly->SetLKHorz(int32_t(QlEditUnits(Edit1)));
-    weekly->SetLKVert(int32_t(QlEditUnits(Edit2)));
-    weekly->SetLKPunkte(int32_t(QlEditUnits(Edit3)));
-    weekly->SetHKAufl(int32_t(QlEditUnits(Edit4)));
-    weekly->SetHKVert(int32_t(QlEditUnits(Edit10)));
-    weekly->SetNKSichtbarkeit(int32_t(QlEditUnits(Edit5)));
-    // Tenths of a ball; an empty field stores -10, as the value page does.
-    weekly->SetNutzstrahlenfeld(int32_t(QlEditUnits(Edit6, -10, -10)));
-    weekly->SetmAs20(QlEditValue(Edit7));
-    weekly->SetmAs45(QlEditValue(Edit8));
-    weekly->SetmAs65(QlEditValue(Edit9));
-    weekly->SetOD20(DensityValue(DensityEdit2));
-    weekly->SetOD45(DensityValue(DensityEdit3));
-    weekly->SetOD65(DensityValue(DensityEdit4));
-    for (int i = 0; i < 10; ++i)
-        weekly->AlSteps().SetSteps(i, DensityValue(K10Edit[i]));
+    CopyValues(*weekly);
     if (!nav->SaveData(false))
         throw QlException(QStringLiteral("The weekly test could not be saved."));
 }

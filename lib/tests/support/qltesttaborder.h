@@ -3,6 +3,7 @@
 #define QL_QLTESTTABORDER_H
 
 #include <QList>
+#include <QPushButton>
 #include <QStringList>
 #include <QWidget>
 
@@ -33,6 +34,16 @@ inline QStringList TabOrderOf(QWidget *window)
         if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled()
             && !w->objectName().startsWith(QLatin1String("qt_")))
             names << w->objectName();
+    return names;
+}
+
+// The object names of window's default buttons (a form has one).
+inline QStringList DefaultButtonsOf(QWidget *window)
+{
+    QStringList names;
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        if (button->isDefault())
+            names << button->objectName();
     return names;
 }
 

@@ -292,7 +292,10 @@ void AddWindowLanguageRows(std::initializer_list<const char *> windows)
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("language");
-    for (const char *window : windows)
-        for (const char *language : {"de", "en"})
-            QTest::addRow("%s, %s", window, language) << QString::fromLatin1(window) << QString::fromLatin1(language);
+    QTest::addColumn<QString>("machine");
+    for (const char *machine : {"C", "de_DE"})
+        for (const char *window : windows)
+            for (const char *language : {"de", "en"})
+                QTest::addRow("%s, %s, %s", window, language, machine)
+                    << QString::fromLatin1(window) << QString::fromLatin1(language) << QString::fromLatin1(machine);
 }

@@ -100,8 +100,9 @@ TQlBoxSweep SweepNumberBoxes(QWidget *window, const QObject *bindings = nullptr)
 // nothing when it found boxes (bound ones where `bound`) and every one kept
 // what it showed.
 QString SweepFaults(QWidget *window, bool bound, const QObject *bindings = nullptr);
-// The columns window and language (QString) and a row for each window
-// named and each program language (de, en).
+// The columns window, language and machine (QString) and a row for each
+// window named, each program language (de, en) and each machine locale
+// (C, de_DE).
 void AddWindowLanguageRows(std::initializer_list<const char *> windows);
 
 #endif

@@ -14,6 +14,7 @@
 #include "paradoxtable.h"
 #include "paradoxwriter.h"
 #include "qldatabase.h"
+#include "qldatetext.h"
 #include "qlexchange.h"
 #include "qlhostapp.h"
 #include "qlmodulelangcache.h"
@@ -232,6 +233,8 @@ private slots:
     void roundTripGivesEqualData();
     void secondImportAddsNothing();
     void clashesAsked();
+    void renameRefusalShownWhole_data();
+    void renameRefusalShownWhole();
     void sameNamedUnitsOfOneFile_data();
     void sameNamedUnitsOfOneFile();
     void joinedUnitTakesExportedProcessor();
@@ -450,15 +453,22 @@ void TestNvExchange::valuesThatDoNotFit_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("arrived");
     const QString remark = QStringLiteral("Bemerkung ") + QString(290, QLatin1Char('x'));
+    // Each named with its record: the unit, and the date of a test or a
+    // reference value.
     QTest::newRow("remark longer than its column")
         << QStringLiteral("update dimo set DmoBemerkung='%1'").arg(remark) << true
-        << QStringLiteral("DmoBemerkung: \"%1\u2026\"").arg(remark.left(60))
+        << QStringLiteral("Anlage B, %1 \u2013 DmoBemerkung: \"%2\u2026\"").arg(QlDayText(day(2024, 3, 15)), remark.left(60))
         << QStringLiteral("select DmoBemerkung from dimo") << remark.left(255);
     QTest::newRow("characters outside Windows-1252")
-        << QStringLiteral("update dianl set DaSN='Łódź' where DaID=10") << true << QStringLiteral("DaSN: \"Łódź\"")
+        << QStringLiteral("update dianl set DaSN='Łódź' where DaID=10") << true
+        << QStringLiteral("Anlage A \u2013 DaSN: \"Łódź\"")
         << QStringLiteral("select DaSN from dianl where DaName='Anlage A'") << QStringLiteral("?ód?");
+    QTest::newRow("daily test's conditions")
+        << QStringLiteral("update did set DdConditions='28 kV Łódź' where DdID=1000") << true
+        << QStringLiteral("Anlage A, %1 \u2013 DdConditions: \"28 kV Łódź\"").arg(QlDayText(day(2024, 3, 2)))
+        << QStringLiteral("select DdConditions from did where DdOD=145") << QStringLiteral("28 kV ?ód?");
     QTest::newRow("declined") << QStringLiteral("update dianl set DaSN='Łódź' where DaID=10") << false
-                              << QStringLiteral("DaSN: \"Łódź\"") << QString() << QString();
+                              << QStringLiteral("Anlage A \u2013 DaSN: \"Łódź\"") << QString() << QString();
 }
 
 // A value that does not fit is named before anything is written; written
@@ -869,6 +879,48 @@ void TestNvExchange::sameNamedUnitsOfOneFile_data()
     QTest::newRow("existing group, both boxes") << false << true << true << insert << 0 << 0 << 1 << 1;
     QTest::newRow("existing group, units box") << false << true << false << insert << 0 << 1 << 1 << 2;
     QTest::newRow("existing group, no box, renamed") << false << false << false << rename << 1 << 0 << 2 << 2;
+}
+
+void TestNvExchange::renameRefusalShownWhole_data()
+{
+    QTest::addColumn<bool>("unit");
+    QTest::newRow("unit name in use") << true;
+    QTest::newRow("reference date in use") << false;
+}
+
+// A new name or date that is in use is refused with a line under the box:
+// the dialog grows to show the whole of it.
+void TestNvExchange::renameRefusalShownWhole()
+{
+    QFETCH(bool, unit);
+    std::unique_ptr<QDialog> dialog;
+    QLabel *line = nullptr;
+    if (unit) {
+        auto *d = new TNorvMammoImportRenameDialog(nullptr);
+        dialog.reset(d);
+        d->SetName(QStringLiteral("Anlage D"));
+        d->SetTakenCheck([](const QString &) { return true; });
+        d->show();
+        d->RadioButton2->setChecked(true);
+        d->OKButtonClick();
+        line = d->ErrorLabel;
+    } else {
+        auto *d = new TNorvNomImportRenameDialog(nullptr);
+        dialog.reset(d);
+        d->SetDate(day(2024, 1, 1));
+        d->SetTakenCheck([](double) { return true; });
+        d->show();
+        d->RadioButton2->setChecked(true);
+        d->OKButtonClick();
+        line = d->ErrorLabel;
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QApplication::processEvents();
+    QVERIFY(dialog->isVisible());
+    QVERIFY(line->isVisible());
+    QVERIFY(line->wordWrap());
+    const int needed = line->heightForWidth(line->width());
+    QVERIFY2(line->height() >= needed, qPrintable(QStringLiteral("%1 of %2 pixels").arg(line->height()).arg(needed)));
 }
 
 // Two units of one name in one file clash with each other as with a unit of

@@ -3,7 +3,6 @@
 
 #include "qltesttaborder.h"
 
-#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -37,11 +36,7 @@ private slots:
         else
             dialog = std::make_unique<TNorvOptPrnMonthlyDialog>();
         QCOMPARE(TabOrderOf(dialog.get()), tabOrder);
-        QList<QPushButton *> defaults;
-        for (QPushButton *b : dialog->findChildren<QPushButton *>())
-            if (b->isDefault())
-                defaults << b;
-        QCOMPARE(defaults, QList<QPushButton *>{dialog->Button1});
+        QCOMPARE(DefaultButtonsOf(dialog.get()), QStringList{QStringLiteral("Button1")});
     }
 };
 

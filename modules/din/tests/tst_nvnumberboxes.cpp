@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-// Every number box of the module's windows, wizards and dialogs, typed and
-// pasted in both program languages on a machine under the C locale: what a
-// box shows is what is kept, or the input is refused with its reason and
-// nothing is kept from it.
+// Every number box of the module's windows, wizards and dialogs, typed
+// and pasted in both program languages, on machines under the C and the
+// de_DE locale: what a box shows is what is kept, or the input is refused
+// with its reason and nothing is kept from it.
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -75,6 +75,7 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QString, language);
+        QFETCH(QString, machine);
         // A unit with a reference and a test of every level to edit.
         for (const char *t : {"dig", "dianl", "din", "did", "diw", "dimo", "diem"})
             exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
@@ -90,7 +91,7 @@ private slots:
                  .arg(dintest::day(2025, 12, 29)));
         exec(QStringLiteral("insert into dimo (DmoID, DmoFkDnID, DmoDate, DmoDeleted) values (400, 101, %1, 0)")
                  .arg(dintest::day(2025, 12, 15)));
-        UseLanguageOnMachine(QStringLiteral("C"), language);
+        UseLanguageOnMachine(machine, language);
         LC->SetLanguage(language == QLatin1String("de") ? 1 : 2);
 
         TNorvNav nav(QStringLiteral("QuilDB"));

@@ -78,6 +78,29 @@ struct Page
                 return true;
         return false;
     }
+    // Every line and rectangle lies in the clip in force with its whole pen
+    // width; the first one that does not, or empty.
+    QString cutByClip() const
+    {
+        QRectF clip(-1e9, -1e9, 2e9, 2e9);
+        for (const TQlCanvasOp &op : recording.ops()) {
+            const double half = op.width / 2;
+            QRectF box;
+            switch (op.kind) {
+            case TQlCanvasOp::Clip: clip = op.rect; continue;
+            case TQlCanvasOp::ResetClip: clip = QRectF(-1e9, -1e9, 2e9, 2e9); continue;
+            case TQlCanvasOp::Line: box = QRectF(op.points[0], op.points[1]).normalized(); break;
+            case TQlCanvasOp::Rect: box = op.rect.normalized(); break;
+            default: continue;
+            }
+            if (!op.color.isValid())
+                continue;
+            if (!clip.contains(box.adjusted(-half, -half, half, half)))
+                return op.toString() + QStringLiteral(" outside clip %1,%2,%3,%4")
+                                           .arg(clip.left()).arg(clip.top()).arg(clip.right()).arg(clip.bottom());
+        }
+        return {};
+    }
     // Every line, rectangle and text (with its recorded extent) lies in
     // the printable area; the first one that does not, or empty.
     QString outside() const
@@ -334,6 +357,33 @@ private slots:
             QVERIFY(item.GetDaily(i).OD() < 900);
         QCOMPARE(item.WeeklyCount(), 2);
         QCOMPARE(item.Mammo.Hersteller(), QStringLiteral("Hx"));
+    }
+
+    // The frame lines on the page's edges show whole: no line or frame is
+    // cut by the page's clip.
+    void frameLinesShowWhole_data()
+    {
+        QTest::addColumn<bool>("monthlySheet");
+        QTest::newRow("daily sheet") << false;
+        QTest::newRow("monthly sheet") << true;
+    }
+
+    void frameLinesShowWhole()
+    {
+        QFETCH(bool, monthlySheet);
+        Page page;
+        if (monthlySheet) {
+            auto p = monthly(1, 1, 2026);
+            p->CalcPageCount();
+            p->PrintPage(page.canvas, 1);
+        } else {
+            auto p = daily(1, 1, QDate(2026, 3, 1));
+            p->CalcPageCount();
+            p->PrintPage(page.canvas, 1);
+        }
+        QVERIFY(!page.recording.ops().isEmpty());
+        const QString cut = page.cutByClip();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
 
     // The head block and the tables of the 31-day sheet as drawn.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-// Every number box of the module's value pages and dialogs, typed and pasted
-// in both program languages on a machine under the C locale: what a box
-// shows is what is kept, or the input is refused with its reason and
-// nothing is kept from it.
+// Every number box of the module's value pages and dialogs, typed
+// and pasted in both program languages, on machines under the C and the
+// de_DE locale: what a box shows is what is kept, or the input is refused
+// with its reason and nothing is kept from it.
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +52,7 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QString, language);
+        QFETCH(QString, machine);
         // A configuration with a reference value and a measurement to edit.
         for (const char *table : {"fvgroup", "fvcomb", "fvnom", "fvact", "fvezm"})
             exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
@@ -70,7 +71,7 @@ private slots:
                             "values (1001, 100, 11, %1, 1, %2, 30.5, 0)")
                  .arg(QlTDateTime::fromDate(QDate(2024, 1, 2)) + 0.5)
                  .arg(hexOf(steps.ToBytes())));
-        UseLanguageOnMachine(QStringLiteral("C"), language);
+        UseLanguageOnMachine(machine, language);
         m_lc->SetLanguage(language == QLatin1String("de") ? 1 : 2);
 
         TFVNav nav(QStringLiteral("Quil3"));

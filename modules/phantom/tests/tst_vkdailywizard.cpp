@@ -24,6 +24,7 @@
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
 #include "qltestwidgets.h"
+#include "qltesttaborder.h"
 #include "testutil_phantom.h"
 #include "varmeltglobals.h"
 #include "vkdailywizard.h"
@@ -232,6 +233,34 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY(w->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/vkdailywizard.png")));
         }
+    }
+
+    // Tab goes along the buttons as they stand, whatever order they were
+    // made in.
+    void tabFollowsTheButtonRow()
+    {
+        seed(0);
+        auto w = wizard();
+        QCOMPARE(TabOrderAmong({w->Button6, w->Button2, w->Button3, w->Button4, w->Button5}),
+                 (QStringList{"Button6", "Button4", "Button2", "Button5", "Button3"}));
+    }
+
+    // On the artefact page Tab leaves the description for the buttons, "<<
+    // Zurück" first, and types nothing into it.
+    void tabLeavesTheArtefactText()
+    {
+        seed(0);
+        auto w = wizard();
+        w->ListBox1->setCurrentRow(1);
+        goTo(*w, 6);
+        w->RadioButton1->setChecked(true);
+        w->Memo1->setFocus();
+        QCOMPARE(w->focusWidget(), w->Memo1);
+        QTest::keyClick(w->Memo1, Qt::Key_Tab);
+        QCOMPARE(w->Memo1->toPlainText(), QString());
+        QCOMPARE(w->focusWidget(), w->Button4);
+        QTest::keyClick(w->Button4, Qt::Key_Tab);
+        QCOMPARE(w->focusWidget(), w->Button2);
     }
 
     void pageOrder_data()

@@ -121,6 +121,7 @@ private slots:
     void valuesThatDoNotFit();
     void exportWizardWritesFile();
     void exportRangeTabOrder();
+    void exportTargetTabOrder();
     void mailIsSent();
     void mailNotSent_data();
     void mailNotSent();
@@ -312,6 +313,20 @@ void TestVKExchange::exportRangeTabOrder()
     useDatabase(m_sourceDb);
     TVKExportDialog dialog;
     const QStringList names{"GroupList", "Mammo1List", "Mammo2List", "fromDatePicker", "toDatePicker"};
+    QList<QWidget *> rows;
+    for (const QString &name : names)
+        rows << dialog.findChild<QWidget *>(name);
+    QVERIFY(!rows.contains(nullptr));
+    QCOMPARE(TabOrderAmong(rows), names);
+}
+
+// Tab goes as the target page's rows stand: the file choice, its name and
+// browse button, then the mail.
+void TestVKExchange::exportTargetTabOrder()
+{
+    useDatabase(m_sourceDb);
+    TVKExportDialog dialog;
+    const QStringList names{"QLRadioButton1", "Edit1", "Button4", "QLRadioButton2"};
     QList<QWidget *> rows;
     for (const QString &name : names)
         rows << dialog.findChild<QWidget *>(name);
@@ -546,7 +561,8 @@ void TestVKExchange::valuesThatDoNotFit()
         } catch (const TQlExportDeclined &) {
             declined = true;
         }
-        QCOMPARE(asked, QStringLiteral("MaSN: \"Łódź\""));
+        // Named with the unit it belongs to.
+        QCOMPARE(asked, QStringLiteral("Anlage A \u2013 MaSN: \"Łódź\""));
         QCOMPARE(declined, !goOn);
         QCOMPARE(QDir(dir).entryList(QDir::Files).isEmpty(), !goOn);
     }

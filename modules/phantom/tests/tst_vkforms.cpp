@@ -7,7 +7,6 @@
 #include "qldatabase.h"
 #include "qltesttaborder.h"
 
-#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -77,11 +76,7 @@ private slots:
         QFETCH(QString, defaultButton);
         std::unique_ptr<QWidget> form = make(kind);
         QCOMPARE(TabOrderOf(form.get()), tabOrder);
-        QStringList defaults;
-        for (QPushButton *b : form->findChildren<QPushButton *>())
-            if (b->isDefault())
-                defaults << b->objectName();
-        QCOMPARE(defaults, defaultButton.isEmpty() ? QStringList() : QStringList{defaultButton});
+        QCOMPARE(DefaultButtonsOf(form.get()), defaultButton.isEmpty() ? QStringList() : QStringList{defaultButton});
     }
 };
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 // Every number box of the module's value pages, wizards and dialogs, typed
-// and pasted in both program languages on a machine under the C locale:
-// what a box shows is what is kept, or the input is refused with its reason
-// and nothing is kept from it.
+// and pasted in both program languages, on machines under the C and the
+// de_DE locale: what a box shows is what is kept, or the input is refused
+// with its reason and nothing is kept from it.
 #include <QHBoxLayout>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +73,7 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QString, language);
+        QFETCH(QString, machine);
         // A unit with a reference, a daily and a weekly test to edit.
         for (const char *t : {"mag", "maanl", "maem", "man", "mad", "maw"})
             exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
@@ -87,7 +88,7 @@ private slots:
                  .arg(sqlDay(2024, 3, 2)));
         exec(QStringLiteral("insert into maw (MwID, MwFkMnID, MwDate, MwDeleted) values (2000, 100, %1, 0)")
                  .arg(sqlDay(2024, 3, 4)));
-        UseLanguageOnMachine(QStringLiteral("C"), language);
+        UseLanguageOnMachine(machine, language);
         LC->SetLanguage(language == QLatin1String("de") ? 1 : 2);
 
         TVKNav nav(QStringLiteral("QuilDB"));

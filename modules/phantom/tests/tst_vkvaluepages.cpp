@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "mammovaluetext.h"
+#include "qlnumbertext.h"
 #include "qltdatetime.h"
 #include "testutil_phantom.h"
 #include "varmeltglobals.h"
@@ -220,9 +221,78 @@ private slots:
         QCOMPARE(fx.nav.NomRec()->mAs(), 0.29);
         QCOMPARE(fx.nav.WeeklyRec()->OD20(), 110);
         QCOMPARE(fx.nav.WeeklyRec()->mAs45(), 0.29);
-        // And the box shows the stored hundredths.
+        // And the box shows the stored value to one decimal.
         fx.fill();
-        QCOMPARE(fx.pages.Edit(QStringLiteral("NomEdit2"))->text(), QStringLiteral("0,29"));
+        QCOMPARE(fx.pages.Edit(QStringLiteral("NomEdit2"))->text(), QStringLiteral("0,3"));
+    }
+
+    // mAs readings show one decimal with thousands separators in the program
+    // language; no value is "*" in the daily test's mAs, "*,*" in the
+    // reference and weekly boxes.
+    void mAsShowsOneDecimal_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("update");
+        QTest::addColumn<QString>("german");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("daily") << "mAsEdit" << "update mad set MdmAs=250000" << "2.500,0" << "2,500.0";
+        QTest::newRow("daily rounded") << "mAsEdit" << "update mad set MdmAs=7155" << "71,6" << "71.6";
+        QTest::newRow("daily none") << "mAsEdit" << "update mad set MdmAs=-100" << "*" << "*";
+        QTest::newRow("weekly") << "mAs45Edit" << "update maw set MwmAs45=123456" << "1.234,6" << "1,234.6";
+        QTest::newRow("weekly none") << "mAs65Edit" << "update maw set MwmAs65=-100" << "*,*" << "*.*";
+        QTest::newRow("reference") << "NomEdit2" << "update man set MnmAs=3210" << "32,1" << "32.1";
+        QTest::newRow("reference none") << "NomEdit2" << "update man set MnmAs=-100" << "*,*" << "*.*";
+    }
+
+    void mAsShowsOneDecimal()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, update);
+        QFETCH(QString, german);
+        QFETCH(QString, english);
+        seed(0, 0);
+        exec(update);
+        for (const QString &language : {QStringLiteral("de"), QStringLiteral("en")}) {
+            QlSetProgramLanguage(language);
+            Fixture fx;
+            QCOMPARE(fx.pages.Edit(control)->text(), language == QLatin1String("de") ? german : english);
+            // What the box shows reads back as the stored value.
+            QVERIFY(!fx.nav.HasChanged());
+        }
+        QlSetProgramLanguage(QStringLiteral("de"));
+    }
+
+    // An mAs entered as the box shows it, thousands separators and one
+    // decimal, is stored; two decimals are refused.
+    void enteredmAs_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("daily grouped") << "mAsEdit" << "2.500,5" << "select MdmAs from mad" << 250050;
+        QTest::newRow("daily no value") << "mAsEdit" << "*" << "select MdmAs from mad" << -100;
+        QTest::newRow("weekly grouped") << "mAs20Edit" << "1.234,5" << "select MwmAs20 from maw" << 123450;
+        QTest::newRow("two decimals refused") << "NomEdit2" << "71,55" << "select MnmAs from man" << 1000;
+    }
+
+    void enteredmAs()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+        QFETCH(QString, sql);
+        QFETCH(int, stored);
+        seed(0, 0);
+        exec(QStringLiteral("update mad set MdmAs=1000"));
+        exec(QStringLiteral("update maw set MwmAs20=1000"));
+        exec(QStringLiteral("update man set MnmAs=1000"));
+        {
+            Fixture fx;
+            // As pasted: typed, either separator key would be the decimal one.
+            fx.pages.Edit(control)->setText(typed);
+            QVERIFY(fx.nav.SaveData(false));
+        }
+        QCOMPARE(Scalar(sql).toInt(), stored);
     }
 
     void emptyDailyShowsMasks()
@@ -234,7 +304,7 @@ private slots:
             QCOMPARE(fx.pages.Edit(QStringLiteral("StepEdit%1").arg(i))->text(), QStringLiteral("*,**"));
         for (int i = 1; i <= 10; ++i)
             QCOMPARE(fx.pages.Edit(QStringLiteral("K10Edit%1").arg(i))->text(), QStringLiteral("*,**"));
-        QCOMPARE(fx.pages.Edit(QStringLiteral("mAsEdit"))->text(), QStringLiteral("*,**"));
+        QCOMPARE(fx.pages.Edit(QStringLiteral("mAsEdit"))->text(), QStringLiteral("*"));
         QCOMPARE(fx.pages.Edit(QStringLiteral("ODEdit"))->text(), QStringLiteral("*,**"));
         const TVKKeySteps keys = [&] { TVKKeySteps k{}; CalcFSteps(fx.nav.DailyRec()->FVSteps(), k); return k; }();
         QCOMPARE(fx.pages.Label(QStringLiteral("EmpfLabel"))->text(),
@@ -354,11 +424,11 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<int>("stored");
-        QTest::newRow("daily mAs 0,29") << "mAsEdit" << "0,29" << "select MdmAs from mad" << 29;
-        QTest::newRow("daily mAs 0,57") << "mAsEdit" << "0,57" << "select MdmAs from mad" << 57;
+        QTest::newRow("daily mAs 2,3") << "mAsEdit" << "2,3" << "select MdmAs from mad" << 230;
+        QTest::newRow("daily mAs 4,1") << "mAsEdit" << "4,1" << "select MdmAs from mad" << 410;
         QTest::newRow("daily mAs 32,1") << "mAsEdit" << "32,1" << "select MdmAs from mad" << 3210;
-        QTest::newRow("reference mAs 1,13") << "NomEdit2" << "1,13" << "select MnmAs from man" << 113;
-        QTest::newRow("weekly mAs 0,58") << "mAs45Edit" << "0,58" << "select MwmAs45 from maw" << 58;
+        QTest::newRow("reference mAs 1,1") << "NomEdit2" << "1,1" << "select MnmAs from man" << 110;
+        QTest::newRow("weekly mAs 0,7") << "mAs45Edit" << "0,7" << "select MwmAs45 from maw" << 70;
         QTest::newRow("correction -0,57") << "KorrEdit3" << "-0,57" << "" << -57;
         QTest::newRow("correction 0,29") << "KorrEdit7" << "0,29" << "" << 29;
         QTest::newRow("correction 1,15") << "KorrEdit9" << "1,15" << "" << 115;
