@@ -211,8 +211,7 @@ void TNorvDailyPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo)
     const TPageItem &item = *m_items[size_t((pageNo - 1) / perItem)];
     const bool artefactPage = WithArtefacts && (pageNo - 1) % 2 == 1;
 
-    // Nothing of the page is drawn outside the printable area.
-    canvas.MetClip(0, 0, canvas.XSize(), canvas.YSize());
+    ClipToPage(canvas);
     canvas.SetPenColor(Qt::black);
     canvas.SetPenWidth(0.15);
     canvas.SetBrushColor(QColor());

@@ -76,8 +76,7 @@ void TNorvMonthlyPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo)
     const TNorvMammo &unit = item.Mammo;
     const TNorvNom &nom = item.Nom;
 
-    // Nothing of the page is drawn outside the printable area.
-    canvas.MetClip(0, 0, canvas.XSize(), canvas.YSize());
+    ClipToPage(canvas);
     canvas.SetPenColor(Qt::black);
     canvas.SetPenWidth(0.15);
     canvas.SetBrushColor(QColor());

@@ -66,6 +66,13 @@ TNorvSheet::Fonts TNorvSheet::PageFonts()
             TQlMetCanvas::MetFont(arial, 3.0, 400), TQlMetCanvas::MetFont(arial, 2.5, 400)};
 }
 
+void TNorvSheet::ClipToPage(TQlMetCanvas &canvas)
+{
+    // The widest pen of the sheets draws 0,35 mm.
+    constexpr double halfPen = 0.2;
+    canvas.MetClip(-halfPen, -halfPen, canvas.XSize() + halfPen, canvas.YSize() + halfPen);
+}
+
 double TNorvSheet::DrawPageHead(TQlMetCanvas &canvas, const Fonts &fonts, const TNorvMammo &unit,
                                 const QString &subtitle, const QString &firstLine, const QStringList &leftRows,
                                 int minRows, double &lh) const

@@ -56,6 +56,9 @@ protected:
     };
     // The fonts of a page (character heights 4, 3, 3 and 2.5 mm).
     static Fonts PageFonts();
+    // Nothing of the page is drawn outside its area, but the frame lines on
+    // its edges show whole: the clip lies half the widest pen outside.
+    static void ClipToPage(TQlMetCanvas &canvas);
     // Title, subtitle and the framed block of the unit: the left column
     // (firstLine, the unit, the exposure conditions in leftRows rows after
     // the voltage and anode lines), the operator's non-blank lines and the

@@ -77,6 +77,29 @@ struct Page
                 return true;
         return false;
     }
+    // Every line and rectangle lies in the clip in force with its whole pen
+    // width; the first one that does not, or empty.
+    QString cutByClip() const
+    {
+        QRectF clip(-1e9, -1e9, 2e9, 2e9);
+        for (const TQlCanvasOp &op : recording.ops()) {
+            const double half = op.width / 2;
+            QRectF box;
+            switch (op.kind) {
+            case TQlCanvasOp::Clip: clip = op.rect; continue;
+            case TQlCanvasOp::ResetClip: clip = QRectF(-1e9, -1e9, 2e9, 2e9); continue;
+            case TQlCanvasOp::Line: box = QRectF(op.points[0], op.points[1]).normalized(); break;
+            case TQlCanvasOp::Rect: box = op.rect.normalized(); break;
+            default: continue;
+            }
+            if (!op.color.isValid())
+                continue;
+            if (!clip.contains(box.adjusted(-half, -half, half, half)))
+                return op.toString() + QStringLiteral(" outside clip %1,%2,%3,%4")
+                                           .arg(clip.left()).arg(clip.top()).arg(clip.right()).arg(clip.bottom());
+        }
+        return {};
+    }
     // Every line, rectangle and text (with its recorded extent) lies in
     // the printable area; the first one that does not, or empty.
     QString outside() const

@@ -75,6 +75,33 @@ private slots:
         QCOMPARE(item.Mammo.Hersteller(), QStringLiteral("Hx"));
     }
 
+    // The frame lines on the page's edges show whole: no line or frame is
+    // cut by the page's clip.
+    void frameLinesShowWhole_data()
+    {
+        QTest::addColumn<bool>("monthlySheet");
+        QTest::newRow("daily sheet") << false;
+        QTest::newRow("monthly sheet") << true;
+    }
+
+    void frameLinesShowWhole()
+    {
+        QFETCH(bool, monthlySheet);
+        Page page;
+        if (monthlySheet) {
+            auto p = monthly(1, 1, 2026);
+            p->CalcPageCount();
+            p->PrintPage(page.canvas, 1);
+        } else {
+            auto p = daily(1, 1, QDate(2026, 3, 1));
+            p->CalcPageCount();
+            p->PrintPage(page.canvas, 1);
+        }
+        QVERIFY(!page.recording.ops().isEmpty());
+        const QString cut = page.cutByClip();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    }
+
     // The head block and the tables of the 31-day sheet as drawn.
     void mainPage()
     {
