@@ -48,9 +48,10 @@ intptr_t sendToFilmModule(intptr_t code, intptr_t param, intptr_t fallback)
     return result;
 }
 
-// The "Start >>" button on a level strip: in the row of the strip's
-// buttons, after the last of them, so that it is plain which level's test
-// it starts.
+// The "Start >>" button on a level strip, so that it is plain which
+// level's test it starts: beside the strip's list, after the columns the
+// list takes. The row of the strip's buttons has no room left for its
+// whole caption (the daily one also holds the "A").
 QToolButton *addStartButton(QToolButton *beside, const char *name)
 {
     QWidget *strip = beside->parentWidget();
@@ -69,11 +70,13 @@ QToolButton *addStartButton(QToolButton *beside, const char *name)
     }
     int row = 0, column = 0, rows = 0, columns = 0;
     grid->getItemPosition(at, &row, &column, &rows, &columns);
-    int last = column;
-    for (int c = column + 1; c < grid->columnCount(); ++c)
-        if (grid->itemAtPosition(row, c))
+    const int listRow = row > 0 ? row - 1 : row;
+    int last = -1;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->itemAtPosition(listRow, c))
             last = c;
-    grid->addWidget(start, row, last + 1, Qt::AlignLeft);
+    start->setMinimumWidth(start->sizeHint().width());
+    grid->addWidget(start, listRow, last + 1, 1, -1, Qt::AlignLeft);
     return start;
 }
 

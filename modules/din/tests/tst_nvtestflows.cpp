@@ -253,9 +253,8 @@ private slots:
         QVERIFY(!form->StartButton(dlDaily)->isEnabled() && !form->StartButton(dlWeekly)->isEnabled());
     }
 
-    // Each "Start >>" button sits on the strip of the test it starts: level
-    // with that strip's buttons, below the strip's list and above the next
-    // strip's caption.
+    // Each "Start >>" button sits on the strip of the test it starts: beside
+    // that strip's list, just above the strip's buttons, its caption whole.
     void startButtonsSitOnTheirStrips()
     {
         auto form = makeForm();
@@ -268,11 +267,17 @@ private slots:
             QVERIFY(start->isVisible());
             const QRect s(start->mapTo(panel, QPoint(0, 0)), start->size());
             const QRect m(menu->mapTo(panel, QPoint(0, 0)), menu->size());
-            QVERIFY2(s.center().y() > m.top() && s.center().y() < m.bottom(),
+            QVERIFY2(s.bottom() <= m.top() && m.top() - s.bottom() < m.height(),
                      qPrintable(QStringLiteral("level %1: start at %2, menu at %3").arg(level).arg(s.y()).arg(m.y())));
             QVERIFY(s.left() >= m.right());
             // Inside the panel, not cut off at its right edge.
             QVERIFY(s.right() <= panel->width());
+            // Wide enough for its whole caption.
+            QVERIFY2(start->width() >= start->sizeHint().width(),
+                     qPrintable(QStringLiteral("level %1: %2 of %3 pixels")
+                                    .arg(level)
+                                    .arg(start->width())
+                                    .arg(start->sizeHint().width())));
         }
     }
 
