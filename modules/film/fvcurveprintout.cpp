@@ -163,13 +163,7 @@ void TFVCurvePrintout::PrintPage(TQlMetCanvas &canvas, int pageNo, int pageCount
 
 void TFVCurvePrintout::PrintHeader(TQlMetCanvas &canvas, int pageNo, int pageCount)
 {
-    const int xSize = canvas.XSize();
-    canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
-    canvas.MetText(0, 0, InstName);
-    canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
-    canvas.MetText(xSize, 0, GetText(QStringLiteral("page")) + QStringLiteral(" ") + QString::number(pageNo)
-                                 + QStringLiteral("/") + QString::number(pageCount));
-    canvas.MetLine(0, 4, xSize, 4);
+    FVPrintPageHead(canvas, InstName, GetText(QStringLiteral("page")), pageNo, pageCount);
     canvas.SetFont(m_boldFont);
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.MetText(0, 10, GetText(QStringLiteral("institut")));

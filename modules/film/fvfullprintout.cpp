@@ -178,18 +178,10 @@ void TFVFullPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo)
         ++index;
     if (index >= m_entries.size())
         return;
-    const int xSize = canvas.XSize();
     canvas.SetPenColor(Qt::black);
     canvas.SetPenWidth(0.15);
     canvas.SetFont(m_normalFont);
-    canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
-    canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + FVPrintCaption("date") + QStringLiteral(": ")
-                             + QlDateText(Today) + QStringLiteral(" )"));
-    canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
-    canvas.MetText(xSize, 0,
-                   FVPrintCaption("page") + QStringLiteral(" ") + QString::number(pageNo) + QStringLiteral("/")
-                       + QString::number(m_pageCount));
-    canvas.MetLine(0, 4, xSize, 4);
+    FVPrintPageHead(canvas, FVPrintDatedTitle(InstName, Today), FVPrintCaption("page"), pageNo, m_pageCount);
     FVPrintFooter(canvas);
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
 

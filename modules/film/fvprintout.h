@@ -2,6 +2,7 @@
 #ifndef QL_FVPRINTOUT_H
 #define QL_FVPRINTOUT_H
 
+#include <QDate>
 #include <QString>
 
 class TQlMetCanvas;
@@ -16,6 +17,13 @@ namespace Korv {
 // right, a rule 4 mm above the bottom across the page. Leaves the text
 // alignment right/bottom.
 void FVPrintFooter(TQlMetCanvas &canvas);
+
+// The head of a printout's page: `left` top left, "<page> n/m" top right,
+// a rule 4 mm below the top across the page. Leaves the text alignment
+// right/top.
+void FVPrintPageHead(TQlMetCanvas &canvas, const QString &left, const QString &page, int pageNo, int pageCount);
+// The head's left text of a dated printout: "<institution>    ( Datum: <today> )".
+QString FVPrintDatedTitle(const QString &institution, const QDate &today);
 
 // Page texts of the printouts by key. Some texts carry their own colon: a
 // label ends in exactly one, a caption (followed by ": " and a value, or a

@@ -62,13 +62,7 @@ void TFVSinglePrintout::PrintPage(TQlMetCanvas &canvas, int pageNo, int pageCoun
     canvas.SetPenWidth(0.25);
     canvas.SetFont(m_normalFont);
     const int xSize = canvas.XSize();
-    canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
-    canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + FVPrintCaption("date") + QStringLiteral(": ")
-                             + QlDateText(Today) + QStringLiteral(" )"));
-    canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
-    canvas.MetText(xSize, 0, GetText(QStringLiteral("page")) + QStringLiteral(" ") + QString::number(pageNo)
-                                 + QStringLiteral("/") + QString::number(pageCount));
-    canvas.MetLine(0, 4, xSize, 4);
+    FVPrintPageHead(canvas, FVPrintDatedTitle(InstName, Today), GetText(QStringLiteral("page")), pageNo, pageCount);
     double y = 10;
     FVPrintFooter(canvas);
 

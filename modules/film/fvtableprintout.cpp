@@ -197,14 +197,7 @@ void TFVTablePrintout::PrintPage(TQlMetCanvas &canvas, int pageNo, int pageCount
     canvas.SetPenColor(Qt::black);
     canvas.SetPenWidth(0.25);
     canvas.SetFont(m_normalFont);
-    const int xSize = canvas.XSize();
-    canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
-    canvas.MetText(0, 0, InstName + QStringLiteral("    ( ") + FVPrintCaption("date") + QStringLiteral(": ")
-                             + QlDateText(Today) + QStringLiteral(" )"));
-    canvas.SetTextAlign(Qt::AlignRight | Qt::AlignTop);
-    canvas.MetText(xSize, 0, GetText(QStringLiteral("page")) + QStringLiteral(" ") + QString::number(pageNo)
-                                 + QStringLiteral("/") + QString::number(pageCount));
-    canvas.MetLine(0, 4, xSize, 4);
+    FVPrintPageHead(canvas, FVPrintDatedTitle(InstName, Today), GetText(QStringLiteral("page")), pageNo, pageCount);
     FVPrintFooter(canvas);
     if (isStepTable(TableType) || isFeatureTable(TableType))
         PrintTable(canvas, pageNo);
