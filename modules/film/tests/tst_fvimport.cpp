@@ -396,6 +396,8 @@ private slots:
     void measurementsOfADayKeepTheirNumbers();
     void badInputChangesNothing_data();
     void badInputChangesNothing();
+    void olderFormatRefusedInTheProgramLanguage_data();
+    void olderFormatRefusedInTheProgramLanguage();
     void failedMergeIsRolledBack();
     void newIdsFollowTheCounters();
     void sizesCheckedAgainstTheFile();
@@ -848,6 +850,7 @@ void TestFVImport::badInputChangesNothing_data()
     QTest::newRow("wrong magic") << "wrong magic" << "keine Quillane-Exportdatei";
     QTest::newRow("other module") << "other module" << "eines anderen Moduls";
     QTest::newRow("newer format") << "newer format" << "neueren Programmversion";
+    QTest::newRow("older format") << "older format" << "älteren Quillane Version";
     QTest::newRow("other product") << "other product" << "nicht von Quillane 3";
     QTest::newRow("cut short") << "cut short" << "beschädigt";
     QTest::newRow("bad chunk") << "bad chunk" << "Die Exportdatei ist beschädigt";
@@ -879,6 +882,8 @@ void TestFVImport::badInputChangesNothing()
         bad = containerWith(zip, 3);
     } else if (kind == QLatin1String("newer format")) {
         bad = containerWith(zip, 1, 5);
+    } else if (kind == QLatin1String("older format")) {
+        bad = containerWith(zip, 1, 2);   // today's tables under a format no reader here knows
     } else if (kind == QLatin1String("other product")) {
         bad[10] = 'x';
     } else if (kind == QLatin1String("cut short")) {
@@ -946,6 +951,58 @@ void TestFVImport::badInputChangesNothing()
         QVERIFY(!QFileInfo::exists(temp));
     // No stray file outside the work folder.
     QVERIFY(!QFileInfo::exists(QDir::temp().filePath(QStringLiteral("evil.db"))));
+}
+
+// A container older than the oldest format read here is refused by its head,
+// again when it is unpacked (it may have changed since the head was shown)
+// and by the reader of its tables, in the program language, before anything
+// is unpacked or read.
+void TestFVImport::olderFormatRefusedInTheProgramLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("message");
+    const QString german = QStringLiteral("älteren Quillane Version");
+    QTest::newRow("format 2, German") << 1 << 2 << german;
+    QTest::newRow("format 0, German") << 1 << 0 << german;
+    QTest::newRow("format 2, English") << 2 << 2 << QStringLiteral("older version of the program");
+}
+
+void TestFVImport::olderFormatRefusedInTheProgramLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(int, format);
+    QFETCH(QString, message);
+    m_lang->SetLanguage(language);
+    const auto restore = qScopeGuard([this] { m_lang->SetLanguage(1); });
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("old.ql3"));
+    QlWriteFile(file, containerWith(zipOf(QlReadFile(m_file)), 1, quint32(format)));
+
+    const TFVImportFileInfo info = FVReadFileHeader(file);
+    QCOMPARE(info.FileKind, int(fkNone));
+    QVERIFY2(info.Message.contains(message), qPrintable(info.Message));
+    QVERIFY(!info.MessageIsError);   // told as the newer formats are
+
+    const QString work = dir.filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkpath(work));
+    try {
+        FVExtractContainer(file, work);
+        QFAIL("an older container was unpacked");
+    } catch (const QlException &e) {
+        QCOMPARE(e.message(), info.Message);
+    }
+    QCOMPARE(QDir(work).entryList(QDir::Files), QStringList());
+
+    // Nor are today's tables read as rows of that format.
+    QTemporaryDir unpacked;
+    FVExtractContainer(m_file, unpacked.path());
+    try {
+        FVLoadContainerSource(unpacked.path(), format);
+        QFAIL("an older container's tables were read");
+    } catch (const QlException &e) {
+        QCOMPARE(e.message(), info.Message);
+    }
 }
 
 void TestFVImport::failedMergeIsRolledBack()
