@@ -113,10 +113,11 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("next");
         QTest::addColumn<QString>("cassette");
+        QTest::addColumn<QString>("contrastHint");
         QTest::newRow("German") << 1 << QStringLiteral("Tägliche Prüfung") << QStringLiteral("Weiter >>")
-                                << QStringLiteral("Nr. der Kassette:");
+                                << QStringLiteral("Nr. der Kassette:") << QStringLiteral("D6 (Zweitdunkelste Kontraststufe)");
         QTest::newRow("English") << 2 << QStringLiteral("Daily test") << QStringLiteral("Next >>")
-                                 << QStringLiteral("cassette no.:");
+                                 << QStringLiteral("cassette no.:") << QStringLiteral("D6 (second darkest contrast step)");
     }
 
     void dailyPagesAndTexts()
@@ -125,6 +126,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, next);
         QFETCH(QString, cassette);
+        QFETCH(QString, contrastHint);
         LC->SetLanguage(language);
         seed(0);
         auto w = daily();
@@ -133,6 +135,7 @@ private slots:
         QCOMPARE(w->windowTitle(), title);
         QCOMPARE(w->Button2->text(), next);
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Label9"))->text(), cassette);
+        QCOMPARE(w->K10Edit[1]->toolTip(), contrastHint);
         QCOMPARE(w->Notebook1->count(), 8);
         QCOMPARE(w->ListBox1->count(), 2);
         QCOMPARE(w->ListBox1->item(1)->text(), QStringLiteral("EM B"));
