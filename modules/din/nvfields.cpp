@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "nvfields.h"
 
+#include "mammodailyfields.h"
+
 namespace Norv {
 
 QList<TQlFieldRow<TNorvMammo>> NorvRefStepFields()
@@ -11,8 +13,7 @@ QList<TQlFieldRow<TNorvMammo>> NorvRefStepFields()
 
 QList<TQlFieldRow<TNorvDaily>> NorvDailyStepFields()
 {
-    return QlStepFields<TNorvDaily>(QStringLiteral("StepEdit%1"), TNorvDBSteps::Count,
-                                    [](auto &r) -> auto & { return r.FVSteps(); });
+    return QlMammoDailyStepRows<TNorvDaily>(TNorvDBSteps::Count);
 }
 
 TQlStripRows<TNorvMammo, TNorvDaily> NorvStripRows()

@@ -72,15 +72,13 @@ enum : int32_t {
     TxtArchiveTooLarge = 6176,
     TxtBadName = 6177,
     TxtNoGroup = 6178,
+    TxtTooOld = 6179,
     TxtMissingFilmTypes = 6185,
     TxtMissingFilmType = 6186,
 };
 
 inline const QString DialogSection = QStringLiteral("Import");
 constexpr qint64 CopyBlock = 65536;
-// Half a millisecond in days: dates are equal when they name the same
-// millisecond, whatever the last bits of their day numbers.
-constexpr double HalfMs = 0.5 / 86400000.0;
 
 inline QString sub(int32_t id, const QString &germanDefault, const QString &s1)
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "vkfields.h"
 
+#include "mammodailyfields.h"
+
 namespace Varm {
 
 QList<TQlFieldRow<TVKMammo>> VKRefStepFields()
@@ -11,8 +13,7 @@ QList<TQlFieldRow<TVKMammo>> VKRefStepFields()
 
 QList<TQlFieldRow<TVKDaily>> VKDailyStepFields()
 {
-    return QlStepFields<TVKDaily>(QStringLiteral("StepEdit%1"), TVKDBSteps::Count,
-                                  [](auto &r) -> auto & { return r.FVSteps(); });
+    return QlMammoDailyStepRows<TVKDaily>(TVKDBSteps::Count);
 }
 
 TQlStripRows<TVKMammo, TVKDaily> VKStripRows()

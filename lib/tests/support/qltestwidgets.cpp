@@ -108,6 +108,36 @@ void AddMeasureBoxRows([[maybe_unused]] const char *held, double heldValue)
                     << (paste ? r.pastedStored : r.typedStored);
 }
 
+void AddMachineBoxRows(std::initializer_list<TQlBoxRow> rows)
+{
+    QTest::addColumn<QString>("machine");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("stored");
+    for (const char *machine : {"C", "de_DE"})
+        for (const TQlBoxRow &r : rows)
+            QTest::addRow("%s, %s %s \"%s\"", machine, r.box, r.paste ? "pasted" : "typed", r.input)
+                << QString::fromLatin1(machine) << QString::fromLatin1(r.box) << r.paste
+                << QString::fromLatin1(r.input) << QString::fromLatin1(r.shown) << r.stored;
+}
+
+QLineEdit *EnterBoxRow(QWidget *window)
+{
+    QFETCH(QString, box);
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    auto *edit = window->findChild<QLineEdit *>(box);
+    [&] { QVERIFY2(edit, qPrintable(box)); }();
+    if (!edit)
+        return nullptr;
+    TypeOrPaste(edit, input, paste);
+    [&] { QCOMPARE(edit->text(), shown); }();
+    return QTest::currentTestFailed() ? nullptr : edit;
+}
+
 void AddBoxInputRows(std::initializer_list<TQlBoxInput> inputs)
 {
     QTest::addColumn<QString>("machine");
@@ -219,6 +249,9 @@ TQlBoxSweep SweepNumberBoxes(QWidget *window, const QObject *bindings)
         // What the program filled in is what is kept.
         if (binder ? binder->FieldText(name) != edit->text() : valueOf(edit->text()) != kept())
             sweep.faults << QStringLiteral("%1 shows \"%2\" as filled, keeps %3").arg(name, edit->text(), show(kept()));
+        // A box that shows what is kept looks as it did before any input.
+        const QColor look = edit->palette().color(QPalette::Base);
+        const QString tip = edit->toolTip();
         QString reason;
         const QMetaObject::Connection spy =
             QObject::connect(validator, &TQlNumberValidator::refused, [&reason](const QString &r) { reason = r; });
@@ -256,6 +289,9 @@ TQlBoxSweep SweepNumberBoxes(QWidget *window, const QObject *bindings)
                     sweep.faults << what + QStringLiteral("keeps %1, not %2").arg(show(after), show(want));
                 if (valueOf(edit->text()) != after)
                     sweep.faults << what + QStringLiteral("shows \"%1\" once left, keeps %2").arg(edit->text(), show(after));
+                else if (edit->property("qlRefused").toBool() || edit->palette().color(QPalette::Base) != look
+                         || edit->toolTip() != tip)
+                    sweep.faults << what + QStringLiteral("shows \"%1\" once left, yet looks refused").arg(edit->text());
                 if (!expected.ok() && reason.isEmpty())
                     sweep.faults << what + QStringLiteral("refused without a reason");
             }

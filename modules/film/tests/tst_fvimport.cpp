@@ -393,8 +393,11 @@ private slots:
     void missingFilmTypesNamed();
     void clashesAskedAndSettled();
     void formatThreeDropsTimeOfDay();
+    void measurementsOfADayKeepTheirNumbers();
     void badInputChangesNothing_data();
     void badInputChangesNothing();
+    void olderFormatRefusedInTheProgramLanguage_data();
+    void olderFormatRefusedInTheProgramLanguage();
     void failedMergeIsRolledBack();
     void newIdsFollowTheCounters();
     void sizesCheckedAgainstTheFile();
@@ -758,6 +761,55 @@ void TestFVImport::clashesAskedAndSettled()
     QCOMPARE(combQuestions, QStringList{QStringLiteral("Ärztehaus Mammo")});
 }
 
+// Two measurements of one day at different times are #1 and #2 there, and
+// stay #1 and #2 when imported (the number counts the day's measurements,
+// not those of the same time stamp); a third of that day imported into the
+// same reference value follows them.
+void TestFVImport::measurementsOfADayKeepTheirNumbers()
+{
+    useDatabase(QStringLiteral("days.sqlite"));
+    const int32_t group = addGroup(QStringLiteral("Tage"));
+    const int32_t comb = addComb(group, QStringLiteral("Tageszähler"));
+    const int32_t nom = addNom(comb, at(19));
+    addAct(nom, comb, at(20, 8), 1);
+    addAct(nom, comb, at(20, 14), 2);
+    QTemporaryDir dir;
+    const QString file = exportContainer(dir.path(), group, comb, comb);
+    useDatabase(QStringLiteral("days2.sqlite"));
+    const auto numbers = [] {
+        QlQuery q(Db);
+        q.setSql(QStringLiteral("select ADate, ANumber from fvact where ADeleted=0 order by ADate, ANumber"));
+        q.open();
+        QStringList list;
+        for (q.first(); !q.eof(); q.next())
+            list << QlTDateTime::toDateTime(q.fieldByName(QStringLiteral("ADate")).asTDateTime()).toString(QStringLiteral("dd. HH:mm"))
+                        + QLatin1Char('#') + q.fieldByName(QStringLiteral("ANumber")).asString();
+        return list;
+    };
+    QTemporaryDir work;
+    TFVImportSource source = load(file, work);
+    TFVImportOptions options;
+    options.NewGroupName = QStringLiteral("Süd");
+    TFVImportMerger(Db).Run(source, options);
+    QCOMPARE(numbers(), (QStringList{QStringLiteral("20. 08:30#1"), QStringLiteral("20. 14:30#2")}));
+    // The same file again into that group, reference values taken: the
+    // day's measurements come after those it has.
+    QlQuery g(Db);
+    g.setSql(QStringLiteral("select GrpID from fvgroup where GrpName=:n:"));
+    g.setParam(QStringLiteral("n"), QStringLiteral("Süd"));
+    g.open();
+    QVERIFY(!g.eof());
+    QTemporaryDir work2;
+    TFVImportSource again = load(file, work2);
+    options.Mode = TFVImportOptions::ExistingGroup;
+    options.GroupID = g.fieldByName(QStringLiteral("GrpID")).asInteger();
+    options.MergeCombs = true;
+    options.TakeNoms = true;
+    TFVImportMerger(Db).Run(again, options);
+    QCOMPARE(numbers(), (QStringList{QStringLiteral("20. 08:30#1"), QStringLiteral("20. 08:30#3"),
+                                     QStringLiteral("20. 14:30#2"), QStringLiteral("20. 14:30#4")}));
+}
+
 void TestFVImport::formatThreeDropsTimeOfDay()
 {
     useDatabase(QStringLiteral("quil3.sqlite"));   // database A again
@@ -798,6 +850,7 @@ void TestFVImport::badInputChangesNothing_data()
     QTest::newRow("wrong magic") << "wrong magic" << "keine Quillane-Exportdatei";
     QTest::newRow("other module") << "other module" << "eines anderen Moduls";
     QTest::newRow("newer format") << "newer format" << "neueren Programmversion";
+    QTest::newRow("older format") << "older format" << "älteren Quillane Version";
     QTest::newRow("other product") << "other product" << "nicht von Quillane 3";
     QTest::newRow("cut short") << "cut short" << "beschädigt";
     QTest::newRow("bad chunk") << "bad chunk" << "Die Exportdatei ist beschädigt";
@@ -829,6 +882,8 @@ void TestFVImport::badInputChangesNothing()
         bad = containerWith(zip, 3);
     } else if (kind == QLatin1String("newer format")) {
         bad = containerWith(zip, 1, 5);
+    } else if (kind == QLatin1String("older format")) {
+        bad = containerWith(zip, 1, 2);   // today's tables under a format no reader here knows
     } else if (kind == QLatin1String("other product")) {
         bad[10] = 'x';
     } else if (kind == QLatin1String("cut short")) {
@@ -896,6 +951,58 @@ void TestFVImport::badInputChangesNothing()
         QVERIFY(!QFileInfo::exists(temp));
     // No stray file outside the work folder.
     QVERIFY(!QFileInfo::exists(QDir::temp().filePath(QStringLiteral("evil.db"))));
+}
+
+// A container older than the oldest format read here is refused by its head,
+// again when it is unpacked (it may have changed since the head was shown)
+// and by the reader of its tables, in the program language, before anything
+// is unpacked or read.
+void TestFVImport::olderFormatRefusedInTheProgramLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("message");
+    const QString german = QStringLiteral("älteren Quillane Version");
+    QTest::newRow("format 2, German") << 1 << 2 << german;
+    QTest::newRow("format 0, German") << 1 << 0 << german;
+    QTest::newRow("format 2, English") << 2 << 2 << QStringLiteral("older version of the program");
+}
+
+void TestFVImport::olderFormatRefusedInTheProgramLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(int, format);
+    QFETCH(QString, message);
+    m_lang->SetLanguage(language);
+    const auto restore = qScopeGuard([this] { m_lang->SetLanguage(1); });
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("old.ql3"));
+    QlWriteFile(file, containerWith(zipOf(QlReadFile(m_file)), 1, quint32(format)));
+
+    const TFVImportFileInfo info = FVReadFileHeader(file);
+    QCOMPARE(info.FileKind, int(fkNone));
+    QVERIFY2(info.Message.contains(message), qPrintable(info.Message));
+    QVERIFY(!info.MessageIsError);   // told as the newer formats are
+
+    const QString work = dir.filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkpath(work));
+    try {
+        FVExtractContainer(file, work);
+        QFAIL("an older container was unpacked");
+    } catch (const QlException &e) {
+        QCOMPARE(e.message(), info.Message);
+    }
+    QCOMPARE(QDir(work).entryList(QDir::Files), QStringList());
+
+    // Nor are today's tables read as rows of that format.
+    QTemporaryDir unpacked;
+    FVExtractContainer(m_file, unpacked.path());
+    try {
+        FVLoadContainerSource(unpacked.path(), format);
+        QFAIL("an older container's tables were read");
+    } catch (const QlException &e) {
+        QCOMPARE(e.message(), info.Message);
+    }
 }
 
 void TestFVImport::failedMergeIsRolledBack()
