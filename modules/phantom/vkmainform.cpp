@@ -240,10 +240,10 @@ void TVKMainForm::Translate()
             floatForm->Translate();
     if (SubWindow())
         SubWindow()->setWindowTitle(windowTitle());
-    // The curves' and grids' captions are read when drawn.
+    // The curves' captions are read when drawn.
     update();
-    m_dailyOverview->RepaintAll();
-    m_weeklyOverview->RepaintAll();
+    m_dailyOverview->Retranslate();
+    m_weeklyOverview->Retranslate();
 }
 
 void TVKMainForm::InstituteChanged()
