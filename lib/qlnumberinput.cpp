@@ -107,7 +107,7 @@ QValidator::State TQlNumberValidator::validate(QString &input, int &pos) const
 void TQlNumberValidator::judge(const QString &text)
 {
     // Asked again about the same text (whether it is acceptable), the mark
-    // stays as it is: a box brought back to its value keeps the reason.
+    // stays as it is.
     if (m_judged && text == m_judgedText)
         return;
     m_judged = true;
@@ -137,9 +137,16 @@ bool TQlNumberValidator::RestoreLastGood()
         const QSignalBlocker block(m_edit);
         m_edit->setText(m_lastGood);
     }
-    markRefused(typed.trimmed().isEmpty() || QlReadNumber(typed, m_rule).status == TQlNumberRead::Status::Incomplete
-                    ? QlNumberBoxText(QL_NUMBER_INCOMPLETE_TEXT)
-                    : QlNumberBoxText(QL_NUMBER_NOT_TAKEN_TEXT, typed.trimmed()));
+    // The box shows what is stored again, so it looks as any box does; the
+    // status line still says why the input was not taken.
+    const QString reason = typed.trimmed().isEmpty() || QlReadNumber(typed, m_rule).status == TQlNumberRead::Status::Incomplete
+                               ? QlNumberBoxText(QL_NUMBER_INCOMPLETE_TEXT)
+                               : QlNumberBoxText(QL_NUMBER_NOT_TAKEN_TEXT, typed.trimmed());
+    clearMark();
+    m_refusal = reason;
+    if (QStatusBar *bar = QlInputStatusBar(m_edit))
+        bar->showMessage(reason);
+    emit refused(reason);
     return true;
 }
 
@@ -214,13 +221,16 @@ void TQlNumberValidator::markRefused(const QString &reason)
 
 void TQlNumberValidator::clearMark()
 {
+    // The reason goes from the status bar with the mark (or, for an input
+    // not taken, with the next change), unless something else was shown
+    // there since.
+    if (!m_refusal.isEmpty()) {
+        if (QStatusBar *bar = QlInputStatusBar(m_edit, false); bar && bar->currentMessage() == m_refusal)
+            bar->clearMessage();
+        m_refusal.clear();
+    }
     if (!m_edit->property("qlRefused").toBool())
         return;
-    // The reason goes from the status bar with the mark, unless something
-    // else was shown there since.
-    if (QStatusBar *bar = QlInputStatusBar(m_edit, false); bar && bar->currentMessage() == m_refusal)
-        bar->clearMessage();
-    m_refusal.clear();
     m_edit->setProperty("qlRefused", false);
     m_edit->setPalette(m_savedPalette);
     m_edit->setToolTip(m_savedToolTip);

@@ -24,7 +24,8 @@ class QWidget;
 // reason goes to the status bar of the window or dialog and the box's tool
 // tip (both cleared once the text is a value again), and nothing is taken
 // from it. Leaving the box (or Return) with such a text brings back the last
-// value the box held.
+// value the box held, unmarked, and the status bar says the input was not
+// taken.
 class QL_LIB_EXPORT TQlNumberValidator : public QValidator
 {
     Q_OBJECT

@@ -112,27 +112,46 @@ bool TQlValueBinder::Write(int index, const TQlFieldValue &value)
     return true;
 }
 
-void TQlValueBinder::Changed(int index)
+std::optional<TQlFieldValue> TQlValueBinder::BoxValue(const QString &control) const
+{
+    const int i = Find(control);
+    return i < 0 ? std::nullopt : BoxValue(i);
+}
+
+std::optional<TQlFieldValue> TQlValueBinder::BoxValue(int index, bool *lastGood) const
 {
     const TEntry &entry = m_entries[size_t(index)];
     QWidget *w = entry.widget;
-    std::optional<TQlFieldValue> value;
+    if (lastGood)
+        *lastGood = false;
     if (auto *edit = qobject_cast<QLineEdit *>(w)) {
-        value = QlFieldFromText(entry.format, edit->text());
-        // A text that is no value of the box leaves the field as it was
-        // before the user began: a "12" typed on the way to a refused "12,5"
-        // does not stay in it.
+        std::optional<TQlFieldValue> value = QlFieldFromText(entry.format, edit->text());
+        // A text that is no value of the box stands for what the box held
+        // before the user began: a "12" typed on the way to a refused
+        // "12,5" is not its value.
         const auto *validator = qobject_cast<const TQlNumberValidator *>(edit->validator());
         if (!value && validator && entry.format.IsNumber()) {
             value = QlFieldFromText(entry.format, validator->LastGood());
-            if (value && entry.read() == value)
-                return;   // the field holds it still: nothing to write
+            if (lastGood)
+                *lastGood = true;
         }
+        return value;
     }
-    else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
-        value = TQlFieldValue(memo->toPlainText());
-    else if (auto *date = qobject_cast<QDateTimeEdit *>(w))
-        value = TQlFieldValue(date->date());
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+        return TQlFieldValue(memo->toPlainText());
+    if (auto *date = qobject_cast<QDateTimeEdit *>(w))
+        return TQlFieldValue(date->date());
+    return std::nullopt;
+}
+
+void TQlValueBinder::Changed(int index)
+{
+    bool lastGood = false;
+    const std::optional<TQlFieldValue> value = BoxValue(index, &lastGood);
+    // A refused text leaves the field as it was: nothing to write while
+    // the field holds the box's last value still.
+    if (value && lastGood && m_entries[size_t(index)].read() == value)
+        return;
     // A text that is not (yet) a value of the field writes nothing.
     if (value)
         Write(index, *value);
@@ -151,6 +170,16 @@ bool TQlValueBinder::Enter(const QString &control, const TQlFieldValue &value)
         return false;
     Show(m_entries[size_t(index)]);
     return true;
+}
+
+bool TQlValueBinder::Take(const QString &control, const TQlFieldValue &value)
+{
+    const int index = Find(control);
+    if (index < 0)
+        return false;
+    const TQlFieldFormat &format = m_entries[size_t(index)].format;
+    const std::optional<TQlFieldValue> shown = QlFieldFromText(format, QlFieldText(format, value));
+    return shown && Enter(control, *shown);
 }
 
 void TQlValueBinder::Entered(const QString &control)

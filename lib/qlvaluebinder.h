@@ -66,6 +66,11 @@ public:
     // box (a strip stored by the table's rows): the box shows the record,
     // and what follows an edit of the box follows.
     void Entered(const QString &control);
+    // A value of another record (a test taken over): the box shows it by
+    // its row, and its field takes what the box shows, as if typed (a value
+    // with more decimals than the box shows is kept as shown). False as for
+    // Enter.
+    bool Take(const QString &control, const TQlFieldValue &value);
 
     bool IsBound(const QString &control) const { return Find(control) >= 0; }
     // What the box shows for the value its field holds now, and that value
@@ -76,6 +81,10 @@ public:
     // What the box's text writes into its field (nothing while the text is
     // no value of it).
     std::optional<TQlFieldValue> ValueOf(const QString &control, const QString &text) const;
+    // What the box's text writes into its field, as an edit of it writes:
+    // while the text is no value of the field, the last one the box took
+    // (nothing for a box not bound or holding no value yet).
+    std::optional<TQlFieldValue> BoxValue(const QString &control) const;
     // Whether the box is bound to a density (a reading of the instrument
     // goes into it).
     bool IsDensity(const QString &control) const;
@@ -105,6 +114,8 @@ private:
                   std::function<std::optional<TQlFieldValue>()> read, std::function<void(const TQlFieldValue &)> write,
                   std::function<void()> then);
     int Find(const QString &control) const;
+    // BoxValue of an entry; lastGood: the value is the last the box took.
+    std::optional<TQlFieldValue> BoxValue(int entry, bool *lastGood = nullptr) const;
     void Changed(int entry);
     bool Write(int entry, const TQlFieldValue &value);
     void Show(const TEntry &entry, bool blank = false);

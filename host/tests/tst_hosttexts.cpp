@@ -264,6 +264,13 @@ private slots:
         QTest::newRow("DIN contrast, tolerances") << 4 << 334 << 165;
         QTest::newRow("DIN speed, overview") << 4 << 333 << 264;
         QTest::newRow("DIN contrast, overview") << 4 << 334 << 265;
+        QTest::newRow("DIN speed index, tolerances") << 4 << 335 << 166;
+        QTest::newRow("DIN relative speed, tolerances") << 4 << 337 << 168;
+        QTest::newRow("DIN gradient, tolerances") << 4 << 338 << 169;
+        QTest::newRow("DIN speed index, chart") << 4 << 335 << 272;
+        QTest::newRow("DIN relative speed, chart") << 4 << 337 << 273;
+        QTest::newRow("DIN contrast index, chart") << 4 << 336 << 275;
+        QTest::newRow("DIN gradient, chart") << 4 << 338 << 276;
     }
 
     void featureNamesAgreeWithTheScreens()
@@ -276,6 +283,31 @@ private slots:
             const QString shown = data.texts.value(Key{module, lang, screen});
             QVERIFY(!shown.isEmpty());
             QCOMPARE(data.texts.value(Key{module, lang, elsewhere}), shown);
+        }
+    }
+
+    // The DIN options dialog names each feature choice by the pair the value
+    // pages then show, in each language.
+    void featureChoicesNameTheShownPair_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::newRow("SE / CI") << 184 << 333 << 334;
+        QTest::newRow("indices") << 185 << 335 << 336;
+        QTest::newRow("relative speed / gradient") << 186 << 337 << 338;
+    }
+
+    void featureChoicesNameTheShownPair()
+    {
+        QFETCH(int, choice);
+        QFETCH(int, first);
+        QFETCH(int, second);
+        const LangData data = readLanguageFiles(languageDir());
+        for (int lang : {German, English}) {
+            const QString pair = data.texts.value(Key{4, lang, first}) + QStringLiteral(" / ") +
+                                 data.texts.value(Key{4, lang, second});
+            QCOMPARE(data.texts.value(Key{4, lang, choice}).toLower(), pair.toLower());
         }
     }
 };

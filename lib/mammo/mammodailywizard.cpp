@@ -42,7 +42,7 @@ QLabel *TQlMammoDailyWizard::nextLabel(int tag, const QString &german, QWidget *
     return label(name.constData(), tag, german, parent);
 }
 
-void TQlMammoDailyWizard::BuildPages()
+void TQlMammoDailyWizard::buildPages(TQlDailyPageRows rows)
 {
     // 0: processor
     QVBoxLayout *l = addPage("Entwmaschine");
@@ -62,8 +62,7 @@ void TQlMammoDailyWizard::BuildPages()
                            p));
     auto *grid = new QGridLayout;
     for (int i = 0; i < 22; ++i) {
-        const QByteArray name = "StepEdit" + QByteArray::number(i + 1);
-        StepEdit[size_t(i)] = densityEdit(name.constData(), -1, p);
+        StepEdit[size_t(i)] = fieldEdit(rows.steps[i], p);
         grid->addWidget(new QLabel(i == 0 ? QStringLiteral("Dmin") : QString::number(i), p), i % 11, (i / 11) * 2);
         grid->addWidget(StepEdit[size_t(i)], i % 11, (i / 11) * 2 + 1);
     }
@@ -98,11 +97,10 @@ void TQlMammoDailyWizard::BuildPages()
     odGrid->addWidget(nextLabel(134, QStringLiteral("optische Dichte:"), p), 0, 0);
     // Starts without a value: a page passed without a reading stores none,
     // not a density of 0,00.
-    DensityEdit1 = densityEdit("DensityEdit1", -1, p);
+    DensityEdit1 = fieldEdit(rows.od, p);
     odGrid->addWidget(DensityEdit1, 0, 1);
     odGrid->addWidget(nextLabel(m_correctionCaption, QStringLiteral("verwendete Korrektur:"), p), 1, 0);
-    KorrStufeEdit = numberEdit("KorrStufeEdit", TQlNumberRule::Whole(-4, 4), p);
-    KorrStufeEdit->setText(QStringLiteral("0"));
+    KorrStufeEdit = fieldEdit(rows.korrStufe, p);
     KorrStufeEdit->setMaximumWidth(70);
     odGrid->addWidget(KorrStufeEdit, 1, 1);
     BuildDensityRows(odGrid, p);
@@ -121,15 +119,14 @@ void TQlMammoDailyWizard::BuildPages()
     p = Notebook1->widget(5);
     l->addWidget(nextLabel(136, QStringLiteral("Geben Sie die verwendete mAs ein"), p));
     auto *mAsRow = new QHBoxLayout;
-    Edit1 = numberEdit("Edit1", TQlNumberRule::Hundredths(true), p);
+    Edit1 = fieldEdit(rows.mAs, p);
     Edit1->setMaximumWidth(100);
     mAsRow->addWidget(Edit1);
     mAsRow->addWidget(nextLabel(137, QStringLiteral("mAs"), p));
     mAsRow->addStretch();
     l->addLayout(mAsRow);
     l->addWidget(nextLabel(465, QStringLiteral("Arbeitsbedingungen der Messung:"), p));
-    Edit2 = new QLineEdit(p);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2 = fieldEdit(rows.conditions, p);
     l->addWidget(Edit2);
     l->addStretch();
 
@@ -149,7 +146,8 @@ void TQlMammoDailyWizard::BuildPages()
     l->addWidget(RadioButton2);
     l->addWidget(nextLabel(139, QStringLiteral("Wenn ja, erläutern Sie diese bitte:"), p));
     Memo1 = new QPlainTextEdit(p);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setObjectName(rows.artefacts.control);
+    bindRow(std::move(rows.artefacts));
     Memo1->setEnabled(false);
     // Tab leaves the description for the buttons, as in every box of the
     // wizard; it types no tab character.

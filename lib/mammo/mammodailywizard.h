@@ -2,6 +2,7 @@
 #ifndef QL_MAMMODAILYWIZARD_H
 #define QL_MAMMODAILYWIZARD_H
 
+#include "mammodailyfields.h"
 #include "mammowizard.h"
 #include "qlexception.h"
 #include "qlmoduleentry.h"
@@ -21,10 +22,11 @@ class TQlMammoProcessorSetUp;
 // modules run it: processor, 21-step wedge, zeroing of the measuring arm,
 // optical density at the reference point with the correction step, the
 // module's contrast page, mAs and working conditions, artefacts, done. It
-// computes nothing and stores nothing itself; the module's StoreTest writes
-// the pages into a new daily test. The module decides what differs: extra
-// rows under the correction step, the contrast page, whether the unit
-// measures the contrast daily, and its processors.
+// computes nothing and stores nothing itself: the boxes write through their
+// rows, and the module's StoreTest copies the rows into a new daily test.
+// The module decides what differs: extra rows under the correction step,
+// the contrast page, whether the unit measures the contrast daily, and its
+// processors.
 //
 // Labels are named Label1, Label2, ... in the order they are made, the
 // module's own included (nextLabel).
@@ -60,9 +62,29 @@ protected:
     // correctionCaption: the text number of "verwendete Korrektur:".
     TQlMammoDailyWizard(QWidget *owner, const TQlModuleContext &context, int correctionCaption);
 
-    // Makes the pages and the buttons; the module's constructor calls it
-    // once its own part can answer the calls below.
-    void BuildPages();
+    // Makes the pages and the buttons and binds their boxes through their
+    // rows to a new daily test of type D; the module's constructor calls it
+    // once its own part can answer the calls below. The artefacts'
+    // description is kept by `artefacts` (its text) and `setArtefacts`.
+    template <class D>
+    void BuildPages(std::function<QString(const D &)> artefacts, std::function<void(D &, const QString &)> setArtefacts)
+    {
+        TQlDailyPageRows rows;
+        for (TQlFieldRow<D> &step : QlMammoDailyStepRows<D>(int(StepEdit.size())))
+            rows.steps.append(QlWizardRow(std::move(step)));
+        rows.od = QlWizardRow(QlFieldRow<D>(QStringLiteral("DensityEdit1"), TQlFieldFormat::Density(), &D::OD, &D::SetOD));
+        rows.korrStufe = QlWizardRow(QlMammoKorrStufeRow<D>());
+        rows.mAs = QlWizardRow(QlFieldRow<D>(QStringLiteral("Edit1"), TQlFieldFormat::Value(TQlNumberRule::Hundredths(true)),
+                                             &D::mAs, &D::SetmAs));
+        rows.conditions =
+            QlWizardRow(QlFieldRow<D>(QStringLiteral("Edit2"), TQlFieldFormat::Text(), &D::Conditions, &D::SetConditions));
+        rows.artefacts = QlWizardRow(TQlFieldRow<D>{
+            QStringLiteral("Memo1"), TQlFieldFormat::Text(),
+            [artefacts](const D &d) { return TQlFieldValue(artefacts(d)); },
+            [setArtefacts](D &d, const TQlFieldValue &v) { setArtefacts(d, std::get<QString>(v)); }});
+        buildPages(std::move(rows));
+        BindValues<D>();
+    }
     // Rows of page 3 under the correction step (the grid's rows 0 and 1
     // are taken).
     virtual void BuildDensityRows(QGridLayout *grid, QWidget *page);
@@ -89,17 +111,6 @@ protected:
             throw QlException(QStringLiteral("No film processor chosen for the daily test."));
         return {entw->ID(), entw->FVConfID()};
     }
-    // Writes what the shared pages hold into a new daily test.
-    template <class Daily>
-    void WriteSharedPages(Daily &daily) const
-    {
-        daily.SetOD(DensityValue(DensityEdit1));
-        daily.SetConditions(Edit2->text());
-        daily.SetKorrStufe(int32_t(QlEditUnits(KorrStufeEdit, 0, 0)));
-        daily.SetmAs(QlEditValue(Edit1));
-        for (int i = 0; i < 22; ++i)
-            daily.FVSteps().SetSteps(i, DensityValue(StepEdit[size_t(i)]));
-    }
     // After the test is stored: hands its wedge to film processing
     // (configuration confId) when the check box asks for it.
     template <class Steps>
@@ -122,6 +133,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The rows of the shared pages' boxes.
+    struct TQlDailyPageRows
+    {
+        QList<TQlFieldRow<TQlDataRecord>> steps;
+        TQlFieldRow<TQlDataRecord> od, korrStufe, mAs, conditions, artefacts;
+    };
+    void buildPages(TQlDailyPageRows rows);
     void Notebook1PageChanged(int index);
 
     int m_correctionCaption;

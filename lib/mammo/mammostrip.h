@@ -2,6 +2,7 @@
 #ifndef QL_MAMMOSTRIP_H
 #define QL_MAMMOSTRIP_H
 
+#include "mammodailyfields.h"
 #include "qldensointake.h"
 #include "qlmammo_export.h"
 #include "qlmodulemsg.h"
@@ -96,8 +97,7 @@ template <class Daily>
 QList<TQlFieldRow<Daily>> QlMammoDailyStepFields()
 {
     using Steps = std::decay_t<decltype(std::declval<Daily &>().FVSteps())>;
-    return QlStepFields<Daily>(QStringLiteral("StepEdit%1"), Steps::Count,
-                               [](auto &r) -> auto & { return r.FVSteps(); });
+    return QlMammoDailyStepRows<Daily>(Steps::Count);
 }
 
 template <class Unit, class Daily>

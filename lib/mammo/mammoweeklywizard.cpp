@@ -34,8 +34,8 @@ void TQlMammoWeeklyWizard::Button1Click()
     query.setParam(1, today);
     query.setParam(2, today + 1.0);
     query.open();
-    if (!query.eof())
-        TakeDaily(query);   // else the boxes keep what they hold
+    if (!query.eof() && m_takeDaily)
+        m_takeDaily(query);   // else the boxes keep what they hold
     query.close();
 }
 

@@ -3,14 +3,11 @@
 #define QL_MAMMOWEEKLYWIZARD_H
 
 #include "mammowizard.h"
-#include "qldatarecord.h"
-#include "qlvaluebinder.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 class QlQuery;
 
@@ -49,47 +46,32 @@ protected:
 
     // The button that takes today's daily values (text 241), for a page.
     QPushButton *takeDailyButton(const QString &german, QWidget *page);
-    // Fills the boxes from today's daily test, the query standing on it.
-    virtual void TakeDaily(QlQuery &query) = 0;
+
+    // What the button takes of a daily test of type D: each of the
+    // wizard's boxes (by its row) the value that the daily test's row
+    // reads. The box shows the value and its field takes what it shows.
+    template <class D>
+    struct TQlTakeRow
+    {
+        QString control;
+        std::function<TQlFieldValue(const D &)> get;
+    };
+    template <class D>
+    void TakesDaily(QList<TQlTakeRow<D>> takes)
+    {
+        m_takeDaily = [this, takes = std::move(takes)](QlQuery &query) {
+            D daily;
+            daily.ReadFields(query);
+            for (const TQlTakeRow<D> &take : takes)
+                TakeValue(take.control, take.get(daily));
+        };
+    }
 
     void HandleDenso(const TResponse &response) override;
 
-    // Binds the wizard's boxes (made by fieldEdit) through their rows to a
-    // record of the test's own type, each number at no value until its box
-    // takes one; the boxes write into it as a value page writes into its
-    // record.
-    template <class R>
-    void BindValues(QList<TQlFieldRow<R>> rows)
-    {
-        auto values = std::make_shared<R>();
-        values->SetID(0);   // takes edits
-        // A new test's boxes start at no value: a density box shows its
-        // mask, any other number box stays empty.
-        for (TQlFieldRow<R> &row : rows)
-            if (row.format.IsNumber()) {
-                if (row.format.conversion != TQlConversion::Density)
-                    row.format = row.format.EmptyForNone();
-                row.set(*values, row.format.none);
-            }
-        auto *binder = new TQlValueBinder(this);
-        binder->Bind<R>(this, [values] { return values.get(); }, rows);
-        binder->Refresh();
-        m_copyValues = [values, rows](TQlDataRecord &test) {
-            for (const TQlFieldRow<R> &row : rows)
-                row.set(static_cast<R &>(test), row.get(*values));
-        };
-    }
-    // Writes the boxes' values into the new test (of the rows' type)
-    // through the rows.
-    void CopyValues(TQlDataRecord &test) const
-    {
-        if (m_copyValues)
-            m_copyValues(test);
-    }
-
 private:
     TQlDailyTable m_daily;
-    std::function<void(TQlDataRecord &)> m_copyValues;
+    std::function<void(QlQuery &)> m_takeDaily;
 };
 
 #endif

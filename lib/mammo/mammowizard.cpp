@@ -7,6 +7,7 @@
 #include "qlmodulemsg.h"
 #include "qlrecorddialogs.h"
 #include "qltdatetime.h"
+#include "qlvaluebinder.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -238,6 +239,51 @@ QLineEdit *TQlMammoWizard::numberEdit(const char *name, const TQlNumberRule &rul
     e->setObjectName(QString::fromLatin1(name));
     QlNumberEdit(e, rule);
     return e;
+}
+
+QLineEdit *TQlMammoWizard::fieldEdit(TQlFieldRow<TQlDataRecord> row, QWidget *parent)
+{
+    const QByteArray name = row.control.toLatin1();
+    QLineEdit *e = nullptr;
+    if (row.format.conversion == TQlConversion::Density) {
+        e = densityEdit(name.constData(), -1, parent);
+    } else if (row.format.IsNumber()) {
+        e = numberEdit(name.constData(), row.format.rule, parent);
+    } else {
+        e = new QLineEdit(parent);
+        e->setObjectName(row.control);
+    }
+    m_rows.append(std::move(row));
+    return e;
+}
+
+void TQlMammoWizard::BindValues(std::shared_ptr<TQlDataRecord> values)
+{
+    values->SetID(0);   // takes edits
+    for (TQlFieldRow<TQlDataRecord> &row : m_rows)
+        if (row.format.IsNumber()) {
+            if (row.format.conversion != TQlConversion::Density)
+                row.format = row.format.EmptyForNone();
+            if (row.format.rule.noValue)
+                row.set(*values, row.format.none);
+        }
+    m_values = std::move(values);
+    m_binder = new TQlValueBinder(this);
+    m_binder->Bind<TQlDataRecord>(this, [values = m_values.get()] { return values; }, m_rows);
+    m_binder->Refresh();
+}
+
+void TQlMammoWizard::CopyValues(TQlDataRecord &test) const
+{
+    if (!m_values)
+        return;
+    for (const TQlFieldRow<TQlDataRecord> &row : m_rows)
+        row.set(test, row.get(*m_values));
+}
+
+bool TQlMammoWizard::TakeValue(const QString &control, const TQlFieldValue &value)
+{
+    return m_binder && m_binder->Take(control, value);
 }
 
 QListWidget *TQlMammoWizard::processorList(const char *name, QWidget *parent)

@@ -2,6 +2,7 @@
 #ifndef QL_MAMMOWIZARD_H
 #define QL_MAMMOWIZARD_H
 
+#include "qldatarecord.h"
 #include "qlmammo_export.h"
 #include "qlnumberinput.h"
 #include "qlvaluebinding.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -23,6 +25,7 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
+class TQlValueBinder;
 struct TQlModuleContext;
 struct TResponse;
 
@@ -51,6 +54,18 @@ QL_MAMMO_EXPORT double QlNowStamp();
 // answer is not looked at: the test stands whatever it answers.
 QL_MAMMO_EXPORT void QlSendFilmMeasurement(int32_t senderToken, int32_t confId, double date,
                                            const std::array<int, 22> &steps);
+
+// A row of a wizard's table: a row of the record type R of the test the
+// wizard stores, seen through the record base, so that one table holds the
+// rows of every page (the shared pages' and the module's).
+template <class R>
+TQlFieldRow<TQlDataRecord> QlWizardRow(TQlFieldRow<R> row)
+{
+    return {std::move(row.control), row.format,
+            [get = std::move(row.get)](const TQlDataRecord &r) { return get(static_cast<const R &>(r)); },
+            [set = std::move(row.set)](TQlDataRecord &r, const TQlFieldValue &v) { set(static_cast<R &>(r), v); },
+            std::move(row.then)};
+}
 
 // The page-by-page frame the test wizards of both mammography modules
 // share: a notebook of pages, density edits with the scanner command (F5),
@@ -127,16 +142,38 @@ protected:
     // A number box that takes what the rule allows, typed or pasted.
     QLineEdit *numberEdit(const char *name, const TQlNumberRule &rule, QWidget *parent);
     // A box made from its binding row: a density box for a density, a
-    // number box by the row's rule otherwise; the row goes into table.
+    // number box by the row's rule otherwise, a line for a text; the row
+    // goes into the wizard's table.
     template <class R>
-    QLineEdit *fieldEdit(QList<TQlFieldRow<R>> &table, TQlFieldRow<R> row, QWidget *parent)
+    QLineEdit *fieldEdit(TQlFieldRow<R> row, QWidget *parent)
     {
-        const QByteArray name = row.control.toLatin1();
-        QLineEdit *e = row.format.conversion == TQlConversion::Density ? densityEdit(name.constData(), -1, parent)
-                                                                       : numberEdit(name.constData(), row.format.rule, parent);
-        table.append(std::move(row));
-        return e;
+        return fieldEdit(QlWizardRow(std::move(row)), parent);
     }
+    QLineEdit *fieldEdit(TQlFieldRow<TQlDataRecord> row, QWidget *parent);
+    // The row of a box made otherwise (a text of several lines) into the table.
+    template <class R>
+    void bindRow(TQlFieldRow<R> row)
+    {
+        m_rows.append(QlWizardRow(std::move(row)));
+    }
+    void bindRow(TQlFieldRow<TQlDataRecord> row) { m_rows.append(std::move(row)); }
+    // Binds the table's boxes through their rows to `values`, a new record
+    // of the test's own type; the boxes write into it as a value page writes
+    // into its record. A number that may have no value starts without one
+    // (a density box shows its mask, any other number box stays empty); one
+    // that always has a value starts at the new record's.
+    void BindValues(std::shared_ptr<TQlDataRecord> values);
+    template <class R>
+    void BindValues()
+    {
+        BindValues(std::make_shared<R>());
+    }
+    // Writes the boxes' values into the new test (of the rows' type)
+    // through the rows.
+    void CopyValues(TQlDataRecord &test) const;
+    // A value of another test into a box through its row: the box shows it,
+    // its field takes what the box shows (TQlValueBinder::Take).
+    bool TakeValue(const QString &control, const TQlFieldValue &value);
 
     // ---- The processor list of a daily test: each line carries its record.
     QListWidget *processorList(const char *name, QWidget *parent);
@@ -165,6 +202,9 @@ private:
     const TQlModuleContext &m_context;
     bool m_translated = false;
     int m_lastPage = 0;
+    QList<TQlFieldRow<TQlDataRecord>> m_rows;
+    std::shared_ptr<TQlDataRecord> m_values;
+    TQlValueBinder *m_binder = nullptr;
 };
 
 #endif

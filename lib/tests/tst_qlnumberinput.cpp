@@ -136,6 +136,11 @@ void TestQlNumberInput::typedAndPasted()
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(edit->text(), start);
         QCOMPARE(QlEditNumberToStore(edit).units, r.units);
+        // It looks as before the input; the status line says it was not taken.
+        QVERIFY(!edit->property("qlRefused").toBool());
+        QVERIFY(edit->toolTip().isEmpty());
+        QCOMPARE(bar ? bar->currentMessage() : QString(),
+                 QlNumberBoxText(QL_NUMBER_NOT_TAKEN_TEXT, input.trimmed()));
     }
 }
 
@@ -178,7 +183,9 @@ void TestQlNumberInput::incompleteGoesBackOnFocusOut()
     QCOMPARE(int(QlEditNumber(edit).status), int(Status::Incomplete));
     other->setFocus();
     QCOMPARE(edit->text(), QStringLiteral("2"));
-    QVERIFY(edit->property("qlRefused").toBool());
+    // The box shows its value again and looks as any box does.
+    QVERIFY(!edit->property("qlRefused").toBool());
+    QCOMPARE(edit->palette().color(QPalette::Base), other->palette().color(QPalette::Base));
 }
 
 void TestQlNumberInput::dateFormatFollowsLanguage()

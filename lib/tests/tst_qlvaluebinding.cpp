@@ -66,6 +66,10 @@ private slots:
     void programTextFollowsTheRule();
     void fillingIsNoEdit();
     void enteredValueGoesToRecord();
+    void takenValueIsKeptAsShown_data();
+    void takenValueIsKeptAsShown();
+    void boxValueIsWhatAnEditWrites_data();
+    void boxValueIsWhatAnEditWrites();
     void missingBoxFails();
     void rowFollowUpRuns();
 
@@ -300,6 +304,66 @@ void TestQlValueBinding::enteredValueGoesToRecord()
     QVERIFY(!page.binder.Enter(QStringLiteral("Step3"), 40000.0));
     QVERIFY(!page.binder.Enter(QStringLiteral("NoSuchEdit"), 1.0));
     QCOMPARE(page.record.steps[2], 245);
+}
+
+void TestQlValueBinding::takenValueIsKeptAsShown_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("kept");   // the record's field after it
+    QTest::newRow("mAs to the hundredth") << "mAsEdit" << 3.456 << true << "3,46" << 3.46;
+    QTest::newRow("mAs no value") << "mAsEdit" << -1.0 << true << "*,**" << -1.0;
+    QTest::newRow("tenths") << "TenthsEdit" << 33.0 << true << "3,3" << 33.0;
+    QTest::newRow("density no value") << "DensEdit" << -1.0 << true << "*,**" << -1.0;
+    QTest::newRow("density out of range") << "DensEdit" << 40000.0 << false << "1,23" << 123.0;
+    QTest::newRow("no such box") << "NoSuchEdit" << 1.0 << false << "" << 0.0;
+}
+
+// A value of another record goes into a box as the box shows it: the field
+// keeps what the box shows, never more decimals than it shows.
+void TestQlValueBinding::takenValueIsKeptAsShown()
+{
+    QFETCH(QString, control);
+    QFETCH(double, value);
+    QFETCH(bool, taken);
+    QFETCH(QString, shown);
+    QFETCH(double, kept);
+    TPage page;
+    QCOMPARE(page.binder.Take(control, value), taken);
+    auto *box = page.root.findChild<QLineEdit *>(control);
+    if (!box)
+        return;
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(std::get<double>(*page.binder.FieldValue(control)), kept);
+    QCOMPARE(page.edited.contains(control), taken);
+}
+
+void TestQlValueBinding::boxValueIsWhatAnEditWrites_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value");
+    QTest::newRow("a value") << "3,5" << 3.5;
+    QTest::newRow("emptied") << "" << -1.0;
+    QTest::newRow("refused: the value it held") << "12abc" << 12.35;
+}
+
+// What a box's text stands for by its row, also while its record takes no
+// edit (a page that shows no row): what an edit would write.
+void TestQlValueBinding::boxValueIsWhatAnEditWrites()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    TPage page;
+    page.record.SetNoUpdate(true);
+    QLineEdit *box = page.edit("mAsEdit");
+    box->setText(typed);
+    const std::optional<TQlFieldValue> boxValue = page.binder.BoxValue(QStringLiteral("mAsEdit"));
+    QVERIFY(boxValue);
+    QCOMPARE(std::get<double>(*boxValue), value);
+    QCOMPARE(page.record.mAs, 12.345);
+    QVERIFY(!page.binder.BoxValue(QStringLiteral("NoSuchEdit")));
 }
 
 void TestQlValueBinding::missingBoxFails()

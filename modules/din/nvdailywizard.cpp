@@ -32,15 +32,17 @@ TNorvDailyWizard::TNorvDailyWizard(QWidget *owner)
 {
     setObjectName(QStringLiteral("NorvDailyWizard"));
     WertvonScannereinlesen1->setText(QlDialogText(LC, 11700, WertvonScannereinlesen1->text()));
-    BuildPages();
+    BuildPages<TNorvDaily>([](const TNorvDaily &d) { return d.Artefakte().join(QLatin1Char('\n')); },
+                           [](TNorvDaily &d, const QString &text) { d.Artefakte() = text.split(QLatin1Char('\n')); });
     resize(540, 480);
 }
 
 void TNorvDailyWizard::BuildDensityRows(QGridLayout *grid, QWidget *page)
 {
     grid->addWidget(nextLabel(11702, QStringLiteral("Nr. der Kassette:"), page), 2, 0);
-    KassNrEdit = new QLineEdit(page);
-    KassNrEdit->setObjectName(QStringLiteral("KassNrEdit"));
+    KassNrEdit = fieldEdit(QlFieldRow<TNorvDaily>(QStringLiteral("KassNrEdit"), TQlFieldFormat::Text(),
+                                                  &TNorvDaily::KassettenNr, &TNorvDaily::SetKassettenNr),
+                           page);
     KassNrEdit->setMaximumWidth(140);
     grid->addWidget(KassNrEdit, 2, 1);
 }
@@ -52,9 +54,9 @@ QWidget *TNorvDailyWizard::BuildContrastPage(QVBoxLayout *layout, QWidget *page)
                                                "Werte direkt ein"),
                                 page));
     auto *k10Grid = new QGridLayout;
+    const QList<TQlFieldRow<TNorvDaily>> k10 = QlMammoAlStepRows<TNorvDaily>(3);
     for (int i = 0; i < 3; ++i) {
-        const QByteArray name = "K10Edit" + QByteArray::number(i + 1);
-        K10Edit[size_t(i)] = densityEdit(name.constData(), -1, page);
+        K10Edit[size_t(i)] = fieldEdit(k10[i], page);
         K10Edit[size_t(i)]->setToolTip(QlDialogText(LC, K10Hints[i].first, QString::fromUtf8(K10Hints[i].second)));
         k10Grid->addWidget(new QLabel(QString::fromLatin1(K10Captions[i]), page), i, 0);
         k10Grid->addWidget(K10Edit[size_t(i)], i, 1);
@@ -102,13 +104,9 @@ void TNorvDailyWizard::StoreTest()
     daily->SetParentID(nomId);
     daily->SetDate(QlNowStamp());
     daily->SetEntwMasch(chosen.entw);
-    WriteSharedPages(*daily);
-    for (int i = 0; i < 3; ++i)
-        daily->AlSteps().SetSteps(i, DensityValue(K10Edit[size_t(i)]));
-    daily->SetKassettenNr(KassNrEdit->text());
-    if (RadioButton1->isChecked())
-        daily->Artefakte() = Memo1->toPlainText().split(QLatin1Char('\n'));
-    else
+    CopyValues(*daily);
+    // "Nein" stores no artefacts, whatever the description still holds.
+    if (!RadioButton1->isChecked())
         daily->Artefakte().clear();
     daily->InvalidateRecord();
     if (!Nav->SaveData(false))

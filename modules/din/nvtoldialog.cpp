@@ -120,8 +120,10 @@ void TNorvMainForm::Toleranzeneinstellen1Click()
         // navigator.
         m_viewNav->Tols().Assign(dialog.Tols());
         m_viewNav->MammoRec()->Tols().Assign(dialog.Tols());
-        m_dailyOverview->RepaintAll();
-        m_weeklyOverview->RepaintAll();
+        // The cells read the tolerances when painted; the charts keep their
+        // limit lines until they are made again.
+        m_dailyOverview->RecalcBounds();
+        m_weeklyOverview->RecalcBounds();
         m_valuePages->SetDailyLabels();
     });
 }

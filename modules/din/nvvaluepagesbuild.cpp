@@ -2,6 +2,7 @@
 // The controls of the value pages and where they stand.
 #include "nvvaluepages.h"
 
+#include "mammodailyfields.h"
 #include "mammoprocpage.h"
 #include "normeltglobals.h"
 #include "nvcurves.h"
@@ -395,7 +396,7 @@ void TNorvValuePages::BuildDaily(QWidget *page)
     TForm form(page);
     form.Add("OD", edit(QlThen(QlFieldRow<D>(QStringLiteral("ODEdit"), Dens, &D::OD, &D::SetOD), aluminium)));
     const QList<TQlFieldRow<D>> k10 =
-        QlThen(k10Rows<D>("K10Edit%1", [](auto &r) -> auto & { return r.AlSteps(); }), aluminium);
+        QlThen(QlMammoAlStepRows<D>(3), aluminium);
     for (int i = 0; i < k10.size(); ++i) {
         QLineEdit *e = edit(k10[i]);
         e->setToolTip(de(K10Hints[i]));
@@ -406,7 +407,7 @@ void TNorvValuePages::BuildDaily(QWidget *page)
     form.Add({"Bedingungen", 12454},
              edit(QlFieldRow<D>(QStringLiteral("ConditionEdit"), Text, &D::Conditions, &D::SetConditions)));
     form.Add({"Korrekturstufe", 12455},
-             edit(QlFieldRow<D>(QStringLiteral("KorrStufeEdit"), Step, &D::KorrStufe, &D::SetKorrStufe)));
+             edit(QlMammoKorrStufeRow<D>()));
     form.Add({"Kassetten-Nr.", 12456},
              edit(QlFieldRow<D>(QStringLiteral("KassettenNrEdit"), Text, &D::KassettenNr, &D::SetKassettenNr)));
     m_emDaily = new QComboBox(page);

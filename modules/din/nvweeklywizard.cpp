@@ -2,6 +2,7 @@
 #include "nvweeklywizard.h"
 
 #include "denso.h"
+#include "mammodailyfields.h"
 #include "normeltglobals.h"
 #include "nvnav.h"
 #include "nvvaluepages.h"
@@ -53,14 +54,13 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     auto *g = new QGridLayout;
     // The boxes are made from their rows, which write into the new test.
     using W = TNorvWeekly;
-    QList<TQlFieldRow<W>> rows;
     const TQlFieldFormat dens = TQlFieldFormat::Density();
     // Resolutions and counts: whole numbers of a 16-bit column or none.
     const TQlFieldFormat count = TQlFieldFormat::Whole(0, 32767);
-    zWOSEdit = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("zWOSEdit"), count, &W::OrtsAuflSenk, &W::SetOrtsAuflSenk), p);
-    zWOPEdit = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("zWOPEdit"), count, &W::OrtsAuflPar, &W::SetOrtsAuflPar), p);
+    zWOSEdit = fieldEdit(QlFieldRow<W>(QStringLiteral("zWOSEdit"), count, &W::OrtsAuflSenk, &W::SetOrtsAuflSenk), p);
+    zWOPEdit = fieldEdit(QlFieldRow<W>(QStringLiteral("zWOPEdit"), count, &W::OrtsAuflPar, &W::SetOrtsAuflPar), p);
     zWKontrAuflEdit =
-        fieldEdit(rows, QlFieldRow<W>(QStringLiteral("zWKontrAuflEdit"), count, &W::KontrAufl, &W::SetKontrAufl), p);
+        fieldEdit(QlFieldRow<W>(QStringLiteral("zWKontrAuflEdit"), count, &W::KontrAufl, &W::SetKontrAufl), p);
     for (QLineEdit *e : {zWOSEdit, zWOPEdit, zWKontrAuflEdit})
         e->setMaximumWidth(80);
     g->addWidget(bold(label("Label1", 11710, QStringLiteral("Ortsauflösung"), p)), 0, 0, 1, 3);
@@ -85,20 +85,23 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     const QList<TQlFieldRow<W>> k10 =
         QlStepFields<W>(QStringLiteral("zK10Edit%1"), 3, [](auto &r) -> auto & { return r.AlSteps(); });
     for (int i = 0; i < 3; ++i) {
-        zK10Edit[size_t(i)] = fieldEdit(rows, k10[i], p);
+        zK10Edit[size_t(i)] = fieldEdit(k10[i], p);
         zK10Edit[size_t(i)]->setToolTip(QlDialogText(LC, K10Hints[i].first, QString::fromUtf8(K10Hints[i].second)));
         kg->addWidget(new QLabel(QString::fromLatin1(K10Captions[i]), p), i, 0);
         kg->addWidget(zK10Edit[size_t(i)], i, 1);
     }
     kg->addWidget(label("Label8", 11, QStringLiteral("OD (Ref.Pkt.)"), p), 3, 0);
     // Not a contrast step: no scanner item of its own, as the form has it.
-    zWODEdit = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("zWODEdit"), dens, &W::OD, &W::SetOD), p);
+    zWODEdit = fieldEdit(QlFieldRow<W>(QStringLiteral("zWODEdit"), dens, &W::OD, &W::SetOD), p);
     zWODEdit->setContextMenuPolicy(Qt::DefaultContextMenu);
     kg->addWidget(zWODEdit, 3, 1);
     kg->addWidget(label("Label9", 12, QStringLiteral("mAs"), p), 4, 0);
-    zWmAsEdit = fieldEdit(
-        rows, QlFieldRow<W>(QStringLiteral("zWmAsEdit"), TQlFieldFormat::Value(TQlNumberRule::Hundredths(true)), &W::mAs, &W::SetmAs),
-        p);
+    // Typed to the hundredth; the mAs of today's daily test comes in with
+    // the one decimal its page shows.
+    zWmAsEdit = fieldEdit(QlFieldRow<W>(QStringLiteral("zWmAsEdit"),
+                                        TQlFieldFormat::Value(TQlNumberRule::Hundredths(true)).ShownWith(1), &W::mAs,
+                                        &W::SetmAs),
+                          p);
     zWmAsEdit->setMaximumWidth(100);
     kg->addWidget(zWmAsEdit, 4, 1);
     kg->setColumnStretch(2, 1);
@@ -115,10 +118,10 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     l->addWidget(bold(label("Label10", 242, QStringLiteral("Objekt und Röhrenspannungskompensation"), p)));
     auto *cg = new QGridLayout;
     cg->addWidget(bold(label("Label11", 11715, QStringLiteral("Aufnahmetisch 1 (18 x 24)"), p)), 0, 0, 1, 3);
-    zWOD20Edit = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("zWOD20Edit"), dens, &W::Komp20OD, &W::SetKomp20OD), p);
-    zWOD40Edit = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("zWOD40Edit"), dens, &W::Komp40OD, &W::SetKomp40OD), p);
-    zWOD60Edit = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("zWOD60Edit"), dens, &W::Komp60OD, &W::SetKomp60OD), p);
-    zWOD260Edit = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("zWOD260Edit"), dens, &W::Komp260OD, &W::SetKomp260OD), p);
+    zWOD20Edit = fieldEdit(QlFieldRow<W>(QStringLiteral("zWOD20Edit"), dens, &W::Komp20OD, &W::SetKomp20OD), p);
+    zWOD40Edit = fieldEdit(QlFieldRow<W>(QStringLiteral("zWOD40Edit"), dens, &W::Komp40OD, &W::SetKomp40OD), p);
+    zWOD60Edit = fieldEdit(QlFieldRow<W>(QStringLiteral("zWOD60Edit"), dens, &W::Komp60OD, &W::SetKomp60OD), p);
+    zWOD260Edit = fieldEdit(QlFieldRow<W>(QStringLiteral("zWOD260Edit"), dens, &W::Komp260OD, &W::SetKomp260OD), p);
     // The compensation densities have no scanner item on the form.
     for (QLineEdit *e : {zWOD20Edit, zWOD40Edit, zWOD60Edit, zWOD260Edit})
         e->setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -141,7 +144,17 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
 
     buildButtonRow({253, 255, 254, 256}, LastPage);
     resize(540, 420);
-    BindValues(rows);
+    BindValues<W>();
+
+    // Today's daily test gives the contrast steps, the OD and the mAs.
+    using D = TNorvDaily;
+    QList<TQlTakeRow<D>> takes;
+    const QList<TQlFieldRow<D>> dailyK10 = QlMammoAlStepRows<D>(3);
+    for (int i = 0; i < 3; ++i)
+        takes.append({zK10Edit[size_t(i)]->objectName(), dailyK10[i].get});
+    takes.append({zWODEdit->objectName(), [](const D &d) { return TQlFieldValue(double(d.OD())); }});
+    takes.append({zWmAsEdit->objectName(), [](const D &d) { return TQlFieldValue(d.mAs()); }});
+    TakesDaily(takes);
 }
 
 void TNorvWeeklyWizard::showEvent(QShowEvent *event)
@@ -149,16 +162,6 @@ void TNorvWeeklyWizard::showEvent(QShowEvent *event)
     TQlMammoWizard::showEvent(event);
     if (PageIndex() == 0)
         zWOSEdit->setFocus(Qt::OtherFocusReason);
-}
-
-void TNorvWeeklyWizard::TakeDaily(QlQuery &query)
-{
-    TNorvDaily daily;
-    daily.ReadFields(query);
-    for (int i = 0; i < 3; ++i)
-        SetDensityValue(zK10Edit[size_t(i)], daily.AlSteps().GetSteps(i));
-    SetDensityValue(zWODEdit, daily.OD());
-    zWmAsEdit->setText(daily.mAs() < 0 ? QString() : QlNumberEditText(daily.mAs(), TQlNumberRule::Decimal(1, 0.0, 21474836.4)));
 }
 
 void TNorvWeeklyWizard::StoreTest(TNorvNav *nav)

@@ -33,8 +33,6 @@ public:
     void StoreTest(TNorvNav *nav);
 
 protected:
-    // Takes the contrast steps, the OD and the mAs of today's daily test.
-    void TakeDaily(QlQuery &query) override;
     void showEvent(QShowEvent *event) override;
 };
 

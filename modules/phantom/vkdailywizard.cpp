@@ -30,7 +30,8 @@ TVKDailyWizard::TVKDailyWizard(QWidget *owner)
     : TQlMammoDailyWizard(owner, VarmeltContext, 512)
 {
     setObjectName(QStringLiteral("VKDailyWizard"));
-    BuildPages();
+    BuildPages<TVKDaily>([](const TVKDaily &d) { return d.ArtefakteText(); },
+                         [](TVKDaily &d, const QString &text) { d.SetArtefakteText(text); });
     resize(520, 460);
 }
 
@@ -41,9 +42,9 @@ QWidget *TVKDailyWizard::BuildContrastPage(QVBoxLayout *layout, QWidget *page)
                                                "Werte direkt ein"),
                                 page));
     auto *alGrid = new QGridLayout;
+    const QList<TQlFieldRow<TVKDaily>> k10 = QlMammoAlStepRows<TVKDaily>(10);
     for (int i = 0; i < 10; ++i) {
-        const QByteArray name = "K10Edit" + QByteArray::number(i + 1);
-        K10Edit[size_t(i)] = densityEdit(name.constData(), -1, page);
+        K10Edit[size_t(i)] = fieldEdit(k10[i], page);
         alGrid->addWidget(new QLabel(QString::number(i + 1), page), i % 5, (i / 5) * 2);
         alGrid->addWidget(K10Edit[size_t(i)], i % 5, (i / 5) * 2 + 1);
     }
@@ -89,11 +90,11 @@ void TVKDailyWizard::StoreTest(double temp)
     daily->SetParentID(nomId);
     daily->SetDate(VKNowStamp());
     daily->SetEntwMasch(chosen.entw);
-    WriteSharedPages(*daily);
+    CopyValues(*daily);
     daily->SetTemp(temp);
-    for (int i = 0; i < 10; ++i)
-        daily->AlSteps().SetSteps(i, DensityValue(K10Edit[size_t(i)]));
-    daily->SetArtefakteText(RadioButton1->isChecked() ? Memo1->toPlainText() : QString());
+    // "Nein" stores no artefacts, whatever the description still holds.
+    if (!RadioButton1->isChecked())
+        daily->SetArtefakteText(QString());
     if (!Nav->SaveData(false))
         throw QlException(QStringLiteral("The daily test could not be saved."));
 

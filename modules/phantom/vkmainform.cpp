@@ -324,10 +324,9 @@ void TVKMainForm::RunDailyTest()
             RefreshDailyOverview();
         };
         // The wizard has no temperature of its own: the daily page's counts,
-        // read by the box's own rule (while its text is on its way to a
+        // read through the box's row (while its text is on its way to a
         // number, the temperature it held).
-        if (QLineEdit *temp = m_valuePages->TemperatureEdit())
-            links.Temp = QlEditValue(temp, -1.0, -1.0);
+        links.Temp = m_valuePages->Temperature();
         if (VKRunDailyTest(this, m_nav.get(), links) == TVKDailyWizard::mrWeekly)
             RunWeeklyTest();
     });

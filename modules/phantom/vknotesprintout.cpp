@@ -18,6 +18,9 @@ namespace {
 constexpr double OneMs = 1.0 / 86400000.0;
 constexpr double FirstY = 10;
 constexpr double TitleStep = 3.5;
+// The program and this module's name, in the program language, at the foot
+// of the sheet (the shared key table's title names film processing).
+constexpr int AppTitleText = 1513;
 
 } // namespace
 
@@ -168,7 +171,7 @@ void TVKNotesPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo)
     canvas.MetText(w, 0, GetLText(453) + u' ' + QString::number(pageNo) + u'/' + QString::number(m_pageCount));
     canvas.MetLine(0, 4, w, 4);
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignBottom);
-    canvas.MetText(0, h, GetText(QStringLiteral("apptitle")));
+    canvas.MetText(0, h, GetLText(AppTitleText));
     canvas.SetTextAlign(Qt::AlignRight | Qt::AlignBottom);
     canvas.MetText(w, h, GetText(QStringLiteral("copyright")));
     canvas.MetLine(0, h - 4, w, h - 4);

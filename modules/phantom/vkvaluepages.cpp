@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "vkvaluepages.h"
 
+#include "mammodailyfields.h"
 #include "mammovaluetext.h"
 
 #include "vkcalc.h"
@@ -264,8 +265,7 @@ void TVKValuePages::BuildDaily()
         g->addWidget(e, i, 3);
     }
     const QList<TQlFieldRow<D>> k10 =
-        QlThen(QlStepFields<D>(QStringLiteral("K10Edit%1"), 10, [](auto &r) -> auto & { return r.AlSteps(); }),
-               wedgeEdited);
+        QlThen(QlMammoAlStepRows<D>(10), wedgeEdited);
     for (int i = 0; i < k10.size(); ++i) {
         QLineEdit *e = AddBox(m_dailyPage, table, k10[i]);
         m_k10Edits.append(e);
@@ -285,9 +285,7 @@ void TVKValuePages::BuildDaily()
     row(QlFieldRow<D>(QStringLiteral("ConditionEdit"), TQlFieldFormat::Text(), &D::Conditions, &D::SetConditions),
         "Bedingungen")
         ->setMaximumWidth(QWIDGETSIZE_MAX);
-    row(QlFieldRow<D>(QStringLiteral("KorrStufeEdit"), TQlFieldFormat::Whole(-4, 4, false), &D::KorrStufe,
-                      &D::SetKorrStufe),
-        "Korrekturstufe");
+    row(QlMammoKorrStufeRow<D>(), "Korrekturstufe");
     // A processor's temperature in degrees Celsius.
     m_tempEdit = row(QlFieldRow<D>(QStringLiteral("TempEdit"), TQlFieldFormat::Value(TQlNumberRule::Decimal(1, 0.0, 100.0, true)),
                       &D::Temp, &D::SetTemp),
@@ -732,6 +730,17 @@ void TVKValuePages::UnitComboChanged(QComboBox *combo)
 bool TVKValuePages::Enter(const QString &control, int hundredths)
 {
     return m_binder->Enter(control, double(hundredths));
+}
+
+double TVKValuePages::Temperature() const
+{
+    if (!m_tempEdit)
+        return -1.0;
+    const QString control = m_tempEdit->objectName();
+    const std::optional<TQlFieldValue> value = m_nav && m_nav->DailyRec()->IsValid() ? m_binder->FieldValue(control)
+                                                                                     : m_binder->BoxValue(control);
+    const double *temp = value ? std::get_if<double>(&*value) : nullptr;
+    return temp ? *temp : -1.0;
 }
 
 bool TVKValuePages::IsBound(const QString &control) const

@@ -79,8 +79,10 @@ public:
 
     // Controls by their form names (tests and the window reach them here).
     QLineEdit *Edit(const QString &name) const;
-    // The daily test's temperature box (the daily wizard starts from it).
-    QLineEdit *TemperatureEdit() const { return m_tempEdit; }
+    // The temperature a new daily test starts from (-1.0 for none), through
+    // the temperature box's row: the shown daily test's, or, while the page
+    // shows none, what the box's text writes into that field.
+    double Temperature() const;
     QLabel *Label(const QString &name) const;
     QComboBox *Combo(const QString &name) const;
     // A value from the instrument for a density box: written into the

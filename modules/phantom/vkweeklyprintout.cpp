@@ -17,6 +17,7 @@ namespace Varm {
 namespace {
 
 constexpr double OneMs = 1.0 / 86400000.0;
+constexpr double HeadBoxGap = 1.0;   // mm between the unit's last line and the head box's bottom
 
 QString intText(int value)
 {
@@ -232,19 +233,25 @@ void TVKWeeklyPrintout::DrawPage(TQlMetCanvas &canvas, const TVKMammo &unit)
     canvas.SetFont(m_titleFont);
     canvas.SetTextAlign(Qt::AlignHCenter | Qt::AlignTop);
     canvas.MetText(w / 2, 0, GetLSubText(385, unit.KV()));
+    // The unit's four lines go in the narrow font, whose lines may be
+    // higher than the body font's; the box keeps a gap under the last one
+    // so that it does not stand on the box's bottom line.
+    canvas.SetFont(m_narrowFont);
+    const double hn = std::max(h, canvas.MetTextHeight(QStringLiteral("Mg")));
+    const double boxBottom = 5 + 4 * hn + HeadBoxGap;
     canvas.SetFont(m_bodyFont);
-    canvas.MetRect(0, 5, w, 5 + 4 * h);
-    canvas.MetLine(w / 2, 5, w / 2, 5 + 4 * h);
+    canvas.MetRect(0, 5, w, boxBottom);
+    canvas.MetLine(w / 2, 5, w / 2, boxBottom);
     canvas.SetFont(m_narrowBoldFont);
     canvas.SetTextAlign(Qt::AlignLeft | Qt::AlignTop);
     canvas.MetText(0, 5, GetLText(386));
     canvas.MetText(w / 2 + 0.5, 5, GetLText(387));
     canvas.SetFont(m_narrowFont);
-    canvas.MetTextRect(20, 5, w / 2 - 2, 5 + 4 * h, unit.Betreiber());
+    canvas.MetTextRect(20, 5, w / 2 - 2, 5 + 4 * hn, unit.Betreiber());
     canvas.MetText(w / 2 + 20, 5, unit.DisplayName());
-    canvas.MetText(w / 2 + 20, 5 + h, unit.Hersteller());
-    canvas.MetText(w / 2 + 20, 5 + 2 * h, unit.Modell());
-    canvas.MetText(w / 2 + 20, 5 + 3 * h, unit.SN());
+    canvas.MetText(w / 2 + 20, 5 + hn, unit.Hersteller());
+    canvas.MetText(w / 2 + 20, 5 + 2 * hn, unit.Modell());
+    canvas.MetText(w / 2 + 20, 5 + 3 * hn, unit.SN());
     canvas.SetPenWidth(0.25);
 
     // Table labels and grids.

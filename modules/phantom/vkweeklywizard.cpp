@@ -3,6 +3,7 @@
 #include "vkvaluepages.h"
 
 #include "denso.h"
+#include "mammodailyfields.h"
 #include "qldataset.h"
 #include "qlexception.h"
 #include "qlhostapi.h"
@@ -77,29 +78,27 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
     group("Label1", 228, QStringLiteral("Low-Kontrast-Chip (Goldraster)"));
     // The boxes are made from their rows, which write into the new test.
     using W = TVKWeekly;
-    QList<TQlFieldRow<W>> rows;
     const TQlFieldFormat dens = TQlFieldFormat::Density();
     // Resolutions and counts: whole numbers of a 16-bit column or none.
     const TQlFieldFormat count = TQlFieldFormat::Whole(0, 32767);
-    Edit1 = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("Edit1"), count, &W::LKHorz, &W::SetLKHorz), p);
-    Edit2 = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("Edit2"), count, &W::LKVert, &W::SetLKVert), p);
-    Edit3 = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("Edit3"), count, &W::LKPunkte, &W::SetLKPunkte), p);
+    Edit1 = fieldEdit(QlFieldRow<W>(QStringLiteral("Edit1"), count, &W::LKHorz, &W::SetLKHorz), p);
+    Edit2 = fieldEdit(QlFieldRow<W>(QStringLiteral("Edit2"), count, &W::LKVert, &W::SetLKVert), p);
+    Edit3 = fieldEdit(QlFieldRow<W>(QStringLiteral("Edit3"), count, &W::LKPunkte, &W::SetLKPunkte), p);
     row("Label2", 229, QStringLiteral("Auflösung horizontal"), Edit1, lpmm);
     row("Label3", 230, QStringLiteral("Auflösung vertikal"), Edit2, lpmm);
     row("Label4", 231, QStringLiteral("Auflösung Punkte"), Edit3, QStringLiteral("Punkte/mm"), 11973);
     group("Label5", 232, QStringLiteral("High-Kontrast-Chip (Bleistrichraster)"));
-    Edit4 = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("Edit4"), count, &W::HKAufl, &W::SetHKAufl), p);
-    Edit10 = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("Edit10"), count, &W::HKVert, &W::SetHKVert), p);
+    Edit4 = fieldEdit(QlFieldRow<W>(QStringLiteral("Edit4"), count, &W::HKAufl, &W::SetHKAufl), p);
+    Edit10 = fieldEdit(QlFieldRow<W>(QStringLiteral("Edit10"), count, &W::HKVert, &W::SetHKVert), p);
     row("Label6", 229, QStringLiteral("Auflösung horizontal"), Edit4, lpmm);
     row("Label7", 230, QStringLiteral("Auflösung vertikal"), Edit10, lpmm);
     group("Label8", 234, QStringLiteral("Niedrig-Kontrast-Sichtbarkeit"));
-    Edit5 = fieldEdit(rows, QlFieldRow<W>(QStringLiteral("Edit5"), count, &W::NKSichtbarkeit, &W::SetNKSichtbarkeit), p);
+    Edit5 = fieldEdit(QlFieldRow<W>(QStringLiteral("Edit5"), count, &W::NKSichtbarkeit, &W::SetNKSichtbarkeit), p);
     row("Label9", 235, QStringLiteral("Anz. Details"), Edit5, QString());
     group("Label10", 236, QStringLiteral("Nutzstrahlenfeld"));
     // Stored in tenths of a ball; an empty box stores -10, as the value page
     // does.
-    Edit6 = fieldEdit(rows,
-                      QlFieldRow<W>(QStringLiteral("Edit6"),
+    Edit6 = fieldEdit(QlFieldRow<W>(QStringLiteral("Edit6"),
                                     TQlFieldFormat::Units(TQlNumberRule::Decimal(1, 0.0, 3276.7, true)).NoneAs(-10, 0),
                                     &W::Nutzstrahlenfeld, &W::SetNutzstrahlenfeld),
                       p);
@@ -111,10 +110,9 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
     l->addWidget(label("Label12", 238, QStringLiteral("10 Stufenkeil"), p));
     l->addWidget(label("Label13", 239, QStringLiteral("Bildkontrast, Alutreppe"), p));
     auto *alGrid = new QGridLayout;
-    const QList<TQlFieldRow<W>> k10 =
-        QlStepFields<W>(QStringLiteral("K10Edit%1"), 10, [](auto &r) -> auto & { return r.AlSteps(); });
+    const QList<TQlFieldRow<W>> k10 = QlMammoAlStepRows<W>(10);
     for (int i = 0; i < 10; ++i) {
-        K10Edit[i] = fieldEdit(rows, k10[i], p);
+        K10Edit[i] = fieldEdit(k10[i], p);
         alGrid->addWidget(new QLabel(QString::number(i + 1), p), i % 5, (i / 5) * 2);
         alGrid->addWidget(K10Edit[i], i % 5, (i / 5) * 2 + 1);
     }
@@ -141,10 +139,10 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
         const QByteArray mAsLabel = "Label" + QByteArray::number(16 + 3 * r);
         const QByteArray odLabel = "Label" + QByteArray::number(17 + 3 * r);
         cg->addWidget(label(base.constData(), rw.tag, QString::fromLatin1(rw.mm), p), r, 0);
-        *rw.mAs = fieldEdit(rows, rw.mAsRow, p);
+        *rw.mAs = fieldEdit(rw.mAsRow, p);
         cg->addWidget(label(mAsLabel.constData(), rw.tag + 1, QStringLiteral("mAs:"), p), r, 1);
         cg->addWidget(*rw.mAs, r, 2);
-        *rw.od = fieldEdit(rows, rw.odRow, p);
+        *rw.od = fieldEdit(rw.odRow, p);
         cg->addWidget(label(odLabel.constData(), rw.tag + 2, QStringLiteral("optische Dichte:"), p), r, 3);
         cg->addWidget(*rw.od, r, 4);
         ++r;
@@ -157,15 +155,15 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
 
     buildButtonRow({253, 255, 254, 256}, LastPage);
     resize(520, 420);
-    BindValues(rows);
-}
+    BindValues<W>();
 
-void TVKWeeklyWizard::TakeDaily(QlQuery &query)
-{
-    TVKAlSteps steps;
-    steps.FromBytes(query.fieldByName(QStringLiteral("MdAlSteps")).asBytes());
+    // Today's daily test gives the aluminium wedge.
+    using D = TVKDaily;
+    QList<TQlTakeRow<D>> takes;
+    const QList<TQlFieldRow<D>> dailyK10 = QlMammoAlStepRows<D>(10);
     for (int i = 0; i < 10; ++i)
-        SetDensityValue(K10Edit[i], steps.GetSteps(i));
+        takes.append({K10Edit[i]->objectName(), dailyK10[i].get});
+    TakesDaily(takes);
 }
 
 void TVKWeeklyWizard::StoreTest(TVKNav *nav)

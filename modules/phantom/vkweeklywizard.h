@@ -28,10 +28,6 @@ public:
     // Writes the pages into a new weekly test of nav's reference record and
     // saves it. Throws when no test could be created or saved.
     void StoreTest(TVKNav *nav);
-
-protected:
-    // Takes the aluminium wedge of today's daily test into the wedge page.
-    void TakeDaily(QlQuery &query) override;
 };
 
 // The weekly test of nav's current reference record, as the main window's

@@ -219,6 +219,9 @@ TQlBoxSweep SweepNumberBoxes(QWidget *window, const QObject *bindings)
         // What the program filled in is what is kept.
         if (binder ? binder->FieldText(name) != edit->text() : valueOf(edit->text()) != kept())
             sweep.faults << QStringLiteral("%1 shows \"%2\" as filled, keeps %3").arg(name, edit->text(), show(kept()));
+        // A box that shows what is kept looks as it did before any input.
+        const QColor look = edit->palette().color(QPalette::Base);
+        const QString tip = edit->toolTip();
         QString reason;
         const QMetaObject::Connection spy =
             QObject::connect(validator, &TQlNumberValidator::refused, [&reason](const QString &r) { reason = r; });
@@ -256,6 +259,9 @@ TQlBoxSweep SweepNumberBoxes(QWidget *window, const QObject *bindings)
                     sweep.faults << what + QStringLiteral("keeps %1, not %2").arg(show(after), show(want));
                 if (valueOf(edit->text()) != after)
                     sweep.faults << what + QStringLiteral("shows \"%1\" once left, keeps %2").arg(edit->text(), show(after));
+                else if (edit->property("qlRefused").toBool() || edit->palette().color(QPalette::Base) != look
+                         || edit->toolTip() != tip)
+                    sweep.faults << what + QStringLiteral("shows \"%1\" once left, yet looks refused").arg(edit->text());
                 if (!expected.ok() && reason.isEmpty())
                     sweep.faults << what + QStringLiteral("refused without a reason");
             }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "datechart.h"
 #include "normeltglobals.h"
 #include "nvcollections.h"
 #include "nvgrids.h"
@@ -16,6 +17,7 @@
 #include "nvnav.h"
 #include "nvtoldialog.h"
 #include "nvvaluepages.h"
+#include "qlcanvas.h"
 #include "qldatabase.h"
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
@@ -55,6 +57,32 @@ TNorvTol tol(TQlTolType typ, double minus, double plus)
     t.Minus = minus;
     t.Plus = plus;
     return t;
+}
+
+// Where the first chart a grid shows draws its limit lines: their heights
+// on the chart, and the heights the chart gives the values expected.
+QPair<QList<int>, QList<int>> limitLinesOfFirstChart(TQlMammoGrid &grid, const QList<double> &expected)
+{
+    const QSize size(2000, 4000);
+    TQlRecordingCanvas page(size);
+    grid.PaintWindow(TQlOverviewGrid::DataWindow, page, QRect(QPoint(0, 0), size),
+                     [](const QImage &, const QPoint &, const QRect &) {});
+    if (grid.Graphs().empty())
+        return {};
+    TDateChart &chart = *grid.Graphs()[0];
+    TQlRecordingCanvas canvas(grid.Bitmaps()[0].size());
+    chart.Paint(canvas);
+    const QColor limit = chart.LimitPen().GetPen().color();
+    QList<int> drawn, wanted;
+    for (const TQlCanvasOp &op : canvas.ops())
+        if (op.kind == TQlCanvasOp::Line && op.color == limit && op.points[0].y() == op.points[1].y() &&
+            op.points[0].x() == chart.PlotRect().Left && op.points[1].x() == chart.PlotRect().Right)
+            drawn << int(op.points[0].y());
+    for (const double v : expected)
+        wanted << chart.PlotY(v);
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(wanted.begin(), wanted.end());
+    return {drawn, wanted};
 }
 
 } // namespace
@@ -333,6 +361,36 @@ private slots:
         const bool refused = plus.contains(QLatin1Char('x'));
         QCOMPARE(stayedOpen, refused);
         QCOMPARE(m_errors.size(), refused ? 1 : 0);
+    }
+
+    // The charts of both overviews, drawn before the command, draw their
+    // limit lines where the new tolerance puts them once it is stored.
+    void chartsDrawTheNewLimits()
+    {
+        exec(QStringLiteral("insert into diw (DwID, DwFkDnID, DwDate, DwOD, DwDeleted) values (300, 101, %1, 150, 0)")
+                 .arg(day(2025, 12, 30) + 0.5));
+        exec(QStringLiteral("update dit set DtODRefT=2, DtODRefM=5, DtODRefP=5"));
+        auto form = makeForm([](QDialog &d) {
+            d.show();
+            child<QLineEdit>(&d, "Edit1")->setText(QStringLiteral("0,10"));
+            child<QLineEdit>(&d, "Edit2")->setText(QStringLiteral("0,20"));
+            child<QPushButton>(&d, "Button1")->click();
+            d.hide();
+            return d.result();
+        });
+        TQlMammoGrid *grids[] = {form->DailyOverview(), form->WeeklyOverview()};
+        for (TQlMammoGrid *grid : grids) {
+            const auto before = limitLinesOfFirstChart(*grid, {1.35, 1.45});
+            QVERIFY(!before.first.isEmpty());
+            QCOMPARE(before.first, before.second);
+        }
+        form->findChild<QAction *>(QStringLiteral("Toleranzeneinstellen1"))->trigger();
+        QCOMPARE(scalar(QStringLiteral("select DtODRefP from dit")), 20);
+        for (TQlMammoGrid *grid : grids) {
+            const auto after = limitLinesOfFirstChart(*grid, {1.30, 1.60});
+            QVERIFY2(!after.first.isEmpty(), grid->metaObject()->className());
+            QCOMPARE(after.first, after.second);
+        }
     }
 
     // A store that refuses the write: the stored tolerances stay in force,

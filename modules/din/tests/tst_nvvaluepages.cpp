@@ -788,7 +788,8 @@ private slots:
         pages(*form)->Edit(QStringLiteral("ConditionEdit"))->setFocus();
         edit->clearFocus();
         QCOMPARE(edit->text(), before);
-        QVERIFY(edit->property("qlRefused").toBool());
+        // Showing what is stored again, the box looks as any box does.
+        QVERIFY(!edit->property("qlRefused").toBool());
         form->Timer1Timer();
         QCOMPARE(::readBack(readBack), stored);
     }

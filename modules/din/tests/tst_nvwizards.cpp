@@ -627,6 +627,37 @@ private slots:
         QCOMPARE(w.zWmAsEdit->text(), QStringLiteral("63,5"));
     }
 
+    void weeklyTakesTheDailymAsAsShown_data()
+    {
+        QTest::addColumn<int>("dailyHundredths");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("one decimal") << 6350 << "63,5" << 63.5;
+        QTest::newRow("hundredths: the decimal shown") << 6357 << "63,6" << 63.6;
+        QTest::newRow("thousands, no separator") << 250000 << "2500,0" << 2500.0;
+    }
+
+    // The daily test's mAs comes in with the one decimal its page shows,
+    // and the weekly test stores what the box shows.
+    void weeklyTakesTheDailymAsAsShown()
+    {
+        QFETCH(int, dailyHundredths);
+        QFETCH(QString, shown);
+        QFETCH(double, stored);
+        seed(0);
+        exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdFkDeID, DdDate, DdmAs, DdDeleted) "
+                            "values (900, 101, 51, %1, %2, 0)")
+                 .arg(today() + 0.3)
+                 .arg(dailyHundredths));
+        TNorvWeeklyWizard w(nullptr);
+        w.NomID = 101;
+        w.Button1Click();
+        QCOMPARE(w.zWmAsEdit->text(), shown);
+        w.StoreTest(m_nav.get());
+        TNorvNav check(QStringLiteral("QuilDB"));
+        QCOMPARE(check.WeeklyRec()->mAs(), stored);
+    }
+
     void weeklyStoresWhatThePagesShow()
     {
         seed(0);

@@ -20,6 +20,8 @@ private slots:
     void notesInOrder();
     void emptyRangeGivesOnePage();
     void longNoteMovesWhole();
+    void footerNamesTheModule_data();
+    void footerNamesTheModule();
 };
 
 void TestVKNotesPrintout::printedText_data()
@@ -103,6 +105,31 @@ void TestVKNotesPrintout::longNoteMovesWhole()
     for (const auto &t : second.texts())
         if (t.text == QStringLiteral("zeile"))
             QVERIFY(t.at.y() + 3 <= Top + 267 - 4);
+}
+
+void TestVKNotesPrintout::footerNamesTheModule_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("German") << 1 << QStringLiteral("Quillane 3 Mammographie (Varenkel)");
+    QTest::newRow("English") << 2 << QStringLiteral("Quillane 3 mammography (Varenkel)");
+}
+
+// The sheet's foot names this module in the program language, at the
+// bottom left above nothing but the page's edge.
+void TestVKNotesPrintout::footerNamesTheModule()
+{
+    QFETCH(int, language);
+    QFETCH(QString, title);
+    LC->SetLanguage(language);
+    auto p = printout(11, 11);
+    auto rec = page();
+    p->CalcPageCount(rec.canvas);
+    p->PrintPage(rec.canvas, 1);
+    LC->SetLanguage(1);
+    QVERIFY2(rec.hasText(title), qPrintable(rec.recording.lines().filter(QStringLiteral("Quillane")).join(u'\n')));
+    QCOMPARE(rec.find(title).x(), Left);
+    QVERIFY(rec.find(title).y() > Top + 267 - 4);
 }
 
 QTEST_MAIN(TestVKNotesPrintout)

@@ -19,6 +19,7 @@ private slots:
     void slotsOfPages();
     void negativeODHasNoPoint();
     void pageLayout();
+    void headBoxHoldsItsLines();
 };
 
 void TestVKWeeklyPrintout::pageList()
@@ -119,6 +120,29 @@ void TestVKWeeklyPrintout::pageLayout()
     // chart above it.
     QVERIFY(rec.find(QStringLiteral("Optische Dichte 45 mm")).y() > p->Chart(wcOD20).Bounds().Bottom);
     QVERIFY(rec.find(QStringLiteral("Optische Dichte 65 mm")).y() > p->Chart(wcOD45).Bounds().Bottom);
+}
+
+// The unit's four lines in the head box stand inside it, the last one clear
+// of the box's bottom line.
+void TestVKWeeklyPrintout::headBoxHoldsItsLines()
+{
+    auto p = printout(QDate(2023, 1, 1), QDate(2023, 12, 31));
+    p->GenerateMList();
+    p->CalcPageCount();
+    auto rec = page();
+    p->PrintPage(rec.canvas, 1);
+    QRectF box;
+    for (const TQlCanvasOp &op : rec.recording.ops())
+        if (op.kind == TQlCanvasOp::Rect && box.isNull())
+            box = op.rect;
+    QCOMPARE(box.top(), Top + 5);
+    const double h = 3;   // a recorded line
+    for (const char *line : {"A-Anlage", "Hersteller", "Modell", "SN-10"}) {
+        const QPointF at = rec.find(QString::fromLatin1(line));
+        QVERIFY2(at.y() >= box.top(), line);
+        QVERIFY2(at.y() + h + 0.5 <= box.bottom(),
+                 qPrintable(QStringLiteral("%1 ends at %2, the box at %3").arg(line).arg(at.y() + h).arg(box.bottom())));
+    }
 }
 
 QTEST_MAIN(TestVKWeeklyPrintout)
