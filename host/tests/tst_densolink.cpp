@@ -5,6 +5,7 @@
 #include "qlexchange.h"
 #include "qlmodulemsg.h"
 #include "qlregistry.h"
+#include "qltestdenso.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,87 +22,6 @@ namespace {
 
 const QString GlobalKey = QStringLiteral("\\Software\\Tarnvik\\Quillane30\\Global");
 const QString TempDirKey = QStringLiteral("\\Software\\Tarnvik\\Quillane30\\MT");
-
-// A module window as far as the link sees it: it records every WM_DENSO
-// event with the time it arrived.
-class FrameReceiver : public QObject
-{
-public:
-    struct Frame
-    {
-        uint32_t message;
-        intptr_t wParam;
-        QByteArray data;
-    };
-    QList<Frame> frames;
-    bool event(QEvent *e) override
-    {
-        if (e->type() == TQlMessageEvent::eventType()) {
-            auto *msg = static_cast<TQlMessageEvent *>(e);
-            frames.append({msg->message(), msg->wParam(), msg->data()});
-            return true;
-        }
-        return QObject::event(e);
-    }
-};
-
-// The other end of a serial line: a pseudo-terminal whose slave the link
-// opens as its port, while the test plays the instrument on the master.
-class PseudoTerminal
-{
-public:
-    PseudoTerminal()
-    {
-        m_master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
-            return;
-        if (const char *name = ptsname(m_master))
-            m_slavePath = QString::fromLocal8Bit(name);
-        fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    }
-    ~PseudoTerminal()
-    {
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    bool isValid() const { return m_master >= 0 && !m_slavePath.isEmpty(); }
-    QString slavePath() const { return m_slavePath; }
-
-    bool write(const QByteArray &bytes)
-    {
-        return ::write(m_master, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    }
-    // Collects what the port writes until `count` bytes are there or the time
-    // is up, keeping the event loop running (the port writes from it).
-    QByteArray read(qsizetype count, int timeoutMs)
-    {
-        QByteArray got;
-        QElapsedTimer timer;
-        timer.start();
-        while (got.size() < count && timer.elapsed() < timeoutMs) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            char buffer[256];
-            const ssize_t n = ::read(m_master, buffer, sizeof(buffer));
-            if (n > 0)
-                got.append(buffer, n);
-            else
-                QThread::msleep(5);
-        }
-        return got;
-    }
-
-private:
-    int m_master = -1;
-    QString m_slavePath;
-};
-
-QString withChecksum(const QString &body)
-{
-    int sum = 0;
-    for (const QChar c : body)
-        sum += c.unicode();
-    return body + QStringLiteral("%1>").arg(sum % 256, 3, 10, QLatin1Char('0'));
-}
 
 // A report page of protocol 2 as the instrument prints it: one line per
 // step, CR LF, a form feed at the end.
@@ -289,7 +209,7 @@ void TestDensoLink::partialFrameGoesAfterSilence()
 
 void TestDensoLink::framesReachTargetOnePerTick()
 {
-    FrameReceiver window;
+    TQlMessageCatcher window;
     TDensoLink link;
     // The pacing timer waits a day here: only the ticks the test gives send.
     link.setTimerIntervals(24 * 3600 * 1000, 200);
@@ -309,7 +229,7 @@ void TestDensoLink::framesReachTargetOnePerTick()
         link.Timer1Timer();
         QCoreApplication::processEvents();
         QCOMPARE(window.frames.size(), i + 1);   // one frame per tick
-        const FrameReceiver::Frame &f = window.frames.at(i);
+        const TQlMessageCatcher::Frame &f = window.frames.at(i);
         QCOMPARE(f.message, uint32_t(WM_DENSO));
         QCOMPARE(f.wParam, intptr_t(0));
         QCOMPARE(f.data, TDenso::ToWire(frames.at(i)));
@@ -322,7 +242,7 @@ void TestDensoLink::framesReachTargetOnePerTick()
     QCOMPARE(window.frames.size(), 3);
 
     // The timer itself gives the ticks.
-    FrameReceiver other;
+    TQlMessageCatcher other;
     TDensoLink paced;
     paced.setTimerIntervals(1, 200);
     paced.setTargetProvider([&other] { return &other; });
@@ -345,7 +265,7 @@ void TestDensoLink::framesWithoutTargetAreDropped()
     QTRY_VERIFY(!link.isTimer1Active());
 
     // A window that opens later gets only what arrives from then on.
-    FrameReceiver window;
+    TQlMessageCatcher window;
     target = &window;
     link.ComPort1RxChar("<c>");
     QTRY_COMPARE(window.frames.size(), 1);
@@ -416,8 +336,8 @@ void TestDensoLink::protocol2Pages_data()
                          .arg(i == 7 ? QStringLiteral("0.00") : QStringLiteral("0.25"));
     QTest::newRow("readings of 0")
         << reportPage(zero)
-        << QStringList{withChecksum(zeroSteps + QLatin1Char(')')),
-                       withChecksum(QStringLiteral("<50K(#03:0.00)"))};
+        << QStringList{QlDensoChecksummed(zeroSteps + QLatin1Char(')')),
+                       QlDensoChecksummed(QStringLiteral("<50K(#03:0.00)"))};
 
     // Readings are cut after the second decimal, read from the text; step
     // numbers beyond 21 are ignored; a stray "=" is waited for.
@@ -433,7 +353,7 @@ void TestDensoLink::protocol2Pages_data()
         steps += QStringLiteral("#%1:1.00").arg(i, 2, 10, QLatin1Char('0'));
     QTest::newRow("exact readings")
         << exactPage
-        << QStringList{withChecksum(steps + QLatin1Char(')')), withChecksum(QStringLiteral("<50K(#03:0.29)"))};
+        << QStringList{QlDensoChecksummed(steps + QLatin1Char(')')), QlDensoChecksummed(QStringLiteral("<50K(#03:0.29)"))};
 
     // Two pages in one reception are both read, in order.
     const QByteArray twoPages =
@@ -494,7 +414,7 @@ void TestDensoLink::sendWithoutPortDoesNothing()
 
 void TestDensoLink::serialRoundTrip()
 {
-    PseudoTerminal pty;
+    TQlPseudoTerminal pty;
     QVERIFY(pty.isValid());
     {
         QlRegistry reg;
@@ -502,7 +422,7 @@ void TestDensoLink::serialRoundTrip()
         QVERIFY(reg.writeString(QStringLiteral("COM1Device"), pty.slavePath()));
     }
 
-    FrameReceiver window;
+    TQlMessageCatcher window;
     TDensoLink link;
     link.setTimerIntervals(20, 20);
     link.setTargetProvider([&window] { return &window; });
@@ -541,7 +461,7 @@ void TestDensoLink::serialRoundTrip()
 
 void TestDensoLink::serialFraming()
 {
-    PseudoTerminal pty;
+    TQlPseudoTerminal pty;
     QVERIFY(pty.isValid());
     {
         QlRegistry reg;
@@ -554,7 +474,7 @@ void TestDensoLink::serialFraming()
             reg.deleteValue(QStringLiteral("COM1Device"));
     });
 
-    FrameReceiver window;
+    TQlMessageCatcher window;
     TDensoLink link;
     // Long enough a silence that the broken frame is seen waiting first.
     link.setTimerIntervals(20, 400);

@@ -413,6 +413,9 @@ void TNorvMainForm::Translate()
             QlTranslateMenu(*LC, chartMenu);
     TranslateTestFlows();
     m_valuePages->Translate();
+    // The closed level lists show their records' dates in the new language.
+    for (int level = dlGroup; level <= dlMonthly; ++level)
+        SetStrip(level);
     // The grids read their captions when they draw; the daily one fits its
     // title column to them.
     if (m_dailyOverview) {

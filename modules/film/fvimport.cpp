@@ -51,9 +51,11 @@ void TFVWorkTable::RequireColumns(const QStringList &columns) const
 namespace {
 
 // The containers this module reads, and what its wizard says of the others.
-// Formats older than the oldest the module names stay readable here: the
-// reader of the unpacked tables tells the formats apart.
-const TQlContainerRule ContainerRule{QlExport::ModuleFilm, 0, FVExportFormat};
+// The reader of the unpacked tables knows format 3's rows and today's; rows
+// of an older format taken as today's would store misread measurements, so
+// such a file is refused before anything is unpacked.
+const TQlContainerRule ContainerRule{QlExport::ModuleFilm, uint32_t(FVOldestReadableFormat),
+                                     uint32_t(FVNewestReadableFormat)};
 const TQlHeadText HeadTexts[] = {
     {TQlHeadVerdict::Unreadable, TxtUnreadable, "Die Datei kann nicht gelesen werden: {1}", true},
     {TQlHeadVerdict::NotContainer, TxtNoExportFile, "Die Datei ist keine Quillane-Exportdatei.", true},
@@ -61,6 +63,8 @@ const TQlHeadText HeadTexts[] = {
     {TQlHeadVerdict::OtherProduct, TxtOtherProduct, "Die Datei wurde nicht von Quillane 3 geschrieben.", true},
     {TQlHeadVerdict::OtherModule, TxtOtherModule, "Die Datei enthält Daten eines anderen Moduls.", true},
     {TQlHeadVerdict::TooNew, TxtTooNew, "Die Datei stammt von einer neueren Programmversion.", false},
+    {TQlHeadVerdict::TooOld, TxtTooOld,
+     "Die Datei wurde von einer älteren Quillane Version erstellt und kann nicht gelesen werden.", false},
     {TQlHeadVerdict::NoChunk, TxtNoChunk, "Die Datei enthält keine Bereichsangaben.", false},
     {TQlHeadVerdict::DamagedInfo, TxtBadChunk, "Die Exportdatei ist beschädigt.", true},
 };
@@ -81,7 +85,7 @@ QString unreadableText(const QString &path, const TQlContainerHead &head)
 bool refusedHead(TQlHeadVerdict verdict)
 {
     return verdict == TQlHeadVerdict::OtherProduct || verdict == TQlHeadVerdict::OtherModule
-           || verdict == TQlHeadVerdict::TooNew;
+           || verdict == TQlHeadVerdict::TooNew || verdict == TQlHeadVerdict::TooOld;
 }
 
 } // namespace
@@ -291,6 +295,8 @@ TFVImportSource FVLoadContainerSource(const QString &dir, int formatNumber, cons
         return path;
     };
 
+    if (formatNumber < FVOldestReadableFormat)
+        throw QlException(QlHeadMessage(headText(TQlHeadVerdict::TooOld), &GetLTextOr));
     TFVImportSource source;
     source.Format = formatNumber == 3 ? TFVRowFormat::ExpV3 : TFVRowFormat::Current;
     TFVWorkTable *combs = source.AddTable(required(QStringLiteral("expcomb.db")));

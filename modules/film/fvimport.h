@@ -21,8 +21,8 @@ namespace Korv {
 
 class TFVNav;
 
-// The film module's import: an export container of this module (any
-// format up to FVExportFormat) or an export file of the 2.x generation is
+// The film module's import: an export container of this module (formats
+// FVOldestReadableFormat to FVNewestReadableFormat) or an export file of the 2.x generation is
 // checked, unpacked into a temporary folder, and merged into the live film
 // tables with new ids. The merge first settles every clash of names and
 // dates (asking the user where the options say so) and then writes all of
@@ -67,8 +67,8 @@ QString FVSafeFileName(const QString &name);
 
 // Unpacks a container: every file chunk is written to dir, unpacked there
 // as ZIP archive and deleted again. Throws QlException with a text for the
-// user when the container is damaged, of another module or too new, or the
-// archive is damaged.
+// user when the container is damaged, of another module, too new or too
+// old, or the archive is damaged.
 void FVExtractContainer(const QString &file, const QString &dir, const TFVProgress &progress = {});
 // Unpacks every entry of the ZIP archive zipFile into dir under its bare
 // name. Throws QlException (damaged archive, unsafe entry names).
@@ -141,7 +141,8 @@ struct TFVImportSource
 // "expnom.db", "expact.db", "expnomdo.db" when present), as one source
 // group: configurations in the order of their ids, each with its reference
 // values, each with its measurements. Throws QlException when a table is
-// missing, damaged or lacks a column. progress: 17 steps.
+// missing, damaged or lacks a column, and when formatNumber is older than
+// the oldest format read here. progress: 17 steps.
 TFVImportSource FVLoadContainerSource(const QString &dir, int formatNumber, const TFVProgress &progress = {});
 
 // ---- Merging

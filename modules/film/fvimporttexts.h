@@ -72,6 +72,7 @@ enum : int32_t {
     TxtArchiveTooLarge = 6176,
     TxtBadName = 6177,
     TxtNoGroup = 6178,
+    TxtTooOld = 6179,
     TxtMissingFilmTypes = 6185,
     TxtMissingFilmType = 6186,
 };

@@ -347,6 +347,7 @@ void TFVMonthPrintout::DrawCharts(TQlMetCanvas &canvas, const TFVComb &comb)
     {
         int32_t nid;
         double minDate;
+        double maxDate = 0;   // the last reading of the month
         TFVNom nom;
         std::unique_ptr<TDateChart> chart;
         QList<TActMark> marks;
@@ -429,6 +430,8 @@ void TFVMonthPrintout::DrawCharts(TQlMetCanvas &canvas, const TFVComb &comb)
             Row row{act.ParentID(), act.Date(), act.Temp(), act.Marks(), TFVSteps()};
             row.steps.Assign(act.Steps());
             rows.append(row);
+            if (NidRec *rec = recOf(row.nid))
+                rec->maxDate = std::max(rec->maxDate, row.date);
         }
     }
 
@@ -485,10 +488,10 @@ void TFVMonthPrintout::DrawCharts(TQlMetCanvas &canvas, const TFVComb &comb)
             if (TChartGraph *graph = chart.Graph(0))
                 graph->SetGraphPen(TChartLine(Qt::black, pixWidth(canvas, 0.25)));
             chart.RecalcLimits();
-            const TChartGraph *graph = chart.Graph(0);
-            double d = 1;
-            if (graph && graph->Count() > 0)
-                d = std::floor(graph->LastDate()) - std::floor(graph->FirstDate()) + 1;
+            // Every day with a reading has its place, also one whose reading
+            // gives this feature no value: the chart starts at the first
+            // reading, and a later one must not fall past its right edge.
+            const double d = std::floor(rec->maxDate) - std::floor(rec->minDate) + 1;
             days.append(d);
             totalDays += d;
         }

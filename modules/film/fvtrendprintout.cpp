@@ -139,6 +139,7 @@ void TFVTrendPrintout::FillCharts(int pageNo)
     }
     m_chartFeature = QList<int>(perPage, 0);
     m_chartNom = QList<int32_t>(perPage, -1);
+    m_chartLastDay = QList<double>(perPage, 0);
     for (auto &chart : m_charts) {
         chart->Clear();
         chart->AddGraph(QString());
@@ -182,6 +183,7 @@ void TFVTrendPrintout::FillCharts(int pageNo)
                 const double day = std::floor(act.Date());
                 if (chart.XStartValue() == 0)
                     chart.SetXStartValue(day - 1);
+                m_chartLastDay[pos] = day;
                 if (first) {
                     first = false;
                     chart.SetTitle(GetText(QStringLiteral("feat") + QString::number(f)) + QStringLiteral(" ( ")
@@ -265,9 +267,10 @@ void TFVTrendPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo, int pageCount
         chart.SetBounds(bounds);
         chart.SetBorder(border);
         chart.RecalcLimits();
-        double span = 1;
-        if (const TChartGraph *graph = chart.Graph(0); graph && graph->Count() > 0)
-            span = graph->LastDate() - graph->FirstDate();
+        // Every day with a reading has its place, also one whose reading
+        // gives this feature no value: the chart starts at the first
+        // reading, and a later one must not fall past its right edge.
+        const double span = std::max(0.0, m_chartLastDay.value(i) - (chart.XStartValue() + 1));
         chart.SetXStep((bounds.Width() - border.Left - border.Right) / (span + 2));
         chart.RecalcLimits();
         chart.Print(canvas.Target());

@@ -79,6 +79,7 @@ private:
     std::vector<std::unique_ptr<TDateChart>> m_charts;
     QList<int> m_chartFeature;
     QList<int32_t> m_chartNom;
+    QList<double> m_chartLastDay;   // the day of each chart's last reading
     int m_selected = 0;
     int m_filledPage = -1;
 };

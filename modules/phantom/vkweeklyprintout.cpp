@@ -323,7 +323,9 @@ void TVKWeeklyPrintout::DrawPage(TQlMetCanvas &canvas, const TVKMammo &unit)
         canvas.MetText(x, e + 7 * h, densText(m_year.GetOD65(j)));
     }
 
-    DrawChart(canvas, wcContrast, e0 + h, e - h, k, c, 0);
+    // The contrast chart draws no title of its own; its plot starts below
+    // the caption, so that its axis does not strike the caption through.
+    DrawChart(canvas, wcContrast, e0 + h, e - h, k, c, h + 1);
     DrawChart(canvas, wcOD20, t + h, t + hc + h, k, c, 3 * h);
     DrawChart(canvas, wcOD45, t + hc + h, t + 2 * hc + h, k, c, 3 * h);
     DrawChart(canvas, wcOD65, t + 2 * hc + h, t + 3 * hc + h, k, c, 3 * h);

@@ -2,12 +2,15 @@
 #include "qltestfakehost.h"
 
 #include "qlmodulemsg.h"
+#include "qltdatetime.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QTest>
 
 QList<SentMessage> sentMessages;
 QStringList shownMessages;
+QList<TAddActDataRec> filmMeasurements;
 QWidget *hostMainForm = nullptr;
 std::function<intptr_t(intptr_t, intptr_t)> hostAnswer;
 std::function<void()> hostOnSend;
@@ -27,6 +30,37 @@ bool sent(intptr_t code, intptr_t param)
         if (m.code == code && m.param == param)
             return true;
     return false;
+}
+
+bool sentToHost(intptr_t code, intptr_t param)
+{
+    for (const SentMessage &m : std::as_const(sentMessages))
+        if (m.target == 0 && m.code == code && m.param == param)
+            return true;
+    return false;
+}
+
+void CheckOneFilmMeasurement(int32_t confId, const QDateTime &date, const QList<int> &steps)
+{
+    QCOMPARE(filmMeasurements.size(), 1);
+    for (const SentMessage &m : std::as_const(sentMessages))
+        if (m.code == MM_ADD_FILM_MEASUREMENT)
+            QCOMPARE(m.target, 1);
+    const TAddActDataRec &film = filmMeasurements.at(0);
+    QCOMPARE(film.CombID, confId);
+    QCOMPARE(QlTDateTime::toDateTime(film.Date), date);
+    QList<int> sent;
+    for (int i = 0; i < 22; ++i)
+        sent << film.Steps[i];
+    QCOMPARE(sent, steps);
+}
+
+int countSent(intptr_t code)
+{
+    int n = 0;
+    for (const SentMessage &m : std::as_const(sentMessages))
+        n += m.code == code;
+    return n;
 }
 
 QList<intptr_t> codesSent()
@@ -50,6 +84,7 @@ void ResetFakeHost()
 {
     sentMessages.clear();
     shownMessages.clear();
+    filmMeasurements.clear();
     hostMainForm = nullptr;
     hostAnswer = defaultAnswer;
     hostOnSend = nullptr;
@@ -70,10 +105,14 @@ extern "C" int32_t FakeHostSendMessage(int32_t token, int32_t target, intptr_t c
                                        intptr_t *result)
 {
     sentMessages.append({token, target, code, param});
+    if (code == MM_ADD_FILM_MEASUREMENT)
+        filmMeasurements.append(*reinterpret_cast<const TAddActDataRec *>(param));
     if (hostOnSend)
         hostOnSend();
-    if (target != 0)
+    if (target != 0) {
+        *result = 0;
         return MOD_SEND_NO_TARGET;
+    }
     if (code == HM_GET_MAIN_FORM)
         *result = reinterpret_cast<intptr_t>(hostMainForm);
     else

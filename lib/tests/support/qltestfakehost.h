@@ -2,6 +2,9 @@
 #ifndef QL_QLTESTFAKEHOST_H
 #define QL_QLTESTFAKEHOST_H
 
+#include "qlmodulemsg.h"
+
+#include <QDateTime>
 #include <QList>
 #include <QStringList>
 
@@ -30,6 +33,9 @@ struct SentMessage
 
 extern QList<SentMessage> sentMessages;
 extern QStringList shownMessages;
+// The wedges handed to film processing (MM_ADD_FILM_MEASUREMENT), as they
+// were when they went out.
+extern QList<TAddActDataRec> filmMeasurements;
 // The host's main window, the answer to HM_GET_MAIN_FORM.
 extern QWidget *hostMainForm;
 // The host's answer to every other request: by default language 1 to
@@ -39,8 +45,15 @@ extern std::function<intptr_t(intptr_t code, intptr_t param)> hostAnswer;
 // tables held at that moment, say).
 extern std::function<void()> hostOnSend;
 
-// Whether a message of code and param went out.
+// Whether a message of code and param went out (to the host: target 0).
 bool sent(intptr_t code, intptr_t param);
+bool sentToHost(intptr_t code, intptr_t param);
+// How many messages of code went out.
+int countSent(intptr_t code);
+// The only wedge handed to film processing went to the film module
+// (target 1) for configuration confId, dated `date`, with steps 0..21
+// `steps`.
+void CheckOneFilmMeasurement(int32_t confId, const QDateTime &date, const QList<int> &steps);
 // The codes of the messages that went out, in order: all of them, or only
 // those to the host (target 0).
 QList<intptr_t> codesSent();
@@ -52,8 +65,8 @@ void ResetFakeHost();
 // made hostMainForm; its MDI area.
 QMdiArea *ShowFakeHostWindow(std::unique_ptr<QMainWindow> &window, const QSize &size);
 
-// Messages to a module (target other than 0) reach nobody; the host itself
-// answers as above.
+// Messages to a module (target other than 0) reach nobody and are answered
+// 0; the host itself answers as above.
 extern "C" int32_t FakeHostSendMessage(int32_t token, int32_t target, intptr_t code, intptr_t param,
                                        intptr_t *result);
 // Notes the text and answers "OK".

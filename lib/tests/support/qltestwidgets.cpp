@@ -108,6 +108,36 @@ void AddMeasureBoxRows([[maybe_unused]] const char *held, double heldValue)
                     << (paste ? r.pastedStored : r.typedStored);
 }
 
+void AddMachineBoxRows(std::initializer_list<TQlBoxRow> rows)
+{
+    QTest::addColumn<QString>("machine");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("stored");
+    for (const char *machine : {"C", "de_DE"})
+        for (const TQlBoxRow &r : rows)
+            QTest::addRow("%s, %s %s \"%s\"", machine, r.box, r.paste ? "pasted" : "typed", r.input)
+                << QString::fromLatin1(machine) << QString::fromLatin1(r.box) << r.paste
+                << QString::fromLatin1(r.input) << QString::fromLatin1(r.shown) << r.stored;
+}
+
+QLineEdit *EnterBoxRow(QWidget *window)
+{
+    QFETCH(QString, box);
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    auto *edit = window->findChild<QLineEdit *>(box);
+    [&] { QVERIFY2(edit, qPrintable(box)); }();
+    if (!edit)
+        return nullptr;
+    TypeOrPaste(edit, input, paste);
+    [&] { QCOMPARE(edit->text(), shown); }();
+    return QTest::currentTestFailed() ? nullptr : edit;
+}
+
 void AddBoxInputRows(std::initializer_list<TQlBoxInput> inputs)
 {
     QTest::addColumn<QString>("machine");

@@ -48,6 +48,26 @@ void UseLanguageOnMachine(const QString &machine, const QString &language);
 // (QString), stored (double; -1 for no value).
 void AddMeasureBoxRows(const char *held, double heldValue);
 
+// One row of a table of a window's number boxes: the box (its object name),
+// the input typed key by key or pasted whole, what the box shows then and
+// what the test stores (in the test's own unit; -1 for no value).
+struct TQlBoxRow
+{
+    const char *box;
+    bool paste;
+    const char *input;
+    const char *shown;
+    int stored;
+};
+// Adds the columns machine, box (QString), paste (bool), input, shown
+// (QString) and stored (int), and each row for a machine whose locale is C
+// and for one whose locale is de_DE.
+void AddMachineBoxRows(std::initializer_list<TQlBoxRow> rows);
+// For a row of AddMachineBoxRows, once the window stands: puts the row's
+// input into its box and checks that the box shows the row's text; the box,
+// or null when it is missing or shows something else (a failed check).
+QLineEdit *EnterBoxRow(QWidget *window);
+
 // One input of a number box's table: what the box shows once it was typed
 // key by key or pasted whole (the same: no key is dropped), and the value it
 // keeps, which it shows again once it is left; both written with "," and

@@ -18,12 +18,13 @@
 #include "nvmainform.h"
 #include "nvnav.h"
 #include "nvvaluepages.h"
-#include "qlcp1252.h"
 #include "qldatabase.h"
 #include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "qltestdenso.h"
+#include "qltestfakehost.h"
 #include "qltestsupport.h"
 
 using namespace Norv;
@@ -35,87 +36,10 @@ using namespace Norv;
 
 namespace {
 
-struct Sent
-{
-    int32_t target;
-    intptr_t code;
-    TAddActDataRec film{};
-};
-QList<Sent> sentMessages;
-
-int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
-{
-    Sent s{target, code};
-    if (code == MM_ADD_FILM_MEASUREMENT)
-        s.film = *reinterpret_cast<const TAddActDataRec *>(param);
-    sentMessages.append(s);
-    *result = code == HM_GET_LANGUAGE ? 1 : 0;
-    return MOD_SEND_NO_TARGET;
-}
-
-int count(intptr_t code)
-{
-    int n = 0;
-    for (const Sent &s : std::as_const(sentMessages))
-        n += s.code == code;
-    return n;
-}
-
-QByteArray frame(const QString &body)
-{
-    int sum = 0;
-    for (const char byte : QlCp1252::fromUnicode(body))
-        sum += uchar(byte);
-    return TDenso::ToWire(body + QStringLiteral("%1>").arg(sum % 256, 3, 10, QLatin1Char('0')));
-}
-
-// A strip whose step i reads first + 10 (i - 1) hundredths.
-QByteArray strip(int first)
-{
-    QString data;
-    for (int i = 1; i <= 21; ++i) {
-        const int v = first + 10 * (i - 1);
-        data += QStringLiteral("#%1:%2.%3").arg(i, 2, 10, QLatin1Char('0')).arg(v / 100).arg(v % 100, 2, 10,
-                                                                                              QLatin1Char('0'));
-    }
-    return frame(QStringLiteral("<10D(") + data + QLatin1Char(')'));
-}
-
-QList<int> expected(int base, int first)
-{
-    QList<int> result{base};
-    for (int i = 1; i <= 21; ++i)
-        result.append(first + 10 * (i - 1));
-    return result;
-}
-
-QList<int> steps(const QByteArray &blob)
-{
-    QList<int> result;
-    for (int i = 0; i + 1 < blob.size() && result.size() < 22; i += 2)
-        result.append(int16_t(uint8_t(blob[i]) | (uint8_t(blob[i + 1]) << 8)));
-    return result;
-}
-
 double day(int y, int m, int d)
 {
     return QlTDateTime::fromDate(QDate(y, m, d));
 }
-
-// Receives what the window hands on while a wizard is open.
-class Receiver : public QObject
-{
-public:
-    QList<QByteArray> frames;
-    bool event(QEvent *e) override
-    {
-        if (e->type() == TQlMessageEvent::eventType()) {
-            frames.append(static_cast<TQlMessageEvent *>(e)->data());
-            return true;
-        }
-        return QObject::event(e);
-    }
-};
 
 } // namespace
 
@@ -135,17 +59,13 @@ class TestNvDenso : public QObject
 
     static void exec(const QString &sql) { QVERIFY2(QlExecSql(sql), qPrintable(sql)); }
 
-    void post(const QByteArray &wire)
-    {
-        TQlMessageEvent event(WM_DENSO, 0, 0, wire);
-        QCoreApplication::sendEvent(m_form.get(), &event);
-    }
+    void post(const QByteArray &wire) { QlPostDenso(m_form.get(), wire); }
 
     QLineEdit *edit(const QString &name) const { return m_form->findChild<QLineEdit *>(name); }
 
     static QList<int> storedSteps(int dailyId)
     {
-        return steps(QlScalar(QStringLiteral("select DdFVSteps from did where DdID=%1").arg(dailyId)).toByteArray());
+        return QlStoredSteps(QlScalar(QStringLiteral("select DdFVSteps from did where DdID=%1").arg(dailyId)).toByteArray());
     }
     static int dailyCount() { return QlScalar(QStringLiteral("select count(*) from did")).toInt(); }
 
@@ -155,7 +75,7 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QVERIFY(QlUseTemporaryHome(m_home));
         msgQueue = SenderToken(ModuleID);
-        QlHostApp::ModManSendMessage = &FakeSend;
+        QlHostApp::ModManSendMessage = &FakeHostSendMessage;
         LC = new TLangCache(ModuleID, QStringLiteral("QuilDB"));
         LC->SetLanguage(1);
     }
@@ -184,7 +104,7 @@ private slots:
                             "(200, 101, 50, %1, null, 0), (201, 101, 50, %2, null, 0)")
                  .arg(day(2025, 12, 30) + 0.4)
                  .arg(day(2025, 12, 31) + 0.4));
-        sentMessages.clear();
+        ResetFakeHost();
         m_errors.clear();
         m_answer = nullptr;
         m_dialogs = 0;
@@ -217,7 +137,7 @@ private slots:
     // steps; a second strip over that test changes steps 1 to 21 only.
     void baseDensityThenStripsAsDailyTests()
     {
-        post(frame(QStringLiteral("<10K(#03:0,19)")));
+        post(QlDensoFrame(QStringLiteral("<10K(#03:0,19)")));
         QCOMPARE(m_form->DensoIntake().PendingBaseDensity, 19);
         m_answer = [](TNorvNewScanDialog &d) {
             [&] {
@@ -230,18 +150,18 @@ private slots:
             d.QLDateTimePicker2->setTime(QTime(10, 30));
             return int(QDialog::Accepted);
         };
-        post(strip(30));
+        post(QlDensoStripFrame(30));
         QCOMPARE(m_dialogs, 1);
         QVERIFY(m_errors.isEmpty());
         const int created = m_form->Nav()->DailyRec()->ID();
         QVERIFY(created >= 5000);
-        QCOMPARE(storedSteps(created), expected(19, 30));
+        QCOMPARE(storedSteps(created), QlDensoStripValues(19, 30));
         QCOMPARE(QlScalar(QStringLiteral("select DdFkDeID from did where DdID=%1").arg(created)).toInt(), 51);
         QCOMPARE(QlScalar(QStringLiteral("select DdFkDnID from did where DdID=%1").arg(created)).toInt(), 101);
         QCOMPARE(QlTDateTime::toDateTime(m_form->Nav()->DailyRec()->Date()),
                  QDateTime(QDate(2026, 1, 5), QTime(10, 30)));
         QCOMPARE(m_form->DensoIntake().PendingBaseDensity, -1);
-        QCOMPARE(count(HM_DENSO_RESET), 1);
+        QCOMPARE(countSent(HM_DENSO_RESET), 1);
         QCOMPARE(m_form->PageControl(1)->currentIndex(), 0);
         QCOMPARE(m_form->PageControl(2)->currentIndex(), 0);
         QCOMPARE(edit(QStringLiteral("StepEdit2"))->text(), QStringLiteral("0,30"));
@@ -252,21 +172,21 @@ private slots:
             d.RadioButton3->setChecked(true);
             return int(QDialog::Accepted);
         };
-        post(strip(50));
-        QCOMPARE(storedSteps(created), expected(19, 50));
+        post(QlDensoStripFrame(50));
+        QCOMPARE(storedSteps(created), QlDensoStripValues(19, 50));
         QCOMPARE(dailyCount(), 3);
-        QCOMPARE(count(HM_DENSO_RESET), 2);
-        QCOMPARE(count(MM_ADD_FILM_MEASUREMENT), 0);   // the module is not loaded
+        QCOMPARE(countSent(HM_DENSO_RESET), 2);
+        QCOMPARE(countSent(MM_ADD_FILM_MEASUREMENT), 0);   // the module is not loaded
     }
 
     // A cancelled dialog writes nothing, sends no reset and keeps the base
     // density for the next strip.
     void cancelKeepsEverything()
     {
-        post(frame(QStringLiteral("<10K(#03:0,21)")));
-        post(strip(30));
+        post(QlDensoFrame(QStringLiteral("<10K(#03:0,21)")));
+        post(QlDensoStripFrame(30));
         QCOMPARE(m_dialogs, 1);
-        QCOMPARE(count(HM_DENSO_RESET), 0);
+        QCOMPARE(countSent(HM_DENSO_RESET), 0);
         QCOMPARE(dailyCount(), 2);
         QCOMPARE(storedSteps(201), QList<int>());
         QCOMPARE(m_form->DensoIntake().PendingBaseDensity, 21);
@@ -275,12 +195,12 @@ private slots:
 
     void stripAsReferenceCurve()
     {
-        post(frame(QStringLiteral("<10K(#03:0,18)")));
+        post(QlDensoFrame(QStringLiteral("<10K(#03:0,18)")));
         m_answer = [](TNorvNewScanDialog &d) {
             d.RadioButton1->setChecked(true);
             return int(QDialog::Accepted);
         };
-        post(strip(40));
+        post(QlDensoStripFrame(40));
         const TNorvMammo *unit = m_form->Nav()->MammoRec();
         QCOMPARE(unit->Ref21().GetSteps(0), 18);
         QCOMPARE(unit->Ref21().GetSteps(1), 40);
@@ -288,11 +208,11 @@ private slots:
         QCOMPARE(m_form->DensoIntake().PendingBaseDensity, -1);
         QCOMPARE(m_form->PageControl(1)->currentIndex(), 4);
         QCOMPARE(m_form->PageControl(4)->currentIndex(), 1);
-        QCOMPARE(count(HM_DENSO_RESET), 1);
+        QCOMPARE(countSent(HM_DENSO_RESET), 1);
         QCOMPARE(dailyCount(), 2);
         // The window's save keeps it, as the autosave would.
         m_form->SaveGuarded(QStringLiteral("test"));
-        QCOMPARE(steps(QlScalar(QStringLiteral("select DaRef21 from dianl where DaID=11")).toByteArray()).value(21),
+        QCOMPARE(QlStoredSteps(QlScalar(QStringLiteral("select DaRef21 from dianl where DaID=11")).toByteArray()).value(21),
                  240);
     }
 
@@ -304,11 +224,11 @@ private slots:
             d.QLDateTimePicker1->setDate(QDate(2025, 12, 31));
             return int(QDialog::Accepted);
         };
-        post(strip(30));
+        post(QlDensoStripFrame(30));
         QCOMPARE(m_errors, QStringList{LC->GetText(424)});
         QCOMPARE(dailyCount(), 2);
         QCOMPARE(storedSteps(201), QList<int>());
-        QCOMPARE(count(HM_DENSO_RESET), 1);
+        QCOMPARE(countSent(HM_DENSO_RESET), 1);
     }
 
     // The hand-over box shows only for a new daily test, with the
@@ -335,7 +255,7 @@ private slots:
         QFETCH(bool, checked);
         QFETCH(bool, shown);
         FVLoaded = loaded;
-        post(frame(QStringLiteral("<10K(#03:0,17)")));
+        post(QlDensoFrame(QStringLiteral("<10K(#03:0,17)")));
         bool visible = false;
         m_answer = [&](TNorvNewScanDialog &d) {
             d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(processor));
@@ -346,20 +266,13 @@ private slots:
             visible = d.CheckBox1->isVisible();
             return int(QDialog::Accepted);
         };
-        post(strip(30));
+        post(QlDensoStripFrame(30));
         QCOMPARE(visible, shown);
         const bool sent = shown && checked;
-        QCOMPARE(count(MM_ADD_FILM_MEASUREMENT), sent ? 1 : 0);
-        for (const Sent &s : std::as_const(sentMessages))
-            if (s.code == MM_ADD_FILM_MEASUREMENT) {
-                QCOMPARE(s.target, 1);
-                QCOMPARE(s.film.CombID, 7);
-                QCOMPARE(QlTDateTime::toDateTime(s.film.Date), QDateTime(QDate(2026, 1, 12), QTime(9, 0)));
-                QCOMPARE(s.film.Steps[0], 17);
-                QCOMPARE(s.film.Steps[1], 30);
-                QCOMPARE(s.film.Steps[21], 230);
-            }
-        QCOMPARE(count(HM_DENSO_RESET), 1);
+        QCOMPARE(countSent(MM_ADD_FILM_MEASUREMENT), sent ? 1 : 0);
+        if (sent)
+            CheckOneFilmMeasurement(7, QDateTime(QDate(2026, 1, 12), QTime(9, 0)), QlDensoStripValues(17, 30));
+        QCOMPARE(countSent(HM_DENSO_RESET), 1);
     }
 
     // A single reading goes into the focused density box and the focus moves
@@ -371,16 +284,16 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("taken");
         QTest::addColumn<int>("page");
-        QTest::newRow("density box") << "StepEdit5" << frame(QStringLiteral("<10M(1.2345)")) << "1,23" << true << 0;
-        QTest::newRow("reference OD") << "ODRefEdit" << frame(QStringLiteral("<10M(1.5)")) << "1,50" << true << 4;
+        QTest::newRow("density box") << "StepEdit5" << QlDensoFrame(QStringLiteral("<10M(1.2345)")) << "1,23" << true << 0;
+        QTest::newRow("reference OD") << "ODRefEdit" << QlDensoFrame(QStringLiteral("<10M(1.5)")) << "1,50" << true << 4;
         // Every density box of the pages takes a reading: the monthly OD and
         // the reference values of the feature pair too.
-        QTest::newRow("monthly OD") << "MoODEdit" << frame(QStringLiteral("<10M(1.61)")) << "1,61" << true << 2;
-        QTest::newRow("reference feature") << "NomEdit8" << frame(QStringLiteral("<10M(0.93)")) << "0,93" << true << 3;
-        QTest::newRow("reference feature 2") << "NomEdit9" << frame(QStringLiteral("<10M(2.2)")) << "2,20" << true << 3;
-        QTest::newRow("not a density box") << "ConditionEdit" << frame(QStringLiteral("<10M(2.00)")) << "" << false << 0;
-        QTest::newRow("mAs is no density") << "mAsEdit" << frame(QStringLiteral("<10M(2.00)")) << "0,0" << false << 0;
-        QTest::newRow("no reading") << "StepEdit5" << frame(QStringLiteral("<10M(-.--)")) << "*,**" << false << 0;
+        QTest::newRow("monthly OD") << "MoODEdit" << QlDensoFrame(QStringLiteral("<10M(1.61)")) << "1,61" << true << 2;
+        QTest::newRow("reference feature") << "NomEdit8" << QlDensoFrame(QStringLiteral("<10M(0.93)")) << "0,93" << true << 3;
+        QTest::newRow("reference feature 2") << "NomEdit9" << QlDensoFrame(QStringLiteral("<10M(2.2)")) << "2,20" << true << 3;
+        QTest::newRow("not a density box") << "ConditionEdit" << QlDensoFrame(QStringLiteral("<10M(2.00)")) << "" << false << 0;
+        QTest::newRow("mAs is no density") << "mAsEdit" << QlDensoFrame(QStringLiteral("<10M(2.00)")) << "0,0" << false << 0;
+        QTest::newRow("no reading") << "StepEdit5" << QlDensoFrame(QStringLiteral("<10M(-.--)")) << "*,**" << false << 0;
         QTest::newRow("bad checksum") << "StepEdit5" << TDenso::ToWire(QStringLiteral("<10M(1.00)999>")) << "*,**"
                                       << false << 0;
     }
@@ -411,24 +324,24 @@ private slots:
         else
             QVERIFY(box->hasFocus());
         QCOMPARE(m_dialogs, 0);
-        QCOMPARE(count(HM_DENSO_RESET), 0);
+        QCOMPARE(countSent(HM_DENSO_RESET), 0);
     }
 
     // While a wizard is open every frame, also a broken one, goes there as
     // it came; closed, the window reads them again.
     void wizardTakesEveryFrame()
     {
-        Receiver wizard;
+        TQlMessageCatcher wizard;
         m_form->SetDensoTarget(&wizard);
         const QByteArray broken = TDenso::ToWire(QStringLiteral("<10D(#01:0.30)999>"));
         post(broken);
-        post(strip(30));
+        post(QlDensoStripFrame(30));
         QCoreApplication::processEvents();
-        QCOMPARE(wizard.frames, (QList<QByteArray>{broken, strip(30)}));
+        QCOMPARE(wizard.data(), (QList<QByteArray>{broken, QlDensoStripFrame(30)}));
         QCOMPARE(m_dialogs, 0);
-        QCOMPARE(count(HM_DENSO_RESET), 0);
+        QCOMPARE(countSent(HM_DENSO_RESET), 0);
         m_form->SetDensoTarget(nullptr);
-        post(frame(QStringLiteral("<10K(#03:0,19)")));
+        post(QlDensoFrame(QStringLiteral("<10K(#03:0,19)")));
         QCOMPARE(m_form->DensoIntake().PendingBaseDensity, 19);
         QCOMPARE(wizard.frames.size(), 2);
     }
@@ -444,12 +357,12 @@ private slots:
                             && !d.RadioButton3->isEnabled() && d.Button1->isEnabled();
             return int(QDialog::Accepted);
         };
-        post(strip(40));
+        post(QlDensoStripFrame(40));
         QVERIFY(onlyReference);
         QCOMPARE(m_form->Nav()->MammoRec()->ID(), 12);
         QCOMPARE(m_form->Nav()->MammoRec()->Ref21().GetSteps(1), 40);
         QCOMPARE(dailyCount(), 2);
-        QCOMPARE(count(HM_DENSO_RESET), 1);
+        QCOMPARE(countSent(HM_DENSO_RESET), 1);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "densolink.h"
 #include "qlhostapi.h"
 #include "qlregistry.h"
+#include "qltestdenso.h"
 #include "qltestpluginhost.h"
 #include "qltestsupport.h"
 
@@ -34,72 +35,6 @@ namespace {
 
 const QString GlobalKey = QStringLiteral("\\Software\\Tarnvik\\Quillane30\\Global");
 
-class PseudoTerminal
-{
-public:
-    PseudoTerminal()
-    {
-        m_master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
-            return;
-        if (const char *name = ptsname(m_master))
-            m_slavePath = QString::fromLocal8Bit(name);
-        fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    }
-    ~PseudoTerminal()
-    {
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    bool isValid() const { return m_master >= 0 && !m_slavePath.isEmpty(); }
-    QString slavePath() const { return m_slavePath; }
-    bool write(const QByteArray &bytes)
-    {
-        return ::write(m_master, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    }
-
-private:
-    int m_master = -1;
-    QString m_slavePath;
-};
-
-// A frame as the instrument sends it: checksum and line end.
-QByteArray frame(const QString &body)
-{
-    int sum = 0;
-    for (const QChar c : body)
-        sum += c.unicode();
-    return (body + QStringLiteral("%1>\r\n").arg(sum % 256, 3, 10, QLatin1Char('0'))).toLatin1();
-}
-
-// A strip whose step i reads first + 10 (i - 1) hundredths.
-QByteArray strip(int first)
-{
-    QString data;
-    for (int i = 1; i <= 21; ++i) {
-        const int v = first + 10 * (i - 1);
-        data += QStringLiteral("#%1:%2.%3").arg(i, 2, 10, QLatin1Char('0')).arg(v / 100).arg(v % 100, 2, 10,
-                                                                                              QLatin1Char('0'));
-    }
-    return frame(QStringLiteral("<10D(") + data + QLatin1Char(')'));
-}
-
-QList<int> steps(const QByteArray &blob)
-{
-    QList<int> result;
-    for (int i = 0; i + 1 < blob.size() && result.size() < 22; i += 2)
-        result.append(int16_t(uint8_t(blob[i]) | (uint8_t(blob[i + 1]) << 8)));
-    return result;
-}
-
-QList<int> expected(int base, int first)
-{
-    QList<int> result{base};
-    for (int i = 1; i <= 21; ++i)
-        result.append(first + 10 * (i - 1));
-    return result;
-}
-
 int scalar(const QString &sql)
 {
     return QlScalar(sql).toInt();
@@ -117,7 +52,7 @@ private:
     QMdiArea *m_area = nullptr;
     TestPluginHost m_host;
     ModalWatcher m_modals;
-    PseudoTerminal m_pty;
+    TQlPseudoTerminal m_pty;
     TDensoLink m_link;
     int m_language = 2;
     QStringList m_dialogTitles;
@@ -208,14 +143,14 @@ private slots:
     // stored with all 22 steps and the host resets the port.
     void stripBecomesNewDailyTest()
     {
-        QVERIFY(m_pty.write(frame(QStringLiteral("<10K(#03:0.18)"))));
+        QVERIFY(m_pty.write(QlDensoLine(QStringLiteral("<10K(#03:0.18)"))));
         QTRY_COMPARE(status(), QStringLiteral("Densitometer: data received"));
         answerScan("RadioButton2", QDate(2026, 2, 3), true);
-        QVERIFY(m_pty.write(strip(25)));
+        QVERIFY(m_pty.write(QlDensoLine(QlDensoStripBody(25))));
         QTRY_COMPARE(scalar(QStringLiteral("select count(*) from did where DdDeleted=0")), 1);
         const int id = scalar(QStringLiteral("select DdID from did"));
         QVERIFY(id >= 7000);
-        QCOMPARE(steps(QlScalar(QStringLiteral("select DdFVSteps from did")).toByteArray()), expected(18, 25));
+        QCOMPARE(QlStoredSteps(QlScalar(QStringLiteral("select DdFVSteps from did")).toByteArray()), QlDensoStripValues(18, 25));
         QCOMPARE(scalar(QStringLiteral("select DdFkDeID from did")), 50);
         QCOMPARE(m_dialogTitles, QStringList{QStringLiteral("Scan result")});
         QTRY_COMPARE(resets(), 1);
@@ -236,10 +171,10 @@ private slots:
                 box->accept();   // the host's message about text 424
             }
         });
-        QVERIFY(m_pty.write(strip(40)));
+        QVERIFY(m_pty.write(QlDensoLine(QlDensoStripBody(40))));
         QTRY_COMPARE(resets(), 2);
         QCOMPARE(scalar(QStringLiteral("select count(*) from did")), 1);
-        QCOMPARE(steps(QlScalar(QStringLiteral("select DdFVSteps from did")).toByteArray()), expected(18, 25));
+        QCOMPARE(QlStoredSteps(QlScalar(QStringLiteral("select DdFVSteps from did")).toByteArray()), QlDensoStripValues(18, 25));
     }
 
     // Cancelled: nothing written, no reset; then the strip goes to the
@@ -247,21 +182,21 @@ private slots:
     void cancelThenReferenceCurve()
     {
         answerScan("RadioButton1", QDate(), false);
-        QVERIFY(m_pty.write(strip(30)));
+        QVERIFY(m_pty.write(QlDensoLine(QlDensoStripBody(30))));
         QTRY_COMPARE(m_dialogTitles.size(), 2);
         QTest::qWait(200);
         QCOMPARE(resets(), 2);
         QVERIFY(QlScalar(QStringLiteral("select DaRef21 from dianl where DaID=11")).isNull()
-                || steps(QlScalar(QStringLiteral("select DaRef21 from dianl where DaID=11")).toByteArray())
+                || QlStoredSteps(QlScalar(QStringLiteral("select DaRef21 from dianl where DaID=11")).toByteArray())
                            .value(1, -1) != 30);
 
         answerScan("RadioButton1", QDate(), true);
-        QVERIFY(m_pty.write(strip(30)));
+        QVERIFY(m_pty.write(QlDensoLine(QlDensoStripBody(30))));
         QTRY_COMPARE(resets(), 3);
         // The window keeps it with its next save (closing asks for one).
         QMetaObject::invokeMethod(moduleWindow(), "close");
         QTRY_VERIFY(!moduleWindow());
-        QCOMPARE(steps(QlScalar(QStringLiteral("select DaRef21 from dianl where DaID=11")).toByteArray()).mid(1, 2),
+        QCOMPARE(QlStoredSteps(QlScalar(QStringLiteral("select DaRef21 from dianl where DaID=11")).toByteArray()).mid(1, 2),
                  (QList<int>{30, 40}));
         QCOMPARE(scalar(QStringLiteral("select count(*) from did")), 1);
     }

@@ -28,6 +28,7 @@
 #include "qlhostapp.h"
 #include "qldatabase.h"
 #include "qlrecorddialogs.h"
+#include "qlnumbertext.h"
 #include "qltdatetime.h"
 #include "qltestsupport.h"
 
@@ -597,6 +598,38 @@ private slots:
         QCOMPARE(QlScalar(QStringLiteral("select DnNote from din where DnID=101")).toString(), storedNow);
         QCOMPARE(!form->Button(dlNom, TNorvMainForm::nbNote)->isHidden(), markShown);
     }
+    // A switch of the program language while the window is open: the
+    // closed level lists show their records' dates in the new language at
+    // once, not only after the next drop-down.
+    void levelListsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("to English") << "de" << "en";
+        QTest::newRow("to German") << "en" << "de";
+    }
+
+    void levelListsFollowTheLanguage()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QlSetProgramLanguage(from);
+        auto form = makeForm();
+        QVERIFY(form->Nav()->DailyRec()->IsValid());
+        QlSetProgramLanguage(to);
+        form->Translate();
+        QStringList stale;
+        for (int level : {dlNom, dlDaily, dlWeekly, dlMonthly}) {
+            TQlDataRecord *rec = form->Nav()->Record(level);
+            if (rec->IsValid() && form->List(level)->currentText() != rec->DisplayName())
+                stale << QStringLiteral("level %1: %2, not %3")
+                             .arg(level)
+                             .arg(form->List(level)->currentText(), rec->DisplayName());
+        }
+        QlSetProgramLanguage(QStringLiteral("de"));
+        QVERIFY2(stale.isEmpty(), qPrintable(stale.join(QLatin1Char('\n'))));
+    }
+
     // With the module's own language files every caption, hint, menu item
     // and read-out of the window has its text, in both languages.
     void textsComplete_data()

@@ -26,12 +26,13 @@
 #include "nvnav.h"
 #include "nvvaluepages.h"
 #include "nvweeklywizard.h"
-#include "qlcp1252.h"
 #include "qldatabase.h"
 #include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "qltestdenso.h"
+#include "qltestfakehost.h"
 #include "qltestsupport.h"
 
 using namespace Norv;
@@ -45,7 +46,6 @@ using namespace Norv;
 namespace {
 
 QList<TAddActDataRec> filmRecords;
-QStringList messages;
 int nominalAnswer = 0;
 int nominalRequests = 0;
 
@@ -69,30 +69,6 @@ int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_
     if (code == HM_GET_LANGUAGE)
         *result = 1;
     return MOD_SEND_NO_TARGET;
-}
-
-int32_t FakeMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
-{
-    messages.append(QString::fromUtf8(msg));
-    return 1;
-}
-
-QByteArray frame(const QString &body)
-{
-    int sum = 0;
-    for (const char byte : QlCp1252::fromUnicode(body))
-        sum += uchar(byte);
-    return TDenso::ToWire(body + QStringLiteral("%1>").arg(sum % 256, 3, 10, QLatin1Char('0')));
-}
-
-QByteArray stepsFrame(int first)
-{
-    QString data;
-    for (int i = 1; i <= 21; ++i) {
-        const int v = first + 10 * (i - 1);
-        data += QStringLiteral("#%1:%2.%3").arg(i, 2, 10, QLatin1Char('0')).arg(v / 100).arg(v % 100, 2, 10, QLatin1Char('0'));
-    }
-    return frame(QStringLiteral("<10D(") + data + QLatin1Char(')'));
 }
 
 double today()
@@ -139,10 +115,8 @@ private:
             QCOMPARE(form->DensoIntake().DensoTarget.data(), static_cast<QObject *>(w));
             w->Button2Click();
             // The window passes the frames on to the open wizard.
-            TQlMessageEvent strip(WM_DENSO, 0, 0, stepsFrame(30));
-            QCoreApplication::sendEvent(form, &strip);
-            TQlMessageEvent base(WM_DENSO, 0, 0, frame(QStringLiteral("<10K(#03:0,18)")));
-            QCoreApplication::sendEvent(form, &base);
+            QlPostDenso(form, QlDensoStripFrame(30));
+            QlPostDenso(form, QlDensoFrame(QStringLiteral("<10K(#03:0,18)")));
             QTRY_COMPARE(w->StepEdit[21]->text(), QStringLiteral("2,30"));
             QTRY_COMPARE(w->StepEdit[0]->text(), QStringLiteral("0,18"));
             while (w->PageIndex() < 3)
@@ -173,7 +147,7 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         msgQueue = SenderToken(ModuleID);
         QlHostApp::ModManSendMessage = &FakeSend;
-        QlHostApp::MdMessageDlgEx = &FakeMessageDlg;
+        QlHostApp::MdMessageDlgEx = &FakeHostMessageDlg;
         LC = new TLangCache(ModuleID, QStringLiteral("QuilDB"));
         LC->SetLanguage(1);
         connect(&m_modalTimer, &QTimer::timeout, this, [this] {
@@ -206,7 +180,7 @@ private slots:
     void init()
     {
         m_errors.clear();
-        messages.clear();
+        ResetFakeHost();
         filmRecords.clear();
         m_onModal.clear();
         m_opened = 0;
@@ -291,7 +265,7 @@ private slots:
         QVERIFY(m_onModal.empty());
         QVERIFY(!form->DensoIntake().DensoTarget);
         QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
-        QVERIFY(messages.isEmpty());
+        QVERIFY(shownMessages.isEmpty());
 
         QCOMPARE(count(QStringLiteral("select count(*) from did where DdFkDnID=101 and DdFkDeID=51 and DdOD=141")), 1);
         QCOMPARE(form->Nav()->DailyRec()->ID(), 1000);
@@ -315,8 +289,8 @@ private slots:
         auto form = makeForm();
         form->TglichePrfung1Click();
         QCOMPARE(m_opened, 0);
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages.at(0), LC->GetText(329).replace(QStringLiteral("{1}"),
+        QCOMPARE(shownMessages.size(), 1);
+        QCOMPARE(shownMessages.at(0), LC->GetText(329).replace(QStringLiteral("{1}"),
                                                           QlDateText(QDate::currentDate())
                                                               + QStringLiteral(".")));
         QCOMPARE(count(QStringLiteral("select count(*) from did")), 1);
@@ -341,7 +315,7 @@ private slots:
         m_onModal.push_back([](QDialog *d) { d->reject(); });   // "Abbruch"
         form->TglichePrfung1Click();
         QCOMPARE(m_opened, 1);
-        QVERIFY(messages.isEmpty());
+        QVERIFY(shownMessages.isEmpty());
         // Cancelled: nothing stored, the frames go back to the window.
         QCOMPARE(count(QStringLiteral("select count(*) from did")), 1);
         QVERIFY(!form->DensoIntake().DensoTarget);
@@ -353,8 +327,8 @@ private slots:
         // No daily test today.
         form->WchentlichePrfung1Click();
         QCOMPARE(m_opened, 0);
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages.at(0), LC->GetText(339).replace(QStringLiteral("{1}"),
+        QCOMPARE(shownMessages.size(), 1);
+        QCOMPARE(shownMessages.at(0), LC->GetText(339).replace(QStringLiteral("{1}"),
                                                           QlDateText(QDate::currentDate())));
 
         // A weekly test this calendar week already: refused as the record command does.

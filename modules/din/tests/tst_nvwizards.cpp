@@ -16,18 +16,19 @@
 #include <cmath>
 #include <memory>
 
-#include "denso.h"
 #include "normeltglobals.h"
 #include "nvdailywizard.h"
 #include "nvnav.h"
 #include "nvweeklywizard.h"
 #include "qlnumberinput.h"
-#include "qlcp1252.h"
 #include "qldatabase.h"
 #include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "mammotestwizard.h"
+#include "qltestdenso.h"
+#include "qltestfakehost.h"
 #include "qltestsupport.h"
 #include "qltestwidgets.h"
 
@@ -38,58 +39,6 @@ using namespace Norv;
 // daily test, and what each writes into a new test.
 
 namespace {
-
-struct Sent
-{
-    int32_t target;
-    intptr_t code;
-    intptr_t param;
-};
-QList<Sent> sent;
-QList<TAddActDataRec> filmRecords;
-
-int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
-{
-    sent.append({target, code, param});
-    if (target == 1 && code == MM_ADD_FILM_MEASUREMENT)
-        filmRecords.append(*reinterpret_cast<const TAddActDataRec *>(param));
-    *result = code == HM_GET_LANGUAGE ? 1 : 0;
-    return MOD_SEND_NO_TARGET;
-}
-
-bool hostGot(intptr_t code, intptr_t param)
-{
-    for (const Sent &s : std::as_const(sent))
-        if (s.target == 0 && s.code == code && s.param == param)
-            return true;
-    return false;
-}
-
-// A densitometer frame with its checksum: the byte sum from "<" through ")".
-QByteArray frame(const QString &body)
-{
-    int sum = 0;
-    for (const char byte : QlCp1252::fromUnicode(body))
-        sum += uchar(byte);
-    return TDenso::ToWire(body + QStringLiteral("%1>").arg(sum % 256, 3, 10, QLatin1Char('0')));
-}
-
-// A strip of first, first + 0,10, ... for steps 1..21.
-QByteArray stepsFrame(int first)
-{
-    QString data;
-    for (int i = 1; i <= 21; ++i) {
-        const int v = first + 10 * (i - 1);
-        data += QStringLiteral("#%1:%2.%3").arg(i, 2, 10, QLatin1Char('0')).arg(v / 100).arg(v % 100, 2, 10, QLatin1Char('0'));
-    }
-    return frame(QStringLiteral("<10D(") + data + QLatin1Char(')'));
-}
-
-void post(QWidget *to, const QByteArray &wire)
-{
-    TQlMessageEvent event(WM_DENSO, 0, 0, wire);
-    QCoreApplication::sendEvent(to, &event);
-}
 
 double today()
 {
@@ -133,11 +82,6 @@ private:
         return w;
     }
 
-    static void goTo(TNorvDailyWizard &w, int page)
-    {
-        while (w.PageIndex() < page)
-            w.Button2Click();
-    }
 
 private slots:
     void initTestCase()
@@ -145,7 +89,7 @@ private slots:
         QVERIFY(QlUseTemporaryHome(m_home));
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         msgQueue = SenderToken(ModuleID);
-        QlHostApp::ModManSendMessage = &FakeSend;
+        QlHostApp::ModManSendMessage = &FakeHostSendMessage;
         LC = new TLangCache(ModuleID, QStringLiteral("QuilDB"));
         LC->SetLanguage(1);
     }
@@ -156,8 +100,7 @@ private slots:
         for (const char *t : {"dig", "dianl", "din", "did", "diw", "dimo", "diem", "fvcomb", "fvgroup"})
             exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         exec(QStringLiteral("update dinum set ntdid=5000, ntwid=6000"));
-        sent.clear();
-        filmRecords.clear();
+        ResetFakeHost();
         FVLoaded = true;
     }
 
@@ -227,20 +170,7 @@ private slots:
         QFETCH(int, taeglich);
         QFETCH(QList<int>, pages);
         seed(taeglich);
-        auto w = daily();
-        for (int expected : pages) {
-            w->Button2Click();
-            QCOMPARE(w->PageIndex(), expected);
-            QCOMPARE(w->Button2->isVisibleTo(w.get()), expected < 7);
-            QCOMPARE(w->Button3->isVisibleTo(w.get()), expected < 7);
-            QCOMPARE(w->Button4->isVisibleTo(w.get()), expected < 7);
-            QCOMPARE(w->Button5->isVisibleTo(w.get()), expected == 7);
-            QCOMPARE(w->Button6->isVisibleTo(w.get()), expected == 7);
-        }
-        // Back is always one page, also onto a skipped one.
-        w->Notebook1->setCurrentIndex(5);
-        w->Button4Click();
-        QCOMPARE(w->PageIndex(), 4);
+        QlMammoCheckDailyPageOrder(*daily(), pages);
     }
 
     void handOverBox_data()
@@ -261,10 +191,7 @@ private slots:
         seed(0);
         FVLoaded = loaded;
         auto w = daily();
-        w->ListBox1->setCurrentRow(row);
-        w->Button2Click();
-        QCOMPARE(w->CheckBox1->isVisibleTo(w.get()), shown);
-        QCOMPARE(w->CheckBox1->isChecked(), shown);
+        QL_MAMMO_CHECK(QlMammoCheckHandOverBox(*w, row, shown));
         if (shown) {
             QVERIFY2(w->CheckBox1->text().startsWith(LC->GetText(480) + QStringLiteral(" (")),
                      qPrintable(w->CheckBox1->text()));
@@ -276,80 +203,20 @@ private slots:
     {
         seed(0);
         auto w = daily();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-
-        // A strip on another page changes nothing.
-        goTo(*w, 3);
-        post(w.get(), stepsFrame(25));
-        QCOMPARE(w->StepEdit[1]->text(), QStringLiteral("*,**"));
-
-        w->Notebook1->setCurrentIndex(1);
-        post(w.get(), stepsFrame(25));
-        post(w.get(), frame(QStringLiteral("<10K(#03:0,19)")));
-        QCOMPARE(w->StepEdit[0]->text(), QStringLiteral("0,19"));
-        QCOMPARE(w->StepEdit[1]->text(), QStringLiteral("0,25"));
-        QCOMPARE(w->StepEdit[21]->text(), QStringLiteral("2,25"));
-
-        // The zeroing page shows the single reading and nothing else.
-        w->Notebook1->setCurrentIndex(2);
-        post(w.get(), frame(QStringLiteral("<10M(0.0312)")));
-        QCOMPARE(w->Label5->text(), QStringLiteral("0,03"));
-        QCOMPARE(w->DensityEdit1->text(), QStringLiteral("*,**"));
-
-        // A reading fills the focused density edit and moves on.
-        w->Notebook1->setCurrentIndex(3);
-        w->DensityEdit1->setFocus();
-        post(w.get(), frame(QStringLiteral("<10M(1.4567)")));
-        QCOMPARE(w->DensityEdit1->text(), QStringLiteral("1,45"));
-        QCOMPARE(w->focusWidget(), w->KorrStufeEdit);
-        // Not a density edit: the reading is dropped.
-        post(w.get(), frame(QStringLiteral("<10M(2.00)")));
-        QCOMPARE(w->KorrStufeEdit->text(), QStringLiteral("0"));
+        QL_MAMMO_CHECK(QlMammoCheckDailyFrames(*w));
 
         // The contrast steps; from the last one the focus goes to "Weiter".
         w->Notebook1->setCurrentIndex(4);
         w->K10Edit[2]->setFocus();
-        post(w.get(), frame(QStringLiteral("<10M(1.80)")));
+        QlPostDenso(w.get(), QlDensoFrame(QStringLiteral("<10M(1.80)")));
         QCOMPARE(w->K10Edit[2]->text(), QStringLiteral("1,80"));
         QCOMPARE(w->focusWidget(), w->Button2);
-
-        // From the last step the focus skips the read button to "Weiter".
-        w->Notebook1->setCurrentIndex(1);
-        w->StepEdit[21]->setFocus();
-        post(w.get(), frame(QStringLiteral("<10M(3.10)")));
-        QCOMPARE(w->StepEdit[21]->text(), QStringLiteral("3,10"));
-        QCOMPARE(w->focusWidget(), w->Button2);
-
-        // A reply without a reading leaves the value as it is (never 0,00),
-        // and a frame with a bad checksum is ignored.
-        w->StepEdit[5]->setFocus();
-        post(w.get(), frame(QStringLiteral("<10M(-.--)")));
-        QCOMPARE(w->StepEdit[5]->text(), QStringLiteral("0,65"));
-        QCOMPARE(w->focusWidget(), w->StepEdit[5]);
-        post(w.get(), TDenso::ToWire(QStringLiteral("<10M(1.23)254>")));
-        QCOMPARE(w->StepEdit[5]->text(), QStringLiteral("0,65"));
-        w->Notebook1->setCurrentIndex(2);
-        post(w.get(), frame(QStringLiteral("<10M(-.--)")));
-        QCOMPARE(w->Label5->text(), QStringLiteral("-,--"));
     }
 
     void dailyReadButtonAsksTwiceOneSecondApart()
     {
         seed(0);
-        auto w = daily();
-        w->Button1->click();
-        QVERIFY(hostGot(HM_DENSO_COMMAND, 0));
-        QVERIFY(!hostGot(HM_DENSO_COMMAND, 1));
-        // The second command waits on a one-second timer, not on the clock.
-        auto *wait = w->findChild<QTimer *>(QStringLiteral("baseRequestTimer"));
-        QVERIFY(wait);
-        QVERIFY(wait->isActive() && wait->isSingleShot());
-        QCOMPARE(wait->interval(), 1000);
-        QTRY_VERIFY_WITH_TIMEOUT(hostGot(HM_DENSO_COMMAND, 1), 5000);
-        QVERIFY(!hostGot(HM_DENSO_COMMAND, 2));
-        w->WertvonScannereinlesen1->trigger();
-        QVERIFY(hostGot(HM_DENSO_COMMAND, 2));
+        QlMammoCheckReadButton(*daily());
     }
 
     void dailyStoresWhatThePagesShow_data()
@@ -368,10 +235,10 @@ private slots:
         FVLoaded = loaded;
         auto w = daily();
         w->Button2Click();
-        post(w.get(), stepsFrame(25));
-        post(w.get(), frame(QStringLiteral("<10K(#03:0,19)")));
+        QlPostDenso(w.get(), QlDensoStripFrame(25));
+        QlPostDenso(w.get(), QlDensoFrame(QStringLiteral("<10K(#03:0,19)")));
         w->StepEdit[3]->setText(QStringLiteral("*,**"));
-        goTo(*w, 3);
+        QlMammoGoTo(*w, 3);
         w->DensityEdit1->setText(QStringLiteral("1,29"));
         TypeOrPaste(w->KorrStufeEdit, QStringLiteral("x"), false);
         w->KassNrEdit->setText(QStringLiteral("K 7"));
@@ -409,13 +276,13 @@ private slots:
         QCOMPARE(d->Artefakte(), artefacts ? QStringList({QStringLiteral("Staub"), QStringLiteral("Kratzer")})
                                            : QStringList());
 
-        QCOMPARE(filmRecords.size(), loaded ? 1 : 0);
+        QCOMPARE(filmMeasurements.size(), loaded ? 1 : 0);
         if (loaded) {
-            QCOMPARE(filmRecords.at(0).CombID, 7);
-            QCOMPARE(filmRecords.at(0).Date, d->Date());
-            QCOMPARE(filmRecords.at(0).Steps[0], 19);
-            QCOMPARE(filmRecords.at(0).Steps[3], -1);
-            QCOMPARE(filmRecords.at(0).Steps[21], 225);
+            QCOMPARE(filmMeasurements.at(0).CombID, 7);
+            QCOMPARE(filmMeasurements.at(0).Date, d->Date());
+            QCOMPARE(filmMeasurements.at(0).Steps[0], 19);
+            QCOMPARE(filmMeasurements.at(0).Steps[3], -1);
+            QCOMPARE(filmMeasurements.at(0).Steps[21], 225);
         }
     }
 
@@ -427,32 +294,14 @@ private slots:
         QVERIFY(w->CheckBox1->isChecked());
         w->CheckBox1->setChecked(false);
         w->StoreTest();
-        QVERIFY(filmRecords.isEmpty());
+        QVERIFY(filmMeasurements.isEmpty());
         QCOMPARE(QlScalar(QStringLiteral("select count(*) from did")).toInt(), 1);
     }
 
     void dailyKeyFilters()
     {
         seed(0);
-        auto w = daily();
-        // No key is dropped: a text that is no value stays as typed, marked
-        // with its reason in the wizard's status line.
-        w->Edit1->clear();
-        QTest::keyClicks(w->Edit1, QStringLiteral("1x2,5,0"));
-        QCOMPARE(w->Edit1->text(), QStringLiteral("1x2,5,0"));
-        QVERIFY(w->Edit1->property("qlRefused").toBool());
-        QStatusBar *bar = QlInputStatusBar(w->Edit1, false);
-        QVERIFY(bar);
-        QCOMPARE(bar->currentMessage(), w->Edit1->toolTip());
-        w->KorrStufeEdit->clear();
-        QTest::keyClicks(w->KorrStufeEdit, QStringLiteral("-a2"));
-        QCOMPARE(w->KorrStufeEdit->text(), QStringLiteral("-a2"));
-        QVERIFY(w->KorrStufeEdit->property("qlRefused").toBool());
-        QTest::keyClick(w->KorrStufeEdit, Qt::Key_Backspace);
-        QTest::keyClick(w->KorrStufeEdit, Qt::Key_Backspace);
-        QTest::keyClick(w->KorrStufeEdit, Qt::Key_2);
-        QCOMPARE(w->KorrStufeEdit->text(), QStringLiteral("-2"));
-        QVERIFY(!w->KorrStufeEdit->property("qlRefused").toBool());
+        QlMammoCheckDailyKeyFilters(*daily());
     }
 
     // The daily test's mAs box, typed and pasted: what it shows is what the
@@ -462,19 +311,13 @@ private slots:
     void dailyMeasureBox()
     {
         QFETCH(QString, machine);
-        QFETCH(bool, paste);
-        QFETCH(QString, input);
-        QFETCH(QString, shown);
-        QFETCH(double, stored);
         UseLanguageOnMachine(machine, QStringLiteral("de"));
         seed(0);
         auto w = daily();
-        w->Button2Click();
-        w->Edit1->setText(QStringLiteral("7,5"));
-        TypeOrPaste(w->Edit1, input, paste);
-        QCOMPARE(w->Edit1->text(), shown);
-        w->StoreTest();
-        QCOMPARE(TNorvNav(QStringLiteral("QuilDB")).DailyRec()->mAs(), stored);
+        QlMammoCheckDailyMeasureBox(*w, [&w] {
+            w->StoreTest();
+            return TNorvNav(QStringLiteral("QuilDB")).DailyRec()->mAs();
+        });
     }
 
     // The other number boxes of both wizards: each takes only what its
@@ -482,62 +325,47 @@ private slots:
     // densities 0 to 327,67, counts 0 or more), and keeps its number else.
     void numberBoxes_data()
     {
-        QTest::addColumn<QString>("machine");
-        QTest::addColumn<QString>("box");
-        QTest::addColumn<bool>("paste");
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<int>("stored");   // hundredths of a density, else the number; -1 none
-        for (const char *machine : {"C", "de_DE"}) {
-            auto row = [machine](const char *box, bool paste, const char *input, const char *shown, int stored) {
-                QTest::addRow("%s, %s %s \"%s\"", machine, box, paste ? "pasted" : "typed", input)
-                    << QString::fromLatin1(machine) << QString::fromLatin1(box) << paste << QString::fromLatin1(input)
-                    << QString::fromLatin1(shown) << stored;
-            };
+        // stored: hundredths of a density, else the number; -1 none.
+        AddMachineBoxRows({
             // Daily: the correction step holds "0", the OD no value ("*,**").
-            row("KorrStufeEdit", false, "-3", "-3", -3);
+            {"KorrStufeEdit", false, "-3", "-3", -3},
             // No value of the box: shown as it came, the box keeps its value.
-            row("KorrStufeEdit", false, "-5", "-5", 0);
-            row("KorrStufeEdit", true, "-5", "-5", 0);
-            row("KorrStufeEdit", true, "abc", "abc", 0);
-            row("KorrStufeEdit", false, "2,00", "2,00", 0);
-            row("DensityEdit1", false, "1.5", "1,5", 150);
-            row("DensityEdit1", false, "327,68", "327,68", -1);
-            row("DensityEdit1", true, "-5", "-5", -1);
-            row("DensityEdit1", true, "12abc", "12abc", -1);
-            row("DensityEdit1", true, "1e308", "1e308", -1);
-            row("DensityEdit1", true, "", "", -1);
+            {"KorrStufeEdit", false, "-5", "-5", 0},
+            {"KorrStufeEdit", true, "-5", "-5", 0},
+            {"KorrStufeEdit", true, "abc", "abc", 0},
+            {"KorrStufeEdit", false, "2,00", "2,00", 0},
+            {"DensityEdit1", false, "1.5", "1,5", 150},
+            {"DensityEdit1", false, "327,68", "327,68", -1},
+            {"DensityEdit1", true, "-5", "-5", -1},
+            {"DensityEdit1", true, "12abc", "12abc", -1},
+            {"DensityEdit1", true, "1e308", "1e308", -1},
+            {"DensityEdit1", true, "", "", -1},
             // Weekly: the resolution holds "7", the mAs "7,5".
-            row("zWOSEdit", false, "-5", "-5", 7);
-            row("zWOSEdit", false, "12abc", "12abc", 7);
-            row("zWOSEdit", false, "12,5", "12,5", 7);
-            row("zWOSEdit", false, "12", "12", 12);
-            row("zWOSEdit", true, "abc", "abc", 7);
-            row("zWOSEdit", true, "", "", -1);
-            row("zWOSEdit", true, "99999999999", "99999999999", 7);
-            row("zWmAsEdit", true, "-5", "-5", 750);
-            row("zWmAsEdit", false, "0.25", "0,25", 25);
-            row("zWmAsEdit", true, "1e308", "1e308", 750);
-        }
+            {"zWOSEdit", false, "-5", "-5", 7},
+            {"zWOSEdit", false, "12abc", "12abc", 7},
+            {"zWOSEdit", false, "12,5", "12,5", 7},
+            {"zWOSEdit", false, "12", "12", 12},
+            {"zWOSEdit", true, "abc", "abc", 7},
+            {"zWOSEdit", true, "", "", -1},
+            {"zWOSEdit", true, "99999999999", "99999999999", 7},
+            {"zWmAsEdit", true, "-5", "-5", 750},
+            {"zWmAsEdit", false, "0.25", "0,25", 25},
+            {"zWmAsEdit", true, "1e308", "1e308", 750},
+        });
     }
 
     void numberBoxes()
     {
         QFETCH(QString, machine);
         QFETCH(QString, box);
-        QFETCH(bool, paste);
-        QFETCH(QString, input);
-        QFETCH(QString, shown);
         QFETCH(int, stored);
         UseLanguageOnMachine(machine, QStringLiteral("de"));
         seed(0);
         if (!box.startsWith(QLatin1Char('z'))) {
             auto w = daily();
             w->Button2Click();
-            auto *edit = w->findChild<QLineEdit *>(box);
-            QVERIFY(edit);
-            TypeOrPaste(edit, input, paste);
-            QCOMPARE(edit->text(), shown);
+            if (!EnterBoxRow(w.get()))
+                return;
             w->StoreTest();
             TNorvNav check(QStringLiteral("QuilDB"));
             QCOMPARE(box == QLatin1String("KorrStufeEdit") ? check.DailyRec()->KorrStufe() : check.DailyRec()->OD(),
@@ -548,10 +376,8 @@ private slots:
         w.NomID = 101;
         w.zWOSEdit->setText(QStringLiteral("7"));
         w.zWmAsEdit->setText(QStringLiteral("7,5"));
-        auto *edit = w.findChild<QLineEdit *>(box);
-        QVERIFY(edit);
-        TypeOrPaste(edit, input, paste);
-        QCOMPARE(edit->text(), shown);
+        if (!EnterBoxRow(&w))
+            return;
         w.StoreTest(m_nav.get());
         TNorvNav check(QStringLiteral("QuilDB"));
         QCOMPARE(box == QLatin1String("zWOSEdit") ? check.WeeklyRec()->OrtsAuflSenk()
@@ -562,15 +388,7 @@ private slots:
     void memoFollowsRadioButtons()
     {
         seed(0);
-        auto w = daily();
-        QVERIFY(!w->Memo1->isEnabled());
-        w->RadioButton1->setChecked(true);
-        QVERIFY(w->Memo1->isEnabled());
-        w->Memo1->setPlainText(QStringLiteral("Kratzer"));
-        QVERIFY(w->RadioButton1->isChecked());
-        w->Memo1->clear();
-        QVERIFY(w->RadioButton2->isChecked());
-        QVERIFY(!w->Memo1->isEnabled());
+        QlMammoCheckMemoFollowsRadioButtons(*daily());
     }
 
     void weeklyPagesAndFrames()
@@ -588,12 +406,12 @@ private slots:
         // A strip is not the weekly test's.
         w.Button2Click();
         w.zK10Edit[0]->setFocus();
-        post(&w, stepsFrame(25));
+        QlPostDenso(&w, QlDensoStripFrame(25));
         QCOMPARE(w.zK10Edit[0]->text(), QStringLiteral("*,**"));
-        post(&w, frame(QStringLiteral("<10M(0.81)")));
+        QlPostDenso(&w, QlDensoFrame(QStringLiteral("<10M(0.81)")));
         QCOMPARE(w.zK10Edit[0]->text(), QStringLiteral("0,81"));
         QCOMPARE(w.focusWidget(), w.zK10Edit[1]);
-        post(&w, frame(QStringLiteral("<10M(-.--)")));
+        QlPostDenso(&w, QlDensoFrame(QStringLiteral("<10M(-.--)")));
         QCOMPARE(w.zK10Edit[1]->text(), QStringLiteral("*,**"));
         QCOMPARE(w.focusWidget(), w.zK10Edit[1]);
         w.Button2Click();

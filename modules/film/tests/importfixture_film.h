@@ -253,6 +253,27 @@ inline QStringList dumpTables()
     return out;
 }
 
+// The file chunk's contents ("data.zip") of a container.
+inline QByteArray zipOf(const QByteArray &container)
+{
+    qsizetype pos = QlExport::HeaderSize;
+    TQlExportChunkHeader chunk;
+    while (QlParseChunkHeader(container, pos, chunk)) {
+        pos += QlExport::ChunkHeaderSize;
+        if (chunk.Type == QlExport::ChunkFile)
+            return container.mid(pos + chunk.Extra, chunk.Size);
+        pos += chunk.Size + chunk.Extra;
+    }
+    return {};
+}
+
+inline QByteArray containerWith(const QByteArray &zip, quint32 module = 1, quint32 format = 4)
+{
+    TQlExportInfo info;
+    info.Names = {QStringLiteral("X")};
+    return QlBuildExportHeader(module, format) + QlBuildInfoChunk(info) + QlBuildFileChunk(QStringLiteral("data.zip"), zip);
+}
+
 class TImportFixture
 {
 protected:

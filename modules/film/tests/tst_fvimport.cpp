@@ -10,7 +10,9 @@
 #include "fvimport.h"
 #include "qlexception.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,6 +107,8 @@ private slots:
     void failedMergeIsRolledBack();
     void newIdsFollowTheCounters();
     void sizesCheckedAgainstTheFile();
+    void olderFormatRefusedInTheProgramLanguage_data();
+    void olderFormatRefusedInTheProgramLanguage();
 };
 
 void TestFVImport::safeFileName_data()
@@ -412,6 +416,58 @@ void TestFVImport::sizesCheckedAgainstTheFile()
         QVERIFY_THROWS_EXCEPTION(QlException, FVExtractContainer(file, work));
     }
     QCOMPARE(QDir(work).entryList(QDir::Files), QStringList());
+}
+
+// A container older than the oldest format read here is refused by its head,
+// again when it is unpacked (it may have changed since the head was shown)
+// and by the reader of its tables, in the program language, before anything
+// is unpacked or read.
+void TestFVImport::olderFormatRefusedInTheProgramLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("message");
+    const QString german = QStringLiteral("älteren Quillane Version");
+    QTest::newRow("format 2, German") << 1 << 2 << german;
+    QTest::newRow("format 0, German") << 1 << 0 << german;
+    QTest::newRow("format 2, English") << 2 << 2 << QStringLiteral("older version of the program");
+}
+
+void TestFVImport::olderFormatRefusedInTheProgramLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(int, format);
+    QFETCH(QString, message);
+    m_lang->SetLanguage(language);
+    const auto restore = qScopeGuard([this] { m_lang->SetLanguage(1); });
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("old.ql3"));
+    QlWriteFile(file, containerWith(zipOf(QlReadFile(m_file)), 1, quint32(format)));
+
+    const TFVImportFileInfo info = FVReadFileHeader(file);
+    QCOMPARE(info.FileKind, int(fkNone));
+    QVERIFY2(info.Message.contains(message), qPrintable(info.Message));
+    QVERIFY(!info.MessageIsError);   // told as the newer formats are
+
+    const QString work = dir.filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkpath(work));
+    try {
+        FVExtractContainer(file, work);
+        QFAIL("an older container was unpacked");
+    } catch (const QlException &e) {
+        QCOMPARE(e.message(), info.Message);
+    }
+    QCOMPARE(QDir(work).entryList(QDir::Files), QStringList());
+
+    // Nor are today's tables read as rows of that format.
+    QTemporaryDir unpacked;
+    FVExtractContainer(m_file, unpacked.path());
+    try {
+        FVLoadContainerSource(unpacked.path(), format);
+        QFAIL("an older container's tables were read");
+    } catch (const QlException &e) {
+        QCOMPARE(e.message(), info.Message);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFVImport)

@@ -41,27 +41,6 @@ void CaptureLog(uint32_t, const char *msg)
     g_log.append(QString::fromUtf8(msg));
 }
 
-// The file chunk's contents ("data.zip") of a container.
-QByteArray zipOf(const QByteArray &container)
-{
-    qsizetype pos = QlExport::HeaderSize;
-    TQlExportChunkHeader chunk;
-    while (QlParseChunkHeader(container, pos, chunk)) {
-        pos += QlExport::ChunkHeaderSize;
-        if (chunk.Type == QlExport::ChunkFile)
-            return container.mid(pos + chunk.Extra, chunk.Size);
-        pos += chunk.Size + chunk.Extra;
-    }
-    return {};
-}
-
-QByteArray containerWith(const QByteArray &zip, quint32 module = 1, quint32 format = 4)
-{
-    TQlExportInfo info;
-    info.Names = {QStringLiteral("X")};
-    return QlBuildExportHeader(module, format) + QlBuildInfoChunk(info) + QlBuildFileChunk(QStringLiteral("data.zip"), zip);
-}
-
 // A ZIP archive holding the given entries.
 QByteArray makeZip(const QList<QPair<QString, QByteArray>> &entries)
 {
@@ -170,6 +149,7 @@ void TestFVImportDialog::badInputChangesNothing_data()
     QTest::newRow("wrong magic") << "wrong magic" << "keine Quillane-Exportdatei";
     QTest::newRow("other module") << "other module" << "eines anderen Moduls";
     QTest::newRow("newer format") << "newer format" << "neueren Programmversion";
+    QTest::newRow("older format") << "older format" << "älteren Quillane Version";
     QTest::newRow("other product") << "other product" << "nicht von Quillane 3";
     QTest::newRow("cut short") << "cut short" << "beschädigt";
     QTest::newRow("bad chunk") << "bad chunk" << "Die Exportdatei ist beschädigt";
@@ -201,6 +181,8 @@ void TestFVImportDialog::badInputChangesNothing()
         bad = containerWith(zip, 3);
     } else if (kind == QLatin1String("newer format")) {
         bad = containerWith(zip, 1, 5);
+    } else if (kind == QLatin1String("older format")) {
+        bad = containerWith(zip, 1, 2);   // today's tables under a format no reader here knows
     } else if (kind == QLatin1String("other product")) {
         bad[10] = 'x';
     } else if (kind == QLatin1String("cut short")) {

@@ -45,6 +45,7 @@ private slots:
     void longTableContinuesOnFurtherTextSheet();
     void emptyMonthPrintsFrameOnly();
     void longFilmTypeIsCut();
+    void featureWithoutValueKeepsEveryDayOnItsChart();
 };
 
 void TestFVMonthPrintout::markAveragesTheDay()
@@ -299,6 +300,56 @@ void TestFVMonthPrintout::longFilmTypeIsCut()
     const QString page = record(p, 1).join('\n');
     QVERIFY(page.contains(QStringLiteral("\"ABCDEFGHIJKLMNOPQR...\"")));
     QVERIFY(!page.contains(QStringLiteral("ABCDEFGHIJKLMNOPQRS")));
+}
+
+// A reading that gives the feature no value (its base step missing) still
+// counts for the chart's days: a later day is drawn on the chart, not past
+// its right edge.
+void TestFVMonthPrintout::featureWithoutValueKeepsEveryDayOnItsChart()
+{
+    TFVNom nom;
+    nom.SetID(23);
+    nom.SetParentID(13);
+    nom.SetDate(day(2024, 4, 20));
+    nom.SetEmulsion(QStringLiteral("E-23"));
+    nom.SetTemp(34.5);
+    SetReferenceTargets(nom, 10, 15);
+    store(nom, QStringLiteral("fvnom"));
+    for (const int d : {6, 20}) {
+        TFVAct act;
+        act.SetID(40 + d);
+        act.SetParentID(23);
+        act.SetParentCombID(13);
+        act.SetDate(day(2024, 5, d, 9, 0));
+        act.SetNumber(d);
+        act.SetTemp(34.0);
+        for (int i = 0; i < 22; ++i)
+            act.Steps().SetSteps(i, ReferenceSteps[i]);
+        if (d == 6)
+            act.Steps().SetSteps(0, -1);   // no base density: no D min that day
+        store(act, QStringLiteral("fvact"));
+    }
+    TFVMonthPrintout p;
+    p.GroupID = 3;
+    p.Comb1ID = 13;
+    p.Comb2ID = 13;
+    p.StartMonth = QDate(2024, 5, 1);
+    p.Features[0] = 1;
+    p.Averaged = true;
+    p.BuildCombList();
+    record(p, 1);
+    QVERIFY(!p.DrawnCharts.isEmpty());
+    const TFVDrawnChart &chart = p.DrawnCharts[0];
+    QCOMPARE(chart.featNo, 1);
+    QCOMPARE(chart.samples.size(), 1);   // the 20th only
+    QCOMPARE(p.DrawnMarks.size(), 2);
+    for (const TFVDrawnMark &mark : p.DrawnMarks)
+        QVERIFY2(mark.x > chart.left && mark.x < chart.right,
+                 qPrintable(QStringLiteral("%1 at %2 mm, chart %3..%4 mm")
+                                .arg(QlTDateTime::toDate(mark.date).toString(Qt::ISODate))
+                                .arg(mark.x)
+                                .arg(chart.left)
+                                .arg(chart.right)));
 }
 
 QTEST_MAIN(TestFVMonthPrintout)

@@ -39,6 +39,7 @@ private slots:
     void oneDayStillShowsItsPoint();
     void valueBeyondTheRangeOnTheEdge();
     void emptyRangePrintsHeaderOnly();
+    void featureWithoutValueKeepsEveryDayOnItsChart();
 };
 
 void TestFVTrendPrintout::pages_data()
@@ -266,6 +267,40 @@ void TestFVTrendPrintout::emptyRangePrintsHeaderOnly()
     const QString page = record(p, 1).join('\n');
     QVERIFY(p.DrawnCharts.isEmpty());
     QVERIFY(page.contains(QStringLiteral("\"Seite 1/1\"")));
+}
+
+// A reading that gives the feature no value (its base step missing) still
+// counts for the chart's days: the later reading is drawn on the chart, not
+// past the page's right edge.
+void TestFVTrendPrintout::featureWithoutValueKeepsEveryDayOnItsChart()
+{
+    storeGroup(5, QStringLiteral("Nebenstelle"));
+    TFVComb comb;
+    comb.SetID(14);
+    comb.SetParentID(5);
+    comb.SetName(QStringLiteral("D Entwickler"));
+    comb.SetFilmKind(1);
+    store(comb, QStringLiteral("fvcomb"));
+    storeNom(25, 14, 10, 15);
+    storeAct(51, 25, 14, day(2024, 5, 6, 9, 0), 0, true);
+    storeAct(52, 25, 14, day(2024, 5, 20, 9, 0), 0);
+
+    TFVTrendPrintout p;
+    p.GroupID = 5;
+    p.Comb1ID = 14;
+    p.Comb2ID = 14;
+    p.FromDate = QDate(2024, 5, 1);
+    p.ToDate = QDate(2024, 5, 31);
+    p.Features[0] = true;
+    p.GenerateLists();
+    const QStringList lines = record(p, 1);
+    QCOMPARE(p.DrawnCharts.size(), 1);
+    QCOMPARE(p.DrawnCharts[0].samples.size(), 1);   // the 20th only
+    // Its mark stands inside the printable area (20 .. 200 mm).
+    const QStringList marks = lines.filter(QStringLiteral("ellipse "));
+    QCOMPARE(marks.size(), 1);
+    const double right = marks[0].section(u' ', 1, 1).section(u',', 2, 2).toDouble();
+    QVERIFY2(right <= 200, qPrintable(marks[0]));
 }
 
 QTEST_MAIN(TestFVTrendPrintout)

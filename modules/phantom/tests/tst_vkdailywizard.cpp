@@ -15,14 +15,15 @@
 #include <functional>
 #include <memory>
 
-#include "denso.h"
 #include "qldatetext.h"
 #include "qldatabase.h"
-#include "qlcp1252.h"
 #include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "mammotestwizard.h"
+#include "qltestdenso.h"
+#include "qltestfakehost.h"
 #include "qltestwidgets.h"
 #include "qltesttaborder.h"
 #include "testutil_phantom.h"
@@ -38,68 +39,6 @@ using namespace Varm;
 // The daily test wizard: its pages and buttons, the densitometer frames it
 // takes on each page, its key rules, what it stores and what it hands to the
 // film-processing module.
-
-namespace {
-
-struct Sent
-{
-    int32_t target;
-    intptr_t code;
-    intptr_t param;
-};
-QList<Sent> sent;
-QList<TAddActDataRec> filmRecords;
-QStringList shownMessages;
-
-int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
-{
-    sent.append({target, code, param});
-    if (target == 1 && code == MM_ADD_FILM_MEASUREMENT)
-        filmRecords.append(*reinterpret_cast<const TAddActDataRec *>(param));
-    *result = code == HM_GET_LANGUAGE ? 1 : 0;
-    return MOD_SEND_NO_TARGET;
-}
-
-int32_t FakeMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
-{
-    shownMessages.append(QString::fromUtf8(msg));
-    return 1;
-}
-
-bool hostGot(intptr_t code, intptr_t param)
-{
-    for (const Sent &s : std::as_const(sent))
-        if (s.target == 0 && s.code == code && s.param == param)
-            return true;
-    return false;
-}
-
-// A densitometer frame with its checksum: the byte sum from "<" through ")".
-QByteArray frame(const QString &body)
-{
-    int sum = 0;
-    for (const char byte : QlCp1252::fromUnicode(body))
-        sum += uchar(byte);
-    return TDenso::ToWire(body + QStringLiteral("%1>").arg(sum % 256, 3, 10, QLatin1Char('0')));
-}
-
-QByteArray stepsFrame(int first)
-{
-    QString data;
-    for (int i = 1; i <= 21; ++i) {
-        const int v = first + 10 * (i - 1);
-        data += QStringLiteral("#%1:%2.%3").arg(i, 2, 10, QLatin1Char('0')).arg(v / 100).arg(v % 100, 2, 10, QLatin1Char('0'));
-    }
-    return frame(QStringLiteral("<10D(") + data + QLatin1Char(')'));
-}
-
-void post(QWidget *to, const QByteArray &wire)
-{
-    TQlMessageEvent event(WM_DENSO, 0, 0, wire);
-    QCoreApplication::sendEvent(to, &event);
-}
-
-} // namespace
 
 class TestVKDailyWizard : public QObject
 {
@@ -137,12 +76,6 @@ private:
         return w;
     }
 
-    static void goTo(TVKDailyWizard &w, int page)
-    {
-        while (w.PageIndex() < page)
-            w.Button2Click();
-    }
-
     // Runs the daily test as the main window does; onModal acts on the wizard.
     int run(std::function<void(TVKDailyWizard *)> onModal, QStringList *targets = nullptr,
             QList<int> *stored = nullptr)
@@ -165,8 +98,8 @@ private slots:
         QVERIFY(UseTemporaryHome(m_home));
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         msgQueue = SenderToken(VKModuleID);
-        QlHostApp::ModManSendMessage = &FakeSend;
-        QlHostApp::MdMessageDlgEx = &FakeMessageDlg;
+        QlHostApp::ModManSendMessage = &FakeHostSendMessage;
+        QlHostApp::MdMessageDlgEx = &FakeHostMessageDlg;
         LC = new TLangCache(VKModuleID, QStringLiteral("QuilDB"));
         LC->SetLanguage(1);
         connect(&m_modalTimer, &QTimer::timeout, this, [this] {
@@ -186,9 +119,7 @@ private slots:
         for (const char *table : {"mag", "maanl", "maem", "man", "mad", "maw", "fvcomb", "fvgroup"})
             exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
         exec(QStringLiteral("update manum set ntdid=5000, ntwid=5000"));
-        sent.clear();
-        filmRecords.clear();
-        shownMessages.clear();
+        ResetFakeHost();
         FVLoaded = true;
         m_onModal = nullptr;
     }
@@ -229,7 +160,7 @@ private slots:
         const QByteArray shots = qgetenv("QL_SCREENSHOT_DIR");
         if (!shots.isEmpty()) {
             w->ListBox1->setCurrentRow(1);
-            goTo(*w, 1);
+            QlMammoGoTo(*w, 1);
             QCoreApplication::processEvents();
             QVERIFY(w->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/vkdailywizard.png")));
         }
@@ -252,7 +183,7 @@ private slots:
         seed(0);
         auto w = wizard();
         w->ListBox1->setCurrentRow(1);
-        goTo(*w, 6);
+        QlMammoGoTo(*w, 6);
         w->RadioButton1->setChecked(true);
         w->Memo1->setFocus();
         QCOMPARE(w->focusWidget(), w->Memo1);
@@ -276,19 +207,7 @@ private slots:
         QFETCH(int, taeglich);
         QFETCH(QList<int>, pages);
         seed(taeglich);
-        auto w = wizard();
-        for (int expected : pages) {
-            w->Button2Click();
-            QCOMPARE(w->PageIndex(), expected);
-            QCOMPARE(w->Button2->isVisibleTo(w.get()), expected < 7);
-            QCOMPARE(w->Button5->isVisibleTo(w.get()), expected == 7);
-            QCOMPARE(w->Button6->isVisibleTo(w.get()), expected == 7);
-            QCOMPARE(w->Button3->isVisibleTo(w.get()), expected < 7);
-        }
-        // Back is always one page, also onto a page that was skipped.
-        w->Notebook1->setCurrentIndex(5);
-        w->Button4Click();
-        QCOMPARE(w->PageIndex(), 4);
+        QlMammoCheckDailyPageOrder(*wizard(), pages);
     }
 
     void linkCheckBox_data()
@@ -309,10 +228,7 @@ private slots:
         seed(0);
         FVLoaded = loaded;
         auto w = wizard();
-        w->ListBox1->setCurrentRow(row);
-        w->Button2Click();
-        QCOMPARE(w->CheckBox1->isVisibleTo(w.get()), shown);
-        QCOMPARE(w->CheckBox1->isChecked(), shown);
+        QL_MAMMO_CHECK(QlMammoCheckHandOverBox(*w, row, shown));
         if (shown)
             QVERIFY(w->CheckBox1->text().endsWith(QStringLiteral(" (Quillane: Kombi)")));
     }
@@ -320,79 +236,19 @@ private slots:
     void densoFramesFollowThePage()
     {
         seed(0);
-        auto w = wizard();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-
-        // A wedge on another page changes nothing.
-        goTo(*w, 3);
-        post(w.get(), stepsFrame(25));
-        QCOMPARE(w->StepEdit[1]->text(), QStringLiteral("*,**"));
-
-        w->Notebook1->setCurrentIndex(1);
-        post(w.get(), stepsFrame(25));
-        post(w.get(), frame(QStringLiteral("<10K(#03:0,19)")));
-        QCOMPARE(w->StepEdit[0]->text(), QStringLiteral("0,19"));
-        QCOMPARE(w->StepEdit[1]->text(), QStringLiteral("0,25"));
-        QCOMPARE(w->StepEdit[21]->text(), QStringLiteral("2,25"));
-
-        // The zeroing page shows the single reading and nothing else.
-        w->Notebook1->setCurrentIndex(2);
-        post(w.get(), frame(QStringLiteral("<10M(0.0312)")));
-        QCOMPARE(w->Label5->text(), QStringLiteral("0,03"));
-        QCOMPARE(w->DensityEdit1->text(), QStringLiteral("*,**"));
-
-        // A reading fills the focused density edit and moves on.
-        w->Notebook1->setCurrentIndex(3);
-        w->DensityEdit1->setFocus();
-        post(w.get(), frame(QStringLiteral("<10M(1.4567)")));
-        QCOMPARE(w->DensityEdit1->text(), QStringLiteral("1,45"));
-        QCOMPARE(w->focusWidget(), w->KorrStufeEdit);
-        // Not a density edit: the reading is dropped.
-        post(w.get(), frame(QStringLiteral("<10M(2.00)")));
-        QCOMPARE(w->KorrStufeEdit->text(), QStringLiteral("0"));
-
-        // From the last step the focus skips the read button to "Weiter".
-        w->Notebook1->setCurrentIndex(1);
-        w->StepEdit[21]->setFocus();
-        post(w.get(), frame(QStringLiteral("<10M(3.10)")));
-        QCOMPARE(w->StepEdit[21]->text(), QStringLiteral("3,10"));
-        QCOMPARE(w->focusWidget(), w->Button2);
-
-        // No reading leaves the field as it is (never 0,00) and the focus
-        // where it is; a bad checksum is ignored.
-        w->StepEdit[5]->setFocus();
-        post(w.get(), frame(QStringLiteral("<10M(-.--)")));
-        QCOMPARE(w->StepEdit[5]->text(), QStringLiteral("0,65"));
-        QCOMPARE(w->focusWidget(), w->StepEdit[5]);
-        post(w.get(), TDenso::ToWire(QStringLiteral("<10M(1.23)254>")));
-        QCOMPARE(w->StepEdit[5]->text(), QStringLiteral("0,65"));
+        QlMammoCheckDailyFrames(*wizard());
     }
 
     void readButtonAsksTwiceOneSecondApart()
     {
         seed(0);
-        auto w = wizard();
-        w->Button1Click();
-        QVERIFY(hostGot(HM_DENSO_COMMAND, 0));
-        QVERIFY(!hostGot(HM_DENSO_COMMAND, 1));
-        QTRY_VERIFY_WITH_TIMEOUT(hostGot(HM_DENSO_COMMAND, 1), 3000);
-        w->WertvonScannereinlesen1->trigger();
-        QVERIFY(hostGot(HM_DENSO_COMMAND, 2));
+        QlMammoCheckReadButton(*wizard());
     }
 
     void memoFollowsRadioButtons()
     {
         seed(0);
-        auto w = wizard();
-        QVERIFY(!w->Memo1->isEnabled());
-        w->RadioButton1->setChecked(true);
-        QVERIFY(w->Memo1->isEnabled());
-        w->Memo1->setPlainText(QStringLiteral("Kratzer"));
-        QVERIFY(w->RadioButton1->isChecked());
-        w->Memo1->clear();
-        QVERIFY(w->RadioButton2->isChecked());
-        QVERIFY(!w->Memo1->isEnabled());
+        QlMammoCheckMemoFollowsRadioButtons(*wizard());
     }
 
     // The mAs box, typed and pasted: what it shows is what the test stores,
@@ -402,19 +258,13 @@ private slots:
     void measureBox()
     {
         QFETCH(QString, machine);
-        QFETCH(bool, paste);
-        QFETCH(QString, input);
-        QFETCH(QString, shown);
-        QFETCH(double, stored);
         UseLanguageOnMachine(machine, QStringLiteral("de"));
         seed(0);
         auto w = wizard();
-        w->Button2Click();
-        w->Edit1->setText(QStringLiteral("7,5"));
-        TypeOrPaste(w->Edit1, input, paste);
-        QCOMPARE(w->Edit1->text(), shown);
-        w->StoreTest(35.5);
-        QCOMPARE(TVKNav(QStringLiteral("QuilDB")).DailyRec()->mAs(), stored);
+        QlMammoCheckDailyMeasureBox(*w, [&w] {
+            w->StoreTest(35.5);
+            return TVKNav(QStringLiteral("QuilDB")).DailyRec()->mAs();
+        });
     }
 
     // The correction step takes -4 to +4 only; a text on its way to one
@@ -453,16 +303,7 @@ private slots:
     void typedKeysAreFiltered()
     {
         seed(0);
-        auto w = wizard();
-        // No key is dropped: the text stays as typed, marked.
-        w->Edit1->clear();
-        QTest::keyClicks(w->Edit1, QStringLiteral("1x2,5,0"));
-        QCOMPARE(w->Edit1->text(), QStringLiteral("1x2,5,0"));
-        QVERIFY(w->Edit1->property("qlRefused").toBool());
-        w->KorrStufeEdit->clear();
-        QTest::keyClicks(w->KorrStufeEdit, QStringLiteral("-a2"));
-        QCOMPARE(w->KorrStufeEdit->text(), QStringLiteral("-a2"));
-        QVERIFY(w->KorrStufeEdit->property("qlRefused").toBool());
+        QlMammoCheckDailyKeyFilters(*wizard());
     }
 
     void storesWhatThePagesShow_data()
@@ -484,13 +325,13 @@ private slots:
         const int result = run(
             [weekly](TVKDailyWizard *w) {
                 w->Button2Click();
-                post(w, stepsFrame(25));
-                post(w, frame(QStringLiteral("<10K(#03:0,19)")));
+                QlPostDenso(w, QlDensoStripFrame(25));
+                QlPostDenso(w, QlDensoFrame(QStringLiteral("<10K(#03:0,19)")));
                 w->StepEdit[3]->setText(QStringLiteral("*,**"));
-                goTo(*w, 3);
+                QlMammoGoTo(*w, 3);
                 w->DensityEdit1->setText(QStringLiteral("1,29"));
                 w->KorrStufeEdit->setText(QStringLiteral("-"));
-                goTo(*w, 5);
+                QlMammoGoTo(*w, 5);
                 w->Edit1->setText(QStringLiteral("63,5"));
                 w->Edit2->setText(QStringLiteral("28 kV"));
                 w->Button2Click();
@@ -523,13 +364,13 @@ private slots:
             QCOMPARE(d->AlSteps().GetSteps(i), -1);
         QCOMPARE(d->Artefakte(), QStringList{QStringLiteral("Staub")});
 
-        QCOMPARE(filmRecords.size(), loaded ? 1 : 0);
+        QCOMPARE(filmMeasurements.size(), loaded ? 1 : 0);
         if (loaded) {
-            QCOMPARE(filmRecords.at(0).CombID, 7);
-            QCOMPARE(filmRecords.at(0).Date, d->Date());
-            QCOMPARE(filmRecords.at(0).Steps[0], 19);
-            QCOMPARE(filmRecords.at(0).Steps[3], -1);
-            QCOMPARE(filmRecords.at(0).Steps[21], 225);
+            QCOMPARE(filmMeasurements.at(0).CombID, 7);
+            QCOMPARE(filmMeasurements.at(0).Date, d->Date());
+            QCOMPARE(filmMeasurements.at(0).Steps[0], 19);
+            QCOMPARE(filmMeasurements.at(0).Steps[3], -1);
+            QCOMPARE(filmMeasurements.at(0).Steps[21], 225);
         }
     }
 
@@ -539,7 +380,7 @@ private slots:
     {
         seed(0);
         QCOMPARE(run([](TVKDailyWizard *w) {
-                     goTo(*w, 7);
+                     QlMammoGoTo(*w, 7);
                      w->Button5->click();
                  }),
                  int(QDialog::Accepted));

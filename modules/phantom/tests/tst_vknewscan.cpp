@@ -15,12 +15,13 @@
 #include <memory>
 
 #include "denso.h"
-#include "qlcp1252.h"
 #include "qldatabase.h"
 #include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "qltestdenso.h"
+#include "qltestfakehost.h"
 #include "testutil_phantom.h"
 #include "varmeltglobals.h"
 #include "vkmainform.h"
@@ -39,85 +40,10 @@ using namespace Varm;
 
 namespace {
 
-struct Sent
-{
-    int32_t target;
-    intptr_t code;
-    intptr_t param;
-    TAddActDataRec film{};
-};
-QList<Sent> sentMessages;
-QStringList shownMessages;
-
-int32_t FakeSend(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
-{
-    Sent s{target, code, param};
-    if (code == MM_ADD_FILM_MEASUREMENT)
-        s.film = *reinterpret_cast<const TAddActDataRec *>(param);
-    sentMessages.append(s);
-    *result = code == HM_GET_LANGUAGE ? 1 : 0;
-    return MOD_SEND_NO_TARGET;
-}
-
-int32_t FakeMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
-{
-    shownMessages.append(QString::fromUtf8(msg));
-    return 1;
-}
-
-int count(intptr_t code)
-{
-    int n = 0;
-    for (const Sent &s : std::as_const(sentMessages))
-        n += s.code == code;
-    return n;
-}
-
-QByteArray frame(const QString &body)
-{
-    int sum = 0;
-    for (const char byte : QlCp1252::fromUnicode(body))
-        sum += uchar(byte);
-    return TDenso::ToWire(body + QStringLiteral("%1>").arg(sum % 256, 3, 10, QLatin1Char('0')));
-}
-
-// A strip whose step i reads first + 10 (i - 1) hundredths.
-QByteArray strip(int first)
-{
-    QString data;
-    for (int i = 1; i <= 21; ++i) {
-        const int v = first + 10 * (i - 1);
-        data += QStringLiteral("#%1:%2.%3").arg(i, 2, 10, QLatin1Char('0')).arg(v / 100).arg(v % 100, 2, 10,
-                                                                                              QLatin1Char('0'));
-    }
-    return frame(QStringLiteral("<10D(") + data + QLatin1Char(')'));
-}
-
-void post(QWidget *to, const QByteArray &wire)
-{
-    TQlMessageEvent event(WM_DENSO, 0, 0, wire);
-    QCoreApplication::sendEvent(to, &event);
-}
-
 QString sqlDay(int y, int m, int d, int h = 0)
 {
     return QString::number(QlTDateTime::fromDate(QDate(y, m, d)) + h / 24.0, 'f', 10);
 }
-
-// Receives what the window hands on while a wizard is open.
-class Receiver : public QObject
-{
-public:
-    QList<QByteArray> frames;
-    bool event(QEvent *e) override
-    {
-        if (e->type() == TQlMessageEvent::eventType()) {
-            frames.append(static_cast<TQlMessageEvent *>(e)->data());
-            return true;
-        }
-        return QObject::event(e);
-    }
-};
 
 } // namespace
 
@@ -148,22 +74,14 @@ class TestVKNewScan : public QObject
         return result;
     }
 
-    static QList<int> expected(int base, int first)
-    {
-        QList<int> result{base};
-        for (int i = 1; i <= 21; ++i)
-            result.append(first + 10 * (i - 1));
-        return result;
-    }
-
 private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QVERIFY(UseTemporaryHome(m_home));
         msgQueue = SenderToken(VKModuleID);
-        QlHostApp::ModManSendMessage = &FakeSend;
-        QlHostApp::MdMessageDlgEx = &FakeMessageDlg;
+        QlHostApp::ModManSendMessage = &FakeHostSendMessage;
+        QlHostApp::MdMessageDlgEx = &FakeHostMessageDlg;
         LC = new TLangCache(VKModuleID, QStringLiteral("QuilDB"));
         LC->SetLanguage(1);
         connect(&m_modalTimer, &QTimer::timeout, this, [this] {
@@ -196,8 +114,7 @@ private slots:
         exec(QStringLiteral("insert into mad (MdID, MdFkMnID, MdFkMeID, MdDate, MdDeleted) values "
                             "(1000, 100, 50, %1, 0)")
                  .arg(sqlDay(2024, 3, 2, 8)));
-        sentMessages.clear();
-        shownMessages.clear();
+        ResetFakeHost();
         m_onDialog = nullptr;
         m_dialogs = 0;
         FVLoaded = false;
@@ -226,7 +143,7 @@ private slots:
     // steps; a second strip over that test changes steps 1 to 21 only.
     void baseDensityThenStripsAsDailyTests()
     {
-        post(m_form.get(), frame(QStringLiteral("<10K(#03:0,19)")));
+        QlPostDenso(m_form.get(), QlDensoFrame(QStringLiteral("<10K(#03:0,19)")));
         QCOMPARE(m_form->DensoIntake().PendingBaseDensity, 19);
         onDialog([](TVKNewScanDialog *d) {
             QVERIFY(d->RadioButton2->isChecked());
@@ -236,16 +153,16 @@ private slots:
             d->QLDateTimePicker2->setTime(QTime(10, 30));
             d->Button1->click();
         });
-        post(m_form.get(), strip(30));
+        QlPostDenso(m_form.get(), QlDensoStripFrame(30));
         QCOMPARE(m_dialogs, 1);
         const int created = m_form->Nav()->DailyRec()->ID();
         QVERIFY(created >= 5000);
-        QCOMPARE(storedSteps(created), expected(19, 30));
+        QCOMPARE(storedSteps(created), QlDensoStripValues(19, 30));
         QCOMPARE(Scalar(QStringLiteral("select MdFkMeID from mad where MdID=%1").arg(created)).toInt(), 50);
         QCOMPARE(QlTDateTime::toDateTime(m_form->Nav()->DailyRec()->Date()),
                  QDateTime(QDate(2024, 3, 10), QTime(10, 30)));
         QCOMPARE(m_form->DensoIntake().PendingBaseDensity, -1);
-        QCOMPARE(count(HM_DENSO_RESET), 1);
+        QCOMPARE(countSent(HM_DENSO_RESET), 1);
         QCOMPARE(m_form->PageControl(1)->currentIndex(), 0);
         QCOMPARE(edit(QStringLiteral("StepEdit2"))->text(), QStringLiteral("0,30"));
 
@@ -254,19 +171,19 @@ private slots:
             d->RadioButton3->setChecked(true);
             d->Button1->click();
         });
-        post(m_form.get(), strip(50));
-        QCOMPARE(storedSteps(created), expected(19, 50));
+        QlPostDenso(m_form.get(), QlDensoStripFrame(50));
+        QCOMPARE(storedSteps(created), QlDensoStripValues(19, 50));
         QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 2);
-        QCOMPARE(count(HM_DENSO_RESET), 2);
-        QCOMPARE(count(MM_ADD_FILM_MEASUREMENT), 0);   // the module is not loaded
+        QCOMPARE(countSent(HM_DENSO_RESET), 2);
+        QCOMPARE(countSent(MM_ADD_FILM_MEASUREMENT), 0);   // the module is not loaded
     }
 
     void cancelKeepsEverything()
     {
-        post(m_form.get(), frame(QStringLiteral("<10K(#03:0,21)")));
-        post(m_form.get(), strip(30));
+        QlPostDenso(m_form.get(), QlDensoFrame(QStringLiteral("<10K(#03:0,21)")));
+        QlPostDenso(m_form.get(), QlDensoStripFrame(30));
         QCOMPARE(m_dialogs, 1);
-        QCOMPARE(count(HM_DENSO_RESET), 0);
+        QCOMPARE(countSent(HM_DENSO_RESET), 0);
         QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 1);
         QCOMPARE(m_form->DensoIntake().PendingBaseDensity, 21);
         QCOMPARE(int(m_form->DensoIntake().ScanTarget), int(stNone));
@@ -278,14 +195,14 @@ private slots:
             d->RadioButton1->setChecked(true);
             d->Button1->click();
         });
-        post(m_form.get(), strip(40));
+        QlPostDenso(m_form.get(), QlDensoStripFrame(40));
         const TVKMammo *unit = m_form->Nav()->MammoRec();
         QCOMPARE(unit->Ref21().GetSteps(0), -1);   // no base density read before
         QCOMPARE(unit->Ref21().GetSteps(1), 40);
         QCOMPARE(unit->Ref21().GetSteps(21), 240);
         QCOMPARE(m_form->PageControl(1)->currentIndex(), 3);
         QCOMPARE(m_form->PageControl(4)->currentIndex(), 1);
-        QCOMPARE(count(HM_DENSO_RESET), 1);
+        QCOMPARE(countSent(HM_DENSO_RESET), 1);
         QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 1);
     }
 
@@ -297,11 +214,11 @@ private slots:
             d->QLDateTimePicker1->setDate(QDate(2024, 3, 2));
             d->Button1->click();
         });
-        post(m_form.get(), strip(30));
+        QlPostDenso(m_form.get(), QlDensoStripFrame(30));
         QCOMPARE(shownMessages.size(), 1);
         QCOMPARE(shownMessages.at(0), LC->GetText(424));
         QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 1);
-        QCOMPARE(count(HM_DENSO_RESET), 1);
+        QCOMPARE(countSent(HM_DENSO_RESET), 1);
     }
 
     // With the film-processing module loaded and the processor linked, the
@@ -309,7 +226,7 @@ private slots:
     void stripAlsoToFilmProcessing()
     {
         FVLoaded = true;
-        post(m_form.get(), frame(QStringLiteral("<10K(#03:0,17)")));
+        QlPostDenso(m_form.get(), QlDensoFrame(QStringLiteral("<10K(#03:0,17)")));
         onDialog([](TVKNewScanDialog *d) {
             QVERIFY(d->CheckBox1->isVisible());
             QCOMPARE(d->ComboBox1->currentText(), QStringLiteral("EM 1"));
@@ -317,16 +234,9 @@ private slots:
             d->QLDateTimePicker2->setTime(QTime(9, 0));
             d->Button1->click();
         });
-        post(m_form.get(), strip(30));
-        QCOMPARE(count(MM_ADD_FILM_MEASUREMENT), 1);
-        for (const Sent &s : std::as_const(sentMessages))
-            if (s.code == MM_ADD_FILM_MEASUREMENT) {
-                QCOMPARE(s.target, 1);
-                QCOMPARE(s.film.CombID, 7);
-                QCOMPARE(QlTDateTime::toDateTime(s.film.Date), QDateTime(QDate(2024, 3, 12), QTime(9, 0)));
-                QCOMPARE(s.film.Steps[0], 17);
-                QCOMPARE(s.film.Steps[21], 230);
-            }
+        QlPostDenso(m_form.get(), QlDensoStripFrame(30));
+        QCOMPARE(countSent(MM_ADD_FILM_MEASUREMENT), 1);
+        CheckOneFilmMeasurement(7, QDateTime(QDate(2024, 3, 12), QTime(9, 0)), QlDensoStripValues(17, 30));
     }
 
     // A reading goes into the focused density box, whichever page it is on,
@@ -338,20 +248,20 @@ private slots:
         QTest::addColumn<QByteArray>("wire");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("daily step") << "StepEdit5" << frame(QStringLiteral("<10M(1.2345)")) << "1,23" << true;
-        QTest::newRow("daily aluminium step") << "K10Edit4" << frame(QStringLiteral("<10M(0.71)")) << "0,71" << true;
-        QTest::newRow("weekly OD") << "OD45Edit" << frame(QStringLiteral("<10M(1.4)")) << "1,40" << true;
-        QTest::newRow("weekly aluminium step") << "WK10Edit3" << frame(QStringLiteral("<10M(0.66)")) << "0,66" << true;
-        QTest::newRow("reference image contrast") << "NomEdit3" << frame(QStringLiteral("<10M(0.42)")) << "0,42" << true;
-        QTest::newRow("reference feature") << "NomEdit9" << frame(QStringLiteral("<10M(2.2)")) << "2,20" << true;
-        QTest::newRow("unit's correction OD") << "MkEdit9" << frame(QStringLiteral("<10M(1.05)")) << "1,05" << true;
-        QTest::newRow("reference curve step") << "MStufenEdit7" << frame(QStringLiteral("<10M(0.5)")) << "0,50" << true;
-        QTest::newRow("reference aluminium step") << "MK10Edit2" << frame(QStringLiteral("<10M(0.3)")) << "0,30" << true;
+        QTest::newRow("daily step") << "StepEdit5" << QlDensoFrame(QStringLiteral("<10M(1.2345)")) << "1,23" << true;
+        QTest::newRow("daily aluminium step") << "K10Edit4" << QlDensoFrame(QStringLiteral("<10M(0.71)")) << "0,71" << true;
+        QTest::newRow("weekly OD") << "OD45Edit" << QlDensoFrame(QStringLiteral("<10M(1.4)")) << "1,40" << true;
+        QTest::newRow("weekly aluminium step") << "WK10Edit3" << QlDensoFrame(QStringLiteral("<10M(0.66)")) << "0,66" << true;
+        QTest::newRow("reference image contrast") << "NomEdit3" << QlDensoFrame(QStringLiteral("<10M(0.42)")) << "0,42" << true;
+        QTest::newRow("reference feature") << "NomEdit9" << QlDensoFrame(QStringLiteral("<10M(2.2)")) << "2,20" << true;
+        QTest::newRow("unit's correction OD") << "MkEdit9" << QlDensoFrame(QStringLiteral("<10M(1.05)")) << "1,05" << true;
+        QTest::newRow("reference curve step") << "MStufenEdit7" << QlDensoFrame(QStringLiteral("<10M(0.5)")) << "0,50" << true;
+        QTest::newRow("reference aluminium step") << "MK10Edit2" << QlDensoFrame(QStringLiteral("<10M(0.3)")) << "0,30" << true;
         // Not taken: the box keeps what it showed.
-        QTest::newRow("not a density box") << "ConditionEdit" << frame(QStringLiteral("<10M(2.00)")) << "" << false;
-        QTest::newRow("mAs is no density") << "mAs20Edit" << frame(QStringLiteral("<10M(2.00)")) << "" << false;
-        QTest::newRow("a count is no density") << "NomEdit10" << frame(QStringLiteral("<10M(2.00)")) << "" << false;
-        QTest::newRow("no reading") << "StepEdit5" << frame(QStringLiteral("<10M(-.--)")) << "" << false;
+        QTest::newRow("not a density box") << "ConditionEdit" << QlDensoFrame(QStringLiteral("<10M(2.00)")) << "" << false;
+        QTest::newRow("mAs is no density") << "mAs20Edit" << QlDensoFrame(QStringLiteral("<10M(2.00)")) << "" << false;
+        QTest::newRow("a count is no density") << "NomEdit10" << QlDensoFrame(QStringLiteral("<10M(2.00)")) << "" << false;
+        QTest::newRow("no reading") << "StepEdit5" << QlDensoFrame(QStringLiteral("<10M(-.--)")) << "" << false;
     }
     void singleDensity()
     {
@@ -377,7 +287,7 @@ private slots:
         box->setFocus();
         QTRY_VERIFY(box->hasFocus());
         const QString before = box->text();
-        post(m_form.get(), wire);
+        QlPostDenso(m_form.get(), wire);
         QCOMPARE(box->text(), taken ? text : before);
         if (taken)
             QTRY_VERIFY(!box->hasFocus());
@@ -401,7 +311,7 @@ private slots:
         elsewhere.setFocus();
         QTRY_VERIFY(elsewhere.hasFocus());
         QCOMPARE(m_form->focusWidget(), step);
-        post(m_form.get(), frame(QStringLiteral("<10M(0.80)")));
+        QlPostDenso(m_form.get(), QlDensoFrame(QStringLiteral("<10M(0.80)")));
         QCOMPARE(step->text(), QStringLiteral("*,**"));
         QCOMPARE(m_form->Nav()->DailyRec()->FVSteps().GetSteps(4), -1);
         QCOMPARE(m_dialogs, 0);
@@ -411,15 +321,15 @@ private slots:
     // it came.
     void wizardTakesEveryFrame()
     {
-        Receiver wizard;
+        TQlMessageCatcher wizard;
         m_form->DensoIntake().DensoTarget = &wizard;
         const QByteArray broken = TDenso::ToWire(QStringLiteral("<10D(#01:0.30)999>"));
-        post(m_form.get(), broken);
-        post(m_form.get(), strip(30));
+        QlPostDenso(m_form.get(), broken);
+        QlPostDenso(m_form.get(), QlDensoStripFrame(30));
         QCoreApplication::processEvents();
-        QCOMPARE(wizard.frames, (QList<QByteArray>{broken, strip(30)}));
+        QCOMPARE(wizard.data(), (QList<QByteArray>{broken, QlDensoStripFrame(30)}));
         QCOMPARE(m_dialogs, 0);
-        QCOMPARE(count(HM_DENSO_RESET), 0);
+        QCOMPARE(countSent(HM_DENSO_RESET), 0);
     }
 
     // A reference record without daily tests offers no daily test to

@@ -20,6 +20,7 @@ private slots:
     void negativeODHasNoPoint();
     void pageLayout();
     void headBoxHoldsItsLines();
+    void chartCaptionsStandClear();
 };
 
 void TestVKWeeklyPrintout::pageList()
@@ -142,6 +143,41 @@ void TestVKWeeklyPrintout::headBoxHoldsItsLines()
         QVERIFY2(at.y() >= box.top(), line);
         QVERIFY2(at.y() + h + 0.5 <= box.bottom(),
                  qPrintable(QStringLiteral("%1 ends at %2, the box at %3").arg(line).arg(at.y() + h).arg(box.bottom())));
+    }
+}
+
+// Whether the segment from a to b runs through the inside of box.
+static bool crosses(const QPointF &a, const QPointF &b, const QRectF &box)
+{
+    const QRectF inside = box.adjusted(0.01, 0.01, -0.01, -0.01);
+    for (int i = 0; i <= 100; ++i)
+        if (inside.contains(a + (b - a) * (i / 100.0)))
+            return true;
+    return false;
+}
+
+// No line of a chart runs through a chart's caption (the contrast chart's
+// axis struck its caption through).
+void TestVKWeeklyPrintout::chartCaptionsStandClear()
+{
+    auto p = printout(QDate(2023, 1, 1), QDate(2023, 12, 31));
+    p->GenerateMList();
+    p->CalcPageCount();
+    auto rec = page();
+    p->PrintPage(rec.canvas, 1);
+    for (const char *caption : {"Bildkontrast", "Optische Dichte 20 mm", "Optische Dichte 45 mm",
+                                "Optische Dichte 65 mm"}) {
+        const QString text = QString::fromUtf8(caption);
+        const QPointF at = rec.find(text);
+        QVERIFY2(at.x() > -1000, caption);
+        const QRectF box(at, QSizeF(2 * text.size(), 3));   // recorder: 2 mm a character, 3 mm a line
+        for (const TQlCanvasOp &op : rec.recording.ops()) {
+            if (op.kind != TQlCanvasOp::Line && op.kind != TQlCanvasOp::Polyline)
+                continue;
+            for (qsizetype i = 1; i < op.points.size(); ++i)
+                QVERIFY2(!crosses(op.points[i - 1], op.points[i], box),
+                         qPrintable(text + QStringLiteral(" crossed by ") + op.toString()));
+        }
     }
 }
 

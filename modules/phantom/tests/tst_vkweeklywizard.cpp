@@ -11,14 +11,14 @@
 #include <functional>
 #include <memory>
 
-#include "denso.h"
 #include "qldatetext.h"
-#include "qlcp1252.h"
 #include "qldatabase.h"
 #include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "qltestdenso.h"
+#include "qltestfakehost.h"
 #include "qltestwidgets.h"
 #include "testutil_phantom.h"
 #include "varmeltglobals.h"
@@ -35,34 +35,6 @@ using namespace Varm;
 // today's daily test.
 
 namespace {
-
-QStringList shownMessages;
-
-int32_t FakeSend(int32_t, int32_t, intptr_t code, intptr_t, intptr_t *result)
-{
-    *result = code == HM_GET_LANGUAGE ? 1 : 0;
-    return MOD_SEND_NO_TARGET;
-}
-
-int32_t FakeMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
-{
-    shownMessages.append(QString::fromUtf8(msg));
-    return 1;
-}
-
-QByteArray frame(const QString &body)
-{
-    int sum = 0;
-    for (const char byte : QlCp1252::fromUnicode(body))
-        sum += uchar(byte);
-    return TDenso::ToWire(body + QStringLiteral("%1>").arg(sum % 256, 3, 10, QLatin1Char('0')));
-}
-
-void post(QWidget *to, const QByteArray &wire)
-{
-    TQlMessageEvent event(WM_DENSO, 0, 0, wire);
-    QCoreApplication::sendEvent(to, &event);
-}
 
 QString sqlNumber(double v)
 {
@@ -126,8 +98,8 @@ private slots:
         QVERIFY(UseTemporaryHome(m_home));
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         msgQueue = SenderToken(VKModuleID);
-        QlHostApp::ModManSendMessage = &FakeSend;
-        QlHostApp::MdMessageDlgEx = &FakeMessageDlg;
+        QlHostApp::ModManSendMessage = &FakeHostSendMessage;
+        QlHostApp::MdMessageDlgEx = &FakeHostMessageDlg;
         LC = new TLangCache(VKModuleID, QStringLiteral("QuilDB"));
         LC->SetLanguage(2);
         connect(&m_modalTimer, &QTimer::timeout, this, [this] {
@@ -147,7 +119,7 @@ private slots:
         for (const char *table : {"mag", "maanl", "maem", "man", "mad", "maw"})
             exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
         exec(QStringLiteral("update manum set ntdid=5000, ntwid=5000"));
-        shownMessages.clear();
+        ResetFakeHost();
     }
 
     void cleanupTestCase()
@@ -211,24 +183,24 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         w->Notebook1->setCurrentIndex(2);
         w->Edit7->setFocus();
-        post(w.get(), frame(QStringLiteral("<10M(1.50)")));
+        QlPostDenso(w.get(), QlDensoFrame(QStringLiteral("<10M(1.50)")));
         QVERIFY(w->Edit7->text().isEmpty());
         QCOMPARE(w->focusWidget(), w->Edit7);
 
         w->DensityEdit2->setFocus();
-        post(w.get(), frame(QStringLiteral("<10M(1.5049)")));
+        QlPostDenso(w.get(), QlDensoFrame(QStringLiteral("<10M(1.5049)")));
         QCOMPARE(w->DensityEdit2->text(), QStringLiteral("1,50"));
         QCOMPARE(w->focusWidget(), w->Edit8);
 
         // The last wedge step skips the take-over button to "Weiter".
         w->Notebook1->setCurrentIndex(1);
         w->K10Edit[9]->setFocus();
-        post(w.get(), frame(QStringLiteral("<10M(2.2)")));
+        QlPostDenso(w.get(), QlDensoFrame(QStringLiteral("<10M(2.2)")));
         QCOMPARE(w->K10Edit[9]->text(), QStringLiteral("2,20"));
         QCOMPARE(w->focusWidget(), w->Button2);
         // Step frames mean nothing here.
         w->K10Edit[0]->setFocus();
-        post(w.get(), frame(QStringLiteral("<10K(#03:0,19)")));
+        QlPostDenso(w.get(), QlDensoFrame(QStringLiteral("<10K(#03:0,19)")));
         QCOMPARE(w->K10Edit[0]->text(), QStringLiteral("*,**"));
     }
 
@@ -335,47 +307,34 @@ private slots:
     // it shows is what the test stores.
     void numberBoxes_data()
     {
-        QTest::addColumn<QString>("machine");
-        QTest::addColumn<QString>("box");
-        QTest::addColumn<bool>("paste");
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<int>("stored");   // the count, tenths of the beam field, hundredths of the mAs; -1 none
-        for (const char *machine : {"C", "de_DE"}) {
-            auto row = [machine](const char *box, bool paste, const char *input, const char *shown, int stored) {
-                QTest::addRow("%s, %s %s \"%s\"", machine, box, paste ? "pasted" : "typed", input)
-                    << QString::fromLatin1(machine) << QString::fromLatin1(box) << paste << QString::fromLatin1(input)
-                    << QString::fromLatin1(shown) << stored;
-            };
+        // stored: the count, tenths of the beam field, hundredths of the mAs; -1 none.
+        AddMachineBoxRows({
             // Each box holds "7", "2,5" or "7,5" before.
             // The box shows what came; what is no value of it keeps the
             // value it held.
-            row("Edit1", false, "-5", "-5", 7);
-            row("Edit1", false, "12abc", "12abc", 7);
-            row("Edit1", true, "abc", "abc", 7);
-            row("Edit1", true, "", "", -1);
-            row("Edit1", true, "99999999999", "99999999999", 7);
-            row("Edit1", false, "12", "12", 12);
-            row("Edit6", false, "0,17", "0,17", 25);
-            row("Edit6", true, "0.25", "0,25", 25);
-            row("Edit6", false, "2.00", "2,00", 25);
-            row("Edit6", false, "2.5", "2,5", 25);
-            row("Edit6", false, "0,1", "0,1", 1);
-            row("Edit6", true, "-5", "-5", 25);
-            row("Edit7", true, "-5", "-5", 750);
-            row("Edit7", false, "0.25", "0,25", 25);
-            row("Edit7", true, "1e308", "1e308", 750);
-            row("Edit7", true, "2,00", "2,00", 200);
-        }
+            {"Edit1", false, "-5", "-5", 7},
+            {"Edit1", false, "12abc", "12abc", 7},
+            {"Edit1", true, "abc", "abc", 7},
+            {"Edit1", true, "", "", -1},
+            {"Edit1", true, "99999999999", "99999999999", 7},
+            {"Edit1", false, "12", "12", 12},
+            {"Edit6", false, "0,17", "0,17", 25},
+            {"Edit6", true, "0.25", "0,25", 25},
+            {"Edit6", false, "2.00", "2,00", 25},
+            {"Edit6", false, "2.5", "2,5", 25},
+            {"Edit6", false, "0,1", "0,1", 1},
+            {"Edit6", true, "-5", "-5", 25},
+            {"Edit7", true, "-5", "-5", 750},
+            {"Edit7", false, "0.25", "0,25", 25},
+            {"Edit7", true, "1e308", "1e308", 750},
+            {"Edit7", true, "2,00", "2,00", 200},
+        });
     }
 
     void numberBoxes()
     {
         QFETCH(QString, machine);
         QFETCH(QString, box);
-        QFETCH(bool, paste);
-        QFETCH(QString, input);
-        QFETCH(QString, shown);
         QFETCH(int, stored);
         UseLanguageOnMachine(machine, QStringLiteral("de"));
         seed(false);
@@ -383,10 +342,8 @@ private slots:
         w->Edit1->setText(QStringLiteral("7"));
         w->Edit6->setText(QStringLiteral("2,5"));
         w->Edit7->setText(QStringLiteral("7,5"));
-        auto *edit = w->findChild<QLineEdit *>(box);
-        QVERIFY(edit);
-        TypeOrPaste(edit, input, paste);
-        QCOMPARE(edit->text(), shown);
+        if (!EnterBoxRow(w.get()))
+            return;
         w->StoreTest(m_nav.get());
         TVKNav check(QStringLiteral("QuilDB"));
         const TVKWeekly *wk = check.WeeklyRec();
