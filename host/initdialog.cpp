@@ -218,24 +218,20 @@ void TInitDialog::ShowFailure()
 
 void TInitDialog::PaintProgress(QPainter &painter)
 {
-    // Drawn off screen first and copied in one go, so nothing flickers.
-    QPixmap frame(WindowWidth, WindowHeight);
-    frame.fill(Qt::black);
-    {
-        QPainter p(&frame);
-        p.drawPixmap(0, 0, m_background);
-        if (m_percent > 0) {
-            const int w = int(std::nearbyint(m_percent / 100.0 * BarWidth));
-            p.drawPixmap(QRect(BarLeft, BarTop, w, BarHeight), m_bar, QRect(0, 0, w, BarHeight));
-        }
-        QFont font = QApplication::font();
-        font.setPixelSize(11);
-        p.setFont(font);
-        p.setPen(m_textColor);
-        p.drawText(QRect(21, 223, WindowWidth - 24, WindowHeight - 223),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_message);
+    // The window's backing store is the off-screen frame: the picture (opaque
+    // and as large as the window), the bar and the line go straight into it,
+    // and the screen sees only the finished frame, so nothing flickers.
+    painter.drawPixmap(0, 0, m_background);
+    if (m_percent > 0) {
+        const int w = int(std::nearbyint(m_percent / 100.0 * BarWidth));
+        painter.drawPixmap(QRect(BarLeft, BarTop, w, BarHeight), m_bar, QRect(0, 0, w, BarHeight));
     }
-    painter.drawPixmap(0, 0, frame);
+    QFont font = QApplication::font();
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.setPen(m_textColor);
+    painter.drawText(QRect(21, 223, WindowWidth - 24, WindowHeight - 223),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_message);
 }
 
 int TInitDialog::ModuleProgress(double step, int index)

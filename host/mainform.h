@@ -190,6 +190,9 @@ public:
     // --- language ---------------------------------------------------------------
     void BuildLanguageMenus();
     void SetLanguage(int languageId);
+    // What follows the reading of a language's texts: Qt's own texts, the
+    // host's windows and the modules told.
+    void ApplyLanguage(int languageId);
     void TranslateUI();
     // A language item was chosen: switches when it is not the current one.
     void LanguageItemClick(QAction *item);

@@ -313,10 +313,15 @@ void TMainForm::SetLanguage(int languageId)
     if (LoadLanguage(languageId) != 0)
         LogError(QStringLiteral("The texts of language %1 could not be read.").arg(languageId));
     LoadDialogTexts();
+    ApplyLanguage(languageId);
+    setBusy(false);
+}
+
+void TMainForm::ApplyLanguage(int languageId)
+{
     InstallQtTranslations(languageCodeOf(languageId));
     TranslateUI();
     BroadcastMessage(MM_LANGUAGE_CHANGED, languageId);
-    setBusy(false);
 }
 
 void TMainForm::TranslateUI()

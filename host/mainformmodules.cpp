@@ -266,7 +266,12 @@ bool TMainForm::FormShow(const QStringList &arguments)
             m_moduleToStart = reg.readInteger(QStringLiteral("LM"), 0);
     }
 
-    SetLanguage(m_startLanguage);
+    // The start-up has read the texts of the start language (and failed
+    // without them): they are applied, not read a second time.
+    setBusy(true);
+    m_currentLanguage = m_startLanguage;
+    ApplyLanguage(m_startLanguage);
+    setBusy(false);
     show();
     m_modStartTimer.start();
     return true;

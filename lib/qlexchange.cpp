@@ -15,7 +15,6 @@
 #include <QLocale>
 #include <QLockFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <unistd.h>
 
@@ -90,13 +89,26 @@ QString QlMakeExchangeDir()
 
 int QlRemoveStaleExchangeDirs(const QDateTime &startedAt)
 {
-    static const QRegularExpression pattern(QStringLiteral("^QL3[A-Za-z0-9]{6}$"));
-    const QDir temp(QDir::tempPath());
+    // The temporary folder is shared with every other program: only names
+    // of the work folders' form ("QL3" and six letters or digits) are looked
+    // at more closely, unsorted, so that a start does not pay for the rest.
+    const auto isWorkFolderName = [](const QString &name) {
+        if (name.size() != 9 || !name.startsWith(QLatin1String("QL3")))
+            return false;
+        for (qsizetype i = 3; i < name.size(); ++i) {
+            const char16_t c = name.at(i).unicode();
+            if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+                return false;
+        }
+        return true;
+    };
+    const QDir temp(QDir::tempPath(), QStringLiteral("QL3*"), QDir::NoSort,
+                    QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot
+                        | QDir::CaseSensitive);
     int removed = 0;
-    const QFileInfoList entries =
-        temp.entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = temp.entryInfoList();
     for (const QFileInfo &entry : entries) {
-        if (!pattern.match(entry.fileName()).hasMatch() || entry.isSymLink() || !entry.isDir()
+        if (!isWorkFolderName(entry.fileName()) || entry.isSymLink() || !entry.isDir()
             || entry.ownerId() != uint(::getuid()))
             continue;
         const QString path = entry.absoluteFilePath();

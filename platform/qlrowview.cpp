@@ -120,6 +120,12 @@ QString QlRowView::asString(int column) const
         return QString::number(sqlite3_column_int64(m_statement, m_first + column));
     case Type::Float:
         return numberText(sqlite3_column_double(m_statement, m_first + column));
+    case Type::Text: {
+        // Straight from the UTF-8 in place, as value() reads it, without a
+        // QVariant in between.
+        const QByteArrayView utf8 = text(column);
+        return utf8.isEmpty() ? QStringLiteral("") : QString::fromUtf8(utf8);
+    }
     default: {
         const QString text = toText(value(column));
         return text.isNull() ? QStringLiteral("") : text;

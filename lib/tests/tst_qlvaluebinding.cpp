@@ -47,6 +47,41 @@ TQlFieldFormat tenthsFormat()
     return TQlFieldFormat::Units(TQlNumberRule::Decimal(1, 0.0, 3276.7, true)).NoneAs(-10, 0);
 }
 
+// A box for each field of a record, bound to it; edited collects the boxes
+// the binder reports as edited. It stays beside the record it holds, in this
+// file's own namespace: the test class, seen from every file, cannot nest a
+// type holding a type of this file alone.
+struct TPage
+{
+    QWidget root;
+    TestRecord record;
+    TQlValueBinder binder;
+    int group = 0;
+    QStringList edited;
+    TPage()
+    {
+        for (const char *name : {"DensEdit", "mAsEdit", "TenthsEdit", "Step1", "Step2", "Step3"})
+            (new QLineEdit(&root))->setObjectName(QString::fromLatin1(name));
+        (new QPlainTextEdit(&root))->setObjectName(QStringLiteral("NoteMemo"));
+        using R = TestRecord;
+        QList<TQlFieldRow<R>> rows = {
+            QlFieldRow<R>(QStringLiteral("DensEdit"), TQlFieldFormat::Density(), &R::Density, &R::SetDensity),
+            QlFieldRow<R>(QStringLiteral("mAsEdit"), TQlFieldFormat::Value(TQlNumberRule::Hundredths()), &R::MAs,
+                       &R::SetmAs),
+            QlFieldRow<R>(QStringLiteral("TenthsEdit"), tenthsFormat(), &R::Tenths, &R::SetTenths),
+            QlFieldRow<R>(QStringLiteral("NoteMemo"), TQlFieldFormat::Text(), &R::Note, &R::SetNote),
+        };
+        rows += QlIndexedFields<R>(QStringLiteral("Step%1"), 0, 3, TQlFieldFormat::Density(),
+                                   [](auto &r) -> auto & { return r; },
+                                   [](const R &r, int i) { return r.steps[i]; },
+                                   [](R &r, int i, int v) { r.SetStep(i, v); });
+        group = binder.Bind<R>(&root, [this] { return &record; }, rows,
+                               [this](const QString &control) { edited << control; });
+        binder.Refresh(group);
+    }
+    QLineEdit *edit(const char *name) { return root.findChild<QLineEdit *>(QString::fromLatin1(name)); }
+};
+
 } // namespace
 
 class TestQlValueBinding : public QObject
@@ -72,38 +107,6 @@ private slots:
     void boxValueIsWhatAnEditWrites();
     void missingBoxFails();
     void rowFollowUpRuns();
-
-private:
-    struct TPage
-    {
-        QWidget root;
-        TestRecord record;
-        TQlValueBinder binder;
-        int group = 0;
-        QStringList edited;
-        TPage()
-        {
-            for (const char *name : {"DensEdit", "mAsEdit", "TenthsEdit", "Step1", "Step2", "Step3"})
-                (new QLineEdit(&root))->setObjectName(QString::fromLatin1(name));
-            (new QPlainTextEdit(&root))->setObjectName(QStringLiteral("NoteMemo"));
-            using R = TestRecord;
-            QList<TQlFieldRow<R>> rows = {
-                QlFieldRow<R>(QStringLiteral("DensEdit"), TQlFieldFormat::Density(), &R::Density, &R::SetDensity),
-                QlFieldRow<R>(QStringLiteral("mAsEdit"), TQlFieldFormat::Value(TQlNumberRule::Hundredths()), &R::MAs,
-                           &R::SetmAs),
-                QlFieldRow<R>(QStringLiteral("TenthsEdit"), tenthsFormat(), &R::Tenths, &R::SetTenths),
-                QlFieldRow<R>(QStringLiteral("NoteMemo"), TQlFieldFormat::Text(), &R::Note, &R::SetNote),
-            };
-            rows += QlIndexedFields<R>(QStringLiteral("Step%1"), 0, 3, TQlFieldFormat::Density(),
-                                       [](auto &r) -> auto & { return r; },
-                                       [](const R &r, int i) { return r.steps[i]; },
-                                       [](R &r, int i, int v) { r.SetStep(i, v); });
-            group = binder.Bind<R>(&root, [this] { return &record; }, rows,
-                                   [this](const QString &control) { edited << control; });
-            binder.Refresh(group);
-        }
-        QLineEdit *edit(const char *name) { return root.findChild<QLineEdit *>(QString::fromLatin1(name)); }
-    };
 };
 
 void TestQlValueBinding::fieldText_data()

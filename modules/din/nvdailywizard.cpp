@@ -3,6 +3,7 @@
 
 #include "normeltglobals.h"
 #include "nvnav.h"
+#include "nvprocs.h"
 #include "nvvaluepages.h"
 #include "qlexception.h"
 #include "qlrecorddialogs.h"
@@ -16,16 +17,6 @@
 #include <QVBoxLayout>
 
 namespace Norv {
-
-namespace {
-
-// The hints of the three contrast edits (text number, German form text).
-const std::pair<int, const char *> K10Hints[3] = {{11703, "D4 (Hellste Kontraststufe)"},
-                                                  {11704, "D6 (Zweitdunkelste Kontraststufe)"},
-                                                  {11705, "D7 (Dunkelste Kontraststufe)"}};
-const char *const K10Captions[3] = {"D4", "D6", "D7"};
-
-} // namespace
 
 TNorvDailyWizard::TNorvDailyWizard(QWidget *owner)
     : TQlMammoDailyWizard(owner, NormeltContext, 11701)
@@ -54,11 +45,11 @@ QWidget *TNorvDailyWizard::BuildContrastPage(QVBoxLayout *layout, QWidget *page)
                                                "Werte direkt ein"),
                                 page));
     auto *k10Grid = new QGridLayout;
-    const QList<TQlFieldRow<TNorvDaily>> k10 = QlMammoAlStepRows<TNorvDaily>(3);
-    for (int i = 0; i < 3; ++i) {
+    const QList<TQlFieldRow<TNorvDaily>> k10 = QlMammoAlStepRows<TNorvDaily>(ContrastStepCount);
+    for (int i = 0; i < ContrastStepCount; ++i) {
         K10Edit[size_t(i)] = fieldEdit(k10[i], page);
-        K10Edit[size_t(i)]->setToolTip(QlDialogText(LC, K10Hints[i].first, QString::fromUtf8(K10Hints[i].second)));
-        k10Grid->addWidget(new QLabel(QString::fromLatin1(K10Captions[i]), page), i, 0);
+        K10Edit[size_t(i)]->setToolTip(ContrastStepHint(i));
+        k10Grid->addWidget(new QLabel(ContrastStepCaption(i), page), i, 0);
         k10Grid->addWidget(K10Edit[size_t(i)], i, 1);
     }
     k10Grid->setColumnStretch(2, 1);

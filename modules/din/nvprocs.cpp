@@ -31,4 +31,32 @@ QString Get2SubText(const QString &t, const QString &a, const QString &b)
     return a + t + b;
 }
 
+namespace {
+
+// Each contrast step's place on the wedge, and its hint's number and
+// German text.
+struct TContrastStep
+{
+    int wedgeStep;
+    int32_t hint;
+    const char *german;
+};
+const TContrastStep ContrastSteps[ContrastStepCount] = {
+    {4, 11703, "D4 (Hellste Kontraststufe)"},
+    {6, 11704, "D6 (Zweitdunkelste Kontraststufe)"},
+    {7, 11705, "D7 (Dunkelste Kontraststufe)"},
+};
+
+} // namespace
+
+QString ContrastStepCaption(int step)
+{
+    return QStringLiteral("D%1").arg(ContrastSteps[step].wedgeStep);
+}
+
+QString ContrastStepHint(int step)
+{
+    return GetLTextOr(ContrastSteps[step].hint, QString::fromUtf8(ContrastSteps[step].german));
+}
+
 } // namespace Norv

@@ -30,6 +30,13 @@ QString GetLTextOr(int32_t id, const QString &fallback);
 // a + t + b.
 QString Get2SubText(const QString &t, const QString &a, const QString &b);
 
+// The three contrast steps of the aluminium wedge (D4, D6, D7) that the
+// reference, daily and weekly values keep: the caption of step 0 to 2 and
+// the hint of its box in the program language.
+constexpr int ContrastStepCount = 3;
+QString ContrastStepCaption(int step);
+QString ContrastStepHint(int step);
+
 } // namespace Norv
 
 #endif

@@ -87,6 +87,10 @@ void TNorvValuePages::Translate()
     // The daily steps' hints: step 0 text 56, step i text 414 and i.
     for (int i = 0; i < m_stepEdits.size(); ++i)
         m_stepEdits[i]->setToolTip(i == 0 ? GetLText(56) : GetLText(414) + QLatin1Char(' ') + QString::number(i));
+    // The contrast steps' hints on the reference, daily and weekly pages.
+    for (const QList<QLineEdit *> *edits : {&m_refK10Edits, &m_k10Edits, &m_wk10Edits})
+        for (int i = 0; i < edits->size(); ++i)
+            (*edits)[i]->setToolTip(ContrastStepHint(i));
     if (QComboBox *sicht = Combo(QStringLiteral("MoSichtCombo")))
         for (int i = 0; i < sicht->count(); ++i)
             sicht->setItemText(i, GetLText(i == 0 ? 12465 : 12466));

@@ -52,9 +52,6 @@ QLabel *caption(QWidget *page, const TCaption &text, const QString &name = {})
     return label;
 }
 
-const char *const K10Hints[3] = {"D4 (Hellste Kontraststufe)", "D6 (Zweitdunkelste Kontraststufe)",
-                                 "D7 (Dunkelste Kontraststufe)"};
-
 // ---------------------------------------------------------------------------
 // The unit's film processors for the shared processor page.
 class TNorvProcessorSource : public TQlProcessorSourceOf<TNorvNav, TNorvEntw>
@@ -238,7 +235,7 @@ QPlainTextEdit *memo(QWidget *page, QList<TQlFieldRow<R>> &table, TQlFieldRow<R>
 template <class R, class Of>
 QList<TQlFieldRow<R>> k10Rows(const char *pattern, Of of)
 {
-    return QlStepFields<R>(QString::fromLatin1(pattern), 3, of);
+    return QlStepFields<R>(QString::fromLatin1(pattern), ContrastStepCount, of);
 }
 
 } // namespace
@@ -337,9 +334,8 @@ void TNorvValuePages::BuildRef(QWidget *page)
         QlThen(k10Rows<M>("MK10Edit%1", [](auto &r) -> auto & { return r.Ref4(); }), showAluminium);
     for (int i = 0; i < k10.size(); ++i) {
         QLineEdit *e = edit(k10[i]);
-        e->setToolTip(de(K10Hints[i]));
         m_refK10Edits.append(e);
-        grid->addWidget(new QLabel(QStringLiteral("D%1").arg(i == 0 ? 4 : i + 5), page), row, 2);
+        grid->addWidget(new QLabel(ContrastStepCaption(i), page), row, 2);
         grid->addWidget(e, row++, 3);
     }
     grid->addWidget(caption(page, "Dmin"), row, 2);
@@ -396,12 +392,11 @@ void TNorvValuePages::BuildDaily(QWidget *page)
     TForm form(page);
     form.Add("OD", edit(QlThen(QlFieldRow<D>(QStringLiteral("ODEdit"), Dens, &D::OD, &D::SetOD), aluminium)));
     const QList<TQlFieldRow<D>> k10 =
-        QlThen(QlMammoAlStepRows<D>(3), aluminium);
+        QlThen(QlMammoAlStepRows<D>(ContrastStepCount), aluminium);
     for (int i = 0; i < k10.size(); ++i) {
         QLineEdit *e = edit(k10[i]);
-        e->setToolTip(de(K10Hints[i]));
         m_k10Edits.append(e);
-        form.AddLabelled(new QLabel(QStringLiteral("D%1").arg(i == 0 ? 4 : i + 5), page), e);
+        form.AddLabelled(new QLabel(ContrastStepCaption(i), page), e);
     }
     form.Add("mAs", edit(QlFieldRow<D>(QStringLiteral("mAsEdit"), DailymAs, &D::mAs, &D::SetmAs)));
     form.Add({"Bedingungen", 12454},
@@ -439,9 +434,8 @@ void TNorvValuePages::BuildWeekly(QWidget *page)
     const QList<TQlFieldRow<W>> k10 = k10Rows<W>("WK10Edit%1", [](auto &r) -> auto & { return r.AlSteps(); });
     for (int i = 0; i < k10.size(); ++i) {
         QLineEdit *e = edit(k10[i]);
-        e->setToolTip(de(K10Hints[i]));
         m_wk10Edits.append(e);
-        form.AddLabelled(new QLabel(QStringLiteral("D%1").arg(i == 0 ? 4 : i + 5), page), e);
+        form.AddLabelled(new QLabel(ContrastStepCaption(i), page), e);
     }
     const struct
     {

@@ -5,6 +5,7 @@
 #include "mammodailyfields.h"
 #include "normeltglobals.h"
 #include "nvnav.h"
+#include "nvprocs.h"
 #include "nvvaluepages.h"
 #include "qldataset.h"
 #include "qlexception.h"
@@ -23,15 +24,6 @@
 #include <QVBoxLayout>
 
 namespace Norv {
-
-namespace {
-
-const std::pair<int, const char *> K10Hints[3] = {{11703, "D4 (Hellste Kontraststufe)"},
-                                                  {11704, "D6 (Zweitdunkelste Kontraststufe)"},
-                                                  {11705, "D7 (Dunkelste Kontraststufe)"}};
-const char *const K10Captions[3] = {"D4", "D6", "D7"};
-
-} // namespace
 
 TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     : TQlMammoWeeklyWizard(owner, NormeltContext, {"did", "dd", "ddfkdnid"})
@@ -83,11 +75,11 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     l->addWidget(label("Label7", 239, QStringLiteral("Kontraststufen und OD (Ref. Pkt.)"), p));
     auto *kg = new QGridLayout;
     const QList<TQlFieldRow<W>> k10 =
-        QlStepFields<W>(QStringLiteral("zK10Edit%1"), 3, [](auto &r) -> auto & { return r.AlSteps(); });
-    for (int i = 0; i < 3; ++i) {
+        QlStepFields<W>(QStringLiteral("zK10Edit%1"), ContrastStepCount, [](auto &r) -> auto & { return r.AlSteps(); });
+    for (int i = 0; i < ContrastStepCount; ++i) {
         zK10Edit[size_t(i)] = fieldEdit(k10[i], p);
-        zK10Edit[size_t(i)]->setToolTip(QlDialogText(LC, K10Hints[i].first, QString::fromUtf8(K10Hints[i].second)));
-        kg->addWidget(new QLabel(QString::fromLatin1(K10Captions[i]), p), i, 0);
+        zK10Edit[size_t(i)]->setToolTip(ContrastStepHint(i));
+        kg->addWidget(new QLabel(ContrastStepCaption(i), p), i, 0);
         kg->addWidget(zK10Edit[size_t(i)], i, 1);
     }
     kg->addWidget(label("Label8", 11, QStringLiteral("OD (Ref.Pkt.)"), p), 3, 0);

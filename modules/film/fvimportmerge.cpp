@@ -317,22 +317,15 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
         auto nomTable = QlAppendOnlyTable(db, QStringLiteral("fvnom"));
         auto actTable = QlAppendOnlyTable(db, QStringLiteral("fvact"));
         QlQuery numbers(db);
-        numbers.setSql(QStringLiteral("select ANumber from fvact where ADeleted=0 and AFkNID=:nid: and ADate>:d1: "
-                                      "and ADate<:d2: order by ANumber"));
+        numbers.setSql(QStringLiteral("select max(ANumber) as n from fvact where ADeleted=0 and AFkNID=:nid: and "
+                                      "ADate>=:d1: and ADate<:d2:"));
         QHash<int32_t, int32_t> nomTargets;   // source reference value -> its target
         QSet<int32_t> createdNoms;            // targets created here
-        // The measurements written here below a reference value created
-        // here, which are all it has: their numbers need no query. Each by
-        // its date in steps of half a millisecond: those within half a
-        // millisecond of a date lie in the neighbouring steps (two on each
-        // side, for the rounding of the division).
-        struct Numbered
-        {
-            double date;
-            int32_t number;
-        };
-        QHash<int32_t, QMultiHash<qint64, Numbered>> createdActs;
-        auto halfMsStep = [](double date) { return qint64(std::floor(date / HalfMs)); };
+        // The highest number of each day of a reference value, once known
+        // (read from the table the first time, then counted here): a
+        // measurement is numbered after those of its day, as one taken
+        // with the densitometer is.
+        QHash<int32_t, QHash<qint64, int32_t>> dayNumbers;
         // How many source reference values each target still has to take:
         // a target's numbers are dropped after its last one.
         QHash<const PlanNom *, int> sourcesLeft;
@@ -402,44 +395,37 @@ TFVImportStats TFVImportMerger::Run(const TFVImportSource &source, const TFVImpo
                     for (const TFVSourceAct &sa : na.src->Acts) {
                         TFVAct record;
                         readRecord(record, sa, format);
-                        // The next number after those of the same time stamp;
-                        // counted with the date the row is stored with.
-                        int32_t number = 1;
-                        const double d1 = record.Date() - HalfMs;
-                        const double d2 = record.Date() + HalfMs;
-                        const bool created = createdNoms.contains(n->id);
-                        if (created) {
-                            const QMultiHash<qint64, Numbered> &numbered = createdActs[n->id];
-                            const qint64 step = halfMsStep(record.Date());
-                            for (qint64 k = step - 2; k <= step + 2; ++k)
-                                for (auto it = numbered.constFind(k); it != numbered.constEnd() && it.key() == k; ++it)
-                                    if (it->date > d1 && it->date < d2 && it->number >= number)
-                                        number = it->number + 1;
-                        } else {
-                            numbers.close();
-                            numbers.setParam(QStringLiteral("nid"), n->id);
-                            numbers.setParam(QStringLiteral("d1"), d1);
-                            numbers.setParam(QStringLiteral("d2"), d2);
-                            numbers.open();
-                            for (numbers.first(); !numbers.eof(); numbers.next()) {
-                                const int32_t existing = numbers.fieldByName(QStringLiteral("ANumber")).asInteger();
-                                if (existing >= number)
-                                    number = existing + 1;
+                        // The next number of the measurement's day below its
+                        // reference value.
+                        const double dayStart = std::floor(record.Date());
+                        const qint64 day = qint64(dayStart);
+                        QHash<qint64, int32_t> &days = dayNumbers[n->id];
+                        auto known = days.find(day);
+                        if (known == days.end()) {
+                            int32_t highest = 0;
+                            if (!createdNoms.contains(n->id)) {
+                                numbers.close();
+                                numbers.setParam(QStringLiteral("nid"), n->id);
+                                numbers.setParam(QStringLiteral("d1"), dayStart);
+                                numbers.setParam(QStringLiteral("d2"), dayStart + 1);
+                                numbers.open();
+                                if (!numbers.eof() && !numbers.fieldByName(QStringLiteral("n")).isNull())
+                                    highest = numbers.fieldByName(QStringLiteral("n")).asInteger();
+                                numbers.close();
                             }
-                            numbers.close();
+                            known = days.insert(day, highest);
                         }
+                        const int32_t number = ++known.value();
                         record.SetID(newId(dlAct));
                         record.SetParentID(n->id);
                         record.SetParentCombID(c->id);
                         record.SetNumber(number);
                         QlInsertRecord(*actTable, record);
-                        if (created)
-                            createdActs[n->id].insert(halfMsStep(record.Date()), Numbered{record.Date(), number});
                         actTargets.insert(sa.SourceID, record.ID());
                         ++written.Acts;
                     }
                     if (--sourcesLeft[n] == 0)
-                        createdActs.remove(n->id);
+                        dayNumbers.remove(n->id);
                 }
                 position += 10;
                 if (OnProgress)

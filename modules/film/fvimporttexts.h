@@ -79,9 +79,6 @@ enum : int32_t {
 
 inline const QString DialogSection = QStringLiteral("Import");
 constexpr qint64 CopyBlock = 65536;
-// Half a millisecond in days: dates are equal when they name the same
-// millisecond, whatever the last bits of their day numbers.
-constexpr double HalfMs = 0.5 / 86400000.0;
 
 inline QString sub(int32_t id, const QString &germanDefault, const QString &s1)
 {

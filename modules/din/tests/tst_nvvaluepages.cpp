@@ -317,6 +317,34 @@ private slots:
         QCOMPARE(hint, QStringLiteral("Dmin (base plus fog)"));
     }
 
+    // The contrast steps' hints on the reference, daily and weekly pages
+    // follow the program language, as the wizards' hints do.
+    void contrastHintsFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("daily D4, German") << 1 << "K10Edit1" << "D4 (Hellste Kontraststufe)";
+        QTest::newRow("daily D4, English") << 2 << "K10Edit1" << "D4 (lightest contrast step)";
+        QTest::newRow("weekly D6, English") << 2 << "WK10Edit2" << "D6 (second darkest contrast step)";
+        QTest::newRow("reference D7, English") << 2 << "MK10Edit3" << "D7 (darkest contrast step)";
+    }
+
+    void contrastHintsFollowTheLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, control);
+        QFETCH(QString, hint);
+        auto form = makeForm();
+        LC->SetLanguage(language);
+        form->Translate();
+        QLineEdit *edit = pages(*form)->Edit(control);
+        const QString shown = edit ? edit->toolTip() : QString();
+        LC->SetLanguage(1);
+        QVERIFY2(edit, qPrintable(control));
+        QCOMPARE(shown, hint);
+    }
+
     // A failed autosave leaves the guard lifted and the change pending: the
     // next save stores it and the pages are filled again.
     void failedAutosaveLiftsTheGuard()

@@ -29,6 +29,7 @@
 #include "mammotestwizard.h"
 #include "qltestdenso.h"
 #include "qltestfakehost.h"
+#include "qltestmodule.h"
 #include "qltestsupport.h"
 #include "qltestwidgets.h"
 
@@ -87,11 +88,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(QlUseTemporaryHome(m_home));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        msgQueue = SenderToken(ModuleID);
-        QlHostApp::ModManSendMessage = &FakeHostSendMessage;
-        LC = new TLangCache(ModuleID, QStringLiteral("QuilDB"));
-        LC->SetLanguage(1);
+        QlRunModuleOnFakeHost(NormeltContext);
     }
 
     void init()
@@ -107,10 +104,7 @@ private slots:
     void cleanupTestCase()
     {
         m_nav.reset();
-        delete LC;
-        LC = nullptr;
-        QlHostApp::ModManSendMessage = nullptr;
-        QlDatabase::closeAll();
+        QlStopModuleOnFakeHost(NormeltContext);
     }
 
     void dailyPagesAndTexts_data()
@@ -119,10 +113,11 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("next");
         QTest::addColumn<QString>("cassette");
+        QTest::addColumn<QString>("contrastHint");
         QTest::newRow("German") << 1 << QStringLiteral("Tägliche Prüfung") << QStringLiteral("Weiter >>")
-                                << QStringLiteral("Nr. der Kassette:");
+                                << QStringLiteral("Nr. der Kassette:") << QStringLiteral("D6 (Zweitdunkelste Kontraststufe)");
         QTest::newRow("English") << 2 << QStringLiteral("Daily test") << QStringLiteral("Next >>")
-                                 << QStringLiteral("cassette no.:");
+                                 << QStringLiteral("cassette no.:") << QStringLiteral("D6 (second darkest contrast step)");
     }
 
     void dailyPagesAndTexts()
@@ -131,6 +126,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, next);
         QFETCH(QString, cassette);
+        QFETCH(QString, contrastHint);
         LC->SetLanguage(language);
         seed(0);
         auto w = daily();
@@ -139,6 +135,7 @@ private slots:
         QCOMPARE(w->windowTitle(), title);
         QCOMPARE(w->Button2->text(), next);
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Label9"))->text(), cassette);
+        QCOMPARE(w->K10Edit[1]->toolTip(), contrastHint);
         QCOMPARE(w->Notebook1->count(), 8);
         QCOMPARE(w->ListBox1->count(), 2);
         QCOMPARE(w->ListBox1->item(1)->text(), QStringLiteral("EM B"));
@@ -191,7 +188,7 @@ private slots:
         seed(0);
         FVLoaded = loaded;
         auto w = daily();
-        QL_MAMMO_CHECK(QlMammoCheckHandOverBox(*w, row, shown));
+        QL_CHECK(QlMammoCheckHandOverBox(*w, row, shown));
         if (shown) {
             QVERIFY2(w->CheckBox1->text().startsWith(LC->GetText(480) + QStringLiteral(" (")),
                      qPrintable(w->CheckBox1->text()));
@@ -203,7 +200,7 @@ private slots:
     {
         seed(0);
         auto w = daily();
-        QL_MAMMO_CHECK(QlMammoCheckDailyFrames(*w));
+        QL_CHECK(QlMammoCheckDailyFrames(*w));
 
         // The contrast steps; from the last one the focus goes to "Weiter".
         w->Notebook1->setCurrentIndex(4);

@@ -104,6 +104,7 @@ private slots:
     void missingFilmTypesNamed();
     void clashesAskedAndSettled();
     void formatThreeDropsTimeOfDay();
+    void measurementsOfADayKeepTheirNumbers();
     void failedMergeIsRolledBack();
     void newIdsFollowTheCounters();
     void sizesCheckedAgainstTheFile();
@@ -299,6 +300,55 @@ void TestFVImport::clashesAskedAndSettled()
     };
     QCOMPARE(merger.Run(twice, fresh).Combs, 3);
     QCOMPARE(combQuestions, QStringList{QStringLiteral("Ärztehaus Mammo")});
+}
+
+// Two measurements of one day at different times are #1 and #2 there, and
+// stay #1 and #2 when imported (the number counts the day's measurements,
+// not those of the same time stamp); a third of that day imported into the
+// same reference value follows them.
+void TestFVImport::measurementsOfADayKeepTheirNumbers()
+{
+    useDatabase(QStringLiteral("days.sqlite"));
+    const int32_t group = addGroup(QStringLiteral("Tage"));
+    const int32_t comb = addComb(group, QStringLiteral("Tageszähler"));
+    const int32_t nom = addNom(comb, at(19));
+    addAct(nom, comb, at(20, 8), 1);
+    addAct(nom, comb, at(20, 14), 2);
+    QTemporaryDir dir;
+    const QString file = exportContainer(dir.path(), group, comb, comb);
+    useDatabase(QStringLiteral("days2.sqlite"));
+    const auto numbers = [] {
+        QlQuery q(Db);
+        q.setSql(QStringLiteral("select ADate, ANumber from fvact where ADeleted=0 order by ADate, ANumber"));
+        q.open();
+        QStringList list;
+        for (q.first(); !q.eof(); q.next())
+            list << QlTDateTime::toDateTime(q.fieldByName(QStringLiteral("ADate")).asTDateTime()).toString(QStringLiteral("dd. HH:mm"))
+                        + QLatin1Char('#') + q.fieldByName(QStringLiteral("ANumber")).asString();
+        return list;
+    };
+    QTemporaryDir work;
+    TFVImportSource source = load(file, work);
+    TFVImportOptions options;
+    options.NewGroupName = QStringLiteral("Süd");
+    TFVImportMerger(Db).Run(source, options);
+    QCOMPARE(numbers(), (QStringList{QStringLiteral("20. 08:30#1"), QStringLiteral("20. 14:30#2")}));
+    // The same file again into that group, reference values taken: the
+    // day's measurements come after those it has.
+    QlQuery g(Db);
+    g.setSql(QStringLiteral("select GrpID from fvgroup where GrpName=:n:"));
+    g.setParam(QStringLiteral("n"), QStringLiteral("Süd"));
+    g.open();
+    QVERIFY(!g.eof());
+    QTemporaryDir work2;
+    TFVImportSource again = load(file, work2);
+    options.Mode = TFVImportOptions::ExistingGroup;
+    options.GroupID = g.fieldByName(QStringLiteral("GrpID")).asInteger();
+    options.MergeCombs = true;
+    options.TakeNoms = true;
+    TFVImportMerger(Db).Run(again, options);
+    QCOMPARE(numbers(), (QStringList{QStringLiteral("20. 08:30#1"), QStringLiteral("20. 08:30#3"),
+                                     QStringLiteral("20. 14:30#2"), QStringLiteral("20. 14:30#4")}));
 }
 
 void TestFVImport::formatThreeDropsTimeOfDay()
