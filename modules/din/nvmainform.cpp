@@ -417,10 +417,11 @@ void TNorvMainForm::Translate()
     for (int level = dlGroup; level <= dlMonthly; ++level)
         SetStrip(level);
     // The grids read their captions when they draw; the daily one fits its
-    // title column to them.
+    // title column to them. Both make their charts again, whose value
+    // labels are drawn in the language's number format.
     if (m_dailyOverview) {
         m_dailyOverview->RecalcBounds();
-        m_weeklyOverview->RepaintAll();
+        m_weeklyOverview->RecalcBounds();
     }
     for (const QPointer<TQlFloatForm> &f : FloatForms())
         if (f)

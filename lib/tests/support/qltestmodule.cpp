@@ -5,6 +5,7 @@
 #include "qlhostapp.h"
 #include "qlmodulemsg.h"
 
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -20,6 +21,18 @@ void QlStartModuleOnFakeHost(TQlModuleContext &context, const char *unstartedTes
         context.LC = new TLangCache(context.ModuleID, QStringLiteral("QuilDB"));
         context.LC->SetLanguage(1);
     }
+}
+
+void QlRunModuleOnFakeHost(TQlModuleContext &context, int language)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    context.MsgQueue = SenderToken(context.ModuleID);
+    QlHostApp::ModManSendMessage = &FakeHostSendMessage;
+    QlHostApp::MdMessageDlgEx = &FakeHostMessageDlg;
+    ResetFakeHost();
+    delete context.LC;
+    context.LC = new TLangCache(context.ModuleID, QStringLiteral("QuilDB"));
+    context.LC->SetLanguage(language);
 }
 
 void QlStopModuleOnFakeHost(TQlModuleContext &context, int32_t (*moduleFree)())

@@ -46,6 +46,11 @@ public:
 // running test function is unstartedTest (one that starts the module
 // itself and must find it unstarted).
 void QlStartModuleOnFakeHost(TQlModuleContext &context, const char *unstartedTest);
+// For initTestCase() of a test that runs a module's windows in its own
+// process (after the temporary home is made): the German number format, the
+// module's sender token, its calls to the host and its message boxes to the
+// fake host (reset), its texts in `language`.
+void QlRunModuleOnFakeHost(TQlModuleContext &context, int language = 1);
 // For cleanupTestCase(): frees the module through moduleFree (or, without
 // one, just its texts), ends its calls to the host and closes the databases.
 void QlStopModuleOnFakeHost(TQlModuleContext &context, int32_t (*moduleFree)() = nullptr);

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qltestsmtp.h"
 
+#include "qlconfigstore.h"
+
+#include <QTest>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -139,4 +143,35 @@ quint16 ClosedLoopbackPort()
     ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
     ::close(fd);
     return ntohs(address.sin_port);
+}
+
+void QlUseTestMail(quint16 port, int on)
+{
+    TQlConfigStore config(QStringLiteral("Quil3"));
+    config.SetIntValue(QStringLiteral("SMTP"), on);
+    config.SetCr2StrValue(QStringLiteral("SMTPHost"), QStringLiteral("127.0.0.1:%1").arg(port));
+    config.SetCr2StrValue(QStringLiteral("SMTPMailFrom"), QStringLiteral("lab@klinik.example"));
+    config.SetCr2StrValue(QStringLiteral("SMTPRcptTo"), QStringLiteral("physik@example.org"));
+}
+
+TQlExportHeader QlCheckMailedExport(const TinySmtp &smtp)
+{
+    TQlExportHeader header;
+    [&] {
+        QTRY_VERIFY(smtp.quit());
+        const QByteArray transcript = smtp.transcript();
+        QVERIFY2(transcript.contains("HLO klinik.example\n"), transcript.constData());
+        QVERIFY(transcript.contains("RCPT TO:<physik@example.org>"));
+        const QByteArray m = smtp.message();
+        QVERIFY(m.contains("Subject: Quillane 3.0 Data\r\n"));
+        const qsizetype part = m.indexOf("filename=\"quilexp.qc3\"");
+        QVERIFY(part > 0);
+        const qsizetype bodyStart = m.indexOf("\r\n\r\n", part) + 4;
+        QByteArray base64 = m.mid(bodyStart, m.indexOf("\r\n--", bodyStart) - bodyStart);
+        base64.replace("\r\n", "");
+        const QByteArray container = QlMailCipher(QByteArray::fromBase64(base64));
+        QCOMPARE(QlCheckExportContainer(container), TQlExportCheck::Valid);
+        QVERIFY(QlParseExportHeader(container, header));
+    }();
+    return header;
 }

@@ -2,6 +2,8 @@
 #ifndef QL_QLTESTSMTP_H
 #define QL_QLTESTSMTP_H
 
+#include "exportcontainer.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -48,5 +50,16 @@ private:
 
 // A loopback port nobody listens on.
 quint16 ClosedLoopbackPort();
+
+// The program's mail settings (in "Quil3"): mail on or off, the server on
+// the loopback port, sender "lab@klinik.example", recipient
+// "physik@example.org".
+void QlUseTestMail(quint16 port, int on);
+// The export mail the server took with those settings: the client greeted
+// with the sender's domain, named the recipient and said QUIT, the subject
+// is the exchange's and the attachment "quilexp.qc3" deciphers to a whole
+// container; that container's header (a failed check when any of it is not
+// so).
+TQlExportHeader QlCheckMailedExport(const TinySmtp &smtp);
 
 #endif

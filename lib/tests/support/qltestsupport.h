@@ -11,6 +11,15 @@
 
 class QImage;
 
+// Runs a shared check (a function whose QCOMPARE or QVERIFY failed
+// returns, but its caller goes on); the test function ends where it failed.
+#define QL_CHECK(call)                                                                                             \
+    do {                                                                                                           \
+        call;                                                                                                      \
+        if (QTest::currentTestFailed())                                                                            \
+            return;                                                                                                \
+    } while (false)
+
 // Points the settings (XDG_CONFIG_HOME), the user data (XDG_DATA_HOME) and
 // the database at a temporary folder; the database is created from the
 // source tree's schema and seed files on first use. Call from initTestCase.

@@ -27,13 +27,22 @@ bool SaveScreenshot(QWidget *widget, const QString &name)
 
 void AnswerNextModal(QTimer &timer, std::function<void(QWidget *)> &action)
 {
-    QObject::connect(&timer, &QTimer::timeout, [&action] {
+    AnswerNextModalIf(timer, [&action](QWidget *modal) {
+        if (!action)
+            return false;
+        auto run = std::move(action);
+        action = nullptr;
+        run(modal);
+        return true;
+    });
+}
+
+void AnswerNextModalIf(QTimer &timer, std::function<bool(QWidget *)> answer)
+{
+    QObject::connect(&timer, &QTimer::timeout, [answer = std::move(answer)] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible() && action) {
-            auto run = std::move(action);
-            action = nullptr;
-            run(modal);
-        }
+        if (modal && modal->isVisible())
+            answer(modal);
     });
     timer.start(10);
 }

@@ -25,6 +25,23 @@ bool SaveScreenshot(QWidget *widget, const QString &name);
 // shown and action is set, action is taken out (cleared) and run on it once.
 // The next modal window waits for a new action.
 void AnswerNextModal(QTimer &timer, std::function<void(QWidget *)> &action);
+// The same for modal windows of type W only.
+template <class W>
+void AnswerNextModalOf(QTimer &timer, std::function<void(W *)> &action)
+{
+    AnswerNextModalIf(timer, [&action](QWidget *modal) {
+        auto *w = qobject_cast<W *>(modal);
+        if (!w || !action)
+            return false;
+        auto run = std::move(action);
+        action = nullptr;
+        run(w);
+        return true;
+    });
+}
+// Starts timer to look for a visible modal window every 10 ms and hands it
+// to answer (which says whether it took it).
+void AnswerNextModalIf(QTimer &timer, std::function<bool(QWidget *)> answer);
 
 // Shows a wizard dialog, waits until it is on screen and presses its next
 // button ("Button1") presses times; the button, or null when the dialog did

@@ -25,6 +25,7 @@
 #include "qltdatetime.h"
 #include "qltestdenso.h"
 #include "qltestfakehost.h"
+#include "qltestmodule.h"
 #include "qltestsupport.h"
 
 using namespace Norv;
@@ -72,20 +73,13 @@ class TestNvDenso : public QObject
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QVERIFY(QlUseTemporaryHome(m_home));
-        msgQueue = SenderToken(ModuleID);
-        QlHostApp::ModManSendMessage = &FakeHostSendMessage;
-        LC = new TLangCache(ModuleID, QStringLiteral("QuilDB"));
-        LC->SetLanguage(1);
+        QlRunModuleOnFakeHost(NormeltContext);
     }
 
     void cleanupTestCase()
     {
-        delete LC;
-        LC = nullptr;
-        QlHostApp::ModManSendMessage = nullptr;
-        QlDatabase::closeAll();
+        QlStopModuleOnFakeHost(NormeltContext);
     }
 
     void init()

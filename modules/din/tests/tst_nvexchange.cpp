@@ -21,6 +21,8 @@
 #include "qlmodulemsg.h"
 #include "qlregistry.h"
 #include "qltdatetime.h"
+#include "mammotestexchange.h"
+#include "qltestexchange.h"
 #include "qltestfakehost.h"
 #include "qltestmodule.h"
 #include "qltestsmtp.h"
@@ -54,16 +56,6 @@ using namespace Norv;
 
 namespace {
 
-double day(int y, int m, int d, int h = 0, int min = 0)
-{
-    return QlTDateTime::fromDate(QDate(y, m, d)) + (h * 60 + min) / 1440.0;
-}
-
-QString sqlDay(int y, int m, int d, int h = 0, int min = 0)
-{
-    return QString::number(day(y, m, d, h, min), 'g', 17);
-}
-
 int count(const QString &sql)
 {
     return QlScalar(sql).toInt();
@@ -74,35 +66,12 @@ QString hexBytes(const QByteArray &b)
     return QStringLiteral("X'%1'").arg(QString::fromLatin1(b.toHex()));
 }
 
-// The rows of sql as text, one line per row, without the columns named in
-// skip (the keys, which an import gives anew).
-QStringList rows(const QString &sql, const QStringList &skip = {})
-{
-    QStringList lines;
-    QSqlQuery q(QlDatabase::connection(QStringLiteral("QuilDB")));
-    if (!q.exec(sql))
-        return {QStringLiteral("failed: ") + sql};
-    while (q.next()) {
-        QString line;
-        for (int i = 0; i < q.record().count(); ++i) {
-            if (skip.contains(q.record().fieldName(i), Qt::CaseInsensitive))
-                continue;
-            const QVariant v = q.value(i);
-            line += (v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex()) : v.toString())
-                    + QLatin1Char('|');
-        }
-        lines << line;
-    }
-    return lines;
-}
-
 // Every row of the module's tables and counters, to see that nothing changed.
+const QStringList Tables{"dig", "dianl", "diem", "din", "did", "diw", "dimo", "dinum"};
+
 QString snapshot()
 {
-    QString all;
-    for (const char *table : {"dig", "dianl", "diem", "din", "did", "diw", "dimo", "dinum"})
-        all += rows(QStringLiteral("select * from %1 order by 1").arg(QLatin1String(table))).join(QLatin1Char('\n'));
-    return all;
+    return QlTableSnapshot(Tables);
 }
 
 // The names of the entries of a ZIP archive, in the order of its central
@@ -182,28 +151,13 @@ class TestNvExchange : public QObject
 
 private:
     QTemporaryDir m_home;
-    QString m_sourceDb;
+    TQlTestDatabases m_databases{m_home};
     QString m_container;   // units 10 and 11, March 2024
-    int m_databases = 0;
 
     static void exec(const QString &sql) { QVERIFY2(QlExecSql(sql), qPrintable(sql)); }
-    void useDatabase(const QString &file) { QlDatabase::setDatabaseFile(m_home.filePath(file)); }
-    void freshDatabase(const QString &prefix, bool copyOfSource = false)
-    {
-        const QString file = QStringLiteral("%1-%2.sqlite").arg(prefix).arg(++m_databases);
-        if (copyOfSource) {
-            // The source's last writes may still be in its write-ahead log.
-            useDatabase(m_sourceDb);
-            QSqlQuery checkpoint(QlDatabase::connection(QStringLiteral("QuilDB")));
-            QVERIFY(checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
-            QVERIFY(QFile::copy(m_home.filePath(m_sourceDb), m_home.filePath(file)));
-        }
-        useDatabase(file);
-    }
     QString exportRange(int32_t first, int32_t last, const QString &dirName);
     QString writeContainer(QByteArray data, const QString &name);
     void importInto(const TNorvImportOptions &options, TNorvImportStats &stats, const QString &file = {});
-    void setMail(quint16 port, int on);
     QPushButton *toMailPage(TNorvExportDialog &dialog, quint16 port, QString &temp);
     static int repairState()
     {
@@ -254,8 +208,7 @@ void TestNvExchange::initTestCase()
 {
     QVERIFY(m_home.isValid());
     QVERIFY(QlUseTemporaryHome(m_home));
-    m_sourceDb = QStringLiteral("source.sqlite");
-    useDatabase(m_sourceDb);
+    m_databases.useSource();
     exec(QStringLiteral("update dinum set ntgid=5000, ntmid=5000, ntnid=5000, ntdid=5000, ntwid=5000, ntmoid=5000, "
                         "nteid=5000"));
     exec(QStringLiteral("delete from dig"));
@@ -270,10 +223,10 @@ void TestNvExchange::initTestCase()
              .arg(hexBytes(ref21), hexBytes(QlInt16Bytes({120, 140, 160, -1}))));
     exec(QStringLiteral("insert into diem (DeID, DeFkDaid, DeName, DeDate, DeFilmType, DeFVConfID, DeDeleted) values "
                         "(70, 10, 'EM1', %1, 'HT', 33, 0), (71, 10, 'EM alt', %1, null, null, 1), "
-                        "(72, 11, 'EM2', %1, null, null, 0)").arg(sqlDay(2023, 12, 1)));
+                        "(72, 11, 'EM2', %1, null, null, 0)").arg(QlSqlDayNumber(2023, 12, 1)));
     exec(QStringLiteral("insert into din (DnID, DnFkDaID, DnNote, DnDate, DnOD, DnmAs, DnDeleted) values "
                         "(100, 10, 'Bezug A', %1, 145, 8000, 0), (101, 11, null, %1, 150, 9000, 0), "
-                        "(102, 10, null, %2, 160, 7000, 0)").arg(sqlDay(2024, 1, 1), sqlDay(2024, 2, 1)));
+                        "(102, 10, null, %2, 160, 7000, 0)").arg(QlSqlDayNumber(2024, 1, 1), QlSqlDayNumber(2024, 2, 1)));
     exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdFkDeID, DdNote, DdDate, DdFVSteps, DdOD, DdmAs, DdKorrStufe, "
                         "DdConditions, DdArtefakte, DdDeleted) values "
                         "(1000, 100, 70, 'gut', %1, %6, 145, 8100, 1, '28 kV', 'Staub', 0), "
@@ -281,12 +234,12 @@ void TestNvExchange::initTestCase()
                         "(1002, 100, 70, null, %3, null, 147, 8300, 0, null, null, 0), "
                         "(1003, 101, 71, null, %4, null, 151, 9100, 0, null, null, 0), "
                         "(1004, 100, 70, null, %5, null, 148, 8400, 0, null, null, 1)")
-             .arg(sqlDay(2024, 3, 2, 8), sqlDay(2024, 3, 31, 23, 59), sqlDay(2024, 4, 1), sqlDay(2024, 3, 5, 10),
-                  sqlDay(2024, 3, 10), hexBytes(ref21)));
+             .arg(QlSqlDayNumber(2024, 3, 2, 8), QlSqlDayNumber(2024, 3, 31, 23, 59), QlSqlDayNumber(2024, 4, 1), QlSqlDayNumber(2024, 3, 5, 10),
+                  QlSqlDayNumber(2024, 3, 10), hexBytes(ref21)));
     exec(QStringLiteral("insert into diw (DwID, DwFkDnID, DwNote, DwDate, DwOD, DwAlSteps, DwDeleted) values "
-                        "(2000, 100, 'Woche', %1, 144, %2, 0)").arg(sqlDay(2024, 3, 4, 9), hexBytes(QlInt16Bytes({110, 130, 150, -1}))));
+                        "(2000, 100, 'Woche', %1, 144, %2, 0)").arg(QlSqlDayNumber(2024, 3, 4, 9), hexBytes(QlInt16Bytes({110, 130, 150, -1}))));
     exec(QStringLiteral("insert into dimo (DmoID, DmoFkDnID, DmoDate, DmoDosis, DmoBemerkung, DmoDeleted) values "
-                        "(3000, 101, %1, 123, 'Monat ok', 0)").arg(sqlDay(2024, 3, 15, 11)));
+                        "(3000, 101, %1, 123, 'Monat ok', 0)").arg(QlSqlDayNumber(2024, 3, 15, 11)));
     m_container = exportRange(10, 11, QStringLiteral("export-a"));
     QVERIFY(QFileInfo::exists(m_container));
 }
@@ -310,8 +263,8 @@ QString TestNvExchange::exportRange(int32_t first, int32_t last, const QString &
     QStringList names;
     for (const TQlExportItem &u : units)
         names.append(u.Name);
-    NVWriteExportTables(QStringLiteral("QuilDB"), dir, units, day(2024, 3, 1, 12), day(2024, 3, 31, 6));
-    NVBuildContainer(dir, names, day(2024, 3, 1, 12), day(2024, 3, 31, 6));
+    NVWriteExportTables(QStringLiteral("QuilDB"), dir, units, QlDayNumber(2024, 3, 1, 12), QlDayNumber(2024, 3, 31, 6));
+    NVBuildContainer(dir, names, QlDayNumber(2024, 3, 1, 12), QlDayNumber(2024, 3, 31, 6));
     return QDir(dir).filePath(QStringLiteral("quilexp.ql3"));
 }
 
@@ -337,28 +290,13 @@ void TestNvExchange::importInto(const TNorvImportOptions &options, TNorvImportSt
     stats = merger.Run(source, options);
 }
 
-void TestNvExchange::setMail(quint16 port, int on)
-{
-    TConfig config(QStringLiteral("Quil3"));
-    config.SetIntValue(QStringLiteral("SMTP"), on);
-    config.SetCr2StrValue(QStringLiteral("SMTPHost"), QStringLiteral("127.0.0.1:%1").arg(port));
-    config.SetCr2StrValue(QStringLiteral("SMTPMailFrom"), QStringLiteral("lab@klinik.example"));
-    config.SetCr2StrValue(QStringLiteral("SMTPRcptTo"), QStringLiteral("physik@example.org"));
-}
-
 void TestNvExchange::exportTables()
 {
     // What travels: the two units, the live processors, the tests of March
     // (31 Mar 23:59 in, 1 Apr 00:00 out, deleted ones out) and the two
     // reference values they belong to - not 102, which has none.
     const QDir dir(QFileInfo(m_container).path());
-    auto column = [&](const char *name, const QString &col) {
-        auto table = TQlWorkTable::Load(dir.filePath(QLatin1String(name)));
-        QStringList values;
-        for (int r = 0; r < table->recordCount(); ++r)
-            values.append(table->ValueAt(r, col).toString());
-        return values;
-    };
+    auto column = [&](const char *name, const QString &col) { return QlExportColumn(dir.filePath(QLatin1String(name)), col); };
     QCOMPARE(column("expma.db", QStringLiteral("DaName")), (QStringList{"Anlage A", "Anlage B"}));
     QCOMPARE(column("expem.db", QStringLiteral("DeName")), (QStringList{"EM1", "EM2"}));
     QCOMPARE(column("expda.db", QStringLiteral("DdID")), (QStringList{"1000", "1001", "1003"}));
@@ -367,22 +305,9 @@ void TestNvExchange::exportTables()
     QCOMPARE(column("expmo.db", QStringLiteral("DmoID")), (QStringList{"3000"}));
     QCOMPARE(column("expnom.db", QStringLiteral("DnID")), (QStringList{"100", "101"}));
 
-    QFile file(m_container);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray data = file.readAll();
-    QCOMPARE(QlCheckExportContainer(data), TQlExportCheck::Valid);
-    TQlExportHeader header;
-    QVERIFY(QlParseExportHeader(data, header));
-    QCOMPARE(header.ModuleID, quint32(4));
-    QCOMPARE(header.FormatNumber, quint32(5));
-    const TQlContainerHead head = QlReadContainerHead(m_container);
-    QVERIFY(head.hasInfo);
-    QCOMPARE(head.info.Names, (QStringList{"Anlage A", "Anlage B"}));
-    // The dates as chosen, time of day included.
-    QCOMPARE(head.info.FromDate, day(2024, 3, 1, 12));
-    QCOMPARE(head.info.ToDate, day(2024, 3, 31, 6));
+    QL_CHECK(QlMammoCheckMarchContainer(m_container, 4, 5));
     // Twelve files in their order: each table with its memo file.
-    QCOMPARE(zipEntries(data), NVExportFileNames());
+    QCOMPARE(zipEntries(QlReadFile(m_container)), NVExportFileNames());
     QCOMPARE(NVExportFileNames().size(), 12);
 }
 
@@ -406,11 +331,11 @@ void TestNvExchange::independentReaderReadsExport()
 // order of their ids.
 void TestNvExchange::exportColumnsKeepTheirLayout()
 {
-    freshDatabase(QStringLiteral("layout"), true);
+    m_databases.fresh(QStringLiteral("layout"), true);
     // A test of reference value 102 of unit 10 makes the tests name 100, 102
     // (unit 10) before 101 (unit 11).
     exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdFkDeID, DdDate, DdOD, DdDeleted) values "
-                        "(1010, 102, 70, %1, 160, 0)").arg(sqlDay(2024, 3, 20, 9)));
+                        "(1010, 102, 70, %1, 160, 0)").arg(QlSqlDayNumber(2024, 3, 20, 9)));
     const QString full = QFileInfo(exportRange(10, 11, QStringLiteral("export-layout"))).path();
     const QString empty = QFileInfo(exportRange(12, 12, QStringLiteral("export-layout-empty"))).path();
     QCOMPARE(TQlWorkTable::Load(QDir(empty).filePath(QStringLiteral("expda.db")))->recordCount(), 0);
@@ -457,7 +382,7 @@ void TestNvExchange::valuesThatDoNotFit_data()
     // reference value.
     QTest::newRow("remark longer than its column")
         << QStringLiteral("update dimo set DmoBemerkung='%1'").arg(remark) << true
-        << QStringLiteral("Anlage B, %1 \u2013 DmoBemerkung: \"%2\u2026\"").arg(QlDayText(day(2024, 3, 15)), remark.left(60))
+        << QStringLiteral("Anlage B, %1 \u2013 DmoBemerkung: \"%2\u2026\"").arg(QlDayText(QlDayNumber(2024, 3, 15)), remark.left(60))
         << QStringLiteral("select DmoBemerkung from dimo") << remark.left(255);
     QTest::newRow("characters outside Windows-1252")
         << QStringLiteral("update dianl set DaSN='Łódź' where DaID=10") << true
@@ -465,7 +390,7 @@ void TestNvExchange::valuesThatDoNotFit_data()
         << QStringLiteral("select DaSN from dianl where DaName='Anlage A'") << QStringLiteral("?ód?");
     QTest::newRow("daily test's conditions")
         << QStringLiteral("update did set DdConditions='28 kV Łódź' where DdID=1000") << true
-        << QStringLiteral("Anlage A, %1 \u2013 DdConditions: \"28 kV Łódź\"").arg(QlDayText(day(2024, 3, 2)))
+        << QStringLiteral("Anlage A, %1 \u2013 DdConditions: \"28 kV Łódź\"").arg(QlDayText(QlDayNumber(2024, 3, 2)))
         << QStringLiteral("select DdConditions from did where DdOD=145") << QStringLiteral("28 kV ?ód?");
     QTest::newRow("declined") << QStringLiteral("update dianl set DaSN='Łódź' where DaID=10") << false
                               << QStringLiteral("Anlage A \u2013 DaSN: \"Łódź\"") << QString() << QString();
@@ -480,7 +405,7 @@ void TestNvExchange::valuesThatDoNotFit()
     QFETCH(QString, named);
     QFETCH(QString, query);
     QFETCH(QString, arrived);
-    freshDatabase(QStringLiteral("misfit"), true);
+    m_databases.fresh(QStringLiteral("misfit"), true);
     exec(change);
     const QString dir = m_home.filePath(QStringLiteral("export-misfit-%1").arg(QTest::currentDataTag()));
     QDir().mkpath(dir);
@@ -492,7 +417,7 @@ void TestNvExchange::valuesThatDoNotFit()
     };
     bool declined = false;
     try {
-        NVWriteExportTables(QStringLiteral("QuilDB"), dir, units, day(2024, 3, 1), day(2024, 3, 31), {}, check);
+        NVWriteExportTables(QStringLiteral("QuilDB"), dir, units, QlDayNumber(2024, 3, 1), QlDayNumber(2024, 3, 31), {}, check);
     } catch (const TQlExportDeclined &) {
         declined = true;
     }
@@ -502,8 +427,8 @@ void TestNvExchange::valuesThatDoNotFit()
         QVERIFY(QDir(dir).entryList(QDir::Files).isEmpty());
         return;
     }
-    NVBuildContainer(dir, {QStringLiteral("Anlage A"), QStringLiteral("Anlage B")}, day(2024, 3, 1), day(2024, 3, 31));
-    freshDatabase(QStringLiteral("misfit-target"));
+    NVBuildContainer(dir, {QStringLiteral("Anlage A"), QStringLiteral("Anlage B")}, QlDayNumber(2024, 3, 1), QlDayNumber(2024, 3, 31));
+    m_databases.fresh(QStringLiteral("misfit-target"));
     TNorvImportOptions options;
     options.NewGroupName = QStringLiteral("Import");
     TNorvImportStats stats;
@@ -518,17 +443,17 @@ void TestNvExchange::oldestTestOfUnits_data()
     QTest::addColumn<QList<int32_t>>("units");
     QTest::addColumn<double>("oldest");
     // Deleted tests and tests of a deleted reference value do not count.
-    QTest::newRow("daily test first") << QList<int32_t>{10} << day(2024, 3, 2, 8);
-    QTest::newRow("daily before monthly") << QList<int32_t>{11} << day(2024, 3, 5, 10);
+    QTest::newRow("daily test first") << QList<int32_t>{10} << QlDayNumber(2024, 3, 2, 8);
+    QTest::newRow("daily before monthly") << QList<int32_t>{11} << QlDayNumber(2024, 3, 5, 10);
     QTest::newRow("no tests") << QList<int32_t>{12} << -1.0;
-    QTest::newRow("several units") << QList<int32_t>{12, 11, 10} << day(2024, 3, 2, 8);
+    QTest::newRow("several units") << QList<int32_t>{12, 11, 10} << QlDayNumber(2024, 3, 2, 8);
 }
 
 void TestNvExchange::oldestTestOfUnits()
 {
     QFETCH(QList<int32_t>, units);
     QFETCH(double, oldest);
-    useDatabase(m_sourceDb);
+    m_databases.useSource();
     QVector<TQlExportItem> items;
     for (int32_t id : units)
         items.append({id, QString()});
@@ -539,7 +464,7 @@ void TestNvExchange::oldestTestOfUnits()
 // test of the units it shows instead of a date that would export nothing.
 void TestNvExchange::firstExportStartsAtOldestTest()
 {
-    useDatabase(m_sourceDb);
+    m_databases.useSource();
     {
         QlRegistry settings;
         if (settings.openKey(TDialogSettings::KeyPath(QStringLiteral("Export")), false))
@@ -553,42 +478,14 @@ void TestNvExchange::firstExportStartsAtOldestTest()
 
 void TestNvExchange::exportWizardWritesFile()
 {
-    useDatabase(m_sourceDb);
-    const QString target = m_home.filePath(QStringLiteral("wizard.ql3"));
+    m_databases.useSource();
     TNorvExportDialog dialog;
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    // The last unit chosen first gives the same range.
-    dialog.SetUnitRange(11, 10);
-    dialog.findChild<QDateTimeEdit *>(QStringLiteral("fromDatePicker"))->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
-    dialog.findChild<QDateTimeEdit *>(QStringLiteral("toDatePicker"))->setDateTime(QDateTime(QDate(2024, 3, 31), QTime(6, 0)));
-    SaveScreenshot(&dialog, QStringLiteral("nvexport-0-range"));
-    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
-    next->click();
-    QCOMPARE(dialog.PageIndex(), 1);
-    QVERIFY2(next->isEnabled(), qPrintable(dialog.ErrorText()));
-    const QString temp = dialog.TempDir();
-    QVERIFY(QFileInfo::exists(temp));
-    // The space needed is shown on both pages.
-    const QString size = dialog.findChild<QLabel *>(QStringLiteral("SizeLabel"))->text();
-    QVERIFY2(size.endsWith(QLatin1String(" kB")), qPrintable(size));
-    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("NeedSpaceLabel"))->text(), size);
-    next->click();
-    QCOMPARE(dialog.PageIndex(), 2);
-    dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(target);
-    next->click();
-    QCOMPARE(dialog.PageIndex(), 3);
-    QVERIFY(next->isEnabled());
-    QVERIFY(!QFileInfo::exists(temp));
-    QCOMPARE(QlReadContainerHead(target).info.Names, (QStringList{"Anlage A", "Anlage B"}));
-    QCOMPARE(QlReadContainerHead(target).header.ModuleID, quint32(4));
-    next->click();
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QlMammoCheckExportToFile(dialog, m_home.filePath(QStringLiteral("wizard.ql3")), 4, QStringLiteral("nvexport"));
 }
 
 void TestNvExchange::failedCopyKeepsOldTarget()
 {
-    useDatabase(m_sourceDb);
+    m_databases.useSource();
     // The copy cannot read what it copies: the file of the target's name
     // stays as it was, and the user is told why and may choose again.
     const QString target = writeContainer("older export", QStringLiteral("old.ql3"));
@@ -615,7 +512,7 @@ void TestNvExchange::failedCopyKeepsOldTarget()
 
 void TestNvExchange::cancelRemovesWorkFolder()
 {
-    useDatabase(m_sourceDb);
+    m_databases.useSource();
     QString temp;
     {
         TNorvExportDialog dialog;
@@ -634,20 +531,8 @@ void TestNvExchange::cancelRemovesWorkFolder()
 // there.
 QPushButton *TestNvExchange::toMailPage(TNorvExportDialog &dialog, quint16 port, QString &temp)
 {
-    useDatabase(m_sourceDb);
-    setMail(port, 1);
-    dialog.SetMailExport(true);
-    dialog.show();
-    if (!QTest::qWaitForWindowExposed(&dialog) ||
-        !dialog.findChild<QRadioButton *>(QStringLiteral("QLRadioButton2"))->isChecked())
-        return nullptr;
-    dialog.SetUnitRange(10, 10);
-    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
-    next->click();
-    next->click();
-    temp = dialog.TempDir();
-    next->click();
-    return dialog.PageIndex() == 4 ? next : nullptr;
+    m_databases.useSource();
+    return QlMammoExportToMailPage(dialog, port, 10, temp);
 }
 
 void TestNvExchange::mailReachesServer()
@@ -665,24 +550,10 @@ void TestNvExchange::mailReachesServer()
     QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("Label14"))->isVisible());
     QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Label18"))->text(), QStringLiteral("."));
     QVERIFY(!QFileInfo::exists(temp));
-    QTRY_VERIFY(smtp.quit());
-    const QByteArray transcript = smtp.transcript();
-    QVERIFY2(transcript.contains("HLO klinik.example\n"), transcript.constData());
-    QVERIFY(transcript.contains("RCPT TO:<physik@example.org>"));
-    const QByteArray m = smtp.message();
-    QVERIFY(m.contains("Subject: Quillane 3.0 Data\r\n"));
-    const qsizetype part = m.indexOf("filename=\"quilexp.qc3\"");
-    QVERIFY(part > 0);
-    const qsizetype bodyStart = m.indexOf("\r\n\r\n", part) + 4;
-    QByteArray base64 = m.mid(bodyStart, m.indexOf("\r\n--", bodyStart) - bodyStart);
-    base64.replace("\r\n", "");
-    const QByteArray container = QlMailCipher(QByteArray::fromBase64(base64));
-    QCOMPARE(QlCheckExportContainer(container), TQlExportCheck::Valid);
-    TQlExportHeader header;
-    QVERIFY(QlParseExportHeader(container, header));
+    const TQlExportHeader header = QlCheckMailedExport(smtp);
     QCOMPARE(header.ModuleID, quint32(4));
     QCOMPARE(header.FormatNumber, quint32(5));
-    setMail(smtp.port(), 0);
+    QlUseTestMail(smtp.port(), 0);
 }
 
 // A server that refuses the recipient: the reason is shown, the
@@ -708,7 +579,7 @@ void TestNvExchange::mailRefusedEndsTheWizard()
     QVERIFY(!QFileInfo::exists(temp));
     next->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    setMail(smtp.port(), 0);
+    QlUseTestMail(smtp.port(), 0);
 }
 
 void TestNvExchange::roundTripGivesEqualData()
@@ -716,7 +587,7 @@ void TestNvExchange::roundTripGivesEqualData()
     // What the source holds of the export, keys left out, as the module's
     // own records store it (a note ends with a line end, an empty value of
     // a number column is 0): each record saved once through the navigator.
-    freshDatabase(QStringLiteral("saved"), true);
+    m_databases.fresh(QStringLiteral("saved"), true);
     {
         TNorvNav nav(QStringLiteral("QuilDB"));
         auto resave = [&](int level, int32_t id) {
@@ -744,15 +615,15 @@ void TestNvExchange::roundTripGivesEqualData()
     const QStringList unitKeys{"DaID", "DaFkdgID", "DaStdEntw"};
     const QStringList entwKeys{"DeID", "DeFkDaid", "DeFVConfID"};
     const QStringList nomKeys{"DnID", "DnFkDaID"};
-    const QStringList units = rows(QStringLiteral("select * from dianl where DaID in (10, 11) order by DaName"), unitKeys);
-    const QStringList entws = rows(QStringLiteral("select * from diem where DeID in (70, 72) order by DeName"), entwKeys);
-    const QStringList noms = rows(QStringLiteral("select * from din where DnID in (100, 101) order by DnOD"), nomKeys);
-    const QStringList dailies = rows(QStringLiteral("select * from did where DdID in (1000, 1001, 1003) order by DdOD"),
+    const QStringList units = QlRows(QStringLiteral("select * from dianl where DaID in (10, 11) order by DaName"), unitKeys);
+    const QStringList entws = QlRows(QStringLiteral("select * from diem where DeID in (70, 72) order by DeName"), entwKeys);
+    const QStringList noms = QlRows(QStringLiteral("select * from din where DnID in (100, 101) order by DnOD"), nomKeys);
+    const QStringList dailies = QlRows(QStringLiteral("select * from did where DdID in (1000, 1001, 1003) order by DdOD"),
                                      {"DdID", "DdFkDnID", "DdFkDeID"});
-    const QStringList weeklies = rows(QStringLiteral("select * from diw where DwID=2000"), {"DwID", "DwFkDnID"});
-    const QStringList monthlies = rows(QStringLiteral("select * from dimo where DmoID=3000"), {"DmoID", "DmoFkDnID"});
+    const QStringList weeklies = QlRows(QStringLiteral("select * from diw where DwID=2000"), {"DwID", "DwFkDnID"});
+    const QStringList monthlies = QlRows(QStringLiteral("select * from dimo where DmoID=3000"), {"DmoID", "DmoFkDnID"});
 
-    freshDatabase(QStringLiteral("fresh"));
+    m_databases.fresh(QStringLiteral("fresh"));
     exec(QStringLiteral("update dinum set ntdid=7000"));
     TNorvImportOptions options;
     options.NewGroup = true;
@@ -766,12 +637,12 @@ void TestNvExchange::roundTripGivesEqualData()
     QCOMPARE(stats.Entws, 2);
     QCOMPARE(stats.Noms, 2);
     QCOMPARE(stats.Tests, (QVector<int>{3, 1, 1}));
-    QCOMPARE(rows(QStringLiteral("select * from dianl order by DaName"), unitKeys), units);
-    QCOMPARE(rows(QStringLiteral("select * from diem order by DeName"), entwKeys), entws);
-    QCOMPARE(rows(QStringLiteral("select * from din order by DnOD"), nomKeys), noms);
-    QCOMPARE(rows(QStringLiteral("select * from did order by DdOD"), {"DdID", "DdFkDnID", "DdFkDeID"}), dailies);
-    QCOMPARE(rows(QStringLiteral("select * from diw"), {"DwID", "DwFkDnID"}), weeklies);
-    QCOMPARE(rows(QStringLiteral("select * from dimo"), {"DmoID", "DmoFkDnID"}), monthlies);
+    QCOMPARE(QlRows(QStringLiteral("select * from dianl order by DaName"), unitKeys), units);
+    QCOMPARE(QlRows(QStringLiteral("select * from diem order by DeName"), entwKeys), entws);
+    QCOMPARE(QlRows(QStringLiteral("select * from din order by DnOD"), nomKeys), noms);
+    QCOMPARE(QlRows(QStringLiteral("select * from did order by DdOD"), {"DdID", "DdFkDnID", "DdFkDeID"}), dailies);
+    QCOMPARE(QlRows(QStringLiteral("select * from diw"), {"DwID", "DwFkDnID"}), weeklies);
+    QCOMPARE(QlRows(QStringLiteral("select * from dimo"), {"DmoID", "DmoFkDnID"}), monthlies);
     // New ids, and the links between the new rows.
     QCOMPARE(count(QStringLiteral("select count(*) from dianl where DaID in (10, 11)")), 0);
     QCOMPARE(count(QStringLiteral("select count(*) from did where DdID in (1000, 1001, 1003)")), 0);
@@ -790,7 +661,7 @@ void TestNvExchange::roundTripGivesEqualData()
 
 void TestNvExchange::secondImportAddsNothing()
 {
-    freshDatabase(QStringLiteral("twice"));
+    m_databases.fresh(QStringLiteral("twice"));
     TNorvImportOptions options;
     options.NewGroupName = QStringLiteral("Import");
     TNorvImportStats stats;
@@ -799,7 +670,7 @@ void TestNvExchange::secondImportAddsNothing()
         return;
     // The same file again into the group it made, both boxes checked:
     // units, processors, reference values and tests are all found.
-    const QString before = rows(QStringLiteral("select * from dig")).join(QLatin1Char('\n')) + snapshot();
+    const QString before = QlRows(QStringLiteral("select * from dig")).join(QLatin1Char('\n')) + snapshot();
     options.NewGroup = false;
     options.GroupID = stats.GroupID;
     options.MergeUnits = true;
@@ -810,14 +681,14 @@ void TestNvExchange::secondImportAddsNothing()
         return;
     QCOMPARE(again.Units + again.Entws + again.Noms + again.Groups, 0);
     QCOMPARE(again.Tests, (QVector<int>{0, 0, 0}));
-    QCOMPARE(rows(QStringLiteral("select * from dig")).join(QLatin1Char('\n')) + snapshot(), before);
+    QCOMPARE(QlRows(QStringLiteral("select * from dig")).join(QLatin1Char('\n')) + snapshot(), before);
 }
 
 void TestNvExchange::clashesAsked()
 {
     // Into the source's own group without the boxes: asked once per unit
     // and once per reference value; renaming a unit makes a new one.
-    freshDatabase(QStringLiteral("clash"), true);
+    m_databases.fresh(QStringLiteral("clash"), true);
     const int unitsBefore = count(QStringLiteral("select count(*) from dianl"));
     QTemporaryDir work;
     const TQlImportFileInfo info = NVReadFileHeader(m_container);
@@ -907,7 +778,7 @@ void TestNvExchange::renameRefusalShownWhole()
     } else {
         auto *d = new TNorvNomImportRenameDialog(nullptr);
         dialog.reset(d);
-        d->SetDate(day(2024, 1, 1));
+        d->SetDate(QlDayNumber(2024, 1, 1));
         d->SetTakenCheck([](double) { return true; });
         d->show();
         d->RadioButton2->setChecked(true);
@@ -935,12 +806,12 @@ void TestNvExchange::sameNamedUnitsOfOneFile()
     QFETCH(int, nomQuestions);
     QFETCH(int, units);
     QFETCH(int, noms);
-    freshDatabase(QStringLiteral("twins-source"), true);
+    m_databases.fresh(QStringLiteral("twins-source"), true);
     exec(QStringLiteral("update dianl set DaName='Anlage A' where DaID=11"));
     const QString container = exportRange(10, 11, QStringLiteral("export-twins"));
     QCOMPARE(QlReadContainerHead(container).info.Names, (QStringList{"Anlage A", "Anlage A"}));
 
-    freshDatabase(QStringLiteral("twins"));
+    m_databases.fresh(QStringLiteral("twins"));
     exec(QStringLiteral("insert into dig (DgID, DgName, DgDeleted) values (900, 'Ziel', 0)"));
     QTemporaryDir work;
     const TQlImportFileInfo info = NVReadFileHeader(container);
@@ -992,7 +863,7 @@ void TestNvExchange::sameNamedUnitsOfOneFile()
 // processor, as it is called here; its other fields stay.
 void TestNvExchange::joinedUnitTakesExportedProcessor()
 {
-    freshDatabase(QStringLiteral("stdentw"), true);
+    m_databases.fresh(QStringLiteral("stdentw"), true);
     exec(QStringLiteral("insert into diem (DeID, DeFkDaid, DeName, DeDeleted) values (80, 10, 'EM hier', 0)"));
     exec(QStringLiteral("update dianl set DaStdEntw=80, DaSN='SN-hier' where DaID=10"));
     TNorvImportOptions options;
@@ -1005,7 +876,7 @@ void TestNvExchange::joinedUnitTakesExportedProcessor()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(stats.Units, 0);
-    QCOMPARE(rows(QStringLiteral("select DaID, DaStdEntw, DaSN from dianl where DaID in (10, 11) order by DaID")),
+    QCOMPARE(QlRows(QStringLiteral("select DaID, DaStdEntw, DaSN from dianl where DaID in (10, 11) order by DaID")),
              (QStringList{"10|70|SN-hier|", "11|72|SN-2|"}));
 }
 
@@ -1034,12 +905,8 @@ void TestNvExchange::headerChecks()
     QFETCH(int, module);
     QFETCH(int, format);
     QFETCH(QString, message);
-    QFile in(m_container);
-    QVERIFY(in.open(QIODevice::ReadOnly));
-    QByteArray data = in.readAll();
-    qToLittleEndian<quint32>(quint32(module), data.data() + 4);
-    qToLittleEndian<quint32>(quint32(format), data.data() + 32);
-    const TQlImportFileInfo info = NVReadFileHeader(writeContainer(data, QStringLiteral("format.ql3")));
+    const TQlImportFileInfo info =
+        NVReadFileHeader(writeContainer(QlContainerOf(m_container, quint32(module), quint32(format)), QStringLiteral("format.ql3")));
     QCOMPARE(info.Message, message);
     QCOMPARE(info.FileKind, message.isEmpty() ? int(fkContainer) : int(fkNone));
     QCOMPARE(info.FormatNumber, message.isEmpty() ? format : 0);
@@ -1062,40 +929,17 @@ void TestNvExchange::damagedFileChangesNothing()
 {
     QFETCH(QString, damage);
     QFETCH(QString, message);
-    freshDatabase(QStringLiteral("damaged"), true);
-    QFile in(m_container);
-    QVERIFY(in.open(QIODevice::ReadOnly));
-    QByteArray data = in.readAll();
-    if (damage == QLatin1String("cut"))
-        data.chop(40);
-    else if (damage == QLatin1String("magic"))
-        data[QlExport::HeaderSize] = char(data[QlExport::HeaderSize] ^ 0x55);
-    else if (damage == QLatin1String("ql2"))
-        data[0] = char(data[0] ^ 0x11);
-    else if (damage == QLatin1String("format 4"))
-        qToLittleEndian<quint32>(4, data.data() + 32);
-    else   // the archive's central directory at the end of the file
-        for (qsizetype i = data.size() - 60; i < data.size() - 10; ++i)
-            data[i] = char(0xA5);
-    const QString path = writeContainer(data, QStringLiteral("damaged.ql3"));
-
-    const QString before = snapshot();
+    m_databases.fresh(QStringLiteral("damaged"), true);
+    const QString path = writeContainer(QlDamagedContainer(m_container, damage), QStringLiteral("damaged.ql3"));
     TNorvImportDialog dialog;
-    dialog.SetPresetFile(path);
-    auto *next = ShowAndPressNext(dialog, 1);
-    QVERIFY(next);
-    // It stays on the first page with the damage told.
-    QCOMPARE(dialog.PageIndex(), 0);
-    QVERIFY2(dialog.ErrorText().startsWith(message), qPrintable(dialog.ErrorText()));
-    QCOMPARE(snapshot(), before);
-    QVERIFY(!dialog.Imported());
+    QlMammoCheckImportRefused(dialog, path, message, Tables);
 }
 
 void TestNvExchange::unreadableRowIsTheFilesDamage()
 {
     // A peer's file whose daily tests have a wedge column of the wrong size:
     // they cannot be read on this side.
-    freshDatabase(QStringLiteral("badrow"), true);
+    m_databases.fresh(QStringLiteral("badrow"), true);
     const QString container = exportRange(10, 10, QStringLiteral("export-bad"));
     {
         const QString daily = QDir(QFileInfo(container).path()).filePath(QStringLiteral("expda.db"));
@@ -1111,10 +955,10 @@ void TestNvExchange::unreadableRowIsTheFilesDamage()
                 r[steps] = QByteArray("\x01\x02\x03\x04\x05", 5);
         }
         QlPxWriter::write(daily, def, records);
-        NVBuildContainer(QFileInfo(container).path(), {QStringLiteral("Anlage A")}, day(2024, 3, 1, 12),
-                         day(2024, 3, 31, 6));
+        NVBuildContainer(QFileInfo(container).path(), {QStringLiteral("Anlage A")}, QlDayNumber(2024, 3, 1, 12),
+                         QlDayNumber(2024, 3, 31, 6));
     }
-    freshDatabase(QStringLiteral("badrow-target"), true);
+    m_databases.fresh(QStringLiteral("badrow-target"), true);
     {
         QlRegistry registry;
         QVERIFY(registry.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30"), true));
@@ -1139,7 +983,7 @@ void TestNvExchange::unreadableRowIsTheFilesDamage()
 
 void TestNvExchange::importWizard()
 {
-    freshDatabase(QStringLiteral("wizard"));
+    m_databases.fresh(QStringLiteral("wizard"));
     TNorvImportDialog dialog;
     dialog.SetPresetFile(m_container);
     dialog.show();
@@ -1168,7 +1012,7 @@ void TestNvExchange::importWizard()
 
 void TestNvExchange::windowOpensWizards()
 {
-    useDatabase(m_sourceDb);
+    m_databases.useSource();
     TNorvMainForm form;
     form.AutosaveTimer()->stop();
     QStringList opened;
@@ -1191,7 +1035,7 @@ void TestNvExchange::windowOpensWizards()
 // units, and the group it showed before is still reached through the strip.
 void TestNvExchange::windowShowsImportedGroup()
 {
-    freshDatabase(QStringLiteral("window"), true);
+    m_databases.fresh(QStringLiteral("window"), true);
     TNorvMainForm form;
     form.AutosaveTimer()->stop();
     QCOMPARE(form.Nav()->GroupRec()->Name(), QStringLiteral("Alpha"));
@@ -1224,7 +1068,7 @@ void TestNvExchange::windowShowsImportedGroup()
 
 void TestNvExchange::windowCommandsSayWhy()
 {
-    useDatabase(m_sourceDb);
+    m_databases.useSource();
     TNorvMainForm form;
     form.AutosaveTimer()->stop();
     int told = 0;
@@ -1254,7 +1098,7 @@ void TestNvExchange::windowCommandsSayWhy()
 
 void TestNvExchange::activationTellsHost()
 {
-    useDatabase(m_sourceDb);
+    m_databases.useSource();
     TNorvMainForm form;
     form.AutosaveTimer()->stop();
     ResetFakeHost();

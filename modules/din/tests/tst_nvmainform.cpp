@@ -630,6 +630,51 @@ private slots:
         QVERIFY2(stale.isEmpty(), qPrintable(stale.join(QLatin1Char('\n'))));
     }
 
+    // A switch of the program language while both overviews have drawn
+    // their charts: what each grid shows of its first chart is that chart
+    // drawn now, its value labels in the new language's number format.
+    void overviewChartsFollowTheLanguage_data()
+    {
+        QTest::addColumn<bool>("weekly");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("daily, to English") << false << "de" << "en";
+        QTest::newRow("weekly, to English") << true << "de" << "en";
+        QTest::newRow("weekly, to German") << true << "en" << "de";
+    }
+
+    void overviewChartsFollowTheLanguage()
+    {
+        QFETCH(bool, weekly);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        exec(QStringLiteral("update din set DnOD=140 where DnID=101"));
+        exec(QStringLiteral("update did set DdOD=147"));
+        exec(QStringLiteral("update diw set DwOD=145"));
+        QlSetProgramLanguage(from);
+        auto form = makeForm();
+        TQlMammoGrid *grid = weekly ? static_cast<TQlMammoGrid *>(form->WeeklyOverview())
+                                    : static_cast<TQlMammoGrid *>(form->DailyOverview());
+        const QSize size(1000, 3000);
+        auto paint = [&] {
+            TQlRecordingCanvas canvas(size);
+            grid->PaintWindow(TQlOverviewGrid::DataWindow, canvas, QRect(QPoint(0, 0), size),
+                              [](const QImage &, const QPoint &, const QRect &) {});
+        };
+        paint();
+        QVERIFY(!grid->Graphs().empty());
+        QlSetProgramLanguage(to);
+        form->Translate();
+        paint();
+        QVERIFY(!grid->Graphs().empty());
+        const QImage shown = grid->Bitmaps()[0];
+        QImage now = shown;
+        now.fill(grid->DataViewport()->palette().color(QPalette::Base));
+        grid->Graphs()[0]->Paint(now);
+        QlSetProgramLanguage(QStringLiteral("de"));
+        QVERIFY(shown == now);
+    }
+
     // With the module's own language files every caption, hint, menu item
     // and read-out of the window has its text, in both languages.
     void textsComplete_data()

@@ -29,6 +29,7 @@
 #include "mammotestwizard.h"
 #include "qltestdenso.h"
 #include "qltestfakehost.h"
+#include "qltestmodule.h"
 #include "qltestsupport.h"
 #include "qltestwidgets.h"
 
@@ -87,11 +88,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(QlUseTemporaryHome(m_home));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        msgQueue = SenderToken(ModuleID);
-        QlHostApp::ModManSendMessage = &FakeHostSendMessage;
-        LC = new TLangCache(ModuleID, QStringLiteral("QuilDB"));
-        LC->SetLanguage(1);
+        QlRunModuleOnFakeHost(NormeltContext);
     }
 
     void init()
@@ -107,10 +104,7 @@ private slots:
     void cleanupTestCase()
     {
         m_nav.reset();
-        delete LC;
-        LC = nullptr;
-        QlHostApp::ModManSendMessage = nullptr;
-        QlDatabase::closeAll();
+        QlStopModuleOnFakeHost(NormeltContext);
     }
 
     void dailyPagesAndTexts_data()
@@ -194,7 +188,7 @@ private slots:
         seed(0);
         FVLoaded = loaded;
         auto w = daily();
-        QL_MAMMO_CHECK(QlMammoCheckHandOverBox(*w, row, shown));
+        QL_CHECK(QlMammoCheckHandOverBox(*w, row, shown));
         if (shown) {
             QVERIFY2(w->CheckBox1->text().startsWith(LC->GetText(480) + QStringLiteral(" (")),
                      qPrintable(w->CheckBox1->text()));
@@ -206,7 +200,7 @@ private slots:
     {
         seed(0);
         auto w = daily();
-        QL_MAMMO_CHECK(QlMammoCheckDailyFrames(*w));
+        QL_CHECK(QlMammoCheckDailyFrames(*w));
 
         // The contrast steps; from the last one the focus goes to "Weiter".
         w->Notebook1->setCurrentIndex(4);

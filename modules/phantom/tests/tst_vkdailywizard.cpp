@@ -24,6 +24,7 @@
 #include "mammotestwizard.h"
 #include "qltestdenso.h"
 #include "qltestfakehost.h"
+#include "qltestmodule.h"
 #include "qltestwidgets.h"
 #include "qltesttaborder.h"
 #include "testutil_phantom.h"
@@ -96,21 +97,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(UseTemporaryHome(m_home));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        msgQueue = SenderToken(VKModuleID);
-        QlHostApp::ModManSendMessage = &FakeHostSendMessage;
-        QlHostApp::MdMessageDlgEx = &FakeHostMessageDlg;
-        LC = new TLangCache(VKModuleID, QStringLiteral("QuilDB"));
-        LC->SetLanguage(1);
-        connect(&m_modalTimer, &QTimer::timeout, this, [this] {
-            auto *w = qobject_cast<TVKDailyWizard *>(QApplication::activeModalWidget());
-            if (w && w->isVisible() && m_onModal) {
-                auto action = std::move(m_onModal);
-                m_onModal = nullptr;
-                action(w);
-            }
-        });
-        m_modalTimer.start(10);
+        QlRunModuleOnFakeHost(VarmeltContext);
+        AnswerNextModalOf(m_modalTimer, m_onModal);
     }
 
     void init()
@@ -127,11 +115,7 @@ private slots:
     void cleanupTestCase()
     {
         m_nav.reset();
-        delete LC;
-        LC = nullptr;
-        QlHostApp::ModManSendMessage = nullptr;
-        QlHostApp::MdMessageDlgEx = nullptr;
-        QlDatabase::closeAll();
+        QlStopModuleOnFakeHost(VarmeltContext);
     }
 
     void processorsAndTranslatedCaptions()
@@ -228,7 +212,7 @@ private slots:
         seed(0);
         FVLoaded = loaded;
         auto w = wizard();
-        QL_MAMMO_CHECK(QlMammoCheckHandOverBox(*w, row, shown));
+        QL_CHECK(QlMammoCheckHandOverBox(*w, row, shown));
         if (shown)
             QVERIFY(w->CheckBox1->text().endsWith(QStringLiteral(" (Quillane: Kombi)")));
     }

@@ -8,6 +8,8 @@
 #include "qldatabase.h"
 #include "qlexchange.h"
 #include "qltdatetime.h"
+#include "mammotestexchange.h"
+#include "qltestexchange.h"
 #include "qltestsmtp.h"
 #include "qltestwidgets.h"
 #include "qltesttaborder.h"
@@ -37,36 +39,13 @@ using namespace Varm;
 
 namespace {
 
-double day(int y, int m, int d, int h = 0, int min = 0)
-{
-    return QlTDateTime::fromDate(QDate(y, m, d)) + (h * 60 + min) / 1440.0;
-}
-
-QString sqlDay(int y, int m, int d, int h = 0, int min = 0)
-{
-    return QString::number(day(y, m, d, h, min), 'f', 10);
-}
-
 int count(const QString &sql)
 {
     return Scalar(sql).toInt();
 }
 
 // Every row of the phantom tables, as text, to see that nothing changed.
-QString snapshot()
-{
-    QString all;
-    for (const char *table : {"mag", "maanl", "maem", "man", "mad", "maw", "manum"}) {
-        QSqlQuery q(QlDatabase::connection(QStringLiteral("QuilDB")));
-        q.exec(QStringLiteral("select * from %1 order by 1").arg(QLatin1String(table)));
-        while (q.next()) {
-            for (int i = 0; i < q.record().count(); ++i)
-                all += q.value(i).toString() + QLatin1Char('|');
-            all += QLatin1Char('\n');
-        }
-    }
-    return all;
-}
+const QStringList Tables{"mag", "maanl", "maem", "man", "mad", "maw", "manum"};
 
 } // namespace
 
@@ -87,26 +66,10 @@ class TestVKExchange : public QObject
 
 private:
     QTemporaryDir m_home;
-    QString m_sourceDb;
+    TQlTestDatabases m_databases{m_home};
     QString m_container;   // units 10 and 11, March 2024
 
     static void exec(const QString &sql) { QVERIFY2(ExecSql(sql), qPrintable(sql)); }
-    void useDatabase(const QString &file) { QlDatabase::setDatabaseFile(m_home.filePath(file)); }
-    // Each call gets a file of its own: the database layer keeps its
-    // connection while the file name stays the same.
-    void freshDatabase(const QString &prefix, bool copyOfSource = false)
-    {
-        const QString file = QStringLiteral("%1-%2.sqlite").arg(prefix).arg(++m_databases);
-        if (copyOfSource) {
-            // The source's last writes may still be in its write-ahead log.
-            useDatabase(m_sourceDb);
-            QSqlQuery checkpoint(QlDatabase::connection(QStringLiteral("QuilDB")));
-            QVERIFY(checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
-            QVERIFY(QFile::copy(m_home.filePath(m_sourceDb), m_home.filePath(file)));
-        }
-        useDatabase(file);
-    }
-    int m_databases = 0;
     QString exportRange(int32_t first, int32_t last, const QString &dirName);
     void importInto(const TVKImportOptions &options, TVKImportStats &stats, const TVKUnitClash &unitClash = {},
                     const QString &file = {});
@@ -142,8 +105,7 @@ void TestVKExchange::initTestCase()
 {
     QVERIFY(m_home.isValid());
     QVERIFY(UseTemporaryHome(m_home));
-    m_sourceDb = QStringLiteral("source.sqlite");
-    useDatabase(m_sourceDb);
+    m_databases.useSource();
     exec(QStringLiteral("update manum set ntgid=5000, ntmid=5000, ntnid=5000, ntdid=5000, ntwid=5000, nteid=5000"));
     exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Alpha', 0)"));
     exec(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaNote, MaStdEntw, MaSN, MaDeleted) values "
@@ -151,10 +113,10 @@ void TestVKExchange::initTestCase()
                         "(12, 1, 'Cedar', null, -1, null, 0), (13, 1, 'Alt', null, -1, null, 1)"));
     exec(QStringLiteral("insert into maem (MeID, MeFkmaid, MeName, MeDate, MeFilmType, MeFVConfID, MeDeleted) values "
                         "(70, 10, 'EM1', %1, 'HT', 33, 0), (71, 10, 'EM alt', %1, null, null, 1), "
-                        "(72, 11, 'EM2', %1, null, null, 0)").arg(sqlDay(2023, 12, 1)));
+                        "(72, 11, 'EM2', %1, null, null, 0)").arg(QlSqlDayNumber(2023, 12, 1)));
     exec(QStringLiteral("insert into man (MnID, MnFkmaID, MnNote, MnDate, MnOD45, MnmAs, MnDeleted) values "
                         "(100, 10, 'Bezug A', %1, 145, 8000, 0), (101, 11, null, %1, 150, 9000, 0), "
-                        "(102, 10, null, %2, 160, 7000, 0)").arg(sqlDay(2024, 1, 1), sqlDay(2024, 2, 1)));
+                        "(102, 10, null, %2, 160, 7000, 0)").arg(QlSqlDayNumber(2024, 1, 1), QlSqlDayNumber(2024, 2, 1)));
     const QString steps = QStringLiteral("X'%1'").arg(QString::fromLatin1(Int16Bytes({12, 25, 50, 75, 100, 125, 150, 175, 200, 225,
                                                                                           250, 275, 300, 325, 350, 375, 400,
                                                                                           -1, -1, -1, -1, -1}).toHex()));
@@ -165,10 +127,10 @@ void TestVKExchange::initTestCase()
                         "(1002, 100, 70, null, %3, null, 147, 8300, 0, null, null, 0), "
                         "(1003, 101, 71, null, %4, null, 151, 9100, 0, null, null, 0), "
                         "(1004, 100, 70, null, %5, null, 148, 8400, 0, null, null, 1)")
-             .arg(sqlDay(2024, 3, 2, 8), sqlDay(2024, 3, 31, 23, 59), sqlDay(2024, 4, 1), sqlDay(2024, 3, 5, 10),
-                  sqlDay(2024, 3, 10), steps));
+             .arg(QlSqlDayNumber(2024, 3, 2, 8), QlSqlDayNumber(2024, 3, 31, 23, 59), QlSqlDayNumber(2024, 4, 1), QlSqlDayNumber(2024, 3, 5, 10),
+                  QlSqlDayNumber(2024, 3, 10), steps));
     exec(QStringLiteral("insert into maw (MwID, MwFkMnID, MwNote, MwDate, MwOD45, MwDeleted) values "
-                        "(2000, 100, 'Woche', %1, 144, 0)").arg(sqlDay(2024, 3, 4, 9)));
+                        "(2000, 100, 'Woche', %1, 144, 0)").arg(QlSqlDayNumber(2024, 3, 4, 9)));
     m_container = exportRange(10, 11, QStringLiteral("export-a"));
     QVERIFY(QFileInfo::exists(m_container));
 }
@@ -181,8 +143,8 @@ QString TestVKExchange::exportRange(int32_t first, int32_t last, const QString &
     QStringList names;
     for (const TVKExportItem &u : units)
         names.append(u.Name);
-    VKWriteExportTables(QStringLiteral("QuilDB"), dir, units, day(2024, 3, 1, 12), day(2024, 3, 31, 6));
-    VKBuildContainer(dir, names, day(2024, 3, 1, 12), day(2024, 3, 31, 6));
+    VKWriteExportTables(QStringLiteral("QuilDB"), dir, units, QlDayNumber(2024, 3, 1, 12), QlDayNumber(2024, 3, 31, 6));
+    VKBuildContainer(dir, names, QlDayNumber(2024, 3, 1, 12), QlDayNumber(2024, 3, 31, 6));
     return QDir(dir).filePath(QStringLiteral("quilexp.ql3"));
 }
 
@@ -216,7 +178,7 @@ void TestVKExchange::cutUnitRange()
     QFETCH(int, first);
     QFETCH(int, last);
     QFETCH(QStringList, names);
-    useDatabase(m_sourceDb);
+    m_databases.useSource();
     QStringList got;
     for (const TVKExportItem &u : VKCutUnitRange(VKUnitList(QStringLiteral("QuilDB"), 1), first, last))
         got.append(u.Name);
@@ -246,13 +208,7 @@ void TestVKExchange::exportTables()
     // (31 Mar 23:59 in, 1 Apr 00:00 out, deleted ones out) and the two
     // reference values they belong to - not 102, which has none.
     const QDir dir(QFileInfo(m_container).path());
-    auto rows = [&](const char *name, const QString &column) {
-        auto table = TQlWorkTable::Load(dir.filePath(QLatin1String(name)));
-        QStringList values;
-        for (int r = 0; r < table->recordCount(); ++r)
-            values.append(table->ValueAt(r, column).toString());
-        return values;
-    };
+    auto rows = [&](const char *name, const QString &column) { return QlExportColumn(dir.filePath(QLatin1String(name)), column); };
     QCOMPARE(rows("expma.db", QStringLiteral("MaName")), (QStringList{"Anlage A", "Anlage B"}));
     QCOMPARE(rows("expem.db", QStringLiteral("MeName")), (QStringList{"EM1", "EM2"}));
     QCOMPARE(rows("expda.db", QStringLiteral("MdID")), (QStringList{"1000", "1001", "1003"}));
@@ -260,57 +216,21 @@ void TestVKExchange::exportTables()
     QCOMPARE(rows("expwe.db", QStringLiteral("MwID")), (QStringList{"2000"}));
     QCOMPARE(rows("expnom.db", QStringLiteral("MnID")), (QStringList{"100", "101"}));
 
-    QFile file(m_container);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray data = file.readAll();
-    QCOMPARE(QlCheckExportContainer(data), TQlExportCheck::Valid);
-    TQlExportHeader header;
-    QVERIFY(QlParseExportHeader(data, header));
-    QCOMPARE(header.ModuleID, quint32(3));
-    QCOMPARE(header.FormatNumber, quint32(6));
-    const TQlContainerHead head = QlReadContainerHead(m_container);
-    QVERIFY(head.hasInfo);
-    QCOMPARE(head.info.Names, (QStringList{"Anlage A", "Anlage B"}));
-    QCOMPARE(head.info.FromDate, day(2024, 3, 1, 12));
+    QlMammoCheckMarchContainer(m_container, 3, 6);
 }
 
 void TestVKExchange::exportWizardWritesFile()
 {
-    useDatabase(m_sourceDb);
-    const QString target = m_home.filePath(QStringLiteral("wizard.ql3"));
+    m_databases.useSource();
     TVKExportDialog dialog;
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    dialog.SetUnitRange(11, 10);
-    dialog.findChild<QDateTimeEdit *>(QStringLiteral("fromDatePicker"))->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
-    dialog.findChild<QDateTimeEdit *>(QStringLiteral("toDatePicker"))->setDateTime(QDateTime(QDate(2024, 3, 31), QTime(6, 0)));
-    SaveScreenshot(&dialog, QStringLiteral("vkexport-0-range"));
-    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
-    next->click();
-    QCOMPARE(dialog.PageIndex(), 1);
-    QVERIFY(next->isEnabled());
-    const QString temp = dialog.TempDir();
-    QVERIFY(QFileInfo::exists(temp));
-    QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("SizeLabel"))->text().endsWith(QLatin1String(" kB")));
-    SaveScreenshot(&dialog, QStringLiteral("vkexport-1-compiled"));
-    next->click();
-    QCOMPARE(dialog.PageIndex(), 2);
-    dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(target);
-    next->click();
-    QCOMPARE(dialog.PageIndex(), 3);
-    QVERIFY(next->isEnabled());
-    SaveScreenshot(&dialog, QStringLiteral("vkexport-3-copied"));
-    QVERIFY(!QFileInfo::exists(temp));
-    QCOMPARE(QlReadContainerHead(target).info.Names, (QStringList{"Anlage A", "Anlage B"}));
-    next->click();
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QlMammoCheckExportToFile(dialog, m_home.filePath(QStringLiteral("wizard.ql3")), 3, QStringLiteral("vkexport"));
 }
 
 // Tab goes down the range page's rows: group, first and last unit, from and
 // to date.
 void TestVKExchange::exportRangeTabOrder()
 {
-    useDatabase(m_sourceDb);
+    m_databases.useSource();
     TVKExportDialog dialog;
     const QStringList names{"GroupList", "Mammo1List", "Mammo2List", "fromDatePicker", "toDatePicker"};
     QList<QWidget *> rows;
@@ -324,7 +244,7 @@ void TestVKExchange::exportRangeTabOrder()
 // browse button, then the mail.
 void TestVKExchange::exportTargetTabOrder()
 {
-    useDatabase(m_sourceDb);
+    m_databases.useSource();
     TVKExportDialog dialog;
     const QStringList names{"QLRadioButton1", "Edit1", "Button4", "QLRadioButton2"};
     QList<QWidget *> rows;
@@ -336,48 +256,20 @@ void TestVKExchange::exportTargetTabOrder()
 
 void TestVKExchange::mailIsSent()
 {
-    useDatabase(m_sourceDb);
+    m_databases.useSource();
     TinySmtp smtp;
-    {
-        TConfig config(QStringLiteral("Quil3"));
-        config.SetIntValue(QStringLiteral("SMTP"), 1);
-        config.SetCr2StrValue(QStringLiteral("SMTPHost"), QStringLiteral("127.0.0.1:%1").arg(smtp.port()));
-        config.SetCr2StrValue(QStringLiteral("SMTPMailFrom"), QStringLiteral("lab@klinik.example"));
-        config.SetCr2StrValue(QStringLiteral("SMTPRcptTo"), QStringLiteral("physik@example.org"));
-    }
     TVKExportDialog dialog;
-    dialog.SetMailExport(true);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    dialog.SetUnitRange(10, 10);
-    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
-    next->click();
-    next->click();
-    const QString temp = dialog.TempDir();
-    next->click();
-    QCOMPARE(dialog.PageIndex(), 4);
+    QString temp;
+    auto *next = QlMammoExportToMailPage(dialog, smtp.port(), 10, temp);
+    QVERIFY(next);
     QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled(), 20000);
     SaveScreenshot(&dialog, QStringLiteral("vkexport-4-mailed"));
     for (int i = 1; i <= 4; ++i)
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("StepState%1").arg(i))->text(), QStringLiteral("Ok"));
     QVERIFY(!QFileInfo::exists(temp));
-    QTRY_VERIFY(smtp.quit());
-    const QByteArray transcript = smtp.transcript();
-    QVERIFY2(transcript.contains("HLO klinik.example\n"), transcript.constData());
-    QVERIFY(transcript.contains("RCPT TO:<physik@example.org>"));
-    const QByteArray m = smtp.message();
-    QVERIFY(m.contains("Subject: Quillane 3.0 Data\r\n"));
-    const qsizetype part = m.indexOf("filename=\"quilexp.qc3\"");
-    QVERIFY(part > 0);
-    const qsizetype bodyStart = m.indexOf("\r\n\r\n", part) + 4;
-    QByteArray base64 = m.mid(bodyStart, m.indexOf("\r\n--", bodyStart) - bodyStart);
-    base64.replace("\r\n", "");
-    const QByteArray container = QlMailCipher(QByteArray::fromBase64(base64));
-    QCOMPARE(QlCheckExportContainer(container), TQlExportCheck::Valid);
-    TQlExportHeader header;
-    QVERIFY(QlParseExportHeader(container, header));
+    const TQlExportHeader header = QlCheckMailedExport(smtp);
     QCOMPARE(header.ModuleID, quint32(3));
-    TConfig(QStringLiteral("Quil3")).SetIntValue(QStringLiteral("SMTP"), 0);
+    QlUseTestMail(smtp.port(), 0);
 }
 
 void TestVKExchange::mailNotSent_data()
@@ -395,16 +287,10 @@ void TestVKExchange::mailNotSent()
     QFETCH(int, smtp);
     QFETCH(int, rcptCode);
     QFETCH(QString, error);
-    useDatabase(m_sourceDb);
+    m_databases.useSource();
     TinySmtp server;
     server.rcptCode = rcptCode;
-    {
-        TConfig config(QStringLiteral("Quil3"));
-        config.SetIntValue(QStringLiteral("SMTP"), smtp);
-        config.SetCr2StrValue(QStringLiteral("SMTPHost"), QStringLiteral("127.0.0.1:%1").arg(server.port()));
-        config.SetCr2StrValue(QStringLiteral("SMTPMailFrom"), QStringLiteral("lab@klinik.example"));
-        config.SetCr2StrValue(QStringLiteral("SMTPRcptTo"), QStringLiteral("physik@example.org"));
-    }
+    QlUseTestMail(server.port(), smtp);
     TVKExportDialog dialog;
     dialog.SetMailExport(true);
     auto *next = ShowAndPressNext(dialog, 3);
@@ -427,7 +313,7 @@ void TestVKExchange::mailNotSent()
 
 void TestVKExchange::roundTripIntoFreshDatabase()
 {
-    freshDatabase(QStringLiteral("fresh"));
+    m_databases.fresh(QStringLiteral("fresh"));
     TVKImportOptions options;
     options.NewGroup = true;
     options.NewGroupName = QStringLiteral("Import");
@@ -457,7 +343,7 @@ void TestVKExchange::roundTripIntoFreshDatabase()
     // Reference values and tests keep their values and dates.
     const int nomA = Scalar(QStringLiteral("select MnID from man where MnFkmaID=%1").arg(unitA)).toInt();
     QCOMPARE(Scalar(QStringLiteral("select MnOD45 from man where MnID=%1").arg(nomA)).toInt(), 145);
-    QCOMPARE(Scalar(QStringLiteral("select MnDate from man where MnID=%1").arg(nomA)).toDouble(), day(2024, 1, 1));
+    QCOMPARE(Scalar(QStringLiteral("select MnDate from man where MnID=%1").arg(nomA)).toDouble(), QlDayNumber(2024, 1, 1));
     QCOMPARE(count(QStringLiteral("select count(*) from mad where MdFkMnID=%1").arg(nomA)), 2);
     const QVariant first = Scalar(QStringLiteral("select MdID from mad where MdFkMnID=%1 and MdOD=145").arg(nomA));
     QVERIFY(first.isValid());
@@ -495,7 +381,7 @@ void TestVKExchange::importIntoExistingGroup()
     QFETCH(int, units);
     QFETCH(int, dailies);
     QFETCH(int, skipped);
-    freshDatabase(QStringLiteral("copy"), true);
+    m_databases.fresh(QStringLiteral("copy"), true);
     const int dailiesBefore = count(QStringLiteral("select count(*) from mad"));
     const int dailyCounter = count(QStringLiteral("select ntdid from manum"));
     const int unitCounter = count(QStringLiteral("select ntmid from manum"));
@@ -544,7 +430,7 @@ void TestVKExchange::importIntoExistingGroup()
 // database cut to its column, its other characters as "?".
 void TestVKExchange::valuesThatDoNotFit()
 {
-    freshDatabase(QStringLiteral("misfit"), true);
+    m_databases.fresh(QStringLiteral("misfit"), true);
     exec(QStringLiteral("update maanl set MaSN='Łódź' where MaID=10"));
     const QString dir = m_home.filePath(QStringLiteral("export-misfit"));
     QDir().mkpath(dir);
@@ -553,7 +439,7 @@ void TestVKExchange::valuesThatDoNotFit()
         QString asked;
         bool declined = false;
         try {
-            VKWriteExportTables(QStringLiteral("QuilDB"), dir, units, day(2024, 3, 1), day(2024, 3, 31), {},
+            VKWriteExportTables(QStringLiteral("QuilDB"), dir, units, QlDayNumber(2024, 3, 1), QlDayNumber(2024, 3, 31), {},
                                 [&](const TQlExportMisfits &misfits) {
                                     asked = misfits.Describe();
                                     return goOn;
@@ -570,7 +456,7 @@ void TestVKExchange::valuesThatDoNotFit()
     const QString empty = m_home.filePath(QStringLiteral("export-misfit-empty"));
     QDir().mkpath(empty);
     VKWriteExportTables(QStringLiteral("QuilDB"), empty, VKCutUnitRange(VKUnitList(QStringLiteral("QuilDB"), 1), 12, 12),
-                        day(2024, 3, 1), day(2024, 3, 31));
+                        QlDayNumber(2024, 3, 1), QlDayNumber(2024, 3, 31));
     auto layout = [](const QString &folder, const char *table) {
         QlPxTable px(QDir(folder).filePath(QLatin1String(table)));
         QStringList list;
@@ -585,8 +471,8 @@ void TestVKExchange::valuesThatDoNotFit()
     QVERIFY(layout(empty, "expnom.db").contains(QStringLiteral("MnFVFSteps %1 48").arg(int(QlPxFieldType::Bytes))));
     QVERIFY(layout(dir, "expma.db").contains(QStringLiteral("MaSN %1 255").arg(int(QlPxFieldType::Alpha))));
 
-    VKBuildContainer(dir, {QStringLiteral("Anlage A"), QStringLiteral("Anlage B")}, day(2024, 3, 1), day(2024, 3, 31));
-    freshDatabase(QStringLiteral("misfit-target"));
+    VKBuildContainer(dir, {QStringLiteral("Anlage A"), QStringLiteral("Anlage B")}, QlDayNumber(2024, 3, 1), QlDayNumber(2024, 3, 31));
+    m_databases.fresh(QStringLiteral("misfit-target"));
     TVKImportOptions options;
     options.NewGroupName = QStringLiteral("Import");
     TVKImportStats stats;
@@ -605,10 +491,10 @@ void TestVKExchange::olderFormatsUseTheirLayout_data()
     QTest::addColumn<int>("nommAs");
     QTest::addColumn<int>("dailymAs");
     QTest::addColumn<double>("dailyDate");
-    QTest::newRow("format 3") << 3 << 800000 << 810000 << day(2024, 3, 2);
-    QTest::newRow("format 4") << 4 << 800000 << 810000 << day(2024, 3, 2);
-    QTest::newRow("format 5") << 5 << 8000 << 8100 << day(2024, 3, 2, 8);
-    QTest::newRow("format 6") << 6 << 8000 << 8100 << day(2024, 3, 2, 8);
+    QTest::newRow("format 3") << 3 << 800000 << 810000 << QlDayNumber(2024, 3, 2);
+    QTest::newRow("format 4") << 4 << 800000 << 810000 << QlDayNumber(2024, 3, 2);
+    QTest::newRow("format 5") << 5 << 8000 << 8100 << QlDayNumber(2024, 3, 2, 8);
+    QTest::newRow("format 6") << 6 << 8000 << 8100 << QlDayNumber(2024, 3, 2, 8);
 }
 
 void TestVKExchange::olderFormatsUseTheirLayout()
@@ -626,7 +512,7 @@ void TestVKExchange::olderFormatsUseTheirLayout()
     QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
     out.write(data);
     out.close();
-    freshDatabase(QStringLiteral("older"));
+    m_databases.fresh(QStringLiteral("older"));
     TVKImportOptions options;
     options.NewGroupName = QStringLiteral("Alt");
     TVKImportStats stats;
@@ -640,9 +526,9 @@ void TestVKExchange::olderFormatsUseTheirLayout()
              qRound64(dailyDate * 1440));
     // Every record arrives with its date.
     QCOMPARE(qRound64(Scalar(QStringLiteral("select MnDate from man where MnOD45=145")).toDouble() * 1440),
-             qRound64(day(2024, 1, 1) * 1440));
-    QCOMPARE(Scalar(QStringLiteral("select count(*) from mad where MdDate < %1").arg(day(2024, 3, 1))).toInt(), 0);
-    QCOMPARE(qFloor(Scalar(QStringLiteral("select MwDate from maw")).toDouble()), qFloor(day(2024, 3, 4)));
+             qRound64(QlDayNumber(2024, 1, 1) * 1440));
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from mad where MdDate < %1").arg(QlDayNumber(2024, 3, 1))).toInt(), 0);
+    QCOMPARE(qFloor(Scalar(QStringLiteral("select MwDate from maw")).toDouble()), qFloor(QlDayNumber(2024, 3, 4)));
 }
 
 void TestVKExchange::formatNumbers_data()
@@ -665,16 +551,8 @@ void TestVKExchange::formatNumbers()
     QFETCH(int, module);
     QFETCH(int, format);
     QFETCH(QString, message);
-    QFile in(m_container);
-    QVERIFY(in.open(QIODevice::ReadOnly));
-    QByteArray data = in.readAll();
-    qToLittleEndian<quint32>(quint32(module), data.data() + 4);
-    qToLittleEndian<quint32>(quint32(format), data.data() + 32);
     const QString path = m_home.filePath(QStringLiteral("format.ql3"));
-    QFile out(path);
-    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(data);
-    out.close();
+    QlWriteFile(path, QlContainerOf(m_container, quint32(module), quint32(format)));
     const TVKImportFileInfo info = VKReadFileHeader(path);
     QCOMPARE(info.Message, message);
     QCOMPARE(info.FileKind, message.isEmpty() ? int(fkContainer) : int(fkNone));
@@ -700,65 +578,20 @@ void TestVKExchange::damagedContainerChangesNothing()
 {
     QFETCH(QString, damage);
     QFETCH(QString, message);
-    freshDatabase(QStringLiteral("damaged"), true);
-    QFile in(m_container);
-    QVERIFY(in.open(QIODevice::ReadOnly));
-    QByteArray data = in.readAll();
-    if (damage == QLatin1String("cut"))
-        data.chop(40);
-    else if (damage == QLatin1String("magic"))
-        data[QlExport::HeaderSize] = char(data[QlExport::HeaderSize] ^ 0x55);
-    else if (damage == QLatin1String("header"))
-        data = data.left(QlExport::HeaderSize);
-    else if (damage == QLatin1String("entries") || damage == QLatin1String("zeros")) {
-        // The real header and info chunk, then an archive no export makes.
-        TQlExportChunkHeader info;
-        QVERIFY(QlParseChunkHeader(data, QlExport::HeaderSize, info));
-        data = data.left(QlExport::HeaderSize + QlExport::ChunkHeaderSize + info.Size);
-        QTemporaryDir work;
-        QStringList files;
-        for (int i = 0; i < (damage == QLatin1String("entries") ? 1001 : 1); ++i) {
-            files << work.filePath(QStringLiteral("t%1.db").arg(i));
-            QFile f(files.last());
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(damage == QLatin1String("zeros") ? QByteArray(8 * 1024 * 1024, '\0') : QByteArray::number(i));
-        }
-        const QString zip = work.filePath(QStringLiteral("data.zip"));
-        QlPackZip(zip, files);
-        QFile z(zip);
-        QVERIFY(z.open(QIODevice::ReadOnly));
-        data += QlBuildFileChunk(QStringLiteral("data.zip"), z.readAll());
-    } else   // the archive's central directory at the end of the file
-        for (qsizetype i = data.size() - 60; i < data.size() - 10; ++i)
-            data[i] = char(0xA5);
+    m_databases.fresh(QStringLiteral("damaged"), true);
     const QString path = m_home.filePath(QStringLiteral("damaged.ql3"));
-    QFile out(path);
-    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(data);
-    out.close();
-
-    const QString before = snapshot();
+    QlWriteFile(path, QlDamagedContainer(m_container, damage));
     TVKImportDialog dialog;
-    dialog.SetPresetFile(path);
     dialog.SetClashHandlers([](const QString &, const std::function<bool(const QString &)> &) { return TVKClashAnswer{}; },
                             {});
-    auto *next = ShowAndPressNext(dialog, 1);
-    QVERIFY(next);
-    // It stays on the first page with the damage told; nothing goes further.
-    QCOMPARE(dialog.PageIndex(), 0);
-    QVERIFY2(dialog.ErrorText().startsWith(message), qPrintable(dialog.ErrorText()));
+    QlMammoCheckImportRefused(dialog, path, message, Tables);
     if (damage == QLatin1String("zip"))
         SaveScreenshot(&dialog, QStringLiteral("vkimport-damaged"));
-    next->click();
-    QCOMPARE(dialog.PageIndex(), 0);
-    QCOMPARE(snapshot(), before);
-    // The mail import keeps a file that was not imported.
-    QVERIFY(!dialog.Imported());
 }
 
 void TestVKExchange::importWizard()
 {
-    freshDatabase(QStringLiteral("wizard"));
+    m_databases.fresh(QStringLiteral("wizard"));
     TVKImportDialog dialog;
     dialog.SetPresetFile(m_container);
     dialog.show();
@@ -796,7 +629,7 @@ void TestVKExchange::importOffersGroupsInNameOrder()
     // Names by the program's collation, as the navigator lists them: an
     // umlaut beside its vowel and lower case beside upper; deleted groups
     // are not offered.
-    freshDatabase(QStringLiteral("groups"));
+    m_databases.fresh(QStringLiteral("groups"));
     exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values "
                         "(1, 'Zeta', 0), (2, 'beta', 0), (3, 'Ärzte', 0), (4, 'Alt', 1)"));
     TVKImportDialog dialog;

@@ -22,6 +22,8 @@
 #include "qltdatetime.h"
 #include "qltestdenso.h"
 #include "qltestfakehost.h"
+#include "qltestmodule.h"
+#include "qltestwidgets.h"
 #include "testutil_phantom.h"
 #include "varmeltglobals.h"
 #include "vkmainform.h"
@@ -77,26 +79,21 @@ class TestVKNewScan : public QObject
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QVERIFY(UseTemporaryHome(m_home));
-        msgQueue = SenderToken(VKModuleID);
-        QlHostApp::ModManSendMessage = &FakeHostSendMessage;
-        QlHostApp::MdMessageDlgEx = &FakeHostMessageDlg;
-        LC = new TLangCache(VKModuleID, QStringLiteral("QuilDB"));
-        LC->SetLanguage(1);
-        connect(&m_modalTimer, &QTimer::timeout, this, [this] {
-            auto *dialog = dynamic_cast<TVKNewScanDialog *>(QApplication::activeModalWidget());
-            if (dialog && dialog->isVisible()) {
-                ++m_dialogs;
-                auto action = std::move(m_onDialog);
-                m_onDialog = nullptr;
-                if (action)
-                    action(dialog);
-                else
-                    dialog->reject();
-            }
+        QlRunModuleOnFakeHost(VarmeltContext);
+        AnswerNextModalIf(m_modalTimer, [this](QWidget *modal) {
+            auto *dialog = dynamic_cast<TVKNewScanDialog *>(modal);
+            if (!dialog)
+                return false;
+            ++m_dialogs;
+            auto action = std::move(m_onDialog);
+            m_onDialog = nullptr;
+            if (action)
+                action(dialog);
+            else
+                dialog->reject();
+            return true;
         });
-        m_modalTimer.start(10);
     }
 
     void init()
@@ -132,11 +129,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        delete LC;
-        LC = nullptr;
-        QlHostApp::ModManSendMessage = nullptr;
-        QlHostApp::MdMessageDlgEx = nullptr;
-        QlDatabase::closeAll();
+        QlStopModuleOnFakeHost(VarmeltContext);
     }
 
     // A base density, then a strip confirmed as a new daily test: all 22

@@ -19,6 +19,7 @@
 #include "qltdatetime.h"
 #include "qltestdenso.h"
 #include "qltestfakehost.h"
+#include "qltestmodule.h"
 #include "qltestwidgets.h"
 #include "testutil_phantom.h"
 #include "varmeltglobals.h"
@@ -96,21 +97,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(UseTemporaryHome(m_home));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        msgQueue = SenderToken(VKModuleID);
-        QlHostApp::ModManSendMessage = &FakeHostSendMessage;
-        QlHostApp::MdMessageDlgEx = &FakeHostMessageDlg;
-        LC = new TLangCache(VKModuleID, QStringLiteral("QuilDB"));
-        LC->SetLanguage(2);
-        connect(&m_modalTimer, &QTimer::timeout, this, [this] {
-            auto *w = qobject_cast<TVKWeeklyWizard *>(QApplication::activeModalWidget());
-            if (w && w->isVisible() && m_onModal) {
-                auto action = std::move(m_onModal);
-                m_onModal = nullptr;
-                action(w);
-            }
-        });
-        m_modalTimer.start(10);
+        QlRunModuleOnFakeHost(VarmeltContext, 2);
+        AnswerNextModalOf(m_modalTimer, m_onModal);
     }
 
     void init()
@@ -125,11 +113,7 @@ private slots:
     void cleanupTestCase()
     {
         m_nav.reset();
-        delete LC;
-        LC = nullptr;
-        QlHostApp::ModManSendMessage = nullptr;
-        QlHostApp::MdMessageDlgEx = nullptr;
-        QlDatabase::closeAll();
+        QlStopModuleOnFakeHost(VarmeltContext);
     }
 
     void pagesAndEnglishCaptions()

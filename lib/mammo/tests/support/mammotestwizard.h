@@ -3,6 +3,7 @@
 #define QL_MAMMOTESTWIZARD_H
 
 #include "mammodailywizard.h"
+#include "qltestsupport.h"
 
 #include <QList>
 #include <QTest>
@@ -15,14 +16,6 @@
 // the unit's standard processor, linked to film configuration 7), calls the
 // check and adds what is its module's own. The module's host calls go to
 // the fake host (qltestfakehost.h).
-
-// Runs a shared check; the test function ends where the check failed.
-#define QL_MAMMO_CHECK(call)                                                                                      \
-    do {                                                                                                           \
-        call;                                                                                                      \
-        if (QTest::currentTestFailed())                                                                            \
-            return;                                                                                                \
-    } while (false)
 
 // "Weiter >>" until the wizard stands on `page`.
 void QlMammoGoTo(TQlMammoWizard &w, int page);
