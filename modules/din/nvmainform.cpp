@@ -424,12 +424,10 @@ void TNorvMainForm::Translate()
     // The closed level lists show their records' dates in the new language.
     for (int level = dlGroup; level <= dlMonthly; ++level)
         SetStrip(level);
-    // The grids read their captions when they draw; the daily one fits its
-    // title column to them. Both make their charts again, whose value
-    // labels are drawn in the language's number format.
+    // The daily grid fits its title column to the new captions.
     if (m_dailyOverview) {
-        m_dailyOverview->RecalcBounds();
-        m_weeklyOverview->RecalcBounds();
+        m_dailyOverview->Retranslate();
+        m_weeklyOverview->Retranslate();
     }
     for (const QPointer<TQlFloatForm> &f : FloatForms())
         if (f)
