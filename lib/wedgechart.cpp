@@ -185,9 +185,12 @@ void TQlWedgeChart::PaintCurveBmp(TQlCanvas &canvas, QPainter *painter) const
         const int x = roundInt(left + k * xStep);
         canvas.drawLine(QPointF(x, top), QPointF(x, bottom), gray);
     }
+    // On a narrow plot, or where the font's two-digit numbers are wider than
+    // a step, the even numbers from 10 on would run together.
+    const int widest = canvas.textExtent(QString::number(n - 1 + m_look.firstLabel), m_font).width();
+    const bool crowded = xStep <= 14 || widest + 2 > xStep;
     for (int k = 0; k < n; ++k) {
-        // On a narrow plot the even numbers from 10 on would run together.
-        if (!(xStep > 14 || k % 2 == 1 || k < 10))
+        if (crowded && k % 2 == 0 && k >= 10)
             continue;
         const QString text = QString::number(k + m_look.firstLabel);
         const int x = roundInt(left + k * xStep) - canvas.textExtent(text, m_font).width() / 2;

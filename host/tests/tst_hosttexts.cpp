@@ -271,6 +271,13 @@ private slots:
         QTest::newRow("DIN relative speed, chart") << 4 << 337 << 273;
         QTest::newRow("DIN contrast index, chart") << 4 << 336 << 275;
         QTest::newRow("DIN gradient, chart") << 4 << 338 << 276;
+        QTest::newRow("phantom speed index, tolerances") << 3 << 335 << 166;
+        QTest::newRow("phantom relative speed, tolerances") << 3 << 337 << 168;
+        QTest::newRow("phantom gradient, tolerances") << 3 << 338 << 169;
+        QTest::newRow("phantom speed index, chart") << 3 << 335 << 272;
+        QTest::newRow("phantom relative speed, chart") << 3 << 337 << 273;
+        QTest::newRow("phantom contrast index, chart") << 3 << 336 << 275;
+        QTest::newRow("phantom gradient, chart") << 3 << 338 << 276;
     }
 
     void featureNamesAgreeWithTheScreens()
@@ -286,28 +293,32 @@ private slots:
         }
     }
 
-    // The DIN options dialog names each feature choice by the pair the value
-    // pages then show, in each language.
+    // The options dialog of each mammography module names each feature
+    // choice by the pair the value pages then show, in each language.
     void featureChoicesNameTheShownPair_data()
     {
+        QTest::addColumn<int>("module");
         QTest::addColumn<int>("choice");
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("second");
-        QTest::newRow("SE / CI") << 184 << 333 << 334;
-        QTest::newRow("indices") << 185 << 335 << 336;
-        QTest::newRow("relative speed / gradient") << 186 << 337 << 338;
+        for (const auto &[module, name] : {std::pair{3, "phantom"}, std::pair{4, "DIN"}}) {
+            QTest::addRow("%s SE / CI", name) << module << 184 << 333 << 334;
+            QTest::addRow("%s indices", name) << module << 185 << 335 << 336;
+            QTest::addRow("%s relative speed / gradient", name) << module << 186 << 337 << 338;
+        }
     }
 
     void featureChoicesNameTheShownPair()
     {
+        QFETCH(int, module);
         QFETCH(int, choice);
         QFETCH(int, first);
         QFETCH(int, second);
         const LangData data = readLanguageFiles(languageDir());
         for (int lang : {German, English}) {
-            const QString pair = data.texts.value(Key{4, lang, first}) + QStringLiteral(" / ") +
-                                 data.texts.value(Key{4, lang, second});
-            QCOMPARE(data.texts.value(Key{4, lang, choice}).toLower(), pair.toLower());
+            const QString pair = data.texts.value(Key{module, lang, first}) + QStringLiteral(" / ") +
+                                 data.texts.value(Key{module, lang, second});
+            QCOMPARE(data.texts.value(Key{module, lang, choice}).toLower(), pair.toLower());
         }
     }
 };

@@ -62,6 +62,11 @@ public:
 
     // Throws the charts away and lays the grid out again for the bound data.
     virtual void RecalcBounds() = 0;
+    // After a switch of the program language: the captions are read when
+    // drawn, but the charts' titles and value labels were drawn when the
+    // charts were made, in the old language and number format; so the grid
+    // is laid out and its charts made again.
+    void Retranslate() { RecalcBounds(); }
     void CreateGraphs();
     void FillGraphs();
     void ClearGraphs();

@@ -164,6 +164,7 @@ void TestWedgeCurve::stepLabels_data()
 {
     QTest::addColumn<bool>("aluminium");
     QTest::addColumn<int>("width");
+    QTest::addColumn<int>("charWidth");
     QTest::addColumn<QStringList>("labels");
     QStringList all21;
     for (int k = 0; k <= 21; ++k)
@@ -175,21 +176,25 @@ void TestWedgeCurve::stepLabels_data()
     }
     const QStringList all10{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
     // (W - 45) / 21 > 14 from W = 340 on.
-    QTest::newRow("21 steps, wide") << false << 400 << all21;
-    QTest::newRow("21 steps, narrower than 360") << false << 330 << narrow21;
-    QTest::newRow("aluminium, wide") << true << 400 << all10;
-    QTest::newRow("aluminium, narrow still all ten") << true << 150 << all10;
+    QTest::newRow("21 steps, wide") << false << 400 << 6 << all21;
+    QTest::newRow("21 steps, narrower than 360") << false << 330 << 6 << narrow21;
+    // 15 pixels a step, but "10" is 16 wide: the numbers would run together.
+    QTest::newRow("21 steps, numbers wider than a step") << false << 360 << 8 << narrow21;
+    QTest::newRow("21 steps, numbers that fit a step") << false << 360 << 6 << all21;
+    QTest::newRow("aluminium, wide") << true << 400 << 6 << all10;
+    QTest::newRow("aluminium, narrow still all ten") << true << 150 << 6 << all10;
 }
 
 void TestWedgeCurve::stepLabels()
 {
     QFETCH(bool, aluminium);
     QFETCH(int, width);
+    QFETCH(int, charWidth);
     QFETCH(QStringList, labels);
     TestCurve curve(std::vector<int>(aluminium ? 10 : 22, -1));
     TQlWedgeChart chart(aluminium ? alLook() : stepLook(), {&curve}, QFont());
     const int height = 300;
-    TQlRecordingCanvas canvas(QSize(width, height));
+    TQlRecordingCanvas canvas(QSize(width, height), charWidth);
     chart.PaintCurveBmp(canvas);
     QCOMPARE(textsAtY(canvas, height - 20), labels);
 }

@@ -998,14 +998,21 @@ void TestNvExchange::importWizard()
     QCOMPARE(dialog.PageIndex(), 2);
     dialog.findChild<QRadioButton *>(QStringLiteral("QLRadioButton1"))->setChecked(true);
     QVERIFY(!dialog.findChild<QCheckBox *>(QStringLiteral("QLCheckBox1"))->isEnabled());
-    dialog.findChild<QLineEdit *>(QStringLiteral("QLEdit1"))->setText(QStringLiteral("Per Mail"));
+    // The new group's name typed, with a letter outside ASCII.
+    auto *groupName = dialog.findChild<QLineEdit *>(QStringLiteral("QLEdit1"));
+    groupName->clear();
+    for (const QChar c : QStringLiteral("Import Süd")) {
+        QTest::sendKeyEvent(QTest::Press, groupName, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, groupName, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QCOMPARE(groupName->text(), QStringLiteral("Import Süd"));
     SaveScreenshot(&dialog, QStringLiteral("nvimport-2-options"));
     next->click();
     QCOMPARE(dialog.PageIndex(), 3);
     QVERIFY(dialog.Imported());
     QCOMPARE(next->text(), QStringLiteral("Schließen"));
     QCOMPARE(dialog.Stats().Tests, (QVector<int>{3, 1, 1}));
-    QCOMPARE(count(QStringLiteral("select count(*) from dianl, dig where DaFkdgID=DgID and DgName='Per Mail'")), 2);
+    QCOMPARE(count(QStringLiteral("select count(*) from dianl, dig where DaFkdgID=DgID and DgName='Import Süd'")), 2);
     next->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -176,6 +177,23 @@ private slots:
         emit form->List(dlMammo)->activated(form->List(dlMammo)->findData(11));
         QTRY_COMPARE(form->Nav()->NomRec()->ID(), 101);
         QCOMPARE(form->List(dlMammo)->currentText(), QStringLiteral("Übung"));
+    }
+
+    // The print and test menus go into the host's menu bar, in the places
+    // the other modules' menus take there, not into a bar of the window's own.
+    void menusGoToTheHostBar()
+    {
+        auto form = makeForm();
+        const QVariantList menus = form->property("moduleMenus").toList();
+        QCOMPARE(menus.size(), 2);
+        auto *print = qobject_cast<QMenu *>(menus[0].value<QObject *>());
+        auto *mammo = qobject_cast<QMenu *>(menus[1].value<QObject *>());
+        QVERIFY(print && mammo);
+        QCOMPARE(print->objectName(), QStringLiteral("Drucken1"));
+        QCOMPARE(mammo->objectName(), QStringLiteral("Mammographie1"));
+        QCOMPARE(print->property("groupIndex").toInt(), 5);
+        QCOMPARE(mammo->property("groupIndex").toInt(), 15);
+        QVERIFY(!form->MainMenu()->isVisibleTo(form.get()));
     }
 
     // A click on the daily overview's header shows the operator's text
@@ -628,6 +646,51 @@ private slots:
         }
         QlSetProgramLanguage(QStringLiteral("de"));
         QVERIFY2(stale.isEmpty(), qPrintable(stale.join(QLatin1Char('\n'))));
+    }
+
+    // A switch of the program language while both overviews have drawn
+    // their charts: what each grid shows of its first chart is that chart
+    // drawn now, its value labels in the new language's number format.
+    void overviewChartsFollowTheLanguage_data()
+    {
+        QTest::addColumn<bool>("weekly");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("daily, to English") << false << "de" << "en";
+        QTest::newRow("weekly, to English") << true << "de" << "en";
+        QTest::newRow("weekly, to German") << true << "en" << "de";
+    }
+
+    void overviewChartsFollowTheLanguage()
+    {
+        QFETCH(bool, weekly);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        exec(QStringLiteral("update din set DnOD=140 where DnID=101"));
+        exec(QStringLiteral("update did set DdOD=147"));
+        exec(QStringLiteral("update diw set DwOD=145"));
+        QlSetProgramLanguage(from);
+        auto form = makeForm();
+        TQlMammoGrid *grid = weekly ? static_cast<TQlMammoGrid *>(form->WeeklyOverview())
+                                    : static_cast<TQlMammoGrid *>(form->DailyOverview());
+        const QSize size(1000, 3000);
+        auto paint = [&] {
+            TQlRecordingCanvas canvas(size);
+            grid->PaintWindow(TQlOverviewGrid::DataWindow, canvas, QRect(QPoint(0, 0), size),
+                              [](const QImage &, const QPoint &, const QRect &) {});
+        };
+        paint();
+        QVERIFY(!grid->Graphs().empty());
+        QlSetProgramLanguage(to);
+        form->Translate();
+        paint();
+        QVERIFY(!grid->Graphs().empty());
+        const QImage shown = grid->Bitmaps()[0];
+        QImage now = shown;
+        now.fill(grid->DataViewport()->palette().color(QPalette::Base));
+        grid->Graphs()[0]->Paint(now);
+        QlSetProgramLanguage(QStringLiteral("de"));
+        QVERIFY(shown == now);
     }
 
     // With the module's own language files every caption, hint, menu item

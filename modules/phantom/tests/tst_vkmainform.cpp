@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+#include "qlcanvas.h"
 #include "qldatabase.h"
 #include "qldockpanel.h"
 #include "qlhostapp.h"
@@ -31,6 +32,7 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qlnumberinput.h"
+#include "qlnumbertext.h"
 #include "qltdatetime.h"
 #include "qltestmodule.h"
 #include "qltestwidgets.h"
@@ -683,6 +685,62 @@ private slots:
         QCOMPARE(form->MammoMenu()->title(), QStringLiteral("&Mammographie"));
     }
 
+    // A switch of the program language while both overviews have drawn
+    // their charts: what each grid shows of its charts is each chart
+    // drawn now, its value labels in the new language's number format.
+    void overviewChartsFollowTheLanguage_data()
+    {
+        QTest::addColumn<bool>("weekly");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("daily, to English") << false << "de" << "en";
+        QTest::newRow("daily, to German") << false << "en" << "de";
+        QTest::newRow("weekly, to English") << true << "de" << "en";
+        QTest::newRow("weekly, to German") << true << "en" << "de";
+    }
+
+    void overviewChartsFollowTheLanguage()
+    {
+        QFETCH(bool, weekly);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        exec(QStringLiteral("update man set MnOD=140, MnOD20=140"));
+        exec(QStringLiteral("update mad set MdOD=147"));
+        exec(QStringLiteral("update maw set MwOD20=145"));
+        const auto restore = qScopeGuard([] {
+            QlSetProgramLanguage(QStringLiteral("de"));
+            LC->SetLanguage(1);
+        });
+        auto setLanguage = [](const QString &iso) {
+            QlSetProgramLanguage(iso);
+            LC->SetLanguage(iso == QLatin1String("en") ? 2 : 1);
+        };
+        setLanguage(from);
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        TQlMammoGrid *grid = weekly ? static_cast<TQlMammoGrid *>(form->WeeklyOverview())
+                                    : static_cast<TQlMammoGrid *>(form->DailyOverview());
+        const QSize size(1000, 3000);
+        auto paint = [&] {
+            TQlRecordingCanvas canvas(size);
+            grid->PaintWindow(TQlOverviewGrid::DataWindow, canvas, QRect(QPoint(0, 0), size),
+                              [](const QImage &, const QPoint &, const QRect &) {});
+        };
+        paint();
+        QVERIFY(!grid->Graphs().empty());
+        setLanguage(to);
+        form->Translate();
+        paint();
+        QVERIFY(!grid->Graphs().empty());
+        for (size_t k = 0; k < grid->Graphs().size(); ++k) {
+            const QImage shown = grid->Bitmaps()[k];
+            QImage now = shown;
+            now.fill(grid->DataViewport()->palette().color(QPalette::Base));
+            grid->Graphs()[k]->Paint(now);
+            QVERIFY2(shown == now, qPrintable(QStringLiteral("chart %1").arg(k)));
+        }
+    }
+
     // ---- Navigation and record commands
 
     void navigationButtonsAndListMoveNavigator()
@@ -710,6 +768,29 @@ private slots:
         form->ListChosen(dlDaily, 1001);
         QCOMPARE(form->Nav()->DailyRec()->ID(), 1001);
         QCOMPARE(dailyList->currentText(), form->Nav()->DailyRec()->DisplayName());
+    }
+
+    // The daily strip's note mark comes and goes with the test shown; the
+    // lists keep their width and place (narrowed, they cut their text).
+    void noteMarkKeepsTheListsWidth()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        QCOMPARE(form->Nav()->DailyRec()->ID(), 1001);
+        QVERIFY(!button(form, "DailyBtnNote")->isHidden());
+        auto *weeklyList = form->findChild<TQlLevelList *>(QStringLiteral("WeeklyList"));
+        auto *start = form->findChild<QPushButton *>(QStringLiteral("WeeklyStartBtn"));
+        QCoreApplication::processEvents();
+        const QRect withMark = weeklyList->geometry();
+        const QRect startWithMark = start->geometry();
+        button(form, "DailyBtnPrior")->click();
+        QCOMPARE(form->Nav()->DailyRec()->ID(), 1000);
+        QVERIFY(button(form, "DailyBtnNote")->isHidden());
+        QCoreApplication::processEvents();
+        QCOMPARE(weeklyList->geometry(), withMark);
+        QCOMPARE(start->geometry(), startWithMark);
+        // The lists fill the bar: no wider than the buttons' row leaves room.
+        QVERIFY(weeklyList->geometry().right() >= button(form, "DailyBtnNote")->geometry().right());
     }
 
     void levelMenusOfferWhatApplies_data()
