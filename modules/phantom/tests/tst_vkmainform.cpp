@@ -24,7 +24,7 @@
 #include <functional>
 #include <memory>
 
-#include "qlcanvas.h"
+#include "mammotestgrid.h"
 #include "qldatabase.h"
 #include "qldockpanel.h"
 #include "qlhostapp.h"
@@ -720,25 +720,12 @@ private slots:
         QVERIFY(form);
         TQlMammoGrid *grid = weekly ? static_cast<TQlMammoGrid *>(form->WeeklyOverview())
                                     : static_cast<TQlMammoGrid *>(form->DailyOverview());
-        const QSize size(1000, 3000);
-        auto paint = [&] {
-            TQlRecordingCanvas canvas(size);
-            grid->PaintWindow(TQlOverviewGrid::DataWindow, canvas, QRect(QPoint(0, 0), size),
-                              [](const QImage &, const QPoint &, const QRect &) {});
-        };
-        paint();
+        QlMammoPaintGrid(*grid);
         QVERIFY(!grid->Graphs().empty());
         setLanguage(to);
         form->Translate();
-        paint();
+        QCOMPARE(QlMammoStaleCharts(*grid), QList<int>());
         QVERIFY(!grid->Graphs().empty());
-        for (size_t k = 0; k < grid->Graphs().size(); ++k) {
-            const QImage shown = grid->Bitmaps()[k];
-            QImage now = shown;
-            now.fill(grid->DataViewport()->palette().color(QPalette::Base));
-            grid->Graphs()[k]->Paint(now);
-            QVERIFY2(shown == now, qPrintable(QStringLiteral("chart %1").arg(k)));
-        }
     }
 
     // ---- Navigation and record commands
