@@ -634,15 +634,7 @@ private slots:
     // A switch of the program language while both overviews have drawn
     // their charts: what each grid shows of its charts is each chart
     // drawn now, its value labels in the new language's number format.
-    void overviewChartsFollowTheLanguage_data()
-    {
-        QTest::addColumn<bool>("weekly");
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<QString>("to");
-        QTest::newRow("daily, to English") << false << "de" << "en";
-        QTest::newRow("weekly, to English") << true << "de" << "en";
-        QTest::newRow("weekly, to German") << true << "en" << "de";
-    }
+    void overviewChartsFollowTheLanguage_data() { QlMammoLanguageSwitchRows(); }
 
     void overviewChartsFollowTheLanguage()
     {

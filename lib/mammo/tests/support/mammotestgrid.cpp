@@ -3,11 +3,23 @@
 
 #include <QImage>
 #include <QPalette>
+#include <QTest>
 #include <QWidget>
 
 #include "datechart.h"
 #include "mammogrids.h"
 #include "qlcanvas.h"
+
+void QlMammoLanguageSwitchRows()
+{
+    QTest::addColumn<bool>("weekly");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("daily, to English") << false << "de" << "en";
+    QTest::newRow("daily, to German") << false << "en" << "de";
+    QTest::newRow("weekly, to English") << true << "de" << "en";
+    QTest::newRow("weekly, to German") << true << "en" << "de";
+}
 
 void QlMammoPaintGrid(TQlMammoGrid &grid)
 {

@@ -8,6 +8,11 @@ class TQlMammoGrid;
 
 // What the DIN and the phantom tests check alike on their overview grids.
 
+// The rows of a language switch check: which overview ("weekly": bool) and
+// the program language before ("from") and after ("to") the switch, both
+// ways for each overview.
+void QlMammoLanguageSwitchRows();
+
 // Draws the grid's whole data window, making its charts where it has none.
 void QlMammoPaintGrid(TQlMammoGrid &grid);
 
