@@ -7,6 +7,9 @@
 // one result line, SQLite's own side of a step, the set-up of a run on a copy
 // of a generated database, the navigator walks and the program's frame.
 
+#include "qlexchange.h"
+#include "qlimport.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -14,6 +17,8 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +45,15 @@ public:
 private:
     std::mt19937 m_engine;
 };
+
+// The density of a film step at x on a characteristic curve of steepness
+// gain above fog (base plus fog), with the noise of one reading; in
+// hundredths, 0 to 4.00.
+inline int curveDensity(double x, double gain, double fog, Random &random)
+{
+    const double density = fog + 3.4 / (1.0 + std::exp(-x * gain)) + random.normal(0.01);
+    return std::clamp(int(std::lround(density * 100)), 0, 400);
+}
 
 double nowMs();
 // CPU time of the process (user and system), in ms: the machine may be
@@ -306,19 +320,65 @@ void benchExchange(int runs, const RawDb &raw, const QString &workDir, const Exc
 // The live groups a select of id and name answers, in its order.
 QVector<ExchangeBench::Group> readGroups(const RawDb &raw, const QString &sql);
 
-// The rows a mammography module loaded from its containers: units,
-// processors, reference values and tests.
+// The set-up of the exchange steps that is the same in every module: each
+// group's items (units, configurations) and their names, all years, the
+// headers read and the sources loaded, group by group. The module fills
+// `steps` with what is its own (module, exportWhat, groups, copySql,
+// exportFiles, groupTable, liveTables) and names its routines below.
 template <typename Source>
-qint64 mammoLoadedRows(const std::vector<std::unique_ptr<Source>> &loaded)
+struct ModuleExchange
 {
-    qint64 rows = 0;
-    for (const auto &source : loaded) {
-        rows += source->Units->recordCount() + source->Entws->recordCount() + source->Noms->recordCount();
-        for (const auto &tests : source->Tests)
-            rows += tests->recordCount();
+    ExchangeBench steps;
+    std::function<QVector<TQlExportItem>(int32_t group)> items;
+    std::function<void(const QString &dir, const QVector<TQlExportItem> &items, double from, double to)> writeTables;
+    std::function<void(const QString &dir, const QStringList &names, double from, double to)> buildContainer;
+    std::function<TQlImportFileInfo(const QString &container)> readHeader;
+    std::function<void(const QString &container, const QString &dir)> extract;
+    std::function<Source(const QString &dir, int formatNumber)> load;
+    // The rows of the tables a source read.
+    std::function<qint64(const Source &source)> rows;
+    // Imports a source into a new group of that name.
+    std::function<void(Source &source, const QString &groupName)> import;
+};
+
+template <typename Source>
+void benchModuleExchange(int runs, const RawDb &raw, const QString &workDir, bool levels, ModuleExchange<Source> m)
+{
+    ExchangeBench &steps = m.steps;
+    QVector<QVector<TQlExportItem>> items;
+    QVector<QStringList> names;
+    for (const ExchangeBench::Group &group : std::as_const(steps.groups)) {
+        items.append(m.items(group.id));
+        names.append(QStringList());
+        for (const TQlExportItem &item : std::as_const(items.last()))
+            names.last().append(item.Name);
     }
-    return rows;
+    const double from = 1.0;
+    const double to = dayNumber(2100, 1, 1);
+    QVector<TQlImportFileInfo> info(steps.groups.size());
+    std::vector<std::unique_ptr<Source>> loaded(size_t(steps.groups.size()));
+    steps.writeTables = [&](const QString &dir, int g) { m.writeTables(dir, items.at(g), from, to); };
+    steps.buildContainer = [&](const QString &dir, int g) { m.buildContainer(dir, names.at(g), from, to); };
+    steps.readHeader = [&](const QString &container, int g) { info[g] = m.readHeader(container); };
+    steps.loadContainer = [&](const QString &container, const QString &dir, int g) {
+        m.extract(container, dir);
+        loaded[size_t(g)] = std::make_unique<Source>(m.load(dir, info.at(g).FormatNumber));
+    };
+    steps.loadedRows = [&] {
+        qint64 rows = 0;
+        for (const auto &source : loaded)
+            rows += m.rows(*source);
+        return rows;
+    };
+    steps.runImport = [&](int g) { m.import(*loaded[size_t(g)], steps.groups.at(g).name); };
+    steps.dropLoaded = [&] {
+        for (auto &one : loaded)
+            one.reset();
+    };
+    steps.levels = levels;
+    benchExchange(runs, raw, workDir, steps);
 }
+
 
 // The frame of a benchmark program: an offscreen application whose settings
 // live in a temporary folder, "generate ..." and "run ..." handed to their

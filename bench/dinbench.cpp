@@ -14,6 +14,7 @@
 //       --levels: the export's deflate levels 1 to 9 to stderr.
 
 #include "benchcommon.h"
+#include "benchmammo.h"
 
 #include <sqlite3.h>
 
@@ -45,9 +46,7 @@ const char *const Notes[] = {"Röhre getauscht", "Kassette gereinigt", "Service 
 void fillWedge(TNorvSteps &steps, double shift, double gain, Random &random)
 {
     for (int step = 0; step < 22; ++step) {
-        const double x = (step - 11 + shift) / 3.2;
-        const double density = 0.18 + 3.4 / (1.0 + std::exp(-x * gain)) + random.normal(0.01);
-        steps.SetSteps(step, std::clamp(int(std::lround(density * 100)), 0, 400));
+        steps.SetSteps(step, curveDensity((step - 11 + shift) / 3.2, gain, 0.18, random));
     }
 }
 
@@ -261,76 +260,18 @@ void benchNavigator(int runs, const RawDb &raw)
     nav.reset();
 }
 
-// Export of every unit, all years, and its import: group by group, each
-// into a new group of its own name, as a user moves them.
-void benchDinExchange(int runs, const RawDb &raw, const RunCopy &copy, bool levels)
-{
-    QlBench::ExchangeBench steps;
-    QVector<QVector<TQlExportItem>> units;
-    QVector<QStringList> names;
-    steps.groups = readGroups(raw, QStringLiteral("SELECT DgID, DgName FROM dig WHERE DgDeleted = 0 ORDER BY DgName COLLATE NOCASE"));
-    for (const QlBench::ExchangeBench::Group &group : std::as_const(steps.groups)) {
-        units.append(NVUnitList(QStringLiteral("Quil3"), group.id));
-        names.append(QStringList());
-        for (const TQlExportItem &item : std::as_const(units.last()))
-            names.last().append(item.Name);
-    }
-    const double from = 1.0;
-    const double to = QlBench::dayNumber(2100, 1, 1);
-    QVector<TQlImportFileInfo> info(steps.groups.size());
-    std::vector<std::unique_ptr<TNorvImportSource>> loaded(size_t(steps.groups.size()));
-    steps.module = QStringLiteral("DIN");
-    steps.exportWhat = QStringLiteral("all units, group by group");
-    const QString liveUnits = QStringLiteral("FROM dianl, dig WHERE DaDeleted = 0 AND DaFkdgID = DgID AND DgDeleted = 0");
-    const QString liveNoms = QStringLiteral("FROM din WHERE DnDeleted = 0 AND DnFkDaID IN (SELECT DaID %1)").arg(liveUnits);
-    steps.copySql = {QStringLiteral("CREATE TABLE cp.expma AS SELECT dianl.* %1").arg(liveUnits),
-                     QStringLiteral("CREATE TABLE cp.expem AS SELECT * FROM diem WHERE DeDeleted = 0 AND DeFkDaid IN (SELECT DaID %1)")
-                         .arg(liveUnits),
-                     QStringLiteral("CREATE TABLE cp.expnom AS SELECT * %1").arg(liveNoms),
-                     QStringLiteral("CREATE TABLE cp.expda AS SELECT * FROM did, din WHERE DdDeleted = 0 AND DdFkDnID = DnID "
-                                    "AND DnID IN (SELECT DnID %1) ORDER BY DnFkDaID, DdDate").arg(liveNoms),
-                     QStringLiteral("CREATE TABLE cp.expwe AS SELECT * FROM diw, din WHERE DwDeleted = 0 AND DwFkDnID = DnID "
-                                    "AND DnID IN (SELECT DnID %1) ORDER BY DnFkDaID, DwDate").arg(liveNoms),
-                     QStringLiteral("CREATE TABLE cp.expmo AS SELECT * FROM dimo, din WHERE DmoDeleted = 0 AND DmoFkDnID = DnID "
-                                    "AND DnID IN (SELECT DnID %1) ORDER BY DnFkDaID, DmoDate").arg(liveNoms)};
-    steps.exportFiles = NVExportFileNames();
-    steps.groupTable = QStringLiteral("dig");
-    steps.liveTables = {QStringLiteral("dianl"), QStringLiteral("diem"), QStringLiteral("din"), QStringLiteral("did"),
-                        QStringLiteral("diw"), QStringLiteral("dimo")};
-    steps.writeTables = [&](const QString &dir, int g) {
-        NVWriteExportTables(QStringLiteral("Quil3"), dir, units.at(g), from, to);
-    };
-    steps.buildContainer = [&](const QString &dir, int g) { NVBuildContainer(dir, names.at(g), from, to); };
-    steps.readHeader = [&](const QString &container, int g) { info[g] = NVReadFileHeader(container); };
-    steps.loadContainer = [&](const QString &container, const QString &dir, int g) {
-        QlExtractContainer(container, dir);
-        loaded[size_t(g)] = std::make_unique<TNorvImportSource>(NVLoadImportSource(dir, info.at(g).FormatNumber));
-    };
-    steps.loadedRows = [&] { return mammoLoadedRows(loaded); };
-    steps.runImport = [&](int g) {
-        TNorvImportMerger merger(QStringLiteral("Quil3"));
-        TNorvImportOptions options;
-        options.NewGroup = true;
-        options.NewGroupName = steps.groups.at(g).name;
-        merger.Run(*loaded[size_t(g)], options);
-    };
-    steps.dropLoaded = [&] {
-        for (auto &one : loaded)
-            one.reset();
-    };
-    steps.levels = levels;
-    benchExchange(runs, raw, copy.dir(), steps);
-}
-
+// The navigator's steps, and the export of every unit, all years, and its
+// import: group by group, each into a new group of its own name, as a user
+// moves them.
 int run(const QStringList &args)
 {
-    const RunCopy copy(args, QStringLiteral("din.sqlite"));
-    RawDb raw(copy.dbFile());
-    if (stepsWanted(args, "navigator"))
-        benchNavigator(copy.runs(), raw);
-    if (stepsWanted(args, "exchange"))
-        benchDinExchange(copy.runs(), raw, copy, args.contains(QStringLiteral("--levels")));
-    return 0;
+    return runMammoBench(args, QStringLiteral("din.sqlite"), benchNavigator,
+                         [](int runs, const RawDb &raw, const QString &workDir, bool levels) {
+                             benchMammoExchange<TNorvImportMerger, TNorvImportOptions>(
+                                 runs, raw, workDir, levels, QStringLiteral("DIN"), NVExchangeTables(),
+                                 NVExportFileNames(), NVUnitList, NVWriteExportTables, NVBuildContainer,
+                                 NVReadFileHeader, NVLoadImportSource);
+                         });
 }
 
 } // namespace

@@ -70,9 +70,7 @@ void fillStrip(TFVSteps &steps, double speedShift, double contrast, double fog, 
 {
     steps.SetSteps(0, int(std::lround(fog * 100)));
     for (int step = 1; step <= 21; ++step) {
-        const double x = (step - 11 + speedShift) / 3.2;
-        const double density = fog + 3.4 / (1.0 + std::exp(-x * contrast)) + random.normal(0.01);
-        steps.SetSteps(step, std::clamp(int(std::lround(density * 100)), 0, 400));
+        steps.SetSteps(step, curveDensity((step - 11 + speedShift) / 3.2, contrast, fog, random));
     }
 }
 
@@ -438,20 +436,10 @@ void benchMeasurements(int runs, const RawDb &raw, TFVNav *nav)
 // each into a new group of its own name, as a user moves them.
 void benchFilmExchange(int runs, const RawDb &raw, const RunCopy &copy, bool levels)
 {
-    QlBench::ExchangeBench steps;
-    QVector<QVector<TFVExportItem>> combs;
-    QVector<QStringList> combNames;
-    for (const TFVExportItem &group : FVGroupList(QStringLiteral("Quil3"))) {
+    QlBench::ModuleExchange<TFVImportSource> m;
+    QlBench::ExchangeBench &steps = m.steps;
+    for (const TFVExportItem &group : FVGroupList(QStringLiteral("Quil3")))
         steps.groups.append({group.ID, group.Name});
-        combs.append(FVCombList(QStringLiteral("Quil3"), group.ID));
-        combNames.append(QStringList());
-        for (const TFVExportItem &item : std::as_const(combs.last()))
-            combNames.last().append(item.Name);
-    }
-    const double from = 1.0;
-    const double to = QlBench::dayNumber(2100, 1, 1);
-    QVector<TFVImportFileInfo> info(steps.groups.size());
-    std::vector<std::unique_ptr<TFVImportSource>> loaded(size_t(steps.groups.size()));
     steps.module = QStringLiteral("film");
     steps.exportWhat = QStringLiteral("all configurations, group by group");
     const QString liveCombs = QStringLiteral("FROM fvcomb, fvgroup WHERE CDeleted = 0 AND CFkGroup = GrpID AND GrpDeleted = 0");
@@ -465,37 +453,31 @@ void benchFilmExchange(int runs, const RawDb &raw, const RunCopy &copy, bool lev
     steps.groupTable = QStringLiteral("fvgroup");
     steps.liveTables = {QStringLiteral("fvcomb"), QStringLiteral("fvnom"), QStringLiteral("fvact"),
                         QStringLiteral("fvnomdoc")};
-    steps.writeTables = [&](const QString &dir, int g) {
-        FVWriteExportTables(QStringLiteral("Quil3"), dir, combs.at(g), from, to);
+    m.items = [](int32_t group) { return FVCombList(QStringLiteral("Quil3"), group); };
+    m.writeTables = [](const QString &dir, const QVector<TQlExportItem> &combs, double from, double to) {
+        FVWriteExportTables(QStringLiteral("Quil3"), dir, combs, from, to);
     };
-    steps.buildContainer = [&](const QString &dir, int g) { FVBuildContainer(dir, combNames.at(g), from, to); };
-    steps.readHeader = [&](const QString &container, int g) { info[g] = FVReadFileHeader(container); };
-    steps.loadContainer = [&](const QString &container, const QString &dir, int g) {
-        FVExtractContainer(container, dir);
-        loaded[size_t(g)] = std::make_unique<TFVImportSource>(FVLoadContainerSource(dir, info.at(g).FormatNumber));
+    m.buildContainer = [](const QString &dir, const QStringList &names, double from, double to) {
+        FVBuildContainer(dir, names, from, to);
     };
-    steps.loadedRows = [&] {
+    m.readHeader = [](const QString &container) { return FVReadFileHeader(container); };
+    m.extract = [](const QString &container, const QString &dir) { FVExtractContainer(container, dir); };
+    m.load = [](const QString &dir, int format) { return FVLoadContainerSource(dir, format); };
+    m.rows = [](const TFVImportSource &source) {
         qint64 rows = 0;
-        for (const auto &source : loaded)
-            for (const auto &table : source->Tables)
-                rows += table->recordCount();
+        for (const auto &table : source.Tables)
+            rows += table->recordCount();
         return rows;
     };
-    steps.runImport = [&](int g) {
+    m.import = [](TFVImportSource &source, const QString &groupName) {
         TFVImportMerger merger(QStringLiteral("Quil3"));
         TFVImportOptions options;
         options.Mode = TFVImportOptions::NewGroup;
-        options.NewGroupName = steps.groups.at(g).name;
-        merger.Run(*loaded[size_t(g)], options);
+        options.NewGroupName = groupName;
+        merger.Run(source, options);
     };
-    steps.dropLoaded = [&] {
-        for (auto &one : loaded)
-            one.reset();
-    };
-    steps.levels = levels;
-    benchExchange(runs, raw, copy.dir(), steps);
+    benchModuleExchange(runs, raw, copy.dir(), levels, std::move(m));
 }
-
 
 int run(const QStringList &args)
 {

@@ -13,6 +13,7 @@
 //       --levels: the export's deflate levels 1 to 9 to stderr.
 
 #include "benchcommon.h"
+#include "benchmammo.h"
 
 #include <sqlite3.h>
 
@@ -45,9 +46,7 @@ const char *const Notes[] = {"Röhre getauscht", "Kassette gereinigt", "Service 
 template <typename Steps> void fillWedge(Steps &steps, int count, double shift, double gain, Random &random)
 {
     for (int step = 0; step < count; ++step) {
-        const double x = (step - count / 2.0 + shift) / (count / 6.0);
-        const double density = 0.18 + 3.4 / (1.0 + std::exp(-x * gain)) + random.normal(0.01);
-        steps.SetSteps(step, std::clamp(int(std::lround(density * 100)), 0, 400));
+        steps.SetSteps(step, curveDensity((step - count / 2.0 + shift) / (count / 6.0), gain, 0.18, random));
     }
 }
 
@@ -251,74 +250,18 @@ void benchNavigator(int runs, const RawDb &raw)
                           "read when the level opened: it reads none per step)"));
 }
 
-// Export of every unit, all years, and its import: group by group, each
-// into a new group of its own name, as a user moves them.
-void benchPhantomExchange(int runs, const RawDb &raw, const RunCopy &copy, bool levels)
-{
-    QlBench::ExchangeBench steps;
-    QVector<QVector<TVKExportItem>> units;
-    QVector<QStringList> names;
-    steps.groups = readGroups(raw, QStringLiteral("SELECT MgID, MgName FROM mag WHERE MgDeleted = 0 ORDER BY MgName COLLATE NOCASE"));
-    for (const QlBench::ExchangeBench::Group &group : std::as_const(steps.groups)) {
-        units.append(VKUnitList(QStringLiteral("Quil3"), group.id));
-        names.append(QStringList());
-        for (const TVKExportItem &item : std::as_const(units.last()))
-            names.last().append(item.Name);
-    }
-    const double from = 1.0;
-    const double to = QlBench::dayNumber(2100, 1, 1);
-    QVector<TVKImportFileInfo> info(steps.groups.size());
-    std::vector<std::unique_ptr<TVKImportSource>> loaded(size_t(steps.groups.size()));
-    steps.module = QStringLiteral("phantom");
-    steps.exportWhat = QStringLiteral("all units, group by group");
-    const QString liveUnits = QStringLiteral("FROM maanl, mag WHERE MaDeleted = 0 AND MaFkmgID = MgID AND MgDeleted = 0");
-    const QString liveNoms = QStringLiteral("FROM man WHERE MnDeleted = 0 AND MnFkmaID IN (SELECT MaID %1)").arg(liveUnits);
-    steps.copySql = {QStringLiteral("CREATE TABLE cp.expma AS SELECT maanl.* %1").arg(liveUnits),
-                     QStringLiteral("CREATE TABLE cp.expem AS SELECT * FROM maem WHERE MeDeleted = 0 AND MeFkmaid IN (SELECT MaID %1)")
-                         .arg(liveUnits),
-                     QStringLiteral("CREATE TABLE cp.expnom AS SELECT * %1").arg(liveNoms),
-                     QStringLiteral("CREATE TABLE cp.expda AS SELECT * FROM mad, man WHERE MdDeleted = 0 AND MdFkMnID = MnID "
-                                    "AND MnID IN (SELECT MnID %1) ORDER BY MnFkmaID, MdDate").arg(liveNoms),
-                     QStringLiteral("CREATE TABLE cp.expwe AS SELECT * FROM maw, man WHERE MwDeleted = 0 AND MwFkMnID = MnID "
-                                    "AND MnID IN (SELECT MnID %1) ORDER BY MnFkmaID, MwDate").arg(liveNoms)};
-    steps.exportFiles = VKExportFileNames();
-    steps.groupTable = QStringLiteral("mag");
-    steps.liveTables = {QStringLiteral("maanl"), QStringLiteral("maem"), QStringLiteral("man"), QStringLiteral("mad"),
-                        QStringLiteral("maw")};
-    steps.writeTables = [&](const QString &dir, int g) {
-        VKWriteExportTables(QStringLiteral("Quil3"), dir, units.at(g), from, to);
-    };
-    steps.buildContainer = [&](const QString &dir, int g) { VKBuildContainer(dir, names.at(g), from, to); };
-    steps.readHeader = [&](const QString &container, int g) { info[g] = VKReadFileHeader(container); };
-    steps.loadContainer = [&](const QString &container, const QString &dir, int g) {
-        QlExtractContainer(container, dir);
-        loaded[size_t(g)] = std::make_unique<TVKImportSource>(VKLoadImportSource(dir, info.at(g).FormatNumber));
-    };
-    steps.loadedRows = [&] { return mammoLoadedRows(loaded); };
-    steps.runImport = [&](int g) {
-        TVKImportMerger merger(QStringLiteral("Quil3"));
-        TVKImportOptions options;
-        options.NewGroup = true;
-        options.NewGroupName = steps.groups.at(g).name;
-        merger.Run(*loaded[size_t(g)], options);
-    };
-    steps.dropLoaded = [&] {
-        for (auto &one : loaded)
-            one.reset();
-    };
-    steps.levels = levels;
-    benchExchange(runs, raw, copy.dir(), steps);
-}
-
+// The navigator's steps, and the export of every unit, all years, and its
+// import: group by group, each into a new group of its own name, as a user
+// moves them.
 int run(const QStringList &args)
 {
-    const RunCopy copy(args, QStringLiteral("phantom.sqlite"));
-    RawDb raw(copy.dbFile());
-    if (stepsWanted(args, "navigator"))
-        benchNavigator(copy.runs(), raw);
-    if (stepsWanted(args, "exchange"))
-        benchPhantomExchange(copy.runs(), raw, copy, args.contains(QStringLiteral("--levels")));
-    return 0;
+    return runMammoBench(args, QStringLiteral("phantom.sqlite"), benchNavigator,
+                         [](int runs, const RawDb &raw, const QString &workDir, bool levels) {
+                             benchMammoExchange<TVKImportMerger, TVKImportOptions>(
+                                 runs, raw, workDir, levels, QStringLiteral("phantom"), VKExchangeTables(),
+                                 VKExportFileNames(), VKUnitList, VKWriteExportTables, VKBuildContainer,
+                                 VKReadFileHeader, VKLoadImportSource);
+                         });
 }
 
 } // namespace

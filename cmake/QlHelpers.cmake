@@ -5,7 +5,7 @@ set(QL_TEST_COMPILE_OPTIONS -O0 -g1)
 # Where the shared test programs' main() and registering header live.
 set(QL_TEST_PROGRAM_DIR ${CMAKE_CURRENT_LIST_DIR}/testprogram)
 set(QL_TEST_SUPPORT_DIR ${CMAKE_CURRENT_LIST_DIR}/../lib/tests/support)
-set(QL_TEST_UNITY_BATCH_SIZE 12 CACHE STRING "Most test sources in one unity batch of a test program")
+set(QL_TEST_UNITY_GROUP_SIZE 40 CACHE STRING "Most test sources in one unity batch of a test program")
 
 # ql_add_tests(<folder-prefix> LIBS <libs...> [CORE_LIBS <libs...>] [CORE_TESTS <names...>]
 #              [APART <names...>])
@@ -86,7 +86,11 @@ endfunction()
 # gets the registering header and the main() that picks a test; a program of
 # its own keeps the main() its source defines.
 function(_ql_add_test_program prefix target helper_sources test_sources libs core shared)
-  add_executable(${target} ${test_sources} ${helper_sources})
+  if(QL_UNITY)
+    add_executable(${target} ${test_sources})
+  else()
+    add_executable(${target} ${test_sources} ${helper_sources})
+  endif()
   target_link_libraries(${target} PRIVATE Qt6::Test ${libs})
   # Host code under test exports its routines to test plug-ins, as the program does.
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
@@ -96,13 +100,33 @@ function(_ql_add_test_program prefix target helper_sources test_sources libs cor
     ql_core_target(${target})
   endif()
   if(shared)
-    target_sources(${target} PRIVATE ${QL_TEST_PROGRAM_DIR}/qltestmain.cpp)
+    if(NOT QL_UNITY)
+      target_sources(${target} PRIVATE ${QL_TEST_PROGRAM_DIR}/qltestmain.cpp)
+    endif()
     target_include_directories(${target} PRIVATE ${QL_TEST_PROGRAM_DIR})
     target_compile_definitions(${target} PRIVATE QL_TEST_PREFIX="${prefix}")
     target_compile_options(${target} PRIVATE -include ${QL_TEST_PROGRAM_DIR}/qltestprogram.h)
-    if(QL_UNITY)
-      _ql_test_batches(${target} ${test_sources})
+  endif()
+  # The test sources, the folder's helpers and the shared main() compile in
+  # unity batches; so does a program of its own with its helpers. A source
+  # of several programs (a helper, the shared main()) joins each program's
+  # batches through a file of that program's own that includes it, since a
+  # source's batch would be one for every target of its folder.
+  if(QL_UNITY)
+    set(batched ${test_sources})
+    set(common ${helper_sources})
+    if(shared)
+      list(APPEND common ${QL_TEST_PROGRAM_DIR}/qltestmain.cpp)
     endif()
+    foreach(src ${common})
+      get_filename_component(name ${src} NAME)
+      set(unit ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity/${name})
+      file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${src}\"\n")
+      target_sources(${target} PRIVATE ${unit})
+      set_source_files_properties(${unit} PROPERTIES SKIP_AUTOGEN ON QL_UNITY_SCAN ${src})
+      list(APPEND batched ${unit})
+    endforeach()
+    ql_unity_groups(${target} ${QL_TEST_UNITY_GROUP_SIZE} ${batched})
   endif()
 
   foreach(src ${test_sources})
@@ -121,18 +145,43 @@ function(_ql_add_test_program prefix target helper_sources test_sources libs cor
   endforeach()
 endfunction()
 
-# _ql_test_batches(<target> <test sources...>)
-# Compiles the test sources of a shared program in unity batches, most of a
-# test's compile time being the parse of the headers it shares with the
-# others. Two sources go into one batch only when the names they define at
-# the top level of the file (functions, variables, classes and macros,
-# column 0, their own and those of the folder's headers they include) differ,
-# since an unnamed namespace of one batch is one namespace; a clash the scan
-# does not see stops the build with the two definitions.
-function(_ql_test_batches target)
+# ql_unity_groups(<target> <most per batch> <sources...>)
+# Compiles the given C++ sources of <target> in unity batches (one
+# translation unit each): most of a source's compile time is the parse of the
+# headers it shares with the others. Two sources go into one batch only when
+# the names they define at the top level of the file (functions, variables,
+# classes and macros, column 0, their own and those of the folder's headers
+# they include) differ, since an unnamed namespace of one batch is one
+# namespace; a clash the scan does not see stops the build with the two
+# definitions. A source that defines a macro before its first include (it
+# changes what a header declares) and one marked by ql_unity_apart compile on
+# their own.
+function(ql_unity_groups target size)
   set(batch_count 0)
   foreach(src ${ARGN})
-    _ql_test_defined_names(names origins ${src})
+    # Generated sources (version blocks) compile on their own.
+    if(NOT src MATCHES "\\.cpp$" OR src MATCHES "\\$<")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE ${src})
+      get_target_property(dir ${target} SOURCE_DIR)
+      set(src ${dir}/${src})
+    endif()
+    if(NOT EXISTS ${src})
+      continue()
+    endif()
+    get_source_file_property(apart ${src} TARGET_DIRECTORY ${target} QL_UNITY_APART)
+    get_source_file_property(skip ${src} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    file(STRINGS ${src} first REGEX "^#[ \t]*(include|define|undef)" LIMIT_COUNT 1)
+    if(apart OR skip OR first MATCHES "^#[ \t]*(define|undef)")
+      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      continue()
+    endif()
+    get_source_file_property(scan ${src} TARGET_DIRECTORY ${target} QL_UNITY_SCAN)
+    if(NOT scan)
+      set(scan ${src})
+    endif()
+    _ql_test_defined_names(names origins ${scan})
     set(batch 0)
     while(batch LESS batch_count)
       set(clash FALSE)
@@ -142,7 +191,7 @@ function(_ql_test_batches target)
           break()
         endif()
       endforeach()
-      if(NOT clash AND batch_${batch}_size LESS QL_TEST_UNITY_BATCH_SIZE)
+      if(NOT clash AND batch_${batch}_size LESS size)
         break()
       endif()
       math(EXPR batch "${batch} + 1")
@@ -155,7 +204,7 @@ function(_ql_test_batches target)
       set(batch_${batch}_${name} ${origin})
     endforeach()
     math(EXPR batch_${batch}_size "${batch_${batch}_size} + 1")
-    set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${target}_${batch})
+    set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${target}_${batch})
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
@@ -190,15 +239,20 @@ function(_ql_test_defined_names names_var origins_var src)
   endwhile()
   set(names)
   set(origins)
-  foreach(file ${files})
+  # The headers first: a name a header declares and the source defines has
+  # external linkage, the header is its origin.
+  list(REMOVE_ITEM files ${src})
+  foreach(file ${files} ${src})
     file(STRINGS ${file} lines REGEX "^[A-Za-z_#]")
     foreach(line IN LISTS lines)
       set(name)
       if(line MATCHES "^#[ \t]*define[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
         set(name ${CMAKE_MATCH_1})
       elseif(line MATCHES "^(#|namespace|using|QTEST_|Q_|public|private|protected|extern \"C\" {)")
-      elseif(line MATCHES "^(class|struct|union|enum class|enum)[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
-        set(name ${CMAKE_MATCH_2})
+      elseif(line MATCHES "^(class|struct|union|enum class|enum)[ \t]+([A-Za-z_][A-Za-z0-9_]*[ \t]*;)")
+        # A declaration only.
+      elseif(line MATCHES "^(class|struct|union|enum class|enum)[ \t]+([A-Z0-9_]+_EXPORT[ \t]+)?([A-Za-z_][A-Za-z0-9_]*)")
+        set(name ${CMAKE_MATCH_3})
       else()
         string(REGEX MATCH "^[^(=;{[]*" head "${line}")
         if(NOT head STREQUAL line AND NOT head MATCHES "(::[ \t]*~?[A-Za-z0-9_]*[ \t]*$|operator)"
@@ -534,15 +588,16 @@ function(ql_add_module name)
 endfunction()
 
 # ql_unity_libraries(<dir>)
-# Every library under <dir> with several sources compiles them in batches of
-# QL_UNITY_BATCH_SIZE. A batch is one translation unit: names with internal
-# linkage (static functions, unnamed namespaces) must differ between the
-# sources of one library. Test programs have one source each and stay apart.
+# Every library under <dir> with several sources compiles them in unity
+# batches of at most QL_UNITY_GROUP_SIZE sources (see ql_unity_groups): names
+# with internal linkage that the scan does not see (an indented definition)
+# must differ between the sources of one library.
 function(ql_unity_libraries dir)
   ql_library_targets(targets ${dir} 3)
-  if(targets)
-    set_target_properties(${targets} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QL_UNITY_BATCH_SIZE})
-  endif()
+  foreach(target ${targets})
+    get_target_property(sources ${target} SOURCES)
+    ql_unity_groups(${target} ${QL_UNITY_GROUP_SIZE} ${sources})
+  endforeach()
 endfunction()
 
 # ql_bind_locally(<dir>)
@@ -563,12 +618,11 @@ function(ql_bind_locally dir)
 endfunction()
 
 # ql_unity_apart(<sources...>)
-# Sources of the calling folder that compile on their own in a unity build,
-# because a name of internal linkage in them is also defined, differently or
-# alike, in another source of the same library.
+# Sources of the calling folder that compile on their own in a unity build:
+# for a clash of names the scan of ql_unity_groups does not see.
 function(ql_unity_apart)
   set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    PROPERTIES QL_UNITY_APART ON)
 endfunction()
 
 # The sources <name>.cpp and <name>.h of the current folder for each name
@@ -595,4 +649,81 @@ function(ql_split_ui_sources core_var ui_var)
   list(REMOVE_ITEM core ${ui})
   set(${core_var} ${core} PARENT_SCOPE)
   set(${ui_var} ${ui} PARENT_SCOPE)
+endfunction()
+
+# ql_lean_autogen(<dir>)
+# Two things make the meta-object code of every target under <dir> cheap:
+#  - moc reads the project's own headers only: a class it generates code for
+#    is declared there, and Qt's and the standard library's headers, which it
+#    would otherwise preprocess again for each class (most of a second each),
+#    change nothing in what it writes. The dependency files it writes then
+#    name the project's headers alone, which are the ones that change.
+#  - in a unity build the meta-object code of the target's headers compiles
+#    in one of its batches, which has parsed the headers already, instead of
+#    in a translation unit of its own (mocs_compilation.cpp, which parses
+#    them again; in a test program it is empty, but still reads the test
+#    header every test source gets).
+# Run once every folder has been added.
+function(ql_lean_autogen dir)
+  get_target_property(moc Qt6::moc LOCATION)
+  set(wrapper ${CMAKE_BINARY_DIR}/qlmoc.sh)
+  file(CONFIGURE OUTPUT ${wrapper}.in @ONLY CONTENT [=[#!/bin/bash
+# moc with the include folders of the project only (see ql_lean_autogen).
+args=()
+keep=
+for arg in "$@"; do
+  if [[ -n $keep ]]; then
+    keep=
+    case "$arg" in "@CMAKE_SOURCE_DIR@"|"@CMAKE_SOURCE_DIR@"/*|"@CMAKE_BINARY_DIR@"|"@CMAKE_BINARY_DIR@"/*) args+=(-I "$arg") ;; esac
+    continue
+  fi
+  case "$arg" in
+    -I) keep=1 ;;
+    -I"@CMAKE_SOURCE_DIR@"|-I"@CMAKE_SOURCE_DIR@"/*|-I"@CMAKE_BINARY_DIR@"|-I"@CMAKE_BINARY_DIR@"/*) args+=("$arg") ;;
+    -I*) ;;
+    *) args+=("$arg") ;;
+  esac
+done
+exec "@moc@" "${args[@]}"
+]=])
+  file(CHMOD ${wrapper}.in PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+  file(COPY_FILE ${wrapper}.in ${wrapper} ONLY_IF_DIFFERENT)
+
+  ql_all_targets(targets ${dir})
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(SHARED_LIBRARY|STATIC_LIBRARY|OBJECT_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(automoc ${target} AUTOMOC)
+    if(NOT automoc)
+      continue()
+    endif()
+    set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+    get_target_property(unity ${target} UNITY_BUILD)
+    get_target_property(mode ${target} UNITY_BUILD_MODE)
+    if(NOT unity OR NOT mode STREQUAL "GROUP")
+      continue()
+    endif()
+    get_target_property(bin ${target} BINARY_DIR)
+    set(mocs ${bin}/${target}_autogen/mocs_compilation.cpp)
+    set_source_files_properties(${mocs} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+    set(unit ${bin}/${target}_mocs.cpp)
+    file(CONFIGURE OUTPUT ${unit} CONTENT "// The meta-object code of ${target}'s headers, in one of its unity batches.\n#include \"${mocs}\"\n")
+    target_sources(${target} PRIVATE ${unit})
+    set_source_files_properties(${unit} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON UNITY_GROUP ${target}_0)
+  endforeach()
+endfunction()
+
+# ql_all_targets(<out-var> <dir>)
+# The targets defined under <dir>, folders below included.
+function(ql_all_targets out dir)
+  get_property(result DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    ql_all_targets(below ${sub})
+    list(APPEND result ${below})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
 endfunction()

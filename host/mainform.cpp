@@ -161,6 +161,10 @@ TMainForm::TMainForm(QWidget *parent)
     };
 
     buildMenus();
+    // The exchange commands work on the active module window: until one asks
+    // for them they are hidden, as after the last module window closed, so
+    // that no menu item stands there doing nothing.
+    SetExchangeMenus(0);
     buildToolBar();
     buildStatusBar();
     buildNavigator();

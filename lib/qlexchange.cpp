@@ -11,14 +11,17 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
 #include <QRandomGenerator>
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -89,27 +92,33 @@ QString QlMakeExchangeDir()
 
 int QlRemoveStaleExchangeDirs(const QDateTime &startedAt)
 {
-    // The temporary folder is shared with every other program: only names
-    // of the work folders' form ("QL3" and six letters or digits) are looked
-    // at more closely, unsorted, so that a start does not pay for the rest.
-    const auto isWorkFolderName = [](const QString &name) {
-        if (name.size() != 9 || !name.startsWith(QLatin1String("QL3")))
+    // The temporary folder is shared with every other program: its names
+    // are read as the system lists them, and only those of the work folders'
+    // form ("QL3" and six letters or digits) are looked at more closely, so
+    // that a start does not pay for the rest.
+    const auto isWorkFolderName = [](const char *name) {
+        if (std::strncmp(name, "QL3", 3) != 0 || std::strlen(name) != 9)
             return false;
-        for (qsizetype i = 3; i < name.size(); ++i) {
-            const char16_t c = name.at(i).unicode();
-            if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+        for (int i = 3; i < 9; ++i) {
+            const char c = name[i];
+            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
                 return false;
         }
         return true;
     };
-    const QDir temp(QDir::tempPath(), QStringLiteral("QL3*"), QDir::NoSort,
-                    QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot
-                        | QDir::CaseSensitive);
+    const QDir temp(QDir::tempPath());
+    QStringList names;
+    if (DIR *listing = ::opendir(QFile::encodeName(temp.path()).constData())) {
+        while (const dirent *item = ::readdir(listing)) {
+            if (isWorkFolderName(item->d_name))
+                names.append(QString::fromLatin1(item->d_name));
+        }
+        ::closedir(listing);
+    }
     int removed = 0;
-    const QFileInfoList entries = temp.entryInfoList();
-    for (const QFileInfo &entry : entries) {
-        if (!isWorkFolderName(entry.fileName()) || entry.isSymLink() || !entry.isDir()
-            || entry.ownerId() != uint(::getuid()))
+    for (const QString &name : std::as_const(names)) {
+        const QFileInfo entry(temp.filePath(name));
+        if (entry.isSymLink() || !entry.isDir() || entry.ownerId() != uint(::getuid()))
             continue;
         const QString path = entry.absoluteFilePath();
         {

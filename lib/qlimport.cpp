@@ -21,6 +21,25 @@ void TQlImportFileInfo::TakeContainer(const TQlContainerHead &head, int fileKind
     }
 }
 
+TQlImportFileInfo QlReadImportHead(const QString &path, const TQlContainerRule &rule, const TQlHeadText *texts,
+                                   int rows, int fileKind, QString (*text)(int32_t id, const QString &fallback))
+{
+    TQlImportFileInfo info;
+    const TQlContainerHead head = QlReadContainerHead(path);
+    const TQlHeadVerdict verdict = QlHeadVerdict(head, rule);
+    if (verdict == TQlHeadVerdict::Readable) {
+        info.TakeContainer(head, fileKind);
+        return info;
+    }
+    // A verdict the table leaves out still refuses the file.
+    info.MessageIsError = true;
+    if (const TQlHeadText *row = QlHeadText(texts, rows, verdict)) {
+        info.Message = QlHeadMessage(*row, text);
+        info.MessageIsError = row->Error;
+    }
+    return info;
+}
+
 // ---------------------------------------------------------------------------
 // Clashes
 

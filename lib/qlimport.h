@@ -41,6 +41,20 @@ struct TQlImportFileInfo
     void TakeContainer(const TQlContainerHead &head, int fileKind);
 };
 
+// The wizard's look at a container before anything is unpacked, by a
+// module's rule and its table of header verdicts: a readable one gives its
+// format, dates and names as fileKind; any other verdict the message of its
+// row (text: the module's texts) and whether that is an error.
+QL_LIB_EXPORT TQlImportFileInfo QlReadImportHead(const QString &path, const TQlContainerRule &rule,
+                                                 const TQlHeadText *texts, int rows, int fileKind,
+                                                 QString (*text)(int32_t id, const QString &fallback));
+template <int N>
+TQlImportFileInfo QlReadImportHead(const QString &path, const TQlContainerRule &rule, const TQlHeadText (&texts)[N],
+                                   int fileKind, QString (*text)(int32_t id, const QString &fallback))
+{
+    return QlReadImportHead(path, rule, texts, N, fileKind, text);
+}
+
 // ---- Options and counts
 
 // What every import asks: a new group or an existing one, and whether a

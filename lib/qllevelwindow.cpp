@@ -13,6 +13,10 @@
 
 namespace {
 
+// The columns of a stacked strip's button row: four move buttons, the menu
+// and the note mark.
+constexpr int StackedColumns = 6;
+
 // A wait cursor for as long as it lives, also when work throws.
 struct WaitCursor
 {
@@ -95,9 +99,10 @@ int TQlLevelWindow::BuildStrips(QWidget *panel, QGridLayout *grid, TStripLayout 
                 });
             },
             [this, level] { Notizbearbeiten(level); });
-        if (layout == slStacked) {
-            grid->addWidget(strip.label, row, 0, 1, 6);
-            grid->addWidget(strip.list, row + 1, 0, 1, 6);
+        if (layout != slRows) {
+            const int span = layout == slStackedWide ? StackedColumns + 1 : StackedColumns;
+            grid->addWidget(strip.label, row, 0, 1, span);
+            grid->addWidget(strip.list, row + 1, 0, 1, span);
             row += 2;
             strip.buttonRow = row;
             for (int b = 0; b < 4; ++b)
@@ -125,6 +130,8 @@ int TQlLevelWindow::BuildStrips(QWidget *panel, QGridLayout *grid, TStripLayout 
     }
     if (layout == slRows)
         grid->setColumnStretch(1, 1);
+    else if (layout == slStackedWide)
+        grid->setColumnStretch(StackedColumns, 1);
     return row;
 }
 

@@ -156,8 +156,12 @@ public:
 
     // How the strips are laid out in the panel: stacked (caption, list and
     // buttons one under the other) or in rows (caption, list and buttons
-    // side by side).
-    enum TStripLayout { slStacked, slRows };
+    // side by side). Stacked wide: stacked, and the room right of the
+    // buttons is one more column that caption and list take too, so that
+    // a note mark coming and going with the record shown does not change
+    // the lists' width (for a panel whose grid has no stretching column of
+    // its own).
+    enum TStripLayout { slStacked, slRows, slStackedWide };
     // Makes every level's strip in panel, placed in grid from row firstRow
     // on; answers the next free row.
     int BuildStrips(QWidget *panel, QGridLayout *grid, TStripLayout layout, int firstRow = 0);

@@ -4,9 +4,11 @@
 
 #include "qlnavigator.h"
 
+#include <QList>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -102,6 +104,31 @@ template <class Rec, class Id>
 void QlTrimRange(TQlOwnedList<Rec> &list, Id first, Id last)
 {
     QlTrimRange(list.m_items, first, last);
+}
+
+// What a printout of a run of units prints: the full records of level
+// `level` below the record parentId of parentLevel (a group), from the first
+// to the last chosen one (QlTrimRange); empty when there is no such parent.
+// The navigator moves to the parent.
+template <class Nav>
+auto QlRangeBelow(Nav &nav, int parentLevel, int32_t parentId, int level, int32_t first, int32_t last)
+{
+    decltype(nav.GetCurRangeList(level, true)) list;
+    nav.GotoID(parentLevel, parentId);
+    if (nav.Record(parentLevel)->ID() == parentId)
+        list = nav.GetCurRangeList(level, true);
+    QlTrimRange(list, first, last);
+    return list;
+}
+
+// The ids of a list's records, in its order.
+template <class List>
+QList<int32_t> QlRecordIDs(const List &list)
+{
+    QList<int32_t> ids;
+    for (const auto &record : list)
+        ids.append(record->ID());
+    return ids;
 }
 
 #endif

@@ -672,8 +672,12 @@ private:
     QString incoming() const { return IncomingDirectory(); }
     void screenshot(QWidget *widget, const QString &name);
 
+    // The loopback server, a type of this file's own namespace: the test
+    // class, seen from every file, holds it as the QObject it is.
+    FakePop3Server &pop3() { return static_cast<FakePop3Server &>(*m_server); }
+
     QTemporaryDir m_temp;
-    FakePop3Server m_server;
+    const std::unique_ptr<QObject> m_server = std::make_unique<FakePop3Server>();
 };
 
 void TestEmailImport::initTestCase()
@@ -695,21 +699,21 @@ void TestEmailImport::initTestCase()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QCOMPARE(LoadLanguage(1), 0);
     LoadDialogTexts();
-    QVERIFY(m_server.listen());
+    QVERIFY(pop3().listen());
     // The client trusts the loopback server's own certificate, and only it.
     TPop3Client::SetExtraCertificates(FakePop3Server::certificateFile(m_temp.path()));
 }
 
 void TestEmailImport::init()
 {
-    m_server.reset();
+    pop3().reset();
     QDir(incoming()).removeRecursively();
     QVERIFY(QDir().mkpath(incoming()));
     ResetModuleManager();
     g_calls.clear();
     g_highestFormat = 6;
     g_importAnswers.clear();
-    writeSettings(QStringLiteral("127.0.0.1:%1").arg(m_server.port()), QStringLiteral("zentrale"),
+    writeSettings(QStringLiteral("127.0.0.1:%1").arg(pop3().port()), QStringLiteral("zentrale"),
                   QStringLiteral("geheim"));
 }
 
@@ -820,9 +824,9 @@ void TestEmailImport::fetchStoresOursAndKeepsTheRest()
     const QByteArray din = container(4, 5, {"DIN"});
     QlWriteFile(incoming() + QStringLiteral("qlexp_1.ql3"), phantomEarlier);
     QlWriteFile(incoming() + QStringLiteral("qlexp_9.ql3"), din);
-    m_server.addMail(validMail());
-    m_server.addMail(plainMail());
-    m_server.addMail(damagedMail());
+    pop3().addMail(validMail());
+    pop3().addMail(plainMail());
+    pop3().addMail(damagedMail());
     loadModules({1, 3});
 
     ModalCloser closer;
@@ -841,7 +845,7 @@ void TestEmailImport::fetchStoresOursAndKeepsTheRest()
     QCOMPARE(column(list1, 1), (QStringList{"1", "2", "3"}));
     QCOMPARE(checks(list1), (QList<bool>{true, true, true}));
     QCOMPARE(list1->topLevelItem(0)->text(2),
-             QLocale().toString(qlonglong(m_server.mailbox.at(0).text.size())));
+             QLocale().toString(qlonglong(pop3().mailbox.at(0).text.size())));
     QVERIFY(list1->topLevelItem(0)->text(2).contains(QLatin1Char('.')));   // thousands
     QVERIFY(child<QPushButton>(&dialog, "Button3")->isEnabled());
     screenshot(&dialog, QStringLiteral("mailimport-2-pop3poll.png"));
@@ -855,9 +859,9 @@ void TestEmailImport::fetchStoresOursAndKeepsTheRest()
     screenshot(&dialog, QStringLiteral("mailimport-3-download.png"));
 
     // Only the export mail is gone, and only through a QUIT.
-    QCOMPARE(m_server.removedUids, (QList<QByteArray>{"uid-1"}));
-    QCOMPARE(m_server.commandsStartingWith(QStringLiteral("DELE")), QStringList{"DELE 1"});
-    QCOMPARE(m_server.mailbox.size(), 2);
+    QCOMPARE(pop3().removedUids, (QList<QByteArray>{"uid-1"}));
+    QCOMPARE(pop3().commandsStartingWith(QStringLiteral("DELE")), QStringList{"DELE 1"});
+    QCOMPARE(pop3().mailbox.size(), 2);
     QTRY_COMPARE(closer.texts().size(), 1);
     QVERIFY2(closer.texts().at(0).contains(GetText(1308).arg(2)), qPrintable(closer.all()));
     QVERIFY2(closer.texts().at(0).contains(GetText(1309).arg(3)), qPrintable(closer.all()));
@@ -899,7 +903,7 @@ void TestEmailImport::fetchStoresOursAndKeepsTheRest()
 void TestEmailImport::uncheckedMailStaysOnServer()
 {
     for (int i = 0; i < 3; ++i)
-        m_server.addMail(validMail(container(1, 4, {"Film " + QByteArray::number(i + 1)})));
+        pop3().addMail(validMail(container(1, 4, {"Film " + QByteArray::number(i + 1)})));
     ModalCloser closer;
     TEmailImportDialog dialog;
     dialog.show();
@@ -911,11 +915,11 @@ void TestEmailImport::uncheckedMailStaysOnServer()
     QCOMPARE(child<QLabel>(&dialog, "MailCountValue")->text(), QStringLiteral("2"));
     QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(&dialog, "Button5")->isEnabled(), Timeout);
 
-    QCOMPARE(m_server.commandsStartingWith(QStringLiteral("RETR")),
+    QCOMPARE(pop3().commandsStartingWith(QStringLiteral("RETR")),
              (QStringList{"RETR 1", "RETR 3"}));
-    QCOMPARE(m_server.removedUids, (QList<QByteArray>{"uid-3", "uid-1"}));
-    QCOMPARE(m_server.mailbox.size(), 1);
-    QCOMPARE(m_server.mailbox.at(0).uid, QByteArray("uid-2"));
+    QCOMPARE(pop3().removedUids, (QList<QByteArray>{"uid-3", "uid-1"}));
+    QCOMPARE(pop3().mailbox.size(), 1);
+    QCOMPARE(pop3().mailbox.at(0).uid, QByteArray("uid-2"));
     QCOMPARE(QDir(incoming()).entryList(QDir::Files, QDir::Name),
              (QStringList{"qlexp_1.ql3", "qlexp_3.ql3"}));
     QVERIFY2(closer.texts().isEmpty(), qPrintable(closer.all()));
@@ -937,7 +941,7 @@ void TestEmailImport::connectionFailures()
     QFETCH(QString, host);
     QFETCH(QString, password);
     QFETCH(int, text);
-    QString server = QStringLiteral("127.0.0.1:%1").arg(m_server.port());
+    QString server = QStringLiteral("127.0.0.1:%1").arg(pop3().port());
     if (host == QLatin1String("closed")) {
         // A port that was free a moment ago: nobody listens there.
         quint16 port = 0;
@@ -949,7 +953,7 @@ void TestEmailImport::connectionFailures()
         server.clear();
     }
     writeSettings(server, QStringLiteral("zentrale"), password);
-    m_server.addMail(validMail());
+    pop3().addMail(validMail());
 
     ModalCloser closer;
     TEmailImportDialog dialog;
@@ -962,7 +966,7 @@ void TestEmailImport::connectionFailures()
     QVERIFY(dialog.isVisible());
     QCOMPARE(child<QTreeWidget>(&dialog, "ListView1")->topLevelItemCount(), 0);
     QVERIFY(!child<QPushButton>(&dialog, "Button3")->isEnabled());
-    QCOMPARE(m_server.mailbox.size(), 1);
+    QCOMPARE(pop3().mailbox.size(), 1);
     if (text == 75)
         screenshot(&dialog, QStringLiteral("mailimport-5-loginrefused.png"));
 }
@@ -982,10 +986,10 @@ void TestEmailImport::passwordOnlyOverTls()
     QFETCH(int, tls);
     QFETCH(QString, scheme);
     QFETCH(bool, listed);
-    m_server.tls = FakePop3Server::Tls(tls);
-    writeSettings(scheme + QStringLiteral("127.0.0.1:%1").arg(m_server.port()), QStringLiteral("zentrale"),
+    pop3().tls = FakePop3Server::Tls(tls);
+    writeSettings(scheme + QStringLiteral("127.0.0.1:%1").arg(pop3().port()), QStringLiteral("zentrale"),
                   QStringLiteral("geheim"));
-    m_server.addMail(validMail());
+    pop3().addMail(validMail());
 
     ModalCloser closer;
     TEmailImportDialog dialog;
@@ -994,13 +998,13 @@ void TestEmailImport::passwordOnlyOverTls()
     auto *list1 = child<QTreeWidget>(&dialog, "ListView1");
     if (listed) {
         QTRY_COMPARE_WITH_TIMEOUT(list1->topLevelItemCount(), 1, Timeout);
-        QCOMPARE(m_server.commandsStartingWith(QStringLiteral("PASS")), QStringList{QStringLiteral("PASS geheim")});
+        QCOMPARE(pop3().commandsStartingWith(QStringLiteral("PASS")), QStringList{QStringLiteral("PASS geheim")});
         // On the plain port the password follows STLS, never comes before it.
-        const int stls = int(m_server.commands.indexOf(QStringLiteral("STLS")));
-        const int user = int(m_server.commands.indexOf(QStringLiteral("USER zentrale")));
+        const int stls = int(pop3().commands.indexOf(QStringLiteral("STLS")));
+        const int user = int(pop3().commands.indexOf(QStringLiteral("USER zentrale")));
         QVERIFY(user >= 0);
         if (FakePop3Server::Tls(tls) == FakePop3Server::Tls::Stls)
-            QVERIFY2(stls >= 0 && stls < user, qPrintable(m_server.commands.join(u'|')));
+            QVERIFY2(stls >= 0 && stls < user, qPrintable(pop3().commands.join(u'|')));
         else
             QCOMPARE(stls, -1);
         QVERIFY(closer.texts().isEmpty());
@@ -1010,11 +1014,11 @@ void TestEmailImport::passwordOnlyOverTls()
     QTRY_COMPARE_WITH_TIMEOUT(closer.texts().size(), 1, Timeout);
     QVERIFY2(closer.texts().at(0).startsWith(GetText(1403)), qPrintable(closer.all()));
     QVERIFY(GetText(1403).contains(QStringLiteral("STLS")));
-    QVERIFY2(m_server.commandsStartingWith(QStringLiteral("PASS")).isEmpty(), qPrintable(m_server.commands.join(u'|')));
-    QVERIFY2(m_server.commandsStartingWith(QStringLiteral("USER")).isEmpty(), qPrintable(m_server.commands.join(u'|')));
+    QVERIFY2(pop3().commandsStartingWith(QStringLiteral("PASS")).isEmpty(), qPrintable(pop3().commands.join(u'|')));
+    QVERIFY2(pop3().commandsStartingWith(QStringLiteral("USER")).isEmpty(), qPrintable(pop3().commands.join(u'|')));
     QCOMPARE(list1->topLevelItemCount(), 0);
     QVERIFY(!child<QPushButton>(&dialog, "Button3")->isEnabled());
-    QCOMPARE(m_server.mailbox.size(), 1);
+    QCOMPARE(pop3().mailbox.size(), 1);
 }
 
 void TestEmailImport::emptyMailbox()
@@ -1030,7 +1034,7 @@ void TestEmailImport::emptyMailbox()
 
 void TestEmailImport::nothingChecked()
 {
-    m_server.addMail(validMail());
+    pop3().addMail(validMail());
     ModalCloser closer;
     TEmailImportDialog dialog;
     dialog.show();
@@ -1042,13 +1046,13 @@ void TestEmailImport::nothingChecked()
     QTRY_COMPARE(closer.texts(), QStringList{GetText(78)});
     QCOMPARE(child<QStackedWidget>(&dialog, "Notebook1")->currentWidget()->objectName(),
              QStringLiteral("Pop3Poll"));
-    QVERIFY(m_server.commandsStartingWith(QStringLiteral("RETR")).isEmpty());
+    QVERIFY(pop3().commandsStartingWith(QStringLiteral("RETR")).isEmpty());
 }
 
 void TestEmailImport::downloadRefused()
 {
-    m_server.addMail(validMail());
-    m_server.refuseRetr = true;
+    pop3().addMail(validMail());
+    pop3().refuseRetr = true;
     ModalCloser closer;
     TEmailImportDialog dialog;
     dialog.show();
@@ -1059,16 +1063,16 @@ void TestEmailImport::downloadRefused()
     QTRY_COMPARE_WITH_TIMEOUT(closer.texts().size(), 1, Timeout);
     QVERIFY2(closer.texts().at(0).startsWith(GetText(1303)), qPrintable(closer.all()));
     QVERIFY(!child<QPushButton>(&dialog, "Button5")->isEnabled());
-    QVERIFY(m_server.commandsStartingWith(QStringLiteral("DELE")).isEmpty());
-    QCOMPARE(m_server.mailbox.size(), 1);
+    QVERIFY(pop3().commandsStartingWith(QStringLiteral("DELE")).isEmpty());
+    QCOMPARE(pop3().mailbox.size(), 1);
     QVERIFY(QDir(incoming()).entryList(QDir::Files).isEmpty());
 }
 
 void TestEmailImport::deleteRefusedKeepsEveryMail()
 {
-    m_server.addMail(validMail());
-    m_server.addMail(validMail(container(3, 6, {"Mammo"})));
-    m_server.refuseDele = true;
+    pop3().addMail(validMail());
+    pop3().addMail(validMail(container(3, 6, {"Mammo"})));
+    pop3().refuseDele = true;
     ModalCloser closer;
     TEmailImportDialog dialog;
     dialog.show();
@@ -1081,8 +1085,8 @@ void TestEmailImport::deleteRefusedKeepsEveryMail()
     // The attachments are safe on disk, and every mail is still on the server.
     QCOMPARE(QDir(incoming()).entryList(QDir::Files, QDir::Name),
              (QStringList{"qlexp_1.ql3", "qlexp_2.ql3"}));
-    QCOMPARE(m_server.mailbox.size(), 2);
-    QVERIFY(m_server.removedUids.isEmpty());
+    QCOMPARE(pop3().mailbox.size(), 2);
+    QVERIFY(pop3().removedUids.isEmpty());
     QVERIFY(!child<QPushButton>(&dialog, "Button5")->isEnabled());
 }
 
@@ -1090,8 +1094,8 @@ void TestEmailImport::deleteRefusedKeepsEveryMail()
 // once, the session ends without QUIT, nothing is stored or deleted.
 void TestEmailImport::cancelWhileDownloading()
 {
-    m_server.addMail(validMail());
-    m_server.stallRetr = true;
+    pop3().addMail(validMail());
+    pop3().stallRetr = true;
     ModalCloser closer;
     auto dialog = std::make_unique<TEmailImportDialog>();
     dialog->show();
@@ -1099,7 +1103,7 @@ void TestEmailImport::cancelWhileDownloading()
     QTRY_COMPARE_WITH_TIMEOUT(child<QTreeWidget>(dialog.get(), "ListView1")->topLevelItemCount(),
                               1, Timeout);
     QTest::mouseClick(child<QPushButton>(dialog.get(), "Button3"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(m_server.commandsStartingWith(QStringLiteral("RETR")).size(), 1,
+    QTRY_COMPARE_WITH_TIMEOUT(pop3().commandsStartingWith(QStringLiteral("RETR")).size(), 1,
                               Timeout);
     QTest::mouseClick(child<QPushButton>(dialog.get(), "Button6"), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
@@ -1109,9 +1113,9 @@ void TestEmailImport::cancelWhileDownloading()
     dialog.reset();
     QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
     QTest::qWait(200);
-    QVERIFY(m_server.commandsStartingWith(QStringLiteral("DELE")).isEmpty());
-    QVERIFY(m_server.commandsStartingWith(QStringLiteral("QUIT")).isEmpty());
-    QCOMPARE(m_server.mailbox.size(), 1);
+    QVERIFY(pop3().commandsStartingWith(QStringLiteral("DELE")).isEmpty());
+    QVERIFY(pop3().commandsStartingWith(QStringLiteral("QUIT")).isEmpty());
+    QCOMPARE(pop3().mailbox.size(), 1);
     QVERIFY(QDir(incoming()).entryList(QDir::Files).isEmpty());
     QVERIFY2(closer.texts().isEmpty(), qPrintable(closer.all()));
 }
@@ -1121,10 +1125,10 @@ void TestEmailImport::cancelWhileDownloading()
 // user did not choose. Deleting by the old numbers would hit it.
 void TestEmailImport::renumberedMailIsNotDeleted()
 {
-    m_server.addMail(validMail());
-    m_server.addMail(validMail(container(3, 6, {"Mammo"})));
-    m_server.addMail(validMail(container(1, 4, {"Film 3"})));
-    m_server.dropAfterRetr = 3;
+    pop3().addMail(validMail());
+    pop3().addMail(validMail(container(3, 6, {"Mammo"})));
+    pop3().addMail(validMail(container(1, 4, {"Film 3"})));
+    pop3().dropAfterRetr = 3;
     ModalCloser closer;
     TEmailImportDialog dialog;
     dialog.show();
@@ -1137,10 +1141,10 @@ void TestEmailImport::renumberedMailIsNotDeleted()
 
     // Mail 3 (uid-3) is number 2 now and is deleted under that number; the
     // unchosen uid-2, now number 1, stays.
-    QCOMPARE(m_server.commandsStartingWith(QStringLiteral("DELE")), QStringList{"DELE 2"});
-    QCOMPARE(m_server.removedUids, QList<QByteArray>{"uid-3"});
-    QCOMPARE(m_server.mailbox.size(), 1);
-    QCOMPARE(m_server.mailbox.at(0).uid, QByteArray("uid-2"));
+    QCOMPARE(pop3().commandsStartingWith(QStringLiteral("DELE")), QStringList{"DELE 2"});
+    QCOMPARE(pop3().removedUids, QList<QByteArray>{"uid-3"});
+    QCOMPARE(pop3().mailbox.size(), 1);
+    QCOMPARE(pop3().mailbox.at(0).uid, QByteArray("uid-2"));
     QCOMPARE(QDir(incoming()).entryList(QDir::Files, QDir::Name),
              (QStringList{"qlexp_1.ql3", "qlexp_3.ql3"}));
     QVERIFY2(closer.texts().isEmpty(), qPrintable(closer.all()));
@@ -1151,17 +1155,17 @@ void TestEmailImport::oldSettingsFormat()
     // A database from before the library cipher: values in the "42" form.
     TConfig config(QStringLiteral("Quil3"));
     config.SetStrValue(QStringLiteral("POP3Host"),
-                       EnCrypt(QStringLiteral("127.0.0.1:%1").arg(m_server.port()), 0));
+                       EnCrypt(QStringLiteral("127.0.0.1:%1").arg(pop3().port()), 0));
     config.SetStrValue(QStringLiteral("POP3Account"), EnCrypt(QStringLiteral("zentrale"), 0));
     config.SetStrValue(QStringLiteral("POP3Password"), EnCrypt(QStringLiteral("geheim"), 0));
-    m_server.addMail(validMail());
+    pop3().addMail(validMail());
     ModalCloser closer;
     TEmailImportDialog dialog;
     dialog.show();
     QTest::mouseClick(child<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(child<QTreeWidget>(&dialog, "ListView1")->topLevelItemCount(), 1,
                               Timeout);
-    QVERIFY(m_server.commands.contains(QStringLiteral("PASS geheim")));
+    QVERIFY(pop3().commands.contains(QStringLiteral("PASS geheim")));
 }
 
 // Files in the incoming folder, offered by the modules that are loaded.

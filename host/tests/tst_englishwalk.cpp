@@ -192,6 +192,14 @@ private:
     QSet<QString> m_germanWords;
 };
 
+// GermanTexts::why of texts read once from the language files.
+std::function<QString(const QString &text, const QString &window)> germanReasons()
+{
+    return [texts = std::make_shared<const GermanTexts>()](const QString &text, const QString &window) {
+        return texts->why(text, window);
+    };
+}
+
 // Every caption of a menu, its items and sub-menus.
 void menuTexts(QMenu *menu, const QString &where, QList<QPair<QString, QString>> &out)
 {
@@ -276,7 +284,9 @@ class TestEnglishWalk : public QObject
 
 private:
     QTemporaryDir m_home;
-    std::unique_ptr<GermanTexts> m_german;
+    // Why a caption reads German (GermanTexts::why); a type of this file's
+    // own namespace, which the test class, seen from every file, cannot hold.
+    std::function<QString(const QString &text, const QString &window)> m_germanWhy;
     std::unique_ptr<TMainForm> m_form;
     QStringList m_found;
     QList<QAction *> m_hostMenus;   // the main window's own menus
@@ -289,7 +299,7 @@ private:
     void check(QWidget *root, const QString &where)
     {
         for (const auto &[name, text] : captionsOf(root)) {
-            const QString reason = m_german->why(text, currentRow());
+            const QString reason = m_germanWhy(text, currentRow());
             if (!reason.isEmpty())
                 m_found << QStringLiteral("%1: %2 \"%3\" (%4)").arg(where, name, text, reason);
         }
@@ -327,7 +337,7 @@ private:
                     QList<QPair<QString, QString>> texts;
                     menuTexts(menu, label + QStringLiteral(" (context menu)"), texts);
                     for (const auto &[name, text] : std::as_const(texts))
-                        if (const QString reason = m_german->why(text, currentRow()); !reason.isEmpty())
+                        if (const QString reason = m_germanWhy(text, currentRow()); !reason.isEmpty())
                             m_found << QStringLiteral("%1 \"%2\" (%3)").arg(name, text, reason);
                 } else {
                     check(popup, label + QStringLiteral(" (pop-up)"));
@@ -597,9 +607,9 @@ private slots:
         InitGlobals();
         SetModuleDirectory(QStringLiteral(QL_BINARY_DIR));
         QlDatabase::connection(QlDatabase::AliasName);
-        m_german = std::make_unique<GermanTexts>();
-        QVERIFY(m_german->why(QStringLiteral("Densitometer mit Seitenausgabe")).size() > 0);
-        QVERIFY(m_german->why(QStringLiteral("Densitometer with page output")).isEmpty());
+        m_germanWhy = germanReasons();
+        QVERIFY(m_germanWhy(QStringLiteral("Densitometer mit Seitenausgabe"), {}).size() > 0);
+        QVERIFY(m_germanWhy(QStringLiteral("Densitometer with page output"), {}).isEmpty());
 
         m_form = std::make_unique<TMainForm>();
         m_form->resize(1200, 800);
@@ -725,7 +735,7 @@ private:
                 QList<QPair<QString, QString>> texts;
                 menuTexts(menu, where + QStringLiteral(" (menu bar)"), texts);
                 for (const auto &[name, text] : std::as_const(texts))
-                    if (const QString reason = m_german->why(text, currentRow()); !reason.isEmpty())
+                    if (const QString reason = m_germanWhy(text, currentRow()); !reason.isEmpty())
                         m_found << QStringLiteral("%1 \"%2\" (%3)").arg(name, text, reason);
             }
         // The levels above the tests first: the test flows start only

@@ -157,6 +157,7 @@ private slots:
     void plainAnswers();
     void exchangeMenus_data();
     void exchangeMenus();
+    void exchangeMenusWaitForAModuleWindow();
     void editButtons();
     void densoButtons();
     void clientRect();
@@ -309,6 +310,19 @@ void TestMainForm::exchangeMenus()
     QCOMPARE(actionOf(&form, "Export1")->isVisible(), exportItems);
     QCOMPARE(actionOf(&form, "EMailDatenexport1")->isVisible(), exportItems);
     QCOMPARE(actionOf(&form, "N2")->isVisible(), separator);
+}
+
+// A main window no module window has asked yet offers no exchange command:
+// there is no window it could reach, and a command would do nothing.
+void TestMainForm::exchangeMenusWaitForAModuleWindow()
+{
+    TMainForm form;
+    form.show();
+    for (const char *name : {"Import1", "EMailDatenimport1", "Export1", "EMailDatenexport1", "N2"})
+        QVERIFY2(!actionOf(&form, name)->isVisible(), name);
+    QCOMPARE(HostServiceRequest(HM_SET_EXCHANGE_MENUS, 3), intptr_t(0));
+    for (const char *name : {"Import1", "EMailDatenimport1", "Export1", "EMailDatenexport1", "N2"})
+        QVERIFY2(actionOf(&form, name)->isVisible(), name);
 }
 
 void TestMainForm::editButtons()

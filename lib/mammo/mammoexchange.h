@@ -7,6 +7,7 @@
 #include "qlexchange.h"
 #include "qlexporttable.h"
 #include "qlimport.h"
+#include "mammounit.h"
 
 #include <QHash>
 #include <QString>
@@ -152,6 +153,37 @@ struct TQlMammoImportRecords
     // The processor of a test whose kind has one.
     std::function<void(TQlDataRecord &test, int32_t entwId)> SetTestEntw;
 };
+
+// The records of a module's import where they differ by class alone: a new
+// group of the name, a unit's name and standard processor, a processor as
+// exported (its link to a film-processing configuration names one of the
+// exporting installation: the binding empties it), a reference value's date
+// and a daily test's processor. The module adds the readers of its units,
+// reference values and tests, which know its export formats.
+template <class Group, class Unit, class Entw, class Nom, class Daily>
+TQlMammoImportRecords QlMammoImportRecordsOf()
+{
+    TQlMammoImportRecords r;
+    r.NewGroup = [](const QString &name) {
+        auto group = std::make_unique<Group>();
+        group->SetName(name);
+        return std::unique_ptr<TQlDataRecord>(std::move(group));
+    };
+    r.SetUnitName = [](TQlDataRecord &unit, const QString &name) {
+        static_cast<Unit &>(unit).TQlMammoUnitSetUp::SetName(name);
+    };
+    r.SetStdEntw = [](TQlDataRecord &unit, int32_t id) { static_cast<Unit &>(unit).SetStdEntw(id); };
+    r.StdEntw = [](const TQlDataRecord &unit) { return static_cast<const Unit &>(unit).StdEntw(); };
+    r.ReadEntw = [](TQlWorkTable &table, int) {
+        auto entw = std::make_unique<Entw>();
+        entw->NoIDRead();
+        entw->ReadExpFields(table);
+        return std::unique_ptr<TQlDataRecord>(std::move(entw));
+    };
+    r.SetNomDate = [](TQlDataRecord &nom, double date) { static_cast<Nom &>(nom).SetDate(date); };
+    r.SetTestEntw = [](TQlDataRecord &test, int32_t id) { static_cast<Daily &>(test).SetEntwMasch(id); };
+    return r;
+}
 
 // Merges the unpacked tables into the live ones under new ids: units by
 // name, processors by name within their unit, reference values and tests by

@@ -2,6 +2,7 @@
 #ifndef QL_MAMMOSTRIP_H
 #define QL_MAMMOSTRIP_H
 
+#include "mammodailyfields.h"
 #include "qldensointake.h"
 #include "qlmammo_export.h"
 #include "qlmodulemsg.h"
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 // Where a densitometer strip goes in the mammography modules, and how it is
 // stored there: no widget is involved. The new-scan dialog (mammoscan.h)
@@ -78,6 +81,30 @@ struct TQlStripRows
     QList<TQlFieldRow<Unit>> reference;
     QList<TQlFieldRow<Daily>> daily;
 };
+
+// The step rows of a mammography module's binding tables: the unit's
+// reference curve (Ref21) in the boxes "MStufenEdit0".., a daily test's step
+// wedge (FVSteps) in "StepEdit0"...
+template <class Unit>
+QList<TQlFieldRow<Unit>> QlMammoRefStepFields()
+{
+    using Steps = std::decay_t<decltype(std::declval<Unit &>().Ref21())>;
+    return QlStepFields<Unit>(QStringLiteral("MStufenEdit%1"), Steps::Count,
+                              [](auto &r) -> auto & { return r.Ref21(); });
+}
+
+template <class Daily>
+QList<TQlFieldRow<Daily>> QlMammoDailyStepFields()
+{
+    using Steps = std::decay_t<decltype(std::declval<Daily &>().FVSteps())>;
+    return QlMammoDailyStepRows<Daily>(Steps::Count);
+}
+
+template <class Unit, class Daily>
+TQlStripRows<Unit, Daily> QlMammoStripRows()
+{
+    return {QlMammoRefStepFields<Unit>(), QlMammoDailyStepFields<Daily>()};
+}
 
 // What a window does around a strip stored by QlMammoStoreScan.
 struct TQlScanStoreHooks

@@ -19,13 +19,6 @@
 
 namespace {
 
-struct PageCall
-{
-    int page;
-    bool printing;
-    bool operator==(const PageCall &o) const { return page == o.page && printing == o.printing; }
-};
-
 QRect inkBounds(const QImage &image)
 {
     QRect box;
@@ -64,6 +57,16 @@ private slots:
     void followsThePrinterSetup();
 
 private:
+    // A page event as the preview reported it: the page and whether it was
+    // drawn for the printer. Nested here, not in the file's own namespace:
+    // the test class, seen from every file, holds a list of them.
+    struct PageCall
+    {
+        int page;
+        bool printing;
+        bool operator==(const PageCall &o) const { return page == o.page && printing == o.printing; }
+    };
+
     std::unique_ptr<TPrintPreview> m_preview;
     QList<PageCall> m_calls;
     std::function<void(TQlMetCanvas &, int)> m_draw;

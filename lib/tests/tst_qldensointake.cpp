@@ -113,7 +113,10 @@ private slots:
     {
         Intake intake(false);
         intake.HandleFrame(baseFrame(QStringLiteral("0.19")));
-        intake.whileOpen = [&] { intake.HandleFrame(baseFrame(QStringLiteral("0.23"))); };
+        // The lambdas reach the intake through its base class: a capture of
+        // this file's own type would tie the test class to it.
+        TQlDensoIntake &base = intake;
+        intake.whileOpen = [&base] { base.HandleFrame(baseFrame(QStringLiteral("0.23"))); };
         intake.HandleFrame(stepFrame());
         QCOMPARE(intake.stored.size(), 1);
         QCOMPARE(intake.stored.first()[0], 23);
@@ -144,10 +147,12 @@ private slots:
         Intake intake(resetAfterAny);
         intake.HandleFrame(baseFrame(QStringLiteral("0.19")));
         intake.accept = !cancel;
+        TQlDensoIntake &base = intake;
+        std::function<void()> &whileOpen = intake.whileOpen;
         if (!cancel)
-            intake.whileOpen = [&] {
-                intake.whileOpen = nullptr;
-                intake.HandleFrame(stepFrame());
+            whileOpen = [&base, &whileOpen] {
+                whileOpen = nullptr;
+                base.HandleFrame(stepFrame());
             };
         intake.HandleFrame(stepFrame());
         QCOMPARE(intake.stored.size(), cancel ? 0 : 1);

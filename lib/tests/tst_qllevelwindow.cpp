@@ -132,6 +132,16 @@ std::vector<TQlWindowLevel> table(Nav &nav, QStringList &after)
     return {group, unit};
 }
 
+// A form with the navigator and the level window built on it. It stays in
+// this file's own namespace beside the navigator it holds: the test class,
+// seen from every file, cannot nest a type holding a type of this file alone.
+struct Window
+{
+    std::unique_ptr<QWidget> form = std::make_unique<QWidget>();
+    std::unique_ptr<Nav> nav = std::make_unique<Nav>();
+    TQlLevelWindow *levels = nullptr;
+};
+
 } // namespace
 
 class TestQlLevelWindow : public QObject
@@ -146,13 +156,6 @@ class TestQlLevelWindow : public QObject
     std::function<int(QDialog &)> m_answer;
 
     static void exec(const QString &sql) { QVERIFY2(QlExecSql(sql), qPrintable(sql)); }
-
-    struct Window
-    {
-        std::unique_ptr<QWidget> form = std::make_unique<QWidget>();
-        std::unique_ptr<Nav> nav = std::make_unique<Nav>();
-        TQlLevelWindow *levels = nullptr;
-    };
 
     // adjust: what a test changes in the hooks before the window is made.
     std::unique_ptr<Window> makeWindow(bool queued = false, const std::function<void(TQlLevelHooks &)> &adjust = {})
@@ -401,7 +404,7 @@ private slots:
     {
         QList<int32_t> deleted;
         int rangeAfter = -1;
-        Nav *nav = nullptr;
+        TQlNavigator *nav = nullptr;
         auto w = makeWindow(false, [&](TQlLevelHooks &hooks) {
             hooks.deleteRecords = [&](int level, const QList<int32_t> &ids) {
                 deleted = ids;

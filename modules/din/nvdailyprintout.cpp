@@ -143,46 +143,21 @@ void TNorvDailyPrintout::GeneratePageItems()
     // The whole last day, up to midnight.
     const double to = ToDate() + 1.0;
     TPageItem *current = nullptr;
-    const auto newItem = [this](const TQlDataRecord &unit, QlDataSet &row) {
-        auto item = std::make_unique<TPageItem>();
-        item->Mammo.Assign(static_cast<const TNorvDataRecord &>(unit));
-        item->Nom.ReadFields(row);
-        m_items.push_back(std::move(item));
-        return m_items.back().get();
-    };
-    for (const auto &unit : MList()) {
-        QlQuery query(DbName());
-        query.setSql(QStringLiteral("select * from did,din where dddate>=:fromdate: and dddate<:todate: "
-                                    "and ddfkdnid=dnid and dnfkdaid=:daid: and dddeleted=0 and dndeleted=0 "
-                                    "order by dndate, dnid, dddate"));
-        query.setParam(QStringLiteral("fromdate"), from);
-        query.setParam(QStringLiteral("todate"), to);
-        query.setParam(QStringLiteral("daid"), unit->ID());
-        query.open();
-        for (query.first(); !query.eof(); query.next()) {
-            if (!current || query.fieldByName(QStringLiteral("dnid")).asInteger() != current->Nom.ID())
-                current = newItem(*unit, query);
-            current->AddDaily(query);
-        }
-    }
-    for (const auto &unit : MList()) {
-        QlQuery query(DbName());
-        query.setSql(QStringLiteral("select * from diw,din where dwdate>=:fromdate: and dwdate<:todate: "
-                                    "and dwfkdnid=dnid and dnfkdaid=:daid: and dwdeleted=0 and dndeleted=0 "
-                                    "order by dndate, dnid, dwdate"));
-        query.setParam(QStringLiteral("fromdate"), from);
-        query.setParam(QStringLiteral("todate"), to);
-        query.setParam(QStringLiteral("daid"), unit->ID());
-        query.open();
-        for (query.first(); !query.eof(); query.next()) {
-            const int32_t nomId = query.fieldByName(QStringLiteral("dnid")).asInteger();
-            const auto found = std::find_if(m_items.begin(), m_items.end(), [&](const auto &item) {
-                return item->Mammo.ID() == unit->ID() && item->Nom.ID() == nomId;
-            });
-            TPageItem *item = found != m_items.end() ? found->get() : newItem(*unit, query);
-            item->AddWeekly(query);
-        }
-    }
+    ForEachTest(QStringLiteral("did"), QStringLiteral("dd"), from, to, [&](const TQlDataRecord &unit, QlDataSet &row) {
+        if (!current || row.fieldByName(QStringLiteral("dnid")).asInteger() != current->Nom.ID())
+            current = NewPageItem(m_items, unit, row);
+        current->AddDaily(row);
+    });
+    // A weekly test goes to the page of its unit and reference value, a new
+    // one where the month has no daily test of them.
+    ForEachTest(QStringLiteral("diw"), QStringLiteral("dw"), from, to, [&](const TQlDataRecord &unit, QlDataSet &row) {
+        const int32_t nomId = row.fieldByName(QStringLiteral("dnid")).asInteger();
+        const auto found = std::find_if(m_items.begin(), m_items.end(), [&](const auto &item) {
+            return item->Mammo.ID() == unit.ID() && item->Nom.ID() == nomId;
+        });
+        TPageItem *item = found != m_items.end() ? found->get() : NewPageItem(m_items, unit, row);
+        item->AddWeekly(row);
+    });
 }
 
 int TNorvDailyPrintout::CalcPageCount()

@@ -2,7 +2,8 @@
 #include "nvdenso.h"
 
 #include "normeltglobals.h"
-#include "nvfields.h"
+#include "mammostrip.h"
+#include "nvtypes.h"
 #include "nvmainform.h"
 #include "nvmodule.h"
 #include "nvnav.h"
@@ -118,7 +119,7 @@ bool TNorvMainForm::AssignScan(const TQlScanChoice &choice, const std::array<int
         m_pages[0]->setCurrentIndex(reference ? 4 : 0);
         m_pages[reference ? 3 : 1]->setCurrentIndex(reference ? 1 : 0);
     };
-    return QlMammoStoreScan(*m_nav, choice, steps, NorvStripRows(), hooks);
+    return QlMammoStoreScan(*m_nav, choice, steps, QlMammoStripRows<TNorvMammo, TNorvDaily>(), hooks);
 }
 
 } // namespace Norv

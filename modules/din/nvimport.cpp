@@ -49,30 +49,12 @@ std::unique_ptr<TQlDataRecord> readRow(TQlWorkTable &table, int format)
 
 TQlMammoImportRecords records()
 {
-    TQlMammoImportRecords r;
-    r.NewGroup = [](const QString &name) {
-        auto group = std::make_unique<TNorvGroup>();
-        group->SetName(name);
-        return std::unique_ptr<TQlDataRecord>(std::move(group));
-    };
+    auto r = QlMammoImportRecordsOf<TNorvGroup, TNorvMammo, TNorvEntw, TNorvNom, TNorvDaily>();
     r.ReadUnit = [](TQlWorkTable &table, int format) { return readRow<ImportedMammo>(table, format); };
-    r.SetUnitName = [](TQlDataRecord &unit, const QString &name) { static_cast<TNorvMammo &>(unit).TQlMammoUnitSetUp::SetName(name); };
-    r.SetStdEntw = [](TQlDataRecord &unit, int32_t id) { static_cast<TNorvMammo &>(unit).SetStdEntw(id); };
-    r.StdEntw = [](const TQlDataRecord &unit) { return static_cast<const TNorvMammo &>(unit).StdEntw(); };
-    r.ReadEntw = [](TQlWorkTable &table, int) {
-        // The processor's link to a film-processing configuration names one
-        // of the exporting installation: the binding empties it.
-        auto entw = std::make_unique<TNorvEntw>();
-        entw->NoIDRead();
-        entw->ReadExpFields(table);
-        return std::unique_ptr<TQlDataRecord>(std::move(entw));
-    };
     r.ReadNom = [](TQlWorkTable &table, int format) { return readRow<TNorvNom>(table, format); };
-    r.SetNomDate = [](TQlDataRecord &nom, double date) { static_cast<TNorvNom &>(nom).SetDate(date); };
     r.ReadTest = {[](TQlWorkTable &table, int format) { return readRow<TNorvDaily>(table, format); },
                   [](TQlWorkTable &table, int format) { return readRow<TNorvWeekly>(table, format); },
                   [](TQlWorkTable &table, int format) { return readRow<TNorvMonthly>(table, format); }};
-    r.SetTestEntw = [](TQlDataRecord &test, int32_t id) { static_cast<TNorvDaily &>(test).SetEntwMasch(id); };
     return r;
 }
 
@@ -102,18 +84,7 @@ const TQlHeadText HeadTexts[] = {
 
 TQlImportFileInfo NVReadFileHeader(const QString &path)
 {
-    TQlImportFileInfo info;
-    const TQlContainerHead head = QlReadContainerHead(path);
-    const TQlHeadVerdict verdict = QlHeadVerdict(head, ContainerRule);
-    if (verdict != TQlHeadVerdict::Readable) {
-        const TQlHeadText &row = *QlHeadText(HeadTexts, verdict);
-        info.Message = QlHeadMessage(row, &GetLTextOr);
-        info.MessageIsError = row.Error;
-        return info;
-    }
-    info.TakeContainer(head, fkContainer);
-    info.MessageIsError = false;
-    return info;
+    return QlReadImportHead(path, ContainerRule, HeadTexts, fkContainer, &GetLTextOr);
 }
 
 TNorvImportSource NVLoadImportSource(const QString &dir, int formatNumber, const TQlProgress &progress)

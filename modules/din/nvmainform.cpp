@@ -102,7 +102,6 @@ TNorvMainForm::TNorvMainForm(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     BuildMenus();
-    layout->setMenuBar(m_menuBar);
     auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(body, 1);
@@ -316,6 +315,15 @@ void TNorvMainForm::BuildMenus()
     SetCommand(QStringLiteral("Toleranzeneinstellen1"), [this] { Toleranzeneinstellen1Click(); });
     item(mammo, "Optionen1", "&Optionen ...");
     SetCommand(QStringLiteral("Optionen1"), [this] { Optionen1Click(); });
+
+    // The menus go into the host's menu bar beside its own, in the places
+    // the other modules' menus take there; the bar that holds them here is
+    // never shown.
+    print->setProperty("groupIndex", 5);
+    mammo->setProperty("groupIndex", 15);
+    setProperty("moduleMenus",
+                QVariantList{QVariant::fromValue<QObject *>(print), QVariant::fromValue<QObject *>(mammo)});
+    m_menuBar->hide();
 }
 
 QToolButton *TNorvMainForm::Button(int level, TNavButton which) const

@@ -38,26 +38,12 @@ void TNorvMonthlyPrintout::GeneratePageItems()
 {
     m_items.clear();
     TMonthlyPageItem *current = nullptr;
-    for (const auto &unit : MList()) {
-        QlQuery query(DbName());
-        query.setSql(QStringLiteral("select * from dimo,din where dmodate>=:fromdate: and dmodate<:todate: "
-                                    "and dmofkdnid=dnid and dnfkdaid=:daid: and dmodeleted=0 and dndeleted=0 "
-                                    "order by dndate, dnid, dmodate"));
-        query.setParam(QStringLiteral("fromdate"), FromDate);
-        query.setParam(QStringLiteral("todate"), ToDate);
-        query.setParam(QStringLiteral("daid"), unit->ID());
-        query.open();
-        for (query.first(); !query.eof(); query.next()) {
-            if (!current || query.fieldByName(QStringLiteral("dnid")).asInteger() != current->Nom.ID()) {
-                auto item = std::make_unique<TMonthlyPageItem>();
-                item->Mammo.Assign(static_cast<const TNorvDataRecord &>(*unit));
-                item->Nom.ReadFields(query);
-                m_items.push_back(std::move(item));
-                current = m_items.back().get();
-            }
-            current->AddMonthly(query);
-        }
-    }
+    ForEachTest(QStringLiteral("dimo"), QStringLiteral("dmo"), FromDate, ToDate,
+                [&](const TQlDataRecord &unit, QlDataSet &row) {
+                    if (!current || row.fieldByName(QStringLiteral("dnid")).asInteger() != current->Nom.ID())
+                        current = NewPageItem(m_items, unit, row);
+                    current->AddMonthly(row);
+                });
 }
 
 int TNorvMonthlyPrintout::CalcPageCount()

@@ -2,6 +2,7 @@
 #include "nvprintsheet.h"
 
 #include "nvprocs.h"
+#include "qldataset.h"
 #include "qlmetcanvas.h"
 #include "qlrangelist.h"
 #include "qltdatetime.h"
@@ -43,20 +44,13 @@ TNorvSheet::~TNorvSheet() = default;
 
 void TNorvSheet::GenerateMList()
 {
-    m_units.clear();
-    m_nav.GotoID(dlGroup, GroupID);
-    if (m_nav.GroupRec()->ID() == GroupID)
-        m_units = m_nav.GetCurRangeList(dlMammo, true);
-    QlTrimRange(m_units, Mammo1ID, Mammo2ID);
+    m_units = QlRangeBelow(m_nav, dlGroup, GroupID, dlMammo, Mammo1ID, Mammo2ID);
     m_hasList = true;
 }
 
 QList<int32_t> TNorvSheet::UnitIDs() const
 {
-    QList<int32_t> ids;
-    for (const auto &unit : m_units)
-        ids.append(unit->ID());
-    return ids;
+    return QlRecordIDs(m_units);
 }
 
 TNorvSheet::Fonts TNorvSheet::PageFonts()
@@ -132,6 +126,24 @@ double TNorvSheet::DrawPageHead(TQlMetCanvas &canvas, const Fonts &fonts, const 
     canvas.SetBrushColor(QColor());
     canvas.MetRect(0, 0, w, y + m * lh + 2.0);
     return y + m * lh + 2.0;
+}
+
+void TNorvSheet::ForEachTest(const QString &table, const QString &prefix, double from, double to,
+                             const std::function<void(const TQlDataRecord &unit, QlDataSet &row)> &f) const
+{
+    for (const auto &unit : m_units) {
+        QlQuery query(m_dbName);
+        query.setSql(QStringLiteral("select * from %1,din where %2date>=:fromdate: and %2date<:todate: "
+                                    "and %2fkdnid=dnid and dnfkdaid=:daid: and %2deleted=0 and dndeleted=0 "
+                                    "order by dndate, dnid, %2date")
+                         .arg(table, prefix));
+        query.setParam(QStringLiteral("fromdate"), from);
+        query.setParam(QStringLiteral("todate"), to);
+        query.setParam(QStringLiteral("daid"), unit->ID());
+        query.open();
+        for (query.first(); !query.eof(); query.next())
+            f(*unit, query);
+    }
 }
 
 } // namespace Norv

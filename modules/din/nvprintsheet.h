@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,23 @@ protected:
                         const QString &firstLine, const QStringList &leftRows, int minRows, double &lh) const;
     // The unit records of the range, as read by GenerateMList.
     const TQlRecordList &MList() const { return m_units; }
+    // The live tests of table (its columns' prefix: "dd", "dw", "dmo") of
+    // each unit of the range, from the day number `from` up to `to` (not
+    // included), each row joined with its live reference value ("din") and
+    // ordered by reference value and date: f gets the unit and the row.
+    void ForEachTest(const QString &table, const QString &prefix, double from, double to,
+                     const std::function<void(const TQlDataRecord &unit, QlDataSet &row)> &f) const;
+    // A new page item at the end of items: the unit and the reference value
+    // of row.
+    template <class Item>
+    static Item *NewPageItem(std::vector<std::unique_ptr<Item>> &items, const TQlDataRecord &unit, QlDataSet &row)
+    {
+        auto item = std::make_unique<Item>();
+        item->Mammo.Assign(static_cast<const TNorvDataRecord &>(unit));
+        item->Nom.ReadFields(row);
+        items.push_back(std::move(item));
+        return items.back().get();
+    }
     TNorvNav &Nav() { return m_nav; }
     QString DbName() const { return m_dbName; }
 

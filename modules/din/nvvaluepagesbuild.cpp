@@ -315,7 +315,7 @@ void TNorvValuePages::BuildRef(QWidget *page)
     QList<TQlFieldRow<M>> &table = m_tables->ref;
     auto edit = [&](TQlFieldRow<M> row) { return box(page, table, std::move(row)); };
     auto *grid = new QGridLayout;
-    const QList<TQlFieldRow<M>> steps = QlThen(NorvRefStepFields(), [this] {
+    const QList<TQlFieldRow<M>> steps = QlThen(QlMammoRefStepFields<TNorvMammo>(), [this] {
         SetRefLabels();
         ShowRefCurve();
     });
@@ -373,7 +373,7 @@ void TNorvValuePages::BuildDaily(QWidget *page)
     QList<TQlFieldRow<D>> &table = m_tables->daily;
     auto edit = [&](TQlFieldRow<D> row) { return box(page, table, std::move(row)); };
     auto *grid = new QGridLayout;
-    const QList<TQlFieldRow<D>> steps = QlThen(NorvDailyStepFields(), [this] {
+    const QList<TQlFieldRow<D>> steps = QlThen(QlMammoDailyStepFields<TNorvDaily>(), [this] {
         SetDailyLabels();
         ShowDailyCurve();
     });

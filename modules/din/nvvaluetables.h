@@ -2,7 +2,7 @@
 #ifndef QL_NVVALUETABLES_H
 #define QL_NVVALUETABLES_H
 
-#include "nvfields.h"
+#include "mammostrip.h"
 #include "nvtypes.h"
 #include "qlvaluebinding.h"
 

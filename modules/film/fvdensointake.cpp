@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "fvdensointake.h"
 
-#include "fveditdialogs.h"
 #include "fvnav.h"
+#include "fvprocs.h"
 #include "korveltglobals.h"
 
 #include "../../lib/qlhostapp.h"
@@ -17,17 +17,6 @@
 namespace Korv {
 
 namespace {
-
-bool DefaultChoose(QWidget *owner, TFVNav &nav, TFVScanMode proposal, TFVScanChoice &choice)
-{
-    TFVNewScanDialog dialog(owner);
-    dialog.SetProposal(proposal);
-    dialog.SetSourceNav(&nav);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    choice = dialog.Choice();
-    return true;
-}
 
 // The answer is of no interest: the host replies through WM_DENSO.
 void SendToHost(int32_t code, intptr_t param)
@@ -81,9 +70,7 @@ bool TFVDensoIntake::ChooseDestination()
 {
     const TFVScanMode proposal = m_proposal ? m_proposal() : smNewAct;
     TFVScanChoice choice;
-    const bool ok = m_choose ? m_choose(m_owner, *m_nav, proposal, choice)
-                             : DefaultChoose(m_owner, *m_nav, proposal, choice);
-    if (!ok || choice.Mode == smNone)
+    if (!m_choose || !m_choose(m_owner, *m_nav, proposal, choice) || choice.Mode == smNone)
         return false;
     m_choice = choice;
     return true;

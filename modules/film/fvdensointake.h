@@ -2,7 +2,7 @@
 #ifndef QL_FVDENSOINTAKE_H
 #define QL_FVDENSOINTAKE_H
 
-#include "fvscandialog.h"
+#include "fvscan.h"
 #include "qldensointake.h"
 
 #include <QObject>
@@ -34,7 +34,8 @@ class TFVDensoIntake : public QObject, public TQlDensoIntake
     Q_OBJECT
 public:
     // Asks for the destination of a strip; answers false when cancelled.
-    // Default: the modal scan dialog on a copy of nav.
+    // The window sets the scan dialog (FVChooseScan); without one a strip
+    // is not stored.
     using TChooseFn =
         std::function<bool(QWidget *owner, TFVNav &nav, TFVScanMode proposal, TFVScanChoice &choice)>;
     // The destination to propose (configuration page: smComb, single page:

@@ -6,6 +6,7 @@
 
 #include "fvcurve.h"
 #include "fvdensointake.h"
+#include "fvscandialog.h"
 #include "fveditdialogs.h"
 #include "fvexportdialog.h"
 #include "fvimportdialog.h"
@@ -127,6 +128,7 @@ TKorveltForm::TKorveltForm(QWidget *parent)
     layout->addWidget(splitter);
 
     m_intake = new TFVDensoIntake(this, m_nav.get(), this);
+    m_intake->SetChooseFn(&FVChooseScan);
     m_intake->SetProposalFn([this] {
         QWidget *current = m_pages1->currentWidget();
         if (current == m_valuePages->CombPage())

@@ -4,6 +4,7 @@
 #include "denso.h"
 #include "fvnav.h"
 #include "fvprocs.h"
+#include "fvrecordcommands.h"
 #include "qldecimal.h"
 #include "qlexception.h"
 #include "qltdatetime.h"

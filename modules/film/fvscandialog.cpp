@@ -327,4 +327,15 @@ TFVScanMode FVRunScanDialog(QWidget *owner, TFVNav &nav, TFVScanMode proposal, c
     return choice.Mode;
 }
 
+bool FVChooseScan(QWidget *owner, TFVNav &nav, TFVScanMode proposal, TFVScanChoice &choice)
+{
+    TFVNewScanDialog dialog(owner);
+    dialog.SetProposal(proposal);
+    dialog.SetSourceNav(&nav);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    choice = dialog.Choice();
+    return true;
+}
+
 } // namespace Korv

@@ -108,6 +108,11 @@ private:
 // user is told so).
 TFVScanMode FVRunScanDialog(QWidget *owner, TFVNav &nav, TFVScanMode proposal, const TFVScanStrip &strip);
 
+// The densitometer intake's choice of a received strip's destination: the
+// modal scan dialog on a copy of nav, proposal checked; false when the user
+// cancelled.
+bool FVChooseScan(QWidget *owner, TFVNav &nav, TFVScanMode proposal, TFVScanChoice &choice);
+
 } // namespace Korv
 
 #endif

@@ -10,10 +10,7 @@
 #include "fveditdialogs.h"
 #include "qlcanvas.h"
 #include "qldataset.h"
-#include "qlregistry.h"
-#include "qltdatetime.h"
 
-#include <QDate>
 #include <QGridLayout>
 #include <QImage>
 #include <QMouseEvent>
@@ -27,16 +24,9 @@ namespace Korv {
 
 namespace {
 
-const QString SettingsKey = QStringLiteral("\\Software\\Tarnvik\\Quillane30\\FV");
-
 double WholeDay(double date)
 {
     return std::floor(date);
-}
-
-double Today()
-{
-    return QlTDateTime::fromDate(QDate::currentDate());
 }
 
 } // namespace
@@ -108,7 +98,7 @@ TFVTrendChart::TFVTrendChart(QWidget *parent) : QWidget(parent)
 {
     for (auto &chart : m_charts) {
         chart = std::make_unique<TDateChart>();
-        InitChart(*chart);
+        FVInitTrendChart(*chart, palette().color(QPalette::Window));
     }
     m_window = new TFVTrendChartWindow(this);
     m_posBar = new QScrollBar(Qt::Horizontal, this);
@@ -135,30 +125,6 @@ TFVTrendChart::TFVTrendChart(QWidget *parent) : QWidget(parent)
 
 TFVTrendChart::~TFVTrendChart() = default;
 
-void TFVTrendChart::InitChart(TDateChart &chart)
-{
-    chart.SetAALevel(0);
-    chart.SetBGColor(palette().color(QPalette::Window));
-    chart.SetGraphBGColor(QColor(0xF0, 0xF0, 0xF0));
-    chart.SetCurrentMarkColor(QColor(0xFF, 0x00, 0x00, 0x20));
-    chart.SetXStartValue(Today() - 1);
-    chart.SetTargetValue(3.25);
-    chart.SetUpperLimitValue(3.35);
-    chart.SetLowerLimitValue(3.15);
-    chart.SetCurrentX(Today());
-    chart.SetScaleType(dcsBothLimits);
-    chart.SetPaintPoints(true);
-    chart.SetDrawXDescription(false);
-    chart.SetTitle(QString());
-    chart.SetDrawTitle(true);
-    chart.SetDrawXGrid(true);
-    chart.SetScaleOverhang(0.2);
-    chart.SetBounds({0, 0, 100, 100});
-    chart.SetBorder({50, 20, 10, 40});
-    chart.SetPaintAverage(false);
-    chart.RecalcLimits();
-}
-
 TDateChart *TFVTrendChart::Chart(int index) const
 {
     return index >= 0 && index < ChartCount ? m_charts[size_t(index)].get() : nullptr;
@@ -171,23 +137,9 @@ QWidget *TFVTrendChart::ChartWindow() const
 
 void TFVTrendChart::ReadGraphSettings()
 {
-    m_graphFeatures.clear();
-    QlRegistry registry;
-    if (!registry.openKey(SettingsKey, true))
-        return;
-    m_avgGraphs = registry.readBool(QStringLiteral("AvgGraphs"), true);
-    const int num = std::clamp(registry.readInteger(QStringLiteral("NumGraphs"), 0), 0, ChartCount);
-    for (int i = 0; i < num; ++i) {
-        const QString name = QStringLiteral("Graph%1").arg(i);
-        if (registry.valueExists(name))
-            m_graphFeatures.push_back(registry.readInteger(name, i));
-    }
-    if (num == 0 || int(m_graphFeatures.size()) < num) {
-        m_graphFeatures = {0, 1, 2};
-        for (int i = 0; i < ChartCount; ++i)
-            registry.writeInteger(QStringLiteral("Graph%1").arg(i), i);
-        registry.writeInteger(QStringLiteral("NumGraphs"), ChartCount);
-    }
+    const TFVTrendSettings settings = FVReadTrendSettings();
+    m_graphFeatures = settings.Features;
+    m_avgGraphs = settings.Averaged;
 }
 
 void TFVTrendChart::FillChartGraphs(const TFVNav &nav)

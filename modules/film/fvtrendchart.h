@@ -60,7 +60,6 @@ private:
     friend class TFVTrendChartWindow;
     void GraphPosBarChange(int position);
     void VScaleBarChange(int position);
-    void InitChart(TDateChart &chart);
 
     std::array<std::unique_ptr<TDateChart>, ChartCount> m_charts;
     std::vector<int> m_graphFeatures;

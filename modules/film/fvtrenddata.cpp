@@ -6,7 +6,11 @@
 #include "fvprocs.h"
 #include "fvrecords.h"
 #include "qldataset.h"
+#include "qlregistry.h"
 #include "qlrowview.h"
+#include "qltdatetime.h"
+
+#include <QDate>
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +19,66 @@ namespace Korv {
 
 namespace {
 
+const QString SettingsKey = QStringLiteral("\\Software\\Tarnvik\\Quillane30\\FV");
+constexpr int ChartCount = 3;
+
 double WholeDay(double date)
 {
     return std::floor(date);
 }
 
+double Today()
+{
+    return QlTDateTime::fromDate(QDate::currentDate());
+}
+
 } // namespace
+
+TFVTrendSettings FVReadTrendSettings()
+{
+    TFVTrendSettings settings;
+    QlRegistry registry;
+    if (!registry.openKey(SettingsKey, true))
+        return settings;
+    settings.Averaged = registry.readBool(QStringLiteral("AvgGraphs"), true);
+    const int num = std::clamp(registry.readInteger(QStringLiteral("NumGraphs"), 0), 0, ChartCount);
+    for (int i = 0; i < num; ++i) {
+        const QString name = QStringLiteral("Graph%1").arg(i);
+        if (registry.valueExists(name))
+            settings.Features.push_back(registry.readInteger(name, i));
+    }
+    if (num == 0 || int(settings.Features.size()) < num) {
+        settings.Features = {0, 1, 2};
+        for (int i = 0; i < ChartCount; ++i)
+            registry.writeInteger(QStringLiteral("Graph%1").arg(i), i);
+        registry.writeInteger(QStringLiteral("NumGraphs"), ChartCount);
+    }
+    return settings;
+}
+
+void FVInitTrendChart(TDateChart &chart, const QColor &background)
+{
+    chart.SetAALevel(0);
+    chart.SetBGColor(background);
+    chart.SetGraphBGColor(QColor(0xF0, 0xF0, 0xF0));
+    chart.SetCurrentMarkColor(QColor(0xFF, 0x00, 0x00, 0x20));
+    chart.SetXStartValue(Today() - 1);
+    chart.SetTargetValue(3.25);
+    chart.SetUpperLimitValue(3.35);
+    chart.SetLowerLimitValue(3.15);
+    chart.SetCurrentX(Today());
+    chart.SetScaleType(dcsBothLimits);
+    chart.SetPaintPoints(true);
+    chart.SetDrawXDescription(false);
+    chart.SetTitle(QString());
+    chart.SetDrawTitle(true);
+    chart.SetDrawXGrid(true);
+    chart.SetScaleOverhang(0.2);
+    chart.SetBounds({0, 0, 100, 100});
+    chart.SetBorder({50, 20, 10, 40});
+    chart.SetPaintAverage(false);
+    chart.RecalcLimits();
+}
 
 std::optional<TFVTrendFill> FVFillTrendCharts(const TFVNav &nav, const std::vector<TDateChart *> &charts,
                                               const std::vector<int> &features, bool averaged, double currentDate)

@@ -4,6 +4,8 @@
 
 #include "datechart.h"
 
+#include <QColor>
+
 #include <optional>
 #include <vector>
 
@@ -20,6 +22,22 @@ struct TFVTrendFill
     int Rows = 0;
     double Current = 0;
 };
+
+// The trend charts the user chose: the features of the charts ("Graph0"..
+// "Graph2", as many as "NumGraphs", at most three) and whether they show
+// averaged values ("AvgGraphs"), from the module's settings key. A list
+// missing or incomplete is repaired to features 0, 1, 2 and stored so.
+struct TFVTrendSettings
+{
+    std::vector<int> Features;
+    bool Averaged = true;
+};
+TFVTrendSettings FVReadTrendSettings();
+
+// A trend chart as it starts, before it is filled: the empty day before
+// today to today, a target of 3.25 between 3.15 and 3.35, points, title and
+// grid drawn, on background.
+void FVInitTrendChart(TDateChart &chart, const QColor &background);
 
 // Rebuilds the charts for the navigator's current reference values: chart i
 // shows feature features[i] (title, target and tolerance lines of the

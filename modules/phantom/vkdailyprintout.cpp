@@ -88,21 +88,14 @@ void TVKDailyPrintout::GenerateMList()
     const QDate first = QlFirstOfMonth(Month.isValid() ? Month : QDate::currentDate());
     m_firstDay = QlTDateTime::fromDate(first);
     m_lastDay = QlTDateTime::fromDate(first.addMonths(1)) - 1;
-    TVKNav::FreeRangeList(m_units);
-    m_nav.GotoID(dlGroup, GroupID);
-    if (m_nav.GroupRec()->ID() == GroupID)
-        m_units = m_nav.GetCurRangeList(dlMammo, true);
-    QlTrimRange(m_units, Mammo1ID, Mammo2ID);
+    m_units = QlRangeBelow(m_nav, dlGroup, GroupID, dlMammo, Mammo1ID, Mammo2ID);
     m_hasList = true;
     m_loadedId = -1;
 }
 
 QList<int32_t> TVKDailyPrintout::UnitIDs() const
 {
-    QList<int32_t> ids;
-    for (const TVKDataRecord *unit : m_units)
-        ids.append(unit->ID());
-    return ids;
+    return QlRecordIDs(m_units);
 }
 
 int TVKDailyPrintout::PagesPerUnit() const

@@ -73,30 +73,10 @@ std::unique_ptr<TQlDataRecord> readWeekly(TQlWorkTable &table, int format)
 
 TQlMammoImportRecords records()
 {
-    TQlMammoImportRecords r;
-    r.NewGroup = [](const QString &name) {
-        auto group = std::make_unique<TVKGroup>();
-        group->SetName(name);
-        return std::unique_ptr<TQlDataRecord>(std::move(group));
-    };
+    auto r = QlMammoImportRecordsOf<TVKGroup, TVKMammo, TVKEntw, TVKNom, TVKDaily>();
     r.ReadUnit = &readUnit;
-    r.SetUnitName = [](TQlDataRecord &unit, const QString &name) {
-        static_cast<TVKMammo &>(unit).TQlMammoUnitSetUp::SetName(name);
-    };
-    r.SetStdEntw = [](TQlDataRecord &unit, int32_t id) { static_cast<TVKMammo &>(unit).SetStdEntw(id); };
-    r.StdEntw = [](const TQlDataRecord &unit) { return static_cast<const TVKMammo &>(unit).StdEntw(); };
-    r.ReadEntw = [](TQlWorkTable &table, int) {
-        // The link to a film-processing configuration names one of the
-        // exporting installation: it is not taken over.
-        auto entw = std::make_unique<TVKEntw>();
-        entw->NoIDRead();
-        entw->ReadExpFields(table);
-        return std::unique_ptr<TQlDataRecord>(std::move(entw));
-    };
     r.ReadNom = &readNom;
-    r.SetNomDate = [](TQlDataRecord &nom, double date) { static_cast<TVKNom &>(nom).SetDate(date); };
     r.ReadTest = {&readDaily, &readWeekly};
-    r.SetTestEntw = [](TQlDataRecord &test, int32_t id) { static_cast<TVKDaily &>(test).SetEntwMasch(id); };
     return r;
 }
 
@@ -129,17 +109,7 @@ const TQlHeadText HeadTexts[] = {
 
 TVKImportFileInfo VKReadFileHeader(const QString &path)
 {
-    TVKImportFileInfo info;
-    const TQlContainerHead head = QlReadContainerHead(path);
-    const TQlHeadVerdict verdict = QlHeadVerdict(head, ContainerRule);
-    if (verdict != TQlHeadVerdict::Readable) {
-        const TQlHeadText &row = *QlHeadText(HeadTexts, verdict);
-        info.Message = QlHeadMessage(row, &GetLTextOr);
-        info.MessageIsError = row.Error;
-        return info;
-    }
-    info.TakeContainer(head, fkContainer);
-    return info;
+    return QlReadImportHead(path, ContainerRule, HeadTexts, fkContainer, &GetLTextOr);
 }
 
 // ---------------------------------------------------------------------------

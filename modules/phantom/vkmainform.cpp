@@ -21,7 +21,8 @@
 #include "vkdailywizard.h"
 #include "vkeditdialogs.h"
 #include "vkexport.h"
-#include "vkfields.h"
+#include "mammostrip.h"
+#include "vktestrecords.h"
 #include "vkimport.h"
 #include "vknewscandialog.h"
 #include "vkprintdaily.h"
@@ -310,7 +311,7 @@ bool TVKMainForm::AssignScan(const TQlScanChoice &choice, const std::array<int, 
         m_pages[0]->setCurrentIndex(reference ? 3 : 0);
         m_pages[reference ? 3 : 1]->setCurrentIndex(reference ? 1 : 0);
     };
-    return QlMammoStoreScan(*m_nav, choice, steps, VKStripRows(), hooks);
+    return QlMammoStoreScan(*m_nav, choice, steps, QlMammoStripRows<TVKMammo, TVKDaily>(), hooks);
 }
 
 void TVKMainForm::RunDailyTest()

@@ -77,14 +77,14 @@ void TVKMainForm::buildNavigator(QWidget *panel)
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setHorizontalSpacing(1);
     m_levels = new TQlLevelWindow(this, m_nav.get(), LevelTable(), LevelHooks());
-    m_levels->BuildStrips(inner, grid, TQlLevelWindow::slStacked);
+    m_levels->BuildStrips(inner, grid, TQlLevelWindow::slStackedWide);
     for (int level = dlGroup; level <= dlWeekly; ++level)
         m_levels->List(level)->setMinimumWidth(60);
     m_artefaktButton = new QPushButton(de("Artefakte"), inner);
     m_artefaktButton->setObjectName(QStringLiteral("DailyBtnArtefakt"));
     m_artefaktButton->setProperty("tag", 429);
     connect(m_artefaktButton, &QPushButton::clicked, this, [this] { Artefaktebearbeiten(); });
-    grid->addWidget(m_artefaktButton, 15, 0, 1, 6);
+    grid->addWidget(m_artefaktButton, 15, 0, 1, -1);
     // The test wizards start here (they refuse without reference values).
     auto *dailyStart = new QPushButton(de("Start >>"), inner);
     dailyStart->setObjectName(QStringLiteral("DailyStartBtn"));
@@ -96,8 +96,8 @@ void TVKMainForm::buildNavigator(QWidget *panel)
     weeklyStart->setProperty("tag", 504);
     connect(weeklyStart, &QPushButton::clicked, this, [this] { RunWeeklyTest(); });
     m_weeklyStart = weeklyStart;
-    grid->addWidget(dailyStart, 16, 0, 1, 6);
-    grid->addWidget(weeklyStart, 17, 0, 1, 6);
+    grid->addWidget(dailyStart, 16, 0, 1, -1);
+    grid->addWidget(weeklyStart, 17, 0, 1, -1);
     grid->setRowStretch(18, 1);
 }
 

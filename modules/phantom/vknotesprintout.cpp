@@ -35,20 +35,13 @@ TVKNotesPrintout::~TVKNotesPrintout()
 
 void TVKNotesPrintout::GenerateMList()
 {
-    TVKNav::FreeRangeList(m_units);
-    m_nav.GotoID(dlGroup, GroupID);
-    if (m_nav.GroupRec()->ID() == GroupID)
-        m_units = m_nav.GetCurRangeList(dlMammo, true);
-    QlTrimRange(m_units, FromMammoID, ToMammoID);
+    m_units = QlRangeBelow(m_nav, dlGroup, GroupID, dlMammo, FromMammoID, ToMammoID);
     m_hasList = true;
 }
 
 QList<int32_t> TVKNotesPrintout::UnitIDs() const
 {
-    QList<int32_t> ids;
-    for (const TVKDataRecord *unit : m_units)
-        ids.append(unit->ID());
-    return ids;
+    return QlRecordIDs(m_units);
 }
 
 QString TVKNotesPrintout::PrintedText(const QString &note)

@@ -7,7 +7,8 @@
 #include "vkcalc.h"
 #include "vkcollections.h"
 #include "vkeditdialogs.h"
-#include "vkfields.h"
+#include "mammostrip.h"
+#include "vktestrecords.h"
 #include "vknav.h"
 #include "varmeltglobals.h"
 #include "vkprocs.h"
@@ -254,7 +255,7 @@ void TVKValuePages::BuildDaily()
         if (m_onCurves)
             m_onCurves();
     };
-    const QList<TQlFieldRow<D>> steps = QlThen(VKDailyStepFields(), wedgeEdited);
+    const QList<TQlFieldRow<D>> steps = QlThen(QlMammoDailyStepFields<TVKDaily>(), wedgeEdited);
     for (int i = 0; i < steps.size(); ++i) {
         g->addWidget(caption(m_dailyPage, QStringLiteral("DailyStepCaption%1").arg(i + 1),
                              i == 0 ? QStringLiteral("Dmin") : QString::number(i)),
@@ -517,7 +518,7 @@ void TVKValuePages::BuildRef()
     auto *g = new QGridLayout(m_refPage);
     using M = TVKMammo;
     QList<TQlFieldRow<M>> &table = m_tables->ref;
-    const QList<TQlFieldRow<M>> steps = VKRefStepFields();
+    const QList<TQlFieldRow<M>> steps = QlMammoRefStepFields<TVKMammo>();
     for (int i = 0; i < steps.size(); ++i) {
         QLineEdit *e = AddBox(m_refPage, table, steps[i]);
         m_mStufenEdits.append(e);

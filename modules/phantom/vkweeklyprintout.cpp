@@ -80,21 +80,14 @@ double TVKWeeklyPrintout::ToDay() const
 
 void TVKWeeklyPrintout::GenerateMList()
 {
-    TVKNav::FreeRangeList(m_units);
-    m_nav.GotoID(dlGroup, GroupID);
-    if (m_nav.GroupRec()->ID() == GroupID)
-        m_units = m_nav.GetCurRangeList(dlMammo, true);
-    QlTrimRange(m_units, Mammo1ID, Mammo2ID);
+    m_units = QlRangeBelow(m_nav, dlGroup, GroupID, dlMammo, Mammo1ID, Mammo2ID);
     m_hasList = true;
     m_loadedIndex = -1;
 }
 
 QList<int32_t> TVKWeeklyPrintout::UnitIDs() const
 {
-    QList<int32_t> ids;
-    for (const TVKDataRecord *unit : m_units)
-        ids.append(unit->ID());
-    return ids;
+    return QlRecordIDs(m_units);
 }
 
 int TVKWeeklyPrintout::CalcPageCount()

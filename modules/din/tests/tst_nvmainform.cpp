@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -177,6 +178,23 @@ private slots:
         emit form->List(dlMammo)->activated(form->List(dlMammo)->findData(11));
         QTRY_COMPARE(form->Nav()->NomRec()->ID(), 101);
         QCOMPARE(form->List(dlMammo)->currentText(), QStringLiteral("Übung"));
+    }
+
+    // The print and test menus go into the host's menu bar, in the places
+    // the other modules' menus take there, not into a bar of the window's own.
+    void menusGoToTheHostBar()
+    {
+        auto form = makeForm();
+        const QVariantList menus = form->property("moduleMenus").toList();
+        QCOMPARE(menus.size(), 2);
+        auto *print = qobject_cast<QMenu *>(menus[0].value<QObject *>());
+        auto *mammo = qobject_cast<QMenu *>(menus[1].value<QObject *>());
+        QVERIFY(print && mammo);
+        QCOMPARE(print->objectName(), QStringLiteral("Drucken1"));
+        QCOMPARE(mammo->objectName(), QStringLiteral("Mammographie1"));
+        QCOMPARE(print->property("groupIndex").toInt(), 5);
+        QCOMPARE(mammo->property("groupIndex").toInt(), 15);
+        QVERIFY(!form->MainMenu()->isVisibleTo(form.get()));
     }
 
     // A click on the daily overview's header shows the operator's text

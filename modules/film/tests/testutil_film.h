@@ -17,6 +17,10 @@
 #include "qlmetcanvas.h"
 #include "qltestsupport.h"
 
+#ifndef QL_TESTUTIL_WITHOUT_MODULE
+#include "fvvalues.h"
+#endif
+
 class QWidget;
 class TLangCache;
 
@@ -91,6 +95,12 @@ void UnloadTexts(std::unique_ptr<TLangCache> &lc);
 void store(Korv::TFVDataRecord &record, const QString &table);
 // A group of configurations.
 void storeGroup(int id, const QString &name);
+
+// Steps of a strip from (index, value) pairs flattened: i0, v0, i1, v1, ...;
+// the other steps stay without a value.
+#ifndef QL_TESTUTIL_WITHOUT_MODULE
+Korv::TFVSteps FVStepsOf(const QList<int> &pairs);
+#endif
 
 // The SQL literal of a features column holding values (index = feature - 1).
 QString featuresHex(const QVector<int> &values);

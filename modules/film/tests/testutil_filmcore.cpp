@@ -92,6 +92,14 @@ void ClearFilmTables()
 
 #ifndef QL_TESTUTIL_WITHOUT_MODULE
 
+TFVSteps FVStepsOf(const QList<int> &pairs)
+{
+    TFVSteps steps;
+    for (int i = 0; i + 1 < pairs.size(); i += 2)
+        steps.SetSteps(pairs[i], pairs[i + 1]);
+    return steps;
+}
+
 void LoadGermanTexts(std::unique_ptr<TLangCache> &lc)
 {
     lc = std::make_unique<TLangCache>(1, QStringLiteral("QuilDB"));

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-// The characteristic curve and the step-curve frame: scale rule, the curve
-// drawn on screen, with plain pens and on a page (gaps bridged, points),
-// comparison curves with their colours, the popup menu, the plot's labels
-// on narrow and wide plots, the cross-hair read-out, and a comparison curve
-// picked in the selection navigator.
+// The step-curve frame: its defaults, comparison curves with their colours,
+// the popup menu, the plot's labels on narrow and wide plots, the
+// cross-hair read-out, and a comparison curve picked in the selection
+// navigator. The curve itself is tested without a window in
+// tst_fvstepcurve.
 #include <QTest>
 
 #include <QAction>
@@ -33,14 +33,6 @@ using Steps = QList<int>;   // index, value pairs flattened: i0, v0, i1, v1, ...
 
 namespace {
 
-TFVSteps makeSteps(const Steps &pairs)
-{
-    TFVSteps steps;
-    for (int i = 0; i + 1 < pairs.size(); i += 2)
-        steps.SetSteps(pairs[i], pairs[i + 1]);
-    return steps;
-}
-
 double day(int y, int m, int d, int h = 0, int min = 0)
 {
     return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
@@ -56,14 +48,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
 
-    void maxDensityAndScale_data();
-    void maxDensityAndScale();
     void constructionDefaults();
-    void paintOnScreen_data();
-    void paintOnScreen();
-    void paintWithPlainPens();
-    void printInMillimetres_data();
-    void printInMillimetres();
     void comparisonCurvesTakeColoursAndScale();
     void deletedColourIsReusedFirst();
     void popupMenuFollowsTheCurves();
@@ -98,154 +83,13 @@ void TestFVCurve::cleanupTestCase()
     QlDatabase::closeAll();
 }
 
-// ---- TKurve
-
-void TestFVCurve::maxDensityAndScale_data()
-{
-    QTest::addColumn<Steps>("main");
-    QTest::addColumn<Steps>("compare");
-    QTest::addColumn<int>("maxDensity");
-    QTest::addColumn<double>("scale");
-
-    QTest::newRow("empty curve") << Steps{} << Steps{} << 299 << 3.0;
-    QTest::newRow("below 3.00") << Steps{0, 18, 21, 298} << Steps{} << 299 << 3.0;
-    QTest::newRow("exactly 3.00") << Steps{21, 300} << Steps{} << 300 << 4.0;
-    QTest::newRow("3.99") << Steps{21, 399} << Steps{} << 399 << 4.0;
-    QTest::newRow("4.00") << Steps{21, 400} << Steps{} << 400 << 5.0;
-    QTest::newRow("comparison curve sets the scale") << Steps{21, 250} << Steps{20, 412} << 299 << 5.0;
-}
-
-void TestFVCurve::maxDensityAndScale()
-{
-    QFETCH(Steps, main);
-    QFETCH(Steps, compare);
-    QFETCH(int, maxDensity);
-    QFETCH(double, scale);
-
-    TKurve mainCurve;
-    mainCurve.Steps().Assign(makeSteps(main));
-    QCOMPARE(mainCurve.GetMaxDensity(), std::max(maxDensity, 299));
-    TKurve other;
-    other.Steps().Assign(makeSteps(compare));
-    FVApplyScaleRule(mainCurve, {&other});
-    QCOMPARE(mainCurve.MaxGraphDensity(), scale);
-    QCOMPARE(other.MaxGraphDensity(), scale);
-}
-
 void TestFVCurve::constructionDefaults()
 {
-    TKurve curve;
-    QCOMPARE(curve.Color(), QColor(255, 0, 0));
-    QCOMPARE(curve.MaxGraphDensity(), 4.0);
-    QCOMPARE(curve.Bounds(), (TQlChartRect{0, 0, 10, 10}));
-    QCOMPARE(int(curve.Options()), 0);
-    QCOMPARE(curve.GetSteps(0), -1);
-    QCOMPARE(curve.GetSteps(22), 0);
-    QCOMPARE(curve.GetSteps(-1), 0);
-
     TStufenKurveFrame frame;
     QCOMPARE(frame.MainCurve()->MaxGraphDensity(), 3.0);
     QCOMPARE(frame.MainCurve()->Color(), QColor(255, 0, 0));
     QCOMPARE(frame.FreeColors(), (QList<QColor>{QColor(0, 0, 255), QColor(0, 128, 0), QColor(255, 255, 0),
                                                 QColor(0, 0, 128), QColor(0, 128, 128)}));
-}
-
-// Plot (25, 20)-(235, 120): 10 pixels per step, 25 pixels per density at a
-// scale of 4. Steps 0 = 0.20, 1 = 0.25, 2 missing, 3 = 1.00: the gap at
-// step 2 is bridged by one line.
-void TestFVCurve::paintOnScreen_data()
-{
-    QTest::addColumn<int>("options");
-    QTest::addColumn<QStringList>("expected");
-
-    QTest::newRow("plain") << 0
-                           << QStringList{"line 25,115 35,113.75 #ff0000 w1", "line 35,113.75 55,95 #ff0000 w1"};
-    // No square on the first point: it has no predecessor.
-    QTest::newRow("points") << int(koPunkte)
-                            << QStringList{"line 25,115 35,113.75 #ff0000 w1", "fill 33,112,38,117 #ff0000",
-                                           "line 35,113.75 55,95 #ff0000 w1", "fill 53,93,58,98 #ff0000"};
-    QTest::newRow("thick with points")
-        << int(koPunkte | koDick)
-        << QStringList{"line 25,115 35,113.75 #ff0000 w1", "line 24,114 34,112.75 #ff0000 w1",
-                       "line 26,114 36,112.75 #ff0000 w1", "line 24,116 34,114.75 #ff0000 w1",
-                       "line 26,116 36,114.75 #ff0000 w1", "fill 32,111,39,118 #ff0000",
-                       "line 35,113.75 55,95 #ff0000 w1",  "line 34,112.75 54,94 #ff0000 w1",
-                       "line 36,112.75 56,94 #ff0000 w1",  "line 34,114.75 54,96 #ff0000 w1",
-                       "line 36,114.75 56,96 #ff0000 w1",  "fill 52,92,59,99 #ff0000"};
-}
-
-void TestFVCurve::paintOnScreen()
-{
-    QFETCH(int, options);
-    QFETCH(QStringList, expected);
-
-    TKurve curve;
-    curve.Steps().Assign(makeSteps({0, 20, 1, 25, 3, 100}));
-    curve.SetBounds({25, 20, 235, 120});
-    curve.SetOptions(TKurveOptionen(options));
-    TQlRecordingCanvas canvas(QSize(260, 150));
-    curve.Paint(canvas);
-    QCOMPARE(canvas.lines(), expected);
-}
-
-void TestFVCurve::paintWithPlainPens()
-{
-    TKurve curve;
-    curve.Steps().Assign(makeSteps({0, 20, 1, 25, 3, 100}));
-    curve.SetBounds({25, 20, 235, 120});
-    curve.SetOptions(koPunkte);
-    TQlRecordingCanvas canvas(QSize(260, 150));
-    curve.PaintDC(canvas);
-    // Whole pixels (6.25 rounds to 6), no point marks.
-    QCOMPARE(canvas.lines(), (QStringList{"line 25,115 35,114 #ff0000 w1", "line 35,114 55,95 #ff0000 w1"}));
-    canvas.clear();
-    curve.SetOptions(koDick);
-    curve.PaintDC(canvas);
-    QCOMPARE(canvas.lines().value(0), QStringLiteral("line 25,115 35,114 #ff0000 w3"));
-}
-
-// Print bounds (0, 30)-(210, 130) inside a printable area that starts at
-// (20, 15) mm of the paper: 10 mm per step, 25 mm per density, circles of
-// 1 mm radius.
-void TestFVCurve::printInMillimetres_data()
-{
-    QTest::addColumn<Steps>("steps");
-    QTest::addColumn<double>("scale");
-    QTest::addColumn<bool>("points");
-    QTest::addColumn<QStringList>("expected");
-
-    QTest::newRow("gap bridged") << Steps{0, 20, 1, 25, 3, 100} << 4.0 << false
-                                 << QStringList{"line 20,140 30,138.75 #0000ff w0.5", "line 30,138.75 50,120 #0000ff w0.5"};
-    QTest::newRow("points on every measured point")
-        << Steps{0, 20, 1, 25, 3, 100} << 4.0 << true
-        << QStringList{"line 20,140 30,138.75 #0000ff w0.5", "line 30,138.75 50,120 #0000ff w0.5",
-                       "ellipse 19,139,21,141 #0000ff w0.5 brush #ffffff",
-                       "ellipse 29,137.75,31,139.75 #0000ff w0.5 brush #ffffff",
-                       "ellipse 49,119,51,121 #0000ff w0.5 brush #ffffff"};
-    QTest::newRow("empty curve draws nothing") << Steps{} << 3.0 << true << QStringList{};
-    QTest::newRow("one step: one circle, no line")
-        << Steps{5, 200} << 4.0 << true << QStringList{"ellipse 69,94,71,96 #0000ff w0.5 brush #ffffff"};
-    // A scale of 0 would divide by zero: the height counts as 5 densities.
-    QTest::newRow("scale 0 falls back to 5") << Steps{0, 100, 1, 200} << 0.0 << false
-                                             << QStringList{"line 20,125 30,105 #0000ff w0.5"};
-}
-
-void TestFVCurve::printInMillimetres()
-{
-    QFETCH(Steps, steps);
-    QFETCH(double, scale);
-    QFETCH(bool, points);
-    QFETCH(QStringList, expected);
-
-    TKurve curve;
-    curve.Steps().Assign(makeSteps(steps));
-    curve.SetColor(QColor(0, 0, 255));
-    curve.SetMaxGraphDensity(scale);
-    curve.SetPrintBounds({0, 30, 210, 130});
-    TQlRecordingCanvas recording(QSize(250, 300));
-    TQlMetCanvas canvas(recording, 1.0, 1.0, QRectF(20, 15, 180, 267));
-    curve.Print(canvas, points, false);
-    QCOMPARE(recording.lines(), expected);
 }
 
 // ---- TStufenKurveFrame
@@ -254,13 +98,13 @@ void TestFVCurve::comparisonCurvesTakeColoursAndScale()
 {
     TStufenKurveFrame frame;
     frame.resize(400, 300);
-    frame.SetStepData(makeSteps({0, 18, 21, 250}), QStringLiteral("Messung"), dlAct, 7);
+    frame.SetStepData(FVStepsOf({0, 18, 21, 250}), QStringLiteral("Messung"), dlAct, 7);
     QCOMPARE(frame.MainCurve()->MaxGraphDensity(), 3.0);
     QCOMPARE(frame.MainCurve()->ID(), 7);
     QCOMPARE(frame.MainCurve()->DataLevel(), dlAct);
 
-    frame.AddCurve(makeSteps({0, 20, 21, 345}), QStringLiteral("A"), dlComb, 1);
-    frame.AddCurve(makeSteps({0, 20, 21, 280}), QStringLiteral("B"), dlSingle, 2);
+    frame.AddCurve(FVStepsOf({0, 20, 21, 345}), QStringLiteral("A"), dlComb, 1);
+    frame.AddCurve(FVStepsOf({0, 20, 21, 280}), QStringLiteral("B"), dlSingle, 2);
     const QList<TKurve *> curves = frame.CompareCurves();
     QCOMPARE(curves.size(), 2);
     QCOMPARE(curves[0]->Color(), QColor(0, 0, 255));
@@ -277,7 +121,7 @@ void TestFVCurve::comparisonCurvesTakeColoursAndScale()
     QCOMPARE(curves[1]->Bounds(), (TQlChartRect{25, 20, plot.width() - 20, plot.height() - 25}));
 
     for (int i = 0; i < 4; ++i)
-        frame.AddCurve(makeSteps({0, 20}), QStringLiteral("X%1").arg(i), dlAct, 10 + i);
+        frame.AddCurve(FVStepsOf({0, 20}), QStringLiteral("X%1").arg(i), dlAct, 10 + i);
     QCOMPARE(frame.CompareCurves().size(), 5);
     QVERIFY(frame.FreeColors().isEmpty());
 
@@ -293,10 +137,10 @@ void TestFVCurve::deletedColourIsReusedFirst()
 {
     TStufenKurveFrame frame;
     for (const char *name : {"A", "B", "C"})
-        frame.AddCurve(makeSteps({0, 20}), QString::fromLatin1(name), dlAct, 1);
+        frame.AddCurve(FVStepsOf({0, 20}), QString::fromLatin1(name), dlAct, 1);
     frame.DeleteCurve(0);
     QCOMPARE(frame.FreeColors().value(0), QColor(0, 0, 255));
-    frame.AddCurve(makeSteps({0, 20}), QStringLiteral("D"), dlAct, 1);
+    frame.AddCurve(FVStepsOf({0, 20}), QStringLiteral("D"), dlAct, 1);
     const QList<TKurve *> curves = frame.CompareCurves();
     QCOMPARE(curves.last()->LegendText(), QStringLiteral("D"));
     QCOMPARE(curves.last()->Color(), QColor(0, 0, 255));
@@ -312,8 +156,8 @@ void TestFVCurve::popupMenuFollowsTheCurves()
     QVERIFY(frame.GraphLoeschen->actions().isEmpty());
     QCOMPARE(frame.GraphEinfuegen->text(), QStringLiteral("Vergleichsgraph hinzufügen"));
 
-    frame.AddCurve(makeSteps({0, 20}), QStringLiteral("Erste"), dlAct, 1);
-    frame.AddCurve(makeSteps({0, 20}), QStringLiteral("Zweite"), dlAct, 2);
+    frame.AddCurve(FVStepsOf({0, 20}), QStringLiteral("Erste"), dlAct, 1);
+    frame.AddCurve(FVStepsOf({0, 20}), QStringLiteral("Zweite"), dlAct, 2);
     frame.PreparePopupMenu();
     QVERIFY(frame.GraphLoeschen->menuAction()->isEnabled());
     QStringList items;
@@ -330,7 +174,7 @@ void TestFVCurve::popupMenuFollowsTheCurves()
     QCOMPARE(frame.CompareCurves().first()->LegendText(), QStringLiteral("Zweite"));
 
     for (int i = 0; i < 4; ++i)
-        frame.AddCurve(makeSteps({0, 20}), QStringLiteral("X"), dlAct, 1);
+        frame.AddCurve(FVStepsOf({0, 20}), QStringLiteral("X"), dlAct, 1);
     frame.PreparePopupMenu();
     QVERIFY(!frame.GraphEinfuegen->isEnabled());
     frame.GraphLoeschen->actions().last()->trigger();
@@ -341,7 +185,7 @@ void TestFVCurve::popupMenuFollowsTheCurves()
 void TestFVCurve::optionsApplyToAllCurves()
 {
     TStufenKurveFrame frame;
-    frame.AddCurve(makeSteps({0, 20}), QStringLiteral("A"), dlAct, 1);
+    frame.AddCurve(FVStepsOf({0, 20}), QStringLiteral("A"), dlAct, 1);
     frame.PunkteMenuClick();
     frame.PreparePopupMenu();
     QVERIFY(frame.PunkteMenu->isChecked());
@@ -398,7 +242,7 @@ void TestFVCurve::plotAxesAndFirstLabels()
 {
     // 255 x 195: 10 pixels per step, 10 per 0.2 density.
     TStufenKurveFrame frame;
-    frame.SetStepData(makeSteps({0, 20, 1, 25}), dlAct, 1);
+    frame.SetStepData(FVStepsOf({0, 20, 1, 25}), dlAct, 1);
     frame.MainCurve()->SetBounds({25, 20, 235, 170});
     TQlRecordingCanvas canvas(QSize(255, 195), 6, 13);
     frame.PaintCurveBmp(canvas, QSize(255, 195));

@@ -19,7 +19,7 @@
 
 using namespace Korv;
 
-// Densitometer frames reaching the film window. Fixture:
+// Densitometer frames reaching the film window, without a window. Fixture:
 //   group 1, configuration 10 "Film A" (film kind 1),
 //   reference values 100 of 10 with measurement 1000 (2 Mar 2024 #1).
 // The destination is chosen through the intake's seam instead of the modal
@@ -290,5 +290,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFVDensoIntake)
+QTEST_GUILESS_MAIN(TestFVDensoIntake)
 #include "tst_fvdensointake.moc"

@@ -454,10 +454,13 @@ private slots:
         hostMainForm = &host;
         FakeMainWindow window;
         QList<QWidget *> owners;
-        SetMainWindowFactory([&](QWidget *owner) -> TFVMainWindow * {
+        // The factory reaches the window through its shared base: a capture
+        // of this file's own type would tie the test class to it.
+        QlFakeModuleWindow<TFVMainWindow, KorveltContext> &fake = window;
+        SetMainWindowFactory([&owners, &fake](QWidget *owner) -> TFVMainWindow * {
             owners << owner;
-            window.widget.show();
-            return &window;
+            fake.widget.show();
+            return &fake;
         });
         QCOMPARE(FVFunctionDispatcher(MF_OPEN_MAIN_WINDOW), 0);
         QCOMPARE(owners, QList<QWidget *>{&host});

@@ -748,6 +748,29 @@ private slots:
         QCOMPARE(dailyList->currentText(), form->Nav()->DailyRec()->DisplayName());
     }
 
+    // The daily strip's note mark comes and goes with the test shown; the
+    // lists keep their width and place (narrowed, they cut their text).
+    void noteMarkKeepsTheListsWidth()
+    {
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        QCOMPARE(form->Nav()->DailyRec()->ID(), 1001);
+        QVERIFY(!button(form, "DailyBtnNote")->isHidden());
+        auto *weeklyList = form->findChild<TQlLevelList *>(QStringLiteral("WeeklyList"));
+        auto *start = form->findChild<QPushButton *>(QStringLiteral("WeeklyStartBtn"));
+        QCoreApplication::processEvents();
+        const QRect withMark = weeklyList->geometry();
+        const QRect startWithMark = start->geometry();
+        button(form, "DailyBtnPrior")->click();
+        QCOMPARE(form->Nav()->DailyRec()->ID(), 1000);
+        QVERIFY(button(form, "DailyBtnNote")->isHidden());
+        QCoreApplication::processEvents();
+        QCOMPARE(weeklyList->geometry(), withMark);
+        QCOMPARE(start->geometry(), startWithMark);
+        // The lists fill the bar: no wider than the buttons' row leaves room.
+        QVERIFY(weeklyList->geometry().right() >= button(form, "DailyBtnNote")->geometry().right());
+    }
+
     void levelMenusOfferWhatApplies_data()
     {
         QTest::addColumn<int>("unitId");
