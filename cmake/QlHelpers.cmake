@@ -166,11 +166,12 @@ endfunction()
 # as written). A source that must define something at the top level stays as
 # it is, batched by the name scan: one that declares a meta-type, specialises
 # a template, defines an operator, a qHash() or toString() overload (found by
-# argument lookup at the top level), declares an extern or a macro, or
-# includes conditionally. <out-var> is the file to compile, or FALSE.
+# argument lookup at the top level), declares an extern or a macro,
+# includes conditionally, or names a top-level name with a leading "::".
+# <out-var> is the file to compile, or FALSE.
 function(_ql_test_wrap out target src)
   set(${out} FALSE PARENT_SCOPE)
-  file(STRINGS ${src} top REGEX "^(#[ \t]*(if|define|undef)|extern|template|namespace[ \t]+[A-Za-z]|int[ \t]+main)|Q_DECLARE_METATYPE|^[^ \t/].*[^A-Za-z0-9_](operator|qHash|toString)[^A-Za-z0-9_]")
+  file(STRINGS ${src} top REGEX "^(#[ \t]*(if|define|undef)|extern|template|namespace[ \t]+[A-Za-z]|int[ \t]+main)|Q_DECLARE_METATYPE|^[^ \t/].*[^A-Za-z0-9_](operator|qHash|toString)[^A-Za-z0-9_]|(^|[^A-Za-z0-9_>:])::[A-Za-z_]")
   if(top)
     return()
   endif()
