@@ -28,20 +28,9 @@ namespace editfixture {
 
 using namespace Korv;
 
-inline void exec(const QString &sql) { QlDatabase::execSql(QStringLiteral("Quil3"), sql); }
-
-inline QVariant scalar(const QString &sql)
-{
-    QlQuery q(QStringLiteral("Quil3"));
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() || q.field(0).isNull() ? QVariant() : q.field(0).value();
-}
-
-inline double day(int y, int m, int d, int h = 0, int min = 0)
-{
-    return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
-}
+inline void exec(const QString &sql) { FilmExec(sql); }
+inline QVariant scalar(const QString &sql) { return FilmScalar(sql); }
+inline double day(int y, int m, int d, int h = 0, int min = 0) { return FilmDay(y, m, d, h, min); }
 
 // A day number as SQL text, exactly.
 inline QString num(double v) { return QString::number(v, 'f', 10); }

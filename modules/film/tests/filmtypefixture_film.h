@@ -15,20 +15,14 @@
 #include "korveltglobals.h"
 #include "qldatabase.h"
 #include "qldataset.h"
+#include "testutil_film.h"
 
 namespace filmtypefixture {
 
 using namespace Korv;
 
-inline void exec(const QString &sql) { QlDatabase::execSql(QStringLiteral("Quil3"), sql); }
-
-inline QVariant scalar(const QString &sql)
-{
-    QlQuery q(QStringLiteral("Quil3"));
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
-}
+inline void exec(const QString &sql) { FilmExec(sql); }
+inline QVariant scalar(const QString &sql) { return FilmScalar(sql); }
 
 inline QString filmName(int fid, int lang)
 {

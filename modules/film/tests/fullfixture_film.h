@@ -118,18 +118,14 @@ inline QString entryText(const TFullPageEntry &e)
 
 
 // The fixture's home, texts and rows, for a test class to derive from.
-class TFullFixture
+class TFullFixture : protected TFilmPrintFixture
 {
 protected:
     // Answers false when the temporary home cannot be made.
     bool StartFixture()
     {
-        if (!(UseTemporaryHome(m_home)))
+        if (!StartHome())
             return false;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        LoadGermanTexts(m_lc);
-        InstName = QStringLiteral("Klinik Nord");
-
         storeGroup(1, QStringLiteral("Röntgen Süd"));
         addComb(11, QStringLiteral("Alpha"), QStringLiteral("Prüfröhre getauscht, Größe geändert.\n"));
         addComb(12, QStringLiteral("Beta"));
@@ -149,16 +145,7 @@ protected:
         return true;
     }
 
-    void StopFixture()
-    {
-        UnloadTexts(m_lc);
-        QlDatabase::closeAll();
-    }
-
     void setup(TFVFullPrintout &p, int first, int last);
-
-    QTemporaryDir m_home;
-    std::unique_ptr<TLangCache> m_lc;
 };
 
 inline void TFullFixture::setup(TFVFullPrintout &p, int first, int last)

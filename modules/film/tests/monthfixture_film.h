@@ -32,7 +32,7 @@ using namespace Korv;
 
 inline double day(int y, int m, int d, int h = 0, int min = 0)
 {
-    return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
+    return FilmDay(y, m, d, h, min);
 }
 
 inline void storeComb(int id, const QString &name, const QString &filmType)
@@ -81,18 +81,14 @@ inline void storeAct(int aid, int nid, double date, int number, double temp, int
 
 
 // The fixture's home, texts and rows, for a test class to derive from.
-class TMonthFixture
+class TMonthFixture : protected TFilmPrintFixture
 {
 protected:
     // Answers false when the temporary home cannot be made.
     bool StartFixture()
     {
-        if (!(UseTemporaryHome(m_home)))
+        if (!StartHome())
             return false;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        LoadGermanTexts(m_lc);
-        InstName = QStringLiteral("Klinik Nord");
-
         storeGroup(3, QStringLiteral("Röntgen"));
         storeComb(11, QStringLiteral("A Entwickler"), QStringLiteral("HD-Film"));
         storeComb(12, QStringLiteral("B Entwickler"), QStringLiteral("ABCDEFGHIJKLMNOPQRSTU"));
@@ -109,24 +105,12 @@ protected:
         return true;
     }
 
-    void StopFixture()
-    {
-        UnloadTexts(m_lc);
-        QlDatabase::closeAll();
-    }
-
     QStringList record(TFVMonthPrintout &p, int pageNo);
-
-
-    QTemporaryDir m_home;
-    std::unique_ptr<TLangCache> m_lc;
 };
 
 inline QStringList TMonthFixture::record(TFVMonthPrintout &p, int pageNo)
 {
-    RecordedPage page{QSize(297, 210), 1, 3, QRectF(15, 10, 267, 185)};
-    p.PrintPage(page.canvas, pageNo, p.PageCount());
-    return page.recording.lines();
+    return RecordPage(p, pageNo, RecordedPage{QSize(297, 210), 1, 3, QRectF(15, 10, 267, 185)});
 }
 
 } // namespace monthfixture

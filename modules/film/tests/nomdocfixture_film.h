@@ -32,26 +32,17 @@ using namespace Korv;
 // Every reference record has speed step 10 and contrast steps 14 - 10; a
 // measurement with strip base + 10 i has feature 8 = base + 100 and feature
 // 9 = 0,40. Bases: previous 10, 12; new 20, 23, 25.
-class TNomDocFixture
+class TNomDocFixture : protected TFilmPrintFixture
 {
 protected:
     // Answers false when the temporary home cannot be made.
     bool StartFixture()
     {
-        if (!UseTemporaryHome(m_home))
+        if (!StartHome())
             return false;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        LoadGermanTexts(m_lc);
         KontFixSteps = 2;
-        InstName = QStringLiteral("Klinik Nord");
         InstAddr1 = QStringLiteral("Hafenstr. 1");
         return true;
-    }
-
-    void StopFixture()
-    {
-        UnloadTexts(m_lc);
-        QlDatabase::closeAll();
     }
 
     // The configuration and both reference records, before each test.
@@ -74,9 +65,6 @@ protected:
 
     // Overlapping means: both packs, sums, means and the new targets
     // 1,20 + 1,23 - 1,11 = 1,32 and 1,50 + 0,40 - 0,40 = 1,50.
-
-    QTemporaryDir m_home;
-    std::unique_ptr<TLangCache> m_lc;
 
     static void exec(const QString &sql) { QlDatabase::execSql(QStringLiteral("Quil3"), sql); }
     static QString num(double v) { return QString::number(v, 'f', 6); }

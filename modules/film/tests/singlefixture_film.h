@@ -30,7 +30,7 @@ using namespace Korv;
 
 inline double day(int y, int m, int d, int h = 0, int min = 0)
 {
-    return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
+    return FilmDay(y, m, d, h, min);
 }
 
 // Single measurements in the navigator's order (by name): "Probe A" (51,
@@ -53,17 +53,14 @@ inline void storeSingle(int id, const QString &name, double temp, int offset, in
 
 
 // The fixture's home, texts and rows, for a test class to derive from.
-class TSingleFixture
+class TSingleFixture : protected TFilmPrintFixture
 {
 protected:
     // Answers false when the temporary home cannot be made.
     bool StartFixture()
     {
-        if (!(UseTemporaryHome(m_home)))
+        if (!StartHome())
             return false;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        LoadGermanTexts(m_lc);
-        InstName = QStringLiteral("Klinik Nord");
         storeSingle(51, QStringLiteral("Probe A"), 33.5, -3, 5,
                     QStringLiteral("Entwickler frisch angesetzt\nFixierer alt\nMaschine gereinigt"));
         storeSingle(52, QStringLiteral("Probe B"), 0.0, 0, -1, QString());
@@ -71,17 +68,7 @@ protected:
         return true;
     }
 
-    void StopFixture()
-    {
-        UnloadTexts(m_lc);
-        QlDatabase::closeAll();
-    }
-
     QStringList printPage(int fromId, int toId, bool largeCurve, int pageNo);
-
-
-    QTemporaryDir m_home;
-    std::unique_ptr<TLangCache> m_lc;
 };
 
 inline QStringList TSingleFixture::printPage(int fromId, int toId, bool largeCurve, int pageNo)
@@ -92,9 +79,7 @@ inline QStringList TSingleFixture::printPage(int fromId, int toId, bool largeCur
     printout.LargeCurve = largeCurve;
     printout.Today = QDate(2024, 6, 13);
     printout.GenerateSList();
-    RecordedPage page;
-    printout.PrintPage(page.canvas, pageNo, printout.PageCount());
-    return page.recording.lines();
+    return RecordPage(printout, pageNo);
 }
 
 } // namespace singlefixture

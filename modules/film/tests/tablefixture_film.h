@@ -38,7 +38,7 @@ constexpr int SuedGroup = 4;
 
 inline double day(int y, int m, int d, int h = 0, int min = 0)
 {
-    return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
+    return FilmDay(y, m, d, h, min);
 }
 
 inline void storeComb(int id, int group, const QString &name, int gapStep = -1)
@@ -89,18 +89,14 @@ inline void storeAct(int id, int nom, int comb, double date, int number, int off
 
 
 // The fixture's home, texts and rows, for a test class to derive from.
-class TTableFixture
+class TTableFixture : protected TFilmPrintFixture
 {
 protected:
     // Answers false when the temporary home cannot be made.
     bool StartFixture()
     {
-        if (!(UseTemporaryHome(m_home)))
+        if (!StartHome())
             return false;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        LoadGermanTexts(m_lc);
-        InstName = QStringLiteral("Klinik Nord");
-
         storeGroup(NordGroup, QStringLiteral("Nord"));
         storeGroup(SuedGroup, QStringLiteral("Süd"));
         for (int i = 1; i <= 45; ++i)
@@ -127,17 +123,7 @@ protected:
         return true;
     }
 
-    void StopFixture()
-    {
-        UnloadTexts(m_lc);
-        QlDatabase::closeAll();
-    }
-
     std::unique_ptr<TFVTablePrintout> suedPrintout(uint8_t type);
-
-
-    QTemporaryDir m_home;
-    std::unique_ptr<TLangCache> m_lc;
 };
 
 inline std::unique_ptr<TFVTablePrintout> TTableFixture::suedPrintout(uint8_t type)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <QVector>
 
 #include <functional>
@@ -70,6 +71,11 @@ int DarkPixels(const QImage &image);
 // The SQL literal X'...' of bytes.
 QString hexOf(const QByteArray &bytes);
 
+// Runs one statement on the database "Quil3"; the first column of the
+// first row of a select on it, invalid without a row or for a null.
+void FilmExec(const QString &sql);
+QVariant FilmScalar(const QString &sql);
+
 // Empties the tables of groups, configurations, reference values,
 // measurements and single measurements; new keys start at 5000.
 void ClearFilmTables();
@@ -112,5 +118,30 @@ void StoreStandardFilm();
 // reference set, each with the tolerances plus and minus (in hundredths; -1
 // for none).
 void SetReferenceTargets(Korv::TFVNom &nom, int plus, int minus);
+
+// The day number of a date and time as the printout fixtures store it.
+double FilmDay(int y, int m, int d, int h = 0, int min = 0);
+
+// What the fixtures of the printouts share, for their classes to derive
+// from: the temporary home, the German number format and texts, the
+// institution "Klinik Nord" (StartHome, false when the home cannot be
+// made); StopFixture unloads the texts and closes the databases.
+class TFilmPrintFixture
+{
+protected:
+    bool StartHome();
+    void StopFixture();
+
+    // Page pageNo of printout p, as the recorder of `page` saw it.
+    template <class Printout>
+    static QStringList RecordPage(Printout &p, int pageNo, RecordedPage &&page = RecordedPage())
+    {
+        p.PrintPage(page.canvas, pageNo, p.PageCount());
+        return page.recording.lines();
+    }
+
+    QTemporaryDir m_home;
+    std::unique_ptr<TLangCache> m_lc;
+};
 
 #endif

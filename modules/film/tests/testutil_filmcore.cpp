@@ -2,18 +2,21 @@
 // The folder's helpers that need no widget: the guiless tests link them too.
 #include "testutil_film.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QLocale>
 #include <QTest>
 
 #include "qldatabase.h"
+#include "qldataset.h"
 
 #ifndef QL_TESTUTIL_WITHOUT_MODULE
 #include "fvfeatures.h"
 #include "fvprocs.h"
 #include "fvrecords.h"
 #include "korveltglobals.h"
-#include "qldataset.h"
 #include "qlmodulelangcache.h"
+#include "qltdatetime.h"
 
 using namespace Korv;
 
@@ -82,6 +85,19 @@ QString hexOf(const QByteArray &bytes)
     return QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
 }
 
+void FilmExec(const QString &sql)
+{
+    QlDatabase::execSql(QStringLiteral("Quil3"), sql);
+}
+
+QVariant FilmScalar(const QString &sql)
+{
+    QlQuery q(QStringLiteral("Quil3"));
+    q.setSql(sql);
+    q.open();
+    return q.isEmpty() || q.field(0).isNull() ? QVariant() : q.field(0).value();
+}
+
 void ClearFilmTables()
 {
     for (const char *table : {"fvgroup", "fvcomb", "fvnom", "fvact", "fvezm"})
@@ -111,6 +127,27 @@ void UnloadTexts(std::unique_ptr<TLangCache> &lc)
 {
     LC = nullptr;
     lc.reset();
+}
+
+double FilmDay(int y, int m, int d, int h, int min)
+{
+    return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
+}
+
+bool TFilmPrintFixture::StartHome()
+{
+    if (!UseTemporaryHome(m_home))
+        return false;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    LoadGermanTexts(m_lc);
+    InstName = QStringLiteral("Klinik Nord");
+    return true;
+}
+
+void TFilmPrintFixture::StopFixture()
+{
+    UnloadTexts(m_lc);
+    QlDatabase::closeAll();
 }
 
 void store(TFVDataRecord &record, const QString &table)

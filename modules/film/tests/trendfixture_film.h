@@ -30,7 +30,7 @@ using namespace Korv;
 
 inline double day(int y, int m, int d, int h = 0, int min = 0)
 {
-    return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
+    return FilmDay(y, m, d, h, min);
 }
 
 inline void storeComb(int id, const QString &name)
@@ -68,18 +68,14 @@ inline void storeAct(int aid, int nid, int cid, double date, int offset, bool no
 
 
 // The fixture's home, texts and rows, for a test class to derive from.
-class TTrendFixture
+class TTrendFixture : protected TFilmPrintFixture
 {
 protected:
     // Answers false when the temporary home cannot be made.
     bool StartFixture()
     {
-        if (!(UseTemporaryHome(m_home)))
+        if (!StartHome())
             return false;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        LoadGermanTexts(m_lc);
-        InstName = QStringLiteral("Klinik Nord");
-
         storeGroup(3, QStringLiteral("Röntgen"));
         storeComb(11, QStringLiteral("A Entwickler"));
         storeComb(12, QStringLiteral("B Entwickler"));
@@ -98,24 +94,12 @@ protected:
         return true;
     }
 
-    void StopFixture()
-    {
-        UnloadTexts(m_lc);
-        QlDatabase::closeAll();
-    }
-
     QStringList record(TFVTrendPrintout &p, int pageNo);
-
-
-    QTemporaryDir m_home;
-    std::unique_ptr<TLangCache> m_lc;
 };
 
 inline QStringList TTrendFixture::record(TFVTrendPrintout &p, int pageNo)
 {
-    RecordedPage page{QSize(210, 297), 1, 3};
-    p.PrintPage(page.canvas, pageNo, p.PageCount());
-    return page.recording.lines();
+    return RecordPage(p, pageNo, RecordedPage{QSize(210, 297), 1, 3});
 }
 
 } // namespace trendfixture
