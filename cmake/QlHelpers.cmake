@@ -113,7 +113,18 @@ function(_ql_add_test_program prefix target helper_sources test_sources libs cor
   # batches through a file of that program's own that includes it, since a
   # source's batch would be one for every target of its folder.
   if(QL_UNITY)
-    set(batched ${test_sources})
+    set(batched)
+    foreach(src ${test_sources})
+      set(wrapped FALSE)
+      if(shared)
+        _ql_test_wrap(wrapped ${target} ${src})
+      endif()
+      if(wrapped)
+        list(APPEND batched ${wrapped})
+      else()
+        list(APPEND batched ${src})
+      endif()
+    endforeach()
     set(common ${helper_sources})
     if(shared)
       list(APPEND common ${QL_TEST_PROGRAM_DIR}/qltestmain.cpp)
@@ -143,6 +154,55 @@ function(_ql_add_test_program prefix target helper_sources test_sources libs cor
       TIMEOUT 300)
     set_property(GLOBAL PROPERTY QL_TEST_TARGET_${test} ${target})
   endforeach()
+endfunction()
+
+# _ql_test_wrap(<out-var> <target> <test source>)
+# A test source of a shared program compiles in a namespace of its own inside
+# its unity batch, so that its helpers, whatever their names, clash with no
+# other test's: a file of the program's own includes first what the source
+# includes (so each header is read outside the namespace, and inside it its
+# include guard makes it nothing), then the source within the namespace.
+# The test class keeps its name in Qt Test's output (the meta-object names it
+# as written). A source that must define something at the top level stays as
+# it is, batched by the name scan: one that declares a meta-type, specialises
+# a template, defines an operator, a qHash() or toString() overload (found by
+# argument lookup at the top level), declares an extern or a macro,
+# includes conditionally, or names a top-level name with a leading "::".
+# <out-var> is the file to compile, or FALSE.
+function(_ql_test_wrap out target src)
+  set(${out} FALSE PARENT_SCOPE)
+  file(STRINGS ${src} top REGEX "^(#[ \t]*(if|define|undef)|extern|template|namespace[ \t]+[A-Za-z]|int[ \t]+main)|Q_DECLARE_METATYPE|^[^ \t/].*[^A-Za-z0-9_](operator|qHash|toString)[^A-Za-z0-9_]|(^|[^A-Za-z0-9_>:])::[A-Za-z_]")
+  if(top)
+    return()
+  endif()
+  get_filename_component(dir ${src} DIRECTORY)
+  get_filename_component(name ${src} NAME_WE)
+  file(STRINGS ${src} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  set(content "// ${name}.cpp in a namespace of its own within its unity batch.\n")
+  foreach(include ${includes})
+    if(NOT include MATCHES "include[ \t]*([<\"])([^>\"]+)[>\"]")
+      continue()
+    endif()
+    set(bracket ${CMAKE_MATCH_1})
+    set(header ${CMAKE_MATCH_2})
+    if(header MATCHES "\\.moc$")
+      continue()
+    elseif(bracket STREQUAL "\"" AND EXISTS ${dir}/${header})
+      string(APPEND content "#include \"${dir}/${header}\"\n")
+    elseif(bracket STREQUAL "\"")
+      string(APPEND content "#include \"${header}\"\n")
+    else()
+      string(APPEND content "#include <${header}>\n")
+    endif()
+  endforeach()
+  string(APPEND content "namespace ql_unity_${name} {\n#include \"${src}\"\n}\n")
+  set(unit ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity/${name}.cpp)
+  file(CONFIGURE OUTPUT ${unit} CONTENT "${content}")
+  target_sources(${target} PRIVATE ${unit})
+  # The source itself stays in the program for the meta-object step only.
+  set_source_files_properties(${src} PROPERTIES HEADER_FILE_ONLY ON)
+  set_source_files_properties(${unit} PROPERTIES SKIP_AUTOGEN ON QL_UNITY_SCAN ${src} QL_UNITY_WRAPPED ON)
+  set(${out} ${unit} PARENT_SCOPE)
 endfunction()
 
 # ql_unity_groups(<target> <most per batch> <sources...>)
@@ -182,6 +242,20 @@ function(ql_unity_groups target size)
       set(scan ${src})
     endif()
     _ql_test_defined_names(names origins ${scan})
+    # A source in a namespace of its own brings only its headers' names.
+    get_source_file_property(wrapped ${src} TARGET_DIRECTORY ${target} QL_UNITY_WRAPPED)
+    if(wrapped)
+      set(kept_names)
+      set(kept_origins)
+      foreach(name origin IN ZIP_LISTS names origins)
+        if(NOT origin STREQUAL scan)
+          list(APPEND kept_names ${name})
+          list(APPEND kept_origins ${origin})
+        endif()
+      endforeach()
+      set(names ${kept_names})
+      set(origins ${kept_origins})
+    endif()
     set(batch 0)
     while(batch LESS batch_count)
       set(clash FALSE)

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QPointer>
 
+#include "mammotestgrid.h"
 #include "normeltglobals.h"
 #include "nvcurves.h"
 #include "nvcollections.h"
@@ -649,17 +650,9 @@ private slots:
     }
 
     // A switch of the program language while both overviews have drawn
-    // their charts: what each grid shows of its first chart is that chart
+    // their charts: what each grid shows of its charts is each chart
     // drawn now, its value labels in the new language's number format.
-    void overviewChartsFollowTheLanguage_data()
-    {
-        QTest::addColumn<bool>("weekly");
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<QString>("to");
-        QTest::newRow("daily, to English") << false << "de" << "en";
-        QTest::newRow("weekly, to English") << true << "de" << "en";
-        QTest::newRow("weekly, to German") << true << "en" << "de";
-    }
+    void overviewChartsFollowTheLanguage_data() { QlMammoLanguageSwitchRows(); }
 
     void overviewChartsFollowTheLanguage()
     {
@@ -673,24 +666,14 @@ private slots:
         auto form = makeForm();
         TQlMammoGrid *grid = weekly ? static_cast<TQlMammoGrid *>(form->WeeklyOverview())
                                     : static_cast<TQlMammoGrid *>(form->DailyOverview());
-        const QSize size(1000, 3000);
-        auto paint = [&] {
-            TQlRecordingCanvas canvas(size);
-            grid->PaintWindow(TQlOverviewGrid::DataWindow, canvas, QRect(QPoint(0, 0), size),
-                              [](const QImage &, const QPoint &, const QRect &) {});
-        };
-        paint();
+        QlMammoPaintGrid(*grid);
         QVERIFY(!grid->Graphs().empty());
         QlSetProgramLanguage(to);
         form->Translate();
-        paint();
-        QVERIFY(!grid->Graphs().empty());
-        const QImage shown = grid->Bitmaps()[0];
-        QImage now = shown;
-        now.fill(grid->DataViewport()->palette().color(QPalette::Base));
-        grid->Graphs()[0]->Paint(now);
+        const QList<int> stale = QlMammoStaleCharts(*grid);
         QlSetProgramLanguage(QStringLiteral("de"));
-        QVERIFY(shown == now);
+        QVERIFY(!grid->Graphs().empty());
+        QCOMPARE(stale, QList<int>());
     }
 
     // With the module's own language files every caption, hint, menu item

@@ -24,7 +24,7 @@
 #include <functional>
 #include <memory>
 
-#include "qlcanvas.h"
+#include "mammotestgrid.h"
 #include "qldatabase.h"
 #include "qldockpanel.h"
 #include "qlhostapp.h"
@@ -688,16 +688,7 @@ private slots:
     // A switch of the program language while both overviews have drawn
     // their charts: what each grid shows of its charts is each chart
     // drawn now, its value labels in the new language's number format.
-    void overviewChartsFollowTheLanguage_data()
-    {
-        QTest::addColumn<bool>("weekly");
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<QString>("to");
-        QTest::newRow("daily, to English") << false << "de" << "en";
-        QTest::newRow("daily, to German") << false << "en" << "de";
-        QTest::newRow("weekly, to English") << true << "de" << "en";
-        QTest::newRow("weekly, to German") << true << "en" << "de";
-    }
+    void overviewChartsFollowTheLanguage_data() { QlMammoLanguageSwitchRows(); }
 
     void overviewChartsFollowTheLanguage()
     {
@@ -720,25 +711,12 @@ private slots:
         QVERIFY(form);
         TQlMammoGrid *grid = weekly ? static_cast<TQlMammoGrid *>(form->WeeklyOverview())
                                     : static_cast<TQlMammoGrid *>(form->DailyOverview());
-        const QSize size(1000, 3000);
-        auto paint = [&] {
-            TQlRecordingCanvas canvas(size);
-            grid->PaintWindow(TQlOverviewGrid::DataWindow, canvas, QRect(QPoint(0, 0), size),
-                              [](const QImage &, const QPoint &, const QRect &) {});
-        };
-        paint();
+        QlMammoPaintGrid(*grid);
         QVERIFY(!grid->Graphs().empty());
         setLanguage(to);
         form->Translate();
-        paint();
+        QCOMPARE(QlMammoStaleCharts(*grid), QList<int>());
         QVERIFY(!grid->Graphs().empty());
-        for (size_t k = 0; k < grid->Graphs().size(); ++k) {
-            const QImage shown = grid->Bitmaps()[k];
-            QImage now = shown;
-            now.fill(grid->DataViewport()->palette().color(QPalette::Base));
-            grid->Graphs()[k]->Paint(now);
-            QVERIFY2(shown == now, qPrintable(QStringLiteral("chart %1").arg(k)));
-        }
     }
 
     // ---- Navigation and record commands
