@@ -44,6 +44,7 @@
 #include "mainform.h"
 #include "mdmessagedlg.h"
 #include "modulemanage.h"
+#include "shippedmodules.h"
 #include "optionsdialog.h"
 #include "qldatabase.h"
 #include "qllanguagefile.h"
@@ -614,11 +615,7 @@ private slots:
         m_form = std::make_unique<TMainForm>();
         m_form->resize(1200, 800);
         m_form->BuildLanguageMenus();
-        QCOMPARE(ReadModuleList(), 0);
-        for (const char *file : {"Korvelt.so", "Varmelt.so", "Normelt.so"}) {
-            QString version, name;
-            QCOMPARE(LoadModule(QLatin1String(file), version, name), 0);
-        }
+        QCOMPARE(LoadShippedModules(), QString());
         m_form->SetLanguage(2);
         m_hostMenus = m_form->menuBar()->actions();
         m_form->show();

@@ -18,6 +18,7 @@
 #include "globals.h"
 #include "mainform.h"
 #include "modulemanage.h"
+#include "shippedmodules.h"
 #include "qldatabase.h"
 #include "qlmodulemsg.h"
 #include "qltestsupport.h"
@@ -82,11 +83,7 @@ private slots:
         QlDatabase::connection(QlDatabase::AliasName);
         m_form = std::make_unique<TMainForm>();
         m_form->resize(1200, 800);
-        QCOMPARE(ReadModuleList(), 0);
-        for (const char *file : {"Korvelt.so", "Varmelt.so", "Normelt.so"}) {
-            QString version, name;
-            QCOMPARE(LoadModule(QLatin1String(file), version, name), 0);
-        }
+        QCOMPARE(LoadShippedModules(), QString());
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_form->activateWindow();
