@@ -191,8 +191,7 @@ void TQlMammoImportDialog::PageEntered(int page, int from)
     // empty and says why.
     QVector<TQlExportItem> groups;
     try {
-        const TQlMammoExchangeTables &t = *m_files.Tables;
-        groups = QlExportRangeList(QStringLiteral("QuilDB"), t.GroupTable, {0}, t.GroupId, t.GroupName);
+        groups = QlMammoGroupList(*m_files.Tables, QStringLiteral("QuilDB"));
     } catch (const std::exception &e) {
         MessageLabel->setText(QlReportedReason(QStringLiteral("Import, group list"), e));
     }

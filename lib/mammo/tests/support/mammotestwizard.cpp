@@ -80,6 +80,12 @@ void QlMammoCheckDailyFrames(TQlMammoDailyWizard &w)
     // Not a density edit: the reading is dropped.
     QlPostDenso(&w, QlDensoFrame(QStringLiteral("<10M(2.00)")));
     QCOMPARE(w.KorrStufeEdit->text(), QStringLiteral("0"));
+    // A reading the box cannot hold (above 327,67) goes nowhere: the box
+    // keeps showing what its field holds, and the focus stays.
+    w.DensityEdit1->setFocus();
+    QlPostDenso(&w, QlDensoFrame(QStringLiteral("<10M(400.00)")));
+    QCOMPARE(w.DensityEdit1->text(), QStringLiteral("1,45"));
+    QCOMPARE(w.focusWidget(), w.DensityEdit1);
 
     // From the last step the focus skips the read button to "Weiter".
     w.Notebook1->setCurrentIndex(1);

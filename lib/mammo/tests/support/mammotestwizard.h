@@ -33,7 +33,8 @@ void QlMammoCheckHandOverBox(TQlMammoDailyWizard &w, int row, bool shown);
 // a strip and a base density fill the wedge page only, the zeroing page
 // shows a single reading, a reading fills the focused density box and moves
 // the focus on (from the last step past the read button to "Weiter"), a box
-// that takes no density drops it, a reply without a reading changes no box
+// that takes no density drops it, so does a density box for a reading
+// beyond its range, a reply without a reading changes no box
 // (never 0,00) and a frame with a bad checksum changes nothing.
 void QlMammoCheckDailyFrames(TQlMammoDailyWizard &w);
 
