@@ -22,7 +22,7 @@ bool SaveScreenshot(QWidget *widget, const QString &name)
 {
     if (qEnvironmentVariableIsEmpty("QL_SCREENSHOT_DIR"))
         return true;
-    return SaveScreenshot(widget->grab().toImage(), name);
+    return SaveImageScreenshot(widget->grab().toImage(), name);
 }
 
 void AnswerNextModal(QTimer &timer, std::function<void(QWidget *)> &action)

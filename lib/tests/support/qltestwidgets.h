@@ -18,7 +18,8 @@ class QTimer;
 class QWidget;
 
 // Saves a picture of widget as <name>.png into QL_SCREENSHOT_DIR when that
-// is set; false only when saving failed (the image itself: qltestsupport.h).
+// is set; false only when saving failed (an image: SaveImageScreenshot in
+// qltestsupport.h).
 bool SaveScreenshot(QWidget *widget, const QString &name);
 
 // Starts timer to look for a visible modal window every 10 ms; when one is
