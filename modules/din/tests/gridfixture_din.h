@@ -2,7 +2,11 @@
 #ifndef QL_GRIDFIXTURE_DIN_H
 #define QL_GRIDFIXTURE_DIN_H
 
+#include "nvcollections.h"
 #include "testutil_din.h"
+
+#include <QLocale>
+#include <QTemporaryDir>
 
 // The month and year overviews' tests over one reference: unit 1, reference
 // 10 (OD 1,40, mAs 30,0, target Dmin 0,20, Dmax 3,35, feature 3 2,15),
@@ -52,6 +56,40 @@ inline QString FillGrids()
             return s;
     return {};
 }
+
+// The start of a grid test: German numbers, the temporary home and the
+// tables filled. The failure, empty for none.
+inline QString StartGrids(const QTemporaryDir &home)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    if (!QlUseTemporaryHome(home))
+        return QStringLiteral("no temporary home");
+    return FillGrids();
+}
+
+// The month of unit 1's reference under feature choice actFeat, its empty
+// days filled with holes.
+struct GridMonth
+{
+    Norv::TNorvNav nav{QStringLiteral("Quil3")};
+    Norv::TNorvNewDailyMonth month;
+
+    explicit GridMonth(int actFeat = 0, bool holes = false)
+    {
+        nav.MammoRec()->SetActFeat(actFeat);
+        month.SetFillHoles(holes);
+        month.RefreshData(&nav);
+    }
+};
+
+// The year of unit 1's reference.
+struct GridYear
+{
+    Norv::TNorvNav nav{QStringLiteral("Quil3")};
+    Norv::TNorvNewWeeklyYear year;
+
+    GridYear() { year.RefreshData(&nav); }
+};
 
 } // namespace dintest
 

@@ -23,19 +23,18 @@ class TestNvGridData : public QObject
 private:
     QTemporaryDir m_home;
 
-    struct Month
+    struct Month : GridMonth
     {
-        TNorvNav nav{QStringLiteral("Quil3")};
-        TNorvNewDailyMonth month;
         TNorvDailyOverview data;
 
-        explicit Month(int actFeat = 0, bool holes = false)
-        {
-            nav.MammoRec()->SetActFeat(actFeat);
-            month.SetFillHoles(holes);
-            month.RefreshData(&nav);
-            data.SetData(&month);
-        }
+        explicit Month(int actFeat = 0, bool holes = false) : GridMonth(actFeat, holes) { data.SetData(&month); }
+    };
+
+    struct Year : GridYear
+    {
+        TNorvWeeklyOverview data;
+
+        Year() { data.SetData(&year); }
     };
 
     // Chart k of data as the grid makes and fills it, columns 40 apart.
@@ -49,9 +48,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QVERIFY(QlUseTemporaryHome(m_home));
-        const QString failed = FillGrids();
+        const QString failed = StartGrids(m_home);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
@@ -169,12 +166,8 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, slot);
         QFETCH(QString, text);
-        TNorvNav nav(QStringLiteral("Quil3"));
-        TNorvNewWeeklyYear year;
-        year.RefreshData(&nav);
-        TNorvWeeklyOverview data;
-        data.SetData(&year);
-        QCOMPARE(data.CellText(section, row, slot), text);
+        const Year y;
+        QCOMPARE(y.data.CellText(section, row, slot), text);
     }
 
     // The sections and charts stand where the year grid draws them.
@@ -192,11 +185,9 @@ private slots:
     // subtract the stored values; missing values add no points.
     void weeklyCharts()
     {
-        TNorvNav nav(QStringLiteral("Quil3"));
-        TNorvNewWeeklyYear year;
-        year.RefreshData(&nav);
-        TNorvWeeklyOverview data;
-        data.SetData(&year);
+        Year y;
+        const TNorvWeeklyOverview &data = y.data;
+        TNorvNav &nav = y.nav;
         nav.MammoRec()->Tols().ODRef = TNorvTol{10, 10, ttPercent};
         QCOMPARE(data.ChartCount(), 5);
         const auto ref = chart(data, 0);

@@ -84,17 +84,12 @@ private:
 
     static void exec(const QString &sql) { QVERIFY2(QlExecSql(sql), qPrintable(sql)); }
 
-    struct Month
+    struct Month : GridMonth
     {
-        TNorvNav nav{QStringLiteral("Quil3")};
-        TNorvNewDailyMonth month;
         TNorvDailyOverviewFrame frame;
 
-        explicit Month(int actFeat = 0, bool holes = false)
+        explicit Month(int actFeat = 0, bool holes = false) : GridMonth(actFeat, holes)
         {
-            nav.MammoRec()->SetActFeat(actFeat);
-            month.SetFillHoles(holes);
-            month.RefreshData(&nav);
             frame.SetColWidth(40);
             frame.SetRowHeight(16);
             frame.SetData(&month);
@@ -106,9 +101,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QVERIFY(QlUseTemporaryHome(m_home));
-        const QString failed = FillGrids();
+        const QString failed = StartGrids(m_home);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
@@ -428,13 +421,11 @@ private slots:
     // Every cell of the year grid as drawn: the data's text, untinted.
     void weeklyCells()
     {
-        TNorvNav nav(QStringLiteral("Quil3"));
-        TNorvNewWeeklyYear year;
-        year.RefreshData(&nav);
+        GridYear y;
         TNorvWeeklyOverviewFrame frame;
         frame.SetColWidth(50);
         frame.SetRowHeight(16);
-        frame.SetData(&year);
+        frame.SetData(&y.year);
         frame.resize(600, 800);
         const Drawing data = draw(frame, TQlOverviewGrid::DataWindow, QSize(500, 800));
         const TNorvWeeklyOverview &model = frame.Model();
@@ -453,13 +444,11 @@ private slots:
     // weeks.
     void weeklyLayout()
     {
-        TNorvNav nav(QStringLiteral("Quil3"));
-        TNorvNewWeeklyYear year;
-        year.RefreshData(&nav);
+        GridYear y;
         TNorvWeeklyOverviewFrame frame;
         frame.SetColWidth(50);
         frame.SetRowHeight(16);
-        frame.SetData(&year);
+        frame.SetData(&y.year);
         QCOMPARE(frame.SectionTop(1), 6 * 16);
         QCOMPARE(frame.SectionTop(3), 13 * 16);
         QCOMPARE(frame.ChartCaptionTop(2), 19 * 16 + 2 * 120);
@@ -494,11 +483,9 @@ private slots:
     // tst_nvgriddata).
     void weeklyCharts()
     {
-        TNorvNav nav(QStringLiteral("Quil3"));
-        TNorvNewWeeklyYear year;
-        year.RefreshData(&nav);
+        GridYear y;
         TNorvWeeklyOverviewFrame frame;
-        frame.SetData(&year);
+        frame.SetData(&y.year);
         frame.FillGraphs();
         QCOMPARE(int(frame.Graphs().size()), 5);
         for (const auto &chart : frame.Graphs())
