@@ -16,6 +16,7 @@
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
 #include "testutil_film.h"
+#include "filmfixture_film.h"
 
 #include <QImage>
 #include <QLocale>
@@ -27,50 +28,45 @@
 namespace trendfixture {
 
 using namespace Korv;
-
-inline double day(int y, int m, int d, int h = 0, int min = 0)
-{
-    return FilmDay(y, m, d, h, min);
-}
-
-inline void storeComb(int id, const QString &name)
-{
-    TFVComb comb;
-    comb.SetID(id);
-    comb.SetParentID(3);
-    comb.SetName(name);
-    comb.SetFilmKind(1);
-    store(comb, QStringLiteral("fvcomb"));
-}
-
-inline void storeNom(int nid, int cid, int plus, int minus)
-{
-    TFVNom nom;
-    nom.SetID(nid);
-    nom.SetParentID(cid);
-    nom.SetDate(day(2024, 1, 15));
-    SetReferenceTargets(nom, plus, minus);
-    store(nom, QStringLiteral("fvnom"));
-}
-
-inline void storeAct(int aid, int nid, int cid, double date, int offset, bool noBase = false)
-{
-    TFVAct act;
-    act.SetID(aid);
-    act.SetParentID(nid);
-    act.SetParentCombID(cid);
-    act.SetDate(date);
-    act.SetNumber(aid);
-    for (int i = 0; i < 22; ++i)
-        act.Steps().SetSteps(i, i == 0 && noBase ? -1 : ReferenceSteps[i] + offset);
-    store(act, QStringLiteral("fvact"));
-}
-
+using namespace filmfixture;
 
 // The fixture's home, texts and rows, for a test class to derive from.
 class TTrendFixture : protected TFilmPrintFixture
 {
 protected:
+    static void storeComb(int id, const QString &name)
+    {
+        TFVComb comb;
+        comb.SetID(id);
+        comb.SetParentID(3);
+        comb.SetName(name);
+        comb.SetFilmKind(1);
+        store(comb, QStringLiteral("fvcomb"));
+    }
+
+    static void storeNom(int nid, int cid, int plus, int minus)
+    {
+        TFVNom nom;
+        nom.SetID(nid);
+        nom.SetParentID(cid);
+        nom.SetDate(day(2024, 1, 15));
+        SetReferenceTargets(nom, plus, minus);
+        store(nom, QStringLiteral("fvnom"));
+    }
+
+    static void storeAct(int aid, int nid, int cid, double date, int offset, bool noBase = false)
+    {
+        TFVAct act;
+        act.SetID(aid);
+        act.SetParentID(nid);
+        act.SetParentCombID(cid);
+        act.SetDate(date);
+        act.SetNumber(aid);
+        for (int i = 0; i < 22; ++i)
+            act.Steps().SetSteps(i, i == 0 && noBase ? -1 : ReferenceSteps[i] + offset);
+        store(act, QStringLiteral("fvact"));
+    }
+
     // Answers false when the temporary home cannot be made.
     bool StartFixture()
     {

@@ -73,7 +73,7 @@ private slots:
                      .arg(1010 + i)
                      .arg(QString::number(day(2024, 1, 3) + 0.25 + 0.5 * i, 'g', 17))
                      .arg(i + 1)
-                     .arg(stepsHex(4 * i)));
+                     .arg(stepsHex(shifted(4 * i))));
         TFVNav nav(QStringLiteral("Quil3"));
         nav.GotoID(dlComb, 11);
         TFVTrendChart trend;
