@@ -553,6 +553,12 @@ Measure measureRawWalk(int runs, const RawDb &raw, const QString &newestFirstSql
     return m;
 }
 
+QString rawWalkWhat()
+{
+    return QStringLiteral("one row per step from an open statement, newest first (the program holds the rows it "
+                          "read when the level opened: it reads none per step)");
+}
+
 void walkForward(TQlNavigator &nav, int level, int steps)
 {
     for (int i = 0; i < steps; ++i) {

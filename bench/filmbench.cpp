@@ -410,12 +410,10 @@ void benchMeasurements(int runs, const RawDb &raw, TFVNav *nav)
     const QVector<int32_t> actIds = raw.ids(QStringLiteral("SELECT AID FROM fvact WHERE ADeleted = 0 AND AFkNID = ? "
                                                            "ORDER BY ADate, ANumber"), {nav->NomID()});
     const Measure act = measure(runs, [&] { nav->Last(dlAct); }, stepBack, 100);
-    const QString walkWhat = QStringLiteral("one row per step from an open statement, newest first (the program holds "
-                                            "the rows it read when the level opened: it reads none per step)");
     report(QStringLiteral("film: previous measurement (per step, %1 rows)").arg(actIds.size()), act,
            measureRawWalk(runs, raw, QStringLiteral("SELECT * FROM fvact WHERE ADeleted = 0 AND AFkNID = ? "
                                                     "ORDER BY ADate DESC, ANumber DESC"), {nav->NomID()}),
-           walkWhat);
+           rawWalkWhat());
 
     // Measurement mode: all measurements of the configuration (ten years).
     const Replayed mode = measureReplayed(runs, raw, [&] { nav->SetCombActMode(false); },
@@ -428,7 +426,7 @@ void benchMeasurements(int runs, const RawDb &raw, TFVNav *nav)
            modeAct,
            measureRawWalk(runs, raw, QStringLiteral("SELECT * FROM fvact WHERE ADeleted = 0 AND AFkCID = ? "
                                                     "ORDER BY ADate DESC, AFkNID DESC"), {nav->CombID()}),
-           walkWhat);
+           rawWalkWhat());
     nav->SetCombActMode(false);
 }
 
