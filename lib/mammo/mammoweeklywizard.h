@@ -4,6 +4,7 @@
 
 #include "mammodailyfields.h"
 #include "mammowizard.h"
+#include "qlexception.h"
 
 #include <QLineEdit>
 #include <QList>
@@ -82,6 +83,26 @@ protected:
             for (const TQlTakeRow<D> &take : takes)
                 TakeValue(take.control, take.daily.get(daily));
         };
+    }
+
+    // Writes the pages into a new weekly test (level `level` of nav) of
+    // nav's reference record, dated now, and saves it. Throws, with nothing
+    // stored, when there is no reference record or no new id, and when the
+    // test could not be saved.
+    template <class Nav>
+    void StoreWeeklyTest(Nav *nav, int level)
+    {
+        if (!nav || !nav->NomRec() || nav->NomRec()->ID() < 0)
+            throw QlException(QStringLiteral("No reference values to store the weekly test under."));
+        const int32_t nomId = nav->NomRec()->ID();
+        if (!nav->NewRecord(level, true))
+            throw QlException(QStringLiteral("No id for a new weekly test; nothing was stored."));
+        auto *weekly = nav->WeeklyRec();
+        weekly->SetParentID(nomId);
+        weekly->SetDate(QlNowStamp());
+        CopyValues(*weekly);
+        if (!nav->SaveData(false))
+            throw QlException(QStringLiteral("The weekly test could not be saved."));
     }
 
     void HandleDenso(const TResponse &response) override;
