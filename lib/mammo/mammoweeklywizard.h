@@ -4,7 +4,6 @@
 
 #include "mammodailyfields.h"
 #include "mammowizard.h"
-#include "qlexception.h"
 
 #include <QLineEdit>
 #include <QList>
@@ -85,24 +84,13 @@ protected:
         };
     }
 
-    // Writes the pages into a new weekly test (level `level` of nav) of
-    // nav's reference record, dated now, and saves it. Throws, with nothing
-    // stored, when there is no reference record or no new id, and when the
-    // test could not be saved.
-    template <class Nav>
+    // Writes the pages into a new weekly test of type W (level `level` of
+    // nav) under nav's reference record, dated now, and saves it
+    // (StoreNewTest).
+    template <class W, class Nav>
     void StoreWeeklyTest(Nav *nav, int level)
     {
-        if (!nav || !nav->NomRec() || nav->NomRec()->ID() < 0)
-            throw QlException(QStringLiteral("No reference values to store the weekly test under."));
-        const int32_t nomId = nav->NomRec()->ID();
-        if (!nav->NewRecord(level, true))
-            throw QlException(QStringLiteral("No id for a new weekly test; nothing was stored."));
-        auto *weekly = nav->WeeklyRec();
-        weekly->SetParentID(nomId);
-        weekly->SetDate(QlNowStamp());
-        CopyValues(*weekly);
-        if (!nav->SaveData(false))
-            throw QlException(QStringLiteral("The weekly test could not be saved."));
+        StoreNewTest<W>(nav, level, QStringLiteral("weekly"), [](W &) {});
     }
 
     void HandleDenso(const TResponse &response) override;

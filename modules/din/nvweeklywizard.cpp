@@ -134,7 +134,7 @@ void TNorvWeeklyWizard::showEvent(QShowEvent *event)
 
 void TNorvWeeklyWizard::StoreTest(TNorvNav *nav)
 {
-    StoreWeeklyTest(nav, dlWeekly);
+    StoreWeeklyTest<TNorvWeekly>(nav, dlWeekly);
 }
 
 } // namespace Norv

@@ -150,7 +150,7 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
 
 void TVKWeeklyWizard::StoreTest(TVKNav *nav)
 {
-    StoreWeeklyTest(nav, dlWeekly);
+    StoreWeeklyTest<TVKWeekly>(nav, dlWeekly);
 }
 
 int VKRunWeeklyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)
