@@ -432,6 +432,8 @@ void TMainForm::ShowNavigator(bool show)
         return;
     if (!show && shown)
         m_navWidth = m_navigatorDock->width();
+    if (show)
+        m_navigator->tree();   // laid out with its tree from the first show
     m_navigatorDock->setVisible(show);
     if (show)
         applyNavigatorWidth();
