@@ -21,6 +21,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,10 +29,13 @@
 
 namespace gridfixture {
 
-// The start and the end of a test over the fixture: the temporary home and
-// the module's texts in German (LC) while the test runs.
-inline bool Start(const QTemporaryDir &home)
+// The start and the end of a test over the module's tables: German numbers,
+// a temporary home (for the whole run of the test's process) and the
+// module's texts in German (LC) while the test runs.
+inline bool Start()
 {
+    static const QTemporaryDir home;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     if (!UseTemporaryHome(home))
         return false;
     Varm::LC = new TLangCache(3, QStringLiteral("QuilDB"));

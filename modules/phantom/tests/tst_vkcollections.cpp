@@ -18,8 +18,6 @@ class TestVKCollections : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
-
     static void setTol(TVKNav &nav, int no, double minus, double plus)
     {
         nav.MammoRec()->Tols().Tol(no)->SetMinus(minus);
@@ -27,7 +25,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(Start(m_home)); }
+    void initTestCase() { QVERIFY(Start()); }
 
     void cleanupTestCase() { End(); }
 

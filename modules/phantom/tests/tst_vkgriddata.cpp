@@ -19,8 +19,6 @@ class TestVKGridData : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
-
     // Chart k of data as the grid makes and fills it, columns 25 apart.
     static std::unique_ptr<TDateChart> chart(const TQlMammoChartData &data, int k)
     {
@@ -32,11 +30,7 @@ private:
     static int samples(const TDateChart &chart) { return chart.HasData() ? chart.Graph(0)->Count() : 0; }
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QVERIFY(Start(m_home));
-    }
+    void initTestCase() { QVERIFY(Start()); }
 
     void cleanupTestCase() { End(); }
 

@@ -16,15 +16,8 @@ class TestVKWeeklyGrid : public QObject
 {
     Q_OBJECT
 
-private:
-    QTemporaryDir m_home;
-
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QVERIFY(Start(m_home));
-    }
+    void initTestCase() { QVERIFY(Start()); }
 
     void cleanupTestCase() { End(); }
 
