@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "gridfixture_phantom.h"
 #include "vkcollections.h"
-#include "vkweeklygrid.h"
+#include "vkgrids.h"
 
 #include "datechart.h"
 
