@@ -20,7 +20,7 @@
 #include "qlexception.h"
 #include "qlhostapi.h"
 #include "qlhostapp.h"
-#include "testplugin.h"
+#include "testpluginhost.h"
 
 namespace {
 
@@ -69,24 +69,6 @@ const int UninstalledId = 10;
 
 const intptr_t Untouched = 4242;
 
-QString pluginDir()
-{
-    return QStringLiteral(QL_TEST_PLUGIN_DIR);
-}
-
-QString pluginPath(const QString &fileName)
-{
-    return pluginDir() + QLatin1Char('/') + fileName;
-}
-
-// The state of a loaded plug-in copy.
-TTestPluginState *stateOf(const TMdModule *module)
-{
-    auto proc = reinterpret_cast<TTestPluginStateProc>(
-        dlsym(module->PackageHandle(), "TestPluginState"));
-    return proc ? proc() : nullptr;
-}
-
 TMdModule *loadedById(int32_t id)
 {
     TMdModule *found = nullptr;
@@ -105,29 +87,6 @@ bool isMapped(const QString &path)
     dlclose(handle);
     return true;
 }
-
-// Closes every modal box that opens while it lives and keeps its text.
-class ModalCloser : public QObject
-{
-public:
-    ModalCloser()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget *box = QApplication::activeModalWidget();
-            if (!box)
-                return;
-            const auto *label = box->findChild<QLabel *>(QStringLiteral("Message"));
-            m_texts.append(label ? label->text() : box->windowTitle());
-            box->close();
-        });
-        m_timer.start(20);
-    }
-    QStringList texts() const { return m_texts; }
-
-private:
-    QTimer m_timer;
-    QStringList m_texts;
-};
 
 }
 
@@ -919,3 +878,4 @@ void TestModuleManage::programExportsHostRoutines()
 
 QTEST_MAIN(TestModuleManage)
 #include "tst_modulemanage.moc"
+#include "modalcloser.h"

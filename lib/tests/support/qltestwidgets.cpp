@@ -119,6 +119,11 @@ void AddMeasureBoxRows([[maybe_unused]] const char *held, double heldValue)
 
 void AddMachineBoxRows(std::initializer_list<TQlBoxRow> rows)
 {
+    AddMachineBoxRows(QList<TQlBoxRow>(rows));
+}
+
+void AddMachineBoxRows(const QList<TQlBoxRow> &rows)
+{
     QTest::addColumn<QString>("machine");
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("paste");

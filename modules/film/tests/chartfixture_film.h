@@ -19,6 +19,8 @@
 #include "testutil_film.h"
 
 #include <QDate>
+#include <QLocale>
+#include <QTemporaryDir>
 #include <QVector>
 
 namespace chartfixture {
@@ -42,9 +44,11 @@ inline void writeGraphs(int num, const QList<int> &graphs)
 }
 
 // Features of the charts: 1 (D min) 0.20 +0.05 -0.05; 2 (D 21) 3.50
-// +0.20 -0.10; 8 (speed index) 1.20, no plus tolerance, -0.15.
-inline void setUpData(bool withActs)
+// +0.20 -0.10; 8 (speed index) 1.20, no plus tolerance, -0.15. The settings
+// name num charts of the features (index = feature - 1) graphs.
+inline void setUpData(bool withActs, int num = 3, const QList<int> &graphs = {0, 1, 7})
 {
+    writeGraphs(num, graphs);
     StoreMachineConfig({"fvgroup", "fvcomb", "fvnom", "fvact"});
     exec(QStringLiteral("insert into fvnom (NID, NFkCID, NDate, NTarget, NPlus, NMinus, NFSteps, NDeleted) "
                         "values (100, 11, %1, %2, %3, %4, %5, 0)")
@@ -69,6 +73,26 @@ inline void setUpData(bool withActs)
     act(1003, day(2024, 1, 5) + 0.5, 1, 2, 0);
     act(1004, day(2024, 1, 7) + 0.5, 1, 90, 1);
 }
+
+// The home with the standard film type and the German number format, for a
+// test class to derive from.
+class TChartFixture
+{
+protected:
+    // Answers false when the temporary home cannot be made.
+    bool StartFixture()
+    {
+        if (!UseTemporaryHome(m_home))
+            return false;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        StoreStandardFilm();
+        return true;
+    }
+
+    void StopFixture() { QlDatabase::closeAll(); }
+
+    QTemporaryDir m_home;
+};
 
 } // namespace chartfixture
 

@@ -80,6 +80,19 @@ protected:
         store(act, QStringLiteral("fvact"));
     }
 
+    // Selects on p configurations comb1 .. comb2 of group 3 from startMonth
+    // on; features, when given, take the first feature bands' places.
+    static void choose(TFVMonthPrintout &p, int comb1, int comb2, const QDate &startMonth,
+                       const QList<int> &features = {})
+    {
+        p.GroupID = 3;
+        p.Comb1ID = comb1;
+        p.Comb2ID = comb2;
+        p.StartMonth = startMonth;
+        for (int i = 0; i < features.size(); ++i)
+            p.Features[i] = features.at(i);
+    }
+
     // Answers false when the temporary home cannot be made.
     bool StartFixture()
     {

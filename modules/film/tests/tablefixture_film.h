@@ -119,15 +119,18 @@ protected:
         return true;
     }
 
-    std::unique_ptr<TFVTablePrintout> suedPrintout(uint8_t type);
+    // The table of type `type` of configurations comb1 .. comb2 of group
+    // over the first quarter of 2024, its configurations listed.
+    static std::unique_ptr<TFVTablePrintout> printoutOf(int group, int comb1, int comb2, uint8_t type);
+    static std::unique_ptr<TFVTablePrintout> suedPrintout(uint8_t type) { return printoutOf(SuedGroup, 201, 202, type); }
 };
 
-inline std::unique_ptr<TFVTablePrintout> TTableFixture::suedPrintout(uint8_t type)
+inline std::unique_ptr<TFVTablePrintout> TTableFixture::printoutOf(int group, int comb1, int comb2, uint8_t type)
 {
     auto printout = std::make_unique<TFVTablePrintout>();
-    printout->GroupID = SuedGroup;
-    printout->Comb1ID = 201;
-    printout->Comb2ID = 202;
+    printout->GroupID = group;
+    printout->Comb1ID = comb1;
+    printout->Comb2ID = comb2;
     printout->FromDate = day(2024, 1, 1);
     printout->ToDate = day(2024, 3, 31);
     printout->TableType = type;

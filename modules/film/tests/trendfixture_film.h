@@ -34,11 +34,11 @@ using namespace filmfixture;
 class TTrendFixture : protected TFilmPrintFixture
 {
 protected:
-    static void storeComb(int id, const QString &name)
+    static void storeComb(int id, const QString &name, int group = 3)
     {
         TFVComb comb;
         comb.SetID(id);
-        comb.SetParentID(3);
+        comb.SetParentID(group);
         comb.SetName(name);
         comb.SetFilmKind(1);
         store(comb, QStringLiteral("fvcomb"));
@@ -65,6 +65,21 @@ protected:
         for (int i = 0; i < 22; ++i)
             act.Steps().SetSteps(i, i == 0 && noBase ? -1 : ReferenceSteps[i] + offset);
         store(act, QStringLiteral("fvact"));
+    }
+
+    // Selects on p configurations comb1 .. comb2 of group, the days from ..
+    // to, features (1 .. 9) and charts per page; the lists are the caller's.
+    static void choose(TFVTrendPrintout &p, int group, int comb1, int comb2, const QDate &from, const QDate &to,
+                       const QList<int> &features, int perPage = 3)
+    {
+        p.GroupID = group;
+        p.Comb1ID = comb1;
+        p.Comb2ID = comb2;
+        p.FromDate = from;
+        p.ToDate = to;
+        for (int f : features)
+            p.Features[f - 1] = true;
+        p.ChartsPerPage = perPage;
     }
 
     // Answers false when the temporary home cannot be made.

@@ -27,19 +27,9 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(UseTemporaryHome(m_home));
-        LC = new TLangCache(3, QStringLiteral("QuilDB"));
-        LC->SetLanguage(1);
-    }
+    void initTestCase() { QVERIFY(Start(m_home)); }
 
-    void cleanupTestCase()
-    {
-        delete LC;
-        LC = nullptr;
-        QlDatabase::closeAll();
-    }
+    void cleanupTestCase() { End(); }
 
     void init() { QVERIFY(Fill()); }
 
