@@ -247,7 +247,11 @@ void report(const QString &step, const Measure &program, const Measure &raw, con
 
 RawDb::RawDb(const QString &file)
 {
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    // A connection reads the schema at its first statement, rows of its
+    // own: the program's connection has read it before any step is timed,
+    // and so has this one.
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK
+        || sqlite3_exec(m_db, "SELECT 1 FROM sqlite_schema LIMIT 0", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const std::string text = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
         throw std::runtime_error(text + ": " + file.toStdString());
@@ -984,11 +988,18 @@ int benchMain(int argc, char **argv, const Commands &commands)
 // its own statements) and SQLite's side alike, passes here: the rows it
 // hands out and the rows it writes are counted, so that each line of the
 // table can show that both sides did the same work. The bench programs
-// export this symbol, which places it before SQLite's own.
+// export this symbol, which places it before SQLite's own. SQLite steps
+// statements of its own inside a step (a table-valued pragma function such
+// as pragma_table_info runs its pragma so): those rows are part of the
+// outer statement's work, handed to no caller, and neither counted nor
+// recorded, or SQLite's side would replay them besides the outer statement.
 extern "C" __attribute__((visibility("default"))) int sqlite3_step(sqlite3_stmt *statement)
 {
     using Step = int (*)(sqlite3_stmt *);
     static const Step real = reinterpret_cast<Step>(dlsym(RTLD_NEXT, "sqlite3_step"));
+    static thread_local int depth = 0;   // steps of this thread under way
+    if (depth > 0)
+        return real(statement);
     sqlite3 *db = sqlite3_db_handle(statement);
     const sqlite3_int64 before = db ? sqlite3_total_changes64(db) : 0;
     static const bool trace = qEnvironmentVariableIsSet("QL_BENCH_TRACE");
@@ -1000,7 +1011,9 @@ extern "C" __attribute__((visibility("default"))) int sqlite3_step(sqlite3_stmt 
             QlBench::recording->append(QString::fromUtf8(sql));
         sqlite3_free(sql);
     }
+    ++depth;
     const int code = real(statement);
+    --depth;
     if (code == SQLITE_ROW)
         ++QlBench::rowsRead;
     if (db)

@@ -32,8 +32,7 @@ int run(const QStringList &args)
     RawDb raw(copy.dbFile());
     const Measure replay = measure(copy.runs(), {}, [&] { replayStatements(raw, statements); });
     report(QStringLiteral("database check"), check, replay,
-           QStringLiteral("the check's own %1 statements, prepared and run through the C API (rows read differ "
-                          "by about 0.5%: not explained yet)")
+           QStringLiteral("the check's own %1 statements, prepared and run through the C API")
                .arg(statements.size()));
     return 0;
 }

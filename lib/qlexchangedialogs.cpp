@@ -6,6 +6,7 @@
 #include "qltdatetime.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,24 +27,50 @@ TQlClashAnswer QlClashAnswerOf(const QDialog &dialog, const QAbstractButton *ren
 
 namespace {
 
-template <typename Edit> void makeClashControls(QDialog *dialog, QRadioButton *&insert, QRadioButton *&rename, Edit *&edit)
+template <typename Edit> Edit *makeClashEdit(QDialog *dialog)
 {
-    insert = new QRadioButton(dialog);
-    insert->setObjectName(QStringLiteral("RadioButton1"));
-    insert->setChecked(true);
-    rename = new QRadioButton(dialog);
-    rename->setObjectName(QStringLiteral("RadioButton2"));
-    edit = new Edit(dialog);
+    auto *edit = new Edit(dialog);
     edit->setObjectName(QStringLiteral("Edit1"));
+    return edit;
+}
+
+QRadioButton *makeChoice(QDialog *dialog, const char *name)
+{
+    auto *choice = new QRadioButton(dialog);
+    choice->setObjectName(QLatin1String(name));
+    return choice;
+}
+
+// Inserting is checked at first; the edit serves renaming only.
+void wireClashControls(QRadioButton *insert, QRadioButton *rename, QWidget *edit)
+{
+    // Made before the form, the edit would come first in the tab order.
+    QWidget::setTabOrder(rename, edit);
+    insert->setChecked(true);
     edit->setEnabled(false);
     QObject::connect(rename, &QRadioButton::toggled, edit, &QWidget::setEnabled);
 }
 
 } // namespace
 
-TQlNameClashDialog::TQlNameClashDialog(QWidget *parent) : QDialog(parent)
+TQlNameClashDialog::TQlNameClashDialog(QWidget *parent)
+    : QDialog(parent), RadioButton1(makeChoice(this, "RadioButton1")), RadioButton2(makeChoice(this, "RadioButton2")),
+      Edit1(makeClashEdit<QLineEdit>(this))
 {
-    makeClashControls(this, RadioButton1, RadioButton2, Edit1);
+    wireClashControls(RadioButton1, RadioButton2, Edit1);
+}
+
+TQlNameClashDialog::TQlNameClashDialog(TQlClashForm, QWidget *parent)
+    : QDialog(parent), Edit1(makeClashEdit<QLineEdit>(this))
+{
+}
+
+void TQlNameClashDialog::TakeForm(QRadioButton *insert, QRadioButton *rename, QBoxLayout *editPlace)
+{
+    RadioButton1 = insert;
+    RadioButton2 = rename;
+    editPlace->addWidget(Edit1);
+    wireClashControls(RadioButton1, RadioButton2, Edit1);
 }
 
 void TQlNameClashDialog::SetName(const QString &name)
@@ -67,11 +94,35 @@ bool TQlNameClashDialog::Refused() const
     return name.isEmpty() || (m_taken && m_taken(name));
 }
 
-TQlDateClashDialog::TQlDateClashDialog(QWidget *parent) : QDialog(parent)
+namespace {
+
+QDateTimeEdit *makeDateEdit(QDialog *dialog)
 {
-    makeClashControls(this, RadioButton1, RadioButton2, Edit1);
-    Edit1->setCalendarPopup(true);
-    QlSetupDateEdit(Edit1, true);
+    QDateTimeEdit *edit = makeClashEdit<QDateTimeEdit>(dialog);
+    edit->setCalendarPopup(true);
+    QlSetupDateEdit(edit, true);
+    return edit;
+}
+
+} // namespace
+
+TQlDateClashDialog::TQlDateClashDialog(QWidget *parent)
+    : QDialog(parent), RadioButton1(makeChoice(this, "RadioButton1")), RadioButton2(makeChoice(this, "RadioButton2")),
+      Edit1(makeDateEdit(this))
+{
+    wireClashControls(RadioButton1, RadioButton2, Edit1);
+}
+
+TQlDateClashDialog::TQlDateClashDialog(TQlClashForm, QWidget *parent) : QDialog(parent), Edit1(makeDateEdit(this))
+{
+}
+
+void TQlDateClashDialog::TakeForm(QRadioButton *insert, QRadioButton *rename, QBoxLayout *editPlace)
+{
+    RadioButton1 = insert;
+    RadioButton2 = rename;
+    editPlace->addWidget(Edit1);
+    wireClashControls(RadioButton1, RadioButton2, Edit1);
 }
 
 void TQlDateClashDialog::SetDate(double date)

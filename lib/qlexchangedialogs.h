@@ -13,6 +13,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QBoxLayout;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
@@ -26,11 +27,18 @@ class QRadioButton;
 // dialog was accepted, then Rename when renameButton is checked, else Insert.
 QL_LIB_EXPORT TQlClashAnswer QlClashAnswerOf(const QDialog &dialog, const QAbstractButton *renameButton);
 
+// Made with the tag, a clash dialog leaves its radio buttons to a form (see
+// TakeForm).
+struct TQlClashForm
+{
+};
+
 // The controls of the dialogs that ask about a clash: RadioButton1 inserts
 // into the existing row (checked at first), RadioButton2 renames, Edit1
 // takes the new name or date and is enabled only for renaming. A module
-// gives them its texts and layout and lets its OK button accept unless
-// Refused().
+// lays them out with its form and texts and lets its OK button accept
+// unless Refused(). Made without the tag, the dialog has the three controls
+// and no layout.
 class QL_LIB_EXPORT TQlNameClashDialog : public QDialog
 {
     Q_OBJECT
@@ -45,12 +53,17 @@ public:
     // OK: accepts unless Refused(); then ShowRefusal says why and the name
     // gets the focus, selected.
     void OKButtonClick();
+    // Made with the tag: takes the form's radio buttons and puts Edit1 into
+    // editPlace.
+    void TakeForm(QRadioButton *insert, QRadioButton *rename, QBoxLayout *editPlace);
 
     QRadioButton *RadioButton1 = nullptr;
     QRadioButton *RadioButton2 = nullptr;
     QLineEdit *Edit1 = nullptr;
 
 protected:
+    // Makes Edit1 only; the form's layout gets it with TakeForm.
+    TQlNameClashDialog(TQlClashForm, QWidget *parent);
     // How the module tells that the new name is refused.
     virtual void ShowRefusal() {}
 
@@ -72,12 +85,17 @@ public:
     // OK: accepts unless Refused(); then ShowRefusal says why and the date
     // gets the focus.
     void OKButtonClick();
+    // Made with the tag: takes the form's radio buttons and puts Edit1 into
+    // editPlace.
+    void TakeForm(QRadioButton *insert, QRadioButton *rename, QBoxLayout *editPlace);
 
     QRadioButton *RadioButton1 = nullptr;
     QRadioButton *RadioButton2 = nullptr;
     QDateTimeEdit *Edit1 = nullptr;
 
 protected:
+    // Makes Edit1 only; the form's layout gets it with TakeForm.
+    TQlDateClashDialog(TQlClashForm, QWidget *parent);
     // How the module tells that the new date is refused.
     virtual void ShowRefusal() {}
 

@@ -2,11 +2,11 @@
 #ifndef QL_HOSTTEXTFIXTURE_H
 #define QL_HOSTTEXTFIXTURE_H
 
+#include "qldatabase.h"
 #include "qltestsupport.h"
 
 #include <QString>
-
-namespace {
+#include <QTemporaryDir>
 
 // Host texts of the tests, numbered far from the shipped ones.
 constexpr int Umlauts = 90001;
@@ -22,7 +22,7 @@ constexpr int Negative = -90010;
 
 // The texts above in the host's table (module 0), German and one English;
 // one text of module 3 with a number the host must not reach.
-void AddHostTestTexts()
+inline void AddHostTestTexts()
 {
     QlAddLangText(0, 1, Umlauts, QStringLiteral("Gr\\FC\\DFe"));
     QlAddLangText(0, 1, Trailing, QStringLiteral("Ende\\"));
@@ -39,6 +39,23 @@ void AddHostTestTexts()
     QlAddLangText(3, 1, Caption + 100, QStringLiteral("Modultext"));
 }
 
-} // namespace
+// A temporary home whose database holds the texts above, for a test class
+// to derive from.
+class THostTextFixture
+{
+protected:
+    // Answers false when the home cannot be made.
+    bool StartFixture()
+    {
+        if (!QlUseTemporaryHome(m_dir))
+            return false;
+        AddHostTestTexts();
+        return true;
+    }
+
+    void StopFixture() { QlDatabase::setDatabaseFile(QString()); }
+
+    QTemporaryDir m_dir;
+};
 
 #endif

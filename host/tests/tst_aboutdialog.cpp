@@ -21,6 +21,7 @@
 #include "logging.h"
 #include "mdmessagedlg.h"
 #include "modulemanage.h"
+#include "testpluginhost.h"
 #include "qldatabase.h"
 #include "qlmodulemsg.h"
 #include "versioninfo.h"
@@ -30,16 +31,6 @@ namespace {
 const int GoodId = 5;       // tstmod_good.so, version 3.2.1.0, mode 2
 const int CallbackId = 6;   // tstmod_callback.so, version 3.2.1.0
 const int AbsentId = 11;    // registered, never loaded
-
-QString pluginDir()
-{
-#ifdef QL_TEST_PLUGIN_DIR
-    return QStringLiteral(QL_TEST_PLUGIN_DIR);
-#else
-    // The test plug-ins are built into the binary folder of the host's tests.
-    return QDir(QStringLiteral(QL_BINARY_DIR "/../host/tests")).absolutePath();
-#endif
-}
 
 bool exec(const QString &sql)
 {

@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -17,6 +16,7 @@
 #include "dbrebuilddialog.h"
 #include "qldatabase.h"
 #include "qlexception.h"
+#include "tablecheckfixture.h"
 #include "tableprogressrows.h"
 
 namespace {
@@ -101,14 +101,7 @@ private:
         const int page = leaves.at(leaves.size() / 2);
         sql(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         QlDatabase::closeAll();
-        QFile file(m_file);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QByteArray garbage(2000, '\0');
-        QRandomGenerator random(4711);
-        for (char &c : garbage)
-            c = char(random.bounded(256));
-        QVERIFY(file.seek(qint64(page - 1) * pageSize + 100));
-        QCOMPARE(file.write(garbage), qint64(garbage.size()));
+        WriteGarbageOverPage(m_file, page, pageSize);
     }
 
     void addGroups(int count)

@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include "config.h"
+#include "hostinstallfixture.h"
 #include "emailimport.h"
 #include "globals.h"
 #include "langcache.h"
@@ -682,17 +683,8 @@ private:
 
 void TestEmailImport::initTestCase()
 {
-    QVERIFY(m_temp.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_temp.filePath(QStringLiteral("config"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_temp.filePath(QStringLiteral("data"))));
-    QlDatabase::setDatabaseFile(m_temp.filePath(QStringLiteral("quil3.sqlite")));
-    const QString instPath = m_temp.filePath(QStringLiteral("inst")) + QLatin1Char('/');
-    QVERIFY(QDir().mkpath(instPath));
-    QlRegistry reg;
-    QVERIFY(reg.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30"), true));
-    QVERIFY(reg.writeString(QStringLiteral("INSTPATH"), instPath));
-    reg.closeKey();
-    InitGlobals();
+    const QString instPath = UseTemporaryInstallation(m_temp);
+    QVERIFY(!instPath.isEmpty());
     QCOMPARE(InstallationDirectory(), instPath);
     QCOMPARE(IncomingDirectory(), instPath + QStringLiteral("Incoming/"));
     QVERIFY(OpenErrorLog(m_temp.filePath(QStringLiteral("quilerr.log"))));

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "formpswd.h"
+#include "hostinstallfixture.h"
 #include "globals.h"
 #include "langcache.h"
 #include "mdmessagedlg.h"
@@ -87,17 +88,8 @@ private:
 
 void TestFormPswd::initTestCase()
 {
-    QVERIFY(m_temp.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_temp.filePath(QStringLiteral("config"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_temp.filePath(QStringLiteral("data"))));
-    QlDatabase::setDatabaseFile(m_temp.filePath(QStringLiteral("quil3.sqlite")));
-    const QString instPath = m_temp.filePath(QStringLiteral("inst")) + QLatin1Char('/');
-    QVERIFY(QDir().mkpath(instPath));
-    QlRegistry reg;
-    QVERIFY(reg.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30"), true));
-    QVERIFY(reg.writeString(QStringLiteral("INSTPATH"), instPath));
-    reg.closeKey();
-    InitGlobals();
+    const QString instPath = UseTemporaryInstallation(m_temp);
+    QVERIFY(!instPath.isEmpty());
     FreeLanguage();
     LoadDialogTexts();
 }

@@ -10,22 +10,14 @@
 #include "qlnumbertext.h"
 #include "qltestsupport.h"
 
-class TestLangCache : public QObject
+class TestLangCache : public QObject, protected THostTextFixture
 {
     Q_OBJECT
 
-private:
-    QTemporaryDir m_dir;
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(QlUseTemporaryHome(m_dir));
-        AddHostTestTexts();
-    }
-
+    void initTestCase() { QVERIFY(StartFixture()); }
     void cleanup() { FreeLanguage(); }
-    void cleanupTestCase() { QlDatabase::setDatabaseFile(QString()); }
+    void cleanupTestCase() { StopFixture(); }
 
     void textsBeforeLoadingAreMissing()
     {

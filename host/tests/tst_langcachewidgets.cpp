@@ -23,22 +23,14 @@
 #include "qldatabase.h"
 
 // The host's texts on its windows, menus and actions.
-class TestLangCacheWidgets : public QObject
+class TestLangCacheWidgets : public QObject, protected THostTextFixture
 {
     Q_OBJECT
 
-private:
-    QTemporaryDir m_dir;
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(QlUseTemporaryHome(m_dir));
-        AddHostTestTexts();
-    }
-
+    void initTestCase() { QVERIFY(StartFixture()); }
     void cleanup() { FreeLanguage(); }
-    void cleanupTestCase() { QlDatabase::setDatabaseFile(QString()); }
+    void cleanupTestCase() { StopFixture(); }
 
     void translatesTheHostsControls()
     {

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "globals.h"
+#include "hostinstallfixture.h"
 #include "logging.h"
 #include "qlhostapi.h"
 #include "qlregistry.h"
@@ -44,17 +45,9 @@ class TestLogging : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_temp.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_temp.filePath(QStringLiteral("config"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_temp.filePath(QStringLiteral("data"))));
         QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-        m_instPath = m_temp.filePath(QStringLiteral("inst")) + QLatin1Char('/');
-        QVERIFY(QDir().mkpath(m_instPath));
-        QlRegistry reg;
-        QVERIFY(reg.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30"), true));
-        QVERIFY(reg.writeString(QStringLiteral("INSTPATH"), m_instPath));
-        reg.closeKey();
-        InitGlobals();
+        m_instPath = UseTemporaryInstallation(m_temp);
+        QVERIFY(!m_instPath.isEmpty());
         QCOMPARE(InstallationDirectory(), m_instPath);
     }
 

@@ -37,7 +37,7 @@
 #include "qlexception.h"
 #include "qlmodulemsg.h"
 #include "qlregistry.h"
-#include "testplugin.h"
+#include "testpluginhost.h"
 
 namespace {
 
@@ -77,19 +77,6 @@ protected:
             event->accept();
     }
 };
-
-TTestPluginState *stateOf(int moduleId)
-{
-    for (int i = 0; i < LoadedModuleCount(); ++i) {
-        TMdModule *module = LoadedModule(i);
-        if (module->ModID() != moduleId || !module->PackageHandle())
-            continue;
-        auto proc = reinterpret_cast<TTestPluginStateProc>(
-            dlsym(module->PackageHandle(), "TestPluginState"));
-        return proc ? proc() : nullptr;
-    }
-    return nullptr;
-}
 
 // Presses `button` in the next message box and keeps its text.
 class BoxAnswer : public QObject

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "globals.h"
+#include "hostinstallfixture.h"
 #include "langcache.h"
 #include "logging.h"
 #include "mdmessagedlg.h"
@@ -90,17 +91,8 @@ class TestMdMessageDlg : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_temp.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_temp.filePath(QStringLiteral("config"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_temp.filePath(QStringLiteral("data"))));
-        QlDatabase::setDatabaseFile(m_temp.filePath(QStringLiteral("quil3.sqlite")));
-        m_instPath = m_temp.filePath(QStringLiteral("inst")) + QLatin1Char('/');
-        QVERIFY(QDir().mkpath(m_instPath));
-        QlRegistry reg;
-        QVERIFY(reg.openKey(QStringLiteral("\\Software\\Tarnvik\\Quillane30"), true));
-        QVERIFY(reg.writeString(QStringLiteral("INSTPATH"), m_instPath));
-        reg.closeKey();
-        InitGlobals();
+        m_instPath = UseTemporaryInstallation(m_temp);
+        QVERIFY(!m_instPath.isEmpty());
         // No language texts are loaded in this program: every caption is the
         // marker of a missing text, which names the text number it came from.
         FreeLanguage();

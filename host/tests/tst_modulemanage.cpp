@@ -20,7 +20,7 @@
 #include "qlexception.h"
 #include "qlhostapi.h"
 #include "qlhostapp.h"
-#include "testplugin.h"
+#include "testpluginhost.h"
 
 namespace {
 
@@ -68,24 +68,6 @@ const int AbsentId = 9;      // the file does not exist
 const int UninstalledId = 10;
 
 const intptr_t Untouched = 4242;
-
-QString pluginDir()
-{
-    return QStringLiteral(QL_TEST_PLUGIN_DIR);
-}
-
-QString pluginPath(const QString &fileName)
-{
-    return pluginDir() + QLatin1Char('/') + fileName;
-}
-
-// The state of a loaded plug-in copy.
-TTestPluginState *stateOf(const TMdModule *module)
-{
-    auto proc = reinterpret_cast<TTestPluginStateProc>(
-        dlsym(module->PackageHandle(), "TestPluginState"));
-    return proc ? proc() : nullptr;
-}
 
 TMdModule *loadedById(int32_t id)
 {

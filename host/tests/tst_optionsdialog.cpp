@@ -37,7 +37,7 @@
 #include "qlregistry.h"
 #include "storedcipher.h"
 #include "qltestwidgets.h"
-#include "testplugin.h"
+#include "testpluginhost.h"
 
 namespace {
 
@@ -60,16 +60,6 @@ const QStringList GlobalValues = {QStringLiteral("PrnLeft"),  QStringLiteral("Pr
                                   QStringLiteral("dmcom"),    QStringLiteral("dmtype"),
                                   QStringLiteral("COM1Device"), QStringLiteral("COM2Device"),
                                   QStringLiteral("COM3Device"), QStringLiteral("COM4Device")};
-
-QString pluginDir()
-{
-#ifdef QL_TEST_PLUGIN_DIR
-    return QStringLiteral(QL_TEST_PLUGIN_DIR);
-#else
-    // The test plug-ins are built into the binary folder of the host's tests.
-    return QDir(QStringLiteral(QL_BINARY_DIR "/../host/tests")).absolutePath();
-#endif
-}
 
 QString rawConfig(const QString &key)
 {
@@ -205,12 +195,6 @@ private:
     QList<QWidget *> m_seen;
     QStringList m_texts;
 };
-
-TTestPluginState *stateOf(const TMdModule *module)
-{
-    auto proc = reinterpret_cast<TTestPluginStateProc>(dlsym(module->PackageHandle(), "TestPluginState"));
-    return proc ? proc() : nullptr;
-}
 
 } // namespace
 

@@ -40,7 +40,7 @@
 #include "qldatabase.h"
 #include "qlexception.h"
 #include "qlregistry.h"
-#include "testplugin.h"
+#include "testpluginhost.h"
 
 namespace {
 
@@ -61,19 +61,6 @@ struct ModuleRow
     int id;
     QString file;
 };
-
-TTestPluginState *stateOf(int moduleId)
-{
-    for (int i = 0; i < LoadedModuleCount(); ++i) {
-        TMdModule *module = LoadedModule(i);
-        if (module->ModID() != moduleId || !module->PackageHandle())
-            continue;
-        auto proc = reinterpret_cast<TTestPluginStateProc>(
-            dlsym(module->PackageHandle(), "TestPluginState"));
-        return proc ? proc() : nullptr;
-    }
-    return nullptr;
-}
 
 // Watches the modal windows of a start: answers each message box with the
 // next button name of its list (then "OK"), records the boxes' texts and the

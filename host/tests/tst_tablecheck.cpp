@@ -6,11 +6,11 @@
 // answers.
 #include "qldatabase.h"
 #include "qldataset.h"
+#include "tablecheckfixture.h"
 #include "tablecheck.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QSqlError>
@@ -21,56 +21,7 @@
 namespace {
 
 // Everything a run reports and asks.
-struct Recorder
-{
-    QVector<TRbldProgress> reports;
-    QVector<TRbldTableProgress> tableReports;
-    QStringList questions;
-    bool answer = false;
-    int abortAfter = -1;    // answer RbldAbort to the n-th database report
-
-    TRbldCallbacks callbacks()
-    {
-        TRbldCallbacks cb;
-        cb.databaseProgress = [this](const TRbldProgress &p) {
-            reports << p;
-            return abortAfter >= 0 && reports.size() > abortAfter ? RbldAbort : RbldContinue;
-        };
-        cb.tableProgress = [this](const TRbldTableProgress &p) {
-            tableReports << p;
-            return RbldContinue;
-        };
-        cb.confirm = [this](const QString &question) {
-            questions << question;
-            return answer;
-        };
-        return cb;
-    }
-
-    QVector<TRbldProgress> messages(const QString &table = QString()) const
-    {
-        QVector<TRbldProgress> out;
-        for (const TRbldProgress &p : reports) {
-            if (p.state == rsMessage && (table.isEmpty() || p.tableName == table))
-                out << p;
-        }
-        return out;
-    }
-    QList<int> codes(const QString &table) const
-    {
-        QList<int> out;
-        for (const TRbldProgress &p : messages(table))
-            out << p.errorCode;
-        return out;
-    }
-    QString dump() const
-    {
-        QStringList lines;
-        for (const TRbldProgress &p : messages())
-            lines << QStringLiteral("%1 [%2] %3: %4").arg(p.tableName).arg(p.phase).arg(p.errorCode).arg(p.message);
-        return lines.join(u'\n');
-    }
-};
+using Recorder = TRbldRecorder;
 
 QSqlDatabase db()
 {
@@ -239,16 +190,7 @@ void TestTableCheck::damagePage(const QString &file, const QString &object)
     }
     sql("PRAGMA wal_checkpoint(TRUNCATE)");
     QlDatabase::closeAll();
-
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QByteArray garbage(2000, '\0');
-    QRandomGenerator random(4711);
-    for (char &c : garbage)
-        c = char(random.bounded(256));
-    QVERIFY(f.seek(qint64(page - 1) * pageSize + 100));
-    QCOMPARE(f.write(garbage), qint64(garbage.size()));
-    f.close();
+    WriteGarbageOverPage(file, page, pageSize);
 }
 
 void TestTableCheck::cleanDatabaseReportsNothing()

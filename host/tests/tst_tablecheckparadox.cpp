@@ -10,6 +10,7 @@
 #include "paradoxtable.h"
 #include "paradoxutil.h"
 #include "paradoxwriter.h"
+#include "tablecheckfixture.h"
 #include "tablecheck.h"
 
 #include <QDir>
@@ -19,66 +20,10 @@
 
 namespace {
 
-struct Recorder
+// Paradox file names know no case.
+struct Recorder : TRbldRecorder
 {
-    QVector<TRbldProgress> reports;
-    QStringList questions;
-    QStringList boxes;
-    QStringList directoryRequests;
-    bool answer = false;
-    QString backupDir;
-    QVector<QStringList> passwordKeys;
-    TRbldPasswordAnswer password;
-
-    TRbldCallbacks callbacks()
-    {
-        TRbldCallbacks cb;
-        cb.databaseProgress = [this](const TRbldProgress &p) {
-            reports << p;
-            return RbldContinue;
-        };
-        cb.tableProgress = [](const TRbldTableProgress &) { return RbldContinue; };
-        cb.confirm = [this](const QString &q) {
-            questions << q;
-            return answer;
-        };
-        cb.askBackupDirectory = [this](const QString &table) {
-            directoryRequests << table;
-            return backupDir;
-        };
-        cb.showMessage = [this](const QString &text) { boxes << text; };
-        cb.askPassword = [this](const QString &, const QStringList &keys, quint32) {
-            passwordKeys << keys;
-            return password;
-        };
-        return cb;
-    }
-
-    QVector<TRbldProgress> messages(const QString &table) const
-    {
-        QVector<TRbldProgress> out;
-        for (const TRbldProgress &p : reports) {
-            if (p.state == rsMessage && p.tableName.compare(table, Qt::CaseInsensitive) == 0)
-                out << p;
-        }
-        return out;
-    }
-    QList<int> codes(const QString &table) const
-    {
-        QList<int> out;
-        for (const TRbldProgress &p : messages(table))
-            out << p.errorCode;
-        return out;
-    }
-    QString dump() const
-    {
-        QStringList lines;
-        for (const TRbldProgress &p : reports) {
-            if (p.state == rsMessage)
-                lines << QStringLiteral("%1 [%2] %3: %4").arg(p.tableName).arg(p.phase).arg(p.errorCode).arg(p.message);
-        }
-        return lines.join(u'\n');
-    }
+    Recorder() { tableNameCase = Qt::CaseInsensitive; }
 };
 
 QlPxTableDef keyedDef()

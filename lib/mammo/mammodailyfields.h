@@ -22,6 +22,22 @@ QList<TQlFieldRow<D>> QlMammoAlStepRows(int count)
     return QlStepFields<D>(QStringLiteral("K10Edit%1"), count, [](auto &r) -> auto & { return r.AlSteps(); });
 }
 
+// The optical density at the reference point, as the daily wizard's box
+// `control` shows it.
+template <class D>
+TQlFieldRow<D> QlMammoDailyODRow(const QString &control = QStringLiteral("DensityEdit1"))
+{
+    return QlFieldRow<D>(control, TQlFieldFormat::Density(), &D::OD, &D::SetOD);
+}
+
+// The mAs, typed to the hundredth or none, as the daily wizard's box
+// `control` shows it.
+template <class D>
+TQlFieldRow<D> QlMammoDailymAsRow(const QString &control = QStringLiteral("Edit1"))
+{
+    return QlFieldRow<D>(control, TQlFieldFormat::Value(TQlNumberRule::Hundredths(true)), &D::mAs, &D::SetmAs);
+}
+
 // A whole step from -4 to +4, never without a value.
 template <class D>
 TQlFieldRow<D> QlMammoKorrStufeRow()

@@ -72,10 +72,9 @@ protected:
         TQlDailyPageRows rows;
         for (TQlFieldRow<D> &step : QlMammoDailyStepRows<D>(int(StepEdit.size())))
             rows.steps.append(QlWizardRow(std::move(step)));
-        rows.od = QlWizardRow(QlFieldRow<D>(QStringLiteral("DensityEdit1"), TQlFieldFormat::Density(), &D::OD, &D::SetOD));
+        rows.od = QlWizardRow(QlMammoDailyODRow<D>());
         rows.korrStufe = QlWizardRow(QlMammoKorrStufeRow<D>());
-        rows.mAs = QlWizardRow(QlFieldRow<D>(QStringLiteral("Edit1"), TQlFieldFormat::Value(TQlNumberRule::Hundredths(true)),
-                                             &D::mAs, &D::SetmAs));
+        rows.mAs = QlWizardRow(QlMammoDailymAsRow<D>());
         rows.conditions =
             QlWizardRow(QlFieldRow<D>(QStringLiteral("Edit2"), TQlFieldFormat::Text(), &D::Conditions, &D::SetConditions));
         rows.artefacts = QlWizardRow(TQlFieldRow<D>{

@@ -603,3 +603,33 @@ TQlMammoImportStats TQlMammoImportMerger::Run(const TQlMammoImportSource &source
     });
     return stats;
 }
+
+qint64 QlMammoBuildContainer(const TQlMammoExchangeTables &tables, const QString &dir, uint32_t moduleId,
+                             uint32_t format, const QStringList &unitNames, double fromDate, double toDate,
+                             const TQlProgress &zipProgress)
+{
+    TQlExportInfo info;
+    info.FromDate = fromDate;
+    info.ToDate = toDate;
+    info.Names = unitNames;
+    // Only the files the writer produced: a table without memo text may
+    // come without its memo file.
+    QStringList files;
+    const QDir folder(dir);
+    for (const QString &name : tables.ExportFileNames()) {
+        if (name.endsWith(QLatin1String(".db")) || folder.exists(name))
+            files.append(name);
+    }
+    return QlWriteContainer(dir, moduleId, format, info, files, zipProgress);
+}
+
+QVector<TQlExportItem> QlMammoGroupList(const TQlMammoExchangeTables &tables, const QString &databaseName)
+{
+    return QlExportRangeList(databaseName, tables.GroupTable, {0}, tables.GroupId, tables.GroupName);
+}
+
+QVector<TQlExportItem> QlMammoUnitList(const TQlMammoExchangeTables &tables, const QString &databaseName,
+                                       int32_t groupId)
+{
+    return QlExportRangeList(databaseName, tables.UnitTable, {0, groupId}, tables.UnitId, tables.UnitName);
+}

@@ -59,6 +59,26 @@ struct TQlMammoExchangeTables
     QStringList ExportFileNames() const;
 };
 
+// The live groups, and the live units of group groupId, as id and name in
+// the navigator's order (what the export offers). Database failures are
+// thrown.
+QL_MAMMO_EXPORT QVector<TQlExportItem> QlMammoGroupList(const TQlMammoExchangeTables &tables,
+                                                       const QString &databaseName);
+QL_MAMMO_EXPORT QVector<TQlExportItem> QlMammoUnitList(const TQlMammoExchangeTables &tables,
+                                                      const QString &databaseName, int32_t groupId);
+
+// A new record of class Record with NoIDRead, read from the current row of
+// a foreign table by read(record), which reads it in the way the file's
+// format needs.
+template <class Record, class Read>
+std::unique_ptr<TQlDataRecord> QlMammoReadRecord(Read read)
+{
+    auto record = std::make_unique<Record>();
+    record->NoIDRead();
+    read(*record);
+    return record;
+}
+
 // The day number (TDateTime) of the oldest live test of a live reference
 // value of the units, over every test table; -1 when they have none.
 // Database failures are thrown.
@@ -90,6 +110,14 @@ QL_MAMMO_EXPORT TQlMammoExportStats QlMammoWriteExportTables(const TQlMammoExcha
                                                            const QVector<TQlExportItem> &units, double fromDate,
                                                            double toDate, const TQlProgress &progress = {},
                                                            const TQlMisfitCheck &check = {});
+
+// Packs the export tables of dir (the module's tables) into the container
+// dir/"quilexp.ql3" of module moduleId in format, with an info chunk of the
+// unit names and the two dates as given; a memo file the writer did not make
+// is not asked for. Answers its size. Throws QlException.
+QL_MAMMO_EXPORT qint64 QlMammoBuildContainer(const TQlMammoExchangeTables &tables, const QString &dir,
+                                             uint32_t moduleId, uint32_t format, const QStringList &unitNames,
+                                             double fromDate, double toDate, const TQlProgress &zipProgress = {});
 
 // The unpacked tables of an import, read into memory.
 struct TQlMammoImportSource
@@ -175,10 +203,7 @@ TQlMammoImportRecords QlMammoImportRecordsOf()
     r.SetStdEntw = [](TQlDataRecord &unit, int32_t id) { static_cast<Unit &>(unit).SetStdEntw(id); };
     r.StdEntw = [](const TQlDataRecord &unit) { return static_cast<const Unit &>(unit).StdEntw(); };
     r.ReadEntw = [](TQlWorkTable &table, int) {
-        auto entw = std::make_unique<Entw>();
-        entw->NoIDRead();
-        entw->ReadExpFields(table);
-        return std::unique_ptr<TQlDataRecord>(std::move(entw));
+        return QlMammoReadRecord<Entw>([&](Entw &entw) { entw.ReadExpFields(table); });
     };
     r.SetNomDate = [](TQlDataRecord &nom, double date) { static_cast<Nom &>(nom).SetDate(date); };
     r.SetTestEntw = [](TQlDataRecord &test, int32_t id) { static_cast<Daily &>(test).SetEntwMasch(id); };

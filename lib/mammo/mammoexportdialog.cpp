@@ -20,25 +20,6 @@
 
 #include <algorithm>
 
-qint64 QlMammoBuildContainer(const TQlMammoExchangeTables &tables, const QString &dir, uint32_t moduleId,
-                             uint32_t format, const QStringList &unitNames, double fromDate, double toDate,
-                             const TQlProgress &zipProgress)
-{
-    TQlExportInfo info;
-    info.FromDate = fromDate;
-    info.ToDate = toDate;
-    info.Names = unitNames;
-    // Only the files the writer produced: a table without memo text may
-    // come without its memo file.
-    QStringList files;
-    const QDir folder(dir);
-    for (const QString &name : tables.ExportFileNames()) {
-        if (name.endsWith(QLatin1String(".db")) || folder.exists(name))
-            files.append(name);
-    }
-    return QlWriteContainer(dir, moduleId, format, info, files, zipProgress);
-}
-
 TQlMammoExportDialog::TQlMammoExportDialog(QWidget *parent, int32_t senderToken, const TQlMammoExportForm &form,
                                            const TQlMammoExchangeTables &tables, uint32_t moduleId, uint32_t format)
     : TQlExportWizard(senderToken, parent), m_form(form), m_tables(tables), m_moduleId(moduleId), m_format(format)
@@ -192,13 +173,12 @@ QString TQlMammoExportDialog::ErrorText() const
 
 QVector<TQlExportItem> TQlMammoExportDialog::GroupItems()
 {
-    return QlExportRangeList(QStringLiteral("QuilDB"), m_tables.GroupTable, {0}, m_tables.GroupId, m_tables.GroupName);
+    return QlMammoGroupList(m_tables, QStringLiteral("QuilDB"));
 }
 
 QVector<TQlExportItem> TQlMammoExportDialog::RangeItems(int32_t groupId)
 {
-    return QlExportRangeList(QStringLiteral("QuilDB"), m_tables.UnitTable, {0, groupId}, m_tables.UnitId,
-                             m_tables.UnitName);
+    return QlMammoUnitList(m_tables, QStringLiteral("QuilDB"), groupId);
 }
 
 void TQlMammoExportDialog::WriteTables(const QString &dir, const QVector<TQlExportItem> &items, double fromDate,

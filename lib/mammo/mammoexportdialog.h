@@ -16,14 +16,6 @@
 class QLabel;
 class TQlNavigator;
 
-// Packs the export tables of dir (the module's tables) into the container
-// dir/"quilexp.ql3" of module moduleId in format, with an info chunk of the
-// unit names and the two dates as given; a memo file the writer did not make
-// is not asked for. Answers its size. Throws QlException.
-QL_MAMMO_EXPORT qint64 QlMammoBuildContainer(const TQlMammoExchangeTables &tables, const QString &dir,
-                                             uint32_t moduleId, uint32_t format, const QStringList &unitNames,
-                                             double fromDate, double toDate, const TQlProgress &zipProgress = {});
-
 // The object names and texts of a mammography module's export wizard. Texts
 // are numbers of the module (0: the German text as it stands).
 struct TQlMammoExportForm

@@ -6,6 +6,7 @@
 #include "qlentryguard.h"
 #include "qlexception.h"
 #include "qlnavigator.h"
+#include "ui_mammorenamedialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,34 +20,20 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-QPushButton *QlLayOutRenameDialog(QDialog *dialog, QRadioButton *radio1, QRadioButton *radio2, QWidget *edit,
-                                  const TQlMammoRenameTexts &texts, QLabel *&errorLabel)
+TQlMammoRenameForm QlLayOutRenameDialog(QDialog *dialog, const TQlMammoRenameTexts &texts)
 {
-    auto *layout = new QVBoxLayout(dialog);
-    layout->addWidget(radio1);
-    layout->addWidget(radio2);
-    auto *caption = new QLabel(texts.EditCaption, dialog);
-    caption->setObjectName(QStringLiteral("Label1"));
-    layout->addWidget(caption);
-    layout->addWidget(edit);
-    errorLabel = new QLabel(dialog);
-    errorLabel->setObjectName(QStringLiteral("ErrorLabel"));
-    errorLabel->setStyleSheet(QStringLiteral("color: red"));
-    errorLabel->setWordWrap(true);
-    errorLabel->hide();
-    layout->addWidget(errorLabel);
-    auto *row = new QHBoxLayout;
-    auto *ok = new QPushButton(texts.Ok, dialog);
-    ok->setObjectName(QLatin1String(texts.OkName));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(texts.Cancel, dialog);
-    cancel->setObjectName(QLatin1String(texts.CancelName));
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    return ok;
+    Ui::TQlMammoRenameDialog ui;
+    ui.setupUi(dialog);
+    dialog->setWindowTitle(texts.Title);
+    ui.RadioButton1->setText(texts.Insert);
+    ui.RadioButton2->setText(texts.Rename);
+    ui.Label1->setText(texts.EditCaption);
+    ui.Button1->setText(texts.Ok);
+    ui.Button1->setObjectName(QLatin1String(texts.OkName));
+    ui.Button2->setText(texts.Cancel);
+    ui.Button2->setObjectName(QLatin1String(texts.CancelName));
+    QObject::connect(ui.Button2, &QPushButton::clicked, dialog, &QDialog::reject);
+    return {ui.RadioButton1, ui.RadioButton2, ui.EditPlace, ui.ErrorLabel, ui.Button1};
 }
 
 QString QlMammoText(TQlMammoTextFn text, int32_t id, const QString &german)
@@ -204,8 +191,7 @@ void TQlMammoImportDialog::PageEntered(int page, int from)
     // empty and says why.
     QVector<TQlExportItem> groups;
     try {
-        const TQlMammoExchangeTables &t = *m_files.Tables;
-        groups = QlExportRangeList(QStringLiteral("QuilDB"), t.GroupTable, {0}, t.GroupId, t.GroupName);
+        groups = QlMammoGroupList(*m_files.Tables, QStringLiteral("QuilDB"));
     } catch (const std::exception &e) {
         MessageLabel->setText(QlReportedReason(QStringLiteral("Import, group list"), e));
     }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 
+class QBoxLayout;
 class QDialog;
 class TQlNavigator;
 
@@ -45,10 +46,20 @@ struct TQlMammoRenameTexts
     const char *CancelName = "Button2";
 };
 
-// Lays out a rename dialog; answers the OK button, errorLabel gets the line.
-QL_MAMMO_EXPORT QPushButton *QlLayOutRenameDialog(QDialog *dialog, QRadioButton *radio1, QRadioButton *radio2,
-                                                  QWidget *edit, const TQlMammoRenameTexts &texts,
-                                                  QLabel *&errorLabel);
+// What the rename dialogs' form (mammorenamedialog.ui) holds besides the
+// edit: the two choices, the place of the edit, the line telling a refused
+// name or date, and the OK button.
+struct TQlMammoRenameForm
+{
+    QRadioButton *Insert = nullptr;
+    QRadioButton *Rename = nullptr;
+    QBoxLayout *EditPlace = nullptr;
+    QLabel *ErrorLabel = nullptr;
+    QPushButton *Ok = nullptr;
+};
+
+// Lays out a rename dialog by the form, with the texts; Cancel rejects.
+QL_MAMMO_EXPORT TQlMammoRenameForm QlLayOutRenameDialog(QDialog *dialog, const TQlMammoRenameTexts &texts);
 
 // Clash is the shared name or date clash dialog.
 template <class Clash>
@@ -56,15 +67,13 @@ class TQlMammoRenameDialog : public Clash
 {
 public:
     TQlMammoRenameDialog(const char *objectName, const TQlMammoRenameTexts &texts, QWidget *parent)
-        : Clash(parent), m_refusal(texts.Refusal)
+        : Clash(TQlClashForm{}, parent), m_refusal(texts.Refusal)
     {
         this->setObjectName(QLatin1String(objectName));
-        this->setWindowTitle(texts.Title);
-        this->RadioButton1->setText(texts.Insert);
-        this->RadioButton2->setText(texts.Rename);
-        QPushButton *ok =
-            QlLayOutRenameDialog(this, this->RadioButton1, this->RadioButton2, this->Edit1, texts, ErrorLabel);
-        QObject::connect(ok, &QPushButton::clicked, this, &Clash::OKButtonClick);
+        const TQlMammoRenameForm form = QlLayOutRenameDialog(this, texts);
+        this->TakeForm(form.Insert, form.Rename, form.EditPlace);
+        ErrorLabel = form.ErrorLabel;
+        QObject::connect(form.Ok, &QPushButton::clicked, this, &Clash::OKButtonClick);
     }
 
     QLabel *ErrorLabel = nullptr;

@@ -308,3 +308,15 @@ QLineEdit *QlDensityBoxInFocus(const QWidget *window, const std::function<bool(c
         return nullptr;
     return isDensity(edit->objectName()) ? edit : nullptr;
 }
+
+bool QlEnterFocusedDensity(QWidget *window, int hundredths, const std::function<bool(const QString &name)> &isDensity,
+                           const std::function<bool(const QString &name, int hundredths)> &enter,
+                           const std::function<void()> &moveOn)
+{
+    QLineEdit *box = QlDensityBoxInFocus(window, isDensity);
+    if (!box || !enter(box->objectName(), hundredths))
+        return false;
+    if (moveOn)
+        QMetaObject::invokeMethod(window, moveOn, Qt::QueuedConnection);
+    return true;
+}

@@ -100,6 +100,17 @@ QL_MAMMO_EXPORT TQlScanChoice QlScanChoiceOf(const TQlNewScanDialog &dialog);
 QL_MAMMO_EXPORT QLineEdit *QlDensityBoxInFocus(const QWidget *window,
                                                const std::function<bool(const QString &name)> &isDensity);
 
+// A single reading into window's density box in focus (QlDensityBoxInFocus):
+// `enter` writes it into the box's field through the box's binding row, and
+// the box shows what the field took. Taken, `moveOn` follows once the
+// reading is handled (the window's focus to its next box, as after typing
+// a value); not taken (no such box, or a value the row refuses) the box and
+// the focus stay as they were. Answers whether it was taken.
+QL_MAMMO_EXPORT bool QlEnterFocusedDensity(QWidget *window, int hundredths,
+                                          const std::function<bool(const QString &name)> &isDensity,
+                                          const std::function<bool(const QString &name, int hundredths)> &enter,
+                                          const std::function<void()> &moveOn);
+
 // The main window's densitometer intake: the shared one (qldensointake.h),
 // with the frames handed untouched to an open test wizard meanwhile, and the
 // port reset only after a confirmed dialog. A strip goes where the new-scan

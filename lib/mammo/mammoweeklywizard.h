@@ -2,8 +2,11 @@
 #ifndef QL_MAMMOWEEKLYWIZARD_H
 #define QL_MAMMOWEEKLYWIZARD_H
 
+#include "mammodailyfields.h"
 #include "mammowizard.h"
 
+#include <QLineEdit>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -47,23 +50,37 @@ protected:
     // The button that takes today's daily values (text 241), for a page.
     QPushButton *takeDailyButton(const QString &german, QWidget *page);
 
-    // What the button takes of a daily test of type D: each of the
-    // wizard's boxes (by its row) the value that the daily test's row
-    // reads. The box shows the value and its field takes what it shows.
+    // What the button takes of a daily test of type D: into the wizard's
+    // box `control`, by the box's row, the field the daily test's row
+    // `daily` reads. The box shows the value and its field takes what it
+    // shows (TQlValueBinder::Take).
     template <class D>
     struct TQlTakeRow
     {
         QString control;
-        std::function<TQlFieldValue(const D &)> get;
+        TQlFieldRow<D> daily;
     };
-    template <class D>
-    void TakesDaily(QList<TQlTakeRow<D>> takes)
+    // Ends the pages as both modules' weekly tests do: the page that says
+    // what "Speichern" does (its label saveLabel), the button row and the
+    // binding of the boxes to a new weekly test of type W. The button then
+    // takes from today's daily test of type D the aluminium wedge's steps
+    // into `alSteps`, in order, and what `more` names.
+    template <class W, class D>
+    void FinishPages(const char *saveLabel, const QList<QLineEdit *> &alSteps, QList<TQlTakeRow<D>> more = {})
     {
+        addSavePage(saveLabel);
+        buildButtonRow({253, 255, 254, 256}, LastPage);
+        BindValues<W>();
+        QList<TQlTakeRow<D>> takes;
+        const QList<TQlFieldRow<D>> steps = QlMammoAlStepRows<D>(int(alSteps.size()));
+        for (qsizetype i = 0; i < alSteps.size(); ++i)
+            takes.append({alSteps[i]->objectName(), steps[i]});
+        takes.append(std::move(more));
         m_takeDaily = [this, takes = std::move(takes)](QlQuery &query) {
             D daily;
             daily.ReadFields(query);
             for (const TQlTakeRow<D> &take : takes)
-                TakeValue(take.control, take.get(daily));
+                TakeValue(take.control, take.daily.get(daily));
         };
     }
 

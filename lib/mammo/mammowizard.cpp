@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFont>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QDateTime>
 #include <QLabel>
@@ -82,19 +84,14 @@ int TQlMammoWizard::PageIndex() const
     return Notebook1->currentIndex();
 }
 
-int TQlMammoWizard::DensityValue(const QLineEdit *edit)
+bool TQlMammoWizard::IsDensityBox(const QWidget *box) const
 {
-    return edit ? int(QlEditUnits(edit)) : -1;
+    return box && m_binder && m_binder->IsDensity(box->objectName()) && m_binder->Control(box->objectName()) == box;
 }
 
-void TQlMammoWizard::SetDensityValue(QLineEdit *edit, int value)
+bool TQlMammoWizard::EnterDensity(const QWidget *box, int hundredths)
 {
-    QlSetEditNumber(edit, value < 0 ? -1 : value);
-}
-
-bool TQlMammoWizard::IsDensityEdit(const QWidget *widget)
-{
-    return widget && widget->property("densityEdit").toBool();
+    return IsDensityBox(box) && m_binder->Enter(box->objectName(), double(hundredths < 0 ? -1 : hundredths));
 }
 
 void TQlMammoWizard::WertvonScannereinlesen1Click()
@@ -211,6 +208,24 @@ QLabel *TQlMammoWizard::label(const char *name, int tag, const QString &german, 
     return l;
 }
 
+QLabel *TQlMammoWizard::heading(const char *name, int tag, const QString &german, QWidget *parent)
+{
+    QLabel *l = label(name, tag, german, parent);
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    return l;
+}
+
+void TQlMammoWizard::addBoxRow(QGridLayout *grid, int row, const char *labelName, int tag, const QString &german,
+                               QWidget *box, QWidget *unit)
+{
+    grid->addWidget(label(labelName, tag, german, box->parentWidget()), row, 1);
+    grid->addWidget(box, row, 2);
+    if (unit)
+        grid->addWidget(unit, row, 3);
+}
+
 QPushButton *TQlMammoWizard::button(const char *name, int tag, const QString &german, QWidget *parent)
 {
     auto *b = new QPushButton(german, parent);
@@ -220,38 +235,17 @@ QPushButton *TQlMammoWizard::button(const char *name, int tag, const QString &ge
     return b;
 }
 
-QLineEdit *TQlMammoWizard::densityEdit(const char *name, int initial, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setProperty("densityEdit", true);
-    e->setMaximumWidth(70);
-    QlNumberEdit(e, TQlNumberRule::Density());
-    SetDensityValue(e, initial);
-    e->setContextMenuPolicy(Qt::ActionsContextMenu);
-    e->addAction(WertvonScannereinlesen1);
-    return e;
-}
-
-QLineEdit *TQlMammoWizard::numberEdit(const char *name, const TQlNumberRule &rule, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    QlNumberEdit(e, rule);
-    return e;
-}
-
 QLineEdit *TQlMammoWizard::fieldEdit(TQlFieldRow<TQlDataRecord> row, QWidget *parent)
 {
-    const QByteArray name = row.control.toLatin1();
-    QLineEdit *e = nullptr;
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(row.control);
+    if (row.format.IsNumber())
+        QlNumberEdit(e, row.format.rule);
     if (row.format.conversion == TQlConversion::Density) {
-        e = densityEdit(name.constData(), -1, parent);
-    } else if (row.format.IsNumber()) {
-        e = numberEdit(name.constData(), row.format.rule, parent);
-    } else {
-        e = new QLineEdit(parent);
-        e->setObjectName(row.control);
+        // 0 to 327,67 or no value; the scanner command reads into it.
+        e->setMaximumWidth(70);
+        e->setContextMenuPolicy(Qt::ActionsContextMenu);
+        e->addAction(WertvonScannereinlesen1);
     }
     m_rows.append(std::move(row));
     return e;
@@ -357,11 +351,11 @@ bool TQlMammoWizard::takeStripReply(const TResponse &response, const std::array<
 {
     if (response.Kind == dcGetSteps) {
         for (int i = 1; i <= 21; ++i)
-            SetDensityValue(steps[size_t(i)], response.Steps[i]);
+            EnterDensity(steps[size_t(i)], response.Steps[i]);
         return true;
     }
     if (response.Kind == dcDmin) {
-        SetDensityValue(steps[0], response.Value);
+        EnterDensity(steps[0], response.Value);
         return true;
     }
     return false;
@@ -369,10 +363,9 @@ bool TQlMammoWizard::takeStripReply(const TResponse &response, const std::array<
 
 void TQlMammoWizard::FillFocusedDensity(int32_t value, const QList<QWidget *> &skip, QWidget *next)
 {
-    auto *edit = qobject_cast<QLineEdit *>(focusWidget());
-    if (!IsDensityEdit(edit) || value < 0)
+    QWidget *edit = focusWidget();
+    if (value < 0 || !EnterDensity(edit, value / 100))
         return;
-    SetDensityValue(edit, value / 100);
     QWidget *w = edit->nextInFocusChain();
     while (w && w != edit
            && !(w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)))

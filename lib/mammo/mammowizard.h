@@ -18,6 +18,7 @@
 
 class QAction;
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -93,10 +94,9 @@ public:
     void Button4Click();
 
     int PageIndex() const;
-    // The density edit's value in hundredths, -1 while it shows no value.
-    static int DensityValue(const QLineEdit *edit);
-    static void SetDensityValue(QLineEdit *edit, int value);
-    static bool IsDensityEdit(const QWidget *widget);
+    // Whether the box is one of the table's density boxes (a reading of the
+    // instrument goes into it).
+    bool IsDensityBox(const QWidget *box) const;
 
     // F5: asks the host for the densitometer's last single reading.
     void WertvonScannereinlesen1Click();
@@ -136,11 +136,14 @@ protected:
     // A new page of the notebook with a vertical layout.
     QVBoxLayout *addPage(const char *name);
     QLabel *label(const char *name, int tag, const QString &german, QWidget *parent);
+    // A group's heading in bold, over its rows in a grid (from column 0).
+    QLabel *heading(const char *name, int tag, const QString &german, QWidget *parent);
+    // A row of a group in a grid: its label (named labelName) in column 1,
+    // under the group's heading, the box in column 2 and, where given, the
+    // unit in column 3.
+    void addBoxRow(QGridLayout *grid, int row, const char *labelName, int tag, const QString &german, QWidget *box,
+                   QWidget *unit = nullptr);
     QPushButton *button(const char *name, int tag, const QString &german, QWidget *parent);
-    // A density box: 0 to 327,67 or no value.
-    QLineEdit *densityEdit(const char *name, int initial, QWidget *parent);
-    // A number box that takes what the rule allows, typed or pasted.
-    QLineEdit *numberEdit(const char *name, const TQlNumberRule &rule, QWidget *parent);
     // A box made from its binding row: a density box for a density, a
     // number box by the row's rule otherwise, a line for a text; the row
     // goes into the wizard's table.
@@ -189,13 +192,20 @@ protected:
 
     // A parsed frame; the base has already dropped bad ones.
     virtual void HandleDenso(const TResponse &response) = 0;
-    // A strip reply fills steps 1..21 and a base-density reply step 0 (the
+    // A density the instrument measured (hundredths, below 0 no value) into
+    // the box's field through its row; the box then shows what the field
+    // holds. False, with box and field as they were, when the box is no
+    // density box of the table or the value is outside its range.
+    bool EnterDensity(const QWidget *box, int hundredths);
+    // A strip reply enters steps 1..21 and a base-density reply step 0 (the
     // strip reply's own Dmin is not taken); true when the response was one
     // of them.
-    static bool takeStripReply(const TResponse &response, const std::array<QLineEdit *, 22> &steps);
-    // A single reading: the focused density edit takes it and the focus moves
-    // on; landing on one of `skip`, it goes on to `next`. A reply without a
-    // reading leaves the edit as it is (never 0,00, which would be a density).
+    bool takeStripReply(const TResponse &response, const std::array<QLineEdit *, 22> &steps);
+    // A single reading (ten-thousandths): the focused density box takes it
+    // and the focus moves on; landing on one of `skip`, it goes on to
+    // `next`. A reply without a reading, or one the box does not take,
+    // leaves box, field and focus as they are (never 0,00, which would be a
+    // density).
     void FillFocusedDensity(int32_t value, const QList<QWidget *> &skip, QWidget *next);
 
 private:

@@ -53,16 +53,11 @@ void TNorvMainForm::SetupDensoIntake()
 {
     m_intake.HostSend = [](int32_t code, intptr_t param) { Norv::SendToHost(code, param); };
     m_intake.SingleDensity = [this](int hundredths) {
-        // The boxes the pages' binding table keeps densities in.
-        QLineEdit *box = QlDensityBoxInFocus(
-            this, [this](const QString &name) { return m_valuePages->IsDensityBox(name); });
-        if (!box)
-            return false;
-        // Into the record; the box shows what the record took.
-        m_valuePages->Enter(box->objectName(), hundredths);
-        // On to the next box, as after typing a value.
-        QMetaObject::invokeMethod(this, [this] { focusNextChild(); }, Qt::QueuedConnection);
-        return true;
+        // Into a density box of the pages' binding table, through its row.
+        return QlEnterFocusedDensity(
+            this, hundredths, [this](const QString &name) { return m_valuePages->IsDensityBox(name); },
+            [this](const QString &name, int value) { return m_valuePages->Enter(name, value); },
+            [this] { focusNextChild(); });
     };
     m_intake.ChooseScan = [this](TQlScanChoice &choice) {
         TNorvNewScanDialog dialog(this);

@@ -4,7 +4,6 @@
 
 #include "nvprocs.h"
 #include "mammoexchange.h"
-#include "mammoexportdialog.h"
 #include "qlexchange.h"
 
 #include <QString>
@@ -50,26 +49,6 @@ TNorvExportStats NVWriteExportTables(const QString &databaseName, const QString 
 // its size. Throws QlException.
 qint64 NVBuildContainer(const QString &dir, const QStringList &unitNames, double fromDate, double toDate,
                         const TQlProgress &zipProgress = {});
-
-// The export wizard. Pages: 0 "Bereich", 1 "Zusammenstellung", 2 "Ziel
-// wählen", 3 "Ende", 4 "Mailing", each in a titled box; the file is chosen
-// by Browse only.
-class TNorvExportDialog : public TQlMammoExportDialog
-{
-    Q_OBJECT
-
-public:
-    explicit TNorvExportDialog(QWidget *parent = nullptr);
-
-protected:
-    // "Mail wurde gesendet:" shows beside its cell's mark: the three steps
-    // before it are ticked.
-    void MailSent() override;
-    // After a step the server refused, the conversation has ended: the
-    // reason is shown, the work folder goes and the finish button closes
-    // the wizard ("Mail wurde gesendet:" stays hidden).
-    void Failed(TQlExportFailure failure, const QString &detail) override;
-};
 
 } // namespace Norv
 

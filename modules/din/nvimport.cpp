@@ -41,10 +41,7 @@ std::unique_ptr<TQlDataRecord> readRow(TQlWorkTable &table, int format)
 {
     if (format != ExportFormat)
         return nullptr;
-    auto record = std::make_unique<Record>();
-    record->NoIDRead();
-    record->ReadFields(table);
-    return record;
+    return QlMammoReadRecord<Record>([&](Record &record) { record.ReadFields(table); });
 }
 
 TQlMammoImportRecords records()

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "nvimport.h"
+#include "nvimportdialog.h"
 
 #include "normeltglobals.h"
 #include "nvdialogsettings.h"

@@ -3,8 +3,8 @@
 // commands.
 #include "nvmainform.h"
 
-#include "nvexport.h"
-#include "nvimport.h"
+#include "nvexportdialog.h"
+#include "nvimportdialog.h"
 
 #include <QAction>
 

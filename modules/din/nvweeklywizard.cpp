@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QDate>
-#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,13 +32,6 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     setWindowTitle(QStringLiteral("Wöchentliche Prüfung"));
     WertvonScannereinlesen1->setText(QlDialogText(LC, 11700, WertvonScannereinlesen1->text()));
 
-    auto bold = [](QLabel *l) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        return l;
-    };
-
     // 0: spatial and contrast resolution
     QVBoxLayout *l = addPage("Aufloesung");
     QWidget *p = Notebook1->widget(0);
@@ -55,14 +47,11 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
         fieldEdit(QlFieldRow<W>(QStringLiteral("zWKontrAuflEdit"), count, &W::KontrAufl, &W::SetKontrAufl), p);
     for (QLineEdit *e : {zWOSEdit, zWOPEdit, zWKontrAuflEdit})
         e->setMaximumWidth(80);
-    g->addWidget(bold(label("Label1", 11710, QStringLiteral("Ortsauflösung"), p)), 0, 0, 1, 3);
-    g->addWidget(label("Label2", 11711, QStringLiteral("senkrecht zur Thoraxseite"), p), 1, 1);
-    g->addWidget(zWOSEdit, 1, 2);
-    g->addWidget(label("Label3", 11712, QStringLiteral("parallel zur Thoraxseite"), p), 2, 1);
-    g->addWidget(zWOPEdit, 2, 2);
-    g->addWidget(bold(label("Label4", 11713, QStringLiteral("Kontrastauflösungsvermögen"), p)), 3, 0, 1, 3);
-    g->addWidget(label("Label5", 11714, QStringLiteral("Anzahl sichtbarer Niedrigkontrastobjekte"), p), 4, 1);
-    g->addWidget(zWKontrAuflEdit, 4, 2);
+    g->addWidget(heading("Label1", 11710, QStringLiteral("Ortsauflösung"), p), 0, 0, 1, 3);
+    addBoxRow(g, 1, "Label2", 11711, QStringLiteral("senkrecht zur Thoraxseite"), zWOSEdit);
+    addBoxRow(g, 2, "Label3", 11712, QStringLiteral("parallel zur Thoraxseite"), zWOPEdit);
+    g->addWidget(heading("Label4", 11713, QStringLiteral("Kontrastauflösungsvermögen"), p), 3, 0, 1, 3);
+    addBoxRow(g, 4, "Label5", 11714, QStringLiteral("Anzahl sichtbarer Niedrigkontrastobjekte"), zWKontrAuflEdit);
     g->setColumnMinimumWidth(0, 12);
     g->setColumnStretch(3, 1);
     l->addLayout(g);
@@ -71,7 +60,7 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     // 1: contrast steps, OD at the reference point, mAs
     l = addPage("KontrastAlutreppe");
     p = Notebook1->widget(1);
-    l->addWidget(bold(label("Label6", 238, QStringLiteral("Kontraststufen"), p)));
+    l->addWidget(heading("Label6", 238, QStringLiteral("Kontraststufen"), p));
     l->addWidget(label("Label7", 239, QStringLiteral("Kontraststufen und OD (Ref. Pkt.)"), p));
     auto *kg = new QGridLayout;
     const QList<TQlFieldRow<W>> k10 =
@@ -107,9 +96,8 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     // 2: object and tube-voltage compensation
     l = addPage("Kompensation");
     p = Notebook1->widget(2);
-    l->addWidget(bold(label("Label10", 242, QStringLiteral("Objekt und Röhrenspannungskompensation"), p)));
+    l->addWidget(heading("Label10", 242, QStringLiteral("Objekt und Röhrenspannungskompensation"), p));
     auto *cg = new QGridLayout;
-    cg->addWidget(bold(label("Label11", 11715, QStringLiteral("Aufnahmetisch 1 (18 x 24)"), p)), 0, 0, 1, 3);
     zWOD20Edit = fieldEdit(QlFieldRow<W>(QStringLiteral("zWOD20Edit"), dens, &W::Komp20OD, &W::SetKomp20OD), p);
     zWOD40Edit = fieldEdit(QlFieldRow<W>(QStringLiteral("zWOD40Edit"), dens, &W::Komp40OD, &W::SetKomp40OD), p);
     zWOD60Edit = fieldEdit(QlFieldRow<W>(QStringLiteral("zWOD60Edit"), dens, &W::Komp60OD, &W::SetKomp60OD), p);
@@ -117,36 +105,24 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     // The compensation densities have no scanner item on the form.
     for (QLineEdit *e : {zWOD20Edit, zWOD40Edit, zWOD60Edit, zWOD260Edit})
         e->setContextMenuPolicy(Qt::DefaultContextMenu);
-    cg->addWidget(label("Label12", 11716, QStringLiteral("optische Dichte (20mm)"), p), 1, 1);
-    cg->addWidget(zWOD20Edit, 1, 2);
-    cg->addWidget(label("Label13", 11717, QStringLiteral("optische Dichte (40mm)"), p), 2, 1);
-    cg->addWidget(zWOD40Edit, 2, 2);
-    cg->addWidget(label("Label14", 11718, QStringLiteral("optische Dichte (60mm)"), p), 3, 1);
-    cg->addWidget(zWOD60Edit, 3, 2);
-    cg->addWidget(bold(label("Label15", 11719, QStringLiteral("Aufnahmetisch 2 (24 x 30)"), p)), 4, 0, 1, 3);
-    cg->addWidget(label("Label16", 11718, QStringLiteral("optische Dichte (60mm)"), p), 5, 1);
-    cg->addWidget(zWOD260Edit, 5, 2);
+    cg->addWidget(heading("Label11", 11715, QStringLiteral("Aufnahmetisch 1 (18 x 24)"), p), 0, 0, 1, 3);
+    addBoxRow(cg, 1, "Label12", 11716, QStringLiteral("optische Dichte (20mm)"), zWOD20Edit);
+    addBoxRow(cg, 2, "Label13", 11717, QStringLiteral("optische Dichte (40mm)"), zWOD40Edit);
+    addBoxRow(cg, 3, "Label14", 11718, QStringLiteral("optische Dichte (60mm)"), zWOD60Edit);
+    cg->addWidget(heading("Label15", 11719, QStringLiteral("Aufnahmetisch 2 (24 x 30)"), p), 4, 0, 1, 3);
+    addBoxRow(cg, 5, "Label16", 11718, QStringLiteral("optische Dichte (60mm)"), zWOD260Edit);
     cg->setColumnMinimumWidth(0, 12);
     cg->setColumnStretch(3, 1);
     l->addLayout(cg);
     l->addStretch();
 
-    // 3: done
-    addSavePage("Label17");
-
-    buildButtonRow({253, 255, 254, 256}, LastPage);
-    resize(540, 420);
-    BindValues<W>();
-
-    // Today's daily test gives the contrast steps, the OD and the mAs.
+    // 3: done. Today's daily test gives the contrast steps, the OD and the
+    // mAs.
     using D = TNorvDaily;
-    QList<TQlTakeRow<D>> takes;
-    const QList<TQlFieldRow<D>> dailyK10 = QlMammoAlStepRows<D>(3);
-    for (int i = 0; i < 3; ++i)
-        takes.append({zK10Edit[size_t(i)]->objectName(), dailyK10[i].get});
-    takes.append({zWODEdit->objectName(), [](const D &d) { return TQlFieldValue(double(d.OD())); }});
-    takes.append({zWmAsEdit->objectName(), [](const D &d) { return TQlFieldValue(d.mAs()); }});
-    TakesDaily(takes);
+    FinishPages<W, D>("Label17", {zK10Edit.begin(), zK10Edit.end()},
+                      {{zWODEdit->objectName(), QlMammoDailyODRow<D>()},
+                       {zWmAsEdit->objectName(), QlMammoDailymAsRow<D>()}});
+    resize(540, 420);
 }
 
 void TNorvWeeklyWizard::showEvent(QShowEvent *event)

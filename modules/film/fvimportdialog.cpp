@@ -12,6 +12,7 @@
 #include "qlmodulemsg.h"
 #include "qlmoduleprocs.h"
 #include "qldateedit.h"
+#include "ui_fvimportrenamedialog.h"
 
 #include <QCheckBox>
 #include <QMap>
@@ -41,13 +42,6 @@ using namespace FVImportTexts;
 
 namespace {
 
-template <typename Button> Button *taggedButton(Button *button, const char *name, int32_t tag)
-{
-    button->setObjectName(QLatin1String(name));
-    button->setProperty("tag", tag);
-    return button;
-}
-
 // A rename dialog's German texts with their numbers, by which it is
 // translated.
 struct TRenameTexts
@@ -62,47 +56,36 @@ struct TRenameTexts
     const char *Edit;
 };
 
-// Both rename dialogs: the two choices, the new name or date, and OK and
-// Cancel at the right of the last row; translated. Answers the OK button.
-QPushButton *layOutRenameDialog(QDialog *dialog, QRadioButton *radio1, QRadioButton *radio2, QWidget *edit,
-                                const TRenameTexts &texts)
+// Both rename dialogs by their form (fvimportrenamedialog.ui): the two
+// choices, the new name or date, and OK and Cancel at the right of the last
+// row; translated. Answers the OK button.
+template <class Clash> QPushButton *layOutRenameDialog(Clash *dialog, const TRenameTexts &texts)
 {
+    Ui::TFVImportRenameDialog ui;
+    ui.setupUi(dialog);
     dialog->setProperty("tag", int(texts.TitleTag));
     dialog->setWindowTitle(QString::fromUtf8(texts.Title));
-    radio1->setText(QString::fromUtf8(texts.Insert));
-    radio1->setProperty("tag", int(texts.InsertTag));
-    radio2->setText(QString::fromUtf8(texts.Rename));
-    radio2->setProperty("tag", int(texts.RenameTag));
-    auto *ok = taggedButton(new QPushButton(QStringLiteral("OK"), dialog), "OKButton", TxtOk);
-    ok->setDefault(true);
-    auto *cancel = taggedButton(new QPushButton(QStringLiteral("Abbruch"), dialog), "CancelButton", TxtCancel);
-    auto *layout = new QGridLayout(dialog);
-    layout->addWidget(radio1, 0, 0, 1, 2);
-    layout->addWidget(radio2, 1, 0, 1, 2);
-    auto *caption = new QLabel(QString::fromUtf8(texts.Edit), dialog);
-    caption->setProperty("tag", int(texts.EditTag));
-    layout->addWidget(caption, 2, 0);
-    layout->addWidget(edit, 2, 1);
-    auto *buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons, 3, 0, 1, 2);
-    layout->setColumnStretch(1, 1);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    ui.RadioButton1->setText(QString::fromUtf8(texts.Insert));
+    ui.RadioButton1->setProperty("tag", int(texts.InsertTag));
+    ui.RadioButton2->setText(QString::fromUtf8(texts.Rename));
+    ui.RadioButton2->setProperty("tag", int(texts.RenameTag));
+    ui.Caption->setText(QString::fromUtf8(texts.Edit));
+    ui.Caption->setProperty("tag", int(texts.EditTag));
+    dialog->TakeForm(ui.RadioButton1, ui.RadioButton2, ui.EditPlace);
+    QObject::connect(ui.CancelButton, &QPushButton::clicked, dialog, &QDialog::reject);
     if (LC)
         QlTranslateControls(*LC, dialog);
     dialog->resize(420, dialog->sizeHint().height());
-    return ok;
+    return ui.OKButton;
 }
 
 } // namespace
 
-TFVCombImportRenameDialog::TFVCombImportRenameDialog(QWidget *parent) : TQlNameClashDialog(parent)
+TFVCombImportRenameDialog::TFVCombImportRenameDialog(QWidget *parent) : TQlNameClashDialog(TQlClashForm{}, parent)
 {
     setObjectName(QStringLiteral("FVCombImportRenameDialog"));
     QPushButton *ok = layOutRenameDialog(
-        this, RadioButton1, RadioButton2, Edit1,
+        this,
         {TxtCombDialog, "Konfiguration existiert bereits", TxtCombInsert, "Daten in existierende Konfiguration einfügen",
          TxtCombRename, "Konfiguration umbenennen", TxtNewName, "neuer Name:"});
     connect(ok, &QPushButton::clicked, this, &TQlNameClashDialog::OKButtonClick);
@@ -114,12 +97,12 @@ void TFVCombImportRenameDialog::ShowRefusal()
                  QlMbSet(mbOK), 0);
 }
 
-TFVNomImportRenameDialog::TFVNomImportRenameDialog(QWidget *parent) : TQlDateClashDialog(parent)
+TFVNomImportRenameDialog::TFVNomImportRenameDialog(QWidget *parent) : TQlDateClashDialog(TQlClashForm{}, parent)
 {
     setObjectName(QStringLiteral("FVNomImportRenameDialog"));
     QlSetupDateEdit(Edit1);
     QPushButton *ok = layOutRenameDialog(
-        this, RadioButton1, RadioButton2, Edit1,
+        this,
         {TxtNomDialog, "Bezugswert existiert bereits", TxtNomInsert, "Daten in existierenden Bezugswert einfügen",
          TxtNomRename, "Bezugswert umbenennen", TxtNewDate, "neuer Datum:"});
     connect(ok, &QPushButton::clicked, this, &TQlDateClashDialog::OKButtonClick);

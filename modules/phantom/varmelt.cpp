@@ -3,7 +3,7 @@
 // plug-in by defining the entry points the host loads.
 #include "qlmoduleentrypoints.h"
 #include "varmeltglobals.h"
-#include "vkimport.h"
+#include "vkimportdialog.h"
 #include "vkmainform.h"
 #include "vkmodule.h"
 

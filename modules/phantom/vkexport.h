@@ -5,7 +5,6 @@
 #include "vkprocs.h"
 #include "mammoexchange.h"
 #include "qlexchange.h"
-#include "mammoexportdialog.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,11 +12,7 @@
 
 #include <cstdint>
 
-class QLabel;
-
 namespace Varm {
-
-class TVKNav;
 
 // The phantom module's export: a range of units of one group, with their
 // film processors, and the daily and weekly tests of a date range with the
@@ -71,16 +66,6 @@ TVKExportStats VKWriteExportTables(const QString &databaseName, const QString &d
 // dates). Answers its size. Throws QlException.
 qint64 VKBuildContainer(const QString &dir, const QStringList &unitNames, double fromDate, double toDate,
                         const TQlProgress &zipProgress = {});
-
-// The export wizard. Pages: 0 range, 1 compiling, 2 target, 3 copying,
-// 4 mailing, each below its heading; the file may be typed or browsed for.
-class TVKExportDialog : public TQlMammoExportDialog
-{
-    Q_OBJECT
-
-public:
-    explicit TVKExportDialog(QWidget *parent = nullptr);
-};
 
 } // namespace Varm
 

@@ -25,50 +25,46 @@ namespace {
 // the row.
 std::unique_ptr<TQlDataRecord> readUnit(TQlWorkTable &table, int format)
 {
-    auto record = std::make_unique<TVKMammo>();
-    record->NoIDRead();
-    if (format <= 4)
-        record->read_expv4_Fields(table);
-    else
-        record->ReadFields(table);
-    return record;
+    return QlMammoReadRecord<TVKMammo>([&](TVKMammo &unit) {
+        if (format <= 4)
+            unit.read_expv4_Fields(table);
+        else
+            unit.ReadFields(table);
+    });
 }
 
 std::unique_ptr<TQlDataRecord> readNom(TQlWorkTable &table, int format)
 {
-    auto record = std::make_unique<TVKNom>();
-    record->NoIDRead();
-    if (format <= 4)
-        record->read_expv4_Fields(table);
-    else if (format == 5)
-        record->read_expv5_Fields(table);
-    else
-        record->ReadFields(table);
-    return record;
+    return QlMammoReadRecord<TVKNom>([&](TVKNom &nom) {
+        if (format <= 4)
+            nom.read_expv4_Fields(table);
+        else if (format == 5)
+            nom.read_expv5_Fields(table);
+        else
+            nom.ReadFields(table);
+    });
 }
 
 std::unique_ptr<TQlDataRecord> readDaily(TQlWorkTable &table, int format)
 {
-    auto record = std::make_unique<TVKDaily>();
-    record->NoIDRead();
-    if (format <= 3)
-        record->ReadExp3Fields(table);
-    else if (format == 4)
-        record->read_expv4_Fields(table);
-    else
-        record->ReadFields(table);
-    return record;
+    return QlMammoReadRecord<TVKDaily>([&](TVKDaily &daily) {
+        if (format <= 3)
+            daily.ReadExp3Fields(table);
+        else if (format == 4)
+            daily.read_expv4_Fields(table);
+        else
+            daily.ReadFields(table);
+    });
 }
 
 std::unique_ptr<TQlDataRecord> readWeekly(TQlWorkTable &table, int format)
 {
-    auto record = std::make_unique<TVKWeekly>();
-    record->NoIDRead();
-    if (format <= 4)
-        record->read_expv4_Fields(table);
-    else
-        record->ReadFields(table);
-    return record;
+    return QlMammoReadRecord<TVKWeekly>([&](TVKWeekly &weekly) {
+        if (format <= 4)
+            weekly.read_expv4_Fields(table);
+        else
+            weekly.ReadFields(table);
+    });
 }
 
 TQlMammoImportRecords records()

@@ -3,10 +3,8 @@
 #define QL_VKIMPORT_H
 
 #include "mammoexchange.h"
-#include "mammoimportdialog.h"
 #include "qlimport.h"
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 
@@ -75,48 +73,6 @@ public:
     // Throws on any failure; the database is then as it was.
     TVKImportStats Run(const TVKImportSource &source, const TVKImportOptions &options);
 };
-
-// ---- Dialogs
-
-// The rename dialogs tell a refused name or date in their ErrorLabel.
-class TVKMammoImportRenameDialog : public TQlMammoRenameDialog<TQlNameClashDialog>
-{
-    Q_OBJECT
-
-public:
-    explicit TVKMammoImportRenameDialog(QWidget *parent = nullptr);
-};
-
-class TVKNomImportRenameDialog : public TQlMammoRenameDialog<TQlDateClashDialog>
-{
-    Q_OBJECT
-
-public:
-    explicit TVKNomImportRenameDialog(QWidget *parent = nullptr);
-};
-
-// The import wizard. Pages: 0 file, 1 unpacking, 2 options, 3 import; each
-// below its heading.
-class TVKImportDialog
-    : public TQlMammoImportDialogOf<TVKImportMerger, TVKMammoImportRenameDialog, TVKNomImportRenameDialog>
-{
-    Q_OBJECT
-
-public:
-    explicit TVKImportDialog(QWidget *parent = nullptr);
-
-    const TVKImportStats &Stats() const { return m_stats; }
-
-protected:
-    void Merged() override;
-
-private:
-    TVKImportStats m_stats;
-};
-
-// The module's import runner (SetImportRunner): the wizard on a file the
-// host hands over, modal over owner; true when it imported the file.
-bool VKRunImportDialog(QWidget *owner, const QString &path);
 
 } // namespace Varm
 

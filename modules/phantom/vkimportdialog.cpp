@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "vkimport.h"
+#include "vkimportdialog.h"
 #include "vkimporttexts.h"
 
 #include "varmeltglobals.h"

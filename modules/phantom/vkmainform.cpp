@@ -20,10 +20,10 @@
 #include "vkdailygrid.h"
 #include "vkdailywizard.h"
 #include "vkeditdialogs.h"
-#include "vkexport.h"
+#include "vkexportdialog.h"
 #include "mammostrip.h"
 #include "vktestrecords.h"
-#include "vkimport.h"
+#include "vkimportdialog.h"
 #include "vknewscandialog.h"
 #include "vkprintdaily.h"
 #include "vkprintnotes.h"
@@ -129,16 +129,11 @@ TVKMainForm::TVKMainForm(QWidget *parent)
 
     m_intake.HostSend = [](int32_t code, intptr_t param) { VarmeltContext.SendToHost(code, param); };
     m_intake.SingleDensity = [this](int hundredths) {
-        // The boxes the pages' binding table keeps densities in.
-        QLineEdit *edit = QlDensityBoxInFocus(
-            this, [this](const QString &name) { return m_valuePages->IsDensityBox(name); });
-        if (!edit)
-            return false;
-        // Into the record; the box shows what the record took.
-        m_valuePages->Enter(edit->objectName(), hundredths);
-        // On to the next box, as after typing a value.
-        QMetaObject::invokeMethod(this, [this] { focusNextChild(); }, Qt::QueuedConnection);
-        return true;
+        // Into a density box of the pages' binding table, through its row.
+        return QlEnterFocusedDensity(
+            this, hundredths, [this](const QString &name) { return m_valuePages->IsDensityBox(name); },
+            [this](const QString &name, int value) { return m_valuePages->Enter(name, value); },
+            [this] { focusNextChild(); });
     };
     m_intake.ChooseScan = [this](TQlScanChoice &choice) {
         TVKNewScanDialog dialog(this);

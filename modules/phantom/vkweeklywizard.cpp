@@ -19,7 +19,6 @@
 #include "qldatetext.h"
 
 #include <QDate>
-#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -54,23 +53,17 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
     // same in every language.
     auto row = [&](const char *labelName, int tag, const QString &german, QLineEdit *edit, const QString &unit,
                    int unitTag = 0) {
-        g->addWidget(label(labelName, tag, german, p), gr, 1);
         edit->setMaximumWidth(80);
-        g->addWidget(edit, gr, 2);
+        QLabel *unitLabel = nullptr;
         if (!unit.isEmpty()) {
-            auto *unitLabel = new QLabel(unit, p);
+            unitLabel = new QLabel(unit, p);
             if (unitTag)
                 unitLabel->setProperty("tag", unitTag);
-            g->addWidget(unitLabel, gr, 3);
         }
-        ++gr;
+        addBoxRow(g, gr++, labelName, tag, german, edit, unitLabel);
     };
     auto group = [&](const char *name, int tag, const QString &german) {
-        QLabel *header = label(name, tag, german, p);
-        QFont bold = header->font();
-        bold.setBold(true);
-        header->setFont(bold);
-        g->addWidget(header, gr++, 0, 1, 4);
+        g->addWidget(heading(name, tag, german, p), gr++, 0, 1, 4);
     };
     g->setColumnMinimumWidth(0, 12);
     g->setColumnStretch(4, 1);
@@ -150,20 +143,9 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
     l->addLayout(cg);
     l->addStretch();
 
-    // 3: done
-    addSavePage("Label24");
-
-    buildButtonRow({253, 255, 254, 256}, LastPage);
+    // 3: done. Today's daily test gives the aluminium wedge.
+    FinishPages<W, TVKDaily>("Label24", {K10Edit.begin(), K10Edit.end()});
     resize(520, 420);
-    BindValues<W>();
-
-    // Today's daily test gives the aluminium wedge.
-    using D = TVKDaily;
-    QList<TQlTakeRow<D>> takes;
-    const QList<TQlFieldRow<D>> dailyK10 = QlMammoAlStepRows<D>(10);
-    for (int i = 0; i < 10; ++i)
-        takes.append({K10Edit[i]->objectName(), dailyK10[i].get});
-    TakesDaily(takes);
 }
 
 void TVKWeeklyWizard::StoreTest(TVKNav *nav)

@@ -350,8 +350,24 @@ private slots:
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString writeRows(const QString &name, int textSize, int rows) const;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+// Writes table `name` of 1 KiB blocks with an ID and a text field of
+// textSize characters, rows 0 .. rows - 1 holding "row <i>"; its path.
+QString TestParadox::writeRows(const QString &name, int textSize, int rows) const
+{
+    QlPxTableDef def;
+    def.fields = {QlPxField::longInt(QStringLiteral("ID")), QlPxField::alpha(QStringLiteral("Text"), textSize)};
+    def.blockSizeCode = 1;
+    QVector<QlPxRecord> records;
+    for (int i = 0; i < rows; ++i)
+        records << QlPxRecord{i, QStringLiteral("row %1").arg(i)};
+    const QString file = path(name);
+    QlPxWriter::write(file, def, records);
+    return file;
+}
 
 void TestParadox::init()
 {
@@ -834,14 +850,7 @@ void TestParadox::damagedHeader()
 
 void TestParadox::truncatedDataArea()
 {
-    QlPxTableDef def;
-    def.fields = {QlPxField::longInt(QStringLiteral("ID")), QlPxField::alpha(QStringLiteral("Text"), 200)};
-    def.blockSizeCode = 1;
-    QVector<QlPxRecord> records;
-    for (int i = 0; i < 20; ++i)
-        records << QlPxRecord{i, QStringLiteral("row %1").arg(i)};
-    const QString file = path(QStringLiteral("cut.db"));
-    QlPxWriter::write(file, def, records);
+    const QString file = writeRows(QStringLiteral("cut.db"), 200, 20);
     QByteArray bytes = readFile(file);
     bytes.chop(1500);
     writeFile(file, bytes);
@@ -877,14 +886,7 @@ void TestParadox::brokenBlockChain()
     QFETCH(int, offset);
     QFETCH(int, value);
     QFETCH(QString, reason);
-    QlPxTableDef def;
-    def.fields = {QlPxField::longInt(QStringLiteral("ID")), QlPxField::alpha(QStringLiteral("Text"), 200)};
-    def.blockSizeCode = 1;
-    QVector<QlPxRecord> records;
-    for (int i = 0; i < 20; ++i)
-        records << QlPxRecord{i, QStringLiteral("row %1").arg(i)};
-    const QString file = path(QStringLiteral("chain.db"));
-    QlPxWriter::write(file, def, records);
+    const QString file = writeRows(QStringLiteral("chain.db"), 200, 20);
     QByteArray bytes = readFile(file);
     const int headerSize = QlPxLayout::u16(bytes, QlPxLayout::OffHeaderSize);
     QlPxLayout::put16(bytes, headerSize + (block - 1) * 1024 + offset, quint16(value));
@@ -902,14 +904,8 @@ void TestParadox::brokenBlockChain()
 
 void TestParadox::blockAccess()
 {
-    QlPxTableDef def;
-    def.fields = {QlPxField::longInt(QStringLiteral("ID")), QlPxField::alpha(QStringLiteral("Text"), 96)};
-    def.blockSizeCode = 1;   // (1024 - 6) / 100 = 10 records a block
-    QVector<QlPxRecord> records;
-    for (int i = 0; i < 25; ++i)
-        records << QlPxRecord{i, QStringLiteral("row %1").arg(i)};
-    const QString file = path(QStringLiteral("blocks.db"));
-    QlPxWriter::write(file, def, records);
+    // (1024 - 6) / 100 = 10 records a block
+    const QString file = writeRows(QStringLiteral("blocks.db"), 96, 25);
 
     QlPxTable table(file);
     QCOMPARE(table.header().blockSize, 1024);

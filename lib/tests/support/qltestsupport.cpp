@@ -115,7 +115,7 @@ QlPdfPages QlCountPdfPages(const QString &path)
     return out;
 }
 
-bool SaveScreenshot(const QImage &image, const QString &name)
+bool SaveImageScreenshot(const QImage &image, const QString &name)
 {
     const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
     if (dir.isEmpty())

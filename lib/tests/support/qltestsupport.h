@@ -45,7 +45,7 @@ void QlAddLangText(int module, int lang, int id, const QString &text, const QStr
 
 // Saves image as <name>.png into QL_SCREENSHOT_DIR when that is set; false
 // only when saving failed.
-bool SaveScreenshot(const QImage &image, const QString &name);
+bool SaveImageScreenshot(const QImage &image, const QString &name);
 
 // The whole file; empty when it cannot be read.
 QByteArray QlReadFile(const QString &path);

@@ -22,7 +22,7 @@ bool SaveScreenshot(QWidget *widget, const QString &name)
 {
     if (qEnvironmentVariableIsEmpty("QL_SCREENSHOT_DIR"))
         return true;
-    return SaveScreenshot(widget->grab().toImage(), name);
+    return SaveImageScreenshot(widget->grab().toImage(), name);
 }
 
 void AnswerNextModal(QTimer &timer, std::function<void(QWidget *)> &action)
@@ -118,6 +118,11 @@ void AddMeasureBoxRows([[maybe_unused]] const char *held, double heldValue)
 }
 
 void AddMachineBoxRows(std::initializer_list<TQlBoxRow> rows)
+{
+    AddMachineBoxRows(QList<TQlBoxRow>(rows));
+}
+
+void AddMachineBoxRows(const QList<TQlBoxRow> &rows)
 {
     QTest::addColumn<QString>("machine");
     QTest::addColumn<QString>("box");

@@ -18,7 +18,8 @@ class QTimer;
 class QWidget;
 
 // Saves a picture of widget as <name>.png into QL_SCREENSHOT_DIR when that
-// is set; false only when saving failed (the image itself: qltestsupport.h).
+// is set; false only when saving failed (an image: SaveImageScreenshot in
+// qltestsupport.h).
 bool SaveScreenshot(QWidget *widget, const QString &name);
 
 // Starts timer to look for a visible modal window every 10 ms; when one is
@@ -80,6 +81,7 @@ struct TQlBoxRow
 // (QString) and stored (int), and each row for a machine whose locale is C
 // and for one whose locale is de_DE.
 void AddMachineBoxRows(std::initializer_list<TQlBoxRow> rows);
+void AddMachineBoxRows(const QList<TQlBoxRow> &rows);
 // For a row of AddMachineBoxRows, once the window stands: puts the row's
 // input into its box and checks that the box shows the row's text; the box,
 // or null when it is missing or shows something else (a failed check).

@@ -288,6 +288,9 @@ private slots:
         QTest::newRow("not a density box") << "ConditionEdit" << QlDensoFrame(QStringLiteral("<10M(2.00)")) << "" << false << 0;
         QTest::newRow("mAs is no density") << "mAsEdit" << QlDensoFrame(QStringLiteral("<10M(2.00)")) << "0,0" << false << 0;
         QTest::newRow("no reading") << "StepEdit5" << QlDensoFrame(QStringLiteral("<10M(-.--)")) << "*,**" << false << 0;
+        // A density the box cannot hold is not taken, and says so.
+        QTest::newRow("beyond the box's range") << "StepEdit5" << QlDensoFrame(QStringLiteral("<10M(400.00)")) << "*,**"
+                                                << false << 0;
         QTest::newRow("bad checksum") << "StepEdit5" << TDenso::ToWire(QStringLiteral("<10M(1.00)999>")) << "*,**"
                                       << false << 0;
     }
@@ -313,10 +316,14 @@ private slots:
         QCOMPARE(box->text(), text);
         QCOMPARE(m_form->property("statusText").toString(),
                  taken ? QStringLiteral("Densitometer: Daten empfangen") : QStringLiteral("Densitometer: Daten verworfen"));
-        if (taken)
+        if (taken) {
             QTRY_VERIFY(!box->hasFocus());
-        else
+        } else {
+            // The focus moves on after the reading is handled: nothing
+            // waiting may move it.
+            QCoreApplication::processEvents();
             QVERIFY(box->hasFocus());
+        }
         QCOMPARE(m_dialogs, 0);
         QCOMPARE(countSent(HM_DENSO_RESET), 0);
     }

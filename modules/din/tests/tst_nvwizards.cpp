@@ -83,6 +83,14 @@ private:
         return w;
     }
 
+    TQlMakeDailyWizard makeDaily()
+    {
+        return [this](int taeglich, bool filmLoaded) -> std::unique_ptr<TQlMammoDailyWizard> {
+            seed(taeglich);
+            FVLoaded = filmLoaded;
+            return daily();
+        };
+    }
 
 private slots:
     void initTestCase()
@@ -154,42 +162,17 @@ private slots:
         QCOMPARE(w->PageIndex(), 0);
     }
 
-    void dailyPageOrder_data()
-    {
-        QTest::addColumn<int>("taeglich");
-        QTest::addColumn<QList<int>>("pages");
-        QTest::newRow("contrast steps measured") << 0 << QList<int>{1, 2, 3, 4, 5, 6, 7};
-        QTest::newRow("contrast steps not daily") << 1 << QList<int>{1, 2, 3, 5, 6, 7};
-    }
+    void dailyPageOrder_data() { QlMammoDailyPageOrderRows(); }
 
-    void dailyPageOrder()
-    {
-        QFETCH(int, taeglich);
-        QFETCH(QList<int>, pages);
-        seed(taeglich);
-        QlMammoCheckDailyPageOrder(*daily(), pages);
-    }
+    void dailyPageOrder() { QlMammoCheckDailyPageOrder(makeDaily()); }
 
-    void handOverBox_data()
-    {
-        QTest::addColumn<bool>("loaded");
-        QTest::addColumn<int>("row");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("linked processor") << true << 1 << true;
-        QTest::newRow("film module not loaded") << false << 1 << false;
-        QTest::newRow("processor not linked") << true << 0 << false;
-    }
+    void handOverBox_data() { QlMammoHandOverRows(); }
 
     void handOverBox()
     {
-        QFETCH(bool, loaded);
-        QFETCH(int, row);
         QFETCH(bool, shown);
-        seed(0);
-        FVLoaded = loaded;
-        auto w = daily();
-        QL_CHECK(QlMammoCheckHandOverBox(*w, row, shown));
-        if (shown) {
+        const auto w = QlMammoCheckHandOverBox(makeDaily());
+        if (!QTest::currentTestFailed() && shown) {
             QVERIFY2(w->CheckBox1->text().startsWith(LC->GetText(480) + QStringLiteral(" (")),
                      qPrintable(w->CheckBox1->text()));
             QVERIFY(w->CheckBox1->text().contains(QStringLiteral("Kombi")));
@@ -323,7 +306,7 @@ private slots:
     void numberBoxes_data()
     {
         // stored: hundredths of a density, else the number; -1 none.
-        AddMachineBoxRows({
+        AddMachineBoxRows(QList<TQlBoxRow>{
             // Daily: the correction step holds "0", the OD no value ("*,**").
             {"KorrStufeEdit", false, "-3", "-3", -3},
             // No value of the box: shown as it came, the box keeps its value.
@@ -338,17 +321,8 @@ private slots:
             {"DensityEdit1", true, "1e308", "1e308", -1},
             {"DensityEdit1", true, "", "", -1},
             // Weekly: the resolution holds "7", the mAs "7,5".
-            {"zWOSEdit", false, "-5", "-5", 7},
-            {"zWOSEdit", false, "12abc", "12abc", 7},
             {"zWOSEdit", false, "12,5", "12,5", 7},
-            {"zWOSEdit", false, "12", "12", 12},
-            {"zWOSEdit", true, "abc", "abc", 7},
-            {"zWOSEdit", true, "", "", -1},
-            {"zWOSEdit", true, "99999999999", "99999999999", 7},
-            {"zWmAsEdit", true, "-5", "-5", 750},
-            {"zWmAsEdit", false, "0.25", "0,25", 25},
-            {"zWmAsEdit", true, "1e308", "1e308", 750},
-        });
+        } + QlMammoWeeklyBoxRows("zWOSEdit", "zWmAsEdit"));
     }
 
     void numberBoxes()
@@ -398,25 +372,8 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Wöchentliche Prüfung"));
         QCOMPARE(w.Notebook1->count(), 4);
         QCOMPARE(w.focusWidget(), w.zWOSEdit);
-        QVERIFY(!w.Button4->isEnabled());
-        QVERIFY(w.Button5->isHidden());
-        // A strip is not the weekly test's.
-        w.Button2Click();
-        w.zK10Edit[0]->setFocus();
-        QlPostDenso(&w, QlDensoStripFrame(25));
-        QCOMPARE(w.zK10Edit[0]->text(), QStringLiteral("*,**"));
-        QlPostDenso(&w, QlDensoFrame(QStringLiteral("<10M(0.81)")));
-        QCOMPARE(w.zK10Edit[0]->text(), QStringLiteral("0,81"));
-        QCOMPARE(w.focusWidget(), w.zK10Edit[1]);
-        QlPostDenso(&w, QlDensoFrame(QStringLiteral("<10M(-.--)")));
-        QCOMPARE(w.zK10Edit[1]->text(), QStringLiteral("*,**"));
-        QCOMPARE(w.focusWidget(), w.zK10Edit[1]);
-        w.Button2Click();
-        w.Button2Click();
-        QCOMPARE(w.PageIndex(), 3);
-        QVERIFY(w.Button5->isVisibleTo(&w));
-        QVERIFY(!w.Button2->isVisibleTo(&w));
-        QVERIFY(w.Button4->isEnabled());
+        QL_CHECK(QlMammoCheckWeeklyPageOrder(w));
+        QL_CHECK(QlMammoCheckWeeklyFrames(w, 1, {w.zK10Edit.begin(), w.zK10Edit.end()}, w.zWODEdit));
     }
 
     void weeklyTakesTodaysDailyValues()

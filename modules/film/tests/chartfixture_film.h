@@ -8,6 +8,7 @@
 // the charts' features as the settings hold them. For the tests of the
 // charts' contents without a window and for those of the page.
 
+#include "filmfixture_film.h"
 #include "fvfeatures.h"
 #include "fvprocs.h"
 #include "fvrecords.h"
@@ -18,36 +19,16 @@
 #include "testutil_film.h"
 
 #include <QDate>
+#include <QLocale>
+#include <QTemporaryDir>
 #include <QVector>
 
 namespace chartfixture {
 
 using namespace Korv;
-
-using Values = QVector<int>;
-
-inline const Values StripA = {20,  22,  25,  35,  60,  110, 140, 175, 210, 245, 275,
-                              300, 320, 335, 345, 350, 355, 358, 360, 361, 362, 363};
+using namespace filmfixture;
 
 inline const QString Key = QStringLiteral("\\Software\\Tarnvik\\Quillane30\\FV");
-
-inline void exec(const QString &sql)
-{
-    QlDatabase::execSql(QStringLiteral("Quil3"), sql);
-}
-
-inline QString stepsHex(int shift)
-{
-    TFVSteps steps;
-    for (int i = 0; i < StripA.size(); ++i)
-        steps.SetSteps(i, StripA.at(i) + shift);
-    return hexOf(steps.ToBytes());
-}
-
-inline double day(int y, int m, int d)
-{
-    return QlTDateTime::fromDate(QDate(y, m, d));
-}
 
 inline void writeGraphs(int num, const QList<int> &graphs)
 {
@@ -63,26 +44,19 @@ inline void writeGraphs(int num, const QList<int> &graphs)
 }
 
 // Features of the charts: 1 (D min) 0.20 +0.05 -0.05; 2 (D 21) 3.50
-// +0.20 -0.10; 8 (speed index) 1.20, no plus tolerance, -0.15.
-inline void setUpData(bool withActs)
+// +0.20 -0.10; 8 (speed index) 1.20, no plus tolerance, -0.15. The settings
+// name num charts of the features (index = feature - 1) graphs.
+inline void setUpData(bool withActs, int num = 3, const QList<int> &graphs = {0, 1, 7})
 {
-    for (const char *table : {"fvgroup", "fvcomb", "fvnom", "fvact"})
-        exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
-    exec(QStringLiteral("insert into fvgroup (GrpID, GrpName, GrpDeleted) values (1, 'Gruppe', 0)"));
-    exec(QStringLiteral("insert into fvcomb (CID, CFkGroup, CName, CFilmkind, CDeleted) "
-                        "values (11, 1, 'A-Maschine', 1, 0)"));
-    TFVFixedSteps fs;
-    FVClearFixedSteps(fs);
-    fs[FVSpeedStepIndex] = 5;
-    fs[FVContrastStepIndex] = 9;
-    fs[FVSpeedStepCopyIndex] = 5;
+    writeGraphs(num, graphs);
+    StoreMachineConfig({"fvgroup", "fvcomb", "fvnom", "fvact"});
     exec(QStringLiteral("insert into fvnom (NID, NFkCID, NDate, NTarget, NPlus, NMinus, NFSteps, NDeleted) "
                         "values (100, 11, %1, %2, %3, %4, %5, 0)")
              .arg(day(2024, 1, 1))
              .arg(featuresHex({20, 350, 235, -1, 85, 250, 120, 120, 135, -1, -1, -1}),
                   featuresHex({5, 20, -1, 5, 5, 5, 5, -1, 0, -1, -1, -1}),
                   featuresHex({5, 10, -1, 5, 5, -1, 5, 15, 0, -1, -1, -1}),
-                  hexOf(FVValuesToBytes(fs.data(), 24))));
+                  fixedStepsHex(fixedSteps(5, 9))));
     if (!withActs)
         return;
     const auto act = [](int id, double date, int number, int shift, int deleted) {
@@ -91,7 +65,7 @@ inline void setUpData(bool withActs)
                  .arg(id)
                  .arg(QString::number(date, 'g', 17))
                  .arg(number)
-                 .arg(stepsHex(shift))
+                 .arg(stepsHex(shifted(shift)))
                  .arg(deleted));
     };
     act(1001, day(2024, 1, 2) + 0.25, 1, 0, 0);
@@ -99,6 +73,26 @@ inline void setUpData(bool withActs)
     act(1003, day(2024, 1, 5) + 0.5, 1, 2, 0);
     act(1004, day(2024, 1, 7) + 0.5, 1, 90, 1);
 }
+
+// The home with the standard film type and the German number format, for a
+// test class to derive from.
+class TChartFixture
+{
+protected:
+    // Answers false when the temporary home cannot be made.
+    bool StartFixture()
+    {
+        if (!UseTemporaryHome(m_home))
+            return false;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        StoreStandardFilm();
+        return true;
+    }
+
+    void StopFixture() { QlDatabase::closeAll(); }
+
+    QTemporaryDir m_home;
+};
 
 } // namespace chartfixture
 

@@ -16,6 +16,7 @@
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
 #include "testutil_film.h"
+#include "filmfixture_film.h"
 
 #include <QColor>
 #include <QLocale>
@@ -28,11 +29,7 @@
 namespace curvefixture {
 
 using namespace Korv;
-
-inline double day(int y, int m, int d, int h = 0, int min = 0)
-{
-    return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
-}
+using namespace filmfixture;
 
 class TCurveFixture
 {

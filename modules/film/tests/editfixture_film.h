@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QTest>
 
+#include "filmfixture_film.h"
 #include "fvfeatures.h"
 #include "fvnav.h"
 #include "qldatabase.h"
@@ -27,10 +28,7 @@
 namespace editfixture {
 
 using namespace Korv;
-
-inline void exec(const QString &sql) { FilmExec(sql); }
-inline QVariant scalar(const QString &sql) { return FilmScalar(sql); }
-inline double day(int y, int m, int d, int h = 0, int min = 0) { return FilmDay(y, m, d, h, min); }
+using namespace filmfixture;
 
 // A day number as SQL text, exactly.
 inline QString num(double v) { return QString::number(v, 'f', 10); }
@@ -46,15 +44,6 @@ inline QVector<int> ramp(int count, int base, int step)
     QVector<int> v;
     for (int i = 0; i < count; ++i)
         v.append(base + step * i);
-    return v;
-}
-
-inline QVector<int> fixedSteps(int speedStep)
-{
-    QVector<int> v(24, -1);
-    v[FVSpeedStepIndex] = speedStep;
-    v[FVContrastStepIndex] = speedStep + 4;
-    v[FVSpeedStepCopyIndex] = speedStep;
     return v;
 }
 
@@ -80,8 +69,8 @@ inline void StoreEditRecords()
     QVector<int> targets = ramp(12, 1, 10);
     exec(QStringLiteral("insert into fvnom (NID, NFkCID, NDate, NTarget, NFSteps, NDeleted) values "
                         "(100, 10, %1, %3, %4, 0), (101, 10, %2, NULL, %5, 0)")
-             .arg(num(day(2024, 3, 1)), num(day(2024, 1, 1)), hex(targets), hex(fixedSteps(5)),
-                  hex(fixedSteps(7))));
+             .arg(num(day(2024, 3, 1)), num(day(2024, 1, 1)), hex(targets), fixedStepsHex(fixedSteps(5, 9)),
+                  fixedStepsHex(fixedSteps(7, 11))));
     const QString steps = hex(ramp(22, 30, 11));
     exec(QStringLiteral("insert into fvact (AID, AFkNID, AFkCID, ADate, ANumber, ASteps, ADeleted) values "
                         "(1000, 100, 10, %1, 1, %6, 0), (1001, 100, 10, %2, 2, %6, 0), "

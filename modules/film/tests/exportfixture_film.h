@@ -13,8 +13,7 @@
 // English locale, language 1; the module's message boxes and host messages
 // are captured.
 
-#include "fvnewid.h"
-#include "fvrecords.h"
+#include "filmfixture_film.h"
 #include "korveltglobals.h"
 #include "paradoxtable.h"
 #include "qldatabase.h"
@@ -35,17 +34,11 @@
 namespace exportfixture {
 
 using namespace Korv;
+using namespace filmfixture;
 
-// ---- What the module shows and asks of the host.
+// ---- What the module asks of the host (its message boxes: filmfixture).
 
-inline QStringList g_messages;
 inline QStringList g_registered;
-
-inline int32_t CaptureMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
-{
-    g_messages.append(QString::fromUtf8(msg));
-    return mrOk;
-}
 
 inline int32_t CaptureSendMessage(int32_t, int32_t target, intptr_t code, intptr_t param, intptr_t *result)
 {
@@ -54,98 +47,6 @@ inline int32_t CaptureSendMessage(int32_t, int32_t target, intptr_t code, intptr
     if (result)
         *result = 0;
     return MOD_SEND_DELIVERED;
-}
-
-// ---- Rows of the film tables.
-
-template <typename Record> int32_t insert(const QString &table, Record &record)
-{
-    QlTable t(QlDatabase::AliasName, table);
-    t.open();
-    t.insert();
-    record.WriteFields(t);
-    t.post();
-    return record.ID();
-}
-
-inline int32_t addGroup(const QString &name)
-{
-    TFVGroup g;
-    g.SetID(FVNewID(dlGroup, QlDatabase::AliasName));
-    g.SetName(name);
-    return insert(QStringLiteral("fvgroup"), g);
-}
-
-inline int32_t addComb(int32_t group, const QString &name, const QString &note = {})
-{
-    TFVComb c;
-    c.SetID(FVNewID(dlComb, QlDatabase::AliasName));
-    c.SetParentID(group);
-    c.SetName(name);
-    c.SetFilmType(QStringLiteral("Grün-Film"));
-    c.SetManufacturer(QStringLiteral("Müller & Söhne"));
-    c.SetTemp(34.5);
-    c.SetDate(QlTDateTime::fromDate(QDate(2023, 5, 1)));
-    for (int i = 0; i < TFVSteps::Count; ++i)
-        c.Compar().SetSteps(i, 20 + 13 * i);
-    if (!note.isEmpty())
-        c.SetNoteText(note);
-    return insert(QStringLiteral("fvcomb"), c);
-}
-
-inline int32_t addNom(int32_t comb, const QDateTime &date, const QString &note = {}, bool deleted = false)
-{
-    TFVNom n;
-    n.SetID(FVNewID(dlNom, QlDatabase::AliasName));
-    n.SetParentID(comb);
-    n.SetDate(QlTDateTime::fromDateTime(date));
-    n.SetConfID(1);
-    n.SetEmulsion(QStringLiteral("E-4711"));
-    for (int i = 0; i < 9; ++i)
-        n.Target().SetFeatures(i, 100 + i);
-    if (!note.isEmpty())
-        n.SetNoteText(note);
-    const int32_t id = insert(QStringLiteral("fvnom"), n);
-    if (deleted)
-        QlDatabase::execSql(QlDatabase::AliasName, QStringLiteral("update fvnom set NDeleted=1 where NID=%1").arg(id));
-    return id;
-}
-
-inline int32_t addAct(int32_t nom, int32_t comb, const QDateTime &date, int number, bool deleted = false)
-{
-    TFVAct a;
-    a.SetID(FVNewID(dlAct, QlDatabase::AliasName));
-    a.SetParentID(nom);
-    a.SetParentCombID(comb);
-    a.SetDate(QlTDateTime::fromDateTime(date));
-    a.SetNumber(number);
-    a.SetTemp(33.0);
-    for (int i = 0; i < TFVSteps::Count; ++i)
-        a.Steps().SetSteps(i, 18 + 11 * i + number);
-    a.SetNoteText(QStringLiteral("Messung Nr. %1: Übergang ok").arg(number));
-    const int32_t id = insert(QStringLiteral("fvact"), a);
-    if (deleted)
-        QlDatabase::execSql(QlDatabase::AliasName, QStringLiteral("update fvact set ADeleted=1 where AID=%1").arg(id));
-    return id;
-}
-
-inline void addDoc(int32_t nom, int32_t act, int32_t parent, double nomDate, double actDate)
-{
-    QlTable t(QlDatabase::AliasName, QStringLiteral("fvnomdoc"));
-    t.open();
-    t.insert();
-    t.fieldByName(QStringLiteral("NdFkNID")).setAsInteger(nom);
-    t.fieldByName(QStringLiteral("NdOverlap")).setAsInteger(0);
-    t.fieldByName(QStringLiteral("NdFkAID")).setAsInteger(act);
-    t.fieldByName(QStringLiteral("NdParentNID")).setAsInteger(parent);
-    t.fieldByName(QStringLiteral("NdNomDate")).setAsTDateTime(nomDate);
-    t.fieldByName(QStringLiteral("NdActDate")).setAsTDateTime(actDate);
-    t.post();
-}
-
-inline QDateTime at(int day, int hour = 9, int minute = 30)
-{
-    return QDateTime(QDate(2024, 3, day), QTime(hour, minute, 15, 250));
 }
 
 inline QVector<QlPxRecord> readTable(const QString &file, QlPxTable **keep = nullptr)
@@ -197,8 +98,8 @@ protected:
         addAct(m_nomB, m_combB, at(13), 1, true);   // deleted
         addAct(deletedNom, m_combB, at(11), 1);     // of a deleted reference value
         addAct(m_nomB, m_combB, at(25), 1);         // after the range
-        addDoc(m_nomB, a1, m_oldNom, QlTDateTime::fromDateTime(at(1)), QlTDateTime::fromDateTime(at(10, 8)));
-        addDoc(m_nomB, a2, m_nomB, QlTDateTime::fromDateTime(at(10)), QlTDateTime::fromDateTime(at(12, 8)));
+        addDoc(m_nomB, a1, m_oldNom, QlTDateTime::fromDateTime(at(1)), QlTDateTime::fromDateTime(at(10, 8)), 0);
+        addDoc(m_nomB, a2, m_nomB, QlTDateTime::fromDateTime(at(10)), QlTDateTime::fromDateTime(at(12, 8)), 0);
         m_nomC = addNom(m_combC, at(20));
         addAct(m_nomC, m_combC, at(20, 10), 1);
         return true;

@@ -10,6 +10,7 @@
 
 #include <QTest>
 
+#include "filmfixture_film.h"
 #include "fvfilmtypes.h"
 #include "fvprocs.h"
 #include "korveltglobals.h"
@@ -20,9 +21,7 @@
 namespace filmtypefixture {
 
 using namespace Korv;
-
-inline void exec(const QString &sql) { FilmExec(sql); }
-inline QVariant scalar(const QString &sql) { return FilmScalar(sql); }
+using namespace filmfixture;
 
 inline QString filmName(int fid, int lang)
 {

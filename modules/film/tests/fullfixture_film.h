@@ -17,6 +17,7 @@
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
 #include "testutil_film.h"
+#include "filmfixture_film.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -26,85 +27,7 @@
 namespace fullfixture {
 
 using namespace Korv;
-
-inline double day(int y, int m, int d, int h = 12)
-{
-    return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, 0)));
-}
-
-inline void addComb(int id, const QString &name, const QString &note = QString())
-{
-    TFVComb comb;
-    comb.SetID(id);
-    comb.SetParentID(1);
-    comb.SetName(name);
-    for (int i = 0; i < 22; ++i)
-        comb.Compar().SetSteps(i, ReferenceSteps[i]);
-    comb.SetTemp(34.5);
-    comb.SetFilmKind(2);
-    comb.SetFilmType(QStringLiteral("HD-Film"));
-    comb.SetManufacturer(QStringLiteral("Nordfilm"));
-    comb.SetDeveloper(QStringLiteral("Dev 2"));
-    comb.SetFixer(QStringLiteral("Fix 1"));
-    comb.SetMachine(QStringLiteral("Maschine 7"));
-    comb.Setlocation(QStringLiteral("Haus B\nRaum 12\nKeller\nvierte Zeile"));
-    comb.SetDensitometer(QStringLiteral("DM 5"));
-    comb.SetSensitometer(QStringLiteral("SM 3"));
-    comb.SetDate(day(2024, 1, 2));
-    comb.SetDevTime(QStringLiteral("90"));
-    comb.SetRegDev(QStringLiteral("40"));
-    comb.SetRegFix(QStringLiteral("60"));
-    if (!note.isEmpty())
-        comb.SetNoteText(note);
-    store(comb, QStringLiteral("fvcomb"));
-}
-
-inline void addNom(int id, int combId, int m, int d)
-{
-    TFVNom nom;
-    nom.SetID(id);
-    nom.SetParentID(combId);
-    nom.SetDate(day(2024, m, d));
-    nom.SetTemp(34.0);
-    nom.SetEmulsion(QStringLiteral("E-77"));
-    // D min: target 0.10 below the measurements' 0.19, plus tolerance 0.05
-    // (out of tolerance); density of step 21: target 0.03 above, minus
-    // tolerance 0.05 (within).
-    for (int k = 0; k < 9; ++k) {
-        nom.Target().SetFeatures(k, -1);
-        nom.Plus().SetFeatures(k, -1);
-        nom.Minus().SetFeatures(k, -1);
-    }
-    nom.Target().SetFeatures(0, 9);
-    nom.Plus().SetFeatures(0, 5);
-    nom.Minus().SetFeatures(0, 5);
-    nom.Target().SetFeatures(1, 368);
-    nom.Plus().SetFeatures(1, 5);
-    nom.Minus().SetFeatures(1, 5);
-    if (id == 21) {
-        TFVSteps steps;
-        for (int i = 0; i < 22; ++i)
-            steps.SetSteps(i, ReferenceSteps[i]);
-        TFVFixedSteps fixed;
-        CalcFSteps(steps, fixed);
-        nom.SetFixedSteps(fixed);
-    }
-    store(nom, QStringLiteral("fvnom"));
-}
-
-inline void addAct(int id, int nomId, int combId, double date, int number)
-{
-    TFVAct act;
-    act.SetID(id);
-    act.SetParentID(nomId);
-    act.SetParentCombID(combId);
-    act.SetDate(date);
-    act.SetNumber(number);
-    act.SetTemp(34.0);
-    for (int i = 0; i < 22; ++i)
-        act.Steps().SetSteps(i, ReferenceSteps[i] + 1 + (i == 21 ? 2 : 0));
-    store(act, QStringLiteral("fvact"));
-}
+using namespace filmfixture;
 
 inline QString entryText(const TFullPageEntry &e)
 {
@@ -121,6 +44,85 @@ inline QString entryText(const TFullPageEntry &e)
 class TFullFixture : protected TFilmPrintFixture
 {
 protected:
+    static double day(int y, int m, int d, int h = 12)
+    {
+        return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, 0)));
+    }
+
+    static void addComb(int id, const QString &name, const QString &note = QString())
+    {
+        TFVComb comb;
+        comb.SetID(id);
+        comb.SetParentID(1);
+        comb.SetName(name);
+        for (int i = 0; i < 22; ++i)
+            comb.Compar().SetSteps(i, ReferenceSteps[i]);
+        comb.SetTemp(34.5);
+        comb.SetFilmKind(2);
+        comb.SetFilmType(QStringLiteral("HD-Film"));
+        comb.SetManufacturer(QStringLiteral("Nordfilm"));
+        comb.SetDeveloper(QStringLiteral("Dev 2"));
+        comb.SetFixer(QStringLiteral("Fix 1"));
+        comb.SetMachine(QStringLiteral("Maschine 7"));
+        comb.Setlocation(QStringLiteral("Haus B\nRaum 12\nKeller\nvierte Zeile"));
+        comb.SetDensitometer(QStringLiteral("DM 5"));
+        comb.SetSensitometer(QStringLiteral("SM 3"));
+        comb.SetDate(day(2024, 1, 2));
+        comb.SetDevTime(QStringLiteral("90"));
+        comb.SetRegDev(QStringLiteral("40"));
+        comb.SetRegFix(QStringLiteral("60"));
+        if (!note.isEmpty())
+            comb.SetNoteText(note);
+        store(comb, QStringLiteral("fvcomb"));
+    }
+
+    static void addNom(int id, int combId, int m, int d)
+    {
+        TFVNom nom;
+        nom.SetID(id);
+        nom.SetParentID(combId);
+        nom.SetDate(day(2024, m, d));
+        nom.SetTemp(34.0);
+        nom.SetEmulsion(QStringLiteral("E-77"));
+        // D min: target 0.10 below the measurements' 0.19, plus tolerance 0.05
+        // (out of tolerance); density of step 21: target 0.03 above, minus
+        // tolerance 0.05 (within).
+        for (int k = 0; k < 9; ++k) {
+            nom.Target().SetFeatures(k, -1);
+            nom.Plus().SetFeatures(k, -1);
+            nom.Minus().SetFeatures(k, -1);
+        }
+        nom.Target().SetFeatures(0, 9);
+        nom.Plus().SetFeatures(0, 5);
+        nom.Minus().SetFeatures(0, 5);
+        nom.Target().SetFeatures(1, 368);
+        nom.Plus().SetFeatures(1, 5);
+        nom.Minus().SetFeatures(1, 5);
+        if (id == 21) {
+            TFVSteps steps;
+            for (int i = 0; i < 22; ++i)
+                steps.SetSteps(i, ReferenceSteps[i]);
+            TFVFixedSteps fixed;
+            CalcFSteps(steps, fixed);
+            nom.SetFixedSteps(fixed);
+        }
+        store(nom, QStringLiteral("fvnom"));
+    }
+
+    static void addAct(int id, int nomId, int combId, double date, int number)
+    {
+        TFVAct act;
+        act.SetID(id);
+        act.SetParentID(nomId);
+        act.SetParentCombID(combId);
+        act.SetDate(date);
+        act.SetNumber(number);
+        act.SetTemp(34.0);
+        for (int i = 0; i < 22; ++i)
+            act.Steps().SetSteps(i, ReferenceSteps[i] + 1 + (i == 21 ? 2 : 0));
+        store(act, QStringLiteral("fvact"));
+    }
+
     // Answers false when the temporary home cannot be made.
     bool StartFixture()
     {

@@ -7,6 +7,7 @@
 // three measurements) and "Zweiter" (one of each), packed as one set.
 // Language 1; the module's message boxes are captured.
 
+#include "filmfixture_film.h"
 #include "fvimport2x.h"
 #include "fvnewid.h"
 #include "fvprocs.h"
@@ -33,17 +34,8 @@
 namespace import2xfixture {
 
 using namespace Korv;
+using namespace filmfixture;
 
-
-inline QStringList g_messages;
-
-inline int32_t CaptureMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
-{
-    g_messages.append(QString::fromUtf8(msg));
-    return mrOk;
-}
-
-inline const QString Db = QStringLiteral("Quil3");
 
 inline QByteArray readFile(const QString &path)
 {

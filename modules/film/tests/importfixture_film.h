@@ -8,10 +8,9 @@
 
 #include "exportcontainer.h"
 #include "fvexport.h"
+#include "filmfixture_film.h"
 #include "fvimport.h"
-#include "fvnewid.h"
 #include "fvprocs.h"
-#include "fvrecords.h"
 #include "korveltglobals.h"
 #include "qldatabase.h"
 #include "qldataset.h"
@@ -32,121 +31,7 @@
 namespace importfixture {
 
 using namespace Korv;
-
-// The texts of the message boxes the import showed.
-inline QStringList g_messages;
-
-inline int32_t CaptureMessageDlg(const char *msg, uint8_t, uint16_t, int32_t)
-{
-    g_messages.append(QString::fromUtf8(msg));
-    return mrOk;
-}
-
-inline const QString Db = QStringLiteral("Quil3");
-
-// ---- Rows of the film tables.
-
-template <typename Record> inline int32_t insert(const QString &table, Record &record)
-{
-    QlTable t(Db, table);
-    t.open();
-    t.insert();
-    record.WriteFields(t);
-    t.post();
-    return record.ID();
-}
-
-inline int32_t addGroup(const QString &name)
-{
-    TFVGroup g;
-    g.SetID(FVNewID(dlGroup, Db));
-    g.SetName(name);
-    return insert(QStringLiteral("fvgroup"), g);
-}
-
-inline int32_t addComb(int32_t group, const QString &name, const QString &note = {})
-{
-    TFVComb c;
-    c.SetID(FVNewID(dlComb, Db));
-    c.SetParentID(group);
-    c.SetName(name);
-    c.SetFilmType(QStringLiteral("Grün-Film"));
-    c.SetDeveloper(QStringLiteral("Entwickler Ä"));
-    c.SetTemp(34.5);
-    c.SetFilmKind(2);
-    c.SetDate(QlTDateTime::fromDate(QDate(2023, 5, 1)));
-    for (int i = 0; i < TFVSteps::Count; ++i)
-        c.Compar().SetSteps(i, 20 + 13 * i + name.size());
-    if (!note.isEmpty())
-        c.SetNoteText(note);
-    return insert(QStringLiteral("fvcomb"), c);
-}
-
-inline int32_t addNom(int32_t comb, const QDateTime &date, const QString &note = {}, bool deleted = false)
-{
-    TFVNom n;
-    n.SetID(FVNewID(dlNom, Db));
-    n.SetParentID(comb);
-    n.SetDate(QlTDateTime::fromDateTime(date));
-    n.SetConfID(1);
-    n.SetEmulsion(QStringLiteral("E-%1").arg(date.date().day()));
-    n.SetTemp(35.0);
-    n.SetHasExpire(true);
-    n.SetExpire(QlTDateTime::fromDate(QDate(2025, 12, 31)));
-    TFVFixedSteps fixed;
-    for (int i = 0; i < 24; ++i)
-        fixed[size_t(i)] = int16_t(i == 16 || i == 19 ? 9 : -1);
-    n.SetFixedSteps(fixed);
-    for (int i = 0; i < 9; ++i) {
-        n.Target().SetFeatures(i, 100 + i + date.date().day());
-        n.Plus().SetFeatures(i, 10);
-        n.Minus().SetFeatures(i, 12);
-    }
-    if (!note.isEmpty())
-        n.SetNoteText(note);
-    const int32_t id = insert(QStringLiteral("fvnom"), n);
-    if (deleted)
-        QlDatabase::execSql(Db, QStringLiteral("update fvnom set NDeleted=1 where NID=%1").arg(id));
-    return id;
-}
-
-inline int32_t addAct(int32_t nom, int32_t comb, const QDateTime &date, int number, bool deleted = false)
-{
-    TFVAct a;
-    a.SetID(FVNewID(dlAct, Db));
-    a.SetParentID(nom);
-    a.SetParentCombID(comb);
-    a.SetDate(QlTDateTime::fromDateTime(date));
-    a.SetNumber(number);
-    a.SetTemp(33.0 + number);
-    a.SetMarks(number);
-    for (int i = 0; i < TFVSteps::Count; ++i)
-        a.Steps().SetSteps(i, 18 + 11 * i + number);
-    a.SetNoteText(QStringLiteral("Messung %1: Überprüfung läuft\nzweite Zeile").arg(number));
-    const int32_t id = insert(QStringLiteral("fvact"), a);
-    if (deleted)
-        QlDatabase::execSql(Db, QStringLiteral("update fvact set ADeleted=1 where AID=%1").arg(id));
-    return id;
-}
-
-inline void addDoc(int32_t nom, int32_t act, int32_t parent, double nomDate, double actDate)
-{
-    QlTable t(Db, QStringLiteral("fvnomdoc"));
-    t.open();
-    t.insert();
-    t.fieldByName(QStringLiteral("NdFkNID")).setAsInteger(nom);
-    t.fieldByName(QStringLiteral("NdOverlap")).setAsInteger(1);
-    t.fieldByName(QStringLiteral("NdFkAID")).setAsInteger(act);
-    t.fieldByName(QStringLiteral("NdParentNID")).setAsInteger(parent);
-    t.fieldByName(QStringLiteral("NdNomDate")).setAsTDateTime(nomDate);
-    t.fieldByName(QStringLiteral("NdActDate")).setAsTDateTime(actDate);
-    t.post();
-}
-
-inline QDateTime at(int day, int hour = 9, int minute = 30)
-{
-    return QDateTime(QDate(2024, 3, day), QTime(hour, minute, 15, 250));
-}
+using namespace filmfixture;
 
 inline QString ms(double day)
 {

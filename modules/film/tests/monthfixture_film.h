@@ -18,6 +18,7 @@
 #include "qlregistry.h"
 #include "qltdatetime.h"
 #include "testutil_film.h"
+#include "filmfixture_film.h"
 
 #include <QImage>
 #include <QLocale>
@@ -29,61 +30,69 @@
 namespace monthfixture {
 
 using namespace Korv;
-
-inline double day(int y, int m, int d, int h = 0, int min = 0)
-{
-    return FilmDay(y, m, d, h, min);
-}
-
-inline void storeComb(int id, const QString &name, const QString &filmType)
-{
-    TFVComb comb;
-    comb.SetID(id);
-    comb.SetParentID(3);
-    comb.SetName(name);
-    for (int i = 0; i < 22; ++i)
-        comb.Compar().SetSteps(i, ReferenceSteps[i]);
-    comb.SetFilmKind(1);
-    comb.SetFilmType(filmType);
-    comb.SetMachine(QStringLiteral("Maschine 7"));
-    comb.Setlocation(QStringLiteral("Haus B\nRaum 12"));
-    comb.SetDevTime(QStringLiteral("90"));
-    store(comb, QStringLiteral("fvcomb"));
-}
-
-// Reference set nid of comb 11; plus < 0 switches the upper limit off.
-inline void storeNom(int nid, int plus, const QString &emulsion)
-{
-    TFVNom nom;
-    nom.SetID(nid);
-    nom.SetParentID(11);
-    nom.SetDate(day(2024, 1, 15));
-    nom.SetEmulsion(emulsion);
-    nom.SetTemp(34.5);
-    SetReferenceTargets(nom, plus, 15);
-    store(nom, QStringLiteral("fvnom"));
-}
-
-inline void storeAct(int aid, int nid, double date, int number, double temp, int marks, int offset)
-{
-    TFVAct act;
-    act.SetID(aid);
-    act.SetParentID(nid);
-    act.SetParentCombID(11);
-    act.SetDate(date);
-    act.SetNumber(number);
-    act.SetTemp(temp);
-    act.SetMarks(marks);
-    for (int i = 0; i < 22; ++i)
-        act.Steps().SetSteps(i, ReferenceSteps[i] + (i > 0 ? offset : 0));
-    store(act, QStringLiteral("fvact"));
-}
-
+using namespace filmfixture;
 
 // The fixture's home, texts and rows, for a test class to derive from.
 class TMonthFixture : protected TFilmPrintFixture
 {
 protected:
+    static void storeComb(int id, const QString &name, const QString &filmType)
+    {
+        TFVComb comb;
+        comb.SetID(id);
+        comb.SetParentID(3);
+        comb.SetName(name);
+        for (int i = 0; i < 22; ++i)
+            comb.Compar().SetSteps(i, ReferenceSteps[i]);
+        comb.SetFilmKind(1);
+        comb.SetFilmType(filmType);
+        comb.SetMachine(QStringLiteral("Maschine 7"));
+        comb.Setlocation(QStringLiteral("Haus B\nRaum 12"));
+        comb.SetDevTime(QStringLiteral("90"));
+        store(comb, QStringLiteral("fvcomb"));
+    }
+
+    // Reference set nid of comb 11; plus < 0 switches the upper limit off.
+    static void storeNom(int nid, int plus, const QString &emulsion)
+    {
+        TFVNom nom;
+        nom.SetID(nid);
+        nom.SetParentID(11);
+        nom.SetDate(day(2024, 1, 15));
+        nom.SetEmulsion(emulsion);
+        nom.SetTemp(34.5);
+        SetReferenceTargets(nom, plus, 15);
+        store(nom, QStringLiteral("fvnom"));
+    }
+
+    static void storeAct(int aid, int nid, double date, int number, double temp, int marks, int offset)
+    {
+        TFVAct act;
+        act.SetID(aid);
+        act.SetParentID(nid);
+        act.SetParentCombID(11);
+        act.SetDate(date);
+        act.SetNumber(number);
+        act.SetTemp(temp);
+        act.SetMarks(marks);
+        for (int i = 0; i < 22; ++i)
+            act.Steps().SetSteps(i, ReferenceSteps[i] + (i > 0 ? offset : 0));
+        store(act, QStringLiteral("fvact"));
+    }
+
+    // Selects on p configurations comb1 .. comb2 of group 3 from startMonth
+    // on; features, when given, take the first feature bands' places.
+    static void choose(TFVMonthPrintout &p, int comb1, int comb2, const QDate &startMonth,
+                       const QList<int> &features = {})
+    {
+        p.GroupID = 3;
+        p.Comb1ID = comb1;
+        p.Comb2ID = comb2;
+        p.StartMonth = startMonth;
+        for (int i = 0; i < features.size(); ++i)
+            p.Features[i] = features.at(i);
+    }
+
     // Answers false when the temporary home cannot be made.
     bool StartFixture()
     {

@@ -4,16 +4,14 @@
 
 // The determination of reference values from chosen measurements.
 //
-// The strips are shifts of reference strip A (base plus fog 0.20, see
-// tst_fvfeatures.cpp), whose features with key points 2.00/0.25 and
-// 0.40/0.10 and fixed steps 5 (speed) and 9 (contrast) are
-//   20, 363, 235, 239, 80, 239, 133, 110, 135.
+// The strips are shifts of reference strip A (filmfixture_film.h).
 // A shift of the whole strip by s keeps features 3 to 7 and adds s to 1, 2
 // and 8. Means are worked out by hand below each case.
 
 #include <QDate>
 #include <QTest>
 
+#include "filmfixture_film.h"
 #include "fvfeatures.h"
 #include "fvnomcalculation.h"
 #include "fvprocs.h"
@@ -25,28 +23,7 @@
 namespace nomcalcfixture {
 
 using namespace Korv;
-
-using Values = QVector<int>;
-
-inline const Values StripA = {20,  22,  25,  35,  60,  110, 140, 175, 210, 245, 275,
-                              300, 320, 335, 345, 350, 355, 358, 360, 361, 362, 363};
-
-inline Values shifted(int by, Values values = StripA)
-{
-    for (int &v : values)
-        v += by;
-    return values;
-}
-
-inline TFVFixedSteps fixedSteps(int speed, int contrast)
-{
-    TFVFixedSteps f;
-    FVClearFixedSteps(f);
-    f[FVSpeedStepIndex] = int16_t(speed);
-    f[FVContrastStepIndex] = int16_t(contrast);
-    f[FVSpeedStepCopyIndex] = int16_t(speed);
-    return f;
-}
+using namespace filmfixture;
 
 inline TFVFixedSteps standardKPoints()
 {
@@ -78,13 +55,6 @@ inline TFVFeatures targetOf(const Values &values)
     for (int i = 0; i < values.size(); ++i)
         f.SetFeatures(i, values.at(i));
     return f;
-}
-
-inline void exec(const QString &sql) { QlDatabase::execSql(QStringLiteral("Quil3"), sql); }
-
-inline double day(int y, int m, int d, int h = 0)
-{
-    return QlTDateTime::fromDate(QDate(y, m, d)) + h / 24.0;
 }
 
 // The fvnomdoc rows of a determination, ordered by measurement.

@@ -12,6 +12,7 @@
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
 #include "testutil_film.h"
+#include "filmfixture_film.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,7 @@
 namespace nomdocfixture {
 
 using namespace Korv;
+using namespace filmfixture;
 
 // The documentation page of a reference-value determination. Fixture:
 //   configuration 10 (location "Raum 4" / "Keller", machine "M-100", 90 s)
@@ -57,7 +59,7 @@ protected:
                             "values (100, 10, %1, %3, %4, 'E-1', %5, 0), (101, 10, %2, %3, %6, 'E-2', NULL, 0)")
                  .arg(num(day(2024, 1, 1)))
                  .arg(num(day(2024, 3, 1)))
-                 .arg(fixedSteps())
+                 .arg(fixedStepsHex(fixedSteps(10, 14)))
                  .arg(targets(120, 150))
                  .arg(num(day(2024, 6, 30)))
                  .arg(targets(-1, -1)));
@@ -66,28 +68,14 @@ protected:
     // Overlapping means: both packs, sums, means and the new targets
     // 1,20 + 1,23 - 1,11 = 1,32 and 1,50 + 0,40 - 0,40 = 1,50.
 
-    static void exec(const QString &sql) { QlDatabase::execSql(QStringLiteral("Quil3"), sql); }
     static QString num(double v) { return QString::number(v, 'f', 6); }
-    static double day(int y, int m, int d, int h = 0) { return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, 0))); }
-
-    static QString hex(const QByteArray &bytes) { return QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex())); }
 
     static QString strip(int base)
     {
         TFVSteps steps;
         for (int i = 0; i < TFVSteps::Count; ++i)
             steps.SetSteps(i, base + 10 * i);
-        return hex(steps.ToBytes());
-    }
-
-    static QString fixedSteps()
-    {
-        TFVFixedSteps fs;
-        fs.fill(-1);
-        fs[FVSpeedStepIndex] = 10;
-        fs[FVContrastStepIndex] = 14;
-        fs[FVSpeedStepCopyIndex] = 10;
-        return hex(FVValuesToBytes(fs.data(), int(fs.size())));
+        return hexOf(steps.ToBytes());
     }
 
     static QString targets(int f8, int f9)
@@ -96,7 +84,7 @@ protected:
         t.fill(-1);
         t[7] = int16_t(f8);
         t[8] = int16_t(f9);
-        return hex(FVValuesToBytes(t.data(), 12));
+        return hexOf(FVValuesToBytes(t.data(), 12));
     }
 
     static void addAct(int id, int nomId, int base, int dayOfMonth, int month)

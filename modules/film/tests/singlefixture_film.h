@@ -16,6 +16,7 @@
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
 #include "testutil_film.h"
+#include "filmfixture_film.h"
 
 #include <QFile>
 #include <QImage>
@@ -27,11 +28,7 @@
 namespace singlefixture {
 
 using namespace Korv;
-
-inline double day(int y, int m, int d, int h = 0, int min = 0)
-{
-    return FilmDay(y, m, d, h, min);
-}
+using namespace filmfixture;
 
 // Single measurements in the navigator's order (by name): "Probe A" (51,
 // step 5 without value, a note of three lines), "Probe B" (52, no note,

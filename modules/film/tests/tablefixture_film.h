@@ -17,6 +17,7 @@
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
 #include "testutil_film.h"
+#include "filmfixture_film.h"
 
 #include <QFile>
 #include <QHash>
@@ -30,68 +31,63 @@
 namespace tablefixture {
 
 using namespace Korv;
+using namespace filmfixture;
 
 // Group "Nord" (3) with 45 configurations K01 .. K45 (ids 101 .. 145);
 // group "Süd" (4) with "Alpha" (201, step 5 without value) and "Beta" (202).
 constexpr int NordGroup = 3;
 constexpr int SuedGroup = 4;
 
-inline double day(int y, int m, int d, int h = 0, int min = 0)
-{
-    return FilmDay(y, m, d, h, min);
-}
-
-inline void storeComb(int id, int group, const QString &name, int gapStep = -1)
-{
-    TFVComb comb;
-    comb.SetID(id);
-    comb.SetParentID(group);
-    comb.SetName(name);
-    for (int i = 0; i < 22; ++i)
-        comb.Compar().SetSteps(i, i == gapStep ? -1 : ReferenceSteps[i]);
-    comb.SetTemp(34.5);
-    comb.SetFilmKind(1);
-    store(comb, QStringLiteral("fvcomb"));
-}
-
-inline void storeNom(int id, int comb, double date)
-{
-    TFVNom nom;
-    nom.SetID(id);
-    nom.SetParentID(comb);
-    nom.SetDate(date);
-    TFVSteps steps;
-    for (int i = 0; i < 22; ++i)
-        steps.SetSteps(i, ReferenceSteps[i]);
-    TFVFixedSteps fixed;
-    CalcFSteps(steps, fixed);
-    nom.SetFixedSteps(fixed);
-    TFVFeatures target;
-    for (int k = 0; k < 9; ++k)
-        target.SetFeatures(k, k == 3 ? -1 : 100 + 10 * k);
-    nom.SetTarget(target);
-    store(nom, QStringLiteral("fvnom"));
-}
-
-inline void storeAct(int id, int nom, int comb, double date, int number, int offset)
-{
-    TFVAct act;
-    act.SetID(id);
-    act.SetParentID(nom);
-    act.SetParentCombID(comb);
-    act.SetDate(date);
-    act.SetNumber(number);
-    act.SetTemp(34.0);
-    for (int i = 0; i < 22; ++i)
-        act.Steps().SetSteps(i, ReferenceSteps[i] + offset);
-    store(act, QStringLiteral("fvact"));
-}
-
-
 // The fixture's home, texts and rows, for a test class to derive from.
 class TTableFixture : protected TFilmPrintFixture
 {
 protected:
+    static void storeComb(int id, int group, const QString &name, int gapStep = -1)
+    {
+        TFVComb comb;
+        comb.SetID(id);
+        comb.SetParentID(group);
+        comb.SetName(name);
+        for (int i = 0; i < 22; ++i)
+            comb.Compar().SetSteps(i, i == gapStep ? -1 : ReferenceSteps[i]);
+        comb.SetTemp(34.5);
+        comb.SetFilmKind(1);
+        store(comb, QStringLiteral("fvcomb"));
+    }
+
+    static void storeNom(int id, int comb, double date)
+    {
+        TFVNom nom;
+        nom.SetID(id);
+        nom.SetParentID(comb);
+        nom.SetDate(date);
+        TFVSteps steps;
+        for (int i = 0; i < 22; ++i)
+            steps.SetSteps(i, ReferenceSteps[i]);
+        TFVFixedSteps fixed;
+        CalcFSteps(steps, fixed);
+        nom.SetFixedSteps(fixed);
+        TFVFeatures target;
+        for (int k = 0; k < 9; ++k)
+            target.SetFeatures(k, k == 3 ? -1 : 100 + 10 * k);
+        nom.SetTarget(target);
+        store(nom, QStringLiteral("fvnom"));
+    }
+
+    static void storeAct(int id, int nom, int comb, double date, int number, int offset)
+    {
+        TFVAct act;
+        act.SetID(id);
+        act.SetParentID(nom);
+        act.SetParentCombID(comb);
+        act.SetDate(date);
+        act.SetNumber(number);
+        act.SetTemp(34.0);
+        for (int i = 0; i < 22; ++i)
+            act.Steps().SetSteps(i, ReferenceSteps[i] + offset);
+        store(act, QStringLiteral("fvact"));
+    }
+
     // Answers false when the temporary home cannot be made.
     bool StartFixture()
     {
@@ -123,15 +119,18 @@ protected:
         return true;
     }
 
-    std::unique_ptr<TFVTablePrintout> suedPrintout(uint8_t type);
+    // The table of type `type` of configurations comb1 .. comb2 of group
+    // over the first quarter of 2024, its configurations listed.
+    static std::unique_ptr<TFVTablePrintout> printoutOf(int group, int comb1, int comb2, uint8_t type);
+    static std::unique_ptr<TFVTablePrintout> suedPrintout(uint8_t type) { return printoutOf(SuedGroup, 201, 202, type); }
 };
 
-inline std::unique_ptr<TFVTablePrintout> TTableFixture::suedPrintout(uint8_t type)
+inline std::unique_ptr<TFVTablePrintout> TTableFixture::printoutOf(int group, int comb1, int comb2, uint8_t type)
 {
     auto printout = std::make_unique<TFVTablePrintout>();
-    printout->GroupID = SuedGroup;
-    printout->Comb1ID = 201;
-    printout->Comb2ID = 202;
+    printout->GroupID = group;
+    printout->Comb1ID = comb1;
+    printout->Comb2ID = comb2;
     printout->FromDate = day(2024, 1, 1);
     printout->ToDate = day(2024, 3, 31);
     printout->TableType = type;

@@ -122,15 +122,25 @@ void SetReferenceTargets(Korv::TFVNom &nom, int plus, int minus);
 // The day number of a date and time as the printout fixtures store it.
 double FilmDay(int y, int m, int d, int h = 0, int min = 0);
 
-// What the fixtures of the printouts share, for their classes to derive
-// from: the temporary home, the German number format and texts, the
-// institution "Klinik Nord" (StartHome, false when the home cannot be
-// made); StopFixture unloads the texts and closes the databases.
-class TFilmPrintFixture
+// The temporary home with the German number format and texts, for a test
+// class to derive from: StartHome (false when the home cannot be made);
+// StopFixture unloads the texts and closes the databases.
+class TFilmGermanHome
 {
 protected:
     bool StartHome();
     void StopFixture();
+
+    QTemporaryDir m_home;
+    std::unique_ptr<TLangCache> m_lc;
+};
+
+// What the fixtures of the printouts share, for their classes to derive
+// from: the German home and the institution "Klinik Nord".
+class TFilmPrintFixture : protected TFilmGermanHome
+{
+protected:
+    bool StartHome();
 
     // Page pageNo of printout p, as the recorder of `page` saw it.
     template <class Printout>
@@ -139,9 +149,6 @@ protected:
         p.PrintPage(page.canvas, pageNo, p.PageCount());
         return page.recording.lines();
     }
-
-    QTemporaryDir m_home;
-    std::unique_ptr<TLangCache> m_lc;
 };
 
 #endif

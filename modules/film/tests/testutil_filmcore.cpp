@@ -134,17 +134,24 @@ double FilmDay(int y, int m, int d, int h, int min)
     return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
 }
 
-bool TFilmPrintFixture::StartHome()
+bool TFilmGermanHome::StartHome()
 {
     if (!UseTemporaryHome(m_home))
         return false;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     LoadGermanTexts(m_lc);
+    return true;
+}
+
+bool TFilmPrintFixture::StartHome()
+{
+    if (!TFilmGermanHome::StartHome())
+        return false;
     InstName = QStringLiteral("Klinik Nord");
     return true;
 }
 
-void TFilmPrintFixture::StopFixture()
+void TFilmGermanHome::StopFixture()
 {
     UnloadTexts(m_lc);
     QlDatabase::closeAll();

@@ -16,6 +16,7 @@
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
 #include "testutil_film.h"
+#include "filmfixture_film.h"
 
 #include <QImage>
 #include <QLocale>
@@ -27,50 +28,60 @@
 namespace trendfixture {
 
 using namespace Korv;
-
-inline double day(int y, int m, int d, int h = 0, int min = 0)
-{
-    return FilmDay(y, m, d, h, min);
-}
-
-inline void storeComb(int id, const QString &name)
-{
-    TFVComb comb;
-    comb.SetID(id);
-    comb.SetParentID(3);
-    comb.SetName(name);
-    comb.SetFilmKind(1);
-    store(comb, QStringLiteral("fvcomb"));
-}
-
-inline void storeNom(int nid, int cid, int plus, int minus)
-{
-    TFVNom nom;
-    nom.SetID(nid);
-    nom.SetParentID(cid);
-    nom.SetDate(day(2024, 1, 15));
-    SetReferenceTargets(nom, plus, minus);
-    store(nom, QStringLiteral("fvnom"));
-}
-
-inline void storeAct(int aid, int nid, int cid, double date, int offset, bool noBase = false)
-{
-    TFVAct act;
-    act.SetID(aid);
-    act.SetParentID(nid);
-    act.SetParentCombID(cid);
-    act.SetDate(date);
-    act.SetNumber(aid);
-    for (int i = 0; i < 22; ++i)
-        act.Steps().SetSteps(i, i == 0 && noBase ? -1 : ReferenceSteps[i] + offset);
-    store(act, QStringLiteral("fvact"));
-}
-
+using namespace filmfixture;
 
 // The fixture's home, texts and rows, for a test class to derive from.
 class TTrendFixture : protected TFilmPrintFixture
 {
 protected:
+    static void storeComb(int id, const QString &name, int group = 3)
+    {
+        TFVComb comb;
+        comb.SetID(id);
+        comb.SetParentID(group);
+        comb.SetName(name);
+        comb.SetFilmKind(1);
+        store(comb, QStringLiteral("fvcomb"));
+    }
+
+    static void storeNom(int nid, int cid, int plus, int minus)
+    {
+        TFVNom nom;
+        nom.SetID(nid);
+        nom.SetParentID(cid);
+        nom.SetDate(day(2024, 1, 15));
+        SetReferenceTargets(nom, plus, minus);
+        store(nom, QStringLiteral("fvnom"));
+    }
+
+    static void storeAct(int aid, int nid, int cid, double date, int offset, bool noBase = false)
+    {
+        TFVAct act;
+        act.SetID(aid);
+        act.SetParentID(nid);
+        act.SetParentCombID(cid);
+        act.SetDate(date);
+        act.SetNumber(aid);
+        for (int i = 0; i < 22; ++i)
+            act.Steps().SetSteps(i, i == 0 && noBase ? -1 : ReferenceSteps[i] + offset);
+        store(act, QStringLiteral("fvact"));
+    }
+
+    // Selects on p configurations comb1 .. comb2 of group, the days from ..
+    // to, features (1 .. 9) and charts per page; the lists are the caller's.
+    static void choose(TFVTrendPrintout &p, int group, int comb1, int comb2, const QDate &from, const QDate &to,
+                       const QList<int> &features, int perPage = 3)
+    {
+        p.GroupID = group;
+        p.Comb1ID = comb1;
+        p.Comb2ID = comb2;
+        p.FromDate = from;
+        p.ToDate = to;
+        for (int f : features)
+            p.Features[f - 1] = true;
+        p.ChartsPerPage = perPage;
+    }
+
     // Answers false when the temporary home cannot be made.
     bool StartFixture()
     {

@@ -13,11 +13,13 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "filmfixture_film.h"
 #include "testutil_film.h"
 
 #include <memory>
 
 using namespace Korv;
+using namespace filmfixture;
 
 // Densitometer frames reaching the film window, without a window. Fixture:
 //   group 1, configuration 10 "Film A" (film kind 1),
@@ -31,18 +33,6 @@ class TestFVDensoIntake : public QObject
 private:
     QTemporaryDir m_home;
     std::unique_ptr<TLangCache> m_lc;
-
-    static void exec(const QString &sql) { QlDatabase::execSql(QStringLiteral("Quil3"), sql); }
-
-    static QVariant scalar(const QString &sql)
-    {
-        QlQuery q(QStringLiteral("Quil3"));
-        q.setSql(sql);
-        q.open();
-        return q.isEmpty() ? QVariant() : q.field(0).value();
-    }
-
-    static double day(int y, int m, int d, int h = 0) { return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, 0))); }
 
     // A received frame: payload framed with its checksum, without CR LF.
     static QString framed(const QString &head)

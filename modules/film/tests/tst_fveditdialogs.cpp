@@ -39,13 +39,11 @@ using namespace Korv;
 using namespace editfixture;
 
 // The editing dialogs and the general table. Fixture: editfixture_film.h.
-class TestFVEditDialogs : public QObject
+class TestFVEditDialogs : public QObject, protected TFilmGermanHome
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<TLangCache> m_lc;
 
     static QStringList rowNames(const TFVTableData &data) { return data.RowNames; }
 
@@ -58,18 +56,9 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(UseTemporaryHome(m_home));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        LoadGermanTexts(m_lc);
-    }
+    void initTestCase() { QVERIFY(StartHome()); }
 
-    void cleanupTestCase()
-    {
-        UnloadTexts(m_lc);
-        QlDatabase::closeAll();
-    }
+    void cleanupTestCase() { StopFixture(); }
 
     void init()
     {

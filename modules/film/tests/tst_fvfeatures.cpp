@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "filmfixture_film.h"
 #include "fvfeatures.h"
 #include "fvprocs.h"
 #include "fvrecords.h"
@@ -14,13 +15,14 @@
 #include <utility>
 
 using namespace Korv;
+using namespace filmfixture;
 
 // The nine features of 21-step strips worked out by hand from the rules:
 // a reference strip, strips with missing steps, flat strips, strips that
 // never reach the speed point, ties of the half-to-even rounding; the fixed
 // steps; and the tolerance check against reference values.
 //
-// Reference strip A (hundredths, index 0 = base plus fog 0.20):
+// Reference strip A (filmfixture_film.h; hundredths, index 0 = base plus fog 0.20):
 //   20 | 22 25 35 60 110 140 175 210 245 275 300 320 335 345 350 355 358 360 361 362 363
 // Key points: 6 = 2.00, 7 = 0.25 (light-contrast gradient), 12 = 0.40, 13 = 0.10 (toe).
 //  3: t = 1.20 lies between step 5 (1.10) and 6 (1.40): x = 5 + 10/30,
@@ -36,22 +38,10 @@ using namespace Korv;
 
 namespace {
 
-using Values = QVector<int>;
-
-const Values StripA = {20,  22,  25,  35,  60,  110, 140, 175, 210, 245, 275,
-                       300, 320, 335, 345, 350, 355, 358, 360, 361, 362, 363};
-
 Values with(Values values, std::initializer_list<std::pair<int, int>> changes)
 {
     for (const auto &[index, value] : changes)
         values[index] = value;
-    return values;
-}
-
-Values shifted(Values values, int by)
-{
-    for (int &v : values)
-        v += by;
     return values;
 }
 
@@ -61,16 +51,6 @@ TFVSteps stepsOf(const Values &values)
     for (int i = 0; i < values.size(); ++i)
         steps.SetSteps(i, values.at(i));
     return steps;
-}
-
-TFVFixedSteps fixedStepsOf(int speed, int contrast)
-{
-    TFVFixedSteps f;
-    FVClearFixedSteps(f);
-    f[FVSpeedStepIndex] = int16_t(speed);
-    f[FVContrastStepIndex] = int16_t(contrast);
-    f[FVSpeedStepCopyIndex] = int16_t(speed);
-    return f;
 }
 
 TFVFixedSteps keyPoints(int kp6, int kp7, int kp12, int kp13)
@@ -87,8 +67,6 @@ TFVFixedSteps keyPoints(int kp6, int kp7, int kp12, int kp13)
 const TFVFixedSteps StandardKPoints = keyPoints(200, 25, 40, 10);
 
 } // namespace
-
-Q_DECLARE_METATYPE(TFVFixedSteps)
 
 class TestFVFeatures : public QObject
 {
@@ -140,7 +118,7 @@ private slots:
         // (2.10) is 1.36 or more and moves down to step 4 (1.60); the
         // contrast step is the tie of 3.45 and 3.75 around 3.60 -> 9.
         QTest::newRow("strip A one density higher")
-            << shifted(StripA, 100) << k << 2 << Values{120, 463, 235, 239, 80, 239, 133, 160, 185};
+            << shifted(100) << k << 2 << Values{120, 463, 235, 239, 80, 239, 133, 160, 185};
         // 15 x (480 - n) / 30 with n = 3 and n = 1: 238.5 and 239.5.
         QTest::newRow("speed 238.5 rounds to even 238")
             << with(StripA, {{5, 117}, {6, 147}}) << k << 2 << Values{20, 363, 238, 239, 77, 239, 133, 117, 128};
@@ -280,7 +258,7 @@ private slots:
         QFETCH(int, contrast);
         QFETCH(int, method);
         const TFVSteps steps = stepsOf(StripA);
-        const TFVFixedSteps fs = fixedStepsOf(speed, contrast);
+        const TFVFixedSteps fs = filmfixture::fixedSteps(speed, contrast);
         QTEST(CalcFeatureWith(8, steps, fs, StandardKPoints, method), "speedIndex");
         QTEST(CalcFeatureWith(9, steps, fs, StandardKPoints, method), "contrastIndex");
     }
@@ -288,7 +266,7 @@ private slots:
     void featureNumberOutsideRange()
     {
         const TFVSteps steps = stepsOf(StripA);
-        const TFVFixedSteps fs = fixedStepsOf(5, 9);
+        const TFVFixedSteps fs = filmfixture::fixedSteps(5, 9);
         for (int featId : {-1, 0, 10, 11})
             QCOMPARE(CalcFeatureWith(featId, steps, fs, StandardKPoints, 2), 0);
         QCOMPARE(FVFeatureStem(0), QString());
@@ -300,7 +278,7 @@ private slots:
     void featuresOfStoredFilmType()
     {
         const TFVSteps steps = stepsOf(StripA);
-        const TFVFixedSteps fs = fixedStepsOf(5, 9);
+        const TFVFixedSteps fs = filmfixture::fixedSteps(5, 9);
         KontFixSteps = 1;
         QCOMPARE(CalcFeature(4, steps, fs, 1), 239);
         QCOMPARE(CalcFeature(7, steps, fs, 1), 133);

@@ -116,10 +116,7 @@ void TestFVMonthPrintout::pagesRunThroughMonthsAndSheets()
     QCOMPARE(QlTDateTime::toDateTime(end), QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)));
 
     TFVMonthPrintout p;
-    p.GroupID = 3;
-    p.Comb1ID = 11;
-    p.Comb2ID = 12;
-    p.StartMonth = QDate(2024, 11, 1);
+    choose(p, 11, 12, QDate(2024, 11, 1));
     p.Months = 3;
     p.TextSheet = false;
     p.BuildCombList();
@@ -142,13 +139,7 @@ void TestFVMonthPrintout::pagesRunThroughMonthsAndSheets()
 void TestFVMonthPrintout::chartSheetRecordsDaysBandsAndLimits()
 {
     TFVMonthPrintout p;
-    p.GroupID = 3;
-    p.Comb1ID = 11;
-    p.Comb2ID = 11;
-    p.StartMonth = QDate(2024, 3, 1);
-    p.Features[0] = 1;
-    p.Features[1] = 3;
-    p.Features[2] = 8;
+    choose(p, 11, 11, QDate(2024, 3, 1), {1, 3, 8});
     p.Averaged = true;
     p.BuildCombList();
     const QString page = record(p, 1).join('\n');
@@ -203,10 +194,7 @@ void TestFVMonthPrintout::chartSheetRecordsDaysBandsAndLimits()
 void TestFVMonthPrintout::withoutAveragingTheLastReadingCounts()
 {
     TFVMonthPrintout p;
-    p.GroupID = 3;
-    p.Comb1ID = 11;
-    p.Comb2ID = 11;
-    p.StartMonth = QDate(2024, 3, 1);
+    choose(p, 11, 11, QDate(2024, 3, 1));
     p.Averaged = false;
     p.BuildCombList();
     record(p, 1);
@@ -218,11 +206,7 @@ void TestFVMonthPrintout::withoutAveragingTheLastReadingCounts()
 void TestFVMonthPrintout::textSheetListsTheMeasurements()
 {
     TFVMonthPrintout p;
-    p.GroupID = 3;
-    p.Comb1ID = 11;
-    p.Comb2ID = 11;
-    p.StartMonth = QDate(2024, 3, 1);
-    p.Features[0] = 1;
+    choose(p, 11, 11, QDate(2024, 3, 1), {1});
     p.BuildCombList();
     const QString page = record(p, 2).join('\n');
     QVERIFY(p.DrawnCharts.isEmpty());
@@ -239,10 +223,7 @@ void TestFVMonthPrintout::longTableContinuesOnFurtherTextSheet()
     for (int i = 0; i < 60; ++i)
         storeAct(100 + i, 21, day(2024, 6, 1 + i / 2, 8 + 6 * (i % 2)), i + 1, 34.0, 0, 2);
     TFVMonthPrintout p;
-    p.GroupID = 3;
-    p.Comb1ID = 11;
-    p.Comb2ID = 11;
-    p.StartMonth = QDate(2024, 6, 1);
+    choose(p, 11, 11, QDate(2024, 6, 1));
     p.BuildCombList();
     QCOMPARE(p.PageCount(), 3);
     const QString first = record(p, 2).join('\n');
@@ -264,10 +245,7 @@ void TestFVMonthPrintout::longTableContinuesOnFurtherTextSheet()
 void TestFVMonthPrintout::emptyMonthPrintsFrameOnly()
 {
     TFVMonthPrintout p;
-    p.GroupID = 3;
-    p.Comb1ID = 11;
-    p.Comb2ID = 11;
-    p.StartMonth = QDate(2024, 2, 1);
+    choose(p, 11, 11, QDate(2024, 2, 1));
     p.BuildCombList();
     QCOMPARE(p.PageCount(), 2);
     const QString chart = record(p, 1).join('\n');
@@ -292,10 +270,7 @@ void TestFVMonthPrintout::emptyMonthPrintsFrameOnly()
 void TestFVMonthPrintout::longFilmTypeIsCut()
 {
     TFVMonthPrintout p;
-    p.GroupID = 3;
-    p.Comb1ID = 12;
-    p.Comb2ID = 12;
-    p.StartMonth = QDate(2024, 3, 1);
+    choose(p, 12, 12, QDate(2024, 3, 1));
     p.BuildCombList();
     const QString page = record(p, 1).join('\n');
     QVERIFY(page.contains(QStringLiteral("\"ABCDEFGHIJKLMNOPQR...\"")));
@@ -330,11 +305,7 @@ void TestFVMonthPrintout::featureWithoutValueKeepsEveryDayOnItsChart()
         store(act, QStringLiteral("fvact"));
     }
     TFVMonthPrintout p;
-    p.GroupID = 3;
-    p.Comb1ID = 13;
-    p.Comb2ID = 13;
-    p.StartMonth = QDate(2024, 5, 1);
-    p.Features[0] = 1;
+    choose(p, 13, 13, QDate(2024, 5, 1), {1});
     p.Averaged = true;
     p.BuildCombList();
     record(p, 1);

@@ -6,11 +6,13 @@
 #include "qldatabase.h"
 #include "qldataset.h"
 #include "qltdatetime.h"
+#include "filmfixture_film.h"
 #include "testutil_film.h"
 
 #include <memory>
 
 using namespace Korv;
+using namespace filmfixture;
 
 Q_DECLARE_METATYPE(TSaveConfirm)
 
@@ -32,21 +34,6 @@ class TestFVNav : public QObject
 
 private:
     QTemporaryDir m_home;
-
-    static void exec(const QString &sql) { QlDatabase::execSql(QStringLiteral("Quil3"), sql); }
-
-    static QVariant scalar(const QString &sql)
-    {
-        QlQuery q(QStringLiteral("Quil3"));
-        q.setSql(sql);
-        q.open();
-        return q.isEmpty() ? QVariant() : q.field(0).value();
-    }
-
-    static double day(int y, int m, int d, int h = 0)
-    {
-        return QlTDateTime::fromDate(QDate(y, m, d)) + h / 24.0;
-    }
 
     // A day number as SQL text with every digit: QString::arg(double) keeps
     // only six significant digits, which would shift the time of day.

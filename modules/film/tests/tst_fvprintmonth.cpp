@@ -48,13 +48,7 @@ void TestFVPrintMonth::renderedPage()
 {
     TFVPrintMonthForm form;
     TFVMonthPrintout &p = form.Printout();
-    p.GroupID = 3;
-    p.Comb1ID = 11;
-    p.Comb2ID = 11;
-    p.StartMonth = QDate(2024, 3, 1);
-    p.Features[0] = 1;
-    p.Features[1] = 3;
-    p.Features[2] = 8;
+    choose(p, 11, 11, QDate(2024, 3, 1), {1, 3, 8});
     form.FormShow();
     TPrintPreview *preview = form.FVPrintFrame1->PrintPreview1;
     QCOMPARE(preview->PageCount(), 2);

@@ -39,14 +39,7 @@ private slots:
 void TestFVPrintTrend::renderedPage()
 {
     TFVPrintChartForm form;
-    TFVTrendPrintout &p = form.Printout();
-    p.GroupID = 3;
-    p.Comb1ID = 11;
-    p.Comb2ID = 11;
-    p.FromDate = QDate(2024, 3, 1);
-    p.ToDate = QDate(2024, 3, 31);
-    for (int f : {1, 2, 5})
-        p.Features[f - 1] = true;
+    choose(form.Printout(), 3, 11, 11, QDate(2024, 3, 1), QDate(2024, 3, 31), {1, 2, 5});
     form.FormShow();
     TPrintPreview *preview = form.FVPrintFrame1->PrintPreview1;
     QCOMPARE(preview->PageCount(), 2);

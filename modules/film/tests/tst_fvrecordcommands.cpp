@@ -14,27 +14,16 @@ using namespace editfixture;
 
 // The record commands that store what the editing dialogs asked for.
 // Fixture: editfixture_film.h.
-class TestFVRecordCommands : public QObject
+class TestFVRecordCommands : public QObject, protected TFilmGermanHome
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<TLangCache> m_lc;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(UseTemporaryHome(m_home));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        LoadGermanTexts(m_lc);
-    }
+    void initTestCase() { QVERIFY(StartHome()); }
 
-    void cleanupTestCase()
-    {
-        UnloadTexts(m_lc);
-        QlDatabase::closeAll();
-    }
+    void cleanupTestCase() { StopFixture(); }
 
     void init() { StoreEditRecords(); }
 

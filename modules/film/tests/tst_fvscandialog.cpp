@@ -20,12 +20,14 @@
 #include "qlmodulelangcache.h"
 #include "qlregistry.h"
 #include "qltdatetime.h"
+#include "filmfixture_film.h"
 #include "testutil_film.h"
 
 #include <functional>
 #include <memory>
 
 using namespace Korv;
+using namespace filmfixture;
 
 Q_DECLARE_METATYPE(TFVScanMode)
 
@@ -38,28 +40,11 @@ Q_DECLARE_METATYPE(TFVScanMode)
 //            steps 30 + i
 //   singles  1 "Probe" (steps 50 + i)
 // New keys start at 5000. The texts are German, the locale German.
-class TestFVScanDialog : public QObject
+class TestFVScanDialog : public QObject, protected TFilmGermanHome
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<TLangCache> m_lc;
-
-    static void exec(const QString &sql) { QlDatabase::execSql(QStringLiteral("Quil3"), sql); }
-
-    static QVariant scalar(const QString &sql)
-    {
-        QlQuery q(QStringLiteral("Quil3"));
-        q.setSql(sql);
-        q.open();
-        return q.isEmpty() ? QVariant() : q.field(0).value();
-    }
-
-    static double day(int y, int m, int d, int h = 0, int min = 0)
-    {
-        return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
-    }
 
     // A day number as SQL text, exactly.
     static QString num(double v) { return QString::number(v, 'f', 10); }
@@ -127,18 +112,9 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(UseTemporaryHome(m_home));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        LoadGermanTexts(m_lc);
-    }
+    void initTestCase() { QVERIFY(StartHome()); }
 
-    void cleanupTestCase()
-    {
-        UnloadTexts(m_lc);
-        QlDatabase::closeAll();
-    }
+    void cleanupTestCase() { StopFixture(); }
 
     void init()
     {

@@ -227,19 +227,10 @@ void TestFVTablePrintout::longRowLabelKeepsToItsColumn()
     const QString name = QStringLiteral("Röntgenabteilung Nord, Entwicklungsmaschine 3 im Keller links");
     storeGroup(5, QStringLiteral("Lang"));
     storeComb(501, 5, name);
-    TFVTablePrintout printout;
-    printout.GroupID = 5;
-    printout.Comb1ID = 501;
-    printout.Comb2ID = 501;
-    printout.FromDate = day(2024, 1, 1);
-    printout.ToDate = day(2024, 3, 31);
-    printout.TableType = 2;
-    printout.RowsPerPage = TFVTablePrintout::RowsPerPageOf(2);
-    printout.Today = QDate(2024, 6, 13);
-    printout.GenerateCList();
-    QCOMPARE(printout.CalcPageCount(), 1);
+    const auto printout = printoutOf(5, 501, 501, 2);
+    QCOMPARE(printout->CalcPageCount(), 1);
     RecordedPage page{QSize(297, 297)};
-    printout.PrintPage(page.canvas, 1, 1);
+    printout->PrintPage(page.canvas, 1, 1);
     QString label;
     for (const TQlCanvasOp &op : page.recording.ops())
         if (op.kind == TQlCanvasOp::Text && op.text.startsWith(QStringLiteral("Röntgen")))

@@ -15,28 +15,19 @@
 
 using namespace chartfixture;
 
-class TestFVTrendChart : public QObject
+class TestFVTrendChart : public QObject, protected chartfixture::TChartFixture
 {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(UseTemporaryHome(m_home));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        StoreStandardFilm();
-    }
-
-    void cleanupTestCase() { QlDatabase::closeAll(); }
+    void initTestCase() { QVERIFY(StartFixture()); }
+    void cleanupTestCase() { StopFixture(); }
 
     // The page reads the charts' features from the settings, fills its
     // charts and scrolls over the measurements' days; moving to another
     // measurement moves the mark to its day.
     void fillFromMeasurements()
     {
-        writeGraphs(3, {0, 1, 7});
         setUpData(true);
         TFVNav nav(QStringLiteral("Quil3"));
         nav.GotoID(dlComb, 11);
@@ -65,7 +56,6 @@ private slots:
     // its point.
     void oneDayShowsItsPoint()
     {
-        writeGraphs(3, {0, 1, 7});
         setUpData(false);
         for (int i = 0; i < 2; ++i)
             exec(QStringLiteral("insert into fvact (AID, AFkNID, AFkCID, ADate, ANumber, ASteps, ADeleted) "
@@ -73,7 +63,7 @@ private slots:
                      .arg(1010 + i)
                      .arg(QString::number(day(2024, 1, 3) + 0.25 + 0.5 * i, 'g', 17))
                      .arg(i + 1)
-                     .arg(stepsHex(4 * i)));
+                     .arg(stepsHex(shifted(4 * i))));
         TFVNav nav(QStringLiteral("Quil3"));
         nav.GotoID(dlComb, 11);
         TFVTrendChart trend;
@@ -95,7 +85,6 @@ private slots:
 
     void withoutMeasurements()
     {
-        writeGraphs(3, {0, 1, 7});
         setUpData(false);
         TFVNav nav(QStringLiteral("Quil3"));
         nav.GotoID(dlComb, 11);

@@ -36,21 +36,13 @@ struct TCharts
 
 } // namespace
 
-class TestFVTrendData : public QObject
+class TestFVTrendData : public QObject, protected chartfixture::TChartFixture
 {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(UseTemporaryHome(m_home));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        StoreStandardFilm();
-    }
-
-    void cleanupTestCase() { QlDatabase::closeAll(); }
+    void initTestCase() { QVERIFY(StartFixture()); }
+    void cleanupTestCase() { StopFixture(); }
 
     void graphSettings_data()
     {
@@ -86,7 +78,6 @@ private slots:
     // tolerances, the measurements' days for the scroll range.
     void fillFromMeasurements()
     {
-        writeGraphs(3, {0, 1, 7});
         setUpData(true);
         TFVNav nav(QStringLiteral("Quil3"));
         nav.GotoID(dlComb, 11);
@@ -144,7 +135,6 @@ private slots:
 
     void withoutMeasurements()
     {
-        writeGraphs(3, {0, 1, 7});
         setUpData(false);
         TFVNav nav(QStringLiteral("Quil3"));
         nav.GotoID(dlComb, 11);
@@ -159,8 +149,7 @@ private slots:
     // Two graphs configured: the third chart keeps its initial settings.
     void twoGraphs()
     {
-        writeGraphs(2, {1, 0});
-        setUpData(true);
+        setUpData(true, 2, {1, 0});
         TFVNav nav(QStringLiteral("Quil3"));
         nav.GotoID(dlComb, 11);
         const TFVTrendSettings settings = FVReadTrendSettings();

@@ -62,14 +62,7 @@ void TestFVTrendPrintout::pages()
     QFETCH(int, expectedPages);
     QFETCH(QList<int>, firstFeatures);
     TFVTrendPrintout p;
-    p.GroupID = 3;
-    p.Comb1ID = 12;
-    p.Comb2ID = 11;
-    p.FromDate = QDate(2024, 3, 1);
-    p.ToDate = QDate(2024, 3, 31);
-    for (int f : features)
-        p.Features[f - 1] = true;
-    p.ChartsPerPage = perPage;
+    choose(p, 3, 12, 11, QDate(2024, 3, 1), QDate(2024, 3, 31), features, perPage);
     p.GenerateLists();
     QCOMPARE(p.CombIDs(), (QList<int32_t>{11, 12}));
     QCOMPARE(p.NomsOf(0)->Count(), 2);
@@ -85,14 +78,7 @@ void TestFVTrendPrintout::pages()
 void TestFVTrendPrintout::chartsCarrySamplesAndLimits()
 {
     TFVTrendPrintout p;
-    p.GroupID = 3;
-    p.Comb1ID = 11;
-    p.Comb2ID = 12;
-    p.FromDate = QDate(2024, 3, 1);
-    p.ToDate = QDate(2024, 3, 31);
-    for (int f : {1, 2, 3, 4, 5, 6, 7})
-        p.Features[f - 1] = true;
-    p.ChartsPerPage = 4;
+    choose(p, 3, 11, 12, QDate(2024, 3, 1), QDate(2024, 3, 31), {1, 2, 3, 4, 5, 6, 7}, 4);
     p.GenerateLists();
     QCOMPARE(p.PageCount(), 6);
 
@@ -138,12 +124,7 @@ void TestFVTrendPrintout::wholeDaysCount()
     // The reading at 18:30 on the last day counts, the one after midnight
     // does not.
     TFVTrendPrintout p;
-    p.GroupID = 3;
-    p.Comb1ID = 12;
-    p.Comb2ID = 12;
-    p.FromDate = QDate(2024, 3, 31);
-    p.ToDate = QDate(2024, 3, 31);
-    p.Features[0] = true;
+    choose(p, 3, 12, 12, QDate(2024, 3, 31), QDate(2024, 3, 31), {1});
     p.GenerateLists();
     QCOMPARE(p.PageCount(), 1);
     record(p, 1);
@@ -177,12 +158,7 @@ void TestFVTrendPrintout::oneDayStillShowsItsPoint()
 {
     // Every measurement of the range on one day: one sample, and its mark.
     TFVTrendPrintout p;
-    p.GroupID = 3;
-    p.Comb1ID = 12;
-    p.Comb2ID = 12;
-    p.FromDate = QDate(2024, 3, 31);
-    p.ToDate = QDate(2024, 3, 31);
-    p.Features[0] = true;
+    choose(p, 3, 12, 12, QDate(2024, 3, 31), QDate(2024, 3, 31), {1});
     p.GenerateLists();
     const QStringList lines = record(p, 1);
     QCOMPARE(p.DrawnCharts.size(), 1);
@@ -198,24 +174,14 @@ void TestFVTrendPrintout::valueBeyondTheRangeOnTheEdge()
     // edge of the chart's plot with an arrow-head, and nothing of the graph
     // lies outside the plot.
     storeGroup(4, QStringLiteral("Außenstelle"));
-    TFVComb comb;
-    comb.SetID(13);
-    comb.SetParentID(4);
-    comb.SetName(QStringLiteral("C Entwickler"));
-    comb.SetFilmKind(1);
-    store(comb, QStringLiteral("fvcomb"));
+    storeComb(13, QStringLiteral("C Entwickler"), 4);
     storeNom(24, 13, 10, 15);
     storeAct(41, 24, 13, day(2024, 5, 2, 9, 0), 0);
     storeAct(42, 24, 13, day(2024, 5, 3, 9, 0), 100);
     storeAct(43, 24, 13, day(2024, 5, 4, 9, 0), 1);
 
     TFVTrendPrintout p;
-    p.GroupID = 4;
-    p.Comb1ID = 13;
-    p.Comb2ID = 13;
-    p.FromDate = QDate(2024, 5, 1);
-    p.ToDate = QDate(2024, 5, 31);
-    p.Features[0] = true;
+    choose(p, 4, 13, 13, QDate(2024, 5, 1), QDate(2024, 5, 31), {1});
     p.GenerateLists();
     const QStringList lines = record(p, 1);
     QCOMPARE(p.DrawnCharts.size(), 1);
@@ -255,12 +221,7 @@ void TestFVTrendPrintout::valueBeyondTheRangeOnTheEdge()
 void TestFVTrendPrintout::emptyRangePrintsHeaderOnly()
 {
     TFVTrendPrintout p;
-    p.GroupID = 3;
-    p.Comb1ID = 11;
-    p.Comb2ID = 12;
-    p.FromDate = QDate(2023, 1, 1);
-    p.ToDate = QDate(2023, 1, 31);
-    p.Features[0] = true;
+    choose(p, 3, 11, 12, QDate(2023, 1, 1), QDate(2023, 1, 31), {1});
     p.GenerateLists();
     QVERIFY(p.Pages().isEmpty());
     QCOMPARE(p.PageCount(), 1);
@@ -275,23 +236,13 @@ void TestFVTrendPrintout::emptyRangePrintsHeaderOnly()
 void TestFVTrendPrintout::featureWithoutValueKeepsEveryDayOnItsChart()
 {
     storeGroup(5, QStringLiteral("Nebenstelle"));
-    TFVComb comb;
-    comb.SetID(14);
-    comb.SetParentID(5);
-    comb.SetName(QStringLiteral("D Entwickler"));
-    comb.SetFilmKind(1);
-    store(comb, QStringLiteral("fvcomb"));
+    storeComb(14, QStringLiteral("D Entwickler"), 5);
     storeNom(25, 14, 10, 15);
     storeAct(51, 25, 14, day(2024, 5, 6, 9, 0), 0, true);
     storeAct(52, 25, 14, day(2024, 5, 20, 9, 0), 0);
 
     TFVTrendPrintout p;
-    p.GroupID = 5;
-    p.Comb1ID = 14;
-    p.Comb2ID = 14;
-    p.FromDate = QDate(2024, 5, 1);
-    p.ToDate = QDate(2024, 5, 31);
-    p.Features[0] = true;
+    choose(p, 5, 14, 14, QDate(2024, 5, 1), QDate(2024, 5, 31), {1});
     p.GenerateLists();
     const QStringList lines = record(p, 1);
     QCOMPARE(p.DrawnCharts.size(), 1);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "filmfixture_film.h"
 #include "fvfeatures.h"
 #include "qldatetext.h"
 #include "fvnav.h"
@@ -23,38 +24,12 @@
 #include <memory>
 
 using namespace Korv;
+using namespace filmfixture;
 
 // The value pages on a small fixture: configuration 11 (film type 1 with the
 // standard key points), reference value 100 and one measurement of strip A
 // (base plus fog 0.20), whose features with fixed steps (5, 9) are
 //   20, 363, 235, 239, 80, 239, 133, 110, 135.
-
-namespace {
-
-using Values = QVector<int>;
-
-const Values StripA = {20,  22,  25,  35,  60,  110, 140, 175, 210, 245, 275,
-                       300, 320, 335, 345, 350, 355, 358, 360, 361, 362, 363};
-
-void exec(const QString &sql)
-{
-    QlDatabase::execSql(QStringLiteral("Quil3"), sql);
-}
-
-QString stepsHex(const Values &values)
-{
-    TFVSteps steps;
-    for (int i = 0; i < values.size(); ++i)
-        steps.SetSteps(i, values.at(i));
-    return hexOf(steps.ToBytes());
-}
-
-double day(int y, int m, int d)
-{
-    return QlTDateTime::fromDate(QDate(y, m, d));
-}
-
-} // namespace
 
 class TestFVValuePages : public QObject
 {
@@ -75,23 +50,14 @@ class TestFVValuePages : public QObject
     //   9 contrast   1.35 +0.00 -0.00   value 1.35: exactly on target
     static void setUpData(double expire)
     {
-        for (const char *table : {"fvgroup", "fvcomb", "fvnom", "fvact", "fvezm"})
-            exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
-        exec(QStringLiteral("insert into fvgroup (GrpID, GrpName, GrpDeleted) values (1, 'Gruppe', 0)"));
-        exec(QStringLiteral("insert into fvcomb (CID, CFkGroup, CName, CFilmkind, CDeleted) "
-                            "values (11, 1, 'A-Maschine', 1, 0)"));
-        TFVFixedSteps fs;
-        FVClearFixedSteps(fs);
-        fs[FVSpeedStepIndex] = 5;
-        fs[FVContrastStepIndex] = 9;
-        fs[FVSpeedStepCopyIndex] = 5;
+        StoreMachineConfig({"fvgroup", "fvcomb", "fvnom", "fvact", "fvezm"});
         exec(QStringLiteral("insert into fvnom (NID, NFkCID, NDate, NEmulsion, NTarget, NPlus, NMinus, NFSteps, "
                             "NExpir, NTemp, NDeleted) values (100, 11, %1, 'E-100', %2, %3, %4, %5, %6, 31.5, 0)")
                  .arg(day(2024, 1, 1))
                  .arg(featuresHex({20, 350, 235, -1, 85, 250, 120, 120, 135, -1, -1, -1}),
                       featuresHex({5, 10, -1, 5, 5, 5, 5, -1, 0, -1, -1, -1}),
                       featuresHex({5, 10, -1, 5, 5, -1, 5, -1, 0, -1, -1, -1}),
-                      hexOf(FVValuesToBytes(fs.data(), 24)),
+                      fixedStepsHex(fixedSteps(5, 9)),
                       expire > 0 ? QString::number(expire, 'g', 17) : QStringLiteral("null")));
         exec(QStringLiteral("insert into fvact (AID, AFkNID, AFkCID, ADate, ANumber, ASteps, ATemp, Amarks, ADeleted) "
                             "values (1001, 100, 11, %1, 1, %2, 30.5, 5, 0)")

@@ -119,5 +119,5 @@ void SetActFeat(int value)
 
 void SaveSample(const QImage &image, const QString &name)
 {
-    QVERIFY(SaveScreenshot(image, name));
+    QVERIFY(SaveImageScreenshot(image, name));
 }

@@ -77,6 +77,15 @@ private:
         return w;
     }
 
+    TQlMakeDailyWizard makeWizard()
+    {
+        return [this](int taeglich, bool filmLoaded) -> std::unique_ptr<TQlMammoDailyWizard> {
+            seed(taeglich);
+            FVLoaded = filmLoaded;
+            return wizard();
+        };
+    }
+
     // Runs the daily test as the main window does; onModal acts on the wizard.
     int run(std::function<void(TVKDailyWizard *)> onModal, QStringList *targets = nullptr,
             QList<int> *stored = nullptr)
@@ -178,42 +187,17 @@ private slots:
         QCOMPARE(w->focusWidget(), w->Button2);
     }
 
-    void pageOrder_data()
-    {
-        QTest::addColumn<int>("taeglich");
-        QTest::addColumn<QList<int>>("pages");
-        QTest::newRow("aluminium wedge measured") << 0 << QList<int>{1, 2, 3, 4, 5, 6, 7};
-        QTest::newRow("aluminium wedge not measured") << 1 << QList<int>{1, 2, 3, 5, 6, 7};
-    }
+    void pageOrder_data() { QlMammoDailyPageOrderRows(); }
 
-    void pageOrder()
-    {
-        QFETCH(int, taeglich);
-        QFETCH(QList<int>, pages);
-        seed(taeglich);
-        QlMammoCheckDailyPageOrder(*wizard(), pages);
-    }
+    void pageOrder() { QlMammoCheckDailyPageOrder(makeWizard()); }
 
-    void linkCheckBox_data()
-    {
-        QTest::addColumn<bool>("loaded");
-        QTest::addColumn<int>("row");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("linked processor") << true << 1 << true;
-        QTest::newRow("film module missing") << false << 1 << false;
-        QTest::newRow("processor not linked") << true << 0 << false;
-    }
+    void linkCheckBox_data() { QlMammoHandOverRows(); }
 
     void linkCheckBox()
     {
-        QFETCH(bool, loaded);
-        QFETCH(int, row);
         QFETCH(bool, shown);
-        seed(0);
-        FVLoaded = loaded;
-        auto w = wizard();
-        QL_CHECK(QlMammoCheckHandOverBox(*w, row, shown));
-        if (shown)
+        const auto w = QlMammoCheckHandOverBox(makeWizard());
+        if (!QTest::currentTestFailed() && shown)
             QVERIFY(w->CheckBox1->text().endsWith(QStringLiteral(" (Quillane: Kombi)")));
     }
 

@@ -45,7 +45,7 @@
 #include "vkdailygrid.h"
 #include "vkdailywizard.h"
 #include "vkeditdialogs.h"
-#include "vkexport.h"
+#include "vkexportdialog.h"
 #include "vkprintframe.h"
 #include "vkmainform.h"
 #include "vkmodule.h"

@@ -255,6 +255,8 @@ private slots:
         QTest::newRow("mAs is no density") << "mAs20Edit" << QlDensoFrame(QStringLiteral("<10M(2.00)")) << "" << false;
         QTest::newRow("a count is no density") << "NomEdit10" << QlDensoFrame(QStringLiteral("<10M(2.00)")) << "" << false;
         QTest::newRow("no reading") << "StepEdit5" << QlDensoFrame(QStringLiteral("<10M(-.--)")) << "" << false;
+        QTest::newRow("beyond the box's range") << "StepEdit5" << QlDensoFrame(QStringLiteral("<10M(400.00)")) << ""
+                                                << false;
     }
     void singleDensity()
     {
@@ -282,10 +284,14 @@ private slots:
         const QString before = box->text();
         QlPostDenso(m_form.get(), wire);
         QCOMPARE(box->text(), taken ? text : before);
-        if (taken)
+        if (taken) {
             QTRY_VERIFY(!box->hasFocus());
-        else
+        } else {
+            // The focus moves on after the reading is handled: nothing
+            // waiting may move it.
+            QCoreApplication::processEvents();
             QVERIFY(box->hasFocus());
+        }
         QCOMPARE(m_dialogs, 0);
     }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "mammotestwizard.h"
 #include "qldatetext.h"
 #include "qldatabase.h"
 #include "qlhostapp.h"
@@ -123,17 +124,7 @@ private slots:
         w->show();
         QCOMPARE(w->windowTitle(), QStringLiteral("Weekly test"));
         QCOMPARE(w->Button1->text(), QStringLiteral("Take wedge from today's daily test"));
-        QVERIFY(!w->Button4->isEnabled());
-        for (int expected : {1, 2, 3}) {
-            w->Button2Click();
-            QCOMPARE(w->PageIndex(), expected);
-        }
-        QVERIFY(!w->Button2->isVisible());
-        QVERIFY(w->Button5->isVisible());
-        QVERIFY(w->Button3->isVisible());
-        w->Button4Click();
-        QCOMPARE(w->PageIndex(), 2);
-        QVERIFY(w->Button2->isVisible() && !w->Button5->isVisible());
+        QL_CHECK(QlMammoCheckWeeklyPageOrder(*w));
 
         const QByteArray shots = qgetenv("QL_SCREENSHOT_DIR");
         if (!shots.isEmpty()) {
@@ -163,8 +154,7 @@ private slots:
     {
         seed(false);
         auto w = wizard();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QL_CHECK(QlMammoCheckWeeklyFrames(*w, 1, {w->K10Edit.begin(), w->K10Edit.end()}, w->Button2));
         w->Notebook1->setCurrentIndex(2);
         w->Edit7->setFocus();
         QlPostDenso(w.get(), QlDensoFrame(QStringLiteral("<10M(1.50)")));
@@ -175,17 +165,6 @@ private slots:
         QlPostDenso(w.get(), QlDensoFrame(QStringLiteral("<10M(1.5049)")));
         QCOMPARE(w->DensityEdit2->text(), QStringLiteral("1,50"));
         QCOMPARE(w->focusWidget(), w->Edit8);
-
-        // The last wedge step skips the take-over button to "Weiter".
-        w->Notebook1->setCurrentIndex(1);
-        w->K10Edit[9]->setFocus();
-        QlPostDenso(w.get(), QlDensoFrame(QStringLiteral("<10M(2.2)")));
-        QCOMPARE(w->K10Edit[9]->text(), QStringLiteral("2,20"));
-        QCOMPARE(w->focusWidget(), w->Button2);
-        // Step frames mean nothing here.
-        w->K10Edit[0]->setFocus();
-        QlPostDenso(w.get(), QlDensoFrame(QStringLiteral("<10K(#03:0,19)")));
-        QCOMPARE(w->K10Edit[0]->text(), QStringLiteral("*,**"));
     }
 
     void refusedWithoutTodaysDailyTest()
@@ -292,27 +271,16 @@ private slots:
     void numberBoxes_data()
     {
         // stored: the count, tenths of the beam field, hundredths of the mAs; -1 none.
-        AddMachineBoxRows({
+        AddMachineBoxRows(QList<TQlBoxRow>{
             // Each box holds "7", "2,5" or "7,5" before.
-            // The box shows what came; what is no value of it keeps the
-            // value it held.
-            {"Edit1", false, "-5", "-5", 7},
-            {"Edit1", false, "12abc", "12abc", 7},
-            {"Edit1", true, "abc", "abc", 7},
-            {"Edit1", true, "", "", -1},
-            {"Edit1", true, "99999999999", "99999999999", 7},
-            {"Edit1", false, "12", "12", 12},
             {"Edit6", false, "0,17", "0,17", 25},
             {"Edit6", true, "0.25", "0,25", 25},
             {"Edit6", false, "2.00", "2,00", 25},
             {"Edit6", false, "2.5", "2,5", 25},
             {"Edit6", false, "0,1", "0,1", 1},
             {"Edit6", true, "-5", "-5", 25},
-            {"Edit7", true, "-5", "-5", 750},
-            {"Edit7", false, "0.25", "0,25", 25},
-            {"Edit7", true, "1e308", "1e308", 750},
             {"Edit7", true, "2,00", "2,00", 200},
-        });
+        } + QlMammoWeeklyBoxRows("Edit1", "Edit7"));
     }
 
     void numberBoxes()

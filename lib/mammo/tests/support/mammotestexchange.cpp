@@ -17,18 +17,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-void QlMammoCheckMarchContainer(const QString &path, uint32_t moduleId, uint32_t format)
-{
-    const TQlExportHeader header = QlCheckContainerFile(path);
-    QCOMPARE(header.ModuleID, moduleId);
-    QCOMPARE(header.FormatNumber, format);
-    const TQlContainerHead head = QlReadContainerHead(path);
-    QVERIFY(head.hasInfo);
-    QCOMPARE(head.info.Names, (QStringList{"Anlage A", "Anlage B"}));
-    QCOMPARE(head.info.FromDate, QlDayNumber(2024, 3, 1, 12));
-    QCOMPARE(head.info.ToDate, QlDayNumber(2024, 3, 31, 6));
-}
-
 void QlMammoCheckExportToFile(TQlMammoExportDialog &dialog, const QString &target, uint32_t moduleId,
                               const QString &shots)
 {

@@ -2,6 +2,8 @@
 #ifndef QL_MAMMOTESTEXCHANGE_H
 #define QL_MAMMOTESTEXCHANGE_H
 
+#include "mammotestexchangefixture.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,13 +15,8 @@ class TQlMammoImportDialog;
 
 // The checks the DIN and the phantom exchange tests make alike on the export
 // and import wizards of both mammography modules (their shared base). Each
-// module's fixture has units 10 "Anlage A" and 11 "Anlage B" of group 1 with
-// tests in March 2024.
-
-// The container of the fixture's units 10 and 11 exported from 1 March
-// 2024 12:00 to 31 March 06:00: whole, of module moduleId in format
-// `format`, naming both units and the range, time of day included.
-void QlMammoCheckMarchContainer(const QString &path, uint32_t moduleId, uint32_t format);
+// module's fixture (TQlMammoExchangeFixture) has units 10 "Anlage A" and 11
+// "Anlage B" of group 1 with tests in March 2024.
 
 // Runs the export wizard (on the source database) to a file: units 11 to 10
 // (the last chosen first gives the same range), 1 March 2024 12:00 to

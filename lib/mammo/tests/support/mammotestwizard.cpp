@@ -24,8 +24,30 @@ void QlMammoGoTo(TQlMammoWizard &w, int page)
         w.Button2Click();
 }
 
-void QlMammoCheckDailyPageOrder(TQlMammoDailyWizard &w, const QList<int> &pages)
+void QlMammoDailyPageOrderRows()
 {
+    QTest::addColumn<int>("taeglich");
+    QTest::addColumn<QList<int>>("pages");
+    QTest::newRow("contrast measured daily") << 0 << QList<int>{1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("contrast not measured daily") << 1 << QList<int>{1, 2, 3, 5, 6, 7};
+}
+
+void QlMammoHandOverRows()
+{
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("linked processor") << true << 1 << true;
+    QTest::newRow("film module not loaded") << false << 1 << false;
+    QTest::newRow("processor not linked") << true << 0 << false;
+}
+
+void QlMammoCheckDailyPageOrder(const TQlMakeDailyWizard &make)
+{
+    QFETCH(int, taeglich);
+    QFETCH(QList<int>, pages);
+    const std::unique_ptr<TQlMammoDailyWizard> wizard = make(taeglich, true);
+    TQlMammoDailyWizard &w = *wizard;
     for (int expected : pages) {
         w.Button2Click();
         QCOMPARE(w.PageIndex(), expected);
@@ -40,12 +62,19 @@ void QlMammoCheckDailyPageOrder(TQlMammoDailyWizard &w, const QList<int> &pages)
     QCOMPARE(w.PageIndex(), 4);
 }
 
-void QlMammoCheckHandOverBox(TQlMammoDailyWizard &w, int row, bool shown)
+std::unique_ptr<TQlMammoDailyWizard> QlMammoCheckHandOverBox(const TQlMakeDailyWizard &make)
 {
-    w.ListBox1->setCurrentRow(row);
-    w.Button2Click();
-    QCOMPARE(w.CheckBox1->isVisibleTo(&w), shown);
-    QCOMPARE(w.CheckBox1->isChecked(), shown);
+    QFETCH(bool, loaded);
+    QFETCH(int, row);
+    QFETCH(bool, shown);
+    std::unique_ptr<TQlMammoDailyWizard> w = make(0, loaded);
+    w->ListBox1->setCurrentRow(row);
+    w->Button2Click();
+    [&] {
+        QCOMPARE(w->CheckBox1->isVisibleTo(w.get()), shown);
+        QCOMPARE(w->CheckBox1->isChecked(), shown);
+    }();
+    return w;
 }
 
 void QlMammoCheckDailyFrames(TQlMammoDailyWizard &w)
@@ -80,6 +109,12 @@ void QlMammoCheckDailyFrames(TQlMammoDailyWizard &w)
     // Not a density edit: the reading is dropped.
     QlPostDenso(&w, QlDensoFrame(QStringLiteral("<10M(2.00)")));
     QCOMPARE(w.KorrStufeEdit->text(), QStringLiteral("0"));
+    // A reading the box cannot hold (above 327,67) goes nowhere: the box
+    // keeps showing what its field holds, and the focus stays.
+    w.DensityEdit1->setFocus();
+    QlPostDenso(&w, QlDensoFrame(QStringLiteral("<10M(400.00)")));
+    QCOMPARE(w.DensityEdit1->text(), QStringLiteral("1,45"));
+    QCOMPARE(w.focusWidget(), w.DensityEdit1);
 
     // From the last step the focus skips the read button to "Weiter".
     w.Notebook1->setCurrentIndex(1);
@@ -160,4 +195,65 @@ void QlMammoCheckDailyMeasureBox(TQlMammoDailyWizard &w, const std::function<dou
     TypeOrPaste(w.Edit1, input, paste);
     QCOMPARE(w.Edit1->text(), shown);
     QCOMPARE(storedmAs(), stored);
+}
+
+void QlMammoCheckWeeklyPageOrder(TQlMammoWeeklyWizard &w)
+{
+    QCOMPARE(w.PageIndex(), 0);
+    QVERIFY(!w.Button4->isEnabled());
+    QVERIFY(w.Button5->isHidden());
+    for (int expected = 1; expected <= TQlMammoWeeklyWizard::LastPage; ++expected) {
+        w.Button2Click();
+        QCOMPARE(w.PageIndex(), expected);
+        QVERIFY(w.Button4->isEnabled());
+        QCOMPARE(w.Button2->isVisibleTo(&w), expected < TQlMammoWeeklyWizard::LastPage);
+        QCOMPARE(w.Button5->isVisibleTo(&w), expected == TQlMammoWeeklyWizard::LastPage);
+        QVERIFY(w.Button3->isVisibleTo(&w));
+    }
+    w.Button4Click();
+    QCOMPARE(w.PageIndex(), TQlMammoWeeklyWizard::LastPage - 1);
+    QVERIFY(w.Button2->isVisibleTo(&w) && !w.Button5->isVisibleTo(&w));
+}
+
+void QlMammoCheckWeeklyFrames(TQlMammoWeeklyWizard &w, int page, const QList<QLineEdit *> &steps,
+                              QWidget *afterLast)
+{
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Notebook1->setCurrentIndex(page);
+    QLineEdit *first = steps.first();
+    // A strip and a base density are no weekly test's.
+    first->setFocus();
+    QlPostDenso(&w, QlDensoStripFrame(25));
+    QlPostDenso(&w, QlDensoFrame(QStringLiteral("<10K(#03:0,19)")));
+    QCOMPARE(first->text(), QStringLiteral("*,**"));
+    QCOMPARE(w.focusWidget(), first);
+    QlPostDenso(&w, QlDensoFrame(QStringLiteral("<10M(0.8149)")));
+    QCOMPARE(first->text(), QStringLiteral("0,81"));
+    QCOMPARE(w.focusWidget(), steps.at(1));
+    // A reply without a reading: no value stays no value, never 0,00.
+    QlPostDenso(&w, QlDensoFrame(QStringLiteral("<10M(-.--)")));
+    QCOMPARE(steps.at(1)->text(), QStringLiteral("*,**"));
+    QCOMPARE(w.focusWidget(), steps.at(1));
+    steps.last()->setFocus();
+    QlPostDenso(&w, QlDensoFrame(QStringLiteral("<10M(2.2)")));
+    QCOMPARE(steps.last()->text(), QStringLiteral("2,20"));
+    QCOMPARE(w.focusWidget(), afterLast);
+}
+
+QList<TQlBoxRow> QlMammoWeeklyBoxRows(const char *count, const char *mAs)
+{
+    // The box shows what came; what is no value of it keeps the value it
+    // held.
+    return {
+        {count, false, "-5", "-5", 7},
+        {count, false, "12abc", "12abc", 7},
+        {count, true, "abc", "abc", 7},
+        {count, true, "", "", -1},
+        {count, true, "99999999999", "99999999999", 7},
+        {count, false, "12", "12", 12},
+        {mAs, true, "-5", "-5", 750},
+        {mAs, false, "0.25", "0,25", 25},
+        {mAs, true, "1e308", "1e308", 750},
+    };
 }

@@ -3,12 +3,15 @@
 #define QL_MAMMOTESTWIZARD_H
 
 #include "mammodailywizard.h"
+#include "mammoweeklywizard.h"
 #include "qltestsupport.h"
+#include "qltestwidgets.h"
 
 #include <QList>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 // The checks the DIN and the phantom tests make alike on the test wizards,
 // through the base both modules' wizards share. Each module's test makes
@@ -20,20 +23,38 @@
 // "Weiter >>" until the wizard stands on `page`.
 void QlMammoGoTo(TQlMammoWizard &w, int page);
 
-// Each "Weiter >>" reaches the next of `pages`; "Weiter", "Abbruch" and
-// "<< Zurück" show up to the last page, "Speichern" and "Wöchentliche
-// Prüfung" on it; "<< Zurück" goes one page back, onto a skipped page too.
-void QlMammoCheckDailyPageOrder(TQlMammoDailyWizard &w, const QList<int> &pages);
+// A new daily wizard of the module's test over its unit, which measures
+// its contrast weekly only when taeglich is 1, with the film module loaded
+// or not.
+using TQlMakeDailyWizard = std::function<std::unique_ptr<TQlMammoDailyWizard>(int taeglich, bool filmLoaded)>;
 
-// With the processor of `row` chosen, the next page offers the hand-over to
-// film processing, shown and checked, exactly when `shown`.
-void QlMammoCheckHandOverBox(TQlMammoDailyWizard &w, int row, bool shown);
+// The rows of the page-order test (columns taeglich and pages): the
+// contrast page in the order or skipped.
+void QlMammoDailyPageOrderRows();
+
+// For a row of QlMammoDailyPageOrderRows: each "Weiter >>" reaches the next
+// of the row's pages; "Weiter", "Abbruch" and "<< Zurück" show up to the
+// last page, "Speichern" and "Wöchentliche Prüfung" on it; "<< Zurück" goes
+// one page back, onto a skipped page too.
+void QlMammoCheckDailyPageOrder(const TQlMakeDailyWizard &make);
+
+// The rows of the hand-over test (columns loaded, whether the film module
+// is, row, the processor chosen, and shown): a linked processor with and
+// without the film module, and one that is not linked.
+void QlMammoHandOverRows();
+
+// For a row of QlMammoHandOverRows: with the row's processor chosen, the
+// next page offers the hand-over to film processing, shown and checked,
+// exactly when the row says so. Answers the wizard for the module's own
+// checks of the offer's caption.
+std::unique_ptr<TQlMammoDailyWizard> QlMammoCheckHandOverBox(const TQlMakeDailyWizard &make);
 
 // Shows the daily wizard and sends it the instrument's frames page by page:
 // a strip and a base density fill the wedge page only, the zeroing page
 // shows a single reading, a reading fills the focused density box and moves
 // the focus on (from the last step past the read button to "Weiter"), a box
-// that takes no density drops it, a reply without a reading changes no box
+// that takes no density drops it, so does a density box for a reading
+// beyond its range, a reply without a reading changes no box
 // (never 0,00) and a frame with a bad checksum changes nothing.
 void QlMammoCheckDailyFrames(TQlMammoDailyWizard &w);
 
@@ -53,5 +74,23 @@ void QlMammoCheckDailyKeyFilters(TQlMammoDailyWizard &w);
 // the box shows it, and storedmAs (which stores the test and reads the
 // stored mAs back) gives the row's value.
 void QlMammoCheckDailyMeasureBox(TQlMammoDailyWizard &w, const std::function<double()> &storedmAs);
+
+// "Weiter >>" goes page by page to the last, where "Speichern" stands
+// instead of it and "Abbruch" stays; "<< Zurück", disabled on the first
+// page, goes one back.
+void QlMammoCheckWeeklyPageOrder(TQlMammoWeeklyWizard &w);
+
+// Shows the weekly wizard and sends it the instrument's frames on its wedge
+// page (steps: its wedge's boxes, in order): a strip or a base density
+// changes no box, a reading fills the focused step and moves on to the
+// next, one on the last step moves on to afterLast (past the take-over
+// button), and a reply without a reading changes neither box nor focus.
+void QlMammoCheckWeeklyFrames(TQlMammoWeeklyWizard &w, int page, const QList<QLineEdit *> &steps,
+                              QWidget *afterLast);
+
+// The rows (for AddMachineBoxRows) that a weekly wizard's count box and its
+// mAs box (hundredths, stored times 100) share, the count box holding "7"
+// and the mAs box "7,5" before.
+QList<TQlBoxRow> QlMammoWeeklyBoxRows(const char *count, const char *mAs);
 
 #endif

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#ifndef QL_VKIMPORTDIALOG_H
+#define QL_VKIMPORTDIALOG_H
+
+#include "vkimport.h"
+#include "mammoimportdialog.h"
+
+namespace Varm {
+
+// The rename dialogs tell a refused name or date in their ErrorLabel.
+class TVKMammoImportRenameDialog : public TQlMammoRenameDialog<TQlNameClashDialog>
+{
+    Q_OBJECT
+
+public:
+    explicit TVKMammoImportRenameDialog(QWidget *parent = nullptr);
+};
+
+class TVKNomImportRenameDialog : public TQlMammoRenameDialog<TQlDateClashDialog>
+{
+    Q_OBJECT
+
+public:
+    explicit TVKNomImportRenameDialog(QWidget *parent = nullptr);
+};
+
+// The import wizard. Pages: 0 file, 1 unpacking, 2 options, 3 import; each
+// below its heading.
+class TVKImportDialog
+    : public TQlMammoImportDialogOf<TVKImportMerger, TVKMammoImportRenameDialog, TVKNomImportRenameDialog>
+{
+    Q_OBJECT
+
+public:
+    explicit TVKImportDialog(QWidget *parent = nullptr);
+
+    const TVKImportStats &Stats() const { return m_stats; }
+
+protected:
+    void Merged() override;
+
+private:
+    TVKImportStats m_stats;
+};
+
+// The module's import runner (SetImportRunner): the wizard on a file the
+// host hands over, modal over owner; true when it imported the file.
+bool VKRunImportDialog(QWidget *owner, const QString &path);
+
+} // namespace Varm
+
+#endif
