@@ -271,6 +271,8 @@ QString programSql(const QString &sql);
 // before (as the navigator's Last), then one row per step, `steps` steps.
 Measure measureRawWalk(int runs, const RawDb &raw, const QString &newestFirstSql, const QVariantList &binds,
                        int steps = 100);
+// What SQLite's side of such a walk does, for the line's last column.
+QString rawWalkWhat();
 
 // The navigator walks of the step lines, `steps` moves each: forwards, back
 // to the first row at the end of the level; backwards from the newest, back

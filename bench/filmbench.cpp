@@ -293,7 +293,9 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
                raw.readAll(QStringLiteral("SELECT ASteps, ADate FROM fvact WHERE ADeleted = 0 AND AFkNID = ? ORDER BY ADate"),
                            {nomId});
            }),
-           QStringLiteral("the steps and dates of the reference value's measurements, as the chart reads them"));
+           QStringLiteral("the steps and dates of the reference value's measurements, as the chart reads them (the "
+                          "program also works out three features of each row for the charts and prepares its "
+                          "statement at each call: work SQLite's side has no part in)"));
     const Measure chartDraw = measure(runs, {}, [&] {
         if (trend.grab().isNull())
             throw QlException(QStringLiteral("The trend chart was not drawn."));
@@ -389,7 +391,9 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
         monthForm = std::make_unique<TFVPrintMonthForm>();
         setMonth(monthForm->Printout());
     }, [&] { monthForm->FormShow(); });
-    report(QStringLiteral("film: monthly form, 12 months (data)"), monthData.program, monthData.raw, monthData.what());
+    report(QStringLiteral("film: monthly form, 12 months (data)"), monthData.program, monthData.raw,
+           monthData.what() + QStringLiteral(" (the program also makes records of the configurations' rows and lays "
+                                             "out the form: fixed work SQLite's side has no part in)"));
     const Measure monthDraw = measure(runs, {}, [&] { toPdf(*monthForm, QStringLiteral("month.pdf")); });
     report(QStringLiteral("film: monthly form, 12 months (drawing, PDF of %1 pages)")
                .arg(monthForm->FVPrintFrame1->PrintPreview1->PageCount()),
@@ -410,12 +414,10 @@ void benchMeasurements(int runs, const RawDb &raw, TFVNav *nav)
     const QVector<int32_t> actIds = raw.ids(QStringLiteral("SELECT AID FROM fvact WHERE ADeleted = 0 AND AFkNID = ? "
                                                            "ORDER BY ADate, ANumber"), {nav->NomID()});
     const Measure act = measure(runs, [&] { nav->Last(dlAct); }, stepBack, 100);
-    const QString walkWhat = QStringLiteral("one row per step from an open statement, newest first (the program holds "
-                                            "the rows it read when the level opened: it reads none per step)");
     report(QStringLiteral("film: previous measurement (per step, %1 rows)").arg(actIds.size()), act,
            measureRawWalk(runs, raw, QStringLiteral("SELECT * FROM fvact WHERE ADeleted = 0 AND AFkNID = ? "
                                                     "ORDER BY ADate DESC, ANumber DESC"), {nav->NomID()}),
-           walkWhat);
+           rawWalkWhat());
 
     // Measurement mode: all measurements of the configuration (ten years).
     const Replayed mode = measureReplayed(runs, raw, [&] { nav->SetCombActMode(false); },
@@ -428,7 +430,7 @@ void benchMeasurements(int runs, const RawDb &raw, TFVNav *nav)
            modeAct,
            measureRawWalk(runs, raw, QStringLiteral("SELECT * FROM fvact WHERE ADeleted = 0 AND AFkCID = ? "
                                                     "ORDER BY ADate DESC, AFkNID DESC"), {nav->CombID()}),
-           walkWhat);
+           rawWalkWhat());
     nav->SetCombActMode(false);
 }
 

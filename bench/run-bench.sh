@@ -141,7 +141,7 @@ common='
   function over(p, r) { return r > 0 && p >= 0 && p / r > 3.0 }
 '
 if (($# == 1)); then
-  awk -F'\t' -v years="$1" -v runs="$runs" -v counted="$counted" "$common"'
+  awk -F'\t' -v years="$1" -v runs="$runs" -v counted="$counted" -v counter="$counter" "$common"'
     BEGIN {
       printf "Benchmark on a generated database of %s years (median of %s runs; CPU times in ms, instructions in millions)\n", years, runs
       printf "Instructions: %s.\n\n", counted
@@ -153,13 +153,13 @@ if (($# == 1)); then
       printf "| %-66s | %10.3f | %10s | %6s | %9s | %9s | %6s | %15s | %15s | %7.1f | %s\n", $1, $2, sq, ratio($2, $3), mi($6), mi($7), ratio($6, $7), rows($8, $9, side), rows($10, $11, side), $4, (side || $5 != "") ? $5 : "no SQLite side: the drawing of what the line above read"
       if (over($6, $7)) bad = bad "\n  " $1 " (" ratio($6, $7) ")"
     }
-    END { printf "\nInstruction ratios over 3x: %s\n", (bad == "") ? "none" : bad }' "$results/$1.tsv"
+    END { printf "\nInstruction ratios over 3x: %s\n", (counter == "none") ? "not judged: instructions not counted" : (bad == "") ? "none" : bad }' "$results/$1.tsv"
 else
   # The steps in the order of the first age; a step's name loses the row
   # count that differs from age to age.
   files=()
   for years in "$@"; do files+=("$results/$years.tsv"); done
-  awk -F'\t' -v ages="$*" -v runs="$runs" -v counted="$counted" "$common"'
+  awk -F'\t' -v ages="$*" -v runs="$runs" -v counted="$counted" -v counter="$counter" "$common"'
     BEGIN { n = split(ages, age, " ") }
     FNR == 1 { f++ }
     {
@@ -188,6 +188,6 @@ else
           printf " %11.3f | %5s | %5s | %-6s | %5.1f |", prog[name, i], ratio(prog[name, i], raw[name, i]), (ri[name, i] >= 0 || pi[name, i] < 0) ? ratio(pi[name, i], ri[name, i]) : sprintf("%.0fM", pi[name, i] / 1e6), same[name, i], mem[name, i]
         printf " %s\n", what[name]
       }
-      printf "\nInstruction ratios over 3x: %s\n", (bad == "") ? "none" : bad
+      printf "\nInstruction ratios over 3x: %s\n", (counter == "none") ? "not judged: instructions not counted" : (bad == "") ? "none" : bad
     }' "${files[@]}"
 fi

@@ -5,7 +5,6 @@
 #include "qlcanvas.h"
 
 #include <QAbstractScrollArea>
-#include <QDate>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -129,34 +128,6 @@ void TQlOverviewGrid::RepaintAll()
 {
     for (QWidget *w : {m_headWin, m_colWin, m_dataWin->viewport(), m_cornerWin})
         w->update();
-}
-
-std::unique_ptr<TDateChart> TQlOverviewGrid::MakeChart(int width, int height, int axisWidth, const QColor &background)
-{
-    auto chart = std::make_unique<TDateChart>();
-    const double today = double(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
-    chart->SetAALevel(0);
-    chart->SetBGColor(background);
-    chart->SetGraphBGColor(QColor(0xF0, 0xF0, 0xF0));
-    // $200000FF: red with an alpha of 0x20.
-    chart->SetCurrentMarkColor(QColor(0xFF, 0, 0, 0x20));
-    chart->SetXStartValue(today - 1);
-    chart->SetTargetValue(3.25);
-    chart->SetUpperLimitValue(3.35);
-    chart->SetLowerLimitValue(3.15);
-    chart->SetCurrentX(today);
-    chart->SetScaleType(dcsBothLimits);
-    chart->SetPaintPoints(true);
-    chart->SetDrawXDescription(false);
-    chart->SetTitle(QString());
-    chart->SetDrawTitle(false);
-    chart->SetDrawXGrid(true);
-    chart->SetLimits(TChartLimits(clUpper) | clLower);
-    chart->SetScaleOverhang(0.2);
-    chart->SetBounds({0, 0, width, height});
-    chart->SetBorder({axisWidth, 0, 0, 0});
-    chart->RecalcLimits();
-    return chart;
 }
 
 void TQlOverviewGrid::DrawChartAxis(const TQlGridBlit &blit, const QImage &bitmap, int y, int colWidth, int axisWidth) const

@@ -63,9 +63,6 @@ public:
     void VScroll(int delta);
     void RepaintAll();
 
-    // Standard chart of the overviews, bitmap of width x height, axis margin
-    // axisWidth; placeholders for target and limits until filled.
-    static std::unique_ptr<TDateChart> MakeChart(int width, int height, int axisWidth, const QColor &background);
     // Copies the value-axis part (0 .. colWidth / 2 + axisWidth) of a chart
     // bitmap right-aligned into the title column at top y.
     void DrawChartAxis(const TQlGridBlit &blit, const QImage &bitmap, int y, int colWidth, int axisWidth) const;

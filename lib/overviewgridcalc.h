@@ -6,7 +6,10 @@
 
 #include <QColor>
 
+#include <memory>
 #include <vector>
+
+class TDateChart;
 
 // The arithmetic of the overview grids of both mammography modules, apart
 // from their windows: verdicts, the days of a month, visible columns.
@@ -48,6 +51,13 @@ QL_LIB_EXPORT TQlGridColumns QlVisibleColumns(int left, int right, int h, int co
 // it is already in view away from the edges: the column is centred when it
 // lies at or left of the first visible column or at or right of the last.
 QL_LIB_EXPORT int QlScrollTarget(int column, int h, int colWidth, int clientWidth);
+
+// The standard chart of the overviews, drawn on a bitmap of width x height
+// with the value axis in the left axisWidth pixels: points, a vertical line
+// per slot and no date labels; placeholders for the target (3.25) and both
+// limits until a module sets them.
+QL_LIB_EXPORT std::unique_ptr<TDateChart> QlOverviewChart(int width, int height, int axisWidth,
+                                                          const QColor &background);
 
 // A colour darker by 0.2 lightness in the hue-saturation-lightness model
 // (not below 0): the head of the current day.

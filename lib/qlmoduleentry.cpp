@@ -69,14 +69,8 @@ bool QlAnswerCommonMessage(TQlModuleContext &context, intptr_t code, intptr_t pa
 void QlStartLangCache(TLangCache *&lc, int32_t moduleId, int32_t language)
 {
     QlFreeLangCache(lc);
-    auto *cache = new TLangCache(moduleId, QStringLiteral("QuilDB"));
-    try {
-        cache->SetLanguage(language);
-    } catch (...) {
-        delete cache;
-        throw;
-    }
-    lc = cache;
+    lc = new TLangCache(moduleId, QStringLiteral("QuilDB"));
+    lc->DeferLanguage(language);
 }
 
 void QlFreeLangCache(TLangCache *&lc)
@@ -128,7 +122,7 @@ void QlChangeLanguage(int32_t senderToken, TLangCache &lc, int32_t language)
 {
     QlSendToHost(senderToken, HM_LANGUAGE_NOTICE, 0);
     // The host announces its language to every module once they are all
-    // started, the language each has just loaded its texts in: they are
+    // started, the language each has just chosen its texts in: they are
     // not read a second time.
     if (!lc.HasLoaded(language))
         lc.SetLanguage(language);

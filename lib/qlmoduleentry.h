@@ -22,14 +22,15 @@ class TLangCache;
 // The start of ModModuleInit: keeps hostInstance in appHModule and binds the
 // host's routines with it. False when they cannot be bound: then nothing else
 // is touched (the module stays unstarted). Otherwise keeps senderToken in
-// msgQueue, asks the host its current language and loads this module's texts
-// in it into lc (QlStartLangCache; a failure to read them is thrown).
+// msgQueue, asks the host its current language and gives lc a cache of this
+// module's texts in it (QlStartLangCache).
 QL_LIB_EXPORT bool QlModuleStart(int32_t moduleId, void *hostInstance, int32_t senderToken,
                                       void *&appHModule, int32_t &msgQueue, TLangCache *&lc);
 
-// Replaces lc by a new cache of this module's texts in `language`, read from
-// the database "QuilDB". When the texts cannot be read the failure is thrown
-// and lc is left null: a half-loaded cache never becomes the module's.
+// Replaces lc by a new cache of this module's texts in `language`, from the
+// database "QuilDB". They are read at the module's first question for a text
+// (TLangCache::DeferLanguage): the start of a module that is never opened
+// reads none of them.
 QL_LIB_EXPORT void QlStartLangCache(TLangCache *&lc, int32_t moduleId, int32_t language);
 // Deletes lc and sets it to null.
 QL_LIB_EXPORT void QlFreeLangCache(TLangCache *&lc);

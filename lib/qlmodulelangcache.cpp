@@ -3,7 +3,10 @@
 
 #include "qlcp1252.h"
 #include "qldataset.h"
+#include "qlfailuretext.h"
 #include "qlrowview.h"
+
+#include <exception>
 
 int32_t TBegriff::Compare(const TRBTreeData *other) const
 {
@@ -26,6 +29,7 @@ void TLangCache::SetLanguage(int32_t lang)
 {
     m_language = lang;
     m_loaded = false;
+    m_deferred = false;
     m_tree.FreeAll();
 
     // Every module reads its texts at the start: the rows go straight from
@@ -48,8 +52,35 @@ void TLangCache::SetLanguage(const QString &)
 {
 }
 
+void TLangCache::DeferLanguage(int32_t lang)
+{
+    m_language = lang;
+    m_loaded = false;
+    m_tree.FreeAll();
+    m_deferred = true;
+}
+
+void TLangCache::loadDeferred()
+{
+    if (!m_deferred)
+        return;
+    try {
+        SetLanguage(m_language);
+    } catch (const std::exception &failure) {
+        QlLogFailure(QStringLiteral("The texts of module %1 in language %2").arg(m_moduleId).arg(m_language),
+                     failure);
+    }
+}
+
+int TLangCache::Count()
+{
+    loadDeferred();
+    return m_tree.Count();
+}
+
 TBegriff *TLangCache::lookup(int32_t id)
 {
+    loadDeferred();
     m_probe.ID = id;
     return static_cast<TBegriff *>(m_tree.Find(&m_probe));
 }

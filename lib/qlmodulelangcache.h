@@ -32,7 +32,7 @@ public:
 class QL_LIB_EXPORT TLangCache
 {
 public:
-    // No text is loaded until SetLanguage.
+    // No text is loaded until SetLanguage (or DeferLanguage).
     TLangCache(int32_t moduleId, const QString &databaseName);
     ~TLangCache();
     TLangCache(const TLangCache &) = delete;
@@ -45,6 +45,13 @@ public:
     void SetLanguage(int32_t lang);
     // Languages are chosen by number; a name selects nothing.
     void SetLanguage(const QString &lang);
+    // Chooses language lang as SetLanguage does, but reads its texts only at
+    // the first question for a text (GetText, GetLaufweite, Count), with the
+    // module and database names of that moment: a module started but never
+    // opened reads none. That read runs where any window may ask, so its
+    // failure is logged instead of thrown; the texts read before it stay, the
+    // others read "## <id> ##" until the next SetLanguage.
+    void DeferLanguage(int32_t lang);
 
     // The text of that number, or "## <id> ##" when there is none.
     QString GetText(int32_t id);
@@ -57,12 +64,15 @@ public:
     int32_t ModuleID() const { return m_moduleId; }
     QString DatabaseName() const { return m_databaseName; }
     int32_t Language() const { return m_language; }
-    // Whether the last SetLanguage read the texts of `language` completely.
-    bool HasLoaded(int32_t language) const { return m_loaded && m_language == language; }
-    int Count() const { return m_tree.Count(); }
+    // Whether the texts of `language` are in the cache: the last SetLanguage
+    // read them completely, or DeferLanguage chose them (read at first use).
+    bool HasLoaded(int32_t language) const { return (m_loaded || m_deferred) && m_language == language; }
+    int Count();
 
 private:
     TBegriff *lookup(int32_t id);
+    // The read DeferLanguage put off, once.
+    void loadDeferred();
 
     int32_t m_moduleId;
     TBegriff m_probe;
@@ -70,6 +80,7 @@ private:
     TRBTree m_tree{false};
     int32_t m_language = 0;
     bool m_loaded = false;
+    bool m_deferred = false;
 };
 
 // What both language caches (the modules' TLangCache and the host's own)

@@ -313,3 +313,10 @@ void QlBringForward(QWidget *window)
     frame->raise();
     frame->activateWindow();
 }
+
+void QlFirstPagesWithoutRecord(std::initializer_list<std::pair<QTabWidget *, bool>> levels)
+{
+    for (const auto &[pages, hasRecord] : levels)
+        if (!hasRecord)
+            pages->setCurrentIndex(0);
+}

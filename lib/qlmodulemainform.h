@@ -14,9 +14,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QLabel;
 class QMdiArea;
+class QTabWidget;
 class QTimer;
 class QToolButton;
 class TLangCache;
@@ -132,5 +135,9 @@ QL_LIB_EXPORT void QlMakeNavButtons(QWidget *parent, const QString &prefix, std:
 // Shows the module's main window and makes it the active MDI child, restoring
 // its frame when minimised. Nothing for null.
 QL_LIB_EXPORT void QlBringForward(QWidget *window);
+
+// The value pages of a level without a record go back to their first page:
+// each pair is a level's tabs and whether the level has a record.
+QL_LIB_EXPORT void QlFirstPagesWithoutRecord(std::initializer_list<std::pair<QTabWidget *, bool>> levels);
 
 #endif

@@ -179,6 +179,13 @@ TQlDialogTexts QlMammoDialogTexts(TQlMammoDialog kind)
         return QlNameDialogTexts(153, 154, 155, 363, 364, 20023, "Neue Mammoanlage", "Mammoanlage umbenennen");
     case TQlMammoDialog::EntwName:
         return QlNameDialogTexts(153, 154, 155, 418, 418, 20021, "Entwicklungsmaschine", "Entwicklungsmaschine");
+    case TQlMammoDialog::NomDate:
+        return QlNomDateDialogTexts();
+    case TQlMammoDialog::DailyDate:
+        return QlTestDateDialogTexts(true);
+    case TQlMammoDialog::WeeklyDate:
+    case TQlMammoDialog::MonthlyDate:
+        return QlTestDateDialogTexts(false);
     case TQlMammoDialog::Note:
         return QlTextEditorTexts(178, 181, 20027, "Notiz", "Notiz löschen");
     case TQlMammoDialog::Artefact:
@@ -192,6 +199,15 @@ TQlDialogTexts QlMammoDialogTexts(TQlMammoDialog kind)
     t.cancel = 149;
     t.okDe = "Löschen";
     return t;
+}
+
+const char *QlMammoDialogName(TQlMammoDialog kind)
+{
+    static const char *const names[] = {"GroupNameDialog", "MammoNameDialog",  "EntwNameDialog",
+                                        "NomDateDialog",   "DailyDateDialog",  "WeeklyDateDialog",
+                                        "MonthlyDateDialog", "NoteEditDialog", "ArtefaktEditDialog",
+                                        "DeleteDialog"};
+    return names[int(kind)];
 }
 
 double QlDayAndTime(const QDate &date, const QTime &time)

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 class QComboBox;
 class QDate;
@@ -95,10 +96,26 @@ QL_LIB_EXPORT TQlDialogTexts QlTextEditorTexts(int form, int deleteButton, int h
                                                const char *deleteDe);
 
 // The mammography modules' dialogs whose texts are the same in both: the
-// name dialogs of group, unit and processor, the note and artefact editors
-// and the delete dialog (OK "Löschen").
-enum class TQlMammoDialog { GroupName, MammoName, EntwName, Note, Artefact, Delete };
+// name dialogs of group, unit and processor, the date dialogs of reference
+// values and of daily, weekly and monthly tests (the monthly one has the
+// weekly one's texts), the note and artefact editors and the delete dialog
+// (OK "Löschen"). In this order: name, date, text and delete dialogs.
+enum class TQlMammoDialog {
+    GroupName,
+    MammoName,
+    EntwName,
+    NomDate,
+    DailyDate,
+    WeeklyDate,
+    MonthlyDate,
+    Note,
+    Artefact,
+    Delete
+};
 QL_LIB_EXPORT TQlDialogTexts QlMammoDialogTexts(TQlMammoDialog kind);
+// A dialog's object name after the module's prefix: "GroupNameDialog",
+// "NomDateDialog", "NoteEditDialog", "ArtefaktEditDialog", "DeleteDialog"...
+QL_LIB_EXPORT const char *QlMammoDialogName(TQlMammoDialog kind);
 
 // Translates a window's controls by their text numbers (nothing while no
 // texts are loaded).
@@ -252,6 +269,44 @@ private:
     QToolButton *m_italic = nullptr;
     QToolButton *m_underline = nullptr;
     bool m_updating = false;
+};
+
+// The shared dialog a mammography dialog of that kind is.
+template <TQlMammoDialog Kind>
+using TQlMammoDialogBase = std::conditional_t<
+    Kind <= TQlMammoDialog::EntwName, TQlNameDialog,
+    std::conditional_t<Kind <= TQlMammoDialog::MonthlyDate, TQlDateDialog,
+                       std::conditional_t<Kind <= TQlMammoDialog::Artefact, TQlTextEditDialog, TQlDeleteDialog>>>;
+
+// A mammography module's dialog of one kind: the shared dialog with the
+// module's texts and language cache, named prefix + QlMammoDialogName(Kind).
+// A processor needs a name (blanks alone do not do); the note editor has the
+// style buttons, the artefact editor not.
+template <TQlMammoDialog Kind>
+class TQlMammoRecordDialog : public TQlMammoDialogBase<Kind>
+{
+    using Base = TQlMammoDialogBase<Kind>;
+    static constexpr bool HasSwitch = std::is_same_v<Base, TQlNameDialog> || std::is_same_v<Base, TQlTextEditDialog>;
+
+public:
+    TQlMammoRecordDialog(const char *prefix, const TQlDialogTexts &texts, TLangCache *lang, QWidget *parent)
+        requires HasSwitch
+        : Base(texts, Kind == TQlMammoDialog::EntwName || Kind == TQlMammoDialog::Note, lang, parent)
+    {
+        SetName(prefix);
+    }
+    TQlMammoRecordDialog(const char *prefix, const TQlDialogTexts &texts, TLangCache *lang, QWidget *parent)
+        requires(!HasSwitch)
+        : Base(texts, lang, parent)
+    {
+        SetName(prefix);
+    }
+
+private:
+    void SetName(const char *prefix)
+    {
+        this->setObjectName(QLatin1String(prefix) + QLatin1String(QlMammoDialogName(Kind)));
+    }
 };
 
 // The stay-on-top window that holds a dock panel after the user took it

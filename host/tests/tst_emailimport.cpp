@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include "config.h"
+#include "modalcloser.h"
 #include "hostinstallfixture.h"
 #include "emailimport.h"
 #include "globals.h"
@@ -578,35 +579,6 @@ private:
     int m_uidCounter = 0;
 };
 
-// Closes every modal box that opens while it lives and keeps its text.
-class ModalCloser : public QObject
-{
-public:
-    ModalCloser()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget *box = QApplication::activeModalWidget();
-            if (!box)
-                return;
-            const auto *label = box->findChild<QLabel *>(QStringLiteral("Message"));
-            m_texts.append(label ? label->text() : box->windowTitle());
-            const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
-            if (!dir.isEmpty())
-                box->grab().save(QDir(dir).filePath(
-                    QStringLiteral("mailimport-box-%1.png").arg(++s_boxCount)));
-            box->close();
-        });
-        m_timer.start(20);
-    }
-    QStringList texts() const { return m_texts; }
-    QString all() const { return m_texts.join(QStringLiteral("\n----\n")); }
-
-private:
-    static inline int s_boxCount = 0;
-    QTimer m_timer;
-    QStringList m_texts;
-};
-
 template <typename T> T *child(QWidget *dialog, const char *name)
 {
     T *widget = dialog->findChild<T *>(QString::fromLatin1(name));
@@ -657,8 +629,8 @@ private slots:
     void passwordOnlyOverTls();
     void emptyMailbox();
     void nothingChecked();
-    void downloadRefused();
-    void deleteRefusedKeepsEveryMail();
+    void refusalKeepsEveryMail_data();
+    void refusalKeepsEveryMail();
     void cancelWhileDownloading();
     void renumberedMailIsNotDeleted();
     void oldSettingsFormat();
@@ -821,7 +793,7 @@ void TestEmailImport::fetchStoresOursAndKeepsTheRest()
     pop3().addMail(damagedMail());
     loadModules({1, 3});
 
-    ModalCloser closer;
+    ModalCloser closer("mailimport");
     TEmailImportDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -896,7 +868,7 @@ void TestEmailImport::uncheckedMailStaysOnServer()
 {
     for (int i = 0; i < 3; ++i)
         pop3().addMail(validMail(container(1, 4, {"Film " + QByteArray::number(i + 1)})));
-    ModalCloser closer;
+    ModalCloser closer("mailimport");
     TEmailImportDialog dialog;
     dialog.show();
     QTest::mouseClick(child<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
@@ -947,7 +919,7 @@ void TestEmailImport::connectionFailures()
     writeSettings(server, QStringLiteral("zentrale"), password);
     pop3().addMail(validMail());
 
-    ModalCloser closer;
+    ModalCloser closer("mailimport");
     TEmailImportDialog dialog;
     dialog.show();
     QTest::mouseClick(child<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
@@ -983,7 +955,7 @@ void TestEmailImport::passwordOnlyOverTls()
                   QStringLiteral("geheim"));
     pop3().addMail(validMail());
 
-    ModalCloser closer;
+    ModalCloser closer("mailimport");
     TEmailImportDialog dialog;
     dialog.show();
     QTest::mouseClick(child<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
@@ -1015,7 +987,7 @@ void TestEmailImport::passwordOnlyOverTls()
 
 void TestEmailImport::emptyMailbox()
 {
-    ModalCloser closer;
+    ModalCloser closer("mailimport");
     TEmailImportDialog dialog;
     dialog.show();
     QTest::mouseClick(child<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
@@ -1027,7 +999,7 @@ void TestEmailImport::emptyMailbox()
 void TestEmailImport::nothingChecked()
 {
     pop3().addMail(validMail());
-    ModalCloser closer;
+    ModalCloser closer("mailimport");
     TEmailImportDialog dialog;
     dialog.show();
     QTest::mouseClick(child<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
@@ -1041,45 +1013,45 @@ void TestEmailImport::nothingChecked()
     QVERIFY(pop3().commandsStartingWith(QStringLiteral("RETR")).isEmpty());
 }
 
-void TestEmailImport::downloadRefused()
+void TestEmailImport::refusalKeepsEveryMail_data()
 {
-    pop3().addMail(validMail());
-    pop3().refuseRetr = true;
-    ModalCloser closer;
-    TEmailImportDialog dialog;
-    dialog.show();
-    QTest::mouseClick(child<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(child<QTreeWidget>(&dialog, "ListView1")->topLevelItemCount(), 1,
-                              Timeout);
-    QTest::mouseClick(child<QPushButton>(&dialog, "Button3"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(closer.texts().size(), 1, Timeout);
-    QVERIFY2(closer.texts().at(0).startsWith(GetText(1303)), qPrintable(closer.all()));
-    QVERIFY(!child<QPushButton>(&dialog, "Button5")->isEnabled());
-    QVERIFY(pop3().commandsStartingWith(QStringLiteral("DELE")).isEmpty());
-    QCOMPARE(pop3().mailbox.size(), 1);
-    QVERIFY(QDir(incoming()).entryList(QDir::Files).isEmpty());
+    QTest::addColumn<bool>("refuseDele");
+    QTest::addColumn<int>("mails");
+    QTest::addColumn<int>("text");
+    QTest::addColumn<QStringList>("stored");
+    // The download refused: nothing is stored and no mail is deleted.
+    QTest::newRow("download refused") << false << 1 << 1303 << QStringList{};
+    // Deleting refused: the attachments are safe on disk, and every mail is
+    // still on the server.
+    QTest::newRow("delete refused") << true << 2 << 1310 << QStringList{"qlexp_1.ql3", "qlexp_2.ql3"};
 }
 
-void TestEmailImport::deleteRefusedKeepsEveryMail()
+void TestEmailImport::refusalKeepsEveryMail()
 {
+    QFETCH(bool, refuseDele);
+    QFETCH(int, mails);
+    QFETCH(int, text);
+    QFETCH(QStringList, stored);
     pop3().addMail(validMail());
-    pop3().addMail(validMail(container(3, 6, {"Mammo"})));
-    pop3().refuseDele = true;
-    ModalCloser closer;
+    if (mails > 1)
+        pop3().addMail(validMail(container(3, 6, {"Mammo"})));
+    pop3().refuseRetr = !refuseDele;
+    pop3().refuseDele = refuseDele;
+    ModalCloser closer("mailimport");
     TEmailImportDialog dialog;
     dialog.show();
     QTest::mouseClick(child<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(child<QTreeWidget>(&dialog, "ListView1")->topLevelItemCount(), 2,
+    QTRY_COMPARE_WITH_TIMEOUT(child<QTreeWidget>(&dialog, "ListView1")->topLevelItemCount(), mails,
                               Timeout);
     QTest::mouseClick(child<QPushButton>(&dialog, "Button3"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(closer.texts().size(), 1, Timeout);
-    QVERIFY2(closer.texts().at(0).startsWith(GetText(1310)), qPrintable(closer.all()));
-    // The attachments are safe on disk, and every mail is still on the server.
-    QCOMPARE(QDir(incoming()).entryList(QDir::Files, QDir::Name),
-             (QStringList{"qlexp_1.ql3", "qlexp_2.ql3"}));
-    QCOMPARE(pop3().mailbox.size(), 2);
-    QVERIFY(pop3().removedUids.isEmpty());
+    QVERIFY2(closer.texts().at(0).startsWith(GetText(text)), qPrintable(closer.all()));
     QVERIFY(!child<QPushButton>(&dialog, "Button5")->isEnabled());
+    if (!refuseDele)
+        QVERIFY(pop3().commandsStartingWith(QStringLiteral("DELE")).isEmpty());
+    QVERIFY(pop3().removedUids.isEmpty());
+    QCOMPARE(pop3().mailbox.size(), mails);
+    QCOMPARE(QDir(incoming()).entryList(QDir::Files, QDir::Name), stored);
 }
 
 // The user gives up while the server does not answer: the window closes at
@@ -1088,7 +1060,7 @@ void TestEmailImport::cancelWhileDownloading()
 {
     pop3().addMail(validMail());
     pop3().stallRetr = true;
-    ModalCloser closer;
+    ModalCloser closer("mailimport");
     auto dialog = std::make_unique<TEmailImportDialog>();
     dialog->show();
     QTest::mouseClick(child<QPushButton>(dialog.get(), "Button1"), Qt::LeftButton);
@@ -1121,7 +1093,7 @@ void TestEmailImport::renumberedMailIsNotDeleted()
     pop3().addMail(validMail(container(3, 6, {"Mammo"})));
     pop3().addMail(validMail(container(1, 4, {"Film 3"})));
     pop3().dropAfterRetr = 3;
-    ModalCloser closer;
+    ModalCloser closer("mailimport");
     TEmailImportDialog dialog;
     dialog.show();
     QTest::mouseClick(child<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
@@ -1151,7 +1123,7 @@ void TestEmailImport::oldSettingsFormat()
     config.SetStrValue(QStringLiteral("POP3Account"), EnCrypt(QStringLiteral("zentrale"), 0));
     config.SetStrValue(QStringLiteral("POP3Password"), EnCrypt(QStringLiteral("geheim"), 0));
     pop3().addMail(validMail());
-    ModalCloser closer;
+    ModalCloser closer("mailimport");
     TEmailImportDialog dialog;
     dialog.show();
     QTest::mouseClick(child<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
@@ -1194,7 +1166,7 @@ void TestEmailImport::listAndHandOver()
     QlWriteFile(incoming() + all[5], filmContainer());
     loadModules(modules);
 
-    ModalCloser closer;
+    ModalCloser closer("mailimport");
     TEmailImportDialog dialog;
     dialog.show();
     dialog.Button5Click();
@@ -1232,7 +1204,7 @@ void TestEmailImport::newerFormatListedUnchecked()
     QlWriteFile(incoming() + QStringLiteral("qlexp_1.ql3"), filmContainer());
     QlWriteFile(incoming() + QStringLiteral("qlexp_2.ql3"), container(1, 5, {"Neu"}));
     loadModules({1});
-    ModalCloser closer;
+    ModalCloser closer("mailimport");
     TEmailImportDialog dialog;
     dialog.show();
     dialog.Button5Click();
@@ -1263,7 +1235,7 @@ void TestEmailImport::notImportedFileStays()
     QlWriteFile(incoming() + imported, container(3, 6, {"Mammo"}));
     g_importAnswers.insert(cancelled, -1);
     loadModules({1, 3});
-    ModalCloser closer;
+    ModalCloser closer("mailimport");
     TEmailImportDialog dialog;
     dialog.show();
     dialog.Button5Click();

@@ -88,29 +88,6 @@ bool isMapped(const QString &path)
     return true;
 }
 
-// Closes every modal box that opens while it lives and keeps its text.
-class ModalCloser : public QObject
-{
-public:
-    ModalCloser()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget *box = QApplication::activeModalWidget();
-            if (!box)
-                return;
-            const auto *label = box->findChild<QLabel *>(QStringLiteral("Message"));
-            m_texts.append(label ? label->text() : box->windowTitle());
-            box->close();
-        });
-        m_timer.start(20);
-    }
-    QStringList texts() const { return m_texts; }
-
-private:
-    QTimer m_timer;
-    QStringList m_texts;
-};
-
 }
 
 class TestModuleManage : public QObject
@@ -901,3 +878,4 @@ void TestModuleManage::programExportsHostRoutines()
 
 QTEST_MAIN(TestModuleManage)
 #include "tst_modulemanage.moc"
+#include "modalcloser.h"

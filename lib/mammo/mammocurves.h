@@ -2,6 +2,7 @@
 #ifndef QL_MAMMOCURVES_H
 #define QL_MAMMOCURVES_H
 
+#include "mammocurvelook.h"
 #include "wedgecurve.h"
 
 #include <QString>
@@ -9,9 +10,12 @@
 // The wedge curves and curve frames of the mammography modules, typed by
 // each module's own step container. A module's curve derives from
 // TQlMammoStepsCurve with its container and number of steps; its frame
-// derives from TQlMammoStepCurveFrame or TQlMammoAlCurveFrame and answers
-// Look() with what sets it apart. Everything else (scale, colours, legend,
-// cross-hair, menu) is the shared frame's.
+// derives from TQlMammoStepCurveFrame or TQlMammoAlCurveFrame and gives the
+// function of its look (mammocurvelook.h), which the frame asks when it
+// draws. Everything else (scale, colours, legend, cross-hair, menu) is the
+// shared frame's.
+
+using TQlMammoLookFn = TQlWedgeChartLook (*)();
 
 template <class StepsT, int N>
 using TQlMammoStepsCurve = TQlStepsCurve<StepsT, N>;
@@ -38,13 +42,19 @@ public:
     QWidget *QLWindow1() const { return this->LegendWindow; }
 
 protected:
-    TQlMammoStepCurveFrame(QWidget *parent, bool legendMenu)
+    TQlMammoStepCurveFrame(QWidget *parent, bool legendMenu, TQlMammoLookFn look)
         : Base(parent,
                {QStringLiteral("Panel2"), QStringLiteral("CurveWin"), QStringLiteral("Panel1"),
                 QStringLiteral("QLWindow1")},
-               legendMenu)
+               legendMenu),
+          m_look(look)
     {
     }
+
+    TQlWedgeChartLook Look() const override { return m_look(); }
+
+private:
+    TQlMammoLookFn m_look;
 };
 
 // An aluminium-wedge frame: fed through SetAlStepData, its windows named
@@ -66,13 +76,19 @@ public:
     QWidget *AlQLWindow1() const { return this->LegendWindow; }
 
 protected:
-    TQlMammoAlCurveFrame(QWidget *parent, bool legendMenu)
+    TQlMammoAlCurveFrame(QWidget *parent, bool legendMenu, TQlMammoLookFn look)
         : Base(parent,
                {QStringLiteral("AlPanel2"), QStringLiteral("AlCurveWin"), QStringLiteral("AlPanel1"),
                 QStringLiteral("AlQLWindow1")},
-               legendMenu)
+               legendMenu),
+          m_look(look)
     {
     }
+
+    TQlWedgeChartLook Look() const override { return m_look(); }
+
+private:
+    TQlMammoLookFn m_look;
 };
 
 #endif

@@ -22,20 +22,42 @@ QList<TQlFieldRow<D>> QlMammoAlStepRows(int count)
     return QlStepFields<D>(QStringLiteral("K10Edit%1"), count, [](auto &r) -> auto & { return r.AlSteps(); });
 }
 
-// The optical density at the reference point, as the daily wizard's box
-// `control` shows it.
+// Where a daily test's box stands: on the window's value page or in the
+// daily wizard. The rows below name the box as each of them does.
+enum class TQlDailyForm { Page, Wizard };
+
+// The optical density at the reference point.
 template <class D>
-TQlFieldRow<D> QlMammoDailyODRow(const QString &control = QStringLiteral("DensityEdit1"))
+TQlFieldRow<D> QlMammoDailyODRow(TQlDailyForm form)
 {
-    return QlFieldRow<D>(control, TQlFieldFormat::Density(), &D::OD, &D::SetOD);
+    return QlFieldRow<D>(form == TQlDailyForm::Page ? QStringLiteral("ODEdit") : QStringLiteral("DensityEdit1"),
+                         TQlFieldFormat::Density(), &D::OD, &D::SetOD);
 }
 
-// The mAs, typed to the hundredth or none, as the daily wizard's box
-// `control` shows it.
+// The mAs: on the page with one decimal and the thousands separators ("*"
+// for none), in the wizard typed to the hundredth or none.
 template <class D>
-TQlFieldRow<D> QlMammoDailymAsRow(const QString &control = QStringLiteral("Edit1"))
+TQlFieldRow<D> QlMammoDailymAsRow(TQlDailyForm form)
 {
-    return QlFieldRow<D>(control, TQlFieldFormat::Value(TQlNumberRule::Hundredths(true)), &D::mAs, &D::SetmAs);
+    if (form == TQlDailyForm::Page)
+        return QlFieldRow<D>(QStringLiteral("mAsEdit"), TQlFieldFormat::Measure().StarForNone(), &D::mAs, &D::SetmAs);
+    return QlFieldRow<D>(QStringLiteral("Edit1"), TQlFieldFormat::Value(TQlNumberRule::Hundredths(true)), &D::mAs,
+                         &D::SetmAs);
+}
+
+// The working conditions of the measurement.
+template <class D>
+TQlFieldRow<D> QlMammoDailyConditionsRow(TQlDailyForm form)
+{
+    return QlFieldRow<D>(form == TQlDailyForm::Page ? QStringLiteral("ConditionEdit") : QStringLiteral("Edit2"),
+                         TQlFieldFormat::Text(), &D::Conditions, &D::SetConditions);
+}
+
+// The aluminium wedge's steps of a weekly test on its value page.
+template <class W>
+QList<TQlFieldRow<W>> QlMammoWeeklyAlStepRows(int count)
+{
+    return QlStepFields<W>(QStringLiteral("WK10Edit%1"), count, [](auto &r) -> auto & { return r.AlSteps(); });
 }
 
 // A whole step from -4 to +4, never without a value.

@@ -72,11 +72,10 @@ protected:
         TQlDailyPageRows rows;
         for (TQlFieldRow<D> &step : QlMammoDailyStepRows<D>(int(StepEdit.size())))
             rows.steps.append(QlWizardRow(std::move(step)));
-        rows.od = QlWizardRow(QlMammoDailyODRow<D>());
+        rows.od = QlWizardRow(QlMammoDailyODRow<D>(TQlDailyForm::Wizard));
         rows.korrStufe = QlWizardRow(QlMammoKorrStufeRow<D>());
-        rows.mAs = QlWizardRow(QlMammoDailymAsRow<D>());
-        rows.conditions =
-            QlWizardRow(QlFieldRow<D>(QStringLiteral("Edit2"), TQlFieldFormat::Text(), &D::Conditions, &D::SetConditions));
+        rows.mAs = QlWizardRow(QlMammoDailymAsRow<D>(TQlDailyForm::Wizard));
+        rows.conditions = QlWizardRow(QlMammoDailyConditionsRow<D>(TQlDailyForm::Wizard));
         rows.artefacts = QlWizardRow(TQlFieldRow<D>{
             QStringLiteral("Memo1"), TQlFieldFormat::Text(),
             [artefacts](const D &d) { return TQlFieldValue(artefacts(d)); },

@@ -13,54 +13,6 @@
 
 #include <algorithm>
 
-void QlMammoLimitLines(TDateChart &chart, double target, const TQlTolTable &table, int index, const TQlTol *tol)
-{
-    chart.SetTargetValue(target);
-    TChartLimits sides;
-    double upper = target;
-    double lower = target;
-    if (tol && index >= 0) {
-        const TQlTolLimits limits = table.Limits(index, *tol, target);
-        if (limits.upperInUse) {
-            sides |= clUpper;
-            upper = limits.upper;
-        }
-        if (limits.lowerInUse) {
-            sides |= clLower;
-            lower = limits.lower;
-        }
-    }
-    // A side that is not set is no limit: it draws no line, and the chart
-    // reaches as far below (above) the target as the set side above
-    // (below), never by a value another chart left there. Without any
-    // limit the chart scales to its values.
-    if (!sides.testFlag(clUpper))
-        upper = 2 * target - lower;
-    if (!sides.testFlag(clLower))
-        lower = 2 * target - upper;
-    chart.SetUpperLimitValue(upper);
-    chart.SetLowerLimitValue(lower);
-    chart.SetLimits(sides);
-    chart.SetScaleType(!sides ? dcsMaxValues : dcsBothLimits);
-}
-
-const TQlMammoFeatureSet *QlMammoFeatureSet(int actFeat)
-{
-    static const std::array<TQlMammoFeatureSet, 4> sets = {{
-        {{3, 4, 0}, {264, 265, 0}, {271, 274, 474}},
-        {{8, 9, 0}, {266, 267, 0}, {272, 275, 474}},
-        {{5, 6, 0}, {268, 269, 0}, {273, 276, 474}},
-        {{10, 11, 12}, {472, 473, 502}, {472, 473, 474}},
-    }};
-    return actFeat >= 0 && actFeat <= 3 ? &sets[size_t(actFeat)] : nullptr;
-}
-
-int QlMammoDailyChartTitle(int k)
-{
-    static const std::array<int, 7> titles = {284, 285, 286, 287, 288, 289, 474};
-    return k >= 0 && k < 7 ? titles[size_t(k)] : 0;
-}
-
 namespace {
 
 const QColor InsideColor(0xCC, 0xFF, 0xCC);    // $CCFFCC
@@ -130,17 +82,15 @@ void TQlMammoGrid::CreateGraphs()
 {
     ClearGraphs();
     ClearBMPs();
+    const TQlMammoChartData &data = ChartData();
     const int count = HasData() ? SlotCount() : 0;
     const int width = count * m_colWidth + m_axisWidth + m_colWidth / 2;
     const QColor background = DataViewport()->palette().color(QPalette::Base);
-    for (int k = 0; k < GraphCount(); ++k) {
+    for (int k = 0; k < data.ChartCount(); ++k) {
         QImage bitmap(width, m_graphH, QImage::Format_ARGB32_Premultiplied);
         bitmap.fill(background);
         m_bitmaps.push_back(bitmap);
-        auto chart = MakeChart(width, m_graphH, m_axisWidth, background);
-        ShapeChart(k, *chart);
-        chart->SetTitle(ChartTitle(k));
-        m_graphs.push_back(std::move(chart));
+        m_graphs.push_back(data.MakeChart(k, width, m_graphH, m_axisWidth, background));
     }
 }
 
@@ -149,24 +99,8 @@ void TQlMammoGrid::FillGraphs()
     if (m_graphs.empty())
         CreateGraphs();
     for (size_t k = 0; k < m_graphs.size(); ++k) {
-        TDateChart &chart = *m_graphs[k];
-        chart.SetXStep(m_colWidth);
-        chart.Clear();
-        if (HasData())
-            SetupChart(int(k), chart);
-    }
-    // Samples by slot, not by date: the columns are slots, not days.
-    const int count = HasData() ? SlotCount() : 0;
-    for (int i = 0; i < count; ++i)
-        for (size_t k = 0; k < m_graphs.size(); ++k)
-            if (const std::optional<double> v = ChartSample(int(k), i))
-                m_graphs[k]->AddSample(i + 1, *v);
-    for (size_t k = 0; k < m_graphs.size(); ++k) {
-        TDateChart &chart = *m_graphs[k];
-        chart.SetCurrentX(-1);
-        chart.SetXStartValue(0);
-        chart.RecalcLimits();
-        chart.Paint(m_bitmaps[k]);
+        ChartData().FillChart(int(k), *m_graphs[k], m_colWidth);
+        m_graphs[k]->Paint(m_bitmaps[k]);
     }
 }
 
@@ -212,16 +146,6 @@ void TQlMammoGrid::VScroll(int delta)
     DataViewport()->setUpdatesEnabled(true);
 }
 
-QString TQlMammoGrid::DensToStr(int value)
-{
-    return value < 0 ? QStringLiteral("-") : QLocale().toString(value / 100.0, 'f', 2);
-}
-
-QString TQlMammoGrid::mAsToStr(double value)
-{
-    return value < 0 ? QStringLiteral("-") : QLocale().toString(value, 'f', 1);
-}
-
 QStringList TQlMammoGrid::HeadLines(int index) const
 {
     return {QlDayText(SlotDate(index))};
@@ -255,30 +179,20 @@ void TQlMammoGrid::HeadWinPaint(TQlCanvas &canvas, const QRect &rect)
 
 // ---------------------------------------------------------------------------
 
-TQlMammoDailyGrid::TQlMammoDailyGrid(int gapRows, TTextFn text, QWidget *parent)
-    : TQlMammoGrid(TitleMinWidth, QStringLiteral(" -0,00"), false, parent), m_text(text), m_gapRows(gapRows)
+TQlMammoDailyGrid::TQlMammoDailyGrid(int gapRows, QWidget *parent)
+    : TQlMammoGrid(TitleMinWidth, QStringLiteral(" -0,00"), false, parent), m_gapRows(gapRows)
 {
     setObjectName(QStringLiteral("DailyOverview"));
 }
 
 TQlMammoDailyGrid::~TQlMammoDailyGrid() = default;
 
-QString TQlMammoDailyGrid::KorrCaption(bool proposal) const
-{
-    return m_text(proposal ? 509 : 510);
-}
-
-QString TQlMammoDailyGrid::ChartTitle(int k) const
-{
-    return m_text(QlMammoDailyChartTitle(k));
-}
-
 void TQlMammoDailyGrid::RecalcBounds()
 {
     ClearGraphs();
     ClearBMPs();
     const int rh = RowHeight();
-    m_rowCount = ComputeRowCount();
+    m_rowCount = GridData().RowCount();
     FitTitleColumn();
     m_firstGraphTop = (m_rowCount + m_gapRows) * rh;
     m_korrTop = m_firstGraphTop + DailyGraphH() + 2 * rh;
@@ -293,10 +207,11 @@ void TQlMammoDailyGrid::RecalcBounds()
 
 void TQlMammoDailyGrid::FitTitleColumn()
 {
+    const TQlMammoDailyData &data = GridData();
     const QFontMetrics metrics(boldOf(ColWin()->font()));
-    int widest = std::max(metrics.horizontalAdvance(KorrCaption(true)), metrics.horizontalAdvance(KorrCaption(false)));
+    int widest = std::max(metrics.horizontalAdvance(data.KorrCaption(true)), metrics.horizontalAdvance(data.KorrCaption(false)));
     for (int row = 0; row < m_rowCount; ++row)
-        widest = std::max(widest, metrics.horizontalAdvance(RowCaption(row)));
+        widest = std::max(widest, metrics.horizontalAdvance(data.RowCaption(row)));
     // The titles stand right-aligned 4 pixels from the column's right edge.
     SetTitleWidth(std::max(TitleMinWidth, widest + 8));
 }
@@ -306,22 +221,13 @@ int TQlMammoDailyGrid::ChartTop(int k) const
     return k == 0 ? m_firstGraphTop : m_graphsTop + (k - 1) * (DailyGraphH() + 20);
 }
 
-void TQlMammoDailyGrid::ShapeChart(int k, TDateChart &chart) const
-{
-    // The mAs chart scales to its data and has no limit lines.
-    if (k == 1) {
-        chart.SetScaleType(dcsMaxValues);
-        chart.SetLimits({});
-    }
-}
-
 bool TQlMammoDailyGrid::IsTolOver(int x, int y) const
 {
     const int cw = ColWidth();
     if (!HasData() || y < 0 || y > m_rowCount * RowHeight() || x < 0 || x / cw >= SlotCount())
         return false;
     const int row = y / RowHeight();
-    return row < m_rowCount && CellCheck(row, x / cw) == 1;
+    return row < m_rowCount && GridData().CellCheck(row, x / cw) == 1;
 }
 
 void TQlMammoDailyGrid::DataWinMouseMove(const QPoint &pos)
@@ -337,23 +243,24 @@ void TQlMammoDailyGrid::DataWinClick(const QPoint &pos)
 
 void TQlMammoDailyGrid::ColWinPaint(TQlCanvas &canvas, const QRect &, const TQlGridBlit &blit)
 {
+    const TQlMammoDailyData &data = GridData();
     const QFont bold = boldOf(ColWin()->font());
     const QColor color = ColWin()->palette().color(QPalette::WindowText);
     const int width = ColWin()->width();
     const int rh = RowHeight();
     for (int row = 0; row < m_rowCount; ++row)
-        if (const QString caption = RowCaption(row); !caption.isEmpty())
+        if (const QString caption = data.RowCaption(row); !caption.isEmpty())
             rightBottom(canvas, width - 4, (row + 1) * rh - V(), caption, bold, color);
-    rightBottom(canvas, width - 4, m_korrTop - V(), KorrCaption(true), bold, color);
-    rightBottom(canvas, width - 4, m_korrTop + rh - V(), KorrCaption(false), bold, color);
+    rightBottom(canvas, width - 4, m_korrTop - V(), data.KorrCaption(true), bold, color);
+    rightBottom(canvas, width - 4, m_korrTop + rh - V(), data.KorrCaption(false), bold, color);
 
     ensureGraphs();
     const int axis = std::min(ColWidth() / 2 + AxisWidth(), width);
-    const int drawn = std::min(DrawnCharts(), int(Bitmaps().size()));
+    const int drawn = std::min(data.DrawnCharts(), int(Bitmaps().size()));
     for (int k = 0; k < drawn; ++k) {
         const int top = ChartTop(k) - V();
         DrawChartAxis(blit, Bitmaps()[size_t(k)], top, ColWidth(), AxisWidth());
-        const QString caption = ChartCaption(k);
+        const QString caption = data.ChartCaption(k);
         if (caption.isEmpty())
             continue;
         // Turned to read upwards, centred beside the chart, its baseline
@@ -368,6 +275,7 @@ void TQlMammoDailyGrid::DataWinPaint(TQlCanvas &canvas, const QRect &rect, const
 {
     if (!HasData())
         return;
+    const TQlMammoDailyData &data = GridData();
     const QColor window = DataViewport()->palette().color(QPalette::Base);
     const QColor color = DataViewport()->palette().color(QPalette::Text);
     const QFont font = DataViewport()->font();
@@ -379,15 +287,13 @@ void TQlMammoDailyGrid::DataWinPaint(TQlCanvas &canvas, const QRect &rect, const
     };
     for (int i = cols.first; i <= cols.last; ++i) {
         for (int row = 0; row < m_rowCount; ++row)
-            cell(canvas, box(i, row, 0), CellText(row, i), CellCheck(row, i), window, font, color);
+            cell(canvas, box(i, row, 0), data.CellText(row, i), data.CellCheck(row, i), window, font, color);
         // The proposal row lies above the line KorrTop, the step row below.
-        const int proposal = KorrVorschlag(i);
-        cell(canvas, box(i, -1, m_korrTop), proposal <= -30000 ? QStringLiteral("-") : QString::number(proposal), -1,
-             window, font, color);
-        cell(canvas, box(i, 0, m_korrTop), QString::number(KorrStufe(i)), -1, window, font, color);
+        cell(canvas, box(i, -1, m_korrTop), data.KorrText(true, i), -1, window, font, color);
+        cell(canvas, box(i, 0, m_korrTop), data.KorrText(false, i), -1, window, font, color);
     }
     ensureGraphs();
-    const int drawn = std::min(DrawnCharts(), int(Bitmaps().size()));
+    const int drawn = std::min(data.DrawnCharts(), int(Bitmaps().size()));
     for (int k = 0; k < drawn; ++k)
         DrawChartPlot(blit, Bitmaps()[size_t(k)], ChartTop(k) - V(), cw, AxisWidth());
 }
@@ -406,7 +312,7 @@ void TQlMammoWeeklyGrid::RecalcBounds()
 {
     ClearGraphs();
     ClearBMPs();
-    const int vRange = Layout();
+    const int vRange = GridData().Layout(RowHeight(), GraphH());
     if (!HasData())
         SetScrollRanges(0, ColWidth(), 0);
     else
@@ -414,34 +320,22 @@ void TQlMammoWeeklyGrid::RecalcBounds()
     RepaintAll();
 }
 
-QStringList TQlMammoWeeklyGrid::Captions() const
-{
-    QStringList captions;
-    for (int section = 0; section < Sections(); ++section) {
-        captions << SectionHeading(section);
-        for (int row = 1; row <= SectionRows(section); ++row)
-            captions << RowCaption(section, row);
-    }
-    for (int k = 0; k < Charts(); ++k)
-        captions << ChartTitle(k) << ChartHeading(k);
-    return captions;
-}
-
 QStringList TQlMammoWeeklyGrid::HeadLines(int index) const
 {
-    return QStringList{QStringLiteral("KW ") + QString::number(SlotWeek(index))} + TQlMammoGrid::HeadLines(index);
+    return QStringList{QStringLiteral("KW ") + QString::number(GridData().SlotWeek(index))} + TQlMammoGrid::HeadLines(index);
 }
 
 void TQlMammoWeeklyGrid::ColWinPaint(TQlCanvas &canvas, const QRect &, const TQlGridBlit &blit)
 {
     if (!HasData())
         return;
+    const TQlMammoWeeklyData &data = GridData();
     const QFont bold = boldOf(ColWin()->font());
     const QColor color = ColWin()->palette().color(QPalette::WindowText);
     const int width = ColWin()->width();
-    for (int s = 0; s < Sections(); ++s)
-        for (int row = 1; row <= SectionRows(s); ++row)
-            rightBottom(canvas, width - 4, SectionTop(s) + (row + 1) * RowHeight() - V(), RowCaption(s, row), bold,
+    for (int s = 0; s < data.Sections(); ++s)
+        for (int row = 1; row <= data.SectionRows(s); ++row)
+            rightBottom(canvas, width - 4, SectionTop(s) + (row + 1) * RowHeight() - V(), data.RowCaption(s, row), bold,
                         color);
     ensureGraphs();
     for (int k = 0; k < int(Bitmaps().size()); ++k)
@@ -452,24 +346,25 @@ void TQlMammoWeeklyGrid::DataWinPaint(TQlCanvas &canvas, const QRect &rect, cons
 {
     if (!HasData())
         return;
+    const TQlMammoWeeklyData &data = GridData();
     const QFont font = DataViewport()->font();
     const QColor window = DataViewport()->palette().color(QPalette::Base);
     const QColor color = DataViewport()->palette().color(QPalette::Text);
     const int cw = ColWidth();
     const int rh = RowHeight();
     // Headings stay at the left edge while the cells scroll beneath them.
-    for (int s = 0; s < Sections(); ++s)
-        if (const QString heading = SectionHeading(s); !heading.isEmpty())
+    for (int s = 0; s < data.Sections(); ++s)
+        if (const QString heading = data.SectionHeading(s); !heading.isEmpty())
             canvas.drawText(QPointF(2, SectionTop(s) - V()), heading, font, color);
     const TQlGridColumns cols = QlVisibleColumns(rect.left(), rect.right(), H(), cw, SlotCount());
     for (int i = cols.first; i <= cols.last; ++i)
-        for (int s = 0; s < Sections(); ++s)
-            for (int row = 1; row <= SectionRows(s); ++row)
-                cell(canvas, QRect(i * cw - H(), SectionTop(s) + row * rh - V(), cw + 1, rh + 1), CellText(s, row, i),
+        for (int s = 0; s < data.Sections(); ++s)
+            for (int row = 1; row <= data.SectionRows(s); ++row)
+                cell(canvas, QRect(i * cw - H(), SectionTop(s) + row * rh - V(), cw + 1, rh + 1), data.CellText(s, row, i),
                      -1, window, font, color);
     ensureGraphs();
     for (int k = 0; k < int(Bitmaps().size()); ++k) {
-        if (const QString heading = ChartHeading(k); !heading.isEmpty())
+        if (const QString heading = data.ChartHeading(k); !heading.isEmpty())
             canvas.drawText(QPointF(2, ChartCaptionTop(k) - V()), heading, font, color);
         DrawChartPlot(blit, Bitmaps()[size_t(k)], ChartTop(k) - V(), cw, AxisWidth());
     }

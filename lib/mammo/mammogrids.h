@@ -4,45 +4,24 @@
 
 #include "qlmammo_export.h"
 
-#include "mammotol.h"
+#include "mammogriddata.h"
 #include "overviewgrid.h"
 
 #include <QDate>
 #include <QImage>
 
-#include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class TQlCanvas;
 class TDateChart;
 
-// Target and limit lines of an overview chart: the target, and each side of
-// tol (a module's value of tolerance index of table) that is a limit as a
-// line, where the table's rule of that tolerance places it. Without tol (or
-// with index -1) the chart has no limit lines and scales to its values.
-QL_MAMMO_EXPORT void QlMammoLimitLines(TDateChart &chart, double target, const TQlTolTable &table, int index,
-                                       const TQlTol *tol);
-
-// The features a unit's feature choice (0..3) shows in the month overview
-// of both modules: their positions (0: none), the text numbers of their
-// row captions and of the titles of their charts. Null outside 0..3.
-struct TQlMammoFeatureSet
-{
-    std::array<int, 3> features;
-    std::array<int, 3> captions;
-    std::array<int, 3> chartTitles;
-};
-QL_MAMMO_EXPORT const TQlMammoFeatureSet *QlMammoFeatureSet(int actFeat);
-// The text numbers of the month overview's seven chart titles as made.
-QL_MAMMO_EXPORT int QlMammoDailyChartTitle(int k);
-
 // ---- What the month and the year overview share: column width, row
 // height and chart height, the charts (made and filled lazily, one bitmap
 // each), the column heads and the current day with the scroll that brings
-// it into view. Each slot (column) is a test or an empty day.
+// it into view. What the slots, cells and charts hold comes from the
+// grid's data (mammogriddata.h).
 class QL_MAMMO_EXPORT TQlMammoGrid : public TQlOverviewGrid
 {
     Q_OBJECT
@@ -78,31 +57,19 @@ public:
     void ScrollToCurrent();
     void VScroll(int delta);
 
-    // Hundredths with 2 decimals, mAs with 1; "-" for a negative value.
-    static QString DensToStr(int value);
-    static QString mAsToStr(double value);
-
 protected:
     int GraphH() const { return m_graphH; }
     void SetGraphH(int height) { m_graphH = height; }
     // Rebuilds the charts (hourglass meanwhile) when there are none.
     void ensureGraphs();
 
-    // ---- What the module says about its data.
-    virtual bool HasData() const = 0;
-    virtual int SlotCount() const = 0;
-    virtual double SlotDate(int index) const = 0;
+    // What the grid shows.
+    virtual const TQlMammoChartData &ChartData() const = 0;
+    bool HasData() const { return ChartData().HasData(); }
+    int SlotCount() const { return ChartData().SlotCount(); }
+    double SlotDate(int index) const { return ChartData().SlotDate(index); }
     // The texts of a column head, side by side, each reading upwards.
     virtual QStringList HeadLines(int index) const;
-    virtual int GraphCount() const = 0;
-    // Title of chart k when made; its scale and lines beyond the standard.
-    virtual QString ChartTitle(int k) const = 0;
-    virtual void ShapeChart(int, TDateChart &) const {}
-    // Target, limits (and title) of chart k for the bound data; left as
-    // cleared while the data has no reference values.
-    virtual void SetupChart(int k, TDateChart &chart) const = 0;
-    // The sample of chart k for slot index; none when not measured.
-    virtual std::optional<double> ChartSample(int k, int index) const = 0;
 
     void HeadWinPaint(TQlCanvas &canvas, const QRect &rect) override;
 
@@ -124,19 +91,17 @@ private:
 // an exceeded cell the pointer turns into the help cursor and a click asks
 // for help topic 20033.
 //
-// A module says what the rows and charts hold (the pure virtuals); the
+// Its data (TQlMammoDailyData) says what the rows and charts hold; the
 // layout, the drawing, the scrolling and the hit test live here.
 class QL_MAMMO_EXPORT TQlMammoDailyGrid : public TQlMammoGrid
 {
     Q_OBJECT
 public:
-    static constexpr int ChartCount = 7;
+    using TGridData = TQlMammoDailyData;
     static constexpr int HelpTopic = 20033;
 
-    using TTextFn = QString (*)(int32_t id);
-    // gapRows: empty rows between the value rows and the first chart; text:
-    // the module's texts by number.
-    TQlMammoDailyGrid(int gapRows, TTextFn text, QWidget *parent = nullptr);
+    // gapRows: empty rows between the value rows and the first chart.
+    explicit TQlMammoDailyGrid(int gapRows, QWidget *parent = nullptr);
     ~TQlMammoDailyGrid() override;
 
     void SetDailyGraphH(int height) { SetGraphH(height); }
@@ -157,34 +122,14 @@ public:
     // Grid coordinates (window position + H, V): a cell whose verdict is 1.
     bool IsTolOver(int x, int y) const;
 
-    // Text and verdict (-1 none, 0 inside, 1 outside) of value row `row` of
-    // slot `index`.
-    virtual QString CellText(int row, int index) const = 0;
-    virtual int CellCheck(int row, int index) const = 0;
-
     // Called with the topic number when an exceeded cell is clicked; the
     // main window opens its help there.
     std::function<void(int)> OnHelp;
 
 protected:
-    // The number of value rows for the bound data.
-    virtual int ComputeRowCount() const = 0;
-    // Caption of value row `row` (empty: none).
-    virtual QString RowCaption(int row) const = 0;
-    // Proposed correction (at or below -30000: none) and the stored step.
-    virtual int KorrVorschlag(int index) const = 0;
-    virtual int KorrStufe(int index) const = 0;
-    // The captions of the two correction rows (texts 509 and 510).
-    virtual QString KorrCaption(bool proposal) const;
-    // The caption beside chart k.
-    virtual QString ChartCaption(int k) const = 0;
-    // How many charts are drawn (from chart 0 on).
-    virtual int DrawnCharts() const { return int(Bitmaps().size()); }
+    virtual TQlMammoDailyData &GridData() const = 0;
+    const TQlMammoChartData &ChartData() const override { return GridData(); }
 
-    int GraphCount() const override { return ChartCount; }
-    // The seven titles of QlMammoDailyChartTitle.
-    QString ChartTitle(int k) const override;
-    void ShapeChart(int k, TDateChart &chart) const override;
     void ColWinPaint(TQlCanvas &canvas, const QRect &rect, const TQlGridBlit &blit) override;
     void DataWinPaint(TQlCanvas &canvas, const QRect &rect, const TQlGridBlit &blit) override;
     void DataWinMouseMove(const QPoint &pos) override;
@@ -195,7 +140,6 @@ private:
     // every row's title fits.
     void FitTitleColumn();
 
-    TTextFn m_text;
     int m_gapRows = 1;
     int m_rowCount = 0;
     int m_firstGraphTop = 0;
@@ -207,11 +151,14 @@ private:
 // column per test headed by its calendar week and date, sections of value
 // rows under a heading each, and date charts under a heading line each.
 // Built like the daily overview, without tolerance tints or mouse handling.
-// The module lays the sections and charts out and says what they hold.
+// Its data (TQlMammoWeeklyData) lays the sections and charts out and says
+// what they hold.
 class QL_MAMMO_EXPORT TQlMammoWeeklyGrid : public TQlMammoGrid
 {
     Q_OBJECT
 public:
+    using TGridData = TQlMammoWeeklyData;
+
     // cornerWidth: width of the corner and the caption column.
     explicit TQlMammoWeeklyGrid(int cornerWidth, QWidget *parent = nullptr);
     ~TQlMammoWeeklyGrid() override;
@@ -221,56 +168,54 @@ public:
 
     void RecalcBounds() override;
 
-    // Cell text of row `row` (1-based below the heading) of section
-    // `section`, for test `index`.
-    virtual QString CellText(int section, int row, int index) const = 0;
     // The fixed captions the grid paints: section headings, row captions,
     // chart titles and headings (what a reader of the window sees).
-    Q_INVOKABLE QStringList Captions() const;
+    Q_INVOKABLE QStringList Captions() const { return GridData().Captions(); }
 
-    // ---- Layout (grid coordinates), set by the module's Layout().
-    virtual int Sections() const = 0;
-    virtual int SectionTop(int section) const = 0;
-    virtual int SectionRows(int section) const = 0;
-    virtual int Charts() const = 0;
-    // Top of chart k's heading line and of its plot.
-    virtual int ChartCaptionTop(int k) const = 0;
-    virtual int ChartTop(int k) const = 0;
+    // Layout (grid coordinates) as the data laid it out.
+    int SectionTop(int section) const { return GridData().SectionTop(section); }
+    int ChartCaptionTop(int k) const { return GridData().ChartCaptionTop(k); }
+    int ChartTop(int k) const { return GridData().ChartTop(k); }
 
 protected:
-    virtual int SlotWeek(int index) const = 0;
-    // Lays out sections and charts for the current row height and chart
-    // height; answers the vertical scroll range.
-    virtual int Layout() = 0;
-    virtual QString SectionHeading(int section) const = 0;
-    virtual QString RowCaption(int section, int row) const = 0;
-    virtual QString ChartHeading(int k) const = 0;
+    virtual TQlMammoWeeklyData &GridData() const = 0;
+    const TQlMammoChartData &ChartData() const override { return GridData(); }
 
     QStringList HeadLines(int index) const override;
-    int GraphCount() const override { return Charts(); }
     void ColWinPaint(TQlCanvas &canvas, const QRect &rect, const TQlGridBlit &blit) override;
     void DataWinPaint(TQlCanvas &canvas, const QRect &rect, const TQlGridBlit &blit) override;
 };
 
-// ---- A module's month or year grid (Grid) bound to the collection D it
-// shows, which it does not own. SetData shows another one, or none, at once.
-template <class Grid, class D>
+// ---- A module's month or year grid (Grid) showing its data M (a
+// TQlMammoDataOf of Grid's kind of data), bound to the collection it shows,
+// which neither owns. SetData shows another one, or none, at once; the
+// arguments of the constructor before the parent are Grid's.
+template <class Grid, class M>
 class TQlMammoGridOf : public Grid
 {
 public:
-    using Grid::Grid;
+    using TData = typename M::TData;
 
-    void SetData(D *data)
+    template <class... A>
+    explicit TQlMammoGridOf(QWidget *parent, A... args) : Grid(args..., parent)
     {
-        m_data = data;
         this->RecalcBounds();
     }
-    D *Data() const { return m_data; }
+
+    void SetData(TData *data)
+    {
+        m_model->SetData(data);
+        this->RecalcBounds();
+    }
+    TData *Data() const { return m_model->Data(); }
+    // What the grid shows, as its data says it.
+    M &Model() const { return *m_model; }
 
 protected:
-    bool HasData() const override { return m_data; }
+    typename Grid::TGridData &GridData() const override { return *m_model; }
 
-    D *m_data = nullptr;
+private:
+    const std::unique_ptr<M> m_model = std::make_unique<M>();
 };
 
 #endif

@@ -78,6 +78,16 @@ TQlMammoImportDialog::TQlMammoImportDialog(QWidget *parent, int32_t senderToken,
 
 TQlMammoImportDialog::~TQlMammoImportDialog() = default;
 
+std::unique_ptr<TQlNameClashDialog> TQlMammoImportDialog::NewNameClashDialog()
+{
+    return std::make_unique<TQlMammoUnitRenameDialog>(m_texts.UnitRename, this);
+}
+
+std::unique_ptr<TQlDateClashDialog> TQlMammoImportDialog::NewDateClashDialog()
+{
+    return std::make_unique<TQlMammoNomRenameDialog>(m_texts.NomRename, this);
+}
+
 QString TQlMammoImportDialog::ModuleText(int32_t id, const QString &german) const
 {
     return QlMammoText(m_texts.Text, id, german);

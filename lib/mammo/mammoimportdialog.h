@@ -38,6 +38,8 @@ using TQlMammoTextFn = QString (*)(int32_t id, const QString &germanDefault);
 
 struct TQlMammoRenameTexts
 {
+    // The dialog's object name.
+    const char *ObjectName = nullptr;
     QString Title, Insert, Rename, EditCaption, Ok, Cancel;
     // Told in ErrorLabel when the name or date is in use.
     QString Refusal;
@@ -66,10 +68,10 @@ template <class Clash>
 class TQlMammoRenameDialog : public Clash
 {
 public:
-    TQlMammoRenameDialog(const char *objectName, const TQlMammoRenameTexts &texts, QWidget *parent)
+    TQlMammoRenameDialog(const TQlMammoRenameTexts &texts, QWidget *parent)
         : Clash(TQlClashForm{}, parent), m_refusal(texts.Refusal)
     {
-        this->setObjectName(QLatin1String(objectName));
+        this->setObjectName(QLatin1String(texts.ObjectName));
         const TQlMammoRenameForm form = QlLayOutRenameDialog(this, texts);
         this->TakeForm(form.Insert, form.Rename, form.EditPlace);
         ErrorLabel = form.ErrorLabel;
@@ -91,6 +93,10 @@ protected:
 private:
     QString m_refusal;
 };
+
+// "Mammoanlage existiert bereits" and "Bezugswert existiert bereits".
+using TQlMammoUnitRenameDialog = TQlMammoRenameDialog<TQlNameClashDialog>;
+using TQlMammoNomRenameDialog = TQlMammoRenameDialog<TQlDateClashDialog>;
 
 // ---- The wizards' pages
 
@@ -131,6 +137,8 @@ struct TQlMammoImportTexts
             ExistingGroup = 0, Group = 0, MergeUnits = 0, TakeNoms = 0, Unit = 0, Nom = 0, Close = 0,
             NoQuillane = 0, Damaged = 0, ArchiveTooLarge = 0, ImportFailed = 0, NoGroupName = 0;
     std::array<TQlWizardPageFrame, 4> Frames;
+    // The rename dialogs of a clash of unit names and of reference dates.
+    TQlMammoRenameTexts UnitRename, NomRename;
 };
 
 // What a module's import reads: its files' check (why a file cannot be
@@ -164,6 +172,7 @@ public:
     const TQlMammoImportStats &Stats() const { return m_stats; }
     // What the wizard last told about the file or the import.
     QString ErrorText() const;
+    const TQlMammoImportTexts &Texts() const { return m_texts; }
 
 protected:
     // The module's merger on "QuilDB".
@@ -179,6 +188,8 @@ protected:
     bool ImportTables() override;
     QString FinishText() const override;
     void PageEntered(int page, int from) override;
+    std::unique_ptr<TQlNameClashDialog> NewNameClashDialog() override;
+    std::unique_ptr<TQlDateClashDialog> NewDateClashDialog() override;
 
     // A text of the module: texts' Text for a number, else german.
     QString ModuleText(int32_t id, const QString &german) const;
@@ -195,9 +206,8 @@ private:
     TQlMammoImportStats m_stats;
 };
 
-// The wizard with the module's merger (made on a database name) and its
-// rename dialogs (made on their parent).
-template <class Merger, class NameDialog, class DateDialog>
+// The wizard with the module's merger (made on a database name).
+template <class Merger>
 class TQlMammoImportDialogOf : public TQlMammoImportDialog
 {
 public:
@@ -208,8 +218,6 @@ protected:
     {
         return std::make_unique<Merger>(QStringLiteral("QuilDB"));
     }
-    std::unique_ptr<TQlNameClashDialog> NewNameClashDialog() override { return std::make_unique<NameDialog>(this); }
-    std::unique_ptr<TQlDateClashDialog> NewDateClashDialog() override { return std::make_unique<DateDialog>(this); }
 };
 
 #endif

@@ -42,4 +42,23 @@ TQlMammoUnitRows<R> QlMammoUnitRows()
     };
 }
 
+// The unit's choices kept as the index of the chosen line, each in a combo
+// box of its own on the unit page: the automatic exposure control, the
+// recording system and the test interval (whether the contrast is measured
+// daily). The module gives each box its lines.
+struct TQlMammoUnitChoice
+{
+    const char *control;
+    int32_t (TQlMammoUnitSetUp::*get)() const;
+    void (TQlMammoUnitSetUp::*set)(int32_t);
+};
+
+inline QList<TQlMammoUnitChoice> QlMammoUnitChoices()
+{
+    using U = TQlMammoUnitSetUp;
+    return {{"MkCombo2", &U::AEC, &U::SetAEC},
+            {"MkCombo3", &U::AufnahmeSys, &U::SetAufnahmeSys},
+            {"MkCombo4", &U::Taeglich, &U::SetTaeglich}};
+}
+
 #endif

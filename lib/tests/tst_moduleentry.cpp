@@ -242,11 +242,15 @@ private slots:
         TLangCache *lc = nullptr;
         QlStartLangCache(lc, Module, 1);
         QVERIFY(lc);
+        // The start reads nothing: the texts are those of the first question.
+        QlDatabase::execSql(QStringLiteral("Quil3"),
+                            QStringLiteral("update lang set ltext = 'Erst' where lfkmodid = 7 and llang = 1 and lid = 1"));
+        QCOMPARE(lc->GetText(1), QStringLiteral("Erst"));
         QlDatabase::execSql(QStringLiteral("Quil3"),
                             QStringLiteral("update lang set ltext = 'Neu' where lfkmodid = 7 and llang = 1 and lid = 1"));
         // The notice of the language the module has loaded: its texts stay.
         QlChangeLanguage(3, *lc, 1);
-        QCOMPARE(lc->GetText(1), QStringLiteral("Eins"));
+        QCOMPARE(lc->GetText(1), QStringLiteral("Erst"));
         QlChangeLanguage(3, *lc, 2);
         QCOMPARE(lc->GetText(1), QStringLiteral("One"));
         // Back again: read anew.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -108,6 +109,29 @@ private slots:
         cache.SetLanguage(1);
         QCOMPARE(cache.GetText(1), QStringLiteral("Acht eins"));
         QCOMPARE(cache.GetText(4), QStringLiteral("nur Modul acht"));
+    }
+
+    void deferredLanguageIsReadAtFirstUse()
+    {
+        TLangCache cache(TestModule, QlDatabase::DatabaseName);
+        cache.DeferLanguage(2);
+        QCOMPARE(cache.Language(), 2);
+        QVERIFY(cache.HasLoaded(2));
+        QVERIFY(!cache.HasLoaded(1));
+        QCOMPARE(cache.Count(), 1);   // the first question reads them
+        QCOMPARE(cache.GetText(1), QStringLiteral("One"));
+
+        // Read where any window may ask: a failure is logged, not thrown, and
+        // leaves the language unloaded, so that the next notice reads again.
+        cache.SetDatabase(QStringLiteral("NoSuchDatabase"));
+        cache.DeferLanguage(1);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The texts of module 7 in language 1: ")));
+        QCOMPARE(cache.GetText(1), QStringLiteral("## 1 ##"));
+        QVERIFY(!cache.HasLoaded(1));
+        QCOMPARE(cache.GetText(2), QStringLiteral("## 2 ##"));   // not tried a second time
+        cache.SetDatabase(QlDatabase::DatabaseName);
+        cache.SetLanguage(1);
+        QCOMPARE(cache.GetText(1), QStringLiteral("Eins"));
     }
 
     void databaseFailureReachesTheCaller()

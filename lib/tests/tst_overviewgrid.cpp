@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "datechart.h"
 #include "overviewgrid.h"
 
 #include <QAbstractScrollArea>
@@ -46,17 +45,6 @@ private slots:
         grid.SetScrollRanges(0, 25, 0);
         QCOMPARE(grid.H(), 0);
         QCOMPARE(grid.DataWin()->horizontalScrollBar()->maximum(), 0);
-    }
-
-    void standardChart()
-    {
-        auto chart = TQlOverviewGrid::MakeChart(300, 100, 40, Qt::white);
-        QCOMPARE(chart->Bounds(), (TQlChartRect{0, 0, 300, 100}));
-        QCOMPARE(chart->Border(), (TQlChartRect{40, 0, 0, 0}));
-        QCOMPARE(chart->ScaleType(), dcsBothLimits);
-        QCOMPARE(chart->TargetValue(), 3.25);
-        QVERIFY(!chart->DrawXDescription());
-        QVERIFY(chart->DrawXGrid());
     }
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "overviewgridcalc.h"
 
+#include "datechart.h"
+
 #include <QTest>
 
 #include <cmath>
@@ -122,6 +124,19 @@ private slots:
         const QColor grey(0xF0, 0xF0, 0xF0);
         const QColor darker = QlDarkerByLightness(grey);
         QVERIFY(std::abs(darker.lightnessF() - (grey.lightnessF() - 0.2)) < 0.01);
+    }
+
+    // The standard chart of the overviews: on its bitmap with the value axis
+    // in the left margin, scaled to both limits, no date labels.
+    void standardChart()
+    {
+        auto chart = QlOverviewChart(300, 100, 40, Qt::white);
+        QCOMPARE(chart->Bounds(), (TQlChartRect{0, 0, 300, 100}));
+        QCOMPARE(chart->Border(), (TQlChartRect{40, 0, 0, 0}));
+        QCOMPARE(chart->ScaleType(), dcsBothLimits);
+        QCOMPARE(chart->TargetValue(), 3.25);
+        QVERIFY(!chart->DrawXDescription());
+        QVERIFY(chart->DrawXGrid());
     }
 };
 

@@ -34,9 +34,6 @@ class TNorvStufenKurveFrame : public TQlMammoStepCurveFrame<TKurve>
 
 public:
     explicit TNorvStufenKurveFrame(QWidget *parent = nullptr);
-
-protected:
-    TQlWedgeChartLook Look() const override;
 };
 
 // The aluminium-wedge curve frame: built like the step-wedge frame, with the
@@ -48,9 +45,6 @@ class TNorvAlukeilKurveFrame : public TQlMammoAlCurveFrame<TAlKurve>
 
 public:
     explicit TNorvAlukeilKurveFrame(QWidget *parent = nullptr);
-
-protected:
-    TQlWedgeChartLook Look() const override;
 };
 
 } // namespace Norv

@@ -2,74 +2,40 @@
 #ifndef QL_NVDIALOGS_H
 #define QL_NVDIALOGS_H
 
+#include "normeltglobals.h"
 #include "qlrecorddialogs.h"
 
 // The DIN module's record dialogs: the shared dialogs with the module's
 // text numbers, German captions and help contexts, translated from the
-// module's texts (LC).
+// module's texts (LC), named "Norv" + the kind's name.
 namespace Norv {
 
-class TNorvGroupNameDialog : public TQlNameDialog
+// The texts of a dialog of that kind; the delete dialog's button reads "Ok"
+// until the module's texts are loaded.
+TQlDialogTexts NorvDialogTexts(TQlMammoDialog kind);
+
+template <TQlMammoDialog Kind>
+class TNorvDialog : public TQlMammoRecordDialog<Kind>
 {
 public:
-    explicit TNorvGroupNameDialog(QWidget *parent = nullptr);
+    explicit TNorvDialog(QWidget *parent = nullptr)
+        : TQlMammoRecordDialog<Kind>("Norv", NorvDialogTexts(Kind), LC, parent)
+    {
+    }
 };
 
-class TNorvMammoNameDialog : public TQlNameDialog
-{
-public:
-    explicit TNorvMammoNameDialog(QWidget *parent = nullptr);
-};
-
+using TNorvGroupNameDialog = TNorvDialog<TQlMammoDialog::GroupName>;
+using TNorvMammoNameDialog = TNorvDialog<TQlMammoDialog::MammoName>;
 // A processor needs a name: blanks alone do not do.
-class TNorvEntwNameDialog : public TQlNameDialog
-{
-public:
-    explicit TNorvEntwNameDialog(QWidget *parent = nullptr);
-};
-
-class TNorvNomDateDialog : public TQlDateDialog
-{
-public:
-    explicit TNorvNomDateDialog(QWidget *parent = nullptr);
-};
-
-class TNorvDailyDateDialog : public TQlDateDialog
-{
-public:
-    explicit TNorvDailyDateDialog(QWidget *parent = nullptr);
-};
-
-class TNorvWeeklyDateDialog : public TQlDateDialog
-{
-public:
-    explicit TNorvWeeklyDateDialog(QWidget *parent = nullptr);
-};
-
+using TNorvEntwNameDialog = TNorvDialog<TQlMammoDialog::EntwName>;
+using TNorvNomDateDialog = TNorvDialog<TQlMammoDialog::NomDate>;
+using TNorvDailyDateDialog = TNorvDialog<TQlMammoDialog::DailyDate>;
+using TNorvWeeklyDateDialog = TNorvDialog<TQlMammoDialog::WeeklyDate>;
 // The same controls, captions and texts as the weekly one.
-class TNorvMonthlyDateDialog : public TQlDateDialog
-{
-public:
-    explicit TNorvMonthlyDateDialog(QWidget *parent = nullptr);
-};
-
-class TNorvNoteEditDialog : public TQlTextEditDialog
-{
-public:
-    explicit TNorvNoteEditDialog(QWidget *parent = nullptr);
-};
-
-class TNorvArtefaktEditDialog : public TQlTextEditDialog
-{
-public:
-    explicit TNorvArtefaktEditDialog(QWidget *parent = nullptr);
-};
-
-class TNorvDeleteDialog : public TQlDeleteDialog
-{
-public:
-    explicit TNorvDeleteDialog(QWidget *parent = nullptr);
-};
+using TNorvMonthlyDateDialog = TNorvDialog<TQlMammoDialog::MonthlyDate>;
+using TNorvNoteEditDialog = TNorvDialog<TQlMammoDialog::Note>;
+using TNorvArtefaktEditDialog = TNorvDialog<TQlMammoDialog::Artefact>;
+using TNorvDeleteDialog = TNorvDialog<TQlMammoDialog::Delete>;
 
 } // namespace Norv
 

@@ -10,8 +10,6 @@ namespace Norv {
 // remembered control states of a dialog, one section per dialog.
 inline constexpr char SettingsKey[] = "Norv";
 using TDialogSettings = TQlModuleDialogSettings<SettingsKey>;
-inline constexpr auto ReadDialogSettings = &TDialogSettings::Read;
-inline constexpr auto WriteDialogSettings = &TDialogSettings::Write;
 
 } // namespace Norv
 

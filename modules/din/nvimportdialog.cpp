@@ -49,36 +49,26 @@ TQlMammoImportTexts importTexts()
     t.Frames = {F{F::Box, 485, QStringLiteral("Datei auswählen"), "GroupBox3"},
                 F{F::Box, 489, QStringLiteral("Daten vorbereiten"), "GroupBox1"}, F{},
                 F{F::Box, 496, QStringLiteral("Daten werden importiert"), "GroupBox2"}};
+    t.UnitRename = {"TNorvMammoImportRenameDialog",
+                    QStringLiteral("Mammoanlage existiert bereits"),
+                    QStringLiteral("Daten in existierende Mammoanlage einfügen"),
+                    QStringLiteral("Mammoanlage umbenennen"),
+                    QStringLiteral("neuer Name:"),
+                    QStringLiteral("Ok"),
+                    QStringLiteral("Abbruch"),
+                    QStringLiteral("Es existiert bereits eine Mammoanlage mit diesem Namen.")};
+    t.NomRename = {"TNorvNomImportRenameDialog",
+                   GetLTextOr(TxtNomExistsCaption, QStringLiteral("Bezugswert existiert bereits")),
+                   GetLTextOr(TxtNomInsert, QStringLiteral("Daten in existierenden Bezugswert einfügen")),
+                   GetLTextOr(TxtNomRename, QStringLiteral("Bezugswert umbenennen")),
+                   GetLTextOr(TxtNewDate, QStringLiteral("neuer Datum:")),
+                   GetLTextOr(TxtOk, QStringLiteral("Ok")),
+                   GetLTextOr(TxtAbbruch, QStringLiteral("Abbruch")),
+                   GetLTextOr(TxtNomExists, QStringLiteral("Es existiert bereits ein Bezugswert mit diesem Datum."))};
     return t;
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-// Clash dialogs
-
-TNorvMammoImportRenameDialog::TNorvMammoImportRenameDialog(QWidget *parent)
-    : TQlMammoRenameDialog("TNorvMammoImportRenameDialog",
-                           {QStringLiteral("Mammoanlage existiert bereits"),
-                            QStringLiteral("Daten in existierende Mammoanlage einfügen"),
-                            QStringLiteral("Mammoanlage umbenennen"), QStringLiteral("neuer Name:"), QStringLiteral("Ok"),
-                            QStringLiteral("Abbruch"),
-                            QStringLiteral("Es existiert bereits eine Mammoanlage mit diesem Namen.")},
-                           parent)
-{
-}
-
-TNorvNomImportRenameDialog::TNorvNomImportRenameDialog(QWidget *parent)
-    : TQlMammoRenameDialog("TNorvNomImportRenameDialog",
-                           {GetLTextOr(TxtNomExistsCaption, QStringLiteral("Bezugswert existiert bereits")),
-                            GetLTextOr(TxtNomInsert, QStringLiteral("Daten in existierenden Bezugswert einfügen")),
-                            GetLTextOr(TxtNomRename, QStringLiteral("Bezugswert umbenennen")),
-                            GetLTextOr(TxtNewDate, QStringLiteral("neuer Datum:")), GetLTextOr(TxtOk, QStringLiteral("Ok")),
-                            GetLTextOr(TxtAbbruch, QStringLiteral("Abbruch")),
-                            GetLTextOr(TxtNomExists, QStringLiteral("Es existiert bereits ein Bezugswert mit diesem Datum."))},
-                           parent)
-{
-}
 
 // ---------------------------------------------------------------------------
 // The wizard

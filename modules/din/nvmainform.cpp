@@ -488,14 +488,10 @@ void TNorvMainForm::NavOnDataChange(int level)
     }
     if (!Saving())
         EnableTestFlows();
-    if (!m_nav->MammoRec()->IsValid())
-        m_pages[3]->setCurrentIndex(0);
-    if (!m_nav->DailyRec()->IsValid())
-        m_pages[1]->setCurrentIndex(0);
-    if (!m_nav->WeeklyRec()->IsValid())
-        m_pages[2]->setCurrentIndex(0);
-    if (!m_nav->MonthlyRec()->IsValid())
-        m_pages[4]->setCurrentIndex(0);
+    QlFirstPagesWithoutRecord({{m_pages[3], m_nav->MammoRec()->IsValid()},
+                               {m_pages[1], m_nav->DailyRec()->IsValid()},
+                               {m_pages[2], m_nav->WeeklyRec()->IsValid()},
+                               {m_pages[4], m_nav->MonthlyRec()->IsValid()}});
 }
 
 void TNorvMainForm::BuildOverviews()

@@ -13,12 +13,6 @@ namespace Norv {
 
 namespace {
 
-template <class Rec>
-std::function<std::unique_ptr<TQlDataRecord>()> make()
-{
-    return [] { return std::make_unique<Rec>(); };
-}
-
 std::vector<TQlNavLevel> levels(const QString &dbName)
 {
     auto unit = [dbName] {
@@ -26,47 +20,18 @@ std::vector<TQlNavLevel> levels(const QString &dbName)
         m->SetDBName(dbName);
         return std::unique_ptr<TQlDataRecord>(std::move(m));
     };
-    auto dated = [](const char *table, const char *id, const char *parent, const char *deleted, const char *date,
-                    const char *counter, int parentLevel, auto factory) {
-        TQlNavLevel l;
-        l.table = QLatin1String(table);
-        l.idColumn = QLatin1String(id);
-        l.parentColumn = QLatin1String(parent);
-        l.parentLevel = parentLevel;
-        l.deletedColumn = QLatin1String(deleted);
-        l.orderColumn = QLatin1String(date);
-        l.orderByName = false;
-        l.startAtNewest = true;
-        l.counterColumn = QLatin1String(counter);
-        l.factory = factory;
-        return l;
-    };
-    TQlNavLevel group;
-    group.table = QStringLiteral("dig");
-    group.idColumn = QStringLiteral("DgID");
-    group.deletedColumn = QStringLiteral("DgDeleted");
-    group.orderColumn = QStringLiteral("DgName");
-    group.orderByName = true;
-    group.startAtNewest = false;
-    group.counterColumn = QStringLiteral("ntgid");
-    group.factory = make<TNorvGroup>();
-    TQlNavLevel mammo;
-    mammo.table = QStringLiteral("dianl");
-    mammo.idColumn = QStringLiteral("DaID");
-    mammo.parentColumn = QStringLiteral("DaFkdgID");
-    mammo.parentLevel = dlGroup;
-    mammo.deletedColumn = QStringLiteral("DaDeleted");
-    mammo.orderColumn = QStringLiteral("DaName");
-    mammo.orderByName = true;
-    mammo.startAtNewest = false;
-    mammo.counterColumn = QStringLiteral("ntmid");
-    mammo.factory = unit;
-    return {group,
-            mammo,
-            dated("din", "DnID", "DnFkDaID", "DnDeleted", "DnDate", "ntnid", dlMammo, make<TNorvNom>()),
-            dated("did", "DdID", "DdFkDnID", "DdDeleted", "DdDate", "ntdid", dlNom, make<TNorvDaily>()),
-            dated("diw", "DwID", "DwFkDnID", "DwDeleted", "DwDate", "ntwid", dlNom, make<TNorvWeekly>()),
-            dated("dimo", "DmoID", "DmoFkDnID", "DmoDeleted", "DmoDate", "ntmoid", dlNom, make<TNorvMonthly>())};
+    return {
+        QlNavLevelOf("dig", "DgID", "", -1, "DgDeleted", "DgName", true, QStringLiteral("ntgid"),
+                     QlRecordFactory<TNorvGroup>()),
+        QlNavLevelOf("dianl", "DaID", "DaFkdgID", dlGroup, "DaDeleted", "DaName", true, QStringLiteral("ntmid"), unit),
+        QlNavLevelOf("din", "DnID", "DnFkDaID", dlMammo, "DnDeleted", "DnDate", false, QStringLiteral("ntnid"),
+                     QlRecordFactory<TNorvNom>()),
+        QlNavLevelOf("did", "DdID", "DdFkDnID", dlNom, "DdDeleted", "DdDate", false, QStringLiteral("ntdid"),
+                     QlRecordFactory<TNorvDaily>()),
+        QlNavLevelOf("diw", "DwID", "DwFkDnID", dlNom, "DwDeleted", "DwDate", false, QStringLiteral("ntwid"),
+                     QlRecordFactory<TNorvWeekly>()),
+        QlNavLevelOf("dimo", "DmoID", "DmoFkDnID", dlNom, "DmoDeleted", "DmoDate", false, QStringLiteral("ntmoid"),
+                     QlRecordFactory<TNorvMonthly>())};
 }
 
 } // namespace

@@ -60,18 +60,15 @@ void TNorvValuePages::UnitComboChange(QComboBox *combo)
     TNorvMammo *unit = m_nav->MammoRec();
     if (unit->NoUpdate())
         return;
-    const QString name = combo->objectName();
     if (combo == m_mkCombo1) {
         // No line chosen: the stored standard processor stays.
         if (combo->currentIndex() >= 0)
             unit->SetStdEntw(combo->currentData().toInt());
-    } else if (name == QLatin1String("MkCombo2")) {
-        unit->SetAEC(combo->currentIndex());
-    } else if (name == QLatin1String("MkCombo3")) {
-        unit->SetAufnahmeSys(combo->currentIndex());
-    } else if (name == QLatin1String("MkCombo4")) {
-        unit->SetTaeglich(combo->currentIndex());
+        return;
     }
+    for (const TIndexCombo &c : m_indexCombos)
+        if (c.combo == combo)
+            (unit->*c.choice.set)(combo->currentIndex());
 }
 
 void TNorvValuePages::EMDailyComboChange()

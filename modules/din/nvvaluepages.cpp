@@ -91,9 +91,8 @@ void TNorvValuePages::Translate()
     for (const QList<QLineEdit *> *edits : {&m_refK10Edits, &m_k10Edits, &m_wk10Edits})
         for (int i = 0; i < edits->size(); ++i)
             (*edits)[i]->setToolTip(ContrastStepHint(i));
-    if (QComboBox *sicht = Combo(QStringLiteral("MoSichtCombo")))
-        for (int i = 0; i < sicht->count(); ++i)
-            sicht->setItemText(i, GetLText(i == 0 ? 12465 : 12466));
+    for (int i = 0; i < m_sichtCombo->count(); ++i)
+        m_sichtCombo->setItemText(i, GetLText(i == 0 ? 12465 : 12466));
     SetFeatureLabels();
 }
 
@@ -199,9 +198,8 @@ void TNorvValuePages::SetMammoValues()
     m_binder->Refresh(m_refGroup);
     {
         TNoUpdate lock(unit);
-        putIndex(Combo(QStringLiteral("MkCombo2")), unit->AEC());
-        putIndex(Combo(QStringLiteral("MkCombo3")), unit->AufnahmeSys());
-        putIndex(Combo(QStringLiteral("MkCombo4")), unit->Taeglich());
+        for (const TIndexCombo &c : m_indexCombos)
+            putIndex(c.combo, (unit->*c.choice.get)());
     }
     FillProcessorCombos();
     unit->SetCurrentEM(nullptr);
@@ -250,7 +248,7 @@ void TNorvValuePages::SetMonthlyValues()
     TNorvMonthly *monthly = m_nav->MonthlyRec();
     m_binder->Refresh(m_monthlyGroup);
     TNoUpdate lock(monthly);
-    putIndex(Combo(QStringLiteral("MoSichtCombo")), monthly->SichtFunktion());
+    putIndex(m_sichtCombo, monthly->SichtFunktion());
 }
 
 void TNorvValuePages::SetFeatureLabels()
@@ -258,22 +256,17 @@ void TNorvValuePages::SetFeatureLabels()
     const int set = ActFeat();
     if (set < 0 || set > 3)
         return;
-    const char *const first[3] = {"Label45", "Label69", "Label114"};
-    const char *const second[3] = {"Label46", "Label70", "Label120"};
-    for (int i = 0; i < 3; ++i) {
-        Label(QString::fromLatin1(first[i]))->setText(GetLText(PairTexts[set][0]));
-        Label(QString::fromLatin1(second[i]))->setText(GetLText(PairTexts[set][1]));
-    }
     const bool third = set == 3;
-    for (const char *name : {"Label110", "Label111", "Label115"}) {
-        QLabel *label = Label(QString::fromLatin1(name));
+    for (const std::array<QLabel *, 3> &captions : m_featureCaptions) {
+        captions[0]->setText(GetLText(PairTexts[set][0]));
+        captions[1]->setText(GetLText(PairTexts[set][1]));
         if (third)
-            label->setText(GetLText(474));
-        label->setVisible(third);
+            captions[2]->setText(GetLText(474));
+        captions[2]->setVisible(third);
     }
     m_thirdFeatureEdit->setVisible(third);
-    for (const char *name : {"Label112", "RefGradLabel"})
-        Control(QString::fromLatin1(name))->setVisible(third);
+    m_dailyFeatures[3]->setVisible(third);
+    m_refFeatures[3]->setVisible(third);
 }
 
 namespace {
@@ -292,32 +285,33 @@ void showFeatures(const TNorvNav &nav, const TNorvSteps &steps, const QList<QPai
     }
 }
 
+// Feature n of a wedge for each of its labels: Dmin (feature 1), then the
+// set's pair and its third feature.
+QList<QPair<int, QLabel *>> featureLabels(int actFeat, const std::array<QLabel *, 4> &labels)
+{
+    QList<QPair<int, QLabel *>> shown{{1, labels[0]}};
+    const QList<int> pair = NorvFeaturePair(actFeat);
+    for (int i = 0; i < pair.size(); ++i)
+        shown.append({pair[i], labels[size_t(i + 1)]});
+    return shown;
+}
+
 } // namespace
 
 void TNorvValuePages::SetDailyLabels()
 {
     TNorvDaily *daily = m_nav->DailyRec();
-    QList<QPair<int, QLabel *>> labels{{1, Label(QStringLiteral("DMinLabel"))}};
-    const QList<int> pair = NorvFeaturePair(ActFeat());
-    const char *const names[3] = {"EmpfLabel", "KontrastLabel", "Label112"};
-    for (int i = 0; i < pair.size(); ++i)
-        labels.append({pair[i], Label(QString::fromLatin1(names[i]))});
-    showFeatures(*m_nav, daily->FVSteps(), labels);
+    showFeatures(*m_nav, daily->FVSteps(), featureLabels(ActFeat(), m_dailyFeatures));
     // No image contrast is computed for a daily test: the label shows that
     // there is no value.
-    Label(QStringLiteral("BildKontrastLabel"))->setText(DensToStr(-1));
-    Label(QStringLiteral("Diff1Label"))->setText(DensToStr(daily->AlSteps().ShownDiff(1)));
-    Label(QStringLiteral("Diff2Label"))->setText(DensToStr(daily->AlSteps().ShownDiff(2)));
+    m_imageContrast->setText(DensToStr(-1));
+    m_diff1->setText(DensToStr(daily->AlSteps().ShownDiff(1)));
+    m_diff2->setText(DensToStr(daily->AlSteps().ShownDiff(2)));
 }
 
 void TNorvValuePages::SetRefLabels()
 {
-    QList<QPair<int, QLabel *>> labels{{1, Label(QStringLiteral("RefDminLabel"))}};
-    const QList<int> pair = NorvFeaturePair(ActFeat());
-    const char *const names[3] = {"RefEmpfLabel", "RefKontrastLabel", "RefGradLabel"};
-    for (int i = 0; i < pair.size(); ++i)
-        labels.append({pair[i], Label(QString::fromLatin1(names[i]))});
-    showFeatures(*m_nav, m_nav->MammoRec()->Ref21(), labels);
+    showFeatures(*m_nav, m_nav->MammoRec()->Ref21(), featureLabels(ActFeat(), m_refFeatures));
 }
 
 QString TNorvValuePages::RefCurveName() const

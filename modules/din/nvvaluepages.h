@@ -2,12 +2,14 @@
 #ifndef QL_NVVALUEPAGES_H
 #define QL_NVVALUEPAGES_H
 
+#include "mammounitfields.h"
 #include "mammovaluetext.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -154,7 +156,20 @@ private:
     int m_mammoGroup = 0, m_refGroup = 0, m_dailyGroup = 0, m_weeklyGroup = 0, m_monthlyGroup = 0, m_nomGroup = 0;
     bool m_dailyChanged = false;
     QList<QLineEdit *> m_stepEdits, m_k10Edits, m_refStepEdits, m_refK10Edits, m_wk10Edits, m_korrEdits;
-    QComboBox *m_mkCombo1 = nullptr, *m_emDaily = nullptr;
+    QComboBox *m_mkCombo1 = nullptr, *m_emDaily = nullptr, *m_sichtCombo = nullptr;
+    // The unit's choices kept as an index (automatic exposure, recording
+    // system, test interval): the box, what it shows and what it writes.
+    struct TIndexCombo
+    {
+        QComboBox *combo;
+        TQlMammoUnitChoice choice;
+    };
+    QList<TIndexCombo> m_indexCombos;
+    // The feature pair's captions (pages Nom, Daily, Ref) and the values of
+    // the daily and the reference wedge (Dmin, the pair, the third feature).
+    std::array<std::array<QLabel *, 3>, 3> m_featureCaptions{};
+    std::array<QLabel *, 4> m_dailyFeatures{}, m_refFeatures{};
+    QLabel *m_imageContrast = nullptr, *m_diff1 = nullptr, *m_diff2 = nullptr;
     QLineEdit *m_thirdFeatureEdit = nullptr;   // the third feature's reference value
     TQlProcessorPage *m_processorPage = nullptr;
     QPushButton *m_fvNomButton = nullptr;

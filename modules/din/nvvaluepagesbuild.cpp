@@ -3,6 +3,7 @@
 #include "nvvaluepages.h"
 
 #include "mammodailyfields.h"
+#include "mammofeaturelabels.h"
 #include "mammoprocpage.h"
 #include "normeltglobals.h"
 #include "nvcurves.h"
@@ -185,10 +186,9 @@ Frame *frame(QWidget *page, const char *name)
 const TQlFieldFormat Dens = TQlFieldFormat::Density();
 const TQlFieldFormat Count = TQlFieldFormat::Whole(0, 32767);
 // mAs, dose and sphere readings (hundredths of a 32-bit column): one
-// decimal with thousands separators, no value "*,*"; a daily test's mAs
-// shows "*" for no value; the spheres are always counted.
+// decimal with thousands separators, no value "*,*"; the spheres are always
+// counted.
 const TQlFieldFormat Measure = TQlFieldFormat::Measure();
-const TQlFieldFormat DailymAs = TQlFieldFormat::Measure().StarForNone();
 const TQlFieldFormat Spheres = TQlFieldFormat::Measure(1, false);
 const TQlFieldFormat Step = TQlFieldFormat::Whole(-4, 4, false);
 const TQlFieldFormat Text = TQlFieldFormat::Text();
@@ -254,6 +254,13 @@ void TNorvValuePages::BuildMammo(QWidget *page)
         connect(c, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, c] { UnitComboChange(c); });
         return c;
     };
+    // A choice the unit keeps as the index of its line.
+    const QList<TQlMammoUnitChoice> choices = QlMammoUnitChoices();
+    auto indexCombo = [&](int choice, std::initializer_list<const char *> items) {
+        QComboBox *c = combo(choices[choice].control, items);
+        m_indexCombos.append({c, choices[choice]});
+        return c;
+    };
     const TQlMammoUnitRows<M> u = QlMammoUnitRows<M>();
     // The navigator's list follows the unit's name.
     form.Add({"Name", 12430}, edit(QlThen(u.name, [this] {
@@ -276,9 +283,9 @@ void TNorvValuePages::BuildMammo(QWidget *page)
     form.Add({"Densitometer", 12442}, edit(QlFieldRow<M>(QStringLiteral("MkEdit17"), Text, &M::Densitometer, &M::SetDensitometer)), 1);
     form.Add({"Dosimeter", 12443}, edit(QlFieldRow<M>(QStringLiteral("MkEdit18"), Text, &M::Dosimeter, &M::SetDosimeter)), 1);
     form.Add({"Messfeldposition", 12444}, edit(QlFieldRow<M>(QStringLiteral("MkEdit19"), Text, &M::Messfeldpos, &M::SetMessfeldpos)), 1);
-    form.Add({"Belichtungsautomatik", 12445}, combo("MkCombo2", {"Ja", "Nein"}), 1);
-    form.Add({"Aufnahmesystem", 12446}, combo("MkCombo3", {"Kassette", "Folie"}), 1);
-    form.Add({"Prüfintervall", 12447}, combo("MkCombo4", {"Täglich", "Wöchentlich"}), 1);
+    form.Add({"Belichtungsautomatik", 12445}, indexCombo(0, {"Ja", "Nein"}), 1);
+    form.Add({"Aufnahmesystem", 12446}, indexCombo(1, {"Kassette", "Folie"}), 1);
+    form.Add({"Prüfintervall", 12447}, indexCombo(2, {"Täglich", "Wöchentlich"}), 1);
     m_mkCombo1 = combo("MkCombo1", {});
     // As wide as the longest processor name: a name is never cut off.
     m_mkCombo1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -338,14 +345,14 @@ void TNorvValuePages::BuildRef(QWidget *page)
         grid->addWidget(new QLabel(ContrastStepCaption(i), page), row, 2);
         grid->addWidget(e, row++, 3);
     }
-    grid->addWidget(caption(page, "Dmin"), row, 2);
-    grid->addWidget(caption(page, "", QStringLiteral("RefDminLabel")), row++, 3);
-    grid->addWidget(caption(page, "", QStringLiteral("Label114")), row, 2);
-    grid->addWidget(caption(page, "", QStringLiteral("RefEmpfLabel")), row++, 3);
-    grid->addWidget(caption(page, "", QStringLiteral("Label120")), row, 2);
-    grid->addWidget(caption(page, "", QStringLiteral("RefKontrastLabel")), row++, 3);
-    grid->addWidget(caption(page, "", QStringLiteral("Label115")), row, 2);
-    grid->addWidget(caption(page, "", QStringLiteral("RefGradLabel")), row++, 3);
+    for (int i = 0; i < 4; ++i) {
+        QLabel *name = i == 0 ? caption(page, "Dmin")
+                              : (m_featureCaptions[2][size_t(i - 1)] =
+                                     caption(page, "", QlFeatureCaptionName(TQlFeaturePage::Ref, i - 1)));
+        m_refFeatures[size_t(i)] = caption(page, "", QlFeatureValueName(TQlFeaturePage::Ref, i));
+        grid->addWidget(name, row, 2);
+        grid->addWidget(m_refFeatures[size_t(i)], row++, 3);
+    }
     m_refCurve = frame<TNorvStufenKurveFrame>(page, "MammoRef21Kurve");
     // The unit's own reference curve is blue, apart from the tests' red.
     m_refCurve->MainCurve()->SetColor(QColor(0, 0, 255));
@@ -390,7 +397,7 @@ void TNorvValuePages::BuildDaily(QWidget *page)
         grid->addWidget(e, i, 1);
     }
     TForm form(page);
-    form.Add("OD", edit(QlThen(QlFieldRow<D>(QStringLiteral("ODEdit"), Dens, &D::OD, &D::SetOD), aluminium)));
+    form.Add("OD", edit(QlThen(QlMammoDailyODRow<D>(TQlDailyForm::Page), aluminium)));
     const QList<TQlFieldRow<D>> k10 =
         QlThen(QlMammoAlStepRows<D>(ContrastStepCount), aluminium);
     for (int i = 0; i < k10.size(); ++i) {
@@ -398,9 +405,9 @@ void TNorvValuePages::BuildDaily(QWidget *page)
         m_k10Edits.append(e);
         form.AddLabelled(new QLabel(ContrastStepCaption(i), page), e);
     }
-    form.Add("mAs", edit(QlFieldRow<D>(QStringLiteral("mAsEdit"), DailymAs, &D::mAs, &D::SetmAs)));
+    form.Add("mAs", edit(QlMammoDailymAsRow<D>(TQlDailyForm::Page)));
     form.Add({"Bedingungen", 12454},
-             edit(QlFieldRow<D>(QStringLiteral("ConditionEdit"), Text, &D::Conditions, &D::SetConditions)));
+             edit(QlMammoDailyConditionsRow<D>(TQlDailyForm::Page)));
     form.Add({"Korrekturstufe", 12455},
              edit(QlMammoKorrStufeRow<D>()));
     form.Add({"Kassetten-Nr.", 12456},
@@ -411,14 +418,21 @@ void TNorvValuePages::BuildDaily(QWidget *page)
     m_emDaily->setMinimumContentsLength(12);
     connect(m_emDaily, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { EMDailyComboChange(); });
     form.Add({"Entwicklungsmaschine", 12457}, m_emDaily);
-    form.Add("Dmin", caption(page, "", QStringLiteral("DMinLabel")), 1);
-    form.AddLabelled(caption(page, "", QStringLiteral("Label69")), caption(page, "", QStringLiteral("EmpfLabel")), 1);
-    form.AddLabelled(caption(page, "", QStringLiteral("Label70")), caption(page, "", QStringLiteral("KontrastLabel")),
-                     1);
-    form.AddLabelled(caption(page, "", QStringLiteral("Label111")), caption(page, "", QStringLiteral("Label112")), 1);
-    form.Add({"Bildkontrast", 12458}, caption(page, "", QStringLiteral("BildKontrastLabel")), 1);
-    form.Add("D6 - D4", caption(page, "", QStringLiteral("Diff1Label")), 1);
-    form.Add("D7 - D4", caption(page, "", QStringLiteral("Diff2Label")), 1);
+    for (int i = 0; i < 4; ++i) {
+        m_dailyFeatures[size_t(i)] = caption(page, "", QlFeatureValueName(TQlFeaturePage::Daily, i));
+        if (i == 0) {
+            form.Add("Dmin", m_dailyFeatures[0], 1);
+        } else {
+            m_featureCaptions[1][size_t(i - 1)] = caption(page, "", QlFeatureCaptionName(TQlFeaturePage::Daily, i - 1));
+            form.AddLabelled(m_featureCaptions[1][size_t(i - 1)], m_dailyFeatures[size_t(i)], 1);
+        }
+    }
+    m_imageContrast = caption(page, "", QlDailyImageContrastName());
+    form.Add({"Bildkontrast", 12458}, m_imageContrast, 1);
+    m_diff1 = caption(page, "", QStringLiteral("Diff1Label"));
+    form.Add("D6 - D4", m_diff1, 1);
+    m_diff2 = caption(page, "", QStringLiteral("Diff2Label"));
+    form.Add("D7 - D4", m_diff2, 1);
     grid->addLayout(form.Grid(), 0, 2, 12, 1, Qt::AlignTop);
     m_dailyCurve = frame<TNorvStufenKurveFrame>(page, "NorvStufenKurveFrame1");
     m_dailyAlCurve = frame<TNorvAlukeilKurveFrame>(page, "NorvAlukeilKurveFrame1");
@@ -431,7 +445,7 @@ void TNorvValuePages::BuildWeekly(QWidget *page)
     QList<TQlFieldRow<W>> &table = m_tables->weekly;
     auto edit = [&](TQlFieldRow<W> row) { return box(page, table, std::move(row)); };
     TForm form(page);
-    const QList<TQlFieldRow<W>> k10 = k10Rows<W>("WK10Edit%1", [](auto &r) -> auto & { return r.AlSteps(); });
+    const QList<TQlFieldRow<W>> k10 = QlMammoWeeklyAlStepRows<W>(ContrastStepCount);
     for (int i = 0; i < k10.size(); ++i) {
         QLineEdit *e = edit(k10[i]);
         m_wk10Edits.append(e);
@@ -472,7 +486,7 @@ void TNorvValuePages::BuildMonthly(QWidget *page)
     form.Add("OD", edit(QlFieldRow<Mo>(QStringLiteral("MoODEdit"), Dens, &Mo::OD, &Mo::SetOD)));
     form.Add("mAs", edit(QlFieldRow<Mo>(QStringLiteral("MomAsEdit"), Measure, &Mo::mAs, &Mo::SetmAs)));
     form.Add({"Dosis", 12462}, edit(QlFieldRow<Mo>(QStringLiteral("MoDosisEdit"), Measure, &Mo::Dosis, &Mo::SetDosis)));
-    auto *combo = new QComboBox(page);
+    auto *combo = m_sichtCombo = new QComboBox(page);
     combo->setObjectName(QStringLiteral("MoSichtCombo"));
     // "OK" and "not OK": their texts come with the language (Translate).
     combo->addItems({QString(), QString()});
@@ -515,10 +529,14 @@ void TNorvValuePages::BuildNom(QWidget *daily, QWidget *weekly, QWidget *monthly
         form.Add("D7 - D4", edit(daily, QlFieldRow<N>(QStringLiteral("NomDiff2Edit"), Dens, &N::DiffD7D4, &N::SetDiffD7D4)));
         form.Add("Dmin", edit(daily, feature("NomEdit7", -1)), 1);
         form.Add("Dichte Stufe 21", edit(daily, feature("NomEdit16", -2)), 1);
-        form.AddLabelled(caption(daily, "", QStringLiteral("Label45")), edit(daily, feature("NomEdit8", 0)), 1);
-        form.AddLabelled(caption(daily, "", QStringLiteral("Label46")), edit(daily, feature("NomEdit9", 1)), 1);
-        m_thirdFeatureEdit = edit(daily, feature("NomEdit18", 2));
-        form.AddLabelled(caption(daily, "", QStringLiteral("Label110")), m_thirdFeatureEdit, 1);
+        const char *const features[3] = {"NomEdit8", "NomEdit9", "NomEdit18"};
+        for (int i = 0; i < 3; ++i) {
+            m_featureCaptions[0][size_t(i)] = caption(daily, "", QlFeatureCaptionName(TQlFeaturePage::Nom, i));
+            QLineEdit *e = edit(daily, feature(features[i], i));
+            form.AddLabelled(m_featureCaptions[0][size_t(i)], e, 1);
+            if (i == 2)
+                m_thirdFeatureEdit = e;
+        }
         m_fvNomButton = new QPushButton(de("Werte aus FV übernehmen"), daily);
         m_fvNomButton->setObjectName(QStringLiteral("FVNomButton"));
         m_fvNomButton->hide();

@@ -120,8 +120,8 @@ TNorvWeeklyWizard::TNorvWeeklyWizard(QWidget *owner)
     // mAs.
     using D = TNorvDaily;
     FinishPages<W, D>("Label17", {zK10Edit.begin(), zK10Edit.end()},
-                      {{zWODEdit->objectName(), QlMammoDailyODRow<D>()},
-                       {zWmAsEdit->objectName(), QlMammoDailymAsRow<D>()}});
+                      {{zWODEdit->objectName(), QlMammoDailyODRow<D>(TQlDailyForm::Wizard)},
+                       {zWmAsEdit->objectName(), QlMammoDailymAsRow<D>(TQlDailyForm::Wizard)}});
     resize(540, 420);
 }
 

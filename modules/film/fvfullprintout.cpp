@@ -63,13 +63,7 @@ void TFVFullPrintout::BuildCombList()
     m_combs.clear();
     if (!m_nav)
         m_nav = std::make_unique<TFVNav>(QStringLiteral("QuilDB"));
-    m_nav->GotoID(dlGroup, GroupID);
-    // A group that does not exist leaves the navigator elsewhere: its
-    // configurations must not be printed under the chosen group's name.
-    if (m_nav->GroupID() != GroupID)
-        return;
-    TFVRecordList list = m_nav->GetCurRangeList(dlComb);
-    QlTrimRange(list, FirstCombID, LastCombID);
+    TFVRecordList list = m_nav->GetCombRange(GroupID, FirstCombID, LastCombID);
     for (TFVDataRecord *record : list) {
         auto comb = std::make_shared<TFVComb>();
         auto *src = static_cast<TFVComb *>(record);

@@ -78,16 +78,6 @@ double TActMark::GetTemp() const
     return sum / 100.0 / count;
 }
 
-TFVRecordList FVCombRange(TFVNav &nav, int32_t groupId, int32_t comb1Id, int32_t comb2Id)
-{
-    nav.GotoID(dlGroup, groupId);
-    if (nav.Record(dlGroup)->ID() != groupId)
-        return {};   // an unknown group has no configurations to print
-    TFVRecordList list = nav.GetCurRangeList(dlComb);
-    QlTrimRange(list, comb1Id, comb2Id);
-    return list;
-}
-
 void FVMonthBounds(const QDate &month, double &start, double &end)
 {
     const QDate first(month.year(), month.month(), 1);
@@ -141,7 +131,7 @@ TFVCombRangePrintout::~TFVCombRangePrintout()
 void TFVCombRangePrintout::ReadCombRange()
 {
     TFVNav::FreeRangeList(m_combs);
-    m_combs = FVCombRange(m_nav, GroupID, Comb1ID, Comb2ID);
+    m_combs = m_nav.GetCombRange(GroupID, Comb1ID, Comb2ID);
     m_hasList = true;
 }
 

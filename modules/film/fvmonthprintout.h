@@ -47,12 +47,6 @@ private:
     QList<int> m_extra;
 };
 
-// The configurations of groupId from the first to the last chosen one, both
-// included, in the navigator's order, whichever of the two comes first; the
-// single one found when only one of them is in the group; empty when neither
-// is. The list owns the records.
-TFVRecordList FVCombRange(TFVNav &nav, int32_t groupId, int32_t comb1Id, int32_t comb2Id);
-
 // What the month and the trend printouts share: their database and
 // navigator, and the configurations of the range chosen (GroupID, Comb1ID
 // to Comb2ID), read by ReadCombRange and freed with the printout.

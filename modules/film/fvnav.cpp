@@ -7,6 +7,9 @@
 #include "qldataset.h"
 #include "qlmoduleprocs.h"
 
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -124,6 +127,8 @@ TSaveConfirm TFVNav::AskSaveConfirmation(TFVNav *)
 
 int32_t TFVNav::RangeParent(int level) const
 {
+    if (level == dlComb && m_listGroup != -1)
+        return m_listGroup;
     if (level == dlAct && m_combActMode)
         return CombID();
     return TQlNavigator::RangeParent(level);
@@ -212,6 +217,20 @@ void TFVNav::DeleteRecord(int level, int32_t id)
 TFVRecordList TFVNav::GetCurRangeList(int level) const
 {
     return TQlNavigator::GetCurRangeList(level);
+}
+
+TFVRecordList TFVNav::GetCombRange(int32_t groupId, int32_t firstId, int32_t lastId) const
+{
+    // A group the group level does not hold (deleted, or never stored) has
+    // no configurations to give.
+    const TFVRecordList groups = GetCurRangeList(dlGroup);
+    if (std::none_of(groups.begin(), groups.end(), [&](const TFVDataRecord *group) { return group->ID() == groupId; }))
+        return {};
+    m_listGroup = groupId;
+    const auto back = qScopeGuard([this] { m_listGroup = -1; });
+    TFVRecordList list = GetCurRangeList(dlComb);
+    QlTrimRange(list, firstId, lastId);
+    return list;
 }
 
 // ---------------------------------------------------------------- features

@@ -126,6 +126,13 @@ public:
     // records before the list goes.
     TFVRecordList GetCurRangeList(int level) const;
     static void FreeRangeList(TFVRecordList &list) { list.clear(); }
+    // The configurations of group groupId from firstId to lastId, both
+    // included, freshly read in the level's order, whichever of the two
+    // comes first; the single one found when only one of them is in the
+    // group; empty when neither is, or when groupId is no live group. The
+    // navigator does not move: a printout needs the list, not the levels
+    // below the group that going there would read.
+    TFVRecordList GetCombRange(int32_t groupId, int32_t firstId, int32_t lastId) const;
 
     // ---- Feature definitions of a feature configuration (table fvconf).
     // Loads configuration confID (1 at creation); an unknown one leaves no
@@ -153,6 +160,8 @@ private:
     TQlConfList m_featureDefs;
     AfterPostHandler m_afterPost;
     bool m_combActMode = false;
+    // The group whose configurations GetCombRange reads, while it reads.
+    mutable int32_t m_listGroup = -1;
 };
 
 } // namespace Korv

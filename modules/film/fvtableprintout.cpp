@@ -74,16 +74,8 @@ int TFVTablePrintout::RowsPerPageOf(uint8_t tableType)
 void TFVTablePrintout::GenerateCList()
 {
     TFVNav::FreeRangeList(m_cList);
-    m_nav->GotoID(dlGroup, GroupID);
-    // A group that is not there leaves the navigator elsewhere: its
-    // configurations must not be printed as the chosen group's.
-    if (m_nav->GroupID() != GroupID) {
-        m_haveCList = true;
-        return;
-    }
-    m_cList = m_nav->GetCurRangeList(dlComb);
+    m_cList = m_nav->GetCombRange(GroupID, Comb1ID, Comb2ID);
     m_haveCList = true;
-    QlTrimRange(m_cList, Comb1ID, Comb2ID);
 }
 
 void TFVTablePrintout::AddEntry(std::unique_ptr<TPageEntry> entry, int &page, int &line)

@@ -5,30 +5,20 @@
 
 namespace Varm {
 
-TVKStufenKurveFrame::TVKStufenKurveFrame(QWidget *parent)
-    : TQlMammoStepCurveFrame(parent, true)
-{
-    setObjectName(QStringLiteral("VKStufenKurveFrame"));
-}
+namespace {
 
-TQlWedgeChartLook VKWedgeLook(int stepCount, int firstLabel, int densityText, int xText, double xFirst,
-                             double xLast)
-{
-    TQlWedgeChartLook look;
-    look.stepCount = stepCount;
-    look.firstLabel = firstLabel;
-    look.crossBoxWidth = 100;
-    look.crossLinesInPlot = true;
-    look.crossBoxAlpha = 255;
-    look.densityCaption = GetLText(densityText);
-    look.xReadout = TQlWedgeAxisReadout{GetLText(xText), xFirst, xLast};
-    return look;
-}
-
-TQlWedgeChartLook TVKStufenKurveFrame::Look() const
+TQlWedgeChartLook stepLook()
 {
     // The 21 steps span 3.0 in log exposure, rising with the step number.
-    return VKWedgeLook(TVKSteps::Count, 0, 408, 409, 0.0, 3.0);
+    return QlMammoWedgeLook(TQlMammoCurveStyle::OpaqueBox, TVKSteps::Count, 0, GetLText(408),
+                            TQlWedgeAxisReadout{GetLText(409), 0.0, 3.0});
+}
+
+} // namespace
+
+TVKStufenKurveFrame::TVKStufenKurveFrame(QWidget *parent) : TQlMammoStepCurveFrame(parent, true, &stepLook)
+{
+    setObjectName(QStringLiteral("VKStufenKurveFrame"));
 }
 
 } // namespace Varm

@@ -15,13 +15,6 @@ class TKurve : public TQlMammoStepsCurve<TVKSteps, TVKSteps::Count>
 {
 };
 
-// What both curve frames of this module draw alike: a 100-pixel opaque
-// read-out box and cross-hair lines inside the plot; the density caption
-// and the x read-out (its caption and the values at the first and the last
-// step) by text number.
-TQlWedgeChartLook VKWedgeLook(int stepCount, int firstLabel, int densityText, int xText, double xFirst,
-                             double xLast);
-
 // The step-curve frame: density over the 21 steps of the sensitometric
 // wedge, the main curve in red with up to five comparison curves, legend,
 // cross-hair read-out of density and log exposure while the left button is
@@ -33,9 +26,6 @@ class TVKStufenKurveFrame : public TQlMammoStepCurveFrame<TKurve>
 
 public:
     explicit TVKStufenKurveFrame(QWidget *parent = nullptr);
-
-protected:
-    TQlWedgeChartLook Look() const override;
 };
 
 } // namespace Varm

@@ -5,17 +5,21 @@
 
 namespace Varm {
 
-TVKAlukeilKurveFrame::TVKAlukeilKurveFrame(QWidget *parent)
-    : TQlMammoAlCurveFrame(parent, true)
-{
-    setObjectName(QStringLiteral("VKAlukeilKurveFrame"));
-}
+namespace {
 
-TQlWedgeChartLook TVKAlukeilKurveFrame::Look() const
+TQlWedgeChartLook alLook()
 {
     // Wedge steps are counted from 1; 0.25 mm of aluminium less per step:
     // 3.00 mm at the first, 0.75 mm at the tenth.
-    return VKWedgeLook(TVKAlSteps::Count, 1, 357, 358, 3.0, 0.75);
+    return QlMammoWedgeLook(TQlMammoCurveStyle::OpaqueBox, TVKAlSteps::Count, 1, GetLText(357),
+                            TQlWedgeAxisReadout{GetLText(358), 3.0, 0.75});
+}
+
+} // namespace
+
+TVKAlukeilKurveFrame::TVKAlukeilKurveFrame(QWidget *parent) : TQlMammoAlCurveFrame(parent, true, &alLook)
+{
+    setObjectName(QStringLiteral("VKAlukeilKurveFrame"));
 }
 
 } // namespace Varm

@@ -3,7 +3,6 @@
 #define QL_VKCURVEAL_H
 
 #include "mammocurves.h"
-#include "vkcurve.h"
 #include "vkvalues.h"
 
 #include <QString>
@@ -26,9 +25,6 @@ class TVKAlukeilKurveFrame : public TQlMammoAlCurveFrame<TAlKurve>
 
 public:
     explicit TVKAlukeilKurveFrame(QWidget *parent = nullptr);
-
-protected:
-    TQlWedgeChartLook Look() const override;
 };
 
 } // namespace Varm

@@ -11,8 +11,6 @@ namespace Varm {
 inline constexpr char VKSettingsKey[] = "VK";
 using TDialogSettings = TQlModuleDialogSettings<VKSettingsKey>;
 
-inline constexpr auto ReadDialogSettings = &TDialogSettings::Read;
-inline constexpr auto WriteDialogSettings = &TDialogSettings::Write;
 
 } // namespace Varm
 

@@ -11,6 +11,41 @@ using namespace VKImportTexts;
 
 namespace {
 
+// OK and Cancel of both rename dialogs.
+TQlMammoRenameTexts renameTexts()
+{
+    TQlMammoRenameTexts t;
+    t.Ok = QStringLiteral("Ok");
+    t.Cancel = GetLTextOr(TxtCancel, QStringLiteral("Abbruch"));
+    t.OkName = "OKButton";
+    t.CancelName = "CancelButton";
+    return t;
+}
+
+TQlMammoRenameTexts unitRenameTexts()
+{
+    TQlMammoRenameTexts t = renameTexts();
+    t.ObjectName = "TVKMammoImportRenameDialog";
+    t.Title = GetLTextOr(TxtUnitExistsCaption, QStringLiteral("Mammoanlage existiert bereits"));
+    t.Insert = GetLTextOr(TxtUnitInsert, QStringLiteral("Daten in existierende Mammoanlage einfügen"));
+    t.Rename = GetLTextOr(TxtUnitRename, QStringLiteral("Mammoanlage umbenennen"));
+    t.EditCaption = GetLTextOr(TxtNewName, QStringLiteral("neuer Name:"));
+    t.Refusal = GetLTextOr(TxtUnitExists, QStringLiteral("Es existiert bereits eine Mammoanlage mit diesem Namen."));
+    return t;
+}
+
+TQlMammoRenameTexts nomRenameTexts()
+{
+    TQlMammoRenameTexts t = renameTexts();
+    t.ObjectName = "TVKNomImportRenameDialog";
+    t.Title = GetLTextOr(TxtNomExistsCaption, QStringLiteral("Bezugswert existiert bereits"));
+    t.Insert = GetLTextOr(TxtNomInsert, QStringLiteral("Daten in existierenden Bezugswert einfügen"));
+    t.Rename = GetLTextOr(TxtNomRename, QStringLiteral("Bezugswert umbenennen"));
+    t.EditCaption = GetLTextOr(TxtNewDate, QStringLiteral("neuer Datum:"));
+    t.Refusal = GetLTextOr(TxtNomExists, QStringLiteral("Es existiert bereits ein Bezugswert mit diesem Datum."));
+    return t;
+}
+
 TQlMammoImportTexts importTexts()
 {
     TQlMammoImportTexts t;
@@ -42,56 +77,12 @@ TQlMammoImportTexts importTexts()
                 F{F::Heading, TxtPagePrepare, QStringLiteral("Vorbereitung")},
                 F{F::Heading, TxtPageOptions, QStringLiteral("Importoptionen")},
                 F{F::Heading, TxtPageImport, QStringLiteral("Import")}};
-    return t;
-}
-
-// OK and Cancel of both rename dialogs.
-TQlMammoRenameTexts renameTexts()
-{
-    TQlMammoRenameTexts t;
-    t.Ok = QStringLiteral("Ok");
-    t.Cancel = GetLTextOr(TxtCancel, QStringLiteral("Abbruch"));
-    t.OkName = "OKButton";
-    t.CancelName = "CancelButton";
-    return t;
-}
-
-TQlMammoRenameTexts unitRenameTexts()
-{
-    TQlMammoRenameTexts t = renameTexts();
-    t.Title = GetLTextOr(TxtUnitExistsCaption, QStringLiteral("Mammoanlage existiert bereits"));
-    t.Insert = GetLTextOr(TxtUnitInsert, QStringLiteral("Daten in existierende Mammoanlage einfügen"));
-    t.Rename = GetLTextOr(TxtUnitRename, QStringLiteral("Mammoanlage umbenennen"));
-    t.EditCaption = GetLTextOr(TxtNewName, QStringLiteral("neuer Name:"));
-    t.Refusal = GetLTextOr(TxtUnitExists, QStringLiteral("Es existiert bereits eine Mammoanlage mit diesem Namen."));
-    return t;
-}
-
-TQlMammoRenameTexts nomRenameTexts()
-{
-    TQlMammoRenameTexts t = renameTexts();
-    t.Title = GetLTextOr(TxtNomExistsCaption, QStringLiteral("Bezugswert existiert bereits"));
-    t.Insert = GetLTextOr(TxtNomInsert, QStringLiteral("Daten in existierenden Bezugswert einfügen"));
-    t.Rename = GetLTextOr(TxtNomRename, QStringLiteral("Bezugswert umbenennen"));
-    t.EditCaption = GetLTextOr(TxtNewDate, QStringLiteral("neuer Datum:"));
-    t.Refusal = GetLTextOr(TxtNomExists, QStringLiteral("Es existiert bereits ein Bezugswert mit diesem Datum."));
+    t.UnitRename = unitRenameTexts();
+    t.NomRename = nomRenameTexts();
     return t;
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-// Clash dialogs
-
-TVKMammoImportRenameDialog::TVKMammoImportRenameDialog(QWidget *parent)
-    : TQlMammoRenameDialog("TVKMammoImportRenameDialog", unitRenameTexts(), parent)
-{
-}
-
-TVKNomImportRenameDialog::TVKNomImportRenameDialog(QWidget *parent)
-    : TQlMammoRenameDialog("TVKNomImportRenameDialog", nomRenameTexts(), parent)
-{
-}
 
 // ---------------------------------------------------------------------------
 // The wizard

@@ -7,27 +7,10 @@
 
 namespace Varm {
 
-// The rename dialogs tell a refused name or date in their ErrorLabel.
-class TVKMammoImportRenameDialog : public TQlMammoRenameDialog<TQlNameClashDialog>
-{
-    Q_OBJECT
-
-public:
-    explicit TVKMammoImportRenameDialog(QWidget *parent = nullptr);
-};
-
-class TVKNomImportRenameDialog : public TQlMammoRenameDialog<TQlDateClashDialog>
-{
-    Q_OBJECT
-
-public:
-    explicit TVKNomImportRenameDialog(QWidget *parent = nullptr);
-};
-
 // The import wizard. Pages: 0 file, 1 unpacking, 2 options, 3 import; each
-// below its heading.
-class TVKImportDialog
-    : public TQlMammoImportDialogOf<TVKImportMerger, TVKMammoImportRenameDialog, TVKNomImportRenameDialog>
+// below its heading. Its rename dialogs tell a refused name or date in
+// their ErrorLabel.
+class TVKImportDialog : public TQlMammoImportDialogOf<TVKImportMerger>
 {
     Q_OBJECT
 

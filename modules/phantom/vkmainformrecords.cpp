@@ -137,13 +137,9 @@ void TVKMainForm::NavOnDataChange(TVKDataLevel level)
         }
     }
     m_artefaktButton->setEnabled(m_nav->DailyRec()->IsValid());
-    // Pages of a level without a record fall back to their first page.
-    if (!m_nav->MammoRec()->IsValid())
-        m_pages[3]->setCurrentIndex(0);
-    if (!m_nav->DailyRec()->IsValid())
-        m_pages[1]->setCurrentIndex(0);
-    if (!m_nav->WeeklyRec()->IsValid())
-        m_pages[2]->setCurrentIndex(0);
+    QlFirstPagesWithoutRecord({{m_pages[3], m_nav->MammoRec()->IsValid()},
+                               {m_pages[1], m_nav->DailyRec()->IsValid()},
+                               {m_pages[2], m_nav->WeeklyRec()->IsValid()}});
 }
 
 void TVKMainForm::PageShown(QWidget *shown)

@@ -2,6 +2,7 @@
 #include "vkvaluepages.h"
 
 #include "mammodailyfields.h"
+#include "mammofeaturelabels.h"
 #include "mammovaluetext.h"
 
 #include "vkcalc.h"
@@ -128,9 +129,8 @@ const char *PairGerman[4][3] = {{"LE", "LK", ""},
 const TQlFieldFormat Dens = TQlFieldFormat::Density();
 const TQlFieldFormat Count = TQlFieldFormat::Whole(0, 32767);
 // mAs readings: one decimal with thousands separators ("2.500,0"), no
-// value "*,*"; the daily test's mAs shows "*" for no value.
+// value "*,*".
 const TQlFieldFormat Measure = TQlFieldFormat::Measure();
-const TQlFieldFormat DailymAs = TQlFieldFormat::Measure().StarForNone();
 // Tenths of a 16-bit column; -10 is no value.
 const TQlFieldFormat Tenths = TQlFieldFormat::Units(TQlNumberRule::Decimal(1, 0.0, 3276.7, true)).NoneAs(-10, 0);
 
@@ -246,7 +246,8 @@ void TVKValuePages::BuildDaily()
     m_dailyPage = new QWidget;
     m_dailyPage->setObjectName(QStringLiteral("DailyValuesPanel"));
     auto *g = new QGridLayout(m_dailyPage);
-    g->addWidget(caption(m_dailyPage, QStringLiteral("DailyMammoLabel"), {}), 0, 0, 4, 2);
+    m_dailyMammo = caption(m_dailyPage, QStringLiteral("DailyMammoLabel"), {});
+    g->addWidget(m_dailyMammo, 0, 0, 4, 2);
     using D = TVKDaily;
     QList<TQlFieldRow<D>> &table = m_tables->daily;
     // A step of either wedge changes the labels and the curves.
@@ -280,10 +281,9 @@ void TVKValuePages::BuildDaily()
         g->addWidget(e, r++, 1);
         return e;
     };
-    row(QlFieldRow<D>(QStringLiteral("ODEdit"), Dens, &D::OD, &D::SetOD), "OD");
-    row(QlFieldRow<D>(QStringLiteral("mAsEdit"), DailymAs, &D::mAs, &D::SetmAs), "mAs");
-    row(QlFieldRow<D>(QStringLiteral("ConditionEdit"), TQlFieldFormat::Text(), &D::Conditions, &D::SetConditions),
-        "Bedingungen")
+    row(QlMammoDailyODRow<D>(TQlDailyForm::Page), "OD");
+    row(QlMammoDailymAsRow<D>(TQlDailyForm::Page), "mAs");
+    row(QlMammoDailyConditionsRow<D>(TQlDailyForm::Page), "Bedingungen")
         ->setMaximumWidth(QWIDGETSIZE_MAX);
     row(QlMammoKorrStufeRow<D>(), "Korrekturstufe");
     // A processor's temperature in degrees Celsius.
@@ -297,16 +297,18 @@ void TVKValuePages::BuildDaily()
             m_nav->DailyRec()->SetEntwMasch(m_emDaily->currentData().toInt());
     });
     g->addWidget(m_emDaily, r++, 1);
-    const char *labels[] = {"Label69", "Label70", "Label111"};
-    const char *values[] = {"EmpfLabel", "KontrastLabel", "Label112"};
-    g->addWidget(caption(m_dailyPage, QStringLiteral("DMinCaption"), QStringLiteral("Dmin")), r, 0);
-    g->addWidget(caption(m_dailyPage, QStringLiteral("DMinLabel"), DensToStr(-1)), r++, 1);
-    for (int i = 0; i < 3; ++i) {
-        g->addWidget(caption(m_dailyPage, QString::fromLatin1(labels[i]), {}), r, 0);
-        g->addWidget(caption(m_dailyPage, QString::fromLatin1(values[i]), DensToStr(-1)), r++, 1);
+    for (int i = 0; i < 4; ++i) {
+        QLabel *name = i == 0 ? caption(m_dailyPage, QStringLiteral("DMinCaption"), QStringLiteral("Dmin"))
+                              : (m_featureCaptions[1][size_t(i - 1)] = caption(
+                                     m_dailyPage, QlFeatureCaptionName(TQlFeaturePage::Daily, i - 1), {}));
+        m_dailyFeatures[size_t(i)] =
+            caption(m_dailyPage, QlFeatureValueName(TQlFeaturePage::Daily, i), DensToStr(-1));
+        g->addWidget(name, r, 0);
+        g->addWidget(m_dailyFeatures[size_t(i)], r++, 1);
     }
     g->addWidget(caption(m_dailyPage, QStringLiteral("BildKontrastCaption"), QStringLiteral("Bildkontrast")), r, 0);
-    g->addWidget(caption(m_dailyPage, QStringLiteral("BildKontrastLabel"), DensToStr(-1)), r++, 1);
+    m_imageContrast = caption(m_dailyPage, QlDailyImageContrastName(), DensToStr(-1));
+    g->addWidget(m_imageContrast, r++, 1);
 }
 
 void TVKValuePages::BuildWeekly()
@@ -317,7 +319,7 @@ void TVKValuePages::BuildWeekly()
     using W = TVKWeekly;
     QList<TQlFieldRow<W>> &table = m_tables->weekly;
     const QList<TQlFieldRow<W>> k10 =
-        QlThen(QlStepFields<W>(QStringLiteral("WK10Edit%1"), 10, [](auto &r) -> auto & { return r.AlSteps(); }),
+        QlThen(QlMammoWeeklyAlStepRows<W>(10),
                [this] {
                    SetDailyLabels();
                    if (m_onCurves)
@@ -351,7 +353,8 @@ void TVKValuePages::BuildWeekly()
         g->addWidget(e, r++, 1);
     }
     g->addWidget(caption(m_weeklyPage, QStringLiteral("WKontrastCaption"), QStringLiteral("Bildkontrast")), r, 0);
-    g->addWidget(caption(m_weeklyPage, QStringLiteral("WKontrastLabel"), DensToStr(-1)), r, 1);
+    m_weeklyImageContrast = caption(m_weeklyPage, QStringLiteral("WKontrastLabel"), DensToStr(-1));
+    g->addWidget(m_weeklyImageContrast, r, 1);
 }
 
 void TVKValuePages::BuildNom()
@@ -409,12 +412,21 @@ void TVKValuePages::BuildNom()
         {QlFieldRow<N>(QStringLiteral("NomEdit15"), Tenths, &N::Nutzfeld, &N::SetNutzfeld), "Nutzfeld"}};
     int r = 0;
     for (const auto &row : rows) {
-        QString capName = QStringLiteral("NomCaption%1").arg(r);
-        if (r == 8) capName = QStringLiteral("Label45");
-        if (r == 9) capName = QStringLiteral("Label46");
-        if (r == 10) capName = QStringLiteral("Label110");
-        g->addWidget(caption(m_nomPage, capName, QString::fromUtf8(row.german)), r, 0);
+        // Rows 8 to 10 are the feature pair and the third feature, 11 to 13
+        // the fixed key steps.
+        const bool pair = r >= 8 && r <= 10;
+        QLabel *name = caption(m_nomPage,
+                               pair ? QlFeatureCaptionName(TQlFeaturePage::Nom, r - 8)
+                                    : QStringLiteral("NomCaption%1").arg(r),
+                               QString::fromUtf8(row.german));
+        if (pair)
+            m_featureCaptions[0][size_t(r - 8)] = name;
+        g->addWidget(name, r, 0);
         QLineEdit *e = AddBox(m_nomPage, table, row.field);
+        if (r == 10)
+            m_thirdFeatureEdit = e;
+        if (r >= 11 && r <= 13)
+            m_fixedSteps << name << e;
         g->addWidget(e, r++, 1);
     }
     auto *fvNom = new QPushButton(VKLText(11848, QStringLiteral("Werte aus FV übernehmen")), m_nomPage);
@@ -471,11 +483,16 @@ void TVKValuePages::BuildMammo()
     table.append(u.operatorNote);
     m_operator->setMaximumHeight(60);
     g->addWidget(m_operator, r++, 1);
-    const struct { const char *name, *german; QStringList items; } combos[] = {
-        {"MkCombo1", "Standard-Entwicklungsmaschine", {}},
-        {"MkCombo2", "Belichtungsautomatik", {VKLText(140, QStringLiteral("Ja")), VKLText(141, QStringLiteral("Nein"))}},
-        {"MkCombo3", "Aufnahmesystem", {text("Kassette"), text("Folie")}},
-        {"MkCombo4", "10-Stufenkeil messen?", {VKLText(450, QStringLiteral("Ja")), VKLText(451, QStringLiteral("Nein"))}}};
+    // The standard processor, then the unit's choices kept as an index;
+    // this module shows no recording system.
+    const QList<TQlMammoUnitChoice> choices = QlMammoUnitChoices();
+    const struct { const char *name, *german; QStringList items; bool shown; } combos[] = {
+        {"MkCombo1", "Standard-Entwicklungsmaschine", {}, true},
+        {choices[0].control, "Belichtungsautomatik",
+         {VKLText(140, QStringLiteral("Ja")), VKLText(141, QStringLiteral("Nein"))}, true},
+        {choices[1].control, "Aufnahmesystem", {text("Kassette"), text("Folie")}, false},
+        {choices[2].control, "10-Stufenkeil messen?",
+         {VKLText(450, QStringLiteral("Ja")), VKLText(451, QStringLiteral("Nein"))}, true}};
     for (const auto &c : combos) {
         auto *label = caption(m_mammoPage, QStringLiteral("MkComboCaption%1").arg(r), QString::fromUtf8(c.german));
         auto *combo = new QComboBox(m_mammoPage);
@@ -485,7 +502,7 @@ void TVKValuePages::BuildMammo()
         m_unitCombos.append(combo);
         g->addWidget(label, r, 0);
         g->addWidget(combo, r++, 1);
-        if (QLatin1String(c.name) == QLatin1String("MkCombo3")) {
+        if (!c.shown) {
             label->setVisible(false);
             combo->setVisible(false);
         }
@@ -531,14 +548,17 @@ void TVKValuePages::BuildRef()
         m_mk10Edits.append(e);
         g->addWidget(e, i, 4);
     }
-    const char *labels[] = {"RefDminCaption", "Label114", "Label120", "Label115", "RefBildkontrastCaption"};
-    const char *values[] = {"RefDminLabel", "RefEmpfLabel", "RefKontrastLabel", "RefGradLabel", "RefBildkontrastLabel"};
-    for (int i = 0; i < 5; ++i) {
-        g->addWidget(caption(m_refPage, QString::fromLatin1(labels[i]),
-                             i == 0 ? QStringLiteral("Dmin") : i == 4 ? QStringLiteral("Bildkontrast") : QString()),
-                     i, 0);
-        g->addWidget(caption(m_refPage, QString::fromLatin1(values[i]), DensToStr(-1)), i, 1);
+    for (int i = 0; i < 4; ++i) {
+        QLabel *name = i == 0 ? caption(m_refPage, QStringLiteral("RefDminCaption"), QStringLiteral("Dmin"))
+                              : (m_featureCaptions[2][size_t(i - 1)] =
+                                     caption(m_refPage, QlFeatureCaptionName(TQlFeaturePage::Ref, i - 1), {}));
+        m_refFeatures[size_t(i)] = caption(m_refPage, QlFeatureValueName(TQlFeaturePage::Ref, i), DensToStr(-1));
+        g->addWidget(name, i, 0);
+        g->addWidget(m_refFeatures[size_t(i)], i, 1);
     }
+    g->addWidget(caption(m_refPage, QStringLiteral("RefBildkontrastCaption"), QStringLiteral("Bildkontrast")), 4, 0);
+    m_refImageContrast = caption(m_refPage, QStringLiteral("RefBildkontrastLabel"), DensToStr(-1));
+    g->addWidget(m_refImageContrast, 4, 1);
 }
 
 int TVKValuePages::ActFeat() const
@@ -551,12 +571,9 @@ int TVKValuePages::ActFeat() const
 void TVKValuePages::SetFeatureLabels()
 {
     const int a = ActFeat();
-    const QStringList groups[] = {{QStringLiteral("Label45"), QStringLiteral("Label46"), QStringLiteral("Label110")},
-                                  {QStringLiteral("Label69"), QStringLiteral("Label70"), QStringLiteral("Label111")},
-                                  {QStringLiteral("Label114"), QStringLiteral("Label120"), QStringLiteral("Label115")}};
-    for (const QStringList &names : groups)
+    for (const std::array<QLabel *, 3> &captions : m_featureCaptions)
         for (int i = 0; i < 3; ++i) {
-            QLabel *l = Label(names[i]);
+            QLabel *l = captions[size_t(i)];
             if (PairTexts[a][i] > 0) {
                 l->setProperty("tag", PairTexts[a][i]);
                 l->setText(VKLText(PairTexts[a][i], QString::fromUtf8(PairGerman[a][i])));
@@ -564,18 +581,13 @@ void TVKValuePages::SetFeatureLabels()
             if (i == 2)
                 l->setVisible(a == 3);
         }
-    for (const char *n : {"NomEdit18", "Label112", "RefGradLabel"}) {
-        if (QLineEdit *e = Edit(QString::fromLatin1(n)))
-            e->setVisible(a == 3);
-        else if (QLabel *l = Label(QString::fromLatin1(n)))
-            l->setVisible(a == 3);
-    }
+    for (QWidget *third : {static_cast<QWidget *>(m_thirdFeatureEdit), static_cast<QWidget *>(m_dailyFeatures[3]),
+                           static_cast<QWidget *>(m_refFeatures[3])})
+        third->setVisible(a == 3);
     // The fixed key steps and their captions show only for the features
     // that use them.
-    for (const char *n : {"FStep11Edit", "FStep21Edit", "FStep22Edit"})
-        Edit(QString::fromLatin1(n))->setVisible(a == 1);
-    for (int row = 11; row <= 13; ++row)
-        Label(QStringLiteral("NomCaption%1").arg(row))->setVisible(a == 1);
+    for (QWidget *w : m_fixedSteps)
+        w->setVisible(a == 1);
 }
 
 void TVKValuePages::TranslateChoices()
@@ -605,14 +617,12 @@ void TVKValuePages::SetDailyLabels()
         return;
     const TVKDaily *daily = m_nav->DailyRec();
     const QList<int> pos = VKFeaturePositions(ActFeat());
-    const char *targets[] = {"DMinLabel", "EmpfLabel", "KontrastLabel", "Label112"};
     for (int i = 0; i < pos.size(); ++i) {
         const QString t = FeatureText(pos[i], daily->FVSteps(), true);
         if (!t.isNull())
-            Label(QString::fromLatin1(targets[i]))->setText(t);
+            m_dailyFeatures[size_t(i)]->setText(t);
     }
-    Label(QStringLiteral("BildKontrastLabel"))
-        ->setText(DensToStr(roundHalfEven(daily->AlSteps().BildkontrastNeu(daily->FVSteps()) * 100.0)));
+    m_imageContrast->setText(DensToStr(roundHalfEven(daily->AlSteps().BildkontrastNeu(daily->FVSteps()) * 100.0)));
 }
 
 void TVKValuePages::SetRefLabels()
@@ -621,14 +631,12 @@ void TVKValuePages::SetRefLabels()
         return;
     const TVKMammo *mammo = m_nav->MammoRec();
     const QList<int> pos = VKFeaturePositions(ActFeat());
-    const char *targets[] = {"RefDminLabel", "RefEmpfLabel", "RefKontrastLabel", "RefGradLabel"};
     for (int i = 0; i < pos.size(); ++i) {
         const QString t = FeatureText(pos[i], mammo->Ref21(), false);
         if (!t.isNull())
-            Label(QString::fromLatin1(targets[i]))->setText(t);
+            m_refFeatures[size_t(i)]->setText(t);
     }
-    Label(QStringLiteral("RefBildkontrastLabel"))
-        ->setText(DensToStr(roundHalfEven(mammo->Ref10().BildkontrastNeu(mammo->Ref21()) * 100.0)));
+    m_refImageContrast->setText(DensToStr(roundHalfEven(mammo->Ref10().BildkontrastNeu(mammo->Ref21()) * 100.0)));
 }
 
 void TVKValuePages::SetMammoValues()
@@ -643,12 +651,11 @@ void TVKValuePages::SetMammoValues()
     m_binder->Refresh(m_mammoGroup);
     m_binder->Refresh(m_refGroup);
     TNoUpdate quiet(m);
-    Label(QStringLiteral("DailyMammoLabel"))
-        ->setText(QStringList{m->DisplayName(), m->Hersteller(), m->Modell(), m->SN()}.join(QLatin1Char('\n')));
-    const int combos[] = {m->AEC(), m->AufnahmeSys(), m->Taeglich()};
-    for (int i = 0; i < 3; ++i) {
+    m_dailyMammo->setText(QStringList{m->DisplayName(), m->Hersteller(), m->Modell(), m->SN()}.join(QLatin1Char('\n')));
+    const QList<TQlMammoUnitChoice> choices = QlMammoUnitChoices();
+    for (int i = 0; i < choices.size(); ++i) {
         const QSignalBlocker b(m_unitCombos[i + 1]);
-        m_unitCombos[i + 1]->setCurrentIndex(combos[i]);
+        m_unitCombos[i + 1]->setCurrentIndex((m->*choices[i].get)());
     }
     // The processor lists: the standard processor is the last with its id.
     const QSignalBlocker b2(m_mkCombo1), b3(m_emDaily);
@@ -705,7 +712,7 @@ void TVKValuePages::SetWeeklyValues()
     if (Busy())
         return;
     m_binder->Refresh(m_weeklyGroup);
-    Label(QStringLiteral("WKontrastLabel"))->setText(VKMaskText(w->GetBildkontrast(), 2));
+    m_weeklyImageContrast->setText(VKMaskText(w->GetBildkontrast(), 2));
 }
 
 void TVKValuePages::UnitComboChanged(QComboBox *combo)
@@ -716,12 +723,9 @@ void TVKValuePages::UnitComboChanged(QComboBox *combo)
     if (combo == m_mkCombo1) {
         if (combo->currentIndex() >= 0)
             m->SetStdEntw(combo->currentData().toInt());
-    } else if (combo == m_unitCombos[1]) {
-        m->SetAEC(combo->currentIndex());
-    } else if (combo == m_unitCombos[2]) {
-        m->SetAufnahmeSys(combo->currentIndex());
-    } else if (combo == m_unitCombos[3]) {
-        m->SetTaeglich(combo->currentIndex());
+    } else if (const qsizetype i = m_unitCombos.indexOf(combo); i > 0) {
+        (m->*QlMammoUnitChoices()[i - 1].set)(combo->currentIndex());
+        // The daily aluminium wedge is measured only with a daily contrast.
         for (QLineEdit *e : std::as_const(m_k10Edits))
             e->setEnabled(m->Taeglich() == 0);
     }

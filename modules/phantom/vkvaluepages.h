@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -127,6 +128,15 @@ private:
     TQlValueBinder *m_binder = nullptr;
     int m_dailyGroup = 0, m_weeklyGroup = 0, m_nomGroup = 0, m_mammoGroup = 0, m_refGroup = 0;
     QComboBox *m_emDaily = nullptr, *m_mkCombo1 = nullptr;
+    // The feature pair's captions (pages Nom, Daily, Ref) and the values of
+    // the daily and the reference wedge (Dmin, the pair, the third feature).
+    std::array<std::array<QLabel *, 3>, 3> m_featureCaptions{};
+    std::array<QLabel *, 4> m_dailyFeatures{}, m_refFeatures{};
+    QLabel *m_dailyMammo = nullptr, *m_imageContrast = nullptr, *m_refImageContrast = nullptr,
+           *m_weeklyImageContrast = nullptr;
+    QLineEdit *m_thirdFeatureEdit = nullptr;
+    // The fixed key steps of the reference values and their captions.
+    QList<QWidget *> m_fixedSteps;
     QList<QComboBox *> m_unitCombos;
 };
 

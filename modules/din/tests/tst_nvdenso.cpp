@@ -17,6 +17,7 @@
 #include "nvdenso.h"
 #include "nvmainform.h"
 #include "nvnav.h"
+#include "mammotestscan.h"
 #include "nvvaluepages.h"
 #include "qldatabase.h"
 #include "qlhostapp.h"
@@ -69,6 +70,21 @@ class TestNvDenso : public QObject
         return QlStoredSteps(QlScalar(QStringLiteral("select DdFVSteps from did where DdID=%1").arg(dailyId)).toByteArray());
     }
     static int dailyCount() { return QlScalar(QStringLiteral("select count(*) from did")).toInt(); }
+
+    // The window as the shared checks of the intake reach it.
+    TQlScanWindow scanWindow()
+    {
+        TQlScanWindow w = QlScanWindowOf(m_form.get());
+        w.unit = QStringLiteral("Übung");
+        w.processor = QStringLiteral("EM B");
+        w.onDialog = [this](std::function<bool(TQlNewScanDialog &)> answer) {
+            m_answer = [answer](TNorvNewScanDialog &d) { return int(answer(d) ? QDialog::Accepted : QDialog::Rejected); };
+        };
+        w.dialogs = [this] { return m_dialogs; };
+        w.storedSteps = [](int id) { return storedSteps(id); };
+        w.dailyCount = [] { return dailyCount(); };
+        return w;
+    }
 
 private slots:
     void initTestCase()
@@ -131,60 +147,20 @@ private slots:
     // steps; a second strip over that test changes steps 1 to 21 only.
     void baseDensityThenStripsAsDailyTests()
     {
-        post(QlDensoFrame(QStringLiteral("<10K(#03:0,19)")));
-        QCOMPARE(m_form->DensoIntake().PendingBaseDensity, 19);
-        m_answer = [](TNorvNewScanDialog &d) {
-            [&] {
-                QVERIFY2(d.RadioButton2->isChecked(), "new daily test is the first choice");
-                QCOMPARE(d.MammoList->currentText(), QStringLiteral("Übung"));
-                QCOMPARE(d.ComboBox1->currentText(), QStringLiteral("EM B"));
-                QVERIFY(d.RadioButton3->isEnabled());
-            }();
-            d.QLDateTimePicker1->setDate(QDate(2026, 1, 5));
-            d.QLDateTimePicker2->setTime(QTime(10, 30));
-            return int(QDialog::Accepted);
-        };
-        post(QlDensoStripFrame(30));
-        QCOMPARE(m_dialogs, 1);
+        const int created = QlMammoCheckStripsAsDailyTests(scanWindow(), QDateTime(QDate(2026, 1, 5), QTime(10, 30)));
+        // The unit's standard processor, under the window's reference record.
         QVERIFY(m_errors.isEmpty());
-        const int created = m_form->Nav()->DailyRec()->ID();
-        QVERIFY(created >= 5000);
-        QCOMPARE(storedSteps(created), QlDensoStripValues(19, 30));
         QCOMPARE(QlScalar(QStringLiteral("select DdFkDeID from did where DdID=%1").arg(created)).toInt(), 51);
         QCOMPARE(QlScalar(QStringLiteral("select DdFkDnID from did where DdID=%1").arg(created)).toInt(), 101);
-        QCOMPARE(QlTDateTime::toDateTime(m_form->Nav()->DailyRec()->Date()),
-                 QDateTime(QDate(2026, 1, 5), QTime(10, 30)));
-        QCOMPARE(m_form->DensoIntake().PendingBaseDensity, -1);
-        QCOMPARE(countSent(HM_DENSO_RESET), 1);
         QCOMPARE(m_form->PageControl(1)->currentIndex(), 0);
         QCOMPARE(m_form->PageControl(2)->currentIndex(), 0);
-        QCOMPARE(edit(QStringLiteral("StepEdit2"))->text(), QStringLiteral("0,30"));
         QVERIFY(m_form->ValuePages()->DailyChanged());
-
-        m_answer = [created](TNorvNewScanDialog &d) {
-            [&] { QCOMPARE(d.DailyList->currentData().toInt(), created); }();
-            d.RadioButton3->setChecked(true);
-            return int(QDialog::Accepted);
-        };
-        post(QlDensoStripFrame(50));
-        QCOMPARE(storedSteps(created), QlDensoStripValues(19, 50));
-        QCOMPARE(dailyCount(), 3);
-        QCOMPARE(countSent(HM_DENSO_RESET), 2);
-        QCOMPARE(countSent(MM_ADD_FILM_MEASUREMENT), 0);   // the module is not loaded
     }
 
-    // A cancelled dialog writes nothing, sends no reset and keeps the base
-    // density for the next strip.
     void cancelKeepsEverything()
     {
-        post(QlDensoFrame(QStringLiteral("<10K(#03:0,21)")));
-        post(QlDensoStripFrame(30));
-        QCOMPARE(m_dialogs, 1);
-        QCOMPARE(countSent(HM_DENSO_RESET), 0);
-        QCOMPARE(dailyCount(), 2);
+        QL_CHECK(QlMammoCheckCancelKeepsEverything(scanWindow()));
         QCOMPARE(storedSteps(201), QList<int>());
-        QCOMPARE(m_form->DensoIntake().PendingBaseDensity, 21);
-        QCOMPARE(int(m_form->DensoIntake().ScanTarget), int(stNone));
     }
 
     void stripAsReferenceCurve()
@@ -328,24 +304,7 @@ private slots:
         QCOMPARE(countSent(HM_DENSO_RESET), 0);
     }
 
-    // While a wizard is open every frame, also a broken one, goes there as
-    // it came; closed, the window reads them again.
-    void wizardTakesEveryFrame()
-    {
-        TQlMessageCatcher wizard;
-        m_form->SetDensoTarget(&wizard);
-        const QByteArray broken = TDenso::ToWire(QStringLiteral("<10D(#01:0.30)999>"));
-        post(broken);
-        post(QlDensoStripFrame(30));
-        QCoreApplication::processEvents();
-        QCOMPARE(wizard.data(), (QList<QByteArray>{broken, QlDensoStripFrame(30)}));
-        QCOMPARE(m_dialogs, 0);
-        QCOMPARE(countSent(HM_DENSO_RESET), 0);
-        m_form->SetDensoTarget(nullptr);
-        post(QlDensoFrame(QStringLiteral("<10K(#03:0,19)")));
-        QCOMPARE(m_form->DensoIntake().PendingBaseDensity, 19);
-        QCOMPARE(wizard.frames.size(), 2);
-    }
+    void wizardTakesEveryFrame() { QlMammoCheckWizardTakesEveryFrame(scanWindow()); }
 
     // A unit without references offers only the reference curve, which
     // takes the strip.

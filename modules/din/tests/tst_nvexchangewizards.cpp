@@ -237,10 +237,12 @@ void TestNvExchangeWizards::renameRefusalShownWhole_data()
 void TestNvExchangeWizards::renameRefusalShownWhole()
 {
     QFETCH(bool, unit);
+    // The dialogs as the import wizard makes them.
+    const TQlMammoImportTexts texts = TNorvImportDialog().Texts();
     std::unique_ptr<QDialog> dialog;
     QLabel *line = nullptr;
     if (unit) {
-        auto *d = new TNorvMammoImportRenameDialog(nullptr);
+        auto *d = new TQlMammoUnitRenameDialog(texts.UnitRename, nullptr);
         dialog.reset(d);
         d->SetName(QStringLiteral("Anlage D"));
         d->SetTakenCheck([](const QString &) { return true; });
@@ -249,7 +251,7 @@ void TestNvExchangeWizards::renameRefusalShownWhole()
         d->OKButtonClick();
         line = d->ErrorLabel;
     } else {
-        auto *d = new TNorvNomImportRenameDialog(nullptr);
+        auto *d = new TQlMammoNomRenameDialog(texts.NomRename, nullptr);
         dialog.reset(d);
         d->SetDate(QlDayNumber(2024, 1, 1));
         d->SetTakenCheck([](double) { return true; });

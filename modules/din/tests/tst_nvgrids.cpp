@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QFontMetrics>
 #include <QAbstractScrollArea>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -17,7 +18,7 @@
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
 #include "qltestsupport.h"
-#include "testutil_din.h"
+#include "gridfixture_din.h"
 
 using namespace Norv;
 using namespace dintest;
@@ -72,12 +73,8 @@ Drawing draw(TQlOverviewGrid &grid, TQlOverviewGrid::Window window, const QSize 
 
 } // namespace
 
-// The month and year grids of one reference: unit 1, reference 10 (OD 1,40,
-// mAs 30,0, target Dmin 0,20, Dmax 3,35, feature 3 2,15), daily tests on
-// 3 March (in tolerance, contrast steps 0,50 / 0,80 / 1,20, step 1) and
-// 6 March (OD 1,62, Dmin 0,26, Dmax 3,10, no mAs, no contrast steps),
-// weekly tests on 30 December 2008 (all measured) and 6 January 2009
-// (nothing measured).
+// The month and year grids of one reference (fixture: gridfixture_din.h);
+// what their cells and charts hold is tested in tst_nvgriddata.
 class TestNvGrids : public QObject
 {
     Q_OBJECT
@@ -87,17 +84,12 @@ private:
 
     static void exec(const QString &sql) { QVERIFY2(QlExecSql(sql), qPrintable(sql)); }
 
-    struct Month
+    struct Month : GridMonth
     {
-        TNorvNav nav{QStringLiteral("Quil3")};
-        TNorvNewDailyMonth month;
         TNorvDailyOverviewFrame frame;
 
-        explicit Month(int actFeat = 0, bool holes = false)
+        explicit Month(int actFeat = 0, bool holes = false) : GridMonth(actFeat, holes)
         {
-            nav.MammoRec()->SetActFeat(actFeat);
-            month.SetFillHoles(holes);
-            month.RefreshData(&nav);
             frame.SetColWidth(40);
             frame.SetRowHeight(16);
             frame.SetData(&month);
@@ -109,38 +101,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QVERIFY(QlUseTemporaryHome(m_home));
-        const QString failed = FillUnitAndReference(QStringLiteral("3000"));
+        const QString failed = StartGrids(m_home);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
-        exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdDate, DdOD, DdmAs, DdKorrStufe, DdFVSteps, "
-                            "DdAlSteps, DdDeleted) values "
-                            "(100, 10, %1, 140, 3000, 1, %2, %3, 0), (101, 10, %4, 162, -100, 0, %5, null, 0)")
-                 .arg(day(2026, 3, 3) + 0.3)
-                 .arg(wedge(20, 335))
-                 .arg(hexBytes(QlInt16Bytes({50, 80, 120, -1})))
-                 .arg(day(2026, 3, 6) + 0.3)
-                 .arg(wedge(26, 310)));
-        exec(QStringLiteral("insert into diw (DwID, DwFkDnID, DwDate, DwOD, DwmAs, DwAlSteps, DwOrtsAuflSenk, "
-                            "DwOrtsAuflPar, DwKontrAufl, DwKomp20OD, DwKomp40OD, DwKomp60OD, DwKomp260OD, "
-                            "DwDeleted) values "
-                            "(200, 10, %1, 150, 4250, %2, 12, -1, 5, 130, 145, 152, 160, 0), "
-                            "(201, 10, %3, -1, -100, null, -1, -1, -1, -1, -1, -1, -1, 0)")
-                 .arg(day(2008, 12, 30))
-                 .arg(hexBytes(QlInt16Bytes({50, 80, 120, -1})))
-                 .arg(day(2009, 1, 6)));
-        // A second unit with one reference and one daily test.
-        exec(QStringLiteral("insert into dianl (DaID, DaFkdgID, DaName, DaDeleted) values (2, 1, 'V', 0)"));
-        exec(QStringLiteral("insert into din (DnID, DnFkDaID, DnDate, DnOD, DnDeleted) values (20, 2, %1, 150, 0)")
-                 .arg(day(2026, 1, 1)));
-        exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdDate, DdOD, DdDeleted) values (110, 20, %1, 150, 0)")
-                 .arg(day(2026, 5, 5) + 0.5));
-        // Relative tolerances: OD 0,20; Dmin +0,03 and no lower limit; Dmax
-        // 0,15; LE 0,15; OD at 20 mm 0,05. A percent tolerance of 10 on the
-        // reference point's OD is only read by the weekly chart.
-        exec(QStringLiteral("update dit set DtODRefT=2, DtODRefM=20, DtODRefP=20, DtDminT=2, DtDminM=-100, "
-                            "DtDminP=3, DtD21T=2, DtD21M=15, DtD21P=15, DtLET=0, DtLEM=15, DtLEP=15, "
-                            "DtOD20T=0, DtOD20M=5, DtOD20P=5"));
     }
 
     void cleanupTestCase() { QlDatabase::closeAll(); }
@@ -196,52 +158,37 @@ private slots:
         QCOMPARE(int(col.text(GetLText(509))->points[0].y()) + 13, frame.KorrTop());
     }
 
-    // Cells as drawn: density and mAs texts, "-" for a missing value, the
-    // tint by tolerance where a row is checked.
+    // Every cell as drawn: the data's text on the tint of its verdict, the
+    // correction rows untinted.
     void cells_data()
     {
         QTest::addColumn<bool>("holes");
-        QTest::addColumn<int>("slot");
-        QTest::addColumn<int>("row");   // -1 proposal, -2 step
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QColor>("fill");
-        const QColor window = QPalette().color(QPalette::Base);
-        QTest::newRow("OD inside") << false << 0 << 0 << "1,40" << Inside;
-        QTest::newRow("OD outside") << false << 1 << 0 << "1,62" << Outside;
-        QTest::newRow("mAs") << false << 0 << 1 << "30,0" << window;
-        QTest::newRow("mAs missing") << false << 1 << 1 << "-" << window;
-        QTest::newRow("D6-D4") << false << 0 << 2 << "0,30" << window;
-        QTest::newRow("D7-D4") << false << 0 << 3 << "0,70" << window;
-        // Without the contrast wedge there is no difference to show.
-        QTest::newRow("D6-D4 without wedge") << false << 1 << 2 << "-" << window;
-        QTest::newRow("D7-D4 without wedge") << false << 1 << 3 << "-" << window;
-        QTest::newRow("Dmin outside") << false << 1 << 4 << "0,26" << Outside;
-        QTest::newRow("Dmax inside") << false << 0 << 5 << "3,35" << Inside;
-        QTest::newRow("Dmax outside") << false << 1 << 5 << "3,10" << Outside;
-        QTest::newRow("step") << false << 0 << -2 << "1" << window;
-        QTest::newRow("proposal") << false << 1 << -1 << "-2" << window;
-        QTest::newRow("empty day OD") << true << 1 << 0 << "-" << window;
-        QTest::newRow("empty day mAs") << true << 1 << 1 << "-" << window;
-        QTest::newRow("empty day Dmin") << true << 2 << 4 << "-" << window;
-        QTest::newRow("empty day Dmax") << true << 2 << 5 << "-" << window;
-        QTest::newRow("empty day proposal") << true << 1 << -1 << "-" << window;
-        QTest::newRow("empty day step") << true << 1 << -2 << "0" << window;
+        QTest::newRow("tests") << false;
+        QTest::newRow("empty days filled") << true;
     }
 
     void cells()
     {
         QFETCH(bool, holes);
-        QFETCH(int, slot);
-        QFETCH(int, row);
-        QFETCH(QString, text);
-        QFETCH(QColor, fill);
         Month m(0, holes);
         m.frame.resize(800, 700);
         const Drawing data = draw(m.frame, TQlOverviewGrid::DataWindow, QSize(600, 700));
-        const int y = row >= 0 ? row * 16 : m.frame.KorrTop() + (row == -1 ? -16 : 0);
-        const QPair<QColor, QString> cell = data.cellAt(m.at(slot * 40 + 20, y + 8));
-        QCOMPARE(cell.second, text);
-        QCOMPARE(cell.first, fill);
+        const QColor window = QPalette().color(QPalette::Base);
+        const TNorvDailyOverview &model = m.frame.Model();
+        QCOMPARE(model.SlotCount(), holes ? 4 : 2);
+        QSet<int> verdicts;
+        for (int slot = 0; slot < model.SlotCount(); ++slot) {
+            const int x = slot * 40 + 20;
+            for (int row = 0; row < m.frame.RowCount(); ++row) {
+                const int check = model.CellCheck(row, slot);
+                verdicts << check;
+                const QColor fill = check == 1 ? Outside : check == 0 ? Inside : window;
+                QCOMPARE(data.cellAt(m.at(x, row * 16 + 8)), qMakePair(fill, model.CellText(row, slot)));
+            }
+            QCOMPARE(data.cellAt(m.at(x, m.frame.KorrTop() - 8)), qMakePair(window, model.KorrText(true, slot)));
+            QCOMPARE(data.cellAt(m.at(x, m.frame.KorrTop() + 8)), qMakePair(window, model.KorrText(false, slot)));
+        }
+        QCOMPARE(verdicts, (QSet<int>{-1, 0, 1}));
     }
 
     // The day given as current gets the darker head; a day off screen is
@@ -314,40 +261,16 @@ private slots:
         QCOMPARE(topics, help ? QList<int>{20033} : QList<int>{});
     }
 
-    // One chart per quantity, its points at slot + 1, missing values left
-    // out; the limit lines of the tolerances; the plots copied under their
-    // columns.
-    void charts_data()
-    {
-        QTest::addColumn<int>("actFeat");
-        QTest::addColumn<QList<int>>("points");
-        QTest::addColumn<QString>("chart6");
-        QTest::newRow("choice 0") << 0 << QList<int>{2, 1, 2, 2, 2, 2, 0} << GetLText(474);
-        QTest::newRow("choice 3") << 3 << QList<int>{2, 1, 2, 2, 2, 2, 2} << GetLText(474);
-    }
-
+    // The grid makes its seven charts when first filled (what they hold:
+    // tst_nvgriddata), each on a bitmap as wide as the columns; the plots are
+    // copied under their columns; a change of layout throws them away.
     void charts()
     {
-        QFETCH(int, actFeat);
-        QFETCH(QList<int>, points);
-        QFETCH(QString, chart6);
-        Month m(actFeat, true);
+        Month m(0, true);
         QVERIFY(m.frame.Graphs().empty());
         m.frame.FillGraphs();
-        QList<int> got;
-        for (const auto &chart : m.frame.Graphs())
-            got << (chart->HasData() ? chart->Graph(0)->Count() : 0);
-        QCOMPARE(got, points);
-        const TDateChart &od = *m.frame.Graphs()[0];
-        QCOMPARE(od.Graph(0)->Sample(0)->Date(), 1.0);
-        QCOMPARE(od.Graph(0)->Sample(1)->Date(), 4.0);   // 6 March, after two empty days
-        QCOMPARE(od.TargetValue(), 1.40);
-        QCOMPARE(od.UpperLimitValue(), 1.60);
-        QCOMPARE(od.LowerLimitValue(), 1.20);
-        // Dmin has no lower limit in use: only the upper line.
-        QCOMPARE(m.frame.Graphs()[2]->Limits(), TChartLimits(clUpper));
-        QCOMPARE(m.frame.Graphs()[1]->ScaleType(), dcsMaxValues);
-        QCOMPARE(m.frame.Graphs()[6]->Title(), chart6);
+        QCOMPARE(int(m.frame.Graphs().size()), 7);
+        QCOMPARE(m.frame.Graphs()[0]->Graph(0)->Count(), 2);
         QCOMPARE(m.frame.Bitmaps()[0].width(), 4 * 40 + 40 + 20);
 
         m.frame.resize(600, 2000);
@@ -356,7 +279,6 @@ private slots:
         QVERIFY(!data.blits.isEmpty());
         QCOMPARE(data.blits[0].first, QPoint(-m.frame.H(), m.frame.ChartTop(0) - m.frame.V()));
         QCOMPARE(data.blits[0].second.left(), 40 + 20);
-        // A change of layout throws the charts away.
         m.frame.RecalcBounds();
         QVERIFY(m.frame.Graphs().empty());
     }
@@ -496,47 +418,25 @@ private slots:
         QVERIFY(!form.FormMouseWheel(daily->HeadWin(), -120));
     }
 
-    // The year grid: the four sections with their values, "-" where a
-    // density is missing, whole numbers as stored.
-    void weeklyCells_data()
-    {
-        QTest::addColumn<int>("section");
-        QTest::addColumn<int>("row");
-        QTest::addColumn<int>("slot");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("ODRef") << 0 << 1 << 0 << "1,50";
-        QTest::newRow("mAs") << 0 << 2 << 0 << "42,5";
-        QTest::newRow("D6-D4") << 0 << 3 << 0 << "0,30";
-        QTest::newRow("D7-D4") << 0 << 4 << 0 << "0,70";
-        QTest::newRow("senkrecht") << 1 << 1 << 0 << "12";
-        // A value not entered shows "-", never the stored marker.
-        QTest::newRow("parallel missing") << 1 << 2 << 0 << "-";
-        QTest::newRow("senkrecht missing") << 1 << 1 << 1 << "-";
-        QTest::newRow("Anzahl missing") << 2 << 1 << 1 << "-";
-        QTest::newRow("D6-D4 missing") << 0 << 3 << 1 << "-";
-        QTest::newRow("Anzahl") << 2 << 1 << 0 << "5";
-        QTest::newRow("OD 60 AT2") << 3 << 4 << 0 << "1,60";
-        QTest::newRow("OD 20 missing") << 3 << 1 << 1 << "-";
-        QTest::newRow("mAs missing") << 0 << 2 << 1 << "-";
-    }
-
+    // Every cell of the year grid as drawn: the data's text, untinted.
     void weeklyCells()
     {
-        QFETCH(int, section);
-        QFETCH(int, row);
-        QFETCH(int, slot);
-        QFETCH(QString, text);
-        TNorvNav nav(QStringLiteral("Quil3"));
-        TNorvNewWeeklyYear year;
-        year.RefreshData(&nav);
+        GridYear y;
         TNorvWeeklyOverviewFrame frame;
         frame.SetColWidth(50);
         frame.SetRowHeight(16);
-        frame.SetData(&year);
+        frame.SetData(&y.year);
         frame.resize(600, 800);
         const Drawing data = draw(frame, TQlOverviewGrid::DataWindow, QSize(500, 800));
-        const int y = frame.SectionTop(section) + row * 16 + 8;
-        QCOMPARE(data.cellAt(QPoint(slot * 50 + 25, y)), qMakePair(QPalette().color(QPalette::Base), text));
+        const TNorvWeeklyOverview &model = frame.Model();
+        QCOMPARE(model.SlotCount(), 2);
+        for (int section = 0; section < model.Sections(); ++section)
+            for (int row = 1; row <= model.SectionRows(section); ++row)
+                for (int slot = 0; slot < model.SlotCount(); ++slot) {
+                    const int y = frame.SectionTop(section) + row * 16 + 8;
+                    QCOMPARE(data.cellAt(QPoint(slot * 50 + 25, y)),
+                             qMakePair(QPalette().color(QPalette::Base), model.CellText(section, row, slot)));
+                }
     }
 
     // Section and chart headings stay at the left edge when the grid is
@@ -544,13 +444,11 @@ private slots:
     // weeks.
     void weeklyLayout()
     {
-        TNorvNav nav(QStringLiteral("Quil3"));
-        TNorvNewWeeklyYear year;
-        year.RefreshData(&nav);
+        GridYear y;
         TNorvWeeklyOverviewFrame frame;
         frame.SetColWidth(50);
         frame.SetRowHeight(16);
-        frame.SetData(&year);
+        frame.SetData(&y.year);
         QCOMPARE(frame.SectionTop(1), 6 * 16);
         QCOMPARE(frame.SectionTop(3), 13 * 16);
         QCOMPARE(frame.ChartCaptionTop(2), 19 * 16 + 2 * 120);
@@ -581,30 +479,17 @@ private slots:
                  int(head0.text(QStringLiteral("KW 2"))->points[0].x()) - 50);
     }
 
-    // Chart 0 reads its tolerance by type, the compensation charts add and
-    // subtract the stored values; missing values add no points.
+    // The year grid makes one chart per density (what they hold:
+    // tst_nvgriddata).
     void weeklyCharts()
     {
-        TNorvNav nav(QStringLiteral("Quil3"));
-        TNorvNewWeeklyYear year;
-        year.RefreshData(&nav);
+        GridYear y;
         TNorvWeeklyOverviewFrame frame;
-        frame.SetData(&year);
-        nav.MammoRec()->Tols().ODRef = TNorvTol{10, 10, ttPercent};
+        frame.SetData(&y.year);
         frame.FillGraphs();
         QCOMPARE(int(frame.Graphs().size()), 5);
-        const TDateChart &ref = *frame.Graphs()[0];
-        QCOMPARE(ref.TargetValue(), 1.40);
-        QCOMPARE(ref.UpperLimitValue(), nav.MammoRec()->Tols().ODRef.GetPlusValue(1.40));
-        QVERIFY(ref.UpperLimitValue() != 1.40 + 10);
-        const TDateChart &od20 = *frame.Graphs()[1];
-        QCOMPARE(od20.UpperLimitValue(), 1.45);
-        QCOMPARE(od20.LowerLimitValue(), 1.35);
-        QCOMPARE(od20.Title(), QStringLiteral("OD (20 mm, AT1)"));
-        for (const auto &chart : frame.Graphs()) {
-            QVERIFY(chart->HasData());
+        for (const auto &chart : frame.Graphs())
             QCOMPARE(chart->Graph(0)->Count(), 1);
-        }
     }
 };
 

@@ -501,20 +501,20 @@ private slots:
         auto form = makeForm();
         const TNorvNewDailyMonth *month = form->DailyOverview()->Data();
         QCOMPARE(month->NomRec()->OD(), -1);
-        QCOMPARE(form->DailyOverview()->CellCheck(0, 1), -1);
+        QCOMPARE(form->DailyOverview()->Model().CellCheck(0, 1), -1);
 
         form->Nav()->NomRec()->SetOD(160);
         form->Timer1Timer();
         QCOMPARE(scalar(QStringLiteral("select DnOD from din where DnID=101")), 160);
         QCOMPARE(month->NomRec()->OD(), 160);
-        QCOMPARE(form->DailyOverview()->CellCheck(0, 1), 0);
+        QCOMPARE(form->DailyOverview()->Model().CellCheck(0, 1), 0);
         form->DailyOverview()->FillGraphs();
         QCOMPARE(form->DailyOverview()->Graphs()[0]->TargetValue(), 1.60);
 
         // Changed again: 1,50 now lies 0,25 below the reference.
         form->Nav()->NomRec()->SetOD(175);
         form->Timer1Timer();
-        QCOMPARE(form->DailyOverview()->CellCheck(0, 1), 1);
+        QCOMPARE(form->DailyOverview()->Model().CellCheck(0, 1), 1);
         form->DailyOverview()->FillGraphs();
         QCOMPARE(form->DailyOverview()->Graphs()[0]->TargetValue(), 1.75);
     }

@@ -48,18 +48,7 @@ protected:
                             QStringLiteral("insert into fvfilmd (FdFkFID, FdFkLangID, FdFilmname) values (2, 2, 'Mammo HD en')"));
 
         TFVComb comb;
-        comb.SetID(11);
-        comb.SetParentID(3);
-        comb.SetName(QStringLiteral("Entwickler A"));
-        for (int i = 0; i < 22; ++i)
-            comb.Compar().SetSteps(i, ReferenceSteps[i]);
-        comb.SetTemp(34.5);
-        comb.SetFilmKind(2);
-        comb.SetFilmType(QStringLiteral("HD-Film"));
-        comb.SetManufacturer(QStringLiteral("Nordfilm"));
-        comb.SetDeveloper(QStringLiteral("Dev 2"));
-        comb.SetFixer(QStringLiteral("Fix 1"));
-        comb.SetMachine(QStringLiteral("Maschine 7"));
+        SetPrintoutComb(comb, 11, 3, QStringLiteral("Entwickler A"));
         comb.Setlocation(QStringLiteral("Haus B Raum 12 Keller links neben dem Aufzug hinten"));
         comb.SetDevTime(QStringLiteral("90 s"));
         comb.SetRegDev(QStringLiteral("40 ml"));

@@ -94,6 +94,25 @@ inline void StoreMachineConfig(std::initializer_list<const char *> emptied)
                         "values (11, 1, 'A-Maschine', 1, 0)"));
 }
 
+// A configuration as the printouts show it: the reference strip's steps,
+// 34.5 °C, film kind 2, "HD-Film" by "Nordfilm", developer "Dev 2", fixer
+// "Fix 1", machine "Maschine 7", set on comb; the caller adds the rest.
+inline void SetPrintoutComb(TFVComb &comb, int id, int group, const QString &name)
+{
+    comb.SetID(id);
+    comb.SetParentID(group);
+    comb.SetName(name);
+    for (int i = 0; i < 22; ++i)
+        comb.Compar().SetSteps(i, ReferenceSteps[i]);
+    comb.SetTemp(34.5);
+    comb.SetFilmKind(2);
+    comb.SetFilmType(QStringLiteral("HD-Film"));
+    comb.SetManufacturer(QStringLiteral("Nordfilm"));
+    comb.SetDeveloper(QStringLiteral("Dev 2"));
+    comb.SetFixer(QStringLiteral("Fix 1"));
+    comb.SetMachine(QStringLiteral("Maschine 7"));
+}
+
 // ---- What the module shows.
 
 // The texts of the message boxes the module showed.

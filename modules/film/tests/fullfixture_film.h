@@ -52,18 +52,7 @@ protected:
     static void addComb(int id, const QString &name, const QString &note = QString())
     {
         TFVComb comb;
-        comb.SetID(id);
-        comb.SetParentID(1);
-        comb.SetName(name);
-        for (int i = 0; i < 22; ++i)
-            comb.Compar().SetSteps(i, ReferenceSteps[i]);
-        comb.SetTemp(34.5);
-        comb.SetFilmKind(2);
-        comb.SetFilmType(QStringLiteral("HD-Film"));
-        comb.SetManufacturer(QStringLiteral("Nordfilm"));
-        comb.SetDeveloper(QStringLiteral("Dev 2"));
-        comb.SetFixer(QStringLiteral("Fix 1"));
-        comb.SetMachine(QStringLiteral("Maschine 7"));
+        SetPrintoutComb(comb, id, 1, name);
         comb.Setlocation(QStringLiteral("Haus B\nRaum 12\nKeller\nvierte Zeile"));
         comb.SetDensitometer(QStringLiteral("DM 5"));
         comb.SetSensitometer(QStringLiteral("SM 3"));

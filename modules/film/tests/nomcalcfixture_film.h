@@ -9,6 +9,7 @@
 // and 8. Means are worked out by hand below each case.
 
 #include <QDate>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "filmfixture_film.h"
@@ -85,6 +86,24 @@ inline void StoreStandardFilmType()
     exec(QStringLiteral("insert into fvfilm (FID, FFilmname, FFSteps) values (1, 'Standard', %1)")
              .arg(hexOf(FVValuesToBytes(k.data(), 24))));
 }
+
+// The home with film type 1 "Standard", for a test class to derive from.
+class TNomCalcFixture
+{
+protected:
+    // Answers false when the temporary home cannot be made.
+    bool StartFixture()
+    {
+        if (!UseTemporaryHome(m_home))
+            return false;
+        StoreStandardFilmType();
+        return true;
+    }
+
+    void StopFixture() { QlDatabase::closeAll(); }
+
+    QTemporaryDir m_home;
+};
 
 } // namespace nomcalcfixture
 

@@ -20,6 +20,7 @@
 #include "testutil_film.h"
 
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -36,6 +37,7 @@ private slots:
     void cleanupTestCase() { StopFixture(); }
     void combRange_data();
     void combRange();
+    void combRangeOfAnotherGroup();
     void planning_data();
     void planning();
     void configurationPage();
@@ -74,6 +76,41 @@ void TestFVFullPrintout::combRange()
     QCOMPARE(ids, combs);
     if (combs.isEmpty())
         QCOMPARE(p.CalcPageCount(), 0);
+}
+
+// The printout's navigator opens on the first group ("Röntgen Süd"); the
+// configurations of another live group are read where it stands, those of a
+// deleted group not at all.
+void TestFVFullPrintout::combRangeOfAnotherGroup()
+{
+    storeGroup(2, QStringLiteral("Zweigstelle"));
+    storeGroup(3, QStringLiteral("Altbau"));
+    QlDatabase::execSql(QStringLiteral("Quil3"), QStringLiteral("update fvgroup set GrpDeleted=1 where GrpID=3"));
+    const auto cleanup = qScopeGuard([] {
+        QlDatabase::execSql(QStringLiteral("Quil3"), QStringLiteral("delete from fvgroup where GrpID in (2, 3)"));
+        QlDatabase::execSql(QStringLiteral("Quil3"), QStringLiteral("delete from fvcomb where CID in (71, 72, 81)"));
+    });
+    const struct { int id, group; const char *name; } combs[] = {{71, 2, "Zeta"}, {72, 2, "Eta"}, {81, 3, "Theta"}};
+    for (const auto &c : combs) {
+        TFVComb comb;
+        comb.SetID(c.id);
+        comb.SetParentID(c.group);
+        comb.SetName(QString::fromLatin1(c.name));
+        store(comb, QStringLiteral("fvcomb"));
+    }
+    auto read = [this](int group, int first, int last) {
+        TFVFullPrintout p;
+        setup(p, first, last);
+        p.GroupID = group;
+        p.BuildCombList();
+        QList<int> ids;
+        for (const auto &comb : p.CombList())
+            ids.append(comb->ID());
+        return ids;
+    };
+    QCOMPARE(read(2, 71, 72), (QList<int>{72, 71}));
+    QCOMPARE(read(3, 81, 81), QList<int>{});
+    QCOMPARE(read(1, 71, 72), QList<int>{});   // neither is in the first group
 }
 
 void TestFVFullPrintout::planning_data()

@@ -40,6 +40,7 @@
 #include "qltdatetime.h"
 #include "qltestmodule.h"
 #include "qltestwidgets.h"
+#include "formfixture_film.h"
 #include "testutil_film.h"
 
 using namespace Korv;
@@ -77,17 +78,12 @@ TQlMessageEvent densoEvent(const QString &head)
 
 } // namespace
 
-class TestFVMainForm : public QObject
+class TestFVMainForm : public QObject, protected TFilmFormFixture
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
-    int m_dbNumber = 0;
-    std::unique_ptr<QMainWindow> m_host;
     QMdiArea *m_area = nullptr;
-    QTimer m_modalTimer;
-    std::function<void(QWidget *)> m_onModal;
 
     // Group "Werk" (1) with configurations "Alpha" (10), "Beta" (11) and
     // "Gamma" (12); "Alpha" has no reference values.
@@ -154,24 +150,14 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(UseTemporaryHome(m_home));
-        msgQueue = SenderToken(FVModuleID);
-        SetMainWindowFactory(&FVOpenKorveltForm);
-        QlHostApp::ModManSendMessage = &FakeHostSendMessage;
-        AnswerNextModal(m_modalTimer, m_onModal);
-    }
+    void initTestCase() { QVERIFY(StartOnFakeHost()); }
 
     void init()
     {
-        CloseLangTables();
-        QlDatabase::setDatabaseFile(m_home.filePath(QStringLiteral("quil3-%1.sqlite").arg(++m_dbNumber)));
+        NextDatabase();
         if (QByteArray(QTest::currentTestFunction()) != "emptyDatabaseGetsOneGroup")
             seed();
-        delete LC;
-        LC = new TLangCache(FVModuleID, QStringLiteral("QuilDB"));
-        LC->SetLanguage(1);
+        LoadModuleTexts();
         ResetFakeHost();
         m_area = ShowFakeHostWindow(m_host, QSize(1000, 700));
         m_onModal = nullptr;

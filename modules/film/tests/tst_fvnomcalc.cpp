@@ -19,29 +19,11 @@ using namespace nomcalcfixture;
 // The dialog that determines a reference value's targets and fixed steps from
 // the measurements chosen on the navigator (the strips: nomcalcfixture_film.h).
 
-class TestFVNomCalc : public QObject
+class TestFVNomCalc : public QObject, protected nomcalcfixture::TNomCalcFixture
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
-
-    static QVariant scalar(const QString &sql)
-    {
-        QlQuery q(QStringLiteral("Quil3"));
-        q.setSql(sql);
-        q.open();
-        return q.isEmpty() ? QVariant() : q.field(0).value();
-    }
-
-    static QString stepsHex(const Values &values)
-    {
-        TFVSteps steps;
-        for (int i = 0; i < values.size(); ++i)
-            steps.SetSteps(i, values.at(i));
-        return hexOf(steps.ToBytes());
-    }
-
     static void insertNom(int nid, int cid, double date, const QString &emulsion, const TFVFeatures &target,
                           const TFVFixedSteps &fs)
     {
@@ -113,13 +95,8 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(UseTemporaryHome(m_home));
-        StoreStandardFilmType();
-    }
-
-    void cleanupTestCase() { QlDatabase::closeAll(); }
+    void initTestCase() { QVERIFY(StartFixture()); }
+    void cleanupTestCase() { StopFixture(); }
 
     void init() { KontFixSteps = 2; }
 

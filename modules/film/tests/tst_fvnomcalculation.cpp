@@ -64,21 +64,13 @@ TFVNomCalcInput standardInput()
 
 } // namespace
 
-class TestFVNomCalculation : public QObject
+class TestFVNomCalculation : public QObject, protected nomcalcfixture::TNomCalcFixture
 {
     Q_OBJECT
 
-private:
-    QTemporaryDir m_home;
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(UseTemporaryHome(m_home));
-        StoreStandardFilmType();
-    }
-
-    void cleanupTestCase() { QlDatabase::closeAll(); }
+    void initTestCase() { QVERIFY(StartFixture()); }
+    void cleanupTestCase() { StopFixture(); }
 
     void init() { KontFixSteps = 2; }
 

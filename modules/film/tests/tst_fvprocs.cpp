@@ -8,9 +8,11 @@
 #include "qldataset.h"
 #include "qlexception.h"
 #include "qlmodulelangcache.h"
+#include "filmfixture_film.h"
 #include "testutil_film.h"
 
 using namespace Korv;
+using namespace filmfixture;
 
 // Density and temperature texts in both number formats, typed densities,
 // the module's texts by number and by key name, the key points of film
@@ -22,8 +24,6 @@ class TestFVProcs : public QObject
 private:
     QTemporaryDir m_home;
     std::unique_ptr<TLangCache> m_lc;
-
-    static void exec(const QString &sql) { QlDatabase::execSql(QStringLiteral("Quil3"), sql); }
 
     static void setKeyPoints(int fid, int point6)
     {

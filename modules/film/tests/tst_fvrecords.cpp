@@ -8,9 +8,11 @@
 #include "qldatabase.h"
 #include "qldataset.h"
 #include "qltdatetime.h"
+#include "filmfixture_film.h"
 #include "testutil_film.h"
 
 using namespace Korv;
+using namespace filmfixture;
 
 // The record classes against the film tables of a fresh database: every
 // column written and read back, the stored bytes of the binary columns,
@@ -22,20 +24,6 @@ class TestFVRecords : public QObject
 
 private:
     QTemporaryDir m_home;
-
-    static double day(int y, int m, int d, int h = 0, int min = 0)
-    {
-        return QlTDateTime::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
-    }
-
-    static void store(TFVDataRecord &record, const QString &table)
-    {
-        QlTable t(QStringLiteral("Quil3"), table);
-        t.open();
-        t.insert();
-        record.WriteFields(t);
-        t.post();
-    }
 
     // Reads the row with that primary key into record; false without one.
     static bool load(TFVDataRecord &record, const QString &table, int id)

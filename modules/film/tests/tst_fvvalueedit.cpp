@@ -36,6 +36,7 @@
 #include "qltdatetime.h"
 #include "qltestfakehost.h"
 #include "qltestwidgets.h"
+#include "formfixture_film.h"
 #include "testutil_film.h"
 
 using namespace Korv;
@@ -94,15 +95,9 @@ QString stepsHex(std::initializer_list<std::pair<int, int>> set)
 
 } // namespace
 
-class TestFVValueEdit : public QObject
+class TestFVValueEdit : public QObject, protected TFilmFormFixture
 {
     Q_OBJECT
-
-    QTemporaryDir m_home;
-    int m_dbNumber = 0;
-    std::unique_ptr<QMainWindow> m_host;
-    QTimer m_modalTimer;
-    std::function<void(QWidget *)> m_onModal;
 
     void seed()
     {
@@ -163,22 +158,15 @@ class TestFVValueEdit : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(UseTemporaryHome(m_home));
+        QVERIFY(StartOnFakeHost());
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        msgQueue = SenderToken(FVModuleID);
-        SetMainWindowFactory(&FVOpenKorveltForm);
-        QlHostApp::ModManSendMessage = &FakeHostSendMessage;
-        AnswerNextModal(m_modalTimer, m_onModal);
     }
 
     void init()
     {
-        CloseLangTables();
-        QlDatabase::setDatabaseFile(m_home.filePath(QStringLiteral("quil3-%1.sqlite").arg(++m_dbNumber)));
+        NextDatabase();
         seed();
-        delete LC;
-        LC = new TLangCache(FVModuleID, QStringLiteral("QuilDB"));
-        LC->SetLanguage(1);
+        LoadModuleTexts();
         ShowFakeHostWindow(m_host, QSize(1100, 800));
         m_onModal = nullptr;
     }

@@ -14,14 +14,51 @@
 // positions 8 and 9 with key steps.
 
 #include "testutil_phantom.h"
+#include "qldatabase.h"
+#include "qlmodulelangcache.h"
 #include "qltdatetime.h"
+#include "varmeltglobals.h"
 
 #include <QDate>
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
 
 namespace gridfixture {
+
+// The start and the end of a test over the module's tables: German numbers,
+// a temporary home (for the whole run of the test's process) and the
+// module's texts in German (LC) while the test runs.
+inline bool Start()
+{
+    static const QTemporaryDir home;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    if (!UseTemporaryHome(home))
+        return false;
+    Varm::LC = new TLangCache(3, QStringLiteral("QuilDB"));
+    Varm::LC->SetLanguage(1);
+    return true;
+}
+
+inline void End()
+{
+    delete Varm::LC;
+    Varm::LC = nullptr;
+    QlDatabase::closeAll();
+}
+
+// Saves what widget (a window) shows as file name in the folder that
+// QL_SCREENSHOT_DIR names, when it names one.
+template <class W>
+void SaveScreenshot(W *widget, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        QVERIFY(widget->grab().save(QDir(dir).filePath(name)));
+}
 
 inline const std::array<int, 22> Wedge = {20,  21,  22,  24,  27,  32,  40,  52,  70,  95,  125,
                                           160, 200, 240, 275, 305, 330, 350, 365, 375, 382, 386};

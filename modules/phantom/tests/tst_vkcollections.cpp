@@ -18,8 +18,6 @@ class TestVKCollections : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
-
     static void setTol(TVKNav &nav, int no, double minus, double plus)
     {
         nav.MammoRec()->Tols().Tol(no)->SetMinus(minus);
@@ -27,19 +25,9 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(UseTemporaryHome(m_home));
-        LC = new TLangCache(3, QStringLiteral("QuilDB"));
-        LC->SetLanguage(1);
-    }
+    void initTestCase() { QVERIFY(Start()); }
 
-    void cleanupTestCase()
-    {
-        delete LC;
-        LC = nullptr;
-        QlDatabase::closeAll();
-    }
+    void cleanupTestCase() { End(); }
 
     void init() { QVERIFY(Fill()); }
 

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "gridfixture_phantom.h"
-#include "varmeltglobals.h"
 #include "vkcollections.h"
 #include "vkdailygrid.h"
 
 #include "datechart.h"
 #include "qlcanvas.h"
-#include "qldatabase.h"
-#include "qlmodulelangcache.h"
 
 #include <QAbstractScrollArea>
 #include <QDir>
@@ -22,33 +19,10 @@ class TestVKDailyGrid : public QObject
 {
     Q_OBJECT
 
-private:
-    QTemporaryDir m_home;
-
-    static void saveScreenshot(QWidget *widget, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            QVERIFY(widget->grab().save(QDir(dir).filePath(name)));
-    }
-
-    static int samples(const TDateChart &chart) { return chart.HasData() ? chart.Graph(0)->Count() : 0; }
-
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QVERIFY(UseTemporaryHome(m_home));
-        LC = new TLangCache(3, QStringLiteral("QuilDB"));
-        LC->SetLanguage(1);
-    }
+    void initTestCase() { QVERIFY(Start()); }
 
-    void cleanupTestCase()
-    {
-        delete LC;
-        LC = nullptr;
-        QlDatabase::closeAll();
-    }
+    void cleanupTestCase() { End(); }
 
     void init() { QVERIFY(Fill()); }
 
@@ -85,35 +59,6 @@ private slots:
         QCOMPARE(frame.VRange(), withUnit ? (rows - 1) * 120 + frame.GraphsTop() : 0);
     }
 
-    void cellsAndVerdicts()
-    {
-        TVKNav nav(QStringLiteral("QuilDB"));
-        nav.MammoRec()->Tols().Tol(1)->SetMinus(0.10);   // OD
-        nav.MammoRec()->Tols().Tol(1)->SetPlus(0.10);
-        TVKNewDailyMonth month;
-        month.RefreshData(&nav);
-        TVKDailyOverviewFrame frame;
-        frame.SetData(&month);
-        QCOMPARE(frame.CellText(0, 0), QStringLiteral("1,20"));
-        QCOMPARE(frame.CellText(1, 0), QStringLiteral("31,5"));
-        QCOMPARE(frame.CellText(2, 0), QStringLiteral("0,20"));
-        QCOMPARE(frame.CellText(3, 0), QStringLiteral("3,86"));
-        QCOMPARE(frame.CellText(4, 0), QStringLiteral("28,5"));
-        QCOMPARE(frame.CellText(5, 0), frame.DensToStr(month.GetFeat(0, 3)));
-        // The empty test: "-" everywhere a value is missing.
-        for (int row : {0, 1, 2, 3, 4, 5, 6})
-            QCOMPARE(frame.CellText(row, 1), QStringLiteral("-"));
-        QCOMPARE(frame.CellCheck(0, 0), 0);
-        QCOMPARE(frame.CellCheck(0, 2), 1);    // OD 1.45 against 1.20 +- 0.10
-        QCOMPARE(frame.CellCheck(0, 1), -1);
-        QCOMPARE(frame.CellCheck(1, 2), -1);   // mAs is never checked
-        QCOMPARE(frame.RowTitle(5), 264);
-        nav.MammoRec()->SetActFeat(1);
-        QCOMPARE(frame.RowFeature(5), 8);
-        QCOMPARE(frame.RowFeature(6), 9);
-        QCOMPARE(frame.RowFeature(7), 0);
-    }
-
     void hitTestAndHelp()
     {
         TVKNav nav(QStringLiteral("QuilDB"));
@@ -147,24 +92,12 @@ private slots:
         QCOMPARE(topics, QList<int>{20033});
     }
 
-    // Samples are placed by index; empty values add none; chart 6 only
-    // with the third feature.
-    void charts_data()
-    {
-        QTest::addColumn<int>("actFeat");
-        QTest::addColumn<QList<int>>("counts");
-        QTest::newRow("set 0") << 0 << QList<int>{2, 2, 2, 2, 2, 2, 0};
-        QTest::newRow("set 3") << 3 << QList<int>{2, 2, 2, 2, 2, 2, 2};
-    }
-
+    // The grid makes its seven charts (what they hold: tst_vkgriddata) when
+    // first filled, each on a bitmap as wide as the columns, and throws them
+    // away with the layout.
     void charts()
     {
-        QFETCH(int, actFeat);
-        QFETCH(QList<int>, counts);
         TVKNav nav(QStringLiteral("QuilDB"));
-        nav.MammoRec()->SetActFeat(actFeat);
-        nav.MammoRec()->Tols().Tol(1)->SetMinus(0.10);
-        nav.MammoRec()->Tols().Tol(1)->SetPlus(0.15);
         TVKNewDailyMonth month;
         month.RefreshData(&nav);
         TVKDailyOverviewFrame frame;
@@ -172,16 +105,7 @@ private slots:
         QVERIFY(frame.Graphs().empty());
         frame.FillGraphs();
         QCOMPARE(int(frame.Graphs().size()), 7);
-        QList<int> got;
-        for (const auto &chart : frame.Graphs())
-            got << samples(*chart);
-        QCOMPARE(got, counts);
-        const TDateChart &od = *frame.Graphs()[0];
-        QCOMPARE(od.Graph(0)->Sample(1)->Date(), 3.0);   // third test, x = index + 1
-        QCOMPARE(od.TargetValue(), 1.20);
-        QCOMPARE(od.UpperLimitValue(), 1.35);
-        QCOMPARE(od.LowerLimitValue(), 1.10);
-        QCOMPARE(frame.Graphs()[1]->ScaleType(), dcsMaxValues);
+        QCOMPARE(frame.Graphs()[0]->Graph(0)->Count(), 2);
         QCOMPARE(frame.Bitmaps()[0].width(), 3 * frame.ColWidth() + 40 + frame.ColWidth() / 2);
         // A change of layout throws the charts away.
         frame.RecalcBounds();
@@ -244,8 +168,7 @@ private slots:
             QVERIFY(frame.Bitmaps()[0].save(QDir(dir).filePath(QStringLiteral("vkdailygrid-asymmetric-od.png"))));
     }
 
-    // An empty day gets a column of "-" and no samples; the tests after it
-    // keep their place under their columns.
+    // An empty day gets a column of its own (what it shows: tst_vkgriddata).
     void holeFilledDay()
     {
         TVKNav nav(QStringLiteral("QuilDB"));
@@ -255,13 +178,6 @@ private slots:
         TVKDailyOverviewFrame frame;
         frame.SetData(&month);
         QCOMPARE(frame.HRange(), 5 * frame.ColWidth());
-        QCOMPARE(frame.CellText(0, 2), QStringLiteral("-"));
-        QCOMPARE(frame.CellText(3, 2), QStringLiteral("-"));
-        frame.FillGraphs();
-        const TChartGraph &od = *frame.Graphs()[0]->Graph(0);
-        QCOMPARE(od.Count(), 2);
-        QCOMPARE(od.Sample(0)->Date(), 1.0);
-        QCOMPARE(od.Sample(1)->Date(), 4.0);
     }
 
     void currentDate()
@@ -313,7 +229,7 @@ private slots:
         QCOMPARE(image.pixelColor(cell), QColor(0xFF, 0xCC, 0xCC));
         const QPoint inside = frame.DataViewport()->mapTo(&frame, QPoint(3, rowHeight / 2));
         QCOMPARE(image.pixelColor(inside), QColor(0xCC, 0xFF, 0xCC));
-        saveScreenshot(&frame, QStringLiteral("vkdailygrid.png"));
+        SaveScreenshot(&frame, QStringLiteral("vkdailygrid.png"));
     }
 };
 

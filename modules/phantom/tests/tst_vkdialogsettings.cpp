@@ -52,13 +52,13 @@ void TestVKDialogSettings::dialogSettingsFirstOpenAndWrite()
     ignored->setText("bleibt");
 
     // First opening: nothing stored, the designed states stay.
-    ReadDialogSettings(&dialog, section);
+    TDialogSettings::Read(&dialog, section);
     QVERIFY(box->isChecked());
     QCOMPARE(edit->text(), QStringLiteral("Entwurf"));
 
     box->setChecked(false);
     edit->setText("Monat");
-    WriteDialogSettings(&dialog, section);
+    TDialogSettings::Write(&dialog, section);
     QlRegistry registry;
     QVERIFY(registry.openKey("\\Software\\Tarnvik\\Quillane30\\VK\\Settings\\OptPrnDaily", false));
     QCOMPARE(registry.readString("Title"), QStringLiteral("Monat"));
@@ -66,7 +66,7 @@ void TestVKDialogSettings::dialogSettingsFirstOpenAndWrite()
 
     box->setChecked(true);
     edit->setText("anders");
-    ReadDialogSettings(&dialog, section);
+    TDialogSettings::Read(&dialog, section);
     QVERIFY(!box->isChecked());
     QCOMPARE(edit->text(), QStringLiteral("Monat"));
 }

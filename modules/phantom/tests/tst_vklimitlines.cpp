@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QTest>
 
+#include <cmath>
+
 #include "datechart.h"
 #include "vkvalues.h"
 
@@ -55,6 +57,38 @@ private slots:
             QVERIFY(qAbs(chart.LowerLimitValue() - lowerValue) < 1e-9);
         if (upper)
             QVERIFY(qAbs(chart.UpperLimitValue() - upperValue) < 1e-9);
+    }
+
+    // One rule for the cells and the charts: for every tolerance and type,
+    // a value on a limit line is inside by the cells' verdict, one
+    // hundredth beyond it outside.
+    void linesWhereVerdictsChange_data()
+    {
+        QTest::addColumn<int>("no");
+        for (int no = 1; no <= TVKTols::Count; ++no)
+            QTest::addRow("tolerance %d", no) << no;
+    }
+
+    void linesWhereVerdictsChange()
+    {
+        QFETCH(int, no);
+        for (const TVKTolType typ : {ttPercent, ttRelative, ttAbsolute}) {
+            TVKTols tols;
+            tols.Tol(no)->SetTyp(typ);
+            tols.Tol(no)->SetMinus(typ == ttAbsolute ? 1.20 : 0.10);
+            tols.Tol(no)->SetPlus(typ == ttAbsolute ? 1.65 : 0.15);
+            TDateChart chart;
+            VKSetTolLines(chart, 1.40, &tols, no);
+            QCOMPARE(chart.Limits(), TChartLimits(clUpper) | clLower);
+            const int upper = int(std::lround(chart.UpperLimitValue() * 100));
+            const int lower = int(std::lround(chart.LowerLimitValue() * 100));
+            QVERIFY(lower < upper);
+            const TQlTol tol = tols.Tol(no)->ToQl();
+            QCOMPARE(VKTolTable().Overrun(no - 1, tol, upper, 140), 0);
+            QCOMPARE(VKTolTable().Overrun(no - 1, tol, upper + 1, 140), 1);
+            QCOMPARE(VKTolTable().Overrun(no - 1, tol, lower, 140), 0);
+            QCOMPARE(VKTolTable().Overrun(no - 1, tol, lower - 1, 140), 1);
+        }
     }
 };
 

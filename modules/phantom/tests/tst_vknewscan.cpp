@@ -20,6 +20,7 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "mammotestscan.h"
 #include "qltestdenso.h"
 #include "qltestfakehost.h"
 #include "qltestmodule.h"
@@ -74,6 +75,26 @@ class TestVKNewScan : public QObject
         for (int i = 0; i < 22; ++i)
             result.append(steps.GetSteps(i));
         return result;
+    }
+
+    // The window as the shared checks of the intake reach it.
+    TQlScanWindow scanWindow()
+    {
+        TQlScanWindow w = QlScanWindowOf(m_form.get());
+        w.unit = QStringLiteral("Anlage A");
+        w.processor = QStringLiteral("EM 1");
+        w.onDialog = [this](std::function<bool(TQlNewScanDialog &)> answer) {
+            onDialog([answer](TVKNewScanDialog *d) {
+                if (answer(*d))
+                    d->Button1->click();
+                else
+                    d->reject();
+            });
+        };
+        w.dialogs = [this] { return m_dialogs; };
+        w.storedSteps = [this](int id) { return storedSteps(id); };
+        w.dailyCount = [] { return Scalar(QStringLiteral("select count(*) from mad")).toInt(); };
+        return w;
     }
 
 private slots:
@@ -132,55 +153,15 @@ private slots:
         QlStopModuleOnFakeHost(VarmeltContext);
     }
 
-    // A base density, then a strip confirmed as a new daily test: all 22
-    // steps; a second strip over that test changes steps 1 to 21 only.
     void baseDensityThenStripsAsDailyTests()
     {
-        QlPostDenso(m_form.get(), QlDensoFrame(QStringLiteral("<10K(#03:0,19)")));
-        QCOMPARE(m_form->DensoIntake().PendingBaseDensity, 19);
-        onDialog([](TVKNewScanDialog *d) {
-            QVERIFY(d->RadioButton2->isChecked());
-            QCOMPARE(d->MammoList->currentText(), QStringLiteral("Anlage A"));
-            QVERIFY(d->RadioButton3->isEnabled());
-            d->QLDateTimePicker1->setDate(QDate(2024, 3, 10));
-            d->QLDateTimePicker2->setTime(QTime(10, 30));
-            d->Button1->click();
-        });
-        QlPostDenso(m_form.get(), QlDensoStripFrame(30));
-        QCOMPARE(m_dialogs, 1);
-        const int created = m_form->Nav()->DailyRec()->ID();
-        QVERIFY(created >= 5000);
-        QCOMPARE(storedSteps(created), QlDensoStripValues(19, 30));
+        const int created = QlMammoCheckStripsAsDailyTests(scanWindow(), QDateTime(QDate(2024, 3, 10), QTime(10, 30)));
+        // The unit's standard processor.
         QCOMPARE(Scalar(QStringLiteral("select MdFkMeID from mad where MdID=%1").arg(created)).toInt(), 50);
-        QCOMPARE(QlTDateTime::toDateTime(m_form->Nav()->DailyRec()->Date()),
-                 QDateTime(QDate(2024, 3, 10), QTime(10, 30)));
-        QCOMPARE(m_form->DensoIntake().PendingBaseDensity, -1);
-        QCOMPARE(countSent(HM_DENSO_RESET), 1);
         QCOMPARE(m_form->PageControl(1)->currentIndex(), 0);
-        QCOMPARE(edit(QStringLiteral("StepEdit2"))->text(), QStringLiteral("0,30"));
-
-        onDialog([created](TVKNewScanDialog *d) {
-            QCOMPARE(d->DailyList->currentData().toInt(), created);
-            d->RadioButton3->setChecked(true);
-            d->Button1->click();
-        });
-        QlPostDenso(m_form.get(), QlDensoStripFrame(50));
-        QCOMPARE(storedSteps(created), QlDensoStripValues(19, 50));
-        QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 2);
-        QCOMPARE(countSent(HM_DENSO_RESET), 2);
-        QCOMPARE(countSent(MM_ADD_FILM_MEASUREMENT), 0);   // the module is not loaded
     }
 
-    void cancelKeepsEverything()
-    {
-        QlPostDenso(m_form.get(), QlDensoFrame(QStringLiteral("<10K(#03:0,21)")));
-        QlPostDenso(m_form.get(), QlDensoStripFrame(30));
-        QCOMPARE(m_dialogs, 1);
-        QCOMPARE(countSent(HM_DENSO_RESET), 0);
-        QCOMPARE(Scalar(QStringLiteral("select count(*) from mad")).toInt(), 1);
-        QCOMPARE(m_form->DensoIntake().PendingBaseDensity, 21);
-        QCOMPARE(int(m_form->DensoIntake().ScanTarget), int(stNone));
-    }
+    void cancelKeepsEverything() { QlMammoCheckCancelKeepsEverything(scanWindow()); }
 
     void stripAsReferenceCurve()
     {
@@ -316,20 +297,7 @@ private slots:
         QCOMPARE(m_dialogs, 0);
     }
 
-    // While a wizard is open every frame, also a broken one, goes there as
-    // it came.
-    void wizardTakesEveryFrame()
-    {
-        TQlMessageCatcher wizard;
-        m_form->DensoIntake().DensoTarget = &wizard;
-        const QByteArray broken = TDenso::ToWire(QStringLiteral("<10D(#01:0.30)999>"));
-        QlPostDenso(m_form.get(), broken);
-        QlPostDenso(m_form.get(), QlDensoStripFrame(30));
-        QCoreApplication::processEvents();
-        QCOMPARE(wizard.data(), (QList<QByteArray>{broken, QlDensoStripFrame(30)}));
-        QCOMPARE(m_dialogs, 0);
-        QCOMPARE(countSent(HM_DENSO_RESET), 0);
-    }
+    void wizardTakesEveryFrame() { QlMammoCheckWizardTakesEveryFrame(scanWindow()); }
 
     // A reference record without daily tests offers no daily test to
     // overwrite; a checked "overwrite" gives way to the first choice left.

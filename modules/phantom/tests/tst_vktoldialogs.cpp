@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "testutil_phantom.h"
+#include "gridfixture_phantom.h"
 #include "varmeltglobals.h"
 #include "vknav.h"
 #include "vktoldialogs.h"
@@ -23,15 +23,6 @@ class TestVKTolDialogs : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-
-    static void saveScreenshot(QWidget *widget, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            QVERIFY(widget->grab().save(dir + QLatin1Char('/') + name));
-    }
-
     // Presses a button of the next modal dialog once it is open.
     static void pressLater(const QString &button, const std::function<void(QWidget *)> &before = {})
     {
@@ -54,20 +45,9 @@ class TestVKTolDialogs : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QVERIFY(UseTemporaryHome(m_home));
-        LC = new TLangCache(3, QStringLiteral("QuilDB"));
-        LC->SetLanguage(1);
-    }
+    void initTestCase() { QVERIFY(gridfixture::Start()); }
 
-    void cleanupTestCase()
-    {
-        delete LC;
-        LC = nullptr;
-        QlDatabase::closeAll();
-    }
+    void cleanupTestCase() { gridfixture::End(); }
 
     void rowsShowAndReadBack()
     {
@@ -125,7 +105,7 @@ private slots:
             QCOMPARE(child<QLineEdit>(dialog, "Edit11")->text(), QStringLiteral("0,10"));
             child<QLineEdit>(dialog, "Edit11")->setText(QStringLiteral("0,25"));
             if (!screenshot.isEmpty())
-                saveScreenshot(dialog, screenshot);
+                gridfixture::SaveScreenshot(dialog, screenshot);
         });
         QCOMPARE(VKEditTolerances(nullptr, nav), written);
         QCOMPARE(Scalar(QStringLiteral("select MtLEM from mat")).toInt(), written ? 25 : 10);
@@ -182,7 +162,7 @@ private slots:
         pressLater(button, [click](QWidget *dialog) {
             if (!click.isEmpty())
                 dialog->findChild<QRadioButton *>(click)->click();
-            saveScreenshot(dialog, QStringLiteral("phantom-options.png"));
+            gridfixture::SaveScreenshot(dialog, QStringLiteral("phantom-options.png"));
         });
         int result = -5;
         QCOMPARE(VKChooseDisplayedFeature(nullptr, current, result), accepted);
