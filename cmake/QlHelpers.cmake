@@ -274,13 +274,26 @@ endfunction()
 # meta-type and no class ahead (inside the namespace that would be another
 # class), defines no operator, qHash() or toString() overload and no
 # template specialisation, declares no extern, names no top-level name with
-# a leading "::" and has no meta-object of its own.
+# a leading "::", has no meta-object of its own and opens no namespace that
+# another file of the project opens too.
 function(_ql_test_header_wrappable out header)
   set(${out} FALSE PARENT_SCOPE)
   file(STRINGS ${header} top REGEX "^(extern|template[ \t]*<[ \t]*>)|^(template.*)?(struct|class)[ \t]+[A-Za-z_][A-Za-z0-9_:]*[ \t]*(<|;)|Q_DECLARE_METATYPE|Q_OBJECT|Q_GADGET|Q_NAMESPACE|^[^ \t/].*[^A-Za-z0-9_](operator|qHash|toString)[^A-Za-z0-9_]|(^|[^A-Za-z0-9_>:])::[A-Za-z_]")
   if(top)
     return()
   endif()
+  # A namespace it opens must be its own: inside the test's namespace it
+  # would be another one than that of the same name other files open, and
+  # what they put there would not be found.
+  file(STRINGS ${header} opened REGEX "^namespace[ \t]+[A-Za-z_]")
+  foreach(line IN LISTS opened)
+    string(REGEX REPLACE "^namespace[ \t]+([A-Za-z_][A-Za-z0-9_]*).*" "\\1" space "${line}")
+    _ql_namespace_files(files ${space})
+    list(REMOVE_ITEM files ${header})
+    if(files OR space MATCHES "^(Q|std$)")
+      return()
+    endif()
+  endforeach()
   file(STRINGS ${header} guard REGEX "^#[ \t]*(if|define|undef|pragma[ \t]+once)")
   list(LENGTH guard lines)
   if(guard MATCHES "^#[ \t]*pragma[ \t]+once$")
@@ -289,6 +302,31 @@ function(_ql_test_header_wrappable out header)
          AND CMAKE_MATCH_1 STREQUAL CMAKE_MATCH_2)
     set(${out} TRUE PARENT_SCOPE)
   endif()
+endfunction()
+
+# _ql_namespace_files(<out-var> <name>)
+# The project's sources and headers that open the namespace <name> at the
+# top level (read once per configuration).
+function(_ql_namespace_files out name)
+  get_property(indexed GLOBAL PROPERTY QL_NAMESPACES_INDEXED)
+  if(NOT indexed)
+    set(files)
+    foreach(dir lib platform host modules cmake bench)
+      file(GLOB_RECURSE found ${PROJECT_SOURCE_DIR}/${dir}/*.h ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+      list(APPEND files ${found})
+    endforeach()
+    foreach(file IN LISTS files)
+      file(STRINGS ${file} opened REGEX "^namespace[ \t]+[A-Za-z_]")
+      foreach(line IN LISTS opened)
+        string(REGEX REPLACE "^namespace[ \t]+([A-Za-z_][A-Za-z0-9_]*).*" "\\1" space "${line}")
+        set_property(GLOBAL APPEND PROPERTY QL_NAMESPACE_${space} ${file})
+      endforeach()
+    endforeach()
+    set_property(GLOBAL PROPERTY QL_NAMESPACES_INDEXED TRUE)
+  endif()
+  get_property(files GLOBAL PROPERTY QL_NAMESPACE_${name})
+  list(REMOVE_DUPLICATES files)
+  set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
 # ql_unity_groups(<target> <most per batch> <sources...>)
