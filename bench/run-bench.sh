@@ -47,7 +47,10 @@ startup_goal=100000000
 startup() {
   local db=$1 tmp i instr=-1
   tmp=$(mktemp -d)
-  mkdir -p "$tmp/data/quillane3" "$tmp/config"
+  # The folders as the program makes its own: its user's alone. One that
+  # others may read is named in the error log at every start, which is not
+  # the start measured here.
+  (umask 077 && mkdir -p "$tmp/data/quillane3" "$tmp/config")
   cp "$db" "$tmp/data/quillane3/quil3.sqlite"
   local -a env=(XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp")
   case $counter in

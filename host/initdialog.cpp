@@ -291,14 +291,17 @@ void TInitDialog::Timer1Timer()
 
         QlRegistry machineGlobal(QlRegistry::Scope::Machine);
         if (machineGlobal.openKeyReadOnly(kMachineGlobalKey)) {
+            // Taken over together: the file is written once.
+            QList<QPair<QString, int>> missing;
             for (const char *name : {"dmcom", "PrnBottom", "PrnTop", "PrnLeft", "PrnRight"}) {
                 const QString value = QString::fromLatin1(name);
-                if (!user.valueExists(value) && machineGlobal.valueExists(value)
-                    && !user.writeInteger(value, machineGlobal.readInteger(value)))
-                    throw QlException(QStringLiteral("Der Wert \"%1\" kann nicht geschrieben "
-                                                     "werden.")
-                                          .arg(value));
+                if (!user.valueExists(value) && machineGlobal.valueExists(value))
+                    missing.append({value, machineGlobal.readInteger(value)});
             }
+            if (!missing.isEmpty() && !user.writeIntegers(missing))
+                throw QlException(QStringLiteral("Der Wert \"%1\" kann nicht geschrieben "
+                                                 "werden.")
+                                      .arg(missing.first().first));
         }
     } catch (const std::exception &e) {
         ShowMessage(failureText(e));

@@ -81,20 +81,37 @@ void setTag(QObject *object, int id)
 // ---------------------------------------------------------------------------
 // TNavigatorFrame
 
-TNavigatorFrame::TNavigatorFrame(QWidget *parent) : QFrame(parent), m_tree(new QTreeWidget(this))
+TNavigatorFrame::TNavigatorFrame(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("NavigatorFrame1"));
     setMinimumWidth(30);
     setFrameShape(QFrame::NoFrame);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_tree->setObjectName(QStringLiteral("TreeView1"));
-    m_tree->header()->hide();
-    layout->addWidget(m_tree);
-    connect(m_tree, &QTreeWidget::itemExpanded, this,
-            [this](QTreeWidgetItem *item) { updateNodeImage(item, true); });
-    connect(m_tree, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem *item) { updateNodeImage(item, false); });
+}
+
+QTreeWidget *TNavigatorFrame::tree()
+{
+    if (!m_tree) {
+        m_tree = new QTreeWidget(this);
+        m_tree->setObjectName(QStringLiteral("TreeView1"));
+        m_tree->header()->hide();
+        layout()->addWidget(m_tree);
+        connect(m_tree, &QTreeWidget::itemExpanded, this,
+                [this](QTreeWidgetItem *item) { updateNodeImage(item, true); });
+        connect(m_tree, &QTreeWidget::itemCollapsed, this,
+                [this](QTreeWidgetItem *item) { updateNodeImage(item, false); });
+        // Made while the frame is shown: shown with it at once.
+        if (isVisible())
+            m_tree->show();
+    }
+    return m_tree;
+}
+
+void TNavigatorFrame::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    tree();
 }
 
 intptr_t TNavigatorFrame::Connection() const

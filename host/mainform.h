@@ -40,14 +40,19 @@ class TNavigatorFrame : public QFrame
 public:
     explicit TNavigatorFrame(QWidget *parent = nullptr);
 
-    QTreeWidget *tree() const { return m_tree; }
+    // The tree is made when it is first asked for or shown: the navigator
+    // stays hidden until a user logs in, and many starts end before that.
+    QTreeWidget *tree();
     // What the frame's connection query answers: the host's shared value.
     intptr_t Connection() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void updateNodeImage(QTreeWidgetItem *item, bool expanded);
 
-    QTreeWidget *m_tree;
+    QTreeWidget *m_tree = nullptr;
 };
 
 // ---------------------------------------------------------------------------

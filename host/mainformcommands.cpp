@@ -432,6 +432,8 @@ void TMainForm::ShowNavigator(bool show)
         return;
     if (!show && shown)
         m_navWidth = m_navigatorDock->width();
+    if (show)
+        m_navigator->tree();   // laid out with its tree from the first show
     m_navigatorDock->setVisible(show);
     if (show)
         applyNavigatorWidth();
@@ -460,13 +462,14 @@ void TMainForm::SaveWindowPos()
     if (!reg.openKey(kRootKey, true))
         return;
     const Qt::WindowStates state = windowState();
-    if (!(state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        reg.writeInteger(QStringLiteral("MWL"), x());
-        reg.writeInteger(QStringLiteral("MWT"), y());
-        reg.writeInteger(QStringLiteral("MWW"), width());
-        reg.writeInteger(QStringLiteral("MWH"), height());
-    }
-    reg.writeInteger(QStringLiteral("MWS"), (state & Qt::WindowMaximized) ? 2 : 0);
+    QList<QPair<QString, int>> values;
+    if (!(state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        values = {{QStringLiteral("MWL"), x()},
+                  {QStringLiteral("MWT"), y()},
+                  {QStringLiteral("MWW"), width()},
+                  {QStringLiteral("MWH"), height()}};
+    values.append({QStringLiteral("MWS"), (state & Qt::WindowMaximized) ? 2 : 0});
+    reg.writeIntegers(values);
 }
 
 void TMainForm::LoadWindowPos()

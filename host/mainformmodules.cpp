@@ -352,11 +352,11 @@ void TMainForm::FormDestroy()
         SaveWindowPos();
         QlRegistry reg(QlRegistry::Scope::User);
         if (reg.openKey(kRootKey, true)) {
-            // A failed write leaves the rest alone.
-            reg.writeInteger(QStringLiteral("Run"), m_runState == RunCheckDeclined ? 1 : 0)
-                && reg.writeInteger(QStringLiteral("NavWindowWidth"), navigatorWidth())
-                && reg.writeBool(QStringLiteral("NavWindowVisible"), m_navVisible)
-                && reg.writeInteger(QStringLiteral("NavWindowStyle"), m_navStyle);
+            // "NavWindowVisible" is a flag: 1 or 0, as writeBool stores it.
+            reg.writeIntegers({{QStringLiteral("Run"), m_runState == RunCheckDeclined ? 1 : 0},
+                               {QStringLiteral("NavWindowWidth"), navigatorWidth()},
+                               {QStringLiteral("NavWindowVisible"), m_navVisible ? 1 : 0},
+                               {QStringLiteral("NavWindowStyle"), m_navStyle}});
         }
     }
 

@@ -35,6 +35,26 @@ protected:
     }
 };
 
+// Whether the title might not fit beside the title bar's buttons in the
+// window's width, so that it must be measured. Measuring a title loads the
+// bold font of the title bar only for that (at the start, for the splash and
+// the main window); where the answer is certain it is left out:
+//  - a window that cannot grow is never widened;
+//  - a title of Latin letters, digits and signs has no character wider than
+//    two line heights of the font, so one that fits at that width fits.
+bool titleMayNeedRoom(const QWidget *window)
+{
+    if (window->maximumWidth() <= window->width())
+        return false;
+    const QString title = window->windowTitle();
+    for (const QChar c : title) {
+        if (c.unicode() >= 0x250)
+            return true;
+    }
+    const qint64 bound = qint64(title.size()) * 2 * QFontMetrics(QApplication::font()).height() + TitleBarButtons;
+    return window->width() < bound;
+}
+
 } // namespace
 
 void QlFitToScreen(QWidget *window)
@@ -47,7 +67,7 @@ void QlFitToScreen(QWidget *window)
     // A title that the window manager would cut ("Ausdruck - Formblatt…")
     // widens a window that may grow; the title bar's font is taken as the
     // application's in bold.
-    if (!window->windowTitle().isEmpty()) {
+    if (!window->windowTitle().isEmpty() && titleMayNeedRoom(window)) {
         QFont titleFont = QApplication::font();
         titleFont.setBold(true);
         const int forTitle = QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + TitleBarButtons;

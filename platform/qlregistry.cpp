@@ -264,9 +264,9 @@ QDateTime QlRegistry::readDateTime(const QString &name, const QDateTime &default
 
 namespace {
 
-bool writeValue(QSettings &settings, const QString &key, const QVariant &value)
+// Writes what was set through to the file.
+bool persist(QSettings &settings)
 {
-    settings.setValue(key, value);
     // A file (and folder) the settings create are their user's alone.
     const QString file = settings.fileName();
     const bool existed = QFileInfo::exists(file);
@@ -278,6 +278,12 @@ bool writeValue(QSettings &settings, const QString &key, const QVariant &value)
     if (!existed && QFileInfo::exists(file))
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return settings.status() == QSettings::NoError;
+}
+
+bool writeValue(QSettings &settings, const QString &key, const QVariant &value)
+{
+    settings.setValue(key, value);
+    return persist(settings);
 }
 
 } // namespace
@@ -300,6 +306,24 @@ bool QlRegistry::writeString(const QString &name, const QString &value)
     if (stored.isEmpty())
         stored = name;
     return writeValue(*m_settings, fullValueKey(stored), value);
+}
+
+bool QlRegistry::writeIntegers(const QList<QPair<QString, int>> &values)
+{
+    if (m_scope == Scope::Machine || !m_open)
+        return false;
+    bool allSet = true;
+    for (const auto &[name, value] : values) {
+        if (!isPlainValueName(name)) {
+            allSet = false;
+            break;
+        }
+        QString stored = resolveValueName(name);
+        if (stored.isEmpty())
+            stored = name;
+        m_settings->setValue(fullValueKey(stored), QString::number(value));
+    }
+    return persist(*m_settings) && allSet;
 }
 
 bool QlRegistry::writeDateTime(const QString &name, const QDateTime &value)

@@ -5,6 +5,8 @@
 #include "qlplatform_export.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -60,6 +62,11 @@ public:
     bool writeBool(const QString &name, bool value);
     bool writeString(const QString &name, const QString &value);
     bool writeDateTime(const QString &name, const QDateTime &value);
+    // Writes several integers as writeInteger does, but the file only once,
+    // after the last: what a window keeps of itself when it closes. False
+    // when one cannot be written (a name that is no plain value name: the
+    // ones before it are written) or the file cannot be written.
+    bool writeIntegers(const QList<QPair<QString, int>> &values);
 
     // The files behind the two scopes.
     static QString userFilePath();

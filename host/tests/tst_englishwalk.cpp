@@ -604,10 +604,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(QlUseTemporaryHome(m_home));
-        InitGlobals();
-        SetModuleDirectory(QStringLiteral(QL_BINARY_DIR));
-        QlDatabase::connection(QlDatabase::AliasName);
+        QVERIFY(UseShippedModulesHome(m_home));
         m_germanWhy = germanReasons();
         QVERIFY(m_germanWhy(QStringLiteral("Densitometer mit Seitenausgabe"), {}).size() > 0);
         QVERIFY(m_germanWhy(QStringLiteral("Densitometer with page output"), {}).isEmpty());

@@ -77,10 +77,7 @@ class TestModuleSwitch : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(QlUseTemporaryHome(m_home));
-        InitGlobals();
-        SetModuleDirectory(QStringLiteral(QL_BINARY_DIR));
-        QlDatabase::connection(QlDatabase::AliasName);
+        QVERIFY(UseShippedModulesHome(m_home));
         m_form = std::make_unique<TMainForm>();
         m_form->resize(1200, 800);
         QCOMPARE(LoadShippedModules(), QString());

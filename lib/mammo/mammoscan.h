@@ -110,6 +110,19 @@ QL_MAMMO_EXPORT bool QlEnterFocusedDensity(QWidget *window, int hundredths,
                                           const std::function<bool(const QString &name)> &isDensity,
                                           const std::function<bool(const QString &name, int hundredths)> &enter,
                                           const std::function<void()> &moveOn);
+// The intake's SingleDensity for a main window whose value pages (as
+// `pages` gives them at each reading; null: none) take the readings, by
+// their IsDensityBox and Enter (the pages' binding table).
+template <class PagesFn>
+std::function<bool(int)> QlFocusedDensityInto(QWidget *window, PagesFn pages, std::function<void()> moveOn)
+{
+    return [window, pages = std::move(pages), moveOn = std::move(moveOn)](int hundredths) {
+        auto *p = pages();
+        return p && QlEnterFocusedDensity(
+                        window, hundredths, [p](const QString &name) { return p->IsDensityBox(name); },
+                        [p](const QString &name, int value) { return p->Enter(name, value); }, moveOn);
+    };
+}
 
 // The main window's densitometer intake: the shared one (qldensointake.h),
 // with the frames handed untouched to an open test wizard meanwhile, and the

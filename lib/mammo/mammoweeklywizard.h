@@ -84,6 +84,15 @@ protected:
         };
     }
 
+    // Writes the pages into a new weekly test of type W (level `level` of
+    // nav) under nav's reference record, dated now, and saves it
+    // (StoreNewTest).
+    template <class W, class Nav>
+    void StoreWeeklyTest(Nav *nav, int level)
+    {
+        StoreNewTest<W>(nav, level, QStringLiteral("weekly"), [](W &) {});
+    }
+
     void HandleDenso(const TResponse &response) override;
 
 private:

@@ -3,6 +3,7 @@
 #define QL_MAMMOWIZARD_H
 
 #include "qldatarecord.h"
+#include "qlexception.h"
 #include "qlmammo_export.h"
 #include "qlnumberinput.h"
 #include "qlvaluebinding.h"
@@ -174,6 +175,28 @@ protected:
     // Writes the boxes' values into the new test (of the rows' type)
     // through the rows.
     void CopyValues(TQlDataRecord &test) const;
+    // Stores a new test of type Test (level `level` of nav, named `kind` in
+    // the messages) under nav's reference record, dated now: the pages'
+    // values through the rows, then what `fill` adds. Throws, with nothing
+    // stored, when there is no reference record or no new id, and when the
+    // test could not be saved. Answers the saved test.
+    template <class Test, class Nav, class Fill>
+    Test &StoreNewTest(Nav *nav, int level, const QString &kind, Fill fill)
+    {
+        if (!nav || !nav->NomRec() || nav->NomRec()->ID() < 0)
+            throw QlException(QStringLiteral("No reference values to store the %1 test under.").arg(kind));
+        const int32_t nomId = nav->NomRec()->ID();
+        if (!nav->NewRecord(level, true))
+            throw QlException(QStringLiteral("No id for a new %1 test; nothing was stored.").arg(kind));
+        auto &test = *static_cast<Test *>(nav->Record(level));
+        test.SetParentID(nomId);
+        test.SetDate(QlNowStamp());
+        CopyValues(test);
+        fill(test);
+        if (!nav->SaveData(false))
+            throw QlException(QStringLiteral("The %1 test could not be saved.").arg(kind));
+        return test;
+    }
     // A value of another test into a box through its row: the box shows it,
     // its field takes what the box shows (TQlValueBinder::Take).
     bool TakeValue(const QString &control, const TQlFieldValue &value);

@@ -85,25 +85,15 @@ TNorvEntw *TNorvDailyWizard::SelectedProcessor() const
 
 void TNorvDailyWizard::StoreTest()
 {
-    if (!Nav || !Nav->NomRec()->IsValid())
-        throw QlException(QStringLiteral("No reference values to store the daily test under."));
     const TQlChosenProcessorIds chosen = TakeChosenProcessor(SelectedProcessor());
-    const int32_t nomId = Nav->NomRec()->ID();
-    if (!Nav->NewRecord(dlDaily, true))
-        throw QlException(QStringLiteral("No id for a new daily test; nothing was stored."));
-    TNorvDaily *daily = Nav->DailyRec();
-    daily->SetParentID(nomId);
-    daily->SetDate(QlNowStamp());
-    daily->SetEntwMasch(chosen.entw);
-    CopyValues(*daily);
-    // "Nein" stores no artefacts, whatever the description still holds.
-    if (!RadioButton1->isChecked())
-        daily->Artefakte().clear();
-    daily->InvalidateRecord();
-    if (!Nav->SaveData(false))
-        throw QlException(QStringLiteral("The daily test could not be saved."));
-
-    HandOverWedge(chosen.conf, daily->Date(), daily->FVSteps());
+    const TNorvDaily &daily = StoreNewTest<TNorvDaily>(Nav, dlDaily, QStringLiteral("daily"), [&](TNorvDaily &d) {
+        d.SetEntwMasch(chosen.entw);
+        // "Nein" stores no artefacts, whatever the description still holds.
+        if (!RadioButton1->isChecked())
+            d.Artefakte().clear();
+        d.InvalidateRecord();
+    });
+    HandOverWedge(chosen.conf, daily.Date(), daily.FVSteps());
 }
 
 } // namespace Norv

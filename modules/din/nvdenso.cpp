@@ -52,13 +52,9 @@ TNorvNewScanDialog::TNorvNewScanDialog(QWidget *parent)
 void TNorvMainForm::SetupDensoIntake()
 {
     m_intake.HostSend = [](int32_t code, intptr_t param) { Norv::SendToHost(code, param); };
-    m_intake.SingleDensity = [this](int hundredths) {
-        // Into a density box of the pages' binding table, through its row.
-        return QlEnterFocusedDensity(
-            this, hundredths, [this](const QString &name) { return m_valuePages->IsDensityBox(name); },
-            [this](const QString &name, int value) { return m_valuePages->Enter(name, value); },
-            [this] { focusNextChild(); });
-    };
+    // Into a density box of the pages' binding table, through its row.
+    m_intake.SingleDensity = QlFocusedDensityInto(
+        this, [this] { return m_valuePages; }, [this] { focusNextChild(); });
     m_intake.ChooseScan = [this](TQlScanChoice &choice) {
         TNorvNewScanDialog dialog(this);
         dialog.MainNav = m_nav.get();

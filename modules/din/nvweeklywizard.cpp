@@ -134,17 +134,7 @@ void TNorvWeeklyWizard::showEvent(QShowEvent *event)
 
 void TNorvWeeklyWizard::StoreTest(TNorvNav *nav)
 {
-    if (!nav || !nav->NomRec()->IsValid())
-        throw QlException(QStringLiteral("No reference values to store the weekly test under."));
-    const int32_t nomId = nav->NomRec()->ID();
-    if (!nav->NewRecord(dlWeekly, true))
-        throw QlException(QStringLiteral("No id for a new weekly test; nothing was stored."));
-    TNorvWeekly *weekly = nav->WeeklyRec();
-    weekly->SetParentID(nomId);
-    weekly->SetDate(QlNowStamp());
-    CopyValues(*weekly);
-    if (!nav->SaveData(false))
-        throw QlException(QStringLiteral("The weekly test could not be saved."));
+    StoreWeeklyTest<TNorvWeekly>(nav, dlWeekly);
 }
 
 } // namespace Norv

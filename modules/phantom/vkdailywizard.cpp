@@ -80,25 +80,15 @@ TVKEntw *TVKDailyWizard::SelectedProcessor() const
 
 void TVKDailyWizard::StoreTest(double temp)
 {
-    if (!Nav || !Nav->NomRec() || Nav->NomRec()->ID() < 0)
-        throw QlException(QStringLiteral("No reference values to store the daily test under."));
     const TQlChosenProcessorIds chosen = TakeChosenProcessor(SelectedProcessor());
-    const int32_t nomId = Nav->NomRec()->ID();
-    if (!Nav->NewRecord(dlDaily, true))
-        throw QlException(QStringLiteral("No id for a new daily test."));
-    TVKDaily *daily = Nav->DailyRec();
-    daily->SetParentID(nomId);
-    daily->SetDate(VKNowStamp());
-    daily->SetEntwMasch(chosen.entw);
-    CopyValues(*daily);
-    daily->SetTemp(temp);
-    // "Nein" stores no artefacts, whatever the description still holds.
-    if (!RadioButton1->isChecked())
-        daily->SetArtefakteText(QString());
-    if (!Nav->SaveData(false))
-        throw QlException(QStringLiteral("The daily test could not be saved."));
-
-    HandOverWedge(chosen.conf, daily->Date(), daily->FVSteps());
+    const TVKDaily &daily = StoreNewTest<TVKDaily>(Nav, dlDaily, QStringLiteral("daily"), [&](TVKDaily &d) {
+        d.SetEntwMasch(chosen.entw);
+        d.SetTemp(temp);
+        // "Nein" stores no artefacts, whatever the description still holds.
+        if (!RadioButton1->isChecked())
+            d.SetArtefakteText(QString());
+    });
+    HandOverWedge(chosen.conf, daily.Date(), daily.FVSteps());
 }
 
 int VKRunDailyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)

@@ -126,13 +126,9 @@ TVKMainForm::TVKMainForm(QWidget *parent)
     buildMenus();
 
     m_intake.HostSend = [](int32_t code, intptr_t param) { VarmeltContext.SendToHost(code, param); };
-    m_intake.SingleDensity = [this](int hundredths) {
-        // Into a density box of the pages' binding table, through its row.
-        return QlEnterFocusedDensity(
-            this, hundredths, [this](const QString &name) { return m_valuePages->IsDensityBox(name); },
-            [this](const QString &name, int value) { return m_valuePages->Enter(name, value); },
-            [this] { focusNextChild(); });
-    };
+    // Into a density box of the pages' binding table, through its row.
+    m_intake.SingleDensity = QlFocusedDensityInto(
+        this, [this] { return m_valuePages; }, [this] { focusNextChild(); });
     m_intake.ChooseScan = [this](TQlScanChoice &choice) {
         TVKNewScanDialog dialog(this);
         dialog.MainNav = m_nav.get();

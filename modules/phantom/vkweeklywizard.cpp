@@ -150,16 +150,7 @@ TVKWeeklyWizard::TVKWeeklyWizard(QWidget *owner)
 
 void TVKWeeklyWizard::StoreTest(TVKNav *nav)
 {
-    if (!nav || !nav->NomRec() || nav->NomRec()->ID() < 0)
-        throw QlException(QStringLiteral("No reference values to store the weekly test under."));
-    if (!nav->NewRecord(dlWeekly, true))
-        throw QlException(QStringLiteral("No id for a new weekly test."));
-    TVKWeekly *weekly = nav->WeeklyRec();
-    weekly->SetParentID(nav->NomRec()->ID());
-    weekly->SetDate(VKNowStamp());
-    CopyValues(*weekly);
-    if (!nav->SaveData(false))
-        throw QlException(QStringLiteral("The weekly test could not be saved."));
+    StoreWeeklyTest<TVKWeekly>(nav, dlWeekly);
 }
 
 int VKRunWeeklyTest(QWidget *owner, TVKNav *nav, const TVKWizardLinks &links)

@@ -29,6 +29,7 @@ private slots:
     void deleteValue();
     void openWithoutCreateOnMissingKeyFails();
     void writeIsSeenByAnotherInstance();
+    void severalIntegersAtOnce();
     void shippedMachineDefaults_data();
     void shippedMachineDefaults();
     void machineScopeIsReadOnly();
@@ -275,6 +276,34 @@ void TestRegistry::writeIsSeenByAnotherInstance()
     QCOMPARE(reader.readInteger(QStringLiteral("dmtype"), 0), 1);
     QVERIFY(writer.writeInteger(QStringLiteral("dmtype"), 2));
     QCOMPARE(reader.readInteger(QStringLiteral("dmtype"), 0), 2);
+}
+
+void TestRegistry::severalIntegersAtOnce()
+{
+    QlRegistry reg;
+    QVERIFY(!reg.writeIntegers({{QStringLiteral("MWL"), 1}}));   // nothing open
+    QVERIFY(reg.openKey(QString::fromLatin1(globalKey), true));
+    QVERIFY(reg.writeInteger(QStringLiteral("mwl"), 9));
+    QVERIFY(reg.writeIntegers({{QStringLiteral("MWL"), 10}, {QStringLiteral("MWT"), -20}}));
+    // In the file as single writes put them: a name there keeps its spelling.
+    {
+        QFile file(QlRegistry::userFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY2(text.contains("Global\\mwl=10"), text.constData());
+        QVERIFY2(text.contains("Global\\MWT=-20"), text.constData());
+    }
+    // A name that is no value name stops the writing; the ones before it
+    // are written.
+    QVERIFY(!reg.writeIntegers({{QStringLiteral("MWW"), 300}, {QStringLiteral("a\\b"), 1},
+                                {QStringLiteral("MWH"), 200}}));
+    QlRegistry other;
+    QVERIFY(other.openKey(QString::fromLatin1(globalKey), false));
+    QCOMPARE(other.readInteger(QStringLiteral("MWW"), 0), 300);
+    QVERIFY(!other.valueExists(QStringLiteral("MWH")));
+
+    QlRegistry machine(QlRegistry::Scope::Machine);
+    QVERIFY(!machine.writeIntegers({{QStringLiteral("dmcom"), 1}}));
 }
 
 void TestRegistry::shippedMachineDefaults_data()

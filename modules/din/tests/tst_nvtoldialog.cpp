@@ -10,10 +10,12 @@
 #include <QTimer>
 
 #include "datechart.h"
+#include "mammotestseed.h"
 #include "normeltglobals.h"
 #include "nvcollections.h"
 #include "nvgrids.h"
 #include "nvmainform.h"
+#include "nvexport.h"
 #include "nvnav.h"
 #include "nvtoldialog.h"
 #include "nvvaluepages.h"
@@ -137,12 +139,11 @@ private slots:
         m_errors.clear();
         for (const char *t : {"dig", "dianl", "din", "did", "diw", "dimo", "diem"})
             exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-        exec(QStringLiteral("insert into dig (DgID, DgName, DgDeleted) values (1, 'Tango', 0)"));
-        exec(QStringLiteral("insert into dianl (DaID, DaFkdgID, DaName, DaStdEntw, DaDeleted) values "
-                            "(11, 1, 'Übung', 50, 0)"));
-        exec(QStringLiteral("insert into diem (DeID, DeFkDaid, DeName, DeDeleted) values (50, 11, 'EM A', 0)"));
-        exec(QStringLiteral("insert into din (DnID, DnFkDaID, DnDate, DnOD, DnDeleted) values (101, 11, %1, 140, 0)")
-                 .arg(day(2025, 12, 1)));
+        const TQlMammoExchangeTables &tables = NVExchangeTables();
+        QlMammoSeedGroup(tables, 1, QStringLiteral("Tango"));
+        QlMammoSeedUnit(tables, 1, 11, QStringLiteral("Übung"), 50, {{50, QStringLiteral("EM A")}});
+        QlMammoSeedReference(tables, 11, 101, QDateTime(QDate(2025, 12, 1), QTime()));
+        exec(QStringLiteral("update din set DnOD=140 where DnID=101"));
         exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdFkDeID, DdDate, DdOD, DdDeleted) values "
                             "(200, 101, 50, %1, 150, 0)")
                  .arg(day(2025, 12, 30) + 0.4));

@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "mammotestgrid.h"
+#include "mammotestseed.h"
 #include "qldatabase.h"
 #include "qldockpanel.h"
 #include "qlhostapp.h"
@@ -44,6 +45,7 @@
 #include "vkgrids.h"
 #include "vkdailywizard.h"
 #include "vkeditdialogs.h"
+#include "vkexport.h"
 #include "vkexportdialog.h"
 #include "vkprintframe.h"
 #include "vkmainform.h"
@@ -91,12 +93,11 @@ private:
     // note) and a weekly test on 4 March.
     void seed()
     {
-        exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Werk', 0)"));
-        exec(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaStdEntw, MaDeleted) values "
-                            "(10, 1, 'Anlage A', 50, 0), (11, 1, 'Anlage B', -1, 0)"));
-        exec(QStringLiteral("insert into maem (MeID, MeFkmaid, MeName, MeDeleted) values (50, 10, 'EM 1', 0)"));
-        exec(QStringLiteral("insert into man (MnID, MnFkmaID, MnDate, MnDeleted) values (100, 10, %1, 0)")
-                 .arg(sqlDay(2024, 3, 1)));
+        const TQlMammoExchangeTables &tables = VKExchangeTables();
+        QlMammoSeedGroup(tables, 1, QStringLiteral("Werk"));
+        QlMammoSeedUnit(tables, 1, 10, QStringLiteral("Anlage A"), 50, {{50, QStringLiteral("EM 1")}});
+        QlMammoSeedUnit(tables, 1, 11, QStringLiteral("Anlage B"), -1);
+        QlMammoSeedReference(tables, 10, 100, QDateTime(QDate(2024, 3, 1), QTime()));
         exec(QStringLiteral("insert into mad (MdID, MdFkMnID, MdFkMeID, MdDate, MdNote, MdDeleted) values "
                             "(1000, 100, 50, %1, NULL, 0), (1001, 100, 50, %2, 'Schleier zu hoch', 0)")
                  .arg(sqlDay(2024, 3, 2, 8), sqlDay(2024, 3, 3, 9)));

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "mammotestseed.h"
 #include "qldatabase.h"
 #include "qlhostapp.h"
 #include "qlmodulelangcache.h"
@@ -18,6 +19,7 @@
 #include "testutil_phantom.h"
 #include "varmeltglobals.h"
 #include "vkdailywizard.h"
+#include "vkexport.h"
 #include "vknav.h"
 #include "vktoldialogs.h"
 #include "vkvaluepages.h"
@@ -77,12 +79,10 @@ private slots:
         // A unit with a reference, a daily and a weekly test to edit.
         for (const char *t : {"mag", "maanl", "maem", "man", "mad", "maw"})
             exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-        exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (1, 'Werk', 0)"));
-        exec(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaStdEntw, MaDeleted) values "
-                            "(10, 1, 'Anlage A', 50, 0)"));
-        exec(QStringLiteral("insert into maem (MeID, MeFkmaid, MeName, MeDeleted) values (50, 10, 'EM 1', 0)"));
-        exec(QStringLiteral("insert into man (MnID, MnFkmaID, MnDate, MnDeleted) values (100, 10, %1, 0)")
-                 .arg(sqlDay(2024, 3, 1)));
+        const TQlMammoExchangeTables &tables = VKExchangeTables();
+        QlMammoSeedGroup(tables, 1, QStringLiteral("Werk"));
+        QlMammoSeedUnit(tables, 1, 10, QStringLiteral("Anlage A"), 50, {{50, QStringLiteral("EM 1")}});
+        QlMammoSeedReference(tables, 10, 100, QDateTime(QDate(2024, 3, 1), QTime()));
         exec(QStringLiteral("insert into mad (MdID, MdFkMnID, MdFkMeID, MdDate, MdOD, MdmAs, MdFVTemp, MdDeleted) "
                             "values (1000, 100, 50, %1, -1, -100, -1, 0)")
                  .arg(sqlDay(2024, 3, 2)));
