@@ -5,7 +5,6 @@
 #include "qlexchange.h"
 #include "qltdatetime.h"
 
-#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -17,22 +16,7 @@
 // ---------------------------------------------------------------------------
 // Clashes and the wizards' first page
 
-TQlClashAnswer QlClashAnswerOf(const QDialog &dialog, const QAbstractButton *renameButton)
-{
-    TQlClashAnswer answer;
-    if (dialog.result() == QDialog::Accepted)
-        answer.action = renameButton->isChecked() ? TQlClashAnswer::Rename : TQlClashAnswer::Insert;
-    return answer;
-}
-
 namespace {
-
-template <typename Edit> Edit *makeClashEdit(QDialog *dialog)
-{
-    auto *edit = new Edit(dialog);
-    edit->setObjectName(QStringLiteral("Edit1"));
-    return edit;
-}
 
 QRadioButton *makeChoice(QDialog *dialog, const char *name)
 {
@@ -41,36 +25,74 @@ QRadioButton *makeChoice(QDialog *dialog, const char *name)
     return choice;
 }
 
-// Inserting is checked at first; the edit serves renaming only.
-void wireClashControls(QRadioButton *insert, QRadioButton *rename, QWidget *edit)
+QDateTimeEdit *makeDateEdit()
 {
-    // Made before the form, the edit would come first in the tab order.
-    QWidget::setTabOrder(rename, edit);
-    insert->setChecked(true);
-    edit->setEnabled(false);
-    QObject::connect(rename, &QRadioButton::toggled, edit, &QWidget::setEnabled);
+    auto *edit = new QDateTimeEdit;
+    edit->setCalendarPopup(true);
+    QlSetupDateEdit(edit, true);
+    return edit;
 }
 
 } // namespace
 
-TQlNameClashDialog::TQlNameClashDialog(QWidget *parent)
-    : QDialog(parent), RadioButton1(makeChoice(this, "RadioButton1")), RadioButton2(makeChoice(this, "RadioButton2")),
-      Edit1(makeClashEdit<QLineEdit>(this))
+TQlClashDialog::TQlClashDialog(QWidget *edit, bool choices, QWidget *parent) : QDialog(parent), m_edit(edit)
 {
-    wireClashControls(RadioButton1, RadioButton2, Edit1);
+    edit->setParent(this);
+    edit->setObjectName(QStringLiteral("Edit1"));
+    if (choices) {
+        RadioButton1 = makeChoice(this, "RadioButton1");
+        RadioButton2 = makeChoice(this, "RadioButton2");
+        TakeForm(RadioButton1, RadioButton2, nullptr);
+    }
 }
 
-TQlNameClashDialog::TQlNameClashDialog(TQlClashForm, QWidget *parent)
-    : QDialog(parent), Edit1(makeClashEdit<QLineEdit>(this))
-{
-}
-
-void TQlNameClashDialog::TakeForm(QRadioButton *insert, QRadioButton *rename, QBoxLayout *editPlace)
+void TQlClashDialog::TakeForm(QRadioButton *insert, QRadioButton *rename, QBoxLayout *editPlace)
 {
     RadioButton1 = insert;
     RadioButton2 = rename;
-    editPlace->addWidget(Edit1);
-    wireClashControls(RadioButton1, RadioButton2, Edit1);
+    if (editPlace)
+        editPlace->addWidget(m_edit);
+    // Inserting is checked at first; the edit serves renaming only.
+    insert->setChecked(true);
+    m_edit->setEnabled(false);
+    connect(rename, &QRadioButton::toggled, m_edit, &QWidget::setEnabled);
+    // Made before the form, the edit would come first in the tab order.
+    setTabOrder(rename, m_edit);
+}
+
+TQlClashAnswer TQlClashDialog::ChoiceAnswer() const
+{
+    TQlClashAnswer answer;
+    if (result() == QDialog::Accepted)
+        answer.action = RadioButton2->isChecked() ? TQlClashAnswer::Rename : TQlClashAnswer::Insert;
+    return answer;
+}
+
+// The rename dialogs' OK: a refused name or date keeps the dialog open, and
+// the module says why.
+void TQlClashDialog::OKButtonClick()
+{
+    if (Refused()) {
+        ShowRefusal();
+        m_edit->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(m_edit))
+            line->selectAll();
+        return;
+    }
+    accept();
+}
+
+TQlNameClashDialog::TQlNameClashDialog(QWidget *parent) : TQlNameClashDialog(new QLineEdit, true, parent)
+{
+}
+
+TQlNameClashDialog::TQlNameClashDialog(TQlClashForm, QWidget *parent) : TQlNameClashDialog(new QLineEdit, false, parent)
+{
+}
+
+TQlNameClashDialog::TQlNameClashDialog(QLineEdit *edit, bool choices, QWidget *parent)
+    : TQlClashDialog(edit, choices, parent), Edit1(edit)
+{
 }
 
 void TQlNameClashDialog::SetName(const QString &name)
@@ -80,7 +102,7 @@ void TQlNameClashDialog::SetName(const QString &name)
 
 TQlClashAnswer TQlNameClashDialog::Answer() const
 {
-    TQlClashAnswer answer = QlClashAnswerOf(*this, RadioButton2);
+    TQlClashAnswer answer = ChoiceAnswer();
     if (answer.action != TQlClashAnswer::Skip)
         answer.Name = Edit1->text().trimmed();
     return answer;
@@ -94,35 +116,17 @@ bool TQlNameClashDialog::Refused() const
     return name.isEmpty() || (m_taken && m_taken(name));
 }
 
-namespace {
-
-QDateTimeEdit *makeDateEdit(QDialog *dialog)
-{
-    QDateTimeEdit *edit = makeClashEdit<QDateTimeEdit>(dialog);
-    edit->setCalendarPopup(true);
-    QlSetupDateEdit(edit, true);
-    return edit;
-}
-
-} // namespace
-
-TQlDateClashDialog::TQlDateClashDialog(QWidget *parent)
-    : QDialog(parent), RadioButton1(makeChoice(this, "RadioButton1")), RadioButton2(makeChoice(this, "RadioButton2")),
-      Edit1(makeDateEdit(this))
-{
-    wireClashControls(RadioButton1, RadioButton2, Edit1);
-}
-
-TQlDateClashDialog::TQlDateClashDialog(TQlClashForm, QWidget *parent) : QDialog(parent), Edit1(makeDateEdit(this))
+TQlDateClashDialog::TQlDateClashDialog(QWidget *parent) : TQlDateClashDialog(makeDateEdit(), true, parent)
 {
 }
 
-void TQlDateClashDialog::TakeForm(QRadioButton *insert, QRadioButton *rename, QBoxLayout *editPlace)
+TQlDateClashDialog::TQlDateClashDialog(TQlClashForm, QWidget *parent) : TQlDateClashDialog(makeDateEdit(), false, parent)
 {
-    RadioButton1 = insert;
-    RadioButton2 = rename;
-    editPlace->addWidget(Edit1);
-    wireClashControls(RadioButton1, RadioButton2, Edit1);
+}
+
+TQlDateClashDialog::TQlDateClashDialog(QDateTimeEdit *edit, bool choices, QWidget *parent)
+    : TQlClashDialog(edit, choices, parent), Edit1(edit)
+{
 }
 
 void TQlDateClashDialog::SetDate(double date)
@@ -132,7 +136,7 @@ void TQlDateClashDialog::SetDate(double date)
 
 TQlClashAnswer TQlDateClashDialog::Answer() const
 {
-    TQlClashAnswer answer = QlClashAnswerOf(*this, RadioButton2);
+    TQlClashAnswer answer = ChoiceAnswer();
     if (answer.action != TQlClashAnswer::Skip)
         answer.Date = QlTDateTime::fromDateTime(Edit1->dateTime());
     return answer;
@@ -141,29 +145,6 @@ TQlClashAnswer TQlDateClashDialog::Answer() const
 bool TQlDateClashDialog::Refused() const
 {
     return RadioButton2->isChecked() && m_taken && m_taken(QlTDateTime::fromDateTime(Edit1->dateTime()));
-}
-
-// The rename dialogs' OK: a refused name or date keeps the dialog open, and
-// the module says why.
-void TQlNameClashDialog::OKButtonClick()
-{
-    if (Refused()) {
-        ShowRefusal();
-        Edit1->setFocus();
-        Edit1->selectAll();
-        return;
-    }
-    accept();
-}
-
-void TQlDateClashDialog::OKButtonClick()
-{
-    if (Refused()) {
-        ShowRefusal();
-        Edit1->setFocus();
-        return;
-    }
-    accept();
 }
 
 void QlShowContainerInfo(QLabel *rangeLabel, QListWidget *names, bool known, double fromDate, double toDate,

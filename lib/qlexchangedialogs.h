@@ -12,7 +12,6 @@
 
 #include <functional>
 
-class QAbstractButton;
 class QBoxLayout;
 class QDateTimeEdit;
 class QLabel;
@@ -22,10 +21,6 @@ class QRadioButton;
 
 // The windows of an import: the dialogs that ask about a clash and the
 // wizards' first page. What they decide is in qlworktable.h.
-
-// A clash dialog's answer without its new name or date: Skip unless the
-// dialog was accepted, then Rename when renameButton is checked, else Insert.
-QL_LIB_EXPORT TQlClashAnswer QlClashAnswerOf(const QDialog &dialog, const QAbstractButton *renameButton);
 
 // Made with the tag, a clash dialog leaves its radio buttons to a form (see
 // TakeForm).
@@ -39,7 +34,37 @@ struct TQlClashForm
 // lays them out with its form and texts and lets its OK button accept
 // unless Refused(). Made without the tag, the dialog has the three controls
 // and no layout.
-class QL_LIB_EXPORT TQlNameClashDialog : public QDialog
+class QL_LIB_EXPORT TQlClashDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Renaming to a name or date that may not be taken.
+    virtual bool Refused() const = 0;
+    // OK: accepts unless Refused(); then ShowRefusal says why and the edit
+    // gets the focus (a name selected).
+    void OKButtonClick();
+    // Made with the tag: takes the form's radio buttons and puts Edit1 into
+    // editPlace.
+    void TakeForm(QRadioButton *insert, QRadioButton *rename, QBoxLayout *editPlace);
+
+    QRadioButton *RadioButton1 = nullptr;
+    QRadioButton *RadioButton2 = nullptr;
+
+protected:
+    // Takes edit as Edit1; with choices makes the radio buttons too.
+    TQlClashDialog(QWidget *edit, bool choices, QWidget *parent);
+    // Skip unless the dialog was accepted, then Rename when RadioButton2 is
+    // checked, else Insert; without the new name or date.
+    TQlClashAnswer ChoiceAnswer() const;
+    // How the module tells that the new name or date is refused.
+    virtual void ShowRefusal() {}
+
+private:
+    QWidget *m_edit;
+};
+
+class QL_LIB_EXPORT TQlNameClashDialog : public TQlClashDialog
 {
     Q_OBJECT
 
@@ -49,29 +74,21 @@ public:
     void SetTakenCheck(std::function<bool(const QString &)> taken) { m_taken = std::move(taken); }
     TQlClashAnswer Answer() const;
     // Renaming to an empty name or one in use.
-    bool Refused() const;
-    // OK: accepts unless Refused(); then ShowRefusal says why and the name
-    // gets the focus, selected.
-    void OKButtonClick();
-    // Made with the tag: takes the form's radio buttons and puts Edit1 into
-    // editPlace.
-    void TakeForm(QRadioButton *insert, QRadioButton *rename, QBoxLayout *editPlace);
+    bool Refused() const override;
 
-    QRadioButton *RadioButton1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
     QLineEdit *Edit1 = nullptr;
 
 protected:
     // Makes Edit1 only; the form's layout gets it with TakeForm.
     TQlNameClashDialog(TQlClashForm, QWidget *parent);
-    // How the module tells that the new name is refused.
-    virtual void ShowRefusal() {}
 
 private:
+    TQlNameClashDialog(QLineEdit *edit, bool choices, QWidget *parent);
+
     std::function<bool(const QString &)> m_taken;
 };
 
-class QL_LIB_EXPORT TQlDateClashDialog : public QDialog
+class QL_LIB_EXPORT TQlDateClashDialog : public TQlClashDialog
 {
     Q_OBJECT
 
@@ -81,28 +98,19 @@ public:
     void SetTakenCheck(std::function<bool(double)> taken) { m_taken = std::move(taken); }
     TQlClashAnswer Answer() const;
     // Renaming to a date in use.
-    bool Refused() const;
-    // OK: accepts unless Refused(); then ShowRefusal says why and the date
-    // gets the focus.
-    void OKButtonClick();
-    // Made with the tag: takes the form's radio buttons and puts Edit1 into
-    // editPlace.
-    void TakeForm(QRadioButton *insert, QRadioButton *rename, QBoxLayout *editPlace);
+    bool Refused() const override;
 
-    QRadioButton *RadioButton1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
     QDateTimeEdit *Edit1 = nullptr;
 
 protected:
     // Makes Edit1 only; the form's layout gets it with TakeForm.
     TQlDateClashDialog(TQlClashForm, QWidget *parent);
-    // How the module tells that the new date is refused.
-    virtual void ShowRefusal() {}
 
 private:
+    TQlDateClashDialog(QDateTimeEdit *edit, bool choices, QWidget *parent);
+
     std::function<bool(double)> m_taken;
 };
-
 
 // ---- The wizards' first page
 

@@ -199,3 +199,11 @@ void translateMenu(QWidget *menu, const TextLookup &text)
 }
 
 } // namespace QlLangText
+
+QLabel *QlTaggedLabel(QWidget *parent, const char *name, int tag, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setProperty("tag", tag);
+    return label;
+}

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QObject;
 class QWidget;
 class TLangCache;
@@ -81,5 +82,8 @@ QL_LIB_EXPORT void QlTranslateControls(TLangCache &cache, QWidget *root);
 // A QMenuBar, a QMenu or any widget whose actions() are menu items: each
 // item, through all sub-menus, whose number is not 0 takes its text.
 QL_LIB_EXPORT void QlTranslateMenu(TLangCache &cache, QWidget *menu);
+// A label of a window laid out in code: its object name, its German text
+// and the number it is translated by.
+QL_LIB_EXPORT QLabel *QlTaggedLabel(QWidget *parent, const char *name, int tag, const QString &text);
 
 #endif

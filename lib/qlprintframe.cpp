@@ -8,6 +8,7 @@
 #include "qlmodulelangcache.h"
 #include "qlrecorddialogs.h"
 #include "qlregistry.h"
+#include "ui_qlprintframe.h"
 #include "ui_qlprogressdialog.h"
 
 #include <algorithm>
@@ -39,24 +40,6 @@ class PrintCancelled : public QlException
 public:
     PrintCancelled() : QlException(QStringLiteral("Printing was cancelled.")) {}
 };
-
-QLabel *taggedLabel(QWidget *parent, const QString &name, int tag, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    if (tag != 0)
-        label->setProperty("tag", tag);
-    return label;
-}
-
-QFrame *separator(QWidget *parent, const char *name)
-{
-    auto *line = new QFrame(parent);
-    line->setObjectName(QString::fromLatin1(name));
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
 
 void setTag(QWidget *widget, int tag)
 {
@@ -124,88 +107,48 @@ void TQlUpDown::Click(int direction)
 
 TQlPrintFrame::TQlPrintFrame(const TQlPrintTexts &texts, QWidget *parent) : QWidget(parent), m_texts(texts)
 {
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(30);
-
-    SpeedButton1 = new QToolButton(Panel1);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setAutoRaise(true);
+    // The strip (Panel1) over the preview (Panel2), by the form
+    // qlprintframe.ui; the text numbers come from the module.
+    Ui::TQlPrintFrame form;
+    form.setupUi(this);
+    // The frame's name is the module's to give.
+    setObjectName(QString());
+    Panel1 = form.Panel1;
+    SpeedButton1 = form.SpeedButton1;
+    SpeedButton2 = form.SpeedButton2;
+    Label1 = form.Label1;
+    Edit1 = form.Edit1;
+    UpDown1 = form.UpDown1;
+    Label2 = form.Label2;
+    Label3 = form.Label3;
+    Label4 = form.Label4;
+    ComboBox1 = form.ComboBox1;
+    PrintPreview1 = form.PrintPreview1;
     SpeedButton1->setIcon(printerIcon());
-    SpeedButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     setTag(SpeedButton1, texts.PrintTag);
-    SpeedButton2 = new QToolButton(Panel1);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setAutoRaise(true);
-    SpeedButton2->setText(QStringLiteral("Schließen"));
     setTag(SpeedButton2, texts.CloseTag);
+    setTag(Label1, texts.PageTag);
+    setTag(Label2, texts.OfTag);
+    setTag(Label4, texts.ScaleTag);
 
-    Label1 = taggedLabel(Panel1, QStringLiteral("Label1"), texts.PageTag, QStringLiteral("Seite"));
-    Edit1 = new QLineEdit(QStringLiteral("1"), Panel1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setReadOnly(true);
-    Edit1->setFixedWidth(36);
-    Edit1->setAlignment(Qt::AlignRight);
     Edit1->installEventFilter(this);
-    UpDown1 = new TQlUpDown(Panel1);
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->OnChangingEx = [this](bool &allow, int newValue, int direction) {
         UpDown1ChangingEx(allow, newValue, direction);
     };
-    Label2 = taggedLabel(Panel1, QStringLiteral("Label2"), texts.OfTag, QStringLiteral("von"));
-    Label3 = taggedLabel(Panel1, QStringLiteral("Label3"), 0, QStringLiteral("9999"));
-    Label4 = taggedLabel(Panel1, QStringLiteral("Label4"), texts.ScaleTag, QStringLiteral("Skalierung:"));
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    for (const char *item : {"Ganze Seite", "Seitenbreite", "100%", "75%", "50%", "25%", "15%", "10%"})
-        ComboBox1->addItem(QString::fromUtf8(item));
     connect(ComboBox1, &QComboBox::activated, this, [this](int index) { ComboBox1Change(index); });
 
-    auto *bar = new QHBoxLayout(Panel1);
-    bar->setContentsMargins(4, 2, 4, 2);
-    bar->setSpacing(6);
-    bar->addWidget(SpeedButton1);
-    bar->addWidget(SpeedButton2);
-    bar->addWidget(separator(Panel1, "Bevel1"));
-    bar->addWidget(Label1);
-    auto *pageBox = new QHBoxLayout;
-    pageBox->setSpacing(0);
-    pageBox->addWidget(Edit1);
-    pageBox->addWidget(UpDown1);
-    bar->addLayout(pageBox);
-    bar->addWidget(Label2);
-    bar->addWidget(Label3);
-    bar->addWidget(separator(Panel1, "Bevel2"));
-    bar->addWidget(Label4);
-    bar->addWidget(ComboBox1);
-    bar->addStretch(1);
-
-    auto *panel2 = new QWidget(this);
-    panel2->setObjectName(QStringLiteral("Panel2"));
-    PrintPreview1 = new TPrintPreview(panel2);
-    PrintPreview1->setObjectName(QStringLiteral("PrintPreview1"));
     PrintPreview1->SetFitOnWindow(true);
     PrintPreview1->SetTitle(QStringLiteral("Dokument"));
     PrintPreview1->SetLeftBorder(0);
     PrintPreview1->SetRightBorder(0);
     PrintPreview1->SetTopBorder(0);
     PrintPreview1->SetBottomBorder(0);
-    auto *panelLayout = new QVBoxLayout(panel2);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->addWidget(PrintPreview1);
     // Pages turned in the preview itself (Page Up, Page Down) show in the
     // selector as well.
     connect(PrintPreview1, &TPrintPreview::actualPageChanged, this, [this](int page) {
         Edit1->setText(QString::number(page));
         UpDown1->SetPosition(page);
     });
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel1);
-    layout->addWidget(panel2, 1);
 }
 
 void TQlPrintFrame::Edit1KeyPress(QChar &key)

@@ -102,23 +102,25 @@ struct TableStructure
     bool orderComparable = true;
 };
 
+// The schema is read straight through SQLite: the statements stay prepared
+// on the connection for the next table (a program start reads several), and
+// no value goes through the SQL module.
 TableStructure readTableStructure(const QSqlDatabase &db, const QString &tableName, const QString &indexName)
 {
     QStringList columns;
     QStringList types;
     QMap<int, QString> keyParts;
-    {
-        QSqlQuery query = prepare(db, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"));
-        query.addBindValue(tableName);
-        execPrepared(query);
-        while (query.next()) {
-            columns.append(query.value(0).toString());
-            types.append(query.value(1).toString().toUpper());
-            const int pk = query.value(2).toInt();
-            if (pk > 0)
-                keyParts.insert(pk, query.value(0).toString());
-        }
+    QlStatement query;
+    query.prepare(db, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"));
+    query.bind({tableName});
+    while (query.step()) {
+        columns.append(query.value(0).toString());
+        types.append(query.value(1).toString().toUpper());
+        const int pk = query.value(2).toInt();
+        if (pk > 0)
+            keyParts.insert(pk, query.value(0).toString());
     }
+    query.reset();
     if (columns.isEmpty())
         throw QlDatabaseError(QStringLiteral("Table \"%1\" does not exist.").arg(tableName));
 
@@ -127,12 +129,11 @@ TableStructure readTableStructure(const QSqlDatabase &db, const QString &tableNa
     QString wanted;
     QString primaryIndex;
     {
-        QSqlQuery query = prepare(db, QStringLiteral("SELECT name, origin FROM pragma_index_list(?)"));
-        query.addBindValue(tableName);
-        execPrepared(query);
+        query.prepare(db, QStringLiteral("SELECT name, origin FROM pragma_index_list(?)"));
+        query.bind({tableName});
         const QString full = QlSql::indexName(tableName, indexName);
         QString plain;
-        while (query.next()) {
+        while (query.step()) {
             const QString name = query.value(0).toString();
             if (query.value(1).toString() == u"pk")
                 primaryIndex = name;
@@ -143,6 +144,7 @@ TableStructure readTableStructure(const QSqlDatabase &db, const QString &tableNa
                     plain = name;
             }
         }
+        query.reset();
         if (wanted.isEmpty())
             wanted = plain;
     }
@@ -156,13 +158,14 @@ TableStructure readTableStructure(const QSqlDatabase &db, const QString &tableNa
     QStringList orderBy;
     QVector<bool> descending;
     if (!wanted.isEmpty()) {
-        QSqlQuery query = prepare(db, QStringLiteral("SELECT name, desc, coll FROM pragma_index_xinfo(?) "
-                                                     "WHERE key = 1 ORDER BY seqno"));
-        query.addBindValue(wanted);
-        execPrepared(query);
-        while (query.next()) {
-            if (query.isNull(0))
+        query.prepare(db, QStringLiteral("SELECT name, desc, coll FROM pragma_index_xinfo(?) "
+                                         "WHERE key = 1 ORDER BY seqno"));
+        query.bind({wanted});
+        while (query.step()) {
+            if (query.isNull(0)) {
+                query.reset();
                 throw QlDatabaseError(QStringLiteral("Index \"%1\" orders by an expression.").arg(wanted));
+            }
             const QString name = query.value(0).toString();
             const QString collation = query.value(2).toString();
             indexColumns.append(name);
@@ -171,6 +174,7 @@ TableStructure readTableStructure(const QSqlDatabase &db, const QString &tableNa
             orderBy.append(QlSql::quoteIdentifier(name) + QStringLiteral(" COLLATE ") + QlSql::quoteIdentifier(collation)
                            + (query.value(1).toInt() ? QStringLiteral(" DESC") : QString()));
         }
+        query.reset();
     } else {
         // An INTEGER PRIMARY KEY is the rowid itself and has no index entry.
         for (const QString &name : std::as_const(keyParts)) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // Each thread keeps its own "now", so that sections recorded from several
@@ -42,6 +43,23 @@ inline void stopFakeProfiling()
 {
     QlProfReset();
     QlProfSetClock(nullptr);
+}
+
+// Takes ids 0 (and frees it again) and 1, then checks that call with id
+// throws message and leaves both ids in the table.
+inline void checkBadId(const std::function<void(int)> &call, int id, const QString &message)
+{
+    QCOMPARE(QLProfInit(), 0);
+    QCOMPARE(QLProfInit(), 1);
+    QLProfFree(0);
+
+    try {
+        call(id);
+        QFAIL("no exception");
+    } catch (const EQLProfException &e) {
+        QCOMPARE(e.message(), message);
+    }
+    QCOMPARE(QlProfTableSize(), 2);
 }
 
 // At 1 MHz a count is a microsecond.

@@ -144,17 +144,7 @@ void TestQlProfile::badIds()
     QFETCH(QString, message);
 
     // Id 0 freed, id 1 in use, id 2 never handed out.
-    QCOMPARE(QLProfInit(), 0);
-    QCOMPARE(QLProfInit(), 1);
-    QLProfFree(0);
-
-    try {
-        callWith(call, id);
-        QFAIL("no exception");
-    } catch (const EQLProfException &e) {
-        QCOMPARE(e.message(), message);
-    }
-    QCOMPARE(QlProfTableSize(), 2);
+    checkBadId([call](int i) { callWith(call, i); }, id, message);
 }
 
 void TestQlProfile::detailList()

@@ -50,17 +50,7 @@ void TestQlProfileWindow::badIds()
     QFETCH(QString, message);
 
     // Id 0 freed, id 1 in use, id 2 never handed out.
-    QCOMPARE(QLProfInit(), 0);
-    QCOMPARE(QLProfInit(), 1);
-    QLProfFree(0);
-
-    try {
-        QLProfShowResult(id);
-        QFAIL("no exception");
-    } catch (const EQLProfException &e) {
-        QCOMPARE(e.message(), message);
-    }
-    QCOMPARE(QlProfTableSize(), 2);
+    checkBadId([](int i) { QLProfShowResult(i); }, id, message);
 }
 
 void TestQlProfileWindow::resultWindow()

@@ -31,14 +31,6 @@ namespace {
 
 constexpr int AuswahlNavHelpContext = 10027;
 
-QLabel *levelLabel(QWidget *parent, const char *name, int tag, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setProperty("tag", tag);
-    return label;
-}
-
 QRadioButton *levelRadio(QWidget *parent, const char *name, int tag, const QString &text, const char *valueName)
 {
     auto *radio = new QRadioButton(text, parent);
@@ -82,9 +74,9 @@ TFVAuswahlNavDialog::TFVAuswahlNavDialog(QWidget *owner) : TFVSelectDialogBase(o
         TQlLevelList *list;
     };
     const Row rows[] = {
-        {levelLabel(this, "Label1", 92, QStringLiteral("Gruppe")), "Grp", dlGroup, GroupList},
+        {QlTaggedLabel(this, "Label1", 92, QStringLiteral("Gruppe")), "Grp", dlGroup, GroupList},
         {CombRadio, "Comb", dlComb, CombList},
-        {levelLabel(this, "Label3", 1501, QStringLiteral("Zielwert")), "Nom", dlNom, NomList},
+        {QlTaggedLabel(this, "Label3", 1501, QStringLiteral("Zielwert")), "Nom", dlNom, NomList},
         {ActRadio, "Act", dlAct, ActList},
         {SingleRadio, "Single", dlSingle, SingleList},
     };

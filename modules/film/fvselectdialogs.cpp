@@ -25,14 +25,6 @@ namespace {
 // Help topic of both dialogs.
 constexpr int SelectDialogHelpContext = 10027;
 
-QLabel *taggedLabel(QWidget *parent, const char *name, int tag, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setProperty("tag", tag);
-    return label;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -190,10 +182,10 @@ TFVConfSelectDialog::TFVConfSelectDialog(QWidget *owner)
     CombList->setObjectName(QStringLiteral("CombList"));
 
     auto *grid = new QGridLayout;
-    grid->addWidget(taggedLabel(this, "Label1", 92, QStringLiteral("Gruppe")), 0, 0, 1, 2);
+    grid->addWidget(QlTaggedLabel(this, "Label1", 92, QStringLiteral("Gruppe")), 0, 0, 1, 2);
     grid->addWidget(NavButtons(QStringLiteral("Grp"), dlGroup), 1, 0);
     grid->addWidget(GroupList, 1, 1);
-    grid->addWidget(taggedLabel(this, "Label5", 93, QStringLiteral("Konfiguration")), 2, 0, 1, 2);
+    grid->addWidget(QlTaggedLabel(this, "Label5", 93, QStringLiteral("Konfiguration")), 2, 0, 1, 2);
     grid->addWidget(NavButtons(QStringLiteral("Comb"), dlComb), 3, 0);
     grid->addWidget(CombList, 3, 1);
     grid->setColumnStretch(1, 1);
@@ -246,11 +238,11 @@ TFVNomSelectDialog::TFVNomSelectDialog(QWidget *owner)
     NomList->setObjectName(QStringLiteral("NomList"));
 
     auto *grid = new QGridLayout;
-    grid->addWidget(taggedLabel(this, "Label3", 3, QStringLiteral("Gruppe")), 0, 0);
+    grid->addWidget(QlTaggedLabel(this, "Label3", 3, QStringLiteral("Gruppe")), 0, 0);
     grid->addWidget(GroupLabel, 0, 1);
-    grid->addWidget(taggedLabel(this, "Label2", 4, QStringLiteral("Konfiguration")), 1, 0);
+    grid->addWidget(QlTaggedLabel(this, "Label2", 4, QStringLiteral("Konfiguration")), 1, 0);
     grid->addWidget(ConfLabel, 1, 1);
-    grid->addWidget(taggedLabel(this, "Label5", 5, QStringLiteral("Bezugswert")), 2, 0, 1, 2);
+    grid->addWidget(QlTaggedLabel(this, "Label5", 5, QStringLiteral("Bezugswert")), 2, 0, 1, 2);
     grid->addWidget(NavButtons(QStringLiteral("Comb"), dlNom), 3, 0);
     grid->addWidget(NomList, 3, 1);
     grid->setColumnStretch(1, 1);

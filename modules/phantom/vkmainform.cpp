@@ -14,10 +14,9 @@
 #include "varmeltglobals.h"
 #include "vkconfig.h"
 #include "vkcurve.h"
-#include "vkcurveal.h"
 #include "vkcollections.h"
 #include "vkcurvefloat.h"
-#include "vkdailygrid.h"
+#include "vkgrids.h"
 #include "vkdailywizard.h"
 #include "vkeditdialogs.h"
 #include "vkexportdialog.h"
@@ -32,7 +31,6 @@
 #include "vkprocs.h"
 #include "vktoldialogs.h"
 #include "vkvaluepages.h"
-#include "vkweeklygrid.h"
 #include "vkweeklywizard.h"
 
 #include <QAbstractItemView>

@@ -12,10 +12,9 @@
 #include "varmeltglobals.h"
 #include "vkconfig.h"
 #include "vkcurve.h"
-#include "vkcurveal.h"
 #include "vkcollections.h"
 #include "vkcurvefloat.h"
-#include "vkdailygrid.h"
+#include "vkgrids.h"
 #include "vkdailywizard.h"
 #include "vkeditdialogs.h"
 #include "vkexport.h"
@@ -28,7 +27,6 @@
 #include "vkprocs.h"
 #include "vktoldialogs.h"
 #include "vkvaluepages.h"
-#include "vkweeklygrid.h"
 #include "vkweeklywizard.h"
 
 #include <QAbstractItemView>

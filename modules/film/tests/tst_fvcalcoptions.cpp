@@ -33,13 +33,11 @@ using namespace filmtypefixture;
 // German number format.
 //
 // Fixture: filmtypefixture_film.h.
-class TestFVCalcOptions : public QObject
+class TestFVCalcOptions : public QObject, protected TFilmGermanHome
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<TLangCache> m_lc;
 
     static void saveScreenshot(QWidget *widget, const QString &name)
     {
@@ -59,18 +57,8 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(UseTemporaryHome(m_home));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        LoadGermanTexts(m_lc);
-    }
-
-    void cleanupTestCase()
-    {
-        LC = nullptr;
-        QlDatabase::closeAll();
-    }
+    void initTestCase() { QVERIFY(StartHome()); }
+    void cleanupTestCase() { StopFixture(); }
 
     void init()
     {

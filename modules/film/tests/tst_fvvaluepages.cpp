@@ -31,12 +31,10 @@ using namespace filmfixture;
 // (base plus fog 0.20), whose features with fixed steps (5, 9) are
 //   20, 363, 235, 239, 80, 239, 133, 110, 135.
 
-class TestFVValuePages : public QObject
+class TestFVValuePages : public QObject, protected TFilmGermanHome
 {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-    std::unique_ptr<TLangCache> m_lc;
 
     // Targets, plus and minus by feature (index = feature - 1):
     //   1 D min      0.20 +0.05 -0.05   value 0.20: inside
@@ -93,17 +91,11 @@ class TestFVValuePages : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(UseTemporaryHome(m_home));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        LoadGermanTexts(m_lc);
+        QVERIFY(StartHome());
         StoreStandardFilm();
     }
 
-    void cleanupTestCase()
-    {
-        LC = nullptr;
-        QlDatabase::closeAll();
-    }
+    void cleanupTestCase() { StopFixture(); }
 
     void measurementTable_data()
     {

@@ -18,6 +18,7 @@
 #include "qlmodulelangcache.h"
 #include "qltdatetime.h"
 #include "varmeltglobals.h"
+#include "vkcollections.h"
 
 #include <QDate>
 #include <QDir>
@@ -126,6 +127,30 @@ inline bool Fill(const QByteArray &fixedSteps = {})
                           .arg(SqlDay(2008, 12, 30), SqlDay(2009, 1, 6)))
            && ExecSql(QStringLiteral("update maconf set mintval=0 where mname='actfeat'"));
 }
+
+// The fixture's month of daily tests (its empty days filled with fill) and
+// its year of weekly tests, each read through a navigator of its own; the
+// collections read the navigator's unit and reference value, so a test may
+// set its tolerances or feature choice afterwards.
+struct GridMonth
+{
+    Varm::TVKNav nav{QStringLiteral("QuilDB")};
+    Varm::TVKNewDailyMonth month;
+
+    explicit GridMonth(bool fill = false)
+    {
+        month.SetFill(fill);
+        month.RefreshData(&nav);
+    }
+};
+
+struct GridYear
+{
+    Varm::TVKNav nav{QStringLiteral("QuilDB")};
+    Varm::TVKNewWeeklyYear year;
+
+    GridYear() { year.RefreshData(&nav); }
+};
 
 } // namespace gridfixture
 

@@ -5,7 +5,7 @@
 #include "qlmodulelangcache.h"
 #include "testutil_phantom.h"
 #include "varmeltglobals.h"
-#include "vkcurveal.h"
+#include "vkcurve.h"
 
 #include <QImage>
 #include <QLocale>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "gridfixture_phantom.h"
 #include "vkcollections.h"
-#include "vkdailygrid.h"
+#include "vkgrids.h"
 
 #include "datechart.h"
 #include "qlcanvas.h"
@@ -41,15 +41,13 @@ private slots:
         QFETCH(bool, withUnit);
         QFETCH(int, actFeat);
         QFETCH(int, rows);
-        TVKNav nav(QStringLiteral("QuilDB"));
-        nav.MammoRec()->SetActFeat(actFeat);
-        TVKNewDailyMonth month;
-        month.RefreshData(&nav);
+        GridMonth m;
+        m.nav.MammoRec()->SetActFeat(actFeat);
         TVKDailyOverviewFrame frame;
         frame.SetColWidth(30);
         frame.SetRowHeight(16);
         if (withUnit)
-            frame.SetData(&month);
+            frame.SetData(&m.month);
         QCOMPARE(frame.RowCount(), rows);
         QCOMPARE(frame.FirstGraphTop(), (rows + 1) * 16);
         QCOMPARE(frame.KorrTop(), frame.FirstGraphTop() + 100 + 32);
@@ -61,15 +59,13 @@ private slots:
 
     void hitTestAndHelp()
     {
-        TVKNav nav(QStringLiteral("QuilDB"));
-        nav.MammoRec()->Tols().Tol(1)->SetMinus(0.10);
-        nav.MammoRec()->Tols().Tol(1)->SetPlus(0.10);
-        TVKNewDailyMonth month;
-        month.RefreshData(&nav);
+        GridMonth m;
+        m.nav.MammoRec()->Tols().Tol(1)->SetMinus(0.10);
+        m.nav.MammoRec()->Tols().Tol(1)->SetPlus(0.10);
         TVKDailyOverviewFrame frame;
         frame.SetColWidth(30);
         frame.SetRowHeight(16);
-        frame.SetData(&month);
+        frame.SetData(&m.month);
         QVERIFY(frame.IsTolOver(2 * 30 + 5, 5));         // OD of the third test
         QVERIFY(!frame.IsTolOver(0 * 30 + 5, 5));        // inside
         QVERIFY(!frame.IsTolOver(2 * 30 + 5, 16 + 5));   // mAs row
@@ -97,11 +93,9 @@ private slots:
     // away with the layout.
     void charts()
     {
-        TVKNav nav(QStringLiteral("QuilDB"));
-        TVKNewDailyMonth month;
-        month.RefreshData(&nav);
+        GridMonth m;
         TVKDailyOverviewFrame frame;
-        frame.SetData(&month);
+        frame.SetData(&m.month);
         QVERIFY(frame.Graphs().empty());
         frame.FillGraphs();
         QCOMPARE(int(frame.Graphs().size()), 7);
@@ -119,13 +113,11 @@ private slots:
     void asymmetricLimitsStayOnTheChart()
     {
         QVERIFY(ExecSql(QStringLiteral("update mad set MdOD=63 where MdID=1002")));
-        TVKNav nav(QStringLiteral("QuilDB"));
-        nav.MammoRec()->Tols().Tol(1)->SetMinus(0.57);
-        nav.MammoRec()->Tols().Tol(1)->SetPlus(0.10);
-        TVKNewDailyMonth month;
-        month.RefreshData(&nav);
+        GridMonth m;
+        m.nav.MammoRec()->Tols().Tol(1)->SetMinus(0.57);
+        m.nav.MammoRec()->Tols().Tol(1)->SetPlus(0.10);
         TVKDailyOverviewFrame frame;
-        frame.SetData(&month);
+        frame.SetData(&m.month);
         frame.FillGraphs();
         TDateChart &od = *frame.Graphs()[0];
         QCOMPARE(od.LowerLimitValue(), 0.63);
@@ -171,12 +163,9 @@ private slots:
     // An empty day gets a column of its own (what it shows: tst_vkgriddata).
     void holeFilledDay()
     {
-        TVKNav nav(QStringLiteral("QuilDB"));
-        TVKNewDailyMonth month;
-        month.SetFill(true);
-        month.RefreshData(&nav);
+        GridMonth m(true);
         TVKDailyOverviewFrame frame;
-        frame.SetData(&month);
+        frame.SetData(&m.month);
         QCOMPARE(frame.HRange(), 5 * frame.ColWidth());
     }
 
@@ -188,12 +177,10 @@ private slots:
                                            "(%1, 101, %2, 120, 0)")
                                 .arg(3000 + i)
                                 .arg(SqlDay(2024, 4, 1 + i))));
-        TVKNav nav(QStringLiteral("QuilDB"));
-        TVKNewDailyMonth month;
-        month.RefreshData(&nav);
+        GridMonth m;
         TVKDailyOverviewFrame frame;
         frame.SetColWidth(30);
-        frame.SetData(&month);
+        frame.SetData(&m.month);
         frame.resize(120 + 300 + 20, 500);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
@@ -209,15 +196,13 @@ private slots:
 
     void screenshot()
     {
-        TVKNav nav(QStringLiteral("QuilDB"));
-        nav.MammoRec()->Tols().Tol(1)->SetMinus(0.10);
-        nav.MammoRec()->Tols().Tol(1)->SetPlus(0.10);
-        nav.MammoRec()->Tols().Tol(5)->SetMinus(0.05);
-        nav.MammoRec()->Tols().Tol(5)->SetPlus(0.05);
-        TVKNewDailyMonth month;
-        month.RefreshData(&nav);
+        GridMonth m;
+        m.nav.MammoRec()->Tols().Tol(1)->SetMinus(0.10);
+        m.nav.MammoRec()->Tols().Tol(1)->SetPlus(0.10);
+        m.nav.MammoRec()->Tols().Tol(5)->SetMinus(0.05);
+        m.nav.MammoRec()->Tols().Tol(5)->SetPlus(0.05);
         TVKDailyOverviewFrame frame;
-        frame.SetData(&month);
+        frame.SetData(&m.month);
         frame.SetCurrentDate(Day(2024, 3, 2));
         frame.resize(740, 614);
         frame.show();

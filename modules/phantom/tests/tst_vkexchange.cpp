@@ -222,8 +222,7 @@ void TestVKExchange::roundTripIntoFreshDatabase()
     QCOMPARE(Scalar(QStringLiteral("select MdArtefakte from mad where MdID=%1").arg(first.toInt())).toString().trimmed(),
              QStringLiteral("Staub"));
     QCOMPARE(Scalar(QStringLiteral("select hex(MdFVSteps) from mad where MdID=%1").arg(first.toInt())).toString(),
-             QString::fromLatin1(Int16Bytes({12, 25, 50, 75, 100, 125, 150, 175, 200, 225, 250, 275, 300, 325, 350, 375, 400,
-                                             -1, -1, -1, -1, -1}).toHex().toUpper()));
+             QString::fromLatin1(phantomexchange::Steps().toHex().toUpper()));
     QCOMPARE(count(QStringLiteral("select count(*) from maw where MwFkMnID=%1 and MwOD45=144").arg(nomA)), 1);
     // A test whose processor did not travel takes the unit's standard one.
     const int unitB = Scalar(QStringLiteral("select MaID from maanl where MaName='Anlage B'")).toInt();

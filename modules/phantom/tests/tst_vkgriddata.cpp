@@ -38,19 +38,17 @@ private slots:
 
     void cellsAndVerdicts()
     {
-        TVKNav nav(QStringLiteral("QuilDB"));
-        nav.MammoRec()->Tols().Tol(1)->SetMinus(0.10);   // OD
-        nav.MammoRec()->Tols().Tol(1)->SetPlus(0.10);
-        TVKNewDailyMonth month;
-        month.RefreshData(&nav);
+        GridMonth m;
+        m.nav.MammoRec()->Tols().Tol(1)->SetMinus(0.10);   // OD
+        m.nav.MammoRec()->Tols().Tol(1)->SetPlus(0.10);
         TVKDailyOverview data;
-        data.SetData(&month);
+        data.SetData(&m.month);
         QCOMPARE(data.CellText(0, 0), QStringLiteral("1,20"));
         QCOMPARE(data.CellText(1, 0), QStringLiteral("31,5"));
         QCOMPARE(data.CellText(2, 0), QStringLiteral("0,20"));
         QCOMPARE(data.CellText(3, 0), QStringLiteral("3,86"));
         QCOMPARE(data.CellText(4, 0), QStringLiteral("28,5"));
-        QCOMPARE(data.CellText(5, 0), data.DensToStr(month.GetFeat(0, 3)));
+        QCOMPARE(data.CellText(5, 0), data.DensToStr(m.month.GetFeat(0, 3)));
         // The empty test: "-" everywhere a value is missing.
         for (int row : {0, 1, 2, 3, 4, 5, 6})
             QCOMPARE(data.CellText(row, 1), QStringLiteral("-"));
@@ -59,7 +57,7 @@ private slots:
         QCOMPARE(data.CellCheck(0, 1), -1);
         QCOMPARE(data.CellCheck(1, 2), -1);   // mAs is never checked
         QCOMPARE(data.RowTitle(5), 264);
-        nav.MammoRec()->SetActFeat(1);
+        m.nav.MammoRec()->SetActFeat(1);
         QCOMPARE(data.RowFeature(5), 8);
         QCOMPARE(data.RowFeature(6), 9);
         QCOMPARE(data.RowFeature(7), 0);
@@ -79,14 +77,12 @@ private slots:
     {
         QFETCH(int, actFeat);
         QFETCH(QList<int>, counts);
-        TVKNav nav(QStringLiteral("QuilDB"));
-        nav.MammoRec()->SetActFeat(actFeat);
-        nav.MammoRec()->Tols().Tol(1)->SetMinus(0.10);
-        nav.MammoRec()->Tols().Tol(1)->SetPlus(0.15);
-        TVKNewDailyMonth month;
-        month.RefreshData(&nav);
+        GridMonth m;
+        m.nav.MammoRec()->SetActFeat(actFeat);
+        m.nav.MammoRec()->Tols().Tol(1)->SetMinus(0.10);
+        m.nav.MammoRec()->Tols().Tol(1)->SetPlus(0.15);
         TVKDailyOverview data;
-        data.SetData(&month);
+        data.SetData(&m.month);
         QCOMPARE(data.ChartCount(), 7);
         QList<int> got;
         for (int k = 0; k < data.ChartCount(); ++k)
@@ -104,12 +100,9 @@ private slots:
     // keep their place under their columns.
     void holeFilledDay()
     {
-        TVKNav nav(QStringLiteral("QuilDB"));
-        TVKNewDailyMonth month;
-        month.SetFill(true);
-        month.RefreshData(&nav);
+        GridMonth m(true);
         TVKDailyOverview data;
-        data.SetData(&month);
+        data.SetData(&m.month);
         QCOMPARE(data.CellText(0, 2), QStringLiteral("-"));
         QCOMPARE(data.CellText(3, 2), QStringLiteral("-"));
         const auto chart0 = chart(data, 0);
@@ -150,11 +143,9 @@ private slots:
     {
         QFETCH(int, section);
         QFETCH(int, row);
-        TVKNav nav(QStringLiteral("QuilDB"));
-        TVKNewWeeklyYear year;
-        year.RefreshData(&nav);
+        GridYear m;
         TVKWeeklyOverview data;
-        data.SetData(&year);
+        data.SetData(&m.year);
         QTEST(data.CellText(section, row, 0), "full");
         QTEST(data.CellText(section, row, 1), "empty");
     }
@@ -167,13 +158,11 @@ private slots:
 
     void weeklyCharts()
     {
-        TVKNav nav(QStringLiteral("QuilDB"));
-        nav.MammoRec()->Tols().Tol(4)->SetMinus(0.10);   // OD 20
-        nav.MammoRec()->Tols().Tol(4)->SetPlus(0.20);
-        TVKNewWeeklyYear year;
-        year.RefreshData(&nav);
+        GridYear m;
+        m.nav.MammoRec()->Tols().Tol(4)->SetMinus(0.10);   // OD 20
+        m.nav.MammoRec()->Tols().Tol(4)->SetPlus(0.20);
         TVKWeeklyOverview data;
-        data.SetData(&year);
+        data.SetData(&m.year);
         QCOMPARE(data.ChartCount(), 4);
         const auto od20 = chart(data, 1);
         QCOMPARE(od20->TargetValue(), 1.40);

@@ -40,10 +40,9 @@
 #include "testutil_phantom.h"
 #include "varmeltglobals.h"
 #include "vkcurve.h"
-#include "vkcurveal.h"
 #include "vkcurvefloat.h"
 #include "vkcollections.h"
-#include "vkdailygrid.h"
+#include "vkgrids.h"
 #include "vkdailywizard.h"
 #include "vkeditdialogs.h"
 #include "vkexport.h"
@@ -53,7 +52,6 @@
 #include "vkmodule.h"
 #include "vkprocs.h"
 #include "vkvaluepages.h"
-#include "vkweeklygrid.h"
 
 using namespace Varm;
 

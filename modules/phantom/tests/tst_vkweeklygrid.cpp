@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "gridfixture_phantom.h"
 #include "vkcollections.h"
-#include "vkweeklygrid.h"
+#include "vkgrids.h"
 
 #include "datechart.h"
 
@@ -38,12 +38,10 @@ private slots:
     // tst_vkgriddata) and scrolls over the tests and what they laid out.
     void layout()
     {
-        TVKNav nav(QStringLiteral("QuilDB"));
-        TVKNewWeeklyYear year;
-        year.RefreshData(&nav);
+        GridYear m;
         TVKWeeklyOverviewFrame frame;
         frame.SetRowHeight(10);
-        frame.SetData(&year);
+        frame.SetData(&m.year);
         QCOMPARE(frame.SectionTop(6), 380);
         QCOMPARE(frame.ChartTop(0), 160);
         QCOMPARE(frame.HRange(), 3 * frame.ColWidth());
@@ -53,11 +51,9 @@ private slots:
     // The grid makes one chart per quantity when first filled.
     void charts()
     {
-        TVKNav nav(QStringLiteral("QuilDB"));
-        TVKNewWeeklyYear year;
-        year.RefreshData(&nav);
+        GridYear m;
         TVKWeeklyOverviewFrame frame;
-        frame.SetData(&year);
+        frame.SetData(&m.year);
         frame.FillGraphs();
         QCOMPARE(int(frame.Graphs().size()), 4);
         QCOMPARE(frame.Graphs()[1]->Graph(0)->Count(), 1);
@@ -65,12 +61,10 @@ private slots:
 
     void headAndCurrentDate()
     {
-        TVKNav nav(QStringLiteral("QuilDB"));
-        TVKNewWeeklyYear year;
-        year.RefreshData(&nav);
-        QCOMPARE(year.GetWeeklyRec(0)->GetKW(), 1);   // 30 Dec 2008 belongs to 2009
+        GridYear m;
+        QCOMPARE(m.year.GetWeeklyRec(0)->GetKW(), 1);   // 30 Dec 2008 belongs to 2009
         TVKWeeklyOverviewFrame frame;
-        frame.SetData(&year);
+        frame.SetData(&m.year);
         frame.resize(600, 500);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));

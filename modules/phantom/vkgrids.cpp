@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "vkweeklygrid.h"
+#include "vkgrids.h"
 
 namespace Varm {
+
+TVKDailyOverviewFrame::TVKDailyOverviewFrame(QWidget *parent) : TQlMammoGridOf(parent, 1) {}
 
 TVKWeeklyOverviewFrame::TVKWeeklyOverviewFrame(QWidget *parent) : TQlMammoGridOf(parent, 100) {}
 
