@@ -113,11 +113,32 @@ function(_ql_add_test_program prefix target helper_sources test_sources libs cor
   # batches through a file of that program's own that includes it, since a
   # source's batch would be one for every target of its folder.
   if(QL_UNITY)
+    # Which of the folder's headers each source reads: a header that only
+    # one source of the program reads can go into that source's namespace.
+    if(shared)
+      foreach(src ${test_sources} ${helper_sources})
+        _ql_test_local_headers(headers ${src})
+        foreach(header ${headers})
+          string(MD5 key ${header})
+          list(APPEND readers_${key} ${src})
+        endforeach()
+      endforeach()
+    endif()
     set(batched)
     foreach(src ${test_sources})
       set(wrapped FALSE)
       if(shared)
-        _ql_test_wrap(wrapped ${target} ${src})
+        _ql_test_local_headers(headers ${src})
+        set(private)
+        foreach(header ${headers})
+          string(MD5 key ${header})
+          list(LENGTH readers_${key} count)
+          _ql_test_header_wrappable(wrappable ${header})
+          if(count EQUAL 1 AND wrappable)
+            list(APPEND private ${header})
+          endif()
+        endforeach()
+        _ql_test_wrap(wrapped ${target} ${src} "${private}")
       endif()
       if(wrapped)
         list(APPEND batched ${wrapped})
@@ -156,7 +177,7 @@ function(_ql_add_test_program prefix target helper_sources test_sources libs cor
   endforeach()
 endfunction()
 
-# _ql_test_wrap(<out-var> <target> <test source>)
+# _ql_test_wrap(<out-var> <target> <test source> <private headers>)
 # A test source of a shared program compiles in a namespace of its own inside
 # its unity batch, so that its helpers, whatever their names, clash with no
 # other test's: a file of the program's own includes first what the source
@@ -168,8 +189,12 @@ endfunction()
 # a template, defines an operator, a qHash() or toString() overload (found by
 # argument lookup at the top level), declares an extern or a macro,
 # includes conditionally, or names a top-level name with a leading "::".
+# The folder's headers in <private headers> (a fixture that no other source
+# of the program reads, see _ql_test_header_wrappable) go into the namespace
+# with the source, so that their names clash with nothing either: what they
+# include is read first, outside.
 # <out-var> is the file to compile, or FALSE.
-function(_ql_test_wrap out target src)
+function(_ql_test_wrap out target src private)
   set(${out} FALSE PARENT_SCOPE)
   file(STRINGS ${src} top REGEX "^(#[ \t]*(if|define|undef)|extern|template|namespace[ \t]+[A-Za-z]|int[ \t]+main)|Q_DECLARE_METATYPE|^[^ \t/].*[^A-Za-z0-9_](operator|qHash|toString)[^A-Za-z0-9_]|(^|[^A-Za-z0-9_>:])::[A-Za-z_]")
   if(top)
@@ -177,8 +202,25 @@ function(_ql_test_wrap out target src)
   endif()
   get_filename_component(dir ${src} DIRECTORY)
   get_filename_component(name ${src} NAME_WE)
-  file(STRINGS ${src} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   set(content "// ${name}.cpp in a namespace of its own within its unity batch.\n")
+  _ql_test_wrap_includes(content ${src} "${private}")
+  string(APPEND content "namespace ql_unity_${name} {\n#include \"${src}\"\n}\n")
+  set(unit ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity/${name}.cpp)
+  file(CONFIGURE OUTPUT ${unit} CONTENT "${content}")
+  target_sources(${target} PRIVATE ${unit})
+  # The source itself stays in the program for the meta-object step only.
+  set_source_files_properties(${src} PROPERTIES HEADER_FILE_ONLY ON)
+  set_source_files_properties(${unit} PROPERTIES SKIP_AUTOGEN ON QL_UNITY_SCAN ${src} QL_UNITY_WRAPPED ON
+    QL_UNITY_PRIVATE "${private}")
+  set(${out} ${unit} PARENT_SCOPE)
+endfunction()
+
+# The include lines of <file> for a wrapping file, appended to <content-var>:
+# a header in <private> is not named, what it includes is (at any depth).
+function(_ql_test_wrap_includes content_var file private)
+  get_filename_component(dir ${file} DIRECTORY)
+  set(content "${${content_var}}")
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(include ${includes})
     if(NOT include MATCHES "include[ \t]*([<\"])([^>\"]+)[>\"]")
       continue()
@@ -188,21 +230,103 @@ function(_ql_test_wrap out target src)
     if(header MATCHES "\\.moc$")
       continue()
     elseif(bracket STREQUAL "\"" AND EXISTS ${dir}/${header})
-      string(APPEND content "#include \"${dir}/${header}\"\n")
+      if(${dir}/${header} IN_LIST private)
+        _ql_test_wrap_includes(content ${dir}/${header} "${private}")
+      else()
+        string(APPEND content "#include \"${dir}/${header}\"\n")
+      endif()
     elseif(bracket STREQUAL "\"")
       string(APPEND content "#include \"${header}\"\n")
     else()
       string(APPEND content "#include <${header}>\n")
     endif()
   endforeach()
-  string(APPEND content "namespace ql_unity_${name} {\n#include \"${src}\"\n}\n")
-  set(unit ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity/${name}.cpp)
-  file(CONFIGURE OUTPUT ${unit} CONTENT "${content}")
-  target_sources(${target} PRIVATE ${unit})
-  # The source itself stays in the program for the meta-object step only.
-  set_source_files_properties(${src} PROPERTIES HEADER_FILE_ONLY ON)
-  set_source_files_properties(${unit} PROPERTIES SKIP_AUTOGEN ON QL_UNITY_SCAN ${src} QL_UNITY_WRAPPED ON)
-  set(${out} ${unit} PARENT_SCOPE)
+  set(${content_var} "${content}" PARENT_SCOPE)
+endfunction()
+
+# _ql_test_local_headers(<out-var> <source>)
+# The headers of the source's own folder that it reads, at any depth.
+function(_ql_test_local_headers out src)
+  get_filename_component(dir ${src} DIRECTORY)
+  set(files)
+  set(pending ${src})
+  while(pending)
+    list(POP_FRONT pending file)
+    if(file IN_LIST files)
+      continue()
+    endif()
+    list(APPEND files ${file})
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+    foreach(include ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" include "${include}")
+      if(EXISTS ${dir}/${include} AND NOT IS_DIRECTORY ${dir}/${include})
+        list(APPEND pending ${dir}/${include})
+      endif()
+    endforeach()
+  endwhile()
+  list(REMOVE_ITEM files ${src})
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# _ql_test_header_wrappable(<out-var> <header>)
+# Whether a test folder's header may be read inside a test's namespace: it
+# has an include guard and no other conditional or macro, declares no
+# meta-type and no class ahead (inside the namespace that would be another
+# class), defines no operator, qHash() or toString() overload and no
+# template specialisation, declares no extern, names no top-level name with
+# a leading "::", has no meta-object of its own and opens no namespace that
+# another file of the project opens too.
+function(_ql_test_header_wrappable out header)
+  set(${out} FALSE PARENT_SCOPE)
+  file(STRINGS ${header} top REGEX "^(extern|template[ \t]*<[ \t]*>)|^(template.*)?(struct|class)[ \t]+[A-Za-z_][A-Za-z0-9_:]*[ \t]*(<|;)|Q_DECLARE_METATYPE|Q_OBJECT|Q_GADGET|Q_NAMESPACE|^[^ \t/].*[^A-Za-z0-9_](operator|qHash|toString)[^A-Za-z0-9_]|(^|[^A-Za-z0-9_>:])::[A-Za-z_]")
+  if(top)
+    return()
+  endif()
+  # A namespace it opens must be its own: inside the test's namespace it
+  # would be another one than that of the same name other files open, and
+  # what they put there would not be found.
+  file(STRINGS ${header} opened REGEX "^namespace[ \t]+[A-Za-z_]")
+  foreach(line IN LISTS opened)
+    string(REGEX REPLACE "^namespace[ \t]+([A-Za-z_][A-Za-z0-9_]*).*" "\\1" space "${line}")
+    _ql_namespace_files(files ${space})
+    list(REMOVE_ITEM files ${header})
+    if(files OR space MATCHES "^(Q|std$)")
+      return()
+    endif()
+  endforeach()
+  file(STRINGS ${header} guard REGEX "^#[ \t]*(if|define|undef|pragma[ \t]+once)")
+  list(LENGTH guard lines)
+  if(guard MATCHES "^#[ \t]*pragma[ \t]+once$")
+    set(${out} TRUE PARENT_SCOPE)
+  elseif(lines EQUAL 2 AND guard MATCHES "^#[ \t]*ifndef[ \t]+([A-Za-z0-9_]+);#[ \t]*define[ \t]+([A-Za-z0-9_]+)$"
+         AND CMAKE_MATCH_1 STREQUAL CMAKE_MATCH_2)
+    set(${out} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# _ql_namespace_files(<out-var> <name>)
+# The project's sources and headers that open the namespace <name> at the
+# top level (read once per configuration).
+function(_ql_namespace_files out name)
+  get_property(indexed GLOBAL PROPERTY QL_NAMESPACES_INDEXED)
+  if(NOT indexed)
+    set(files)
+    foreach(dir lib platform host modules cmake bench)
+      file(GLOB_RECURSE found ${PROJECT_SOURCE_DIR}/${dir}/*.h ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+      list(APPEND files ${found})
+    endforeach()
+    foreach(file IN LISTS files)
+      file(STRINGS ${file} opened REGEX "^namespace[ \t]+[A-Za-z_]")
+      foreach(line IN LISTS opened)
+        string(REGEX REPLACE "^namespace[ \t]+([A-Za-z_][A-Za-z0-9_]*).*" "\\1" space "${line}")
+        set_property(GLOBAL APPEND PROPERTY QL_NAMESPACE_${space} ${file})
+      endforeach()
+    endforeach()
+    set_property(GLOBAL PROPERTY QL_NAMESPACES_INDEXED TRUE)
+  endif()
+  get_property(files GLOBAL PROPERTY QL_NAMESPACE_${name})
+  list(REMOVE_DUPLICATES files)
+  set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
 # ql_unity_groups(<target> <most per batch> <sources...>)
@@ -242,13 +366,15 @@ function(ql_unity_groups target size)
       set(scan ${src})
     endif()
     _ql_test_defined_names(names origins ${scan})
-    # A source in a namespace of its own brings only its headers' names.
+    # A source in a namespace of its own brings only the names of the
+    # headers read outside it.
     get_source_file_property(wrapped ${src} TARGET_DIRECTORY ${target} QL_UNITY_WRAPPED)
     if(wrapped)
+      get_source_file_property(private ${src} TARGET_DIRECTORY ${target} QL_UNITY_PRIVATE)
       set(kept_names)
       set(kept_origins)
       foreach(name origin IN ZIP_LISTS names origins)
-        if(NOT origin STREQUAL scan)
+        if(NOT origin STREQUAL scan AND NOT origin IN_LIST private)
           list(APPEND kept_names ${name})
           list(APPEND kept_origins ${origin})
         endif()
@@ -320,9 +446,19 @@ function(_ql_test_defined_names names_var origins_var src)
     file(STRINGS ${file} lines REGEX "^[A-Za-z_#]")
     foreach(line IN LISTS lines)
       set(name)
+      set(origin ${file})
       if(line MATCHES "^#[ \t]*define[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
         set(name ${CMAKE_MATCH_1})
       elseif(line MATCHES "^(#|namespace|using|QTEST_|Q_|public|private|protected|extern \"C\" {)")
+      elseif(line MATCHES "^typedef")
+        # The name a typedef gives, a function pointer's included.
+        if(line MATCHES "\\([ \t]*\\*[ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*\\)")
+          set(name ${CMAKE_MATCH_1})
+        elseif(line MATCHES "([A-Za-z_][A-Za-z0-9_]*)[ \t]*;")
+          set(name ${CMAKE_MATCH_1})
+        endif()
+      elseif(line MATCHES "^enum[ \t]*(:|{)")
+        # An enumeration without a name.
       elseif(line MATCHES "^(class|struct|union|enum class|enum)[ \t]+([A-Za-z_][A-Za-z0-9_]*[ \t]*;)")
         # A declaration only.
       elseif(line MATCHES "^(class|struct|union|enum class|enum)[ \t]+([A-Z0-9_]+_EXPORT[ \t]+)?([A-Za-z_][A-Za-z0-9_]*)")
@@ -332,11 +468,19 @@ function(_ql_test_defined_names names_var origins_var src)
         if(NOT head STREQUAL line AND NOT head MATCHES "(::[ \t]*~?[A-Za-z0-9_]*[ \t]*$|operator)"
            AND head MATCHES "^[A-Za-z_][A-Za-z0-9_:<>,&* \t]*[&* \t]([A-Za-z_][A-Za-z0-9_]*)[ \t]*$")
           set(name ${CMAKE_MATCH_1})
+          # A header's declaration of a function defined elsewhere (one
+          # line, no body, no static): declarations of one name in several
+          # headers are one overload set of the program, as in any source
+          # that reads them all; a definition of that name still clashes.
+          if(NOT file STREQUAL src AND NOT line MATCHES "^(static|inline|constexpr)[ \t]"
+             AND line MATCHES "^[^=]*\\)[ \t]*;[ \t]*(//.*)?$")
+            set(origin declared)
+          endif()
         endif()
       endif()
       if(name AND NOT name IN_LIST names)
         list(APPEND names ${name})
-        list(APPEND origins ${file})
+        list(APPEND origins ${origin})
       endif()
     endforeach()
   endforeach()
