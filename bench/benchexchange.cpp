@@ -276,7 +276,8 @@ void benchExchange(int runs, const RawDb &raw, const QString &workDir, const Exc
         exportRaw.rowsRead = exportRaw.rowsWritten;
         report(line, exportTables, exportRaw,
                QStringLiteral("copy of the same rows into a new file (rows read: SQLite's side counts the rows it "
-                              "copies, which its copy statements read inside SQLite)"));
+                              "copies, which its copy statements read inside SQLite; the program reads the same rows "
+                              "and the column lists of the tables it reads them from, PRAGMA table_info)"));
     }
     const Measure pack = measure(runs, {}, [&] {
         for (int g = 0; g < groups; ++g) {
@@ -384,8 +385,9 @@ void benchExchange(int runs, const RawDb &raw, const QString &workDir, const Exc
     requireSameRows(importLine, importedRows, tableRows(emptyFile, tables));
     report(importLine, import, importRaw,
            QStringLiteral("C API insert of the same rows, one statement per table, a group row per container (rows "
-                          "written: the program also advances its id counters; read: each side looks up its tables' "
-                          "columns its own way)"));
+                          "written: the program also advances its id counters; read: the program reads its id counters "
+                          "and the schema's version and looks up its tables' columns and keys, SQLite's side looks up "
+                          "the columns of the tables it fills and reads the schema of the file it opens)"));
     report(QStringLiteral("%1: whole import (the two lines above)").arg(b.module), sum(loadProgram, import),
            sum(loadRaw, importRaw), QStringLiteral("sum of the two lines above"));
     QlDatabase::closeAll();

@@ -36,6 +36,13 @@ TQlMammoDailyWizard::TQlMammoDailyWizard(QWidget *owner, const TQlModuleContext 
     setWindowTitle(QStringLiteral("Tägliche Prüfung"));
 }
 
+QVBoxLayout *TQlMammoDailyWizard::textPage(const char *name, int tag, const QString &german)
+{
+    QVBoxLayout *l = addPage(name);
+    l->addWidget(nextLabel(tag, german, l->parentWidget()));
+    return l;
+}
+
 QLabel *TQlMammoDailyWizard::nextLabel(int tag, const QString &german, QWidget *parent)
 {
     const QByteArray name = "Label" + QByteArray::number(++m_labels);
@@ -45,21 +52,19 @@ QLabel *TQlMammoDailyWizard::nextLabel(int tag, const QString &german, QWidget *
 void TQlMammoDailyWizard::buildPages(TQlDailyPageRows rows)
 {
     // 0: processor
-    QVBoxLayout *l = addPage("Entwmaschine");
-    QWidget *p = Notebook1->widget(0);
-    l->addWidget(nextLabel(128, QStringLiteral("Wählen sie die verwendete Entwicklungsmaschine aus:"), p));
+    QVBoxLayout *l =
+        textPage("Entwmaschine", 128, QStringLiteral("Wählen sie die verwendete Entwicklungsmaschine aus:"));
+    QWidget *p = l->parentWidget();
     ListBox1 = processorList("ListBox1", p);
     l->addWidget(ListBox1);
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
 
     // 1: 21-step wedge
-    l = addPage("21stufenkeil");
-    p = Notebook1->widget(1);
-    l->addWidget(nextLabel(129,
-                           QStringLiteral("Messen Sie den 21 Stufenkeil mit dem Densitometer oder geben Sie die "
-                                          "Werte direkt ein"),
-                           p));
+    l = textPage("21stufenkeil", 129,
+                 QStringLiteral("Messen Sie den 21 Stufenkeil mit dem Densitometer oder geben Sie die "
+                                "Werte direkt ein"));
+    p = l->parentWidget();
     auto *grid = new QGridLayout;
     for (int i = 0; i < 22; ++i) {
         StepEdit[size_t(i)] = fieldEdit(rows.steps[i], p);
@@ -77,9 +82,8 @@ void TQlMammoDailyWizard::buildPages(TQlDailyPageRows rows)
     l->addWidget(CheckBox1);
 
     // 2: zeroing of the measuring arm
-    l = addPage("messarmnullen");
-    p = Notebook1->widget(2);
-    l->addWidget(nextLabel(131, QStringLiteral("Führen Sie eine Nullung des Meßarmes durch"), p));
+    l = textPage("messarmnullen", 131, QStringLiteral("Führen Sie eine Nullung des Meßarmes durch"));
+    p = l->parentWidget();
     l->addWidget(nextLabel(132, QStringLiteral("gemessener Wert:"), p));
     Label5 = new QLabel(noReading(), p);
     Label5->setObjectName(QStringLiteral("Label5"));
@@ -90,9 +94,8 @@ void TQlMammoDailyWizard::buildPages(TQlDailyPageRows rows)
     l->addStretch();
 
     // 3: optical density at the reference point, correction step and what the module adds
-    l = addPage("optischedichtemessen");
-    p = Notebook1->widget(3);
-    l->addWidget(nextLabel(133, QStringLiteral("Messen Sie die optische Dichte im Referenzpunkt"), p));
+    l = textPage("optischedichtemessen", 133, QStringLiteral("Messen Sie die optische Dichte im Referenzpunkt"));
+    p = l->parentWidget();
     auto *odGrid = new QGridLayout;
     odGrid->addWidget(nextLabel(134, QStringLiteral("optische Dichte:"), p), 0, 0);
     // Starts without a value: a page passed without a reading stores none,
@@ -115,9 +118,8 @@ void TQlMammoDailyWizard::buildPages(TQlDailyPageRows rows)
     l->addStretch();
 
     // 5: mAs and working conditions
-    l = addPage("maseingeben");
-    p = Notebook1->widget(5);
-    l->addWidget(nextLabel(136, QStringLiteral("Geben Sie die verwendete mAs ein"), p));
+    l = textPage("maseingeben", 136, QStringLiteral("Geben Sie die verwendete mAs ein"));
+    p = l->parentWidget();
     auto *mAsRow = new QHBoxLayout;
     Edit1 = fieldEdit(rows.mAs, p);
     Edit1->setMaximumWidth(100);
@@ -131,9 +133,8 @@ void TQlMammoDailyWizard::buildPages(TQlDailyPageRows rows)
     l->addStretch();
 
     // 6: artefacts
-    l = addPage("artefakte");
-    p = Notebook1->widget(6);
-    l->addWidget(nextLabel(138, QStringLiteral("Sind Artefakte zu sehen?"), p));
+    l = textPage("artefakte", 138, QStringLiteral("Sind Artefakte zu sehen?"));
+    p = l->parentWidget();
     // The texts "Ja" (140) and "Nein" (141) of the language table.
     RadioButton1 = new QRadioButton(QStringLiteral("Ja"), p);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
@@ -162,12 +163,9 @@ void TQlMammoDailyWizard::buildPages(TQlDailyPageRows rows)
     });
 
     // 7: done
-    l = addPage("Abschluß");
-    p = Notebook1->widget(7);
-    l->addWidget(nextLabel(142,
-                           QStringLiteral("Die Werte wurden erfolgreich in die Datenbank übernommen. Sie können von "
-                                          "hier aus auch gleich zur wöchentlichen Prüfung dieser Anlage weitergehen."),
-                           p));
+    l = textPage("Abschluß", 142,
+                 QStringLiteral("Die Werte wurden erfolgreich in die Datenbank übernommen. Sie können von "
+                                "hier aus auch gleich zur wöchentlichen Prüfung dieser Anlage weitergehen."));
     l->addStretch();
 
     Button6 = button("Button6", 147, QStringLiteral("Wöchentliche Prüfung"), this);

@@ -124,6 +124,8 @@ protected:
 
     // A label named after the ones made before it.
     QLabel *nextLabel(int tag, const QString &german, QWidget *parent);
+    // A new page led by its text (a label named as nextLabel names it).
+    QVBoxLayout *textPage(const char *name, int tag, const QString &german);
 
     int NextPage(int index) override;
     void UpdateButtons() override;

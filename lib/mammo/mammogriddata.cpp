@@ -8,19 +8,24 @@
 
 void QlMammoLimitLines(TDateChart &chart, double target, const TQlTolTable &table, int index, const TQlTol *tol)
 {
+    QlMammoLimitLines(chart, target,
+                      tol && index >= 0 ? std::optional(table.Limits(index, *tol, target)) : std::nullopt);
+}
+
+void QlMammoLimitLines(TDateChart &chart, double target, const std::optional<TQlTolLimits> &limits)
+{
     chart.SetTargetValue(target);
     TChartLimits sides;
     double upper = target;
     double lower = target;
-    if (tol && index >= 0) {
-        const TQlTolLimits limits = table.Limits(index, *tol, target);
-        if (limits.upperInUse) {
+    if (limits) {
+        if (limits->upperInUse) {
             sides |= clUpper;
-            upper = limits.upper;
+            upper = limits->upper;
         }
-        if (limits.lowerInUse) {
+        if (limits->lowerInUse) {
             sides |= clLower;
-            lower = limits.lower;
+            lower = limits->lower;
         }
     }
     // A side that is not set is no limit: it draws no line, and the chart

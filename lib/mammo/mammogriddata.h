@@ -29,6 +29,8 @@ class TDateChart;
 // the chart has no limit lines and scales to its values.
 QL_MAMMO_EXPORT void QlMammoLimitLines(TDateChart &chart, double target, const TQlTolTable &table, int index,
                                        const TQlTol *tol);
+// The same for limits a tolerance gave around target (none: no limit lines).
+QL_MAMMO_EXPORT void QlMammoLimitLines(TDateChart &chart, double target, const std::optional<TQlTolLimits> &limits);
 
 // The features a unit's feature choice (0..3) shows in the month overview
 // of both modules: their positions (0: none), the text numbers of their

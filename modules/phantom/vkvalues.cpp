@@ -2,6 +2,7 @@
 #include "vkvalues.h"
 
 #include "datechart.h"
+#include "mammogriddata.h"
 
 #include "qldataset.h"
 #include "vkprocs.h"
@@ -169,20 +170,10 @@ void WriteVKTols(QlDataSet &dataSet, const TVKTols &tols)
 
 void VKSetLimitLines(TDateChart &chart, double target, const TVKTol *tol, TQlTolRule rule)
 {
-    chart.SetTargetValue(target);
-    if (!tol)
-        return;
-    const TQlTolLimits limits = QlTolLimits(tol->ToQl(), target, rule, VKTolTable().Sides());
-    TChartLimits sides;
-    if (limits.upperInUse) {
-        sides |= clUpper;
-        chart.SetUpperLimitValue(limits.upper);
-    }
-    if (limits.lowerInUse) {
-        sides |= clLower;
-        chart.SetLowerLimitValue(limits.lower);
-    }
-    chart.SetLimits(sides);
+    // The lines of both modules' charts: a side that is no limit neither
+    // draws a line nor keeps a value another chart left there.
+    QlMammoLimitLines(chart, target,
+                      tol ? std::optional(QlTolLimits(tol->ToQl(), target, rule, VKTolTable().Sides())) : std::nullopt);
 }
 
 void VKSetTolLines(TDateChart &chart, double target, const TVKTols *tols, int no)

@@ -143,8 +143,10 @@ void WriteVKTols(QlDataSet &dataSet, const TVKTols &tols);
 inline int16_t VKCheckedInt16(int value) { return QlCheckedInt16(value); }
 
 // The target line of a chart and the limit lines of tol around it, as rule
-// reads it. A side whose limit is empty (-1 or below) gets no line: it is no
-// limit, and drawn it would cross the target.
+// reads it (QlMammoLimitLines). A side whose limit is empty (-1 or below)
+// gets no line: it is no limit, and drawn it would cross the target; the
+// chart then reaches as far beyond the target on that side as on the other.
+// Without tol the chart has no limit lines and scales to its values.
 void VKSetLimitLines(TDateChart &chart, double target, const TVKTol *tol, TQlTolRule rule);
 // The same for tolerance no of tols (none: null), by the table's rule.
 void VKSetTolLines(TDateChart &chart, double target, const TVKTols *tols, int no);

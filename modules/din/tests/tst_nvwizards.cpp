@@ -193,11 +193,7 @@ private slots:
         QCOMPARE(w->focusWidget(), w->Button2);
     }
 
-    void dailyReadButtonAsksTwiceOneSecondApart()
-    {
-        seed(0);
-        QlMammoCheckReadButton(*daily());
-    }
+    void dailyReadButtonAsksTwiceOneSecondApart() { QlMammoCheckReadButton(*makeDaily()(0, true)); }
 
     void dailyStoresWhatThePagesShow_data()
     {
@@ -278,11 +274,7 @@ private slots:
         QCOMPARE(QlScalar(QStringLiteral("select count(*) from did")).toInt(), 1);
     }
 
-    void dailyKeyFilters()
-    {
-        seed(0);
-        QlMammoCheckDailyKeyFilters(*daily());
-    }
+    void dailyKeyFilters() { QlMammoCheckDailyKeyFilters(*makeDaily()(0, true)); }
 
     // The daily test's mAs box, typed and pasted: what it shows is what the
     // test stores, by the program language whatever the machine's locale.
@@ -356,11 +348,7 @@ private slots:
                  stored);
     }
 
-    void memoFollowsRadioButtons()
-    {
-        seed(0);
-        QlMammoCheckMemoFollowsRadioButtons(*daily());
-    }
+    void memoFollowsRadioButtons() { QlMammoCheckMemoFollowsRadioButtons(*makeDaily()(0, true)); }
 
     void weeklyPagesAndFrames()
     {

@@ -44,7 +44,22 @@ private slots:
     void referenceAndMeasurementBlocks();
     void pageWithoutBlocksStaysEmpty();
     void missingReferenceSetJudgesNothing();
+
+private:
+    QList<int> combIds(TFVFullPrintout &p, int group, int first, int last);
 };
+
+// The configurations p lists for group from first to last.
+QList<int> TestFVFullPrintout::combIds(TFVFullPrintout &p, int group, int first, int last)
+{
+    setup(p, first, last);
+    p.GroupID = group;
+    p.BuildCombList();
+    QList<int> ids;
+    for (const auto &comb : p.CombList())
+        ids.append(comb->ID());
+    return ids;
+}
 
 void TestFVFullPrintout::combRange_data()
 {
@@ -67,13 +82,7 @@ void TestFVFullPrintout::combRange()
     QFETCH(int, last);
     QFETCH(QList<int>, combs);
     TFVFullPrintout p;
-    setup(p, first, last);
-    p.GroupID = group;
-    p.BuildCombList();
-    QList<int> ids;
-    for (const auto &comb : p.CombList())
-        ids.append(comb->ID());
-    QCOMPARE(ids, combs);
+    QCOMPARE(combIds(p, group, first, last), combs);
     if (combs.isEmpty())
         QCOMPARE(p.CalcPageCount(), 0);
 }
@@ -100,13 +109,7 @@ void TestFVFullPrintout::combRangeOfAnotherGroup()
     }
     auto read = [this](int group, int first, int last) {
         TFVFullPrintout p;
-        setup(p, first, last);
-        p.GroupID = group;
-        p.BuildCombList();
-        QList<int> ids;
-        for (const auto &comb : p.CombList())
-            ids.append(comb->ID());
-        return ids;
+        return combIds(p, group, first, last);
     };
     QCOMPARE(read(2, 71, 72), (QList<int>{72, 71}));
     QCOMPARE(read(3, 81, 81), QList<int>{});

@@ -201,23 +201,11 @@ private slots:
             QVERIFY(w->CheckBox1->text().endsWith(QStringLiteral(" (Quillane: Kombi)")));
     }
 
-    void densoFramesFollowThePage()
-    {
-        seed(0);
-        QlMammoCheckDailyFrames(*wizard());
-    }
+    void densoFramesFollowThePage() { QlMammoCheckDailyFrames(*makeWizard()(0, true)); }
 
-    void readButtonAsksTwiceOneSecondApart()
-    {
-        seed(0);
-        QlMammoCheckReadButton(*wizard());
-    }
+    void readButtonAsksTwiceOneSecondApart() { QlMammoCheckReadButton(*makeWizard()(0, true)); }
 
-    void memoFollowsRadioButtons()
-    {
-        seed(0);
-        QlMammoCheckMemoFollowsRadioButtons(*wizard());
-    }
+    void memoFollowsRadioButtons() { QlMammoCheckMemoFollowsRadioButtons(*makeWizard()(0, true)); }
 
     // The mAs box, typed and pasted: what it shows is what the test stores,
     // by the program language whatever the machine's locale.
@@ -268,11 +256,7 @@ private slots:
         QCOMPARE(TVKNav(QStringLiteral("QuilDB")).DailyRec()->KorrStufe(), stored);
     }
 
-    void typedKeysAreFiltered()
-    {
-        seed(0);
-        QlMammoCheckDailyKeyFilters(*wizard());
-    }
+    void typedKeysAreFiltered() { QlMammoCheckDailyKeyFilters(*makeWizard()(0, true)); }
 
     void storesWhatThePagesShow_data()
     {

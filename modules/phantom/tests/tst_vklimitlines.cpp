@@ -59,6 +59,49 @@ private slots:
             QVERIFY(qAbs(chart.UpperLimitValue() - upperValue) < 1e-9);
     }
 
+    // A side that is no limit keeps no value another chart left there: the
+    // chart reaches as far beyond the target on that side as on the other,
+    // so that the line of the set side stands apart from the target; without
+    // any limit (or tolerance) the chart scales to its values.
+    void unsetSideMirrorsTheOther_data()
+    {
+        QTest::addColumn<double>("minus");
+        QTest::addColumn<double>("plus");
+        QTest::addColumn<bool>("withTol");
+        QTest::addColumn<double>("lowerValue");
+        QTest::addColumn<double>("upperValue");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("no lower limit") << -1.0 << 0.03 << true << 0.17 << 0.23 << int(dcsBothLimits);
+        QTest::newRow("no upper limit") << 0.05 << -1.0 << true << 0.15 << 0.25 << int(dcsBothLimits);
+        QTest::newRow("neither") << -1.0 << -1.0 << true << 0.20 << 0.20 << int(dcsMaxValues);
+        QTest::newRow("no tolerance") << 0.0 << 0.0 << false << 0.20 << 0.20 << int(dcsMaxValues);
+    }
+
+    void unsetSideMirrorsTheOther()
+    {
+        QFETCH(double, minus);
+        QFETCH(double, plus);
+        QFETCH(bool, withTol);
+        QFETCH(double, lowerValue);
+        QFETCH(double, upperValue);
+        QFETCH(int, scale);
+        TVKTol tol;
+        tol.SetTyp(ttRelative);
+        tol.SetMinus(minus);
+        tol.SetPlus(plus);
+        // As the grid makes its charts: placeholders far from this target.
+        TDateChart chart;
+        chart.SetUpperLimitValue(3.35);
+        chart.SetLowerLimitValue(3.15);
+        chart.SetScaleType(dcsBothLimits);
+        VKSetLimitLines(chart, 0.20, withTol ? &tol : nullptr, TQlTolRule::PlainRelative);
+        QVERIFY2(std::abs(chart.LowerLimitValue() - lowerValue) < 1e-9, qPrintable(QString::number(chart.LowerLimitValue())));
+        QVERIFY2(std::abs(chart.UpperLimitValue() - upperValue) < 1e-9, qPrintable(QString::number(chart.UpperLimitValue())));
+        QCOMPARE(int(chart.ScaleType()), scale);
+        if (!withTol)
+            QCOMPARE(chart.Limits(), TChartLimits());
+    }
+
     // One rule for the cells and the charts: for every tolerance and type,
     // a value on a limit line is inside by the cells' verdict, one
     // hundredth beyond it outside.
