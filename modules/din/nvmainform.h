@@ -146,6 +146,9 @@ private:
     void BuildPages();
     void BuildOverviews();
     void FollowOverviews(int level);
+    // Both grids read their tests again through the second navigator and
+    // follow the current daily and weekly test.
+    void ReloadOverviews();
     void BuildMenus();
     void BuildTestFlows();
     void EnableTestFlows();
