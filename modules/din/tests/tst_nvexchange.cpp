@@ -292,10 +292,8 @@ void TestNvExchange::valuesThatDoNotFit()
     }
     NVBuildContainer(dir, {QStringLiteral("Anlage A"), QStringLiteral("Anlage B")}, QlDayNumber(2024, 3, 1), QlDayNumber(2024, 3, 31));
     m_fixture.Databases.fresh(QStringLiteral("misfit-target"));
-    TNorvImportOptions options;
-    options.NewGroupName = QStringLiteral("Import");
     TNorvImportStats stats;
-    importInto(options, stats, QDir(dir).filePath(QStringLiteral("quilexp.ql3")));
+    m_fixture.ImportAsNewGroup<TNorvImportMerger>(stats, QDir(dir).filePath(QStringLiteral("quilexp.ql3")));
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(QlScalar(query).toString(), arrived);
@@ -366,18 +364,9 @@ void TestNvExchange::roundTripGivesEqualData()
 
     m_fixture.Databases.fresh(QStringLiteral("fresh"));
     QlExecChecked(QStringLiteral("update dinum set ntdid=7000"));
-    TNorvImportOptions options;
-    options.NewGroup = true;
-    options.NewGroupName = QStringLiteral("Import");
     TNorvImportStats stats;
-    importInto(options, stats);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(stats.Groups, 1);
-    QCOMPARE(stats.Units, 2);
-    QCOMPARE(stats.Entws, 2);
-    QCOMPARE(stats.Noms, 2);
-    QCOMPARE(stats.Tests, (QVector<int>{3, 1, 1}));
+    QL_CHECK(m_fixture.ImportAsNewGroup<TNorvImportMerger>(stats));
+    QL_CHECK(m_fixture.CheckMarchImportStats(stats));
     QCOMPARE(QlRows(QStringLiteral("select * from dianl order by DaName"), unitKeys), units);
     QCOMPARE(QlRows(QStringLiteral("select * from diem order by DeName"), entwKeys), entws);
     QCOMPARE(QlRows(QStringLiteral("select * from din order by DnOD"), nomKeys), noms);

@@ -163,10 +163,8 @@ void TestVKExchange::valuesThatDoNotFit()
 
     VKBuildContainer(dir, {QStringLiteral("Anlage A"), QStringLiteral("Anlage B")}, QlDayNumber(2024, 3, 1), QlDayNumber(2024, 3, 31));
     m_fixture.Databases.fresh(QStringLiteral("misfit-target"));
-    TVKImportOptions options;
-    options.NewGroupName = QStringLiteral("Import");
     TVKImportStats stats;
-    importInto(options, stats, {}, QDir(dir).filePath(QStringLiteral("quilexp.ql3")));
+    m_fixture.ImportAsNewGroup<TVKImportMerger>(stats, QDir(dir).filePath(QStringLiteral("quilexp.ql3")));
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(Scalar(QStringLiteral("select MaSN from maanl where MaName='Anlage A'")).toString(), QStringLiteral("?ód?"));
@@ -175,17 +173,10 @@ void TestVKExchange::valuesThatDoNotFit()
 void TestVKExchange::roundTripIntoFreshDatabase()
 {
     m_fixture.Databases.fresh(QStringLiteral("fresh"));
-    TVKImportOptions options;
-    options.NewGroup = true;
-    options.NewGroupName = QStringLiteral("Import");
     TVKImportStats stats;
-    importInto(options, stats);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(stats.Groups, 1);
-    QCOMPARE(stats.Units, 2);
-    QCOMPARE(stats.Entws, 2);
-    QCOMPARE(stats.Noms, 2);
+    QL_CHECK(m_fixture.ImportAsNewGroup<TVKImportMerger>(stats));
+    QL_CHECK(m_fixture.CheckMarchImportStats(stats));
+    // The module's own counts, taken from the shared ones.
     QCOMPARE(stats.Dailies, 3);
     QCOMPARE(stats.Weeklies, 1);
     QCOMPARE(Scalar(QStringLiteral("select MgName from mag where MgID=%1").arg(stats.GroupID)).toString(),

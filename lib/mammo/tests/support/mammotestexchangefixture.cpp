@@ -152,6 +152,15 @@ void TQlMammoExchangeFixture::CheckMarchTables() const
     QlMammoCheckMarchContainer(Container, m_module.ModuleId, m_module.Format);
 }
 
+void TQlMammoExchangeFixture::CheckMarchImportStats(const TQlMammoImportStats &stats) const
+{
+    QCOMPARE(stats.Groups, 1);
+    QCOMPARE(stats.Units, 2);
+    QCOMPARE(stats.Entws, 2);
+    QCOMPARE(stats.Noms, 2);
+    QCOMPARE(stats.Tests, m_module.Tables->Tests.size() > 2 ? (QVector<int>{3, 1, 1}) : (QVector<int>{3, 1}));
+}
+
 void TQlMammoExchangeFixture::CheckHeader(int module, int format, const QString &message, int kind)
 {
     const QString path = WriteFile(QStringLiteral("format.ql3"), QlContainerOf(Container, quint32(module), quint32(format)));
