@@ -8,17 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-int QlTolOver(int measured, int target, double minus, double plus, double offAtOrBelow)
-{
-    if (measured < 0 || target < 0)
-        return -1;
-    if (minus > offAtOrBelow && measured < target - minus * 100.0)
-        return 1;
-    if (plus > offAtOrBelow && measured > target + plus * 100.0)
-        return 1;
-    return 0;
-}
-
 std::vector<TQlDaySlot> QlFillDayHoles(const std::vector<double> &dates)
 {
     std::vector<TQlDaySlot> result;

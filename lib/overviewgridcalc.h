@@ -12,17 +12,7 @@
 class TDateChart;
 
 // The arithmetic of the overview grids of both mammography modules, apart
-// from their windows: verdicts, the days of a month, visible columns.
-
-// ---- The tolerance verdict of the overview grids of both mammography
-// modules. measured and target are hundredths; minus and plus are limits in
-// the quantity's own unit (x 100 to compare). A side whose limit is at or
-// below offAtOrBelow is switched off. -1: no verdict (measured or target
-// below 0); 0: inside (a value on a bound is inside); 1: outside.
-// The modules differ only in offAtOrBelow, which each passes explicitly.
-QL_LIB_EXPORT int QlTolOver(int measured, int target, double minus, double plus, double offAtOrBelow);
-// The switch-off bound of ordinary tolerances: -1.0 and below is "not in use".
-inline constexpr double QL_TOL_OFF_DEFAULT = -1.0;
+// from their windows: the days of a month, visible columns.
 
 // ---- Hole filling of a month of daily tests: one slot per calendar day
 // between the first and the last test. dates are day numbers in ascending

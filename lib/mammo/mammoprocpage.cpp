@@ -77,6 +77,7 @@ TQlProcessorPage::TQlProcessorPage(std::unique_ptr<TQlProcessorSource> source, c
     QPushButton *deleteButton = form.Button2;
     QPushButton *linkButton = form.Button3;
     QPushButton *unlinkButton = form.Button4;
+    m_filmLink = {form.FVConfCaption, form.FVConfLabel, linkButton, unlinkButton};
 
     m_nameTimer = new QTimer(this);
     m_nameTimer->setObjectName(QStringLiteral("StdComboTimer"));
@@ -142,9 +143,8 @@ void TQlProcessorPage::FillProcessors()
 {
     // The link to film processing exists only while that module is loaded.
     const bool film = m_source->FilmModuleLoaded();
-    for (const char *name : {"FVConfCaption", "FVConfLabel", "Button3", "Button4"})
-        if (QWidget *w = findChild<QWidget *>(QString::fromLatin1(name)))
-            w->setVisible(film);
+    for (QWidget *w : m_filmLink)
+        w->setVisible(film);
     m_nameTimer->stop();
     const int32_t current = m_source->CurrentID();
     const int32_t standard = m_source->StandardID();

@@ -276,6 +276,8 @@ private:
     QDateEdit *m_date;
     QComboBox *m_filmKind;
     QLabel *m_fvConf;
+    // The film-processing link's caption, label and buttons.
+    std::array<QWidget *, 4> m_filmLink{};
     QTimer *m_nameTimer;
 };
 

@@ -15,38 +15,6 @@ class TestOverviewGridCalc : public QObject
     Q_OBJECT
 
 private slots:
-    void tolOver_data()
-    {
-        QTest::addColumn<int>("measured");
-        QTest::addColumn<int>("target");
-        QTest::addColumn<double>("minus");
-        QTest::addColumn<double>("plus");
-        QTest::addColumn<double>("off");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("inside") << 120 << 120 << 0.1 << 0.1 << -1.0 << 0;
-        QTest::newRow("on lower bound") << 110 << 120 << 0.1 << 0.1 << -1.0 << 0;
-        QTest::newRow("below lower bound") << 109 << 120 << 0.1 << 0.1 << -1.0 << 1;
-        QTest::newRow("on upper bound") << 130 << 120 << 0.1 << 0.1 << -1.0 << 0;
-        QTest::newRow("above upper bound") << 131 << 120 << 0.1 << 0.1 << -1.0 << 1;
-        QTest::newRow("upper side off at -1") << 500 << 120 << 0.1 << -1.0 << -1.0 << 0;
-        QTest::newRow("lower side off at -1") << 0 << 120 << -1.0 << 0.1 << -1.0 << 0;
-        QTest::newRow("-1 is a limit with a lower switch") << 219 << 120 << -1.0 << 5.0 << -1073741823.5 << 1;
-        QTest::newRow("plus 0: anything above") << 121 << 120 << 0.1 << 0.0 << -1.0 << 1;
-        QTest::newRow("no measured value") << -1 << 120 << 0.1 << 0.1 << -1.0 << -1;
-        QTest::newRow("no target") << 120 << -1 << 0.1 << 0.1 << -1.0 << -1;
-    }
-
-    void tolOver()
-    {
-        QFETCH(int, measured);
-        QFETCH(int, target);
-        QFETCH(double, minus);
-        QFETCH(double, plus);
-        QFETCH(double, off);
-        QFETCH(int, expected);
-        QCOMPARE(QlTolOver(measured, target, minus, plus, off), expected);
-    }
-
     void fillDayHoles_data()
     {
         QTest::addColumn<std::vector<double>>("dates");

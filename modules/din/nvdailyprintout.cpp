@@ -186,12 +186,7 @@ void TNorvDailyPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo)
     const TPageItem &item = *m_items[size_t((pageNo - 1) / perItem)];
     const bool artefactPage = WithArtefacts && (pageNo - 1) % 2 == 1;
 
-    ClipToPage(canvas);
-    canvas.SetPenColor(Qt::black);
-    canvas.SetPenWidth(0.15);
-    canvas.SetBrushColor(QColor());
-    canvas.SetTextColor(Qt::black);
-    const Fonts fonts = PageFonts();
+    const Fonts fonts = StartPage(canvas);
     const QString month = QStringLiteral("%1.%2").arg(QlTDateTime::toDate(FromDate()).month())
                               .arg(QlTDateTime::toDate(FromDate()).year());
     double lh = 0;

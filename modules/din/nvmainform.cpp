@@ -563,6 +563,11 @@ void TNorvMainForm::RefreshOverviews()
     for (int level : {dlMammo, dlNom})
         if (m_viewNav->Record(level)->ID() == Current(level)->ID())
             m_viewNav->RereadRecord(level);
+    ReloadOverviews();
+}
+
+void TNorvMainForm::ReloadOverviews()
+{
     m_dailyMonth->RefreshData(m_viewNav.get());
     m_dailyOverview->RecalcBounds();
     m_weeklyYear->RefreshData(m_viewNav.get());
@@ -573,6 +578,21 @@ void TNorvMainForm::RefreshOverviews()
 
 void TNorvMainForm::FollowOverviews(int level)
 {
+    // The grid of a test's collection follows the test: read again when the
+    // test is another one or moved to another slot, else only its values
+    // (redraw shows them); the grid goes to its date.
+    const auto followTest = [this](auto &collection, auto *overview, const auto &rec, int32_t &followedId,
+                                   auto redraw) {
+        if (mustReload(collection, rec, followedId)) {
+            followedId = rec.IsValid() ? rec.ID() : -1;
+            collection.RefreshData(m_viewNav.get());
+            overview->RecalcBounds();
+        } else if (rec.IsValid() && collection.RefreshRecord(rec)) {
+            redraw();
+        }
+        if (!Saving() && rec.IsValid())
+            overview->SetCurrentDate(rec.Date());
+    };
     if (!m_dailyOverview)
         return;
     if (level == dlMammo) {
@@ -588,35 +608,15 @@ void TNorvMainForm::FollowOverviews(int level)
     } else if (level == dlNom) {
         // The second navigator stands on the reference now (or on none):
         // both grids read their tests and targets through it.
-        m_dailyMonth->RefreshData(m_viewNav.get());
-        m_dailyOverview->RecalcBounds();
-        m_weeklyYear->RefreshData(m_viewNav.get());
-        m_weeklyOverview->RecalcBounds();
-        m_overviewDailyId = m_nav->DailyRec()->IsValid() ? m_nav->DailyRec()->ID() : -1;
-        m_overviewWeeklyId = m_nav->WeeklyRec()->IsValid() ? m_nav->WeeklyRec()->ID() : -1;
+        ReloadOverviews();
     } else if (level == dlDaily) {
-        const TNorvDaily *daily = m_nav->DailyRec();
-        if (mustReload(*m_dailyMonth, *daily, m_overviewDailyId)) {
-            m_overviewDailyId = daily->IsValid() ? daily->ID() : -1;
-            m_dailyMonth->RefreshData(m_viewNav.get());
-            m_dailyOverview->RecalcBounds();
-        } else if (daily->IsValid() && m_dailyMonth->RefreshRecord(*daily)) {
+        followTest(*m_dailyMonth, m_dailyOverview, *m_nav->DailyRec(), m_overviewDailyId, [this] {
             m_dailyOverview->FillGraphs();
             m_dailyOverview->DataViewport()->update();
-        }
-        if (!Saving() && daily->IsValid())
-            m_dailyOverview->SetCurrentDate(daily->Date());
+        });
     } else if (level == dlWeekly) {
-        const TNorvWeekly *weekly = m_nav->WeeklyRec();
-        if (mustReload(*m_weeklyYear, *weekly, m_overviewWeeklyId)) {
-            m_overviewWeeklyId = weekly->IsValid() ? weekly->ID() : -1;
-            m_weeklyYear->RefreshData(m_viewNav.get());
-            m_weeklyOverview->RecalcBounds();
-        } else if (weekly->IsValid() && m_weeklyYear->RefreshRecord(*weekly)) {
-            m_weeklyOverview->RepaintAll();
-        }
-        if (!Saving() && weekly->IsValid())
-            m_weeklyOverview->SetCurrentDate(weekly->Date());
+        followTest(*m_weeklyYear, m_weeklyOverview, *m_nav->WeeklyRec(), m_overviewWeeklyId,
+                   [this] { m_weeklyOverview->RepaintAll(); });
     }
 }
 

@@ -62,12 +62,7 @@ void TNorvMonthlyPrintout::PrintPage(TQlMetCanvas &canvas, int pageNo)
     const TNorvMammo &unit = item.Mammo;
     const TNorvNom &nom = item.Nom;
 
-    ClipToPage(canvas);
-    canvas.SetPenColor(Qt::black);
-    canvas.SetPenWidth(0.15);
-    canvas.SetBrushColor(QColor());
-    canvas.SetTextColor(Qt::black);
-    const Fonts fonts = PageFonts();
+    const Fonts fonts = StartPage(canvas);
     double lh = 0;
     double y = DrawPageHead(canvas, fonts, unit, GetLText(11902),
                             GetLText(11904) + QString::number(QlTDateTime::toDate(FromDate).year()),

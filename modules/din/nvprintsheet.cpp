@@ -67,6 +67,16 @@ void TNorvSheet::ClipToPage(TQlMetCanvas &canvas)
     canvas.MetClip(-halfPen, -halfPen, canvas.XSize() + halfPen, canvas.YSize() + halfPen);
 }
 
+TNorvSheet::Fonts TNorvSheet::StartPage(TQlMetCanvas &canvas)
+{
+    ClipToPage(canvas);
+    canvas.SetPenColor(Qt::black);
+    canvas.SetPenWidth(0.15);
+    canvas.SetBrushColor(QColor());
+    canvas.SetTextColor(Qt::black);
+    return PageFonts();
+}
+
 double TNorvSheet::DrawPageHead(TQlMetCanvas &canvas, const Fonts &fonts, const TNorvMammo &unit,
                                 const QString &subtitle, const QString &firstLine, const QStringList &leftRows,
                                 int minRows, double &lh) const

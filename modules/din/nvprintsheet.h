@@ -60,6 +60,9 @@ protected:
     // Nothing of the page is drawn outside its area, but the frame lines on
     // its edges show whole: the clip lies half the widest pen outside.
     static void ClipToPage(TQlMetCanvas &canvas);
+    // Begins a page: clipped to it, a black pen of 0,15 mm, no fill, black
+    // text; answers the page's fonts.
+    static Fonts StartPage(TQlMetCanvas &canvas);
     // Title, subtitle and the framed block of the unit: the left column
     // (firstLine, the unit, the exposure conditions in leftRows rows after
     // the voltage and anode lines), the operator's non-blank lines and the

@@ -14,7 +14,9 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <type_traits>
 
 namespace Norv {
 
@@ -111,11 +113,11 @@ struct NorvTolRow
 // compensation ODs add their plus to and take their minus from the target;
 // every other tolerance reads its type. Speed has no dialog row of its own:
 // it takes the LE row.
-const std::array<NorvTolRow, 15> &norvTolRows()
+const auto &norvTolRows()
 {
     using R = TQlTolRule;
     using T = TNorvTols;
-    static const std::array<NorvTolRow, 15> rows{{
+    static const auto rows = std::to_array<NorvTolRow>({
         {&T::ODRef, {"DtODRef", 0, {159, "Optische Dichte im Referenzpunkt", "ComboBox1", "Edit1", "Edit2", false}, 0,
                      QlTolDailyChart(0) | QlTolWeeklyChart(0), R::ByType}},
         {&T::OD20, {"DtOD20", 1, {160, "Optische Dichte (20 mm)", "ComboBox2", "Edit3", "Edit4", true}, 0,
@@ -143,7 +145,10 @@ const std::array<NorvTolRow, 15> &norvTolRows()
                      R::ByType}},
         {&T::Grad12, {"DtGrad12", 13, {474, "mid. Gradien (Grad 1,2)", "ComboBox14", "Edit27", "Edit28", false}, 12, 0,
                       R::ByType}},
-    }};
+    });
+    // A tolerance is a member of the set and a row here: one without the
+    // other does not compile.
+    static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(rows)>> * sizeof(TNorvTol) == sizeof(TNorvTols));
     return rows;
 }
 

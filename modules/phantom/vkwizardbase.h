@@ -24,15 +24,6 @@ inline double VKNowStamp()
     return QlNowStamp();
 }
 
-// The shared test-wizard frame bound to this module's context.
-class TVKWizardBase : public TQlMammoWizard
-{
-    Q_OBJECT
-
-public:
-    explicit TVKWizardBase(QWidget *owner);
-};
-
 } // namespace Varm
 
 #endif

@@ -52,9 +52,11 @@ private slots:
         const auto din = TQlTolSides::NotNegative;
         QTest::newRow("plain: within") << plain << ttPercent << 0.2 << 0.2 << phantom << 155 << 140 << 0;
         QTest::newRow("plain: on the limit") << plain << ttPercent << 0.15 << 0.15 << phantom << 155 << 140 << 0;
+        QTest::newRow("plain: on the lower limit") << plain << ttPercent << 0.1 << 0.1 << phantom << 110 << 120 << 0;
         QTest::newRow("plain: above") << plain << ttPercent << 0.2 << 0.2 << phantom << 161 << 140 << 1;
         QTest::newRow("plain: below") << plain << ttAbsolute << 0.2 << 0.2 << phantom << 119 << 140 << 1;
         QTest::newRow("minus -1 never under") << plain << ttRelative << -1.0 << 0.03 << phantom << 0 << 140 << 0;
+        QTest::newRow("plus -1 never above") << plain << ttRelative << 0.1 << -1.0 << phantom << 500 << 120 << 0;
         QTest::newRow("plus 0: anything above") << plain << ttRelative << 0.1 << 0.0 << phantom << 141 << 140 << 1;
         QTest::newRow("no measured value") << plain << ttRelative << 0.1 << 0.1 << phantom << -1 << 140 << -1;
         QTest::newRow("no target") << plain << ttRelative << 0.1 << 0.1 << phantom << 140 << -1 << -1;

@@ -45,6 +45,11 @@ bool QlExecSql(const QString &sql)
     return query.exec(sql);
 }
 
+void QlExecChecked(const QString &sql)
+{
+    QVERIFY2(QlExecSql(sql), qPrintable(sql));
+}
+
 QVariant QlScalar(const QString &sql)
 {
     QSqlQuery query(QlDatabase::connection());

@@ -32,6 +32,8 @@ void QlClearRepairFlag();
 
 // Runs one statement on the program's database; false on failure.
 bool QlExecSql(const QString &sql);
+// The same as a check: a failed check naming the statement when it fails.
+void QlExecChecked(const QString &sql);
 // The first column of the first row of a select; invalid without a row.
 QVariant QlScalar(const QString &sql);
 // Little-endian bytes of signed 16-bit values.

@@ -36,11 +36,6 @@ using namespace Norv;
 
 namespace {
 
-int count(const QString &sql)
-{
-    return QlScalar(sql).toInt();
-}
-
 // The names of the entries of a ZIP archive, in the order of its central
 // directory (the order they were added in).
 QStringList zipEntries(const QByteArray &zip)
@@ -110,7 +105,6 @@ class TestNvExchange : public QObject
 private:
     TQlMammoExchangeFixture m_fixture{dinexchange::Module()};
 
-    static void exec(const QString &sql) { QVERIFY2(QlExecSql(sql), qPrintable(sql)); }
     void importInto(const TNorvImportOptions &options, TNorvImportStats &stats, const QString &file = {})
     {
         m_fixture.ImportInto<TNorvImportMerger>(options, stats, file);
@@ -203,8 +197,8 @@ void TestNvExchange::exportColumnsKeepTheirLayout()
     m_fixture.Databases.fresh(QStringLiteral("layout"), true);
     // A test of reference value 102 of unit 10 makes the tests name 100, 102
     // (unit 10) before 101 (unit 11).
-    exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdFkDeID, DdDate, DdOD, DdDeleted) values "
-                        "(1010, 102, 70, %1, 160, 0)").arg(QlSqlDayNumber(2024, 3, 20, 9)));
+    QlExecChecked(QStringLiteral("insert into did (DdID, DdFkDnID, DdFkDeID, DdDate, DdOD, DdDeleted) values "
+                                 "(1010, 102, 70, %1, 160, 0)").arg(QlSqlDayNumber(2024, 3, 20, 9)));
     const QString full = QFileInfo(m_fixture.ExportRange(10, 11, QStringLiteral("export-layout"))).path();
     const QString empty = QFileInfo(m_fixture.ExportRange(12, 12, QStringLiteral("export-layout-empty"))).path();
     QCOMPARE(TQlWorkTable::Load(QDir(empty).filePath(QStringLiteral("expda.db")))->recordCount(), 0);
@@ -275,7 +269,7 @@ void TestNvExchange::valuesThatDoNotFit()
     QFETCH(QString, query);
     QFETCH(QString, arrived);
     m_fixture.Databases.fresh(QStringLiteral("misfit"), true);
-    exec(change);
+    QlExecChecked(change);
     const QString dir = m_fixture.Home.filePath(QStringLiteral("export-misfit-%1").arg(QTest::currentDataTag()));
     QDir().mkpath(dir);
     const QVector<TQlExportItem> units = QlCutExportRange(NVUnitList(QStringLiteral("QuilDB"), 1), 10, 11);
@@ -298,10 +292,8 @@ void TestNvExchange::valuesThatDoNotFit()
     }
     NVBuildContainer(dir, {QStringLiteral("Anlage A"), QStringLiteral("Anlage B")}, QlDayNumber(2024, 3, 1), QlDayNumber(2024, 3, 31));
     m_fixture.Databases.fresh(QStringLiteral("misfit-target"));
-    TNorvImportOptions options;
-    options.NewGroupName = QStringLiteral("Import");
     TNorvImportStats stats;
-    importInto(options, stats, QDir(dir).filePath(QStringLiteral("quilexp.ql3")));
+    m_fixture.ImportAsNewGroup<TNorvImportMerger>(stats, QDir(dir).filePath(QStringLiteral("quilexp.ql3")));
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(QlScalar(query).toString(), arrived);
@@ -371,19 +363,10 @@ void TestNvExchange::roundTripGivesEqualData()
     const QStringList monthlies = QlRows(QStringLiteral("select * from dimo where DmoID=3000"), {"DmoID", "DmoFkDnID"});
 
     m_fixture.Databases.fresh(QStringLiteral("fresh"));
-    exec(QStringLiteral("update dinum set ntdid=7000"));
-    TNorvImportOptions options;
-    options.NewGroup = true;
-    options.NewGroupName = QStringLiteral("Import");
+    QlExecChecked(QStringLiteral("update dinum set ntdid=7000"));
     TNorvImportStats stats;
-    importInto(options, stats);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(stats.Groups, 1);
-    QCOMPARE(stats.Units, 2);
-    QCOMPARE(stats.Entws, 2);
-    QCOMPARE(stats.Noms, 2);
-    QCOMPARE(stats.Tests, (QVector<int>{3, 1, 1}));
+    QL_CHECK(m_fixture.ImportAsNewGroup<TNorvImportMerger>(stats));
+    QL_CHECK(m_fixture.CheckMarchImportStats(stats));
     QCOMPARE(QlRows(QStringLiteral("select * from dianl order by DaName"), unitKeys), units);
     QCOMPARE(QlRows(QStringLiteral("select * from diem order by DeName"), entwKeys), entws);
     QCOMPARE(QlRows(QStringLiteral("select * from din order by DnOD"), nomKeys), noms);
@@ -391,19 +374,19 @@ void TestNvExchange::roundTripGivesEqualData()
     QCOMPARE(QlRows(QStringLiteral("select * from diw"), {"DwID", "DwFkDnID"}), weeklies);
     QCOMPARE(QlRows(QStringLiteral("select * from dimo"), {"DmoID", "DmoFkDnID"}), monthlies);
     // New ids, and the links between the new rows.
-    QCOMPARE(count(QStringLiteral("select count(*) from dianl where DaID in (10, 11)")), 0);
-    QCOMPARE(count(QStringLiteral("select count(*) from did where DdID in (1000, 1001, 1003)")), 0);
-    const int unitA = count(QStringLiteral("select DaID from dianl where DaName='Anlage A'"));
-    const int em1 = count(QStringLiteral("select DeID from diem where DeName='EM1'"));
-    QCOMPARE(count(QStringLiteral("select DeFkDaid from diem where DeID=%1").arg(em1)), unitA);
-    QCOMPARE(count(QStringLiteral("select DaStdEntw from dianl where DaID=%1").arg(unitA)), em1);
-    QCOMPARE(count(QStringLiteral("select DdFkDeID from did where DdOD=145")), em1);
-    QCOMPARE(count(QStringLiteral("select DnFkDaID from din, did where DdFkDnID=DnID and DdOD=145")), unitA);
+    QCOMPARE(QlScalar(QStringLiteral("select count(*) from dianl where DaID in (10, 11)")).toInt(), 0);
+    QCOMPARE(QlScalar(QStringLiteral("select count(*) from did where DdID in (1000, 1001, 1003)")).toInt(), 0);
+    const int unitA = QlScalar(QStringLiteral("select DaID from dianl where DaName='Anlage A'")).toInt();
+    const int em1 = QlScalar(QStringLiteral("select DeID from diem where DeName='EM1'")).toInt();
+    QCOMPARE(QlScalar(QStringLiteral("select DeFkDaid from diem where DeID=%1").arg(em1)).toInt(), unitA);
+    QCOMPARE(QlScalar(QStringLiteral("select DaStdEntw from dianl where DaID=%1").arg(unitA)).toInt(), em1);
+    QCOMPARE(QlScalar(QStringLiteral("select DdFkDeID from did where DdOD=145")).toInt(), em1);
+    QCOMPARE(QlScalar(QStringLiteral("select DnFkDaID from din, did where DdFkDnID=DnID and DdOD=145")).toInt(), unitA);
     // The film-processing link of the other installation does not come along.
-    QVERIFY(count(QStringLiteral("select coalesce(DeFVConfID, -1) from diem where DeID=%1").arg(em1)) != 33);
+    QVERIFY(QlScalar(QStringLiteral("select coalesce(DeFVConfID, -1) from diem where DeID=%1").arg(em1)).toInt() != 33);
     // A test whose processor did not travel takes its unit's standard one.
-    const int em2 = count(QStringLiteral("select DeID from diem where DeName='EM2'"));
-    QCOMPARE(count(QStringLiteral("select DdFkDeID from did where DdOD=151")), em2);
+    const int em2 = QlScalar(QStringLiteral("select DeID from diem where DeName='EM2'")).toInt();
+    QCOMPARE(QlScalar(QStringLiteral("select DdFkDeID from did where DdOD=151")).toInt(), em2);
 }
 
 void TestNvExchange::secondImportAddsNothing()
@@ -436,7 +419,7 @@ void TestNvExchange::clashesAsked()
     // Into the source's own group without the boxes: asked once per unit
     // and once per reference value; renaming a unit makes a new one.
     m_fixture.Databases.fresh(QStringLiteral("clash"), true);
-    const int unitsBefore = count(QStringLiteral("select count(*) from dianl"));
+    const int unitsBefore = QlScalar(QStringLiteral("select count(*) from dianl")).toInt();
     QTemporaryDir work;
     const TQlImportFileInfo info = NVReadFileHeader(m_fixture.Container);
     QlExtractContainer(m_fixture.Container, work.path());
@@ -473,8 +456,8 @@ void TestNvExchange::clashesAsked()
     // "Anlage B" exists with reference 101 of that date; the renamed unit is new.
     QCOMPARE(askedNoms, 1);
     QCOMPARE(stats.Units, 1);
-    QCOMPARE(count(QStringLiteral("select count(*) from dianl")), unitsBefore + 1);
-    QCOMPARE(count(QStringLiteral("select count(*) from dianl where DaName='Anlage A2' and DaFkdgID=1")), 1);
+    QCOMPARE(QlScalar(QStringLiteral("select count(*) from dianl")).toInt(), unitsBefore + 1);
+    QCOMPARE(QlScalar(QStringLiteral("select count(*) from dianl where DaName='Anlage A2' and DaFkdgID=1")).toInt(), 1);
     QCOMPARE(stats.Tests, (QVector<int>{2, 1, 0}));
 }
 
@@ -512,12 +495,12 @@ void TestNvExchange::sameNamedUnitsOfOneFile()
     QFETCH(int, units);
     QFETCH(int, noms);
     m_fixture.Databases.fresh(QStringLiteral("twins-source"), true);
-    exec(QStringLiteral("update dianl set DaName='Anlage A' where DaID=11"));
+    QlExecChecked(QStringLiteral("update dianl set DaName='Anlage A' where DaID=11"));
     const QString container = m_fixture.ExportRange(10, 11, QStringLiteral("export-twins"));
     QCOMPARE(QlReadContainerHead(container).info.Names, (QStringList{"Anlage A", "Anlage A"}));
 
     m_fixture.Databases.fresh(QStringLiteral("twins"));
-    exec(QStringLiteral("insert into dig (DgID, DgName, DgDeleted) values (900, 'Ziel', 0)"));
+    QlExecChecked(QStringLiteral("insert into dig (DgID, DgName, DgDeleted) values (900, 'Ziel', 0)"));
     QTemporaryDir work;
     const TQlImportFileInfo info = NVReadFileHeader(container);
     QlExtractContainer(container, work.path());
@@ -549,11 +532,13 @@ void TestNvExchange::sameNamedUnitsOfOneFile()
     QCOMPARE(askedUnits, QStringList(unitQuestions, QStringLiteral("Anlage A")));
     QCOMPARE(askedNoms, nomQuestions);
     QCOMPARE(stats.Units, units);
-    QCOMPARE(count(QStringLiteral("select count(*) from dianl")), units);
-    QCOMPARE(count(QStringLiteral("select count(*) from din")), noms);
+    QCOMPARE(QlScalar(QStringLiteral("select count(*) from dianl")).toInt(), units);
+    QCOMPARE(QlScalar(QStringLiteral("select count(*) from din")).toInt(), noms);
     // Every test arrives, under the reference value it was settled into.
     QCOMPARE(stats.Tests, (QVector<int>{3, 1, 1}));
-    QCOMPARE(count(QStringLiteral("select count(*) from dimo, din, dianl where DmoFkDnID=DnID and DnFkDaID=DaID")), 1);
+    QCOMPARE(
+        QlScalar(QStringLiteral("select count(*) from dimo, din, dianl where DmoFkDnID=DnID and DnFkDaID=DaID")).toInt(),
+        1);
     if (units == 2) {
         // The renamed one is the second unit, with its maker's data and its
         // own processor as its standard one.
@@ -569,8 +554,8 @@ void TestNvExchange::sameNamedUnitsOfOneFile()
 void TestNvExchange::joinedUnitTakesExportedProcessor()
 {
     m_fixture.Databases.fresh(QStringLiteral("stdentw"), true);
-    exec(QStringLiteral("insert into diem (DeID, DeFkDaid, DeName, DeDeleted) values (80, 10, 'EM hier', 0)"));
-    exec(QStringLiteral("update dianl set DaStdEntw=80, DaSN='SN-hier' where DaID=10"));
+    QlExecChecked(QStringLiteral("insert into diem (DeID, DeFkDaid, DeName, DeDeleted) values (80, 10, 'EM hier', 0)"));
+    QlExecChecked(QStringLiteral("update dianl set DaStdEntw=80, DaSN='SN-hier' where DaID=10"));
     TNorvImportOptions options;
     options.NewGroup = false;
     options.GroupID = 1;

@@ -46,15 +46,6 @@
 
 using namespace Norv;
 
-namespace {
-
-int count(const QString &sql)
-{
-    return QlScalar(sql).toInt();
-}
-
-} // namespace
-
 // The fixture: mammotestexchangefixture.h, with the DIN module's values
 // (exchangefixture_din.h). The exports below take March 2024.
 class TestNvExchangeWizards : public QObject
@@ -346,7 +337,8 @@ void TestNvExchangeWizards::importWizard()
     QVERIFY(dialog.Imported());
     QCOMPARE(next->text(), QStringLiteral("Schließen"));
     QCOMPARE(dialog.Stats().Tests, (QVector<int>{3, 1, 1}));
-    QCOMPARE(count(QStringLiteral("select count(*) from dianl, dig where DaFkdgID=DgID and DgName='Import Süd'")), 2);
+    QCOMPARE(
+        QlScalar(QStringLiteral("select count(*) from dianl, dig where DaFkdgID=DgID and DgName='Import Süd'")).toInt(), 2);
     next->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }

@@ -26,15 +26,6 @@
 
 using namespace Varm;
 
-namespace {
-
-int count(const QString &sql)
-{
-    return Scalar(sql).toInt();
-}
-
-} // namespace
-
 // The fixture: mammotestexchangefixture.h, with the phantom module's values
 // (exchangefixture_phantom.h). The exports below take March 2024.
 class TestVKExchange : public QObject
@@ -44,7 +35,6 @@ class TestVKExchange : public QObject
 private:
     TQlMammoExchangeFixture m_fixture{phantomexchange::Module()};
 
-    static void exec(const QString &sql) { QVERIFY2(ExecSql(sql), qPrintable(sql)); }
     void importInto(const TVKImportOptions &options, TVKImportStats &stats, const TVKUnitClash &unitClash = {},
                     const QString &file = {})
     {
@@ -131,7 +121,7 @@ void TestVKExchange::exportTables()
 void TestVKExchange::valuesThatDoNotFit()
 {
     m_fixture.Databases.fresh(QStringLiteral("misfit"), true);
-    exec(QStringLiteral("update maanl set MaSN='Łódź' where MaID=10"));
+    QlExecChecked(QStringLiteral("update maanl set MaSN='Łódź' where MaID=10"));
     const QString dir = m_fixture.Home.filePath(QStringLiteral("export-misfit"));
     QDir().mkpath(dir);
     const QVector<TVKExportItem> units = VKCutUnitRange(VKUnitList(QStringLiteral("QuilDB"), 1), 10, 11);
@@ -173,10 +163,8 @@ void TestVKExchange::valuesThatDoNotFit()
 
     VKBuildContainer(dir, {QStringLiteral("Anlage A"), QStringLiteral("Anlage B")}, QlDayNumber(2024, 3, 1), QlDayNumber(2024, 3, 31));
     m_fixture.Databases.fresh(QStringLiteral("misfit-target"));
-    TVKImportOptions options;
-    options.NewGroupName = QStringLiteral("Import");
     TVKImportStats stats;
-    importInto(options, stats, {}, QDir(dir).filePath(QStringLiteral("quilexp.ql3")));
+    m_fixture.ImportAsNewGroup<TVKImportMerger>(stats, QDir(dir).filePath(QStringLiteral("quilexp.ql3")));
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(Scalar(QStringLiteral("select MaSN from maanl where MaName='Anlage A'")).toString(), QStringLiteral("?ód?"));
@@ -185,17 +173,10 @@ void TestVKExchange::valuesThatDoNotFit()
 void TestVKExchange::roundTripIntoFreshDatabase()
 {
     m_fixture.Databases.fresh(QStringLiteral("fresh"));
-    TVKImportOptions options;
-    options.NewGroup = true;
-    options.NewGroupName = QStringLiteral("Import");
     TVKImportStats stats;
-    importInto(options, stats);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(stats.Groups, 1);
-    QCOMPARE(stats.Units, 2);
-    QCOMPARE(stats.Entws, 2);
-    QCOMPARE(stats.Noms, 2);
+    QL_CHECK(m_fixture.ImportAsNewGroup<TVKImportMerger>(stats));
+    QL_CHECK(m_fixture.CheckMarchImportStats(stats));
+    // The module's own counts, taken from the shared ones.
     QCOMPARE(stats.Dailies, 3);
     QCOMPARE(stats.Weeklies, 1);
     QCOMPARE(Scalar(QStringLiteral("select MgName from mag where MgID=%1").arg(stats.GroupID)).toString(),
@@ -215,7 +196,7 @@ void TestVKExchange::roundTripIntoFreshDatabase()
     const int nomA = Scalar(QStringLiteral("select MnID from man where MnFkmaID=%1").arg(unitA)).toInt();
     QCOMPARE(Scalar(QStringLiteral("select MnOD45 from man where MnID=%1").arg(nomA)).toInt(), 145);
     QCOMPARE(Scalar(QStringLiteral("select MnDate from man where MnID=%1").arg(nomA)).toDouble(), QlDayNumber(2024, 1, 1));
-    QCOMPARE(count(QStringLiteral("select count(*) from mad where MdFkMnID=%1").arg(nomA)), 2);
+    QCOMPARE(QlScalar(QStringLiteral("select count(*) from mad where MdFkMnID=%1").arg(nomA)).toInt(), 2);
     const QVariant first = Scalar(QStringLiteral("select MdID from mad where MdFkMnID=%1 and MdOD=145").arg(nomA));
     QVERIFY(first.isValid());
     QCOMPARE(Scalar(QStringLiteral("select MdFkMeID from mad where MdID=%1").arg(first.toInt())).toInt(), em1);
@@ -223,7 +204,8 @@ void TestVKExchange::roundTripIntoFreshDatabase()
              QStringLiteral("Staub"));
     QCOMPARE(Scalar(QStringLiteral("select hex(MdFVSteps) from mad where MdID=%1").arg(first.toInt())).toString(),
              QString::fromLatin1(phantomexchange::Steps().toHex().toUpper()));
-    QCOMPARE(count(QStringLiteral("select count(*) from maw where MwFkMnID=%1 and MwOD45=144").arg(nomA)), 1);
+    QCOMPARE(QlScalar(QStringLiteral("select count(*) from maw where MwFkMnID=%1 and MwOD45=144").arg(nomA)).toInt(),
+             1);
     // A test whose processor did not travel takes the unit's standard one.
     const int unitB = Scalar(QStringLiteral("select MaID from maanl where MaName='Anlage B'")).toInt();
     const int em2 = Scalar(QStringLiteral("select MeID from maem where MeFkmaid=%1").arg(unitB)).toInt();
@@ -252,9 +234,9 @@ void TestVKExchange::importIntoExistingGroup()
     QFETCH(int, dailies);
     QFETCH(int, skipped);
     m_fixture.Databases.fresh(QStringLiteral("copy"), true);
-    const int dailiesBefore = count(QStringLiteral("select count(*) from mad"));
-    const int dailyCounter = count(QStringLiteral("select ntdid from manum"));
-    const int unitCounter = count(QStringLiteral("select ntmid from manum"));
+    const int dailiesBefore = QlScalar(QStringLiteral("select count(*) from mad")).toInt();
+    const int dailyCounter = QlScalar(QStringLiteral("select ntdid from manum")).toInt();
+    const int unitCounter = QlScalar(QStringLiteral("select ntmid from manum")).toInt();
     TVKImportOptions options;
     options.NewGroup = false;
     options.GroupID = 1;
@@ -286,13 +268,14 @@ void TestVKExchange::importIntoExistingGroup()
     QCOMPARE(stats.Units, units);
     QCOMPARE(stats.Dailies, dailies);
     QCOMPARE(stats.Skipped, skipped);
-    QCOMPARE(count(QStringLiteral("select count(*) from mad")), dailiesBefore + dailies);
+    QCOMPARE(QlScalar(QStringLiteral("select count(*) from mad")).toInt(), dailiesBefore + dailies);
     // Keys drawn for tests that were not written (their date is there
     // already) go back to the counter.
-    QCOMPARE(count(QStringLiteral("select ntdid from manum")), dailyCounter + dailies);
-    QCOMPARE(count(QStringLiteral("select ntmid from manum")), unitCounter + units);
+    QCOMPARE(QlScalar(QStringLiteral("select ntdid from manum")).toInt(), dailyCounter + dailies);
+    QCOMPARE(QlScalar(QStringLiteral("select ntmid from manum")).toInt(), unitCounter + units);
     if (answer == QLatin1String("rename"))
-        QCOMPARE(count(QStringLiteral("select count(*) from maanl where MaName='Anlage A 2' and MaFkmgID=1")), 1);
+        QCOMPARE(
+            QlScalar(QStringLiteral("select count(*) from maanl where MaName='Anlage A 2' and MaFkmgID=1")).toInt(), 1);
 }
 
 void TestVKExchange::olderFormatsUseTheirLayout_data()

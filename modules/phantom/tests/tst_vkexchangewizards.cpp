@@ -33,15 +33,6 @@
 
 using namespace Varm;
 
-namespace {
-
-int count(const QString &sql)
-{
-    return Scalar(sql).toInt();
-}
-
-} // namespace
-
 // The fixture: mammotestexchangefixture.h, with the phantom module's values
 // (exchangefixture_phantom.h). The exports below take March 2024.
 class TestVKExchangeWizards : public QObject
@@ -50,8 +41,6 @@ class TestVKExchangeWizards : public QObject
 
 private:
     TQlMammoExchangeFixture m_fixture{phantomexchange::Module()};
-
-    static void exec(const QString &sql) { QVERIFY2(ExecSql(sql), qPrintable(sql)); }
 
 private slots:
     void initTestCase();
@@ -224,7 +213,8 @@ void TestVKExchangeWizards::importWizard()
     QCOMPARE(next->text(), QStringLiteral("Schließen"));
     SaveScreenshot(&dialog, QStringLiteral("vkimport-3-done"));
     QCOMPARE(dialog.Stats().Dailies, 3);
-    QCOMPARE(count(QStringLiteral("select count(*) from maanl, mag where MaFkmgID=MgID and MgName='Per Mail'")), 2);
+    QCOMPARE(
+        QlScalar(QStringLiteral("select count(*) from maanl, mag where MaFkmgID=MgID and MgName='Per Mail'")).toInt(), 2);
     next->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
@@ -235,8 +225,8 @@ void TestVKExchangeWizards::importOffersGroupsInNameOrder()
     // umlaut beside its vowel and lower case beside upper; deleted groups
     // are not offered.
     m_fixture.Databases.fresh(QStringLiteral("groups"));
-    exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values "
-                        "(1, 'Zeta', 0), (2, 'beta', 0), (3, 'Ärzte', 0), (4, 'Alt', 1)"));
+    QlExecChecked(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values "
+                                 "(1, 'Zeta', 0), (2, 'beta', 0), (3, 'Ärzte', 0), (4, 'Alt', 1)"));
     TVKImportDialog dialog;
     dialog.SetPresetFile(m_fixture.Container);
     auto *next = ShowAndPressNext(dialog, 2);

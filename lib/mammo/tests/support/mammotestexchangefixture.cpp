@@ -2,6 +2,7 @@
 #include "mammotestexchangefixture.h"
 
 #include "exportcontainer.h"
+#include "mammotestseed.h"
 #include "qlcontainer.h"
 #include "qltestsupport.h"
 
@@ -15,28 +16,35 @@ namespace {
 
 const QString Database = QStringLiteral("QuilDB");
 
-// The rows of the fixture under the module's names, as SQL.
-QStringList hierarchyRows(const TQlMammoExchangeTables &t)
+// The fixture's group, units, processors and reference values (through the
+// seeders other tests start from; the deleted ones marked after), and the
+// counters' start.
+void seedHierarchy(const TQlMammoExchangeTables &t)
 {
-    QStringList sql;
     QStringList counters{t.GroupCounter, t.UnitCounter, t.NomCounter, t.EntwCounter};
     for (const TQlMammoTestTable &test : t.Tests)
         counters << test.Counter;
     for (QString &c : counters)
         c += QStringLiteral("=5000");
-    sql << QStringLiteral("update %1 set %2").arg(t.CounterTable, counters.join(QStringLiteral(", ")));
-    sql << QStringLiteral("delete from %1").arg(t.GroupTable);
-    sql << QStringLiteral("insert into %1 (%2, %3, %4) values (1, 'Alpha', 0)")
-               .arg(t.GroupTable, t.GroupId, t.GroupName, t.GroupDeleted);
-    sql << QStringLiteral("insert into %1 (%2, %3, %4, %5, %6) values (10, 1, 'Anlage A', 70, 0), "
-                          "(11, 1, 'Anlage B', 72, 0), (12, 1, 'Cedar', -1, 0), (13, 1, 'Alt', -1, 1)")
-               .arg(t.UnitTable, t.UnitId, t.UnitParent, t.UnitName, t.UnitStdEntw, t.UnitDeleted);
-    sql << QStringLiteral("insert into %1 (%2, %3, %4, %5) values (70, 10, 'EM1', 0), (71, 10, 'EM alt', 1), "
-                          "(72, 11, 'EM2', 0)")
-               .arg(t.EntwTable, t.EntwId, t.EntwParent, t.EntwName, t.EntwDeleted);
-    sql << QStringLiteral("insert into %1 (%2, %3, %4, %5) values (100, 10, %6, 0), (101, 11, %6, 0), (102, 10, %7, 0)")
-               .arg(t.NomTable, t.NomId, t.NomParent, t.NomDate, t.NomDeleted, QlSqlDayNumber(2024, 1, 1),
-                    QlSqlDayNumber(2024, 2, 1));
+    QlExecChecked(QStringLiteral("update %1 set %2").arg(t.CounterTable, counters.join(QStringLiteral(", "))));
+    QlExecChecked(QStringLiteral("delete from %1").arg(t.GroupTable));
+    QlMammoSeedGroup(t, 1, QStringLiteral("Alpha"));
+    QlMammoSeedUnit(t, 1, 10, QStringLiteral("Anlage A"), 70,
+                    {{70, QStringLiteral("EM1")}, {71, QStringLiteral("EM alt")}});
+    QlMammoSeedUnit(t, 1, 11, QStringLiteral("Anlage B"), 72, {{72, QStringLiteral("EM2")}});
+    QlMammoSeedUnit(t, 1, 12, QStringLiteral("Cedar"), -1);
+    QlMammoSeedUnit(t, 1, 13, QStringLiteral("Alt"), -1);
+    QlExecChecked(QStringLiteral("update %1 set %2=1 where %3=13").arg(t.UnitTable, t.UnitDeleted, t.UnitId));
+    QlExecChecked(QStringLiteral("update %1 set %2=1 where %3=71").arg(t.EntwTable, t.EntwDeleted, t.EntwId));
+    QlMammoSeedReference(t, 10, 100, QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+    QlMammoSeedReference(t, 11, 101, QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+    QlMammoSeedReference(t, 10, 102, QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
+}
+
+// The fixture's tests under the module's names, as SQL.
+QStringList testRows(const TQlMammoExchangeTables &t)
+{
+    QStringList sql;
     const TQlMammoTestTable &daily = t.Tests.at(0);
     sql << QStringLiteral("insert into %1 (%2, %3, %4, %5, %6) values (1000, 100, 70, %7, 0), (1001, 100, 70, %8, 0), "
                           "(1002, 100, 70, %9, 0), (1003, 101, 71, %10, 0), (1004, 100, 70, %11, 1)")
@@ -81,7 +89,8 @@ void TQlMammoExchangeFixture::SetUp(const QStringList &values)
     QVERIFY(Home.isValid());
     QVERIFY(QlUseTemporaryHome(Home));
     Databases.useSource();
-    for (const QString &sql : hierarchyRows(*m_module.Tables) + values)
+    QL_CHECK(seedHierarchy(*m_module.Tables));
+    for (const QString &sql : testRows(*m_module.Tables) + values)
         QVERIFY2(QlExecSql(sql), qPrintable(sql));
     Container = ExportRange(10, 11, QStringLiteral("export-a"));
     QVERIFY(QFileInfo::exists(Container));
@@ -141,6 +150,15 @@ void TQlMammoExchangeFixture::CheckMarchTables() const
     // Not 102, which has no test.
     QCOMPARE(column(QStringLiteral("expnom"), t.NomId), (QStringList{"100", "101"}));
     QlMammoCheckMarchContainer(Container, m_module.ModuleId, m_module.Format);
+}
+
+void TQlMammoExchangeFixture::CheckMarchImportStats(const TQlMammoImportStats &stats) const
+{
+    QCOMPARE(stats.Groups, 1);
+    QCOMPARE(stats.Units, 2);
+    QCOMPARE(stats.Entws, 2);
+    QCOMPARE(stats.Noms, 2);
+    QCOMPARE(stats.Tests, m_module.Tables->Tests.size() > 2 ? (QVector<int>{3, 1, 1}) : (QVector<int>{3, 1}));
 }
 
 void TQlMammoExchangeFixture::CheckHeader(int module, int format, const QString &message, int kind)

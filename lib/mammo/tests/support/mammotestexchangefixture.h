@@ -88,6 +88,22 @@ public:
         stats = merger.Run(source, options);
     }
 
+    // Imports Container (or file) as the new group "Import" with a Merger
+    // of the module, like ImportInto.
+    template <class Merger, class Stats>
+    void ImportAsNewGroup(Stats &stats, const QString &file = {})
+    {
+        TQlMammoImportOptions options;
+        options.NewGroup = true;
+        options.NewGroupName = QStringLiteral("Import");
+        ImportInto<Merger>(options, stats, file);
+    }
+    // What a merger answers for Container into an empty database: one new
+    // group, units 10 and 11, their live processors 70 and 72, reference
+    // values 100 and 101, the daily tests 1000, 1001 and 1003, the weekly
+    // test 2000 and, where the module has it, the monthly test 3000.
+    void CheckMarchImportStats(const TQlMammoImportStats &stats) const;
+
     // The export tables of Container hold what the rows above give for
     // March: the units 10 and 11, their live processors, the live tests of
     // the range (1001 at 23:59 in, 1002 the next midnight out) and the two

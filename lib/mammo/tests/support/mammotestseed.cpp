@@ -8,11 +8,6 @@
 
 namespace {
 
-void exec(const QString &sql)
-{
-    QVERIFY2(QlExecSql(sql), qPrintable(sql));
-}
-
 QString quoted(const QString &text)
 {
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
@@ -22,26 +17,26 @@ QString quoted(const QString &text)
 
 void QlMammoSeedGroup(const TQlMammoExchangeTables &t, int id, const QString &name)
 {
-    exec(QStringLiteral("insert into %1 (%2, %3, %4) values (%5, %6, 0)")
+    QlExecChecked(QStringLiteral("insert into %1 (%2, %3, %4) values (%5, %6, 0)")
              .arg(t.GroupTable, t.GroupId, t.GroupName, t.GroupDeleted, QString::number(id), quoted(name)));
 }
 
 void QlMammoSeedUnit(const TQlMammoExchangeTables &t, int group, int id, const QString &name, int stdProcessor,
                      const QList<std::pair<int, QString>> &processors)
 {
-    exec(QStringLiteral("insert into %1 (%2, %3, %4, %5, %6) values (%7, %8, %9, %10, 0)")
+    QlExecChecked(QStringLiteral("insert into %1 (%2, %3, %4, %5, %6) values (%7, %8, %9, %10, 0)")
              .arg(t.UnitTable, t.UnitId, t.UnitParent, t.UnitName, t.UnitStdEntw, t.UnitDeleted, QString::number(id),
                   QString::number(group), quoted(name))
              .arg(stdProcessor));
     for (const auto &[processor, processorName] : processors)
-        exec(QStringLiteral("insert into %1 (%2, %3, %4, %5) values (%6, %7, %8, 0)")
+        QlExecChecked(QStringLiteral("insert into %1 (%2, %3, %4, %5) values (%6, %7, %8, 0)")
                  .arg(t.EntwTable, t.EntwId, t.EntwParent, t.EntwName, t.EntwDeleted, QString::number(processor),
                       QString::number(id), quoted(processorName)));
 }
 
 void QlMammoSeedReference(const TQlMammoExchangeTables &t, int unit, int id, const QDateTime &taken)
 {
-    exec(QStringLiteral("insert into %1 (%2, %3, %4, %5) values (%6, %7, %8, 0)")
+    QlExecChecked(QStringLiteral("insert into %1 (%2, %3, %4, %5) values (%6, %7, %8, 0)")
              .arg(t.NomTable, t.NomId, t.NomParent, t.NomDate, t.NomDeleted, QString::number(id),
-                  QString::number(unit), QString::number(QlTDateTime::fromDateTime(taken), 'f', 10)));
+                  QString::number(unit), QString::number(QlTDateTime::fromDateTime(taken), 'g', 17)));
 }
