@@ -488,6 +488,19 @@ function(_ql_test_defined_names names_var origins_var src)
   set(${origins_var} ${origins} PARENT_SCOPE)
 endfunction()
 
+# ql_test_helpers(<target> <sources...>)
+# Adds helper sources to a test program that a folder builds apart (APART,
+# or a program of its own that picks its helpers itself): they join the
+# program's unity batches, by the same name scan, instead of compiling on
+# their own.
+function(ql_test_helpers target)
+  target_sources(${target} PRIVATE ${ARGN})
+  if(QL_UNITY)
+    get_target_property(sources ${target} SOURCES)
+    ql_unity_groups(${target} ${QL_TEST_UNITY_GROUP_SIZE} ${sources})
+  endif()
+endfunction()
+
 # ql_test_target(<var> <test>)
 # The program the CTest test <test> (<folder-prefix>_<name>) is built in.
 function(ql_test_target var test)
@@ -806,12 +819,12 @@ function(ql_add_module name)
 endfunction()
 
 # ql_unity_libraries(<dir>)
-# Every library under <dir> with several sources compiles them in unity
+# Every library under <dir> with two sources or more compiles them in unity
 # batches of at most QL_UNITY_GROUP_SIZE sources (see ql_unity_groups): names
 # with internal linkage that the scan does not see (an indented definition)
 # must differ between the sources of one library.
 function(ql_unity_libraries dir)
-  ql_library_targets(targets ${dir} 3)
+  ql_library_targets(targets ${dir} 2)
   foreach(target ${targets})
     get_target_property(sources ${target} SOURCES)
     ql_unity_groups(${target} ${QL_UNITY_GROUP_SIZE} ${sources})
