@@ -218,4 +218,21 @@ private:
     const std::unique_ptr<M> m_model = std::make_unique<M>();
 };
 
+// ---- A module's overview frames: the month grid of its daily data M with
+// GapRows empty rows above the first chart, and the year grid of its weekly
+// data M with the caption column both modules draw 100 pixels wide.
+template <class M, int GapRows>
+class TQlMammoDailyFrame : public TQlMammoGridOf<TQlMammoDailyGrid, M>
+{
+public:
+    explicit TQlMammoDailyFrame(QWidget *parent = nullptr) : TQlMammoGridOf<TQlMammoDailyGrid, M>(parent, GapRows) {}
+};
+
+template <class M>
+class TQlMammoWeeklyFrame : public TQlMammoGridOf<TQlMammoWeeklyGrid, M>
+{
+public:
+    explicit TQlMammoWeeklyFrame(QWidget *parent = nullptr) : TQlMammoGridOf<TQlMammoWeeklyGrid, M>(parent, 100) {}
+};
+
 #endif

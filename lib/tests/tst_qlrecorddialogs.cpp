@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QTest>
 
 #include "qldockpanel.h"
@@ -16,6 +17,7 @@
 #include "qltdatetime.h"
 #include "qltesttaborder.h"
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -51,6 +53,12 @@ TQlDialogTexts dailyTexts()
     t.captionNewDe = "Neue Tagesprüfung";
     t.captionChangeDe = "Tagesprüfung ändern";
     return t;
+}
+
+// A mammography dialog of kind K as a module makes it.
+template <TQlMammoDialog K> std::unique_ptr<TQlRecordDialog> makeMammoDialog()
+{
+    return std::make_unique<TQlMammoRecordDialog<K>>("Norv", QlMammoDialogTexts(K), nullptr, nullptr);
 }
 
 // A record dialog of the kind a row of the form table names.
@@ -126,6 +134,54 @@ private slots:
         QFETCH(QRect, window);
         QFETCH(QPoint, placed);
         QCOMPARE(QlPlaceOnScreen(window, QRect(0, 0, 1600, 900)), placed);
+    }
+
+    // Each kind is the shared dialog it names, called after the module's
+    // prefix; a processor needs a name and only the note editor has the
+    // style buttons.
+    void mammoRecordDialogs_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<bool>("switched");
+        using K = TQlMammoDialog;
+        const auto row = [](K kind, const char *name, const char *base, bool switched) {
+            QTest::newRow(name) << int(kind) << QString::fromLatin1(name) << QString::fromLatin1(base) << switched;
+        };
+        row(K::GroupName, "NorvGroupNameDialog", "TQlNameDialog", false);
+        row(K::MammoName, "NorvMammoNameDialog", "TQlNameDialog", false);
+        row(K::EntwName, "NorvEntwNameDialog", "TQlNameDialog", true);
+        row(K::NomDate, "NorvNomDateDialog", "TQlDateDialog", false);
+        row(K::DailyDate, "NorvDailyDateDialog", "TQlDateDialog", false);
+        row(K::WeeklyDate, "NorvWeeklyDateDialog", "TQlDateDialog", false);
+        row(K::MonthlyDate, "NorvMonthlyDateDialog", "TQlDateDialog", false);
+        row(K::Note, "NorvNoteEditDialog", "TQlTextEditDialog", true);
+        row(K::Artefact, "NorvArtefaktEditDialog", "TQlTextEditDialog", false);
+        row(K::Delete, "NorvDeleteDialog", "TQlDeleteDialog", false);
+    }
+
+    void mammoRecordDialogs()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, base);
+        QFETCH(bool, switched);
+        using K = TQlMammoDialog;
+        const std::array makers = {&makeMammoDialog<K::GroupName>, &makeMammoDialog<K::MammoName>,
+                                   &makeMammoDialog<K::EntwName>,  &makeMammoDialog<K::NomDate>,
+                                   &makeMammoDialog<K::DailyDate>, &makeMammoDialog<K::WeeklyDate>,
+                                   &makeMammoDialog<K::MonthlyDate>, &makeMammoDialog<K::Note>,
+                                   &makeMammoDialog<K::Artefact>,  &makeMammoDialog<K::Delete>};
+        const std::unique_ptr<TQlRecordDialog> dialog = makers[size_t(kind)]();
+        QCOMPARE(dialog->objectName(), name);
+        QCOMPARE(QString::fromLatin1(dialog->metaObject()->className()), base);
+        if (auto *names = qobject_cast<TQlNameDialog *>(dialog.get())) {
+            names->SetName(QStringLiteral("   "));
+            QCOMPARE(names->OkButton()->isEnabled(), !switched);
+        } else if (qobject_cast<TQlTextEditDialog *>(dialog.get())) {
+            QCOMPARE(dialog->findChild<QToolButton *>(QStringLiteral("BoldButton")) != nullptr, switched);
+        }
     }
 
     void formTabOrderAndDefault_data()

@@ -6,10 +6,6 @@
 
 namespace Norv {
 
-TNorvDailyOverviewFrame::TNorvDailyOverviewFrame(QWidget *parent) : TQlMammoGridOf(parent, 3) {}
-
-TNorvWeeklyOverviewFrame::TNorvWeeklyOverviewFrame(QWidget *parent) : TQlMammoGridOf(parent, 100) {}
-
 namespace {
 
 class WheelRouter : public QObject

@@ -10,21 +10,9 @@
 namespace Norv {
 
 // The month grid of daily tests (see TNorvDailyOverview), its charts three
-// rows below the values.
-class TNorvDailyOverviewFrame : public TQlMammoGridOf<TQlMammoDailyGrid, TNorvDailyOverview>
-{
-    Q_OBJECT
-public:
-    explicit TNorvDailyOverviewFrame(QWidget *parent = nullptr);
-};
-
-// The year grid of weekly tests (see TNorvWeeklyOverview).
-class TNorvWeeklyOverviewFrame : public TQlMammoGridOf<TQlMammoWeeklyGrid, TNorvWeeklyOverview>
-{
-    Q_OBJECT
-public:
-    explicit TNorvWeeklyOverviewFrame(QWidget *parent = nullptr);
-};
+// rows below the values, and the year grid of weekly tests.
+using TNorvDailyOverviewFrame = TQlMammoDailyFrame<TNorvDailyOverview, 3>;
+using TNorvWeeklyOverviewFrame = TQlMammoWeeklyFrame<TNorvWeeklyOverview>;
 
 // Hands the wheel turns over the given windows to handler (window under
 // the pointer, wheel delta) instead of to the windows; the turn counts as

@@ -3,6 +3,7 @@
 #define QL_NVMAINFORM_H
 
 #include "mammoscan.h"
+#include "nvgrids.h"
 #include "nvnav.h"
 #include "qllevelwindow.h"
 #include "qlmodulemainform.h"
@@ -28,8 +29,6 @@ namespace Norv {
 class TNorvValuePages;
 class TNorvNewDailyMonth;
 class TNorvNewWeeklyYear;
-class TNorvDailyOverviewFrame;
-class TNorvWeeklyOverviewFrame;
 
 // The module's window: a child of the host's multiple-document area with
 // the navigation bar (one strip per level) on the left and the pages on the

@@ -8,22 +8,10 @@
 namespace Varm {
 
 // The month overview of daily tests of the phantom module (see
-// TVKDailyOverview), its charts one row below the values.
-class TVKDailyOverviewFrame : public TQlMammoGridOf<TQlMammoDailyGrid, TVKDailyOverview>
-{
-    Q_OBJECT
-public:
-    explicit TVKDailyOverviewFrame(QWidget *parent = nullptr);
-};
-
-// The year overview of weekly tests of the phantom module (see
-// TVKWeeklyOverview).
-class TVKWeeklyOverviewFrame : public TQlMammoGridOf<TQlMammoWeeklyGrid, TVKWeeklyOverview>
-{
-    Q_OBJECT
-public:
-    explicit TVKWeeklyOverviewFrame(QWidget *parent = nullptr);
-};
+// TVKDailyOverview), its charts one row below the values, and the year
+// overview of weekly tests (see TVKWeeklyOverview).
+using TVKDailyOverviewFrame = TQlMammoDailyFrame<TVKDailyOverview, 1>;
+using TVKWeeklyOverviewFrame = TQlMammoWeeklyFrame<TVKWeeklyOverview>;
 
 } // namespace Varm
 

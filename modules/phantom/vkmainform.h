@@ -5,6 +5,7 @@
 #include "mammoscan.h"
 #include "qllevelwindow.h"
 #include "qlmodulemainform.h"
+#include "vkgrids.h"
 #include "vkmodule.h"
 #include "vknav.h"
 
@@ -31,8 +32,6 @@ namespace Varm {
 
 class TVKAlukeilKurveFrame;
 class TVKStufenKurveFrame;
-class TVKDailyOverviewFrame;
-class TVKWeeklyOverviewFrame;
 class TVKNewDailyMonth;
 class TVKNewWeeklyYear;
 class TVKProcessorPage;
