@@ -113,6 +113,9 @@ void TQlMammoExportDialog::buildForm()
     TargetErrorLabel->setWordWrap(true);
     TargetErrorLabel->setStyleSheet(QStringLiteral("color: red"));
     g2->addWidget(TargetErrorLabel, 4, 0, 1, 3);
+    // The line says why the last target was refused; another name makes it
+    // stale (the next Weiter checks that one anew).
+    connect(Edit1, &QLineEdit::textChanged, TargetErrorLabel, &QLabel::clear);
     // Tab goes as the rows stand: the file choice with its name and browse
     // button, then the mail, though both choices were made first.
     QWidget::setTabOrder(QLRadioButton1, Edit1);

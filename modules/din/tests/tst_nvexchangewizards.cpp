@@ -64,6 +64,7 @@ private slots:
     void firstExportStartsAtOldestTest();
     void exportWizardWritesFile();
     void failedCopyKeepsOldTarget();
+    void targetRefusalGoesWithNewName();
     void cancelRemovesWorkFolder();
     void mailReachesServer();
     void mailRefusedEndsTheWizard();
@@ -142,6 +143,28 @@ void TestNvExchangeWizards::failedCopyKeepsOldTarget()
     QFile old(target);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("older export"));
+}
+
+// The red line under the target says why the last target was refused; once
+// another file is chosen it no longer holds and must not stay beside the name.
+void TestNvExchangeWizards::targetRefusalGoesWithNewName()
+{
+    m_fixture.Databases.useSource();
+    TNorvExportDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.SetUnitRange(10, 10);
+    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
+    next->click();
+    next->click();
+    auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    auto *refusal = dialog.findChild<QLabel *>(QStringLiteral("TargetErrorLabel"));
+    edit->clear();
+    next->click();
+    QCOMPARE(dialog.PageIndex(), 2);
+    QCOMPARE(refusal->text(), QStringLiteral("Bitte einen Dateinamen angeben."));
+    edit->setText(m_fixture.Home.filePath(QStringLiteral("chosen.ql3")));
+    QCOMPARE(refusal->text(), QString());
 }
 
 void TestNvExchangeWizards::cancelRemovesWorkFolder()
