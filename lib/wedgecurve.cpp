@@ -68,14 +68,9 @@ protected:
 // TQlWedgeCurveFrame
 
 TQlWedgeCurveFrame::TQlWedgeCurveFrame(QWidget *parent, const Names &names, bool legendMenu,
-                                     std::unique_ptr<TQlWedgeCurve> mainCurve)
-    : QWidget(parent), m_legendMenu(legendMenu), m_mainCurve(std::move(mainCurve))
+                                       std::unique_ptr<TQlWedgeCurveSet> set)
+    : QWidget(parent), m_legendMenu(legendMenu), m_set(std::move(set))
 {
-    // Blue, green, yellow, navy, teal: the order in which comparison curves
-    // take them.
-    for (quint32 bgr : {0xFF0000u, 0x008000u, 0x00FFFFu, 0x800000u, 0x808000u})
-        m_freeColors.append(QlColorFromBGR(bgr));
-
     DockPanel1 = new TQlDockPanel(this);
     DockPanel1->setObjectName(QStringLiteral("DockPanel1"));
     ChartPanel = new QWidget(DockPanel1->ClientArea());
@@ -127,34 +122,10 @@ TQlWedgeCurveFrame::TQlWedgeCurveFrame(QWidget *parent, const Names &names, bool
     connect(PunkteMenu, &QAction::triggered, this, [this] { PunkteMenuClick(); });
     connect(DickeMenu, &QAction::triggered, this, [this] { DickeMenuClick(); });
 
-    rescale();
     relayout();
 }
 
 TQlWedgeCurveFrame::~TQlWedgeCurveFrame() = default;
-
-QList<TQlWedgeCurve *> TQlWedgeCurveFrame::allCurves() const
-{
-    QList<TQlWedgeCurve *> curves{m_mainCurve.get()};
-    for (const auto &curve : m_curves)
-        curves.append(curve.get());
-    return curves;
-}
-
-const TQlWedgeCurve *TQlWedgeCurveFrame::CurveObject(int index) const
-{
-    return index >= 0 && index < CurveCount() ? m_curves[size_t(index)].get() : nullptr;
-}
-
-TQlWedgeCurve *TQlWedgeCurveFrame::CurveObject(int index)
-{
-    return index >= 0 && index < CurveCount() ? m_curves[size_t(index)].get() : nullptr;
-}
-
-void TQlWedgeCurveFrame::rescale()
-{
-    QlWedgeApplyScale(allCurves());
-}
 
 void TQlWedgeCurveFrame::relayout()
 {
@@ -167,7 +138,6 @@ void TQlWedgeCurveFrame::relayout()
 
 void TQlWedgeCurveFrame::MainStepsChanged()
 {
-    rescale();
     ChartWindow->update();
     LegendWindow->update();
 }
@@ -177,55 +147,39 @@ void TQlWedgeCurveFrame::MainLegendChanged()
     LegendWindow->update();
 }
 
-bool TQlWedgeCurveFrame::AddCurveObject(std::unique_ptr<TQlWedgeCurve> curve)
+void TQlWedgeCurveFrame::CurvesChanged()
 {
-    if (m_freeColors.isEmpty())
-        return false;
-    curve->SetColor(m_freeColors.takeFirst());
-    m_curves.push_back(std::move(curve));
-    rescale();
     relayout();
-    return true;
 }
 
 void TQlWedgeCurveFrame::DeleteCurve(int index)
 {
-    if (index < 0 || index >= CurveCount())
-        return;
-    m_freeColors.prepend(m_curves[size_t(index)]->Color());
-    m_curves.erase(m_curves.begin() + index);
-    rescale();
-    relayout();
+    if (m_set->DeleteCurve(index))
+        relayout();
 }
 
 void TQlWedgeCurveFrame::PunkteMenuClick()
 {
-    m_mainCurve->SetOptions(m_mainCurve->GetOptions() ^ TQlWedgeCurve::koPunkte);
-    for (auto &curve : m_curves)
-        curve->SetOptions(m_mainCurve->GetOptions());
+    m_set->ToggleOption(TQlWedgeCurve::koPunkte);
     ChartWindow->update();
 }
 
 void TQlWedgeCurveFrame::DickeMenuClick()
 {
-    m_mainCurve->SetOptions(m_mainCurve->GetOptions() ^ TQlWedgeCurve::koDick);
-    for (auto &curve : m_curves)
-        curve->SetOptions(m_mainCurve->GetOptions());
+    m_set->ToggleOption(TQlWedgeCurve::koDick);
     ChartWindow->update();
 }
 
 void TQlWedgeCurveFrame::PreparePopupMenu()
 {
-    PunkteMenu->setChecked(m_mainCurve->GetOptions().testFlag(TQlWedgeCurve::koPunkte));
-    DickeMenu->setChecked(m_mainCurve->GetOptions().testFlag(TQlWedgeCurve::koDick));
+    const TQlWedgeCurve::Options options = m_set->MainCurveObject()->GetOptions();
+    PunkteMenu->setChecked(options.testFlag(TQlWedgeCurve::koPunkte));
+    DickeMenu->setChecked(options.testFlag(TQlWedgeCurve::koDick));
 }
 
 void TQlWedgeCurveFrame::DockPanel1Resize()
 {
-    const TQlChartRect bounds{QL_WEDGE_PLOT_LEFT, QL_WEDGE_PLOT_TOP, ChartWindow->width() - QL_WEDGE_PLOT_RIGHT,
-                            ChartWindow->height() - QL_WEDGE_PLOT_BOTTOM};
-    for (TQlWedgeCurve *curve : allCurves())
-        curve->SetBounds(bounds);
+    m_set->SetChartSize(ChartWindow->size());
 }
 
 void TQlWedgeCurveFrame::resizeEvent(QResizeEvent *event)
@@ -236,10 +190,7 @@ void TQlWedgeCurveFrame::resizeEvent(QResizeEvent *event)
 
 TQlWedgeChart TQlWedgeCurveFrame::Chart() const
 {
-    QList<const TQlWedgeCurve *> curves;
-    for (const TQlWedgeCurve *curve : allCurves())
-        curves.append(curve);
-    return TQlWedgeChart(Look(), curves, ChartWindow->font());
+    return m_set->Chart(Look(), ChartWindow->font());
 }
 
 QImage TQlWedgeCurveFrame::RenderPlot(const QSize &size) const
@@ -270,10 +221,7 @@ void TQlWedgeCurveFrame::paintChart(QPainter &painter)
 
 void TQlWedgeCurveFrame::PaintLegend(TQlCanvas &canvas) const
 {
-    QList<const TQlWedgeCurve *> curves;
-    for (const TQlWedgeCurve *curve : allCurves())
-        curves.append(curve);
-    TQlWedgeChart(Look(), curves, LegendWindow->font()).PaintLegend(canvas, palette().color(QPalette::WindowText));
+    m_set->Chart(Look(), LegendWindow->font()).PaintLegend(canvas, palette().color(QPalette::WindowText));
 }
 
 void TQlWedgeCurveFrame::paintLegend(QPainter &painter)

@@ -4,6 +4,7 @@
 
 #include "qllib_export.h"
 #include "wedgechart.h"
+#include "wedgecurveset.h"
 
 #include <QColor>
 #include <QFont>
@@ -22,15 +23,16 @@ class TQlCanvas;
 class TQlDockPanel;
 
 // The widget of a curve frame: DockPanel1 holding the chart window over the
-// legend window, the pop-up menu with PunkteMenu and DickeMenu, the free
-// colours of the comparison curves and the cross-hair tracking. A module's
-// frame derives from it, owns typed curves through SetMainCurveObject and
-// AddCurveObject, and answers Look().
+// legend window, the pop-up menu with PunkteMenu and DickeMenu and the
+// cross-hair tracking. Its curves, their colours, options, scale and bounds
+// are a TQlWedgeCurveSet (wedgecurveset.h), which the frame draws and
+// repaints after each change. A module's frame derives from it, adds typed
+// curves through its set, and answers Look().
 class QL_LIB_EXPORT TQlWedgeCurveFrame : public QWidget
 {
 
 public:
-    static constexpr int MaxCompareCurves = 5;
+    static constexpr int MaxCompareCurves = TQlWedgeCurveSet::MaxCompareCurves;
 
     // Object names of the panels and windows (they differ between frames).
     struct Names
@@ -47,10 +49,11 @@ public:
     // front of the free colours, so the next added curve gets it again.
     void DeleteCurve(int index);
 
-    const TQlWedgeCurve *MainCurveObject() const { return m_mainCurve.get(); }
-    int CurveCount() const { return int(m_curves.size()); }
-    const TQlWedgeCurve *CurveObject(int index) const;
-    QList<QColor> FreeColors() const { return m_freeColors; }
+    const TQlWedgeCurveSet &CurveSet() const { return *m_set; }
+    const TQlWedgeCurve *MainCurveObject() const { return m_set->MainCurveObject(); }
+    int CurveCount() const { return m_set->CurveCount(); }
+    const TQlWedgeCurve *CurveObject(int index) const { return m_set->CurveObject(index); }
+    QList<QColor> FreeColors() const { return m_set->FreeColors(); }
     bool Tracking() const { return m_tracking; }
 
     // Toggle the option of the main curve and give every comparison curve
@@ -84,25 +87,24 @@ public:
 
 protected:
     // legendMenu: a right click on the legend opens the menu too.
-    TQlWedgeCurveFrame(QWidget *parent, const Names &names, bool legendMenu,
-                      std::unique_ptr<TQlWedgeCurve> mainCurve);
+    TQlWedgeCurveFrame(QWidget *parent, const Names &names, bool legendMenu, std::unique_ptr<TQlWedgeCurveSet> set);
 
     // Captions are read when drawn, so that a language change shows at once.
     virtual TQlWedgeChartLook Look() const = 0;
 
-    TQlWedgeCurve *MainCurveObject() { return m_mainCurve.get(); }
-    TQlWedgeCurve *CurveObject(int index);
-    // The main curve's steps changed: rescale and repaint.
+    TQlWedgeCurveSet &EditCurveSet() { return *m_set; }
+    TQlWedgeCurve *MainCurveObject() { return m_set->MainCurveObject(); }
+    TQlWedgeCurve *CurveObject(int index) { return m_set->CurveObject(index); }
+    // The main curve's steps changed (the set rescaled): repaint.
     void MainStepsChanged();
     void MainLegendChanged();
-    // Takes the first free colour; false (curve dropped) when none is free.
-    bool AddCurveObject(std::unique_ptr<TQlWedgeCurve> curve);
+    // A curve was added to the set: the legend grows, the curves take the
+    // chart's bounds, both windows repaint.
+    void CurvesChanged();
 
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QList<TQlWedgeCurve *> allCurves() const;
-    void rescale();
     void relayout();
     void paintChart(QPainter &painter);
     void paintLegend(QPainter &painter);
@@ -112,52 +114,48 @@ private:
     bool m_tracking = false;
     QImage m_crossBack;   // the chart drawn once when tracking starts
     QPoint m_cursor;
-    std::unique_ptr<TQlWedgeCurve> m_mainCurve;
-    std::vector<std::unique_ptr<TQlWedgeCurve>> m_curves;
-    QList<QColor> m_freeColors;
+    std::unique_ptr<TQlWedgeCurveSet> m_set;
 };
 
 // A curve frame over curves of type CurveT: the main curve and up to five
-// comparison curves, fed by copies of the module's step containers.
+// comparison curves (a TQlStepsCurveSet), fed by copies of the module's step
+// containers.
 template <class CurveT>
 class TQlStepsCurveFrame : public TQlWedgeCurveFrame
 {
 public:
-    using StepsT = typename CurveT::Steps_t;
+    using Set = TQlStepsCurveSet<CurveT>;
+    using StepsT = typename Set::StepsT;
 
-    CurveT *MainCurve() { return static_cast<CurveT *>(MainCurveObject()); }
-    const CurveT *MainCurve() const { return static_cast<const CurveT *>(MainCurveObject()); }
+    const Set &StepsSet() const { return static_cast<const Set &>(CurveSet()); }
+    CurveT *MainCurve() { return EditStepsSet().MainCurve(); }
+    const CurveT *MainCurve() const { return StepsSet().MainCurve(); }
     // The comparison curves in the order they were added; owned by the frame.
-    QList<const CurveT *> Curves() const
-    {
-        QList<const CurveT *> curves;
-        for (int i = 0; i < CurveCount(); ++i)
-            curves.append(static_cast<const CurveT *>(CurveObject(i)));
-        return curves;
-    }
+    QList<const CurveT *> Curves() const { return StepsSet().Curves(); }
 
     // A comparison curve in the first free colour, with empty options;
     // nothing (null) when five exist.
     CurveT *AddCurve(const StepsT &steps, const QString &title)
     {
-        auto curve = std::make_unique<CurveT>();
-        CurveT *added = curve.get();
-        curve->Steps().Assign(steps);
-        curve->SetLegendText(title);
-        return AddCurveObject(std::move(curve)) ? added : nullptr;
+        CurveT *added = EditStepsSet().AddCurve(steps, title);
+        if (added)
+            CurvesChanged();
+        return added;
     }
 
 protected:
     TQlStepsCurveFrame(QWidget *parent, const Names &names, bool legendMenu)
-        : TQlWedgeCurveFrame(parent, names, legendMenu, std::make_unique<CurveT>())
+        : TQlWedgeCurveFrame(parent, names, legendMenu, std::make_unique<Set>())
     {
     }
+
+    Set &EditStepsSet() { return static_cast<Set &>(EditCurveSet()); }
 
     // A copy of steps into the main curve; every curve is rescaled. The
     // second form also sets the main curve's legend.
     void SetMainSteps(const StepsT &steps)
     {
-        MainCurve()->Steps().Assign(steps);
+        EditStepsSet().SetMainSteps(steps);
         MainStepsChanged();
     }
     void SetMainSteps(const StepsT &steps, const QString &title)
@@ -167,6 +165,5 @@ protected:
         MainLegendChanged();
     }
 };
-
 
 #endif

@@ -165,7 +165,7 @@ QWidget *TFVValuePages::BuildStepBoxes(QWidget *parent, const char *panelName, c
     grid->setVerticalSpacing(2);
     for (int k = 0; k < 22; ++k) {
         auto *box = new TDensityEdit(panel);
-        box->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(boxPrefix)).arg(k + 1));
+        box->setObjectName(BoxName(boxPrefix, k + 1));
         auto *label = new QLabel(QString::number(k), panel);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setBuddy(box);
@@ -182,13 +182,13 @@ QWidget *TFVValuePages::BuildStepBoxes(QWidget *parent, const char *panelName, c
 void TFVValuePages::BuildActPage()
 {
     m_actPage = MakePage(m_pages, "TabSheet1", 8, "Meßwerte");
-    QWidget *steps = BuildStepBoxes(m_actPage, "Panel2", "StepEdit", m_actStepEdits);
+    QWidget *steps = BuildStepBoxes(m_actPage, "Panel2", ActStepName, m_actStepEdits);
 
     QWidget *info = MakePanel(m_actPage, "Panel3");
     auto *form = new QFormLayout;
     form->setContentsMargins(0, 0, 0, 0);
     m_actTemp = new TTempEdit(info);
-    m_actTemp->setObjectName(QStringLiteral("ActTempEdit"));
+    m_actTemp->setObjectName(QLatin1String(ActTempName));
     m_nomTempLabel = new QLabel(info);
     m_nomTempLabel->setObjectName(QStringLiteral("NomTempLabel"));
     m_expireLabel = new QLabel(info);
@@ -251,7 +251,7 @@ void TFVValuePages::BuildNomPage()
     auto *form = new QFormLayout;
     form->setContentsMargins(0, 0, 0, 0);
     m_emulsion = new QLineEdit(head);
-    m_emulsion->setObjectName(QStringLiteral("EmulsionEdit"));
+    m_emulsion->setObjectName(QLatin1String(EmulsionName));
     m_emulsion->setMinimumWidth(160);
     m_expireCheck = new QCheckBox(head);
     m_expireCheck->setObjectName(QStringLiteral("ExpirePickerCheck"));
@@ -266,7 +266,7 @@ void TFVValuePages::BuildNomPage()
     expire->addWidget(m_expirePicker);
     expire->addStretch();
     m_nomTemp = new TTempEdit(head);
-    m_nomTemp->setObjectName(QStringLiteral("NomTempEdit"));
+    m_nomTemp->setObjectName(QLatin1String(NomTempName));
     form->addRow(FVLabel(head, "Label6", 394, QStringLiteral("Emulsionsnummer")), m_emulsion);
     form->addRow(FVLabel(head, "Label7", 388, de("Bezugswerte gültig bis:")), expire);
     form->addRow(FVLabel(head, "Label8", 387, QStringLiteral("Bezugstemperatur:")), m_nomTemp);
@@ -307,13 +307,13 @@ void TFVValuePages::BuildNomPage()
         row.label->setObjectName(QStringLiteral("NomLabel") + n);
         row.label->setMinimumWidth(150);
         row.target = new TDensityEdit(window);
-        row.target->setObjectName(QStringLiteral("TargetEdit") + n);
+        row.target->setObjectName(BoxName(TargetName, i + 1));
         row.plusSign = new QLabel(QStringLiteral("+"), window);
         row.plus = new TDensityEdit(window);
-        row.plus->setObjectName(QStringLiteral("PlusEdit") + n);
+        row.plus->setObjectName(BoxName(PlusName, i + 1));
         row.minusSign = new QLabel(QStringLiteral("-"), window);
         row.minus = new TDensityEdit(window);
-        row.minus->setObjectName(QStringLiteral("MinusEdit") + n);
+        row.minus->setObjectName(BoxName(MinusName, i + 1));
         grid->addWidget(row.label, r, 0);
         grid->addWidget(row.target, r, 1);
         grid->addWidget(row.plusSign, r, 2);
@@ -370,7 +370,7 @@ void TFVValuePages::BuildCombPage()
                             {10, 1413, "Regenerierrate Fixierer (ml/m²)"}};
     for (int i = 1; i <= 11; ++i) {
         auto *edit = new QLineEdit(film);
-        edit->setObjectName(QStringLiteral("CEdit%1").arg(i));
+        edit->setObjectName(BoxName(CEditName, i));
         edit->setMinimumWidth(220);
         m_cEdits[size_t(i)] = edit;
     }
@@ -380,7 +380,7 @@ void TFVValuePages::BuildCombPage()
     m_cCombo->setMinimumWidth(m_cCombo->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 10);
     connect(m_cCombo, &QComboBox::activated, this, [this] { CombFilmKindChosen(); });
     m_cMemo = new QPlainTextEdit(film);
-    m_cMemo->setObjectName(QStringLiteral("CMemo"));
+    m_cMemo->setObjectName(QLatin1String(CMemoName));
     m_cMemo->setTabChangesFocus(true);
     m_cMemo->setMaximumHeight(m_cMemo->fontMetrics().height() * 4 + 12);
     m_cDate = new QDateEdit(film);
@@ -451,10 +451,10 @@ void TFVValuePages::BuildCombPage()
 
     // Reference measurement of the configuration.
     m_comparPage = MakePage(m_pages2, "TabSheet8", 52, "Referenzmessung");
-    QWidget *steps = BuildStepBoxes(m_comparPage, "DockPanel4", "ComparEdit", m_comparStepEdits);
+    QWidget *steps = BuildStepBoxes(m_comparPage, "DockPanel4", ComparStepName, m_comparStepEdits);
     QWidget *values = MakePanel(m_comparPage, "DockPanel5");
     m_tempEdit1 = new TTempEdit(values);
-    m_tempEdit1->setObjectName(QStringLiteral("TempEdit1"));
+    m_tempEdit1->setObjectName(QLatin1String(CombTempName));
     auto *temp = new QHBoxLayout;
     temp->addWidget(FVLabel(values, "Label9", 386, QStringLiteral("Temperatur:")));
     temp->addWidget(m_tempEdit1);
@@ -479,10 +479,10 @@ void TFVValuePages::BuildSinglePage()
     (new QVBoxLayout(m_singlePage))->addWidget(m_pages3);
 
     m_singleMeasPage = MakePage(m_pages3, "TabSheet10", 61, "Messung");
-    QWidget *steps = BuildStepBoxes(m_singleMeasPage, "SinglePanel1", "EZMEdit", m_singleStepEdits);
+    QWidget *steps = BuildStepBoxes(m_singleMeasPage, "SinglePanel1", SingleStepName, m_singleStepEdits);
     auto *values = MakePanel(m_singleMeasPage, "SinglePanel2");
     m_singleTemp = new TTempEdit(values);
-    m_singleTemp->setObjectName(QStringLiteral("SingleTempEdit"));
+    m_singleTemp->setObjectName(QLatin1String(SingleTempName));
     m_singleFK = new QComboBox(values);
     m_singleFK->setObjectName(QStringLiteral("SingleFKCombo"));
     m_singleFK->setSizeAdjustPolicy(QComboBox::AdjustToContents);

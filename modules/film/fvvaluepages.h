@@ -136,6 +136,28 @@ signals:
     void CalcNomClicked();
 
 private:
+    // The names of the bound boxes, written here only: the pages make their
+    // boxes under these names and the binding table finds the boxes by them.
+    // They are the window's old control names (tests and saved dialog
+    // settings look them up). A numbered box is its prefix and a number
+    // from 1: the step (plus one), the feature or the text field.
+    static constexpr char ActStepName[] = "StepEdit";
+    static constexpr char ComparStepName[] = "ComparEdit";
+    static constexpr char SingleStepName[] = "EZMEdit";
+    static constexpr char TargetName[] = "TargetEdit";
+    static constexpr char PlusName[] = "PlusEdit";
+    static constexpr char MinusName[] = "MinusEdit";
+    static constexpr char CEditName[] = "CEdit";
+    static constexpr char ActTempName[] = "ActTempEdit";
+    static constexpr char EmulsionName[] = "EmulsionEdit";
+    static constexpr char NomTempName[] = "NomTempEdit";
+    static constexpr char CMemoName[] = "CMemo";
+    static constexpr char CombTempName[] = "TempEdit1";
+    static constexpr char SingleTempName[] = "SingleTempEdit";
+    // The name of numbered box n, and the binding table's pattern for them.
+    static QString BoxName(const char *prefix, int n) { return QLatin1String(prefix) + QString::number(n); }
+    static QString BoxPattern(const char *prefix) { return QLatin1String(prefix) + QLatin1String("%1"); }
+
     struct TNomRow
     {
         QLabel *label = nullptr;

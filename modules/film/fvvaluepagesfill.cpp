@@ -33,33 +33,33 @@ void TFVValuePages::BindTables()
         TQlFieldFormat::Value(TQlNumberRule::Decimal(2, 0.0, 100.0, true)).EmptyForNone().ShownWith(1);
     auto steps = [](auto &r) -> auto & { return r.Steps(); };
 
-    QList<TQlFieldRow<TFVAct>> act = QlStepFields<TFVAct>(QStringLiteral("StepEdit%1"), 22, steps, dens);
-    act += QlFieldRow<TFVAct>(QStringLiteral("ActTempEdit"), temp, &TFVAct::Temp, &TFVAct::SetTemp);
+    QList<TQlFieldRow<TFVAct>> act = QlStepFields<TFVAct>(BoxPattern(ActStepName), 22, steps, dens);
+    act += QlFieldRow<TFVAct>(QLatin1String(ActTempName), temp, &TFVAct::Temp, &TFVAct::SetTemp);
     m_actGroup = m_binder->Bind<TFVAct>(this, [this] { return m_nav ? m_nav->ActRec() : nullptr; }, act,
                                         [this](const QString &control) {
                                             // The feature table follows the edited strip at once.
-                                            if (control != QLatin1String("ActTempEdit"))
+                                            if (control != QLatin1String(ActTempName))
                                                 m_actFeatures->SetRows(FVActFeatureRows(*m_nav));
                                             Edited(dlAct);
                                         });
 
     // The reference values: target, plus and minus tolerance of each feature.
     QList<TQlFieldRow<TFVNom>> nom = {
-        QlFieldRow<TFVNom>(QStringLiteral("EmulsionEdit"), text, &TFVNom::Emulsion, &TFVNom::SetEmulsion),
-        QlFieldRow<TFVNom>(QStringLiteral("NomTempEdit"), temp, &TFVNom::Temp, &TFVNom::SetTemp)};
+        QlFieldRow<TFVNom>(QLatin1String(EmulsionName), text, &TFVNom::Emulsion, &TFVNom::SetEmulsion),
+        QlFieldRow<TFVNom>(QLatin1String(NomTempName), temp, &TFVNom::Temp, &TFVNom::SetTemp)};
     const auto get = [](const TFVDBFeatures &f, int i) { return f.GetFeatures(i); };
     const auto put = [](TFVDBFeatures &f, int i, int v) { f.SetFeatures(i, v); };
-    nom += QlIndexedFields<TFVNom>(QStringLiteral("TargetEdit%1"), 0, 12, dens,
+    nom += QlIndexedFields<TFVNom>(BoxPattern(TargetName), 0, 12, dens,
                                    [](auto &r) -> auto & { return r.Target(); }, get, put);
-    nom += QlIndexedFields<TFVNom>(QStringLiteral("PlusEdit%1"), 0, 12, dens,
+    nom += QlIndexedFields<TFVNom>(BoxPattern(PlusName), 0, 12, dens,
                                    [](auto &r) -> auto & { return r.Plus(); }, get, put);
-    nom += QlIndexedFields<TFVNom>(QStringLiteral("MinusEdit%1"), 0, 12, dens,
+    nom += QlIndexedFields<TFVNom>(BoxPattern(MinusName), 0, 12, dens,
                                    [](auto &r) -> auto & { return r.Minus(); }, get, put);
     m_nomGroup = m_binder->Bind<TFVNom>(this, [this] { return m_nav ? m_nav->NomRec() : nullptr; }, nom,
                                         [this](const QString &control) {
-                                            if (control == QLatin1String("NomTempEdit"))
+                                            if (control == QLatin1String(NomTempName))
                                                 ShowNomTempLabel(m_nav->NomRec());
-                                            else if (control != QLatin1String("EmulsionEdit"))
+                                            else if (control != QLatin1String(EmulsionName))
                                                 m_actFeatures->SetRows(FVActFeatureRows(*m_nav));
                                             Edited(dlNom);
                                         });
@@ -67,33 +67,33 @@ void TFVValuePages::BindTables()
     // The configuration's texts: CEdit1 .. CEdit11 and the location memo.
     using P = TQlProcessorSetUp;
     QList<TQlFieldRow<TFVComb>> comb = {
-        QlFieldRow<TFVComb>(QStringLiteral("CMemo"), text, &P::Location, &P::Setlocation),
-        QlFieldRow<TFVComb>(QStringLiteral("CEdit1"), text, &P::Name, &P::SetName),
-        QlFieldRow<TFVComb>(QStringLiteral("CEdit2"), text, &P::Manufacturer, &P::SetManufacturer),
-        QlFieldRow<TFVComb>(QStringLiteral("CEdit3"), text, &P::Developer, &P::SetDeveloper),
-        QlFieldRow<TFVComb>(QStringLiteral("CEdit4"), text, &P::Fixer, &P::SetFixer),
-        QlFieldRow<TFVComb>(QStringLiteral("CEdit5"), text, &P::Machine, &P::SetMachine),
-        QlFieldRow<TFVComb>(QStringLiteral("CEdit6"), text, &P::Densitometer, &P::SetDensitometer),
-        QlFieldRow<TFVComb>(QStringLiteral("CEdit7"), text, &P::Sensitometer, &P::SetSensitometer),
-        QlFieldRow<TFVComb>(QStringLiteral("CEdit8"), text, &P::DevTime, &P::SetDevTime),
-        QlFieldRow<TFVComb>(QStringLiteral("CEdit9"), text, &P::RegDev, &P::SetRegDev),
-        QlFieldRow<TFVComb>(QStringLiteral("CEdit10"), text, &P::RegFix, &P::SetRegFix),
-        QlFieldRow<TFVComb>(QStringLiteral("CEdit11"), text, &P::FilmType, &P::SetFilmType),
-        QlFieldRow<TFVComb>(QStringLiteral("TempEdit1"), temp, &TFVComb::Temp, &TFVComb::SetTemp)};
-    comb += QlStepFields<TFVComb>(QStringLiteral("ComparEdit%1"), 22, [](auto &r) -> auto & { return r.Compar(); },
+        QlFieldRow<TFVComb>(QLatin1String(CMemoName), text, &P::Location, &P::Setlocation),
+        QlFieldRow<TFVComb>(BoxName(CEditName, 1), text, &P::Name, &P::SetName),
+        QlFieldRow<TFVComb>(BoxName(CEditName, 2), text, &P::Manufacturer, &P::SetManufacturer),
+        QlFieldRow<TFVComb>(BoxName(CEditName, 3), text, &P::Developer, &P::SetDeveloper),
+        QlFieldRow<TFVComb>(BoxName(CEditName, 4), text, &P::Fixer, &P::SetFixer),
+        QlFieldRow<TFVComb>(BoxName(CEditName, 5), text, &P::Machine, &P::SetMachine),
+        QlFieldRow<TFVComb>(BoxName(CEditName, 6), text, &P::Densitometer, &P::SetDensitometer),
+        QlFieldRow<TFVComb>(BoxName(CEditName, 7), text, &P::Sensitometer, &P::SetSensitometer),
+        QlFieldRow<TFVComb>(BoxName(CEditName, 8), text, &P::DevTime, &P::SetDevTime),
+        QlFieldRow<TFVComb>(BoxName(CEditName, 9), text, &P::RegDev, &P::SetRegDev),
+        QlFieldRow<TFVComb>(BoxName(CEditName, 10), text, &P::RegFix, &P::SetRegFix),
+        QlFieldRow<TFVComb>(BoxName(CEditName, 11), text, &P::FilmType, &P::SetFilmType),
+        QlFieldRow<TFVComb>(QLatin1String(CombTempName), temp, &TFVComb::Temp, &TFVComb::SetTemp)};
+    comb += QlStepFields<TFVComb>(BoxPattern(ComparStepName), 22, [](auto &r) -> auto & { return r.Compar(); },
                                   dens);
     m_combGroup = m_binder->Bind<TFVComb>(this, [this] { return m_nav ? m_nav->CombRec() : nullptr; }, comb,
                                           [this](const QString &control) {
-                                              if (control.startsWith(QLatin1String("ComparEdit")))
+                                              if (control.startsWith(QLatin1String(ComparStepName)))
                                                   m_comparFeatures->SetRows(FVComparFeatureRows(*m_nav));
                                               Edited(dlComb);
                                           });
 
-    QList<TQlFieldRow<TFVSingle>> single = QlStepFields<TFVSingle>(QStringLiteral("EZMEdit%1"), 22, steps, dens);
-    single += QlFieldRow<TFVSingle>(QStringLiteral("SingleTempEdit"), temp, &TFVSingle::Temp, &TFVSingle::SetTemp);
+    QList<TQlFieldRow<TFVSingle>> single = QlStepFields<TFVSingle>(BoxPattern(SingleStepName), 22, steps, dens);
+    single += QlFieldRow<TFVSingle>(QLatin1String(SingleTempName), temp, &TFVSingle::Temp, &TFVSingle::SetTemp);
     m_singleGroup = m_binder->Bind<TFVSingle>(this, [this] { return m_nav ? m_nav->SingleRec() : nullptr; }, single,
                                               [this](const QString &control) {
-                                                  if (control != QLatin1String("SingleTempEdit"))
+                                                  if (control != QLatin1String(SingleTempName))
                                                       m_singleFeatures->SetRows(FVSingleFeatureRows(*m_nav));
                                                   Edited(dlSingle);
                                               });
