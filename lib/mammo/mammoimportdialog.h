@@ -78,8 +78,8 @@ public:
         QObject::connect(form.Ok, &QPushButton::clicked, this, &Clash::OKButtonClick);
         // The line speaks of the answer OK refused; another name or date, or
         // inserting instead, is a new answer (the next OK checks it again).
-        QObject::connect(form.Insert, &QRadioButton::toggled, ErrorLabel, &QLabel::hide);
-        QObject::connect(this->Edit1, EditedSignal(this->Edit1), ErrorLabel, &QLabel::hide);
+        QObject::connect(form.Insert, &QRadioButton::toggled, this, [this] { HideRefusal(); });
+        QObject::connect(this->Edit1, EditedSignal(this->Edit1), this, [this] { HideRefusal(); });
     }
 
     QLabel *ErrorLabel = nullptr;
@@ -95,6 +95,15 @@ protected:
     }
 
 private:
+    // Hides the line and gives back the room ShowRefusal took for it.
+    void HideRefusal()
+    {
+        if (ErrorLabel->isHidden())
+            return;
+        ErrorLabel->hide();
+        this->adjustSize();
+    }
+
     static auto EditedSignal(QLineEdit *) { return &QLineEdit::textChanged; }
     static auto EditedSignal(QDateTimeEdit *) { return &QDateTimeEdit::dateTimeChanged; }
 

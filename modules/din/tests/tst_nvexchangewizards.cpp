@@ -340,8 +340,12 @@ void TestNvExchangeWizards::renameRefusalGoesWithNewChoice()
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     QVERIFY(line->isVisible());
     QVERIFY(dialog->isVisible());
+    const int grown = dialog->height();
     change();
     QVERIFY(!line->isVisible());
+    // The room the line took goes with it, instead of a gap in the rows.
+    QApplication::processEvents();
+    QVERIFY2(dialog->height() < grown, qPrintable(QStringLiteral("%1 of %2 pixels").arg(dialog->height()).arg(grown)));
 }
 
 void TestNvExchangeWizards::damagedFileChangesNothing_data()
