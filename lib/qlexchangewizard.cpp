@@ -204,6 +204,9 @@ void TQlExchangeWizard::ProcessMessages(int times)
 bool TQlExchangeWizard::RunWork(const std::function<bool()> &work, int paintRounds)
 {
     const bool backEnabled = Button3->isEnabled();
+    // Disabled, Next hands its focus on to Cancel; it takes it back when it
+    // returns, so that Enter goes on instead of cancelling.
+    const bool nextFocused = Button1->hasFocus();
     Button1->setEnabled(false);
     Button3->setEnabled(false);
     m_running = true;
@@ -227,8 +230,11 @@ bool TQlExchangeWizard::RunWork(const std::function<bool()> &work, int paintRoun
         QDialog::reject();
         return false;
     }
-    if (ok)
+    if (ok) {
         Button1->setEnabled(true);
+        if (nextFocused && Button1->isVisible())
+            Button1->setFocus(Qt::OtherFocusReason);
+    }
     return ok;
 }
 

@@ -65,6 +65,7 @@ private slots:
     void exportWizardWritesFile();
     void failedCopyKeepsOldTarget();
     void targetRefusalGoesWithNewName();
+    void nextKeepsFocusAfterCompiling();
     void cancelRemovesWorkFolder();
     void mailReachesServer();
     void mailRefusedEndsTheWizard();
@@ -167,6 +168,24 @@ void TestNvExchangeWizards::targetRefusalGoesWithNewName()
     QCOMPARE(refusal->text(), QStringLiteral("Bitte einen Dateinamen angeben."));
     edit->setText(m_fixture.Home.filePath(QStringLiteral("chosen.ql3")));
     QCOMPARE(refusal->text(), QString());
+}
+
+// "Weiter >>" is disabled while the data are compiled; when it comes back it
+// must have the focus again, or Enter, meant to go on, presses "Abbruch".
+void TestNvExchangeWizards::nextKeepsFocusAfterCompiling()
+{
+    m_fixture.Databases.useSource();
+    TNorvExportDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.SetUnitRange(10, 10);
+    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
+    next->setFocus();
+    QCOMPARE(QApplication::focusWidget(), next);
+    next->click();
+    QCOMPARE(dialog.PageIndex(), 1);
+    QVERIFY(next->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), next);
 }
 
 void TestNvExchangeWizards::cancelRemovesWorkFolder()
