@@ -76,6 +76,10 @@ public:
         this->TakeForm(form.Insert, form.Rename, form.EditPlace);
         ErrorLabel = form.ErrorLabel;
         QObject::connect(form.Ok, &QPushButton::clicked, this, &Clash::OKButtonClick);
+        // The line speaks of the answer OK refused; another name or date, or
+        // inserting instead, is a new answer (the next OK checks it again).
+        QObject::connect(form.Insert, &QRadioButton::toggled, this, [this] { HideRefusal(); });
+        QObject::connect(this->Edit1, EditedSignal(this->Edit1), this, [this] { HideRefusal(); });
     }
 
     QLabel *ErrorLabel = nullptr;
@@ -91,6 +95,18 @@ protected:
     }
 
 private:
+    // Hides the line and gives back the room ShowRefusal took for it.
+    void HideRefusal()
+    {
+        if (ErrorLabel->isHidden())
+            return;
+        ErrorLabel->hide();
+        this->adjustSize();
+    }
+
+    static auto EditedSignal(QLineEdit *) { return &QLineEdit::textChanged; }
+    static auto EditedSignal(QDateTimeEdit *) { return &QDateTimeEdit::dateTimeChanged; }
+
     QString m_refusal;
 };
 

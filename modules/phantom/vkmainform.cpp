@@ -225,6 +225,10 @@ void TVKMainForm::Translate()
         if (m_processorPage)
             m_processorPage->EMSelectComboChange();
     });
+    // The closed level lists show their records' dates in the new language.
+    if (m_levels)
+        for (int level = dlGroup; level <= dlWeekly; ++level)
+            m_levels->ShowCurrent(level);
     for (QWidget *w : FloatForms())
         if (auto *floatForm = qobject_cast<TVKFloatForm *>(w))
             floatForm->Translate();

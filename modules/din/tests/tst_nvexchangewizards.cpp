@@ -70,6 +70,8 @@ private slots:
     void mailRefusedEndsTheWizard();
     void renameRefusalShownWhole_data();
     void renameRefusalShownWhole();
+    void renameRefusalGoesWithNewChoice_data();
+    void renameRefusalGoesWithNewChoice();
     void damagedFileChangesNothing_data();
     void damagedFileChangesNothing();
     void importWizard();
@@ -281,6 +283,69 @@ void TestNvExchangeWizards::renameRefusalShownWhole()
     QVERIFY(line->wordWrap());
     const int needed = line->heightForWidth(line->width());
     QVERIFY2(line->height() >= needed, qPrintable(QStringLiteral("%1 of %2 pixels").arg(line->height()).arg(needed)));
+}
+
+void TestNvExchangeWizards::renameRefusalGoesWithNewChoice_data()
+{
+    QTest::addColumn<bool>("unit");
+    QTest::addColumn<bool>("insert");
+    QTest::newRow("unit: another name") << true << false;
+    QTest::newRow("unit: insert instead") << true << true;
+    QTest::newRow("reference: another date") << false << false;
+    QTest::newRow("reference: insert instead") << false << true;
+}
+
+// The red line says why the last OK was refused. Another name or date, or
+// the choice to insert, is a new answer the line does not speak of: it goes,
+// and the next OK checks again.
+void TestNvExchangeWizards::renameRefusalGoesWithNewChoice()
+{
+    QFETCH(bool, unit);
+    QFETCH(bool, insert);
+    const TQlMammoImportTexts texts = TNorvImportDialog().Texts();
+    std::unique_ptr<QDialog> dialog;
+    QLabel *line = nullptr;
+    std::function<void()> change;
+    if (unit) {
+        auto *d = new TQlMammoUnitRenameDialog(texts.UnitRename, nullptr);
+        dialog.reset(d);
+        d->SetName(QStringLiteral("Anlage D"));
+        d->SetTakenCheck([](const QString &name) { return name == QStringLiteral("Anlage D"); });
+        d->show();
+        d->RadioButton2->setChecked(true);
+        d->OKButtonClick();
+        line = d->ErrorLabel;
+        change = [d, insert] {
+            if (insert)
+                d->RadioButton1->setChecked(true);
+            else
+                QTest::keyClicks(d->Edit1, QStringLiteral("2"));
+        };
+    } else {
+        auto *d = new TQlMammoNomRenameDialog(texts.NomRename, nullptr);
+        dialog.reset(d);
+        d->SetDate(QlDayNumber(2024, 1, 1));
+        d->SetTakenCheck([](double date) { return date == QlDayNumber(2024, 1, 1); });
+        d->show();
+        d->RadioButton2->setChecked(true);
+        d->OKButtonClick();
+        line = d->ErrorLabel;
+        change = [d, insert] {
+            if (insert)
+                d->RadioButton1->setChecked(true);
+            else
+                d->Edit1->setDate(QDate(2024, 1, 2));
+        };
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(line->isVisible());
+    QVERIFY(dialog->isVisible());
+    const int grown = dialog->height();
+    change();
+    QVERIFY(!line->isVisible());
+    // The room the line took goes with it, instead of a gap in the rows.
+    QApplication::processEvents();
+    QVERIFY2(dialog->height() < grown, qPrintable(QStringLiteral("%1 of %2 pixels").arg(dialog->height()).arg(grown)));
 }
 
 void TestNvExchangeWizards::damagedFileChangesNothing_data()

@@ -684,6 +684,47 @@ private slots:
         QCOMPARE(form->MammoMenu()->title(), QStringLiteral("&Mammographie"));
     }
 
+    // A switch of the program language while the window is open: the
+    // closed level lists show their records' dates in the new language at
+    // once, not only after the next drop-down.
+    void levelListsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("to English") << "de" << "en";
+        QTest::newRow("to German") << "en" << "de";
+    }
+
+    void levelListsFollowTheLanguage()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const auto restore = qScopeGuard([] {
+            QlSetProgramLanguage(QStringLiteral("de"));
+            LC->SetLanguage(1);
+        });
+        auto setLanguage = [](const QString &iso) {
+            QlSetProgramLanguage(iso);
+            LC->SetLanguage(iso == QLatin1String("en") ? 2 : 1);
+        };
+        setLanguage(from);
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        QVERIFY(form->Nav()->DailyRec()->IsValid());
+        QVERIFY(form->Nav()->WeeklyRec()->IsValid());
+        setLanguage(to);
+        form->Translate();
+        QStringList stale;
+        for (TVKDataLevel level : {dlNom, dlDaily, dlWeekly}) {
+            TVKDataRecord *rec = form->Nav()->Record(level);
+            if (form->Levels()->List(level)->currentText() != rec->DisplayName())
+                stale << QStringLiteral("level %1: %2, not %3")
+                             .arg(int(level))
+                             .arg(form->Levels()->List(level)->currentText(), rec->DisplayName());
+        }
+        QVERIFY2(stale.isEmpty(), qPrintable(stale.join(QLatin1Char('\n'))));
+    }
+
     // A switch of the program language while both overviews have drawn
     // their charts: what each grid shows of its charts is each chart
     // drawn now, its value labels in the new language's number format.
