@@ -15,6 +15,7 @@
 
 #include "globals.h"
 #include "logging.h"
+#include "modalcloser.h"
 #include "modulemanage.h"
 #include "qldatabase.h"
 #include "qlexception.h"
@@ -878,4 +879,3 @@ void TestModuleManage::programExportsHostRoutines()
 
 QTEST_MAIN(TestModuleManage)
 #include "tst_modulemanage.moc"
-#include "modalcloser.h"

@@ -317,7 +317,7 @@ private slots:
         setLocation(store);
         Answers answers;
         const int code = RunLegacyImport(
-            FindLegacySource({QStringLiteral("Quillane3"), QStringLiteral("--import-legacy"), dir}), std::ref(answers));
+            LegacyImport::FindLegacySource({QStringLiteral("Quillane3"), QStringLiteral("--import-legacy"), dir}), std::ref(answers));
         QVERIFY2(code == 0, qPrintable(answers.messages.join(QStringLiteral("\n---\n"))));
         QCOMPARE(QlDatabase::databaseFile(), store);
         QVERIFY2(storeCheckReport().isEmpty(), qPrintable(storeCheckReport().join(u'\n')));

@@ -3,6 +3,7 @@
 
 #include "normeltglobals.h"
 #include "nvprintdaily.h"
+#include "nvprocs.h"
 #include "printpreview.h"
 #include "qlmoduleprocs.h"
 

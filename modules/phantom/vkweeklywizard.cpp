@@ -14,6 +14,7 @@
 #include "vkprocs.h"
 #include "vkrecords.h"
 #include "vktestrecords.h"
+#include "varmeltglobals.h"
 #include "vkvalues.h"
 #include "qlnumberinput.h"
 #include "qldatetext.h"
