@@ -154,10 +154,9 @@ void TestNvExchangeWizards::targetRefusalGoesWithNewName()
 {
     m_fixture.Databases.useSource();
     TNorvExportDialog dialog;
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *next = ShowAndPressNext(dialog, 0);
+    QVERIFY(next);
     dialog.SetUnitRange(10, 10);
-    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
     next->click();
     next->click();
     auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"));
@@ -176,10 +175,10 @@ void TestNvExchangeWizards::nextKeepsFocusAfterCompiling()
 {
     m_fixture.Databases.useSource();
     TNorvExportDialog dialog;
-    dialog.show();
+    auto *next = ShowAndPressNext(dialog, 0);
+    QVERIFY(next);
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     dialog.SetUnitRange(10, 10);
-    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
     next->setFocus();
     QCOMPARE(QApplication::focusWidget(), next);
     next->click();
