@@ -171,13 +171,18 @@ void TQlMammoWizard::UpdateButtons()
         return;   // still building
     const int index = PageIndex();
     const bool last = index >= m_lastPage;
+    // Next and Save share their place: the one shown takes the focus the
+    // other had, which would otherwise fall to Cancel (Enter cancelling).
+    const bool placeFocused = Button2->hasFocus() || Button5->hasFocus();
+    Button5->setVisible(last);
     Button2->setVisible(!last);
     Button4->setEnabled(index > 0);
-    Button5->setVisible(last);
     if (last)
         Button5->setDefault(true);
     else
         Button2->setDefault(true);
+    if (placeFocused)
+        (last ? Button5 : Button2)->setFocus(Qt::OtherFocusReason);
 }
 
 QVBoxLayout *TQlMammoWizard::addPage(const char *name)

@@ -134,6 +134,23 @@ private slots:
         }
     }
 
+    // "Weiter >>" gives way to "Speichern" on the last page: the focus goes
+    // with it, not to "Abbruch", where Enter would throw the test away.
+    void saveTakesTheFocusOnTheLastPage()
+    {
+        seed(false);
+        auto w = wizard();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->Button2->setFocus();
+        for (int i = 0; i < 10 && w->Button5->isHidden(); ++i)
+            w->Button2->click();
+        QVERIFY(!w->Button5->isHidden());
+        QCOMPARE(QApplication::focusWidget(), w->Button5);
+        w->Button4->click();
+        QCOMPARE(QApplication::focusWidget(), w->Button2);
+    }
+
     void takesTodaysAluminiumWedge()
     {
         seed(true);
