@@ -620,13 +620,7 @@ private slots:
     // A switch of the program language while the window is open: the
     // closed level lists show their records' dates in the new language at
     // once, not only after the next drop-down.
-    void levelListsFollowTheLanguage_data()
-    {
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<QString>("to");
-        QTest::newRow("to English") << "de" << "en";
-        QTest::newRow("to German") << "en" << "de";
-    }
+    void levelListsFollowTheLanguage_data() { QlMammoLanguageRows(); }
 
     void levelListsFollowTheLanguage()
     {

@@ -105,6 +105,14 @@ private:
                  .arg(sqlDay(2024, 3, 4)));
     }
 
+    // The program language and the module's texts switched together, as
+    // the host's language notice does.
+    static void setLanguage(const QString &iso)
+    {
+        QlSetProgramLanguage(iso);
+        LC->SetLanguage(iso == QLatin1String("en") ? 2 : 1);
+    }
+
     TVKMainForm *open()
     {
         VKFunctionDispatcher(MF_OPEN_MAIN_WINDOW);
@@ -687,26 +695,13 @@ private slots:
     // A switch of the program language while the window is open: the
     // closed level lists show their records' dates in the new language at
     // once, not only after the next drop-down.
-    void levelListsFollowTheLanguage_data()
-    {
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<QString>("to");
-        QTest::newRow("to English") << "de" << "en";
-        QTest::newRow("to German") << "en" << "de";
-    }
+    void levelListsFollowTheLanguage_data() { QlMammoLanguageRows(); }
 
     void levelListsFollowTheLanguage()
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
-        const auto restore = qScopeGuard([] {
-            QlSetProgramLanguage(QStringLiteral("de"));
-            LC->SetLanguage(1);
-        });
-        auto setLanguage = [](const QString &iso) {
-            QlSetProgramLanguage(iso);
-            LC->SetLanguage(iso == QLatin1String("en") ? 2 : 1);
-        };
+        const auto restore = qScopeGuard([] { setLanguage(QStringLiteral("de")); });
         setLanguage(from);
         TVKMainForm *form = open();
         QVERIFY(form);
@@ -738,14 +733,7 @@ private slots:
         exec(QStringLiteral("update man set MnOD=140, MnOD20=140"));
         exec(QStringLiteral("update mad set MdOD=147"));
         exec(QStringLiteral("update maw set MwOD20=145"));
-        const auto restore = qScopeGuard([] {
-            QlSetProgramLanguage(QStringLiteral("de"));
-            LC->SetLanguage(1);
-        });
-        auto setLanguage = [](const QString &iso) {
-            QlSetProgramLanguage(iso);
-            LC->SetLanguage(iso == QLatin1String("en") ? 2 : 1);
-        };
+        const auto restore = qScopeGuard([] { setLanguage(QStringLiteral("de")); });
         setLanguage(from);
         TVKMainForm *form = open();
         QVERIFY(form);

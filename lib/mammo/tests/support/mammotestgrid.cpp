@@ -21,6 +21,14 @@ void QlMammoLanguageSwitchRows()
     QTest::newRow("weekly, to German") << true << "en" << "de";
 }
 
+void QlMammoLanguageRows()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("to English") << "de" << "en";
+    QTest::newRow("to German") << "en" << "de";
+}
+
 void QlMammoPaintGrid(TQlMammoGrid &grid)
 {
     const QSize size(1000, 3000);

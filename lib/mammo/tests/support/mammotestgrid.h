@@ -13,6 +13,9 @@ class TQlMammoGrid;
 // ways for each overview.
 void QlMammoLanguageSwitchRows();
 
+// The same both ways for one window: "from" and "to" alone.
+void QlMammoLanguageRows();
+
 // Draws the grid's whole data window, making its charts where it has none.
 void QlMammoPaintGrid(TQlMammoGrid &grid);
 
