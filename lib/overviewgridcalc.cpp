@@ -59,15 +59,11 @@ QColor QlDarkerByLightness(const QColor &color)
     return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), float(lightness)).toRgb();
 }
 
-std::unique_ptr<TDateChart> QlOverviewChart(int width, int height, int axisWidth, const QColor &background)
+std::unique_ptr<TDateChart> QlPlaceholderChart(double today, const QColor &background)
 {
     auto chart = std::make_unique<TDateChart>();
-    const double today = double(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
     chart->SetAALevel(0);
     chart->SetBGColor(background);
-    chart->SetGraphBGColor(QColor(0xF0, 0xF0, 0xF0));
-    // $200000FF: red with an alpha of 0x20.
-    chart->SetCurrentMarkColor(QColor(0xFF, 0, 0, 0x20));
     chart->SetXStartValue(today - 1);
     chart->SetTargetValue(3.25);
     chart->SetUpperLimitValue(3.35);
@@ -75,12 +71,21 @@ std::unique_ptr<TDateChart> QlOverviewChart(int width, int height, int axisWidth
     chart->SetCurrentX(today);
     chart->SetScaleType(dcsBothLimits);
     chart->SetPaintPoints(true);
-    chart->SetDrawXDescription(false);
     chart->SetTitle(QString());
-    chart->SetDrawTitle(false);
     chart->SetDrawXGrid(true);
-    chart->SetLimits(TChartLimits(clUpper) | clLower);
     chart->SetScaleOverhang(0.2);
+    return chart;
+}
+
+std::unique_ptr<TDateChart> QlOverviewChart(int width, int height, int axisWidth, const QColor &background)
+{
+    auto chart = QlPlaceholderChart(double(QDate(1899, 12, 30).daysTo(QDate::currentDate())), background);
+    chart->SetGraphBGColor(QColor(0xF0, 0xF0, 0xF0));
+    // $200000FF: red with an alpha of 0x20.
+    chart->SetCurrentMarkColor(QColor(0xFF, 0, 0, 0x20));
+    chart->SetDrawXDescription(false);
+    chart->SetDrawTitle(false);
+    chart->SetLimits(TChartLimits(clUpper) | clLower);
     chart->SetBounds({0, 0, width, height});
     chart->SetBorder({axisWidth, 0, 0, 0});
     chart->RecalcLimits();

@@ -5,6 +5,7 @@
 #include "fvprocs.h"
 #include "fvrecords.h"
 #include "korveltglobals.h"
+#include "overviewgridcalc.h"
 #include "qldataset.h"
 #include "qlmetcanvas.h"
 #include "qltdatetime.h"
@@ -119,22 +120,9 @@ void TFVTrendPrintout::FillCharts(int pageNo)
 {
     const int perPage = std::clamp(ChartsPerPage, 3, 5);
     while (int(m_charts.size()) < perPage) {
-        auto chart = std::make_unique<TDateChart>();
-        const double today = QlTDateTime::fromDate(Today);
-        chart->SetAALevel(0);
-        chart->SetBGColor(Qt::white);
-        chart->SetXStartValue(today - 1);
-        chart->SetTargetValue(3.25);
-        chart->SetUpperLimitValue(3.35);
-        chart->SetLowerLimitValue(3.15);
-        chart->SetCurrentX(today);
-        chart->SetScaleType(dcsBothLimits);
-        chart->SetPaintPoints(true);
+        auto chart = QlPlaceholderChart(QlTDateTime::fromDate(Today), Qt::white);
         chart->SetDrawXDescription(true);
-        chart->SetTitle(QString());
         chart->SetDrawTitle(true);
-        chart->SetDrawXGrid(true);
-        chart->SetScaleOverhang(0.2);
         m_charts.push_back(std::move(chart));
     }
     m_chartFeature = QList<int>(perPage, 0);
