@@ -44,8 +44,7 @@ QL_LIB_EXPORT int QlScrollTarget(int column, int h, int colWidth, int clientWidt
 
 // A chart before its data: today's date, the background, the placeholder
 // target 3,25 between limit values 3,15 and 3,35 on a scale over both,
-// points, an x grid and
-// no title. What it shows beyond that is the caller's.
+// points, an x grid and no title. What it shows beyond that is the caller's.
 QL_LIB_EXPORT std::unique_ptr<TDateChart> QlPlaceholderChart(double today, const QColor &background);
 
 // The standard chart of the overviews, drawn on a bitmap of width x height
