@@ -133,9 +133,10 @@ std::optional<TQlFieldValue> TQlValueBinder::BoxValue(int index, bool *kept) con
         *kept = false;
     if (auto *edit = qobject_cast<QLineEdit *>(w)) {
         const QString text = edit->text();
-        // The text the box was given for the value it holds stands for that
-        // value, with the places the display leaves out.
-        if (entry.held && text == entry.heldText) {
+        // Back at the text the box was given, with no value taken since (a
+        // refused key deleted again): the box holds the value it held, with
+        // the places its display leaves out.
+        if (entry.held && text == entry.heldText && entry.read() == entry.held) {
             if (kept)
                 *kept = true;
             return entry.held;

@@ -127,7 +127,8 @@ private:
                   std::function<void()> then);
     int Find(const QString &control) const;
     // BoxValue of an entry; kept: the value is the one the box held before
-    // the user's input (its text is refused, or back to that value's text).
+    // the user's input (its text is refused, or back to that value's text
+    // with nothing taken since).
     std::optional<TQlFieldValue> BoxValue(int entry, bool *kept = nullptr) const;
     // The box's last good text is `text` from now on.
     void Hold(int entry, const QString &text);
