@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMenu>
@@ -33,6 +34,7 @@
 #include "qlnumbertext.h"
 #include "qltdatetime.h"
 #include "qltestsupport.h"
+#include "qltestwidgets.h"
 
 using namespace Norv;
 
@@ -294,6 +296,59 @@ private slots:
         }
         QCOMPARE(got, enabled);
         QCOMPARE(texts.mid(0, 2), named);
+    }
+
+    // The date dialogs of the weekly and the monthly strip, opened to make
+    // a test and to re-date one, name their own test in both languages:
+    // the window's title and every text in it.
+    void testDateDialogTexts_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("foreign");   // a word no text may hold
+        const auto row = [](const char *name, int level, bool create, int language, const char *title,
+                            const char *foreign) {
+            QTest::newRow(name) << level << create << language << QString::fromUtf8(title)
+                                << QString::fromUtf8(foreign);
+        };
+        row("monthly, new, German", dlMonthly, true, 1, "Neue Monatsprüfung", "Woche");
+        row("monthly, re-date, German", dlMonthly, false, 1, "Monatsprüfung ändern", "Woche");
+        row("monthly, new, English", dlMonthly, true, 2, "New monthly test", "week");
+        row("monthly, re-date, English", dlMonthly, false, 2, "Change monthly test", "week");
+        row("weekly, new, German", dlWeekly, true, 1, "Neue Wochenprüfung", "Monat");
+        row("weekly, re-date, English", dlWeekly, false, 2, "Change weekly test", "month");
+    }
+
+    void testDateDialogTexts()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, create);
+        QFETCH(int, language);
+        QFETCH(QString, title);
+        QFETCH(QString, foreign);
+        TLangCache cache(4, QStringLiteral("QuilDB"));
+        cache.SetLanguage(language);
+        LC = &cache;
+        const auto restore = qScopeGuard([] { LC = nullptr; });
+        QString shownTitle;
+        QStringList texts;
+        auto form = makeForm([&](QDialog &d) {
+            d.show();
+            shownTitle = d.windowTitle();
+            texts << shownTitle;
+            for (const QLabel *label : d.findChildren<QLabel *>())
+                texts << label->text();
+            return int(QDialog::Rejected);
+        });
+        if (create)
+            form->RecordAnlegen(level);
+        else
+            form->RecordUmbenennen(level);
+        QCOMPARE(shownTitle, title);
+        for (const QString &text : texts)
+            QVERIFY2(!text.contains(foreign, Qt::CaseInsensitive), qPrintable(text));
     }
 
     // Creating a record of each level: one test per day, calendar week and
@@ -617,6 +672,49 @@ private slots:
         QCOMPARE(QlScalar(QStringLiteral("select DnNote from din where DnID=101")).toString(), storedNow);
         QCOMPARE(!form->Button(dlNom, TNorvMainForm::nbNote)->isHidden(), markShown);
     }
+    // A switch of the program language while the window is open: every box
+    // and read-out of every page shows at once what a window opened in the
+    // new language shows, and a box typed into then stores what it shows.
+    void valuesFollowTheLanguage_data() { QlMammoLanguageRows(); }
+
+    void valuesFollowTheLanguage()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        TLangCache cache(4, QStringLiteral("QuilDB"));
+        LC = &cache;
+        const auto restore = qScopeGuard([] {
+            QlSetProgramLanguage(QStringLiteral("de"));
+            LC = nullptr;
+        });
+        const auto setLanguage = [&cache](const QString &iso) {
+            QlSetProgramLanguage(iso);
+            cache.SetLanguage(iso == QLatin1String("en") ? 2 : 1);
+        };
+        // Readings with decimals on every level.
+        exec(QStringLiteral("update din set DnmAs=1234, DnOD=18, DnMomAs=80512, DnKugelnAL=25 where DnID=101"));
+        exec(QStringLiteral("update did set DdOD=147, DdmAs=8050, DdKorrStufe=1"));
+        exec(QStringLiteral("update diw set DwOD=145, DwmAs=2534, DwKomp20OD=99"));
+        exec(QStringLiteral("update dimo set DmomAs=123456, DmoDosis=77, DmoOD=131"));
+        setLanguage(from);
+        auto form = makeForm();
+        setLanguage(to);
+        form->FollowLanguage();
+        auto fresh = makeForm();
+        const QStringList stale = ShownDifferences(form.get(), fresh.get());
+        fresh.reset();
+        QVERIFY2(stale.isEmpty(), qPrintable(stale.join(QLatin1Char('\n'))));
+        QVERIFY(!form->Nav()->DailyRec()->HasChanged());
+        // Typed after the switch in its notation, stored as shown.
+        QLineEdit *mAs = form->ValuePages()->Edit(QStringLiteral("mAsEdit"));
+        mAs->setFocus();
+        mAs->selectAll();
+        QTest::keyClicks(mAs, QStringLiteral("12") + QlDecimalSeparator() + QStringLiteral("5"));
+        QTest::keyClick(mAs, Qt::Key_Tab);
+        QCOMPARE(form->Nav()->DailyRec()->mAs(), 12.5);
+        QCOMPARE(mAs->text(), QStringLiteral("12") + QlDecimalSeparator() + QStringLiteral("5"));
+    }
+
     // A switch of the program language while the window is open: the
     // closed level lists show their records' dates in the new language at
     // once, not only after the next drop-down.
