@@ -1,4 +1,4 @@
-# `make run`, `make test`, `make bench` and `make sanitize` (see README.md).
+# `make run`, `make test`, `make bench` and `make sanitize` (see README.md and docs/).
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 JOBS ?= $(shell nproc)

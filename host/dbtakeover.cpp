@@ -128,15 +128,34 @@ void copyParadoxTable(QSqlDatabase &db, const QString &file)
     }
 }
 
-void removeDatabaseFiles(const QString &path)
+} // namespace
+
+namespace DBUpgrade {
+
+QString TakeOverWorkFile(const QString &storeFile)
+{
+    return storeFile + QStringLiteral(".takeover");
+}
+
+void RemoveStoreFiles(const QString &path)
 {
     for (const char *suffix : {"", "-journal", "-wal", "-shm"})
         QFile::remove(path + QLatin1String(suffix));
 }
 
-} // namespace
-
-namespace DBUpgrade {
+void MoveStoreIntoPlace(const QString &workFile, const QString &storeFile)
+{
+    QlDatabase::closeAll();
+    // The last connection gone, SQLite has written its log into the file and
+    // removed it; a log still there belongs to a connection of someone else,
+    // and the file alone would lack what the log holds.
+    if (QFileInfo::exists(workFile + QStringLiteral("-wal")))
+        throw QlException(QStringLiteral("The new database \"%1\" is still in use.").arg(workFile));
+    if (QFileInfo::exists(storeFile))
+        throw QlException(QStringLiteral("The database \"%1\" exists already.").arg(storeFile));
+    if (!QFile::rename(workFile, storeFile))
+        throw QlException(QStringLiteral("The new database cannot be renamed to \"%1\".").arg(storeFile));
+}
 
 void TakeOverParadoxDatabase(const QString &directory, const QString &storeFile,
                              const std::function<void(int, const QString &)> &progress)
@@ -157,7 +176,7 @@ void TakeOverParadoxDatabase(const QString &directory, const QString &storeFile,
     if (!QDir().mkpath(QFileInfo(storeFile).absolutePath()))
         throw QlException(QStringLiteral("The folder of \"%1\" cannot be created.").arg(storeFile));
     const QString temp = storeFile + QStringLiteral(".new");
-    removeDatabaseFiles(temp);
+    RemoveStoreFiles(temp);
     const QString connectionName = QStringLiteral("DBUpgrade.takeover");
     try {
         {
@@ -180,11 +199,11 @@ void TakeOverParadoxDatabase(const QString &directory, const QString &storeFile,
         QSqlDatabase::removeDatabase(connectionName);
     } catch (...) {
         QSqlDatabase::removeDatabase(connectionName);
-        removeDatabaseFiles(temp);
+        RemoveStoreFiles(temp);
         throw;
     }
     if (!QFile::rename(temp, storeFile)) {
-        removeDatabaseFiles(temp);
+        RemoveStoreFiles(temp);
         throw QlException(QStringLiteral("The database \"%1\" cannot be created.").arg(storeFile));
     }
     if (progress)

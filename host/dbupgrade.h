@@ -63,6 +63,19 @@ void BackupDatabase(const QString &zipFile, const std::function<void(int percent
 void TakeOverParadoxDatabase(const QString &directory, const QString &storeFile,
                              const std::function<void(int percent, const QString &table)> &progress = {});
 
+// The name a take-over builds its store under, beside `storeFile`: the store
+// appears under its own name only when the take-over has succeeded whole.
+QString TakeOverWorkFile(const QString &storeFile);
+
+// Removes a store file with its journal, write-ahead log and shared-memory
+// file.
+void RemoveStoreFiles(const QString &path);
+
+// Closes this process's connections and moves the finished store `workFile`
+// to `storeFile`. Throws QlException when `storeFile` exists meanwhile or the
+// file cannot be moved; `workFile` then stays where it is.
+void MoveStoreIntoPlace(const QString &workFile, const QString &storeFile);
+
 // Whether `path` is a folder holding Paradox tables ("*.DB", any case).
 bool IsParadoxDirectory(const QString &path);
 

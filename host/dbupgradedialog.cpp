@@ -67,6 +67,12 @@ const QString kCopyFailedText = QStringLiteral(
     "Die alte Datenbank kann nicht gelesen werden.\n\nThe old database cannot be read.");
 const QString kTakeOverFailedText = QStringLiteral(
     "Die Übernahme der alten Datenbank ist fehlgeschlagen.\n\nThe take-over of the old database failed.");
+// Any take-over that does not succeed whole: its store is removed.
+const QString kNothingCreatedText = QStringLiteral(
+    "Die neue Datenbank \"%1\" wurde nicht angelegt; der Ordner der alten Datenbank (\"%2\") ist unverändert. "
+    "Beheben Sie die Ursache und starten Sie die Übernahme erneut.\n\n"
+    "The new database \"%1\" was not created; the folder of the old database (\"%2\") is unchanged. "
+    "Remove the cause and run the take-over again.");
 
 // The location setting names an old folder while the store it would be taken
 // over into exists: the user is told both ways out, and may go back to the
@@ -204,6 +210,37 @@ bool TDBUpgradeDialog::prepareTakeOver(const QString &workDirectory)
     return true;
 }
 
+bool TDBUpgradeDialog::placeNewStore()
+{
+    try {
+        DBUpgrade::MoveStoreIntoPlace(m_workFile, m_databaseFile);
+    } catch (const std::exception &e) {
+        const QString reason = QString::fromStdString(e.what());
+        LogError(reason);
+        addLine(reason);
+        discardNewStore();
+        message(kTakeOverFailedText + QStringLiteral("\n\n") + reason + nothingCreatedNote(), mtError,
+                QlMbSet(mbOK));
+        return false;
+    }
+    m_workFile.clear();
+    QlDatabase::setDatabaseFile(m_databaseFile);
+    if (m_takenOver)
+        m_takenOver(m_databaseFile);
+    return true;
+}
+
+void TDBUpgradeDialog::discardNewStore()
+{
+    if (m_workFile.isEmpty())
+        return;
+    // No connection may keep the files, nor come back to them.
+    QlDatabase::setDatabaseFile(m_databaseBefore);
+    QlDatabase::closeAll();
+    DBUpgrade::RemoveStoreFiles(m_workFile);
+    m_workFile.clear();
+}
+
 QStringList TDBUpgradeDialog::lostInTakeOver() const
 {
     QStringList lines;
@@ -245,27 +282,43 @@ QStringList TDBUpgradeDialog::checkNewStore()
     return lines;
 }
 
-// The checked copy's tables become the new store.
+QString TDBUpgradeDialog::nothingCreatedNote() const
+{
+    if (m_legacyDirectory.isEmpty())
+        return {};
+    return QStringLiteral("\n\n") + kNothingCreatedText.arg(m_databaseFile, m_legacyDirectory);
+}
+
+// The checked copy's tables become the new store, built under a name of its
+// own: the steps and the completion work on it there, and it takes the
+// store's name only when all of them have succeeded (placeNewStore), so that
+// a failure never leaves a store between versions that the program would
+// start on.
 bool TDBUpgradeDialog::takeOver(const QString &workDirectory)
 {
     addLine(QStringLiteral("Übernahme der alten Datenbank..."));
     addLine(QStringLiteral("Taking over the old database..."));
     setBusy(true);
+    m_databaseBefore = QlDatabase::databaseFile();
+    m_workFile = DBUpgrade::TakeOverWorkFile(m_databaseFile);
     try {
-        DBUpgrade::TakeOverParadoxDatabase(workDirectory, m_databaseFile, [this](int percent, const QString &) {
+        // What a run cut off (a crash, a power cut) left there: the program
+        // holds the lock of this store, so no other run is building it.
+        DBUpgrade::RemoveStoreFiles(m_workFile);
+        DBUpgrade::TakeOverParadoxDatabase(workDirectory, m_workFile, [this](int percent, const QString &) {
             ProgressBackup->setValue(percent);
             QCoreApplication::processEvents();
         });
-        QlDatabase::setDatabaseFile(m_databaseFile);
-        if (m_takenOver)
-            m_takenOver(m_databaseFile);
+        QlDatabase::setDatabaseFile(m_workFile);
     } catch (const std::exception &e) {
+        discardNewStore();
         setBusy(false);
         // The copy is this run's own: the user knows the folder only.
         const QString reason = QString::fromStdString(e.what()).replace(workDirectory, m_legacyDirectory);
         LogError(reason);
         addLine(reason);
-        message(kTakeOverFailedText + QStringLiteral("\n\n") + reason, mtError, QlMbSet(mbOK));
+        message(kTakeOverFailedText + QStringLiteral("\n\n") + reason + nothingCreatedNote(), mtError,
+                QlMbSet(mbOK));
         return false;
     }
     addLine(QStringLiteral("Übernahme beendet."));
@@ -350,7 +403,8 @@ void TDBUpgradeDialog::Button1Click()
             m_currentVersion = DBUpgrade::ReadVersion();
         } catch (const std::exception &e) {
             LogError(QString::fromStdString(e.what()));
-            message(QString::fromStdString(e.what()), mtError, QlMbSet(mbOK));
+            discardNewStore();
+            message(QString::fromStdString(e.what()) + nothingCreatedNote(), mtError, QlMbSet(mbOK));
             run = false;
         }
     }
@@ -367,7 +421,9 @@ void TDBUpgradeDialog::Button1Click()
                 const QString reason = QString::fromStdString(e.what());
                 LogError(QStringLiteral("Upgrade to version %1 failed: %2").arg(target).arg(reason));
                 addLine(reason);
-                message(kStepFailedText.arg(target) + QStringLiteral("\n\n") + reason, mtError, QlMbSet(mbOK));
+                discardNewStore();
+                message(kStepFailedText.arg(target) + QStringLiteral("\n\n") + reason + nothingCreatedNote(), mtError,
+                        QlMbSet(mbOK));
                 failed = true;
                 break;
             }
@@ -381,7 +437,9 @@ void TDBUpgradeDialog::Button1Click()
                 const QString reason = QString::fromStdString(e.what());
                 LogError(QStringLiteral("Completing the database failed: %1").arg(reason));
                 addLine(reason);
-                message(kCompleteFailedText + QStringLiteral("\n\n") + reason, mtError, QlMbSet(mbOK));
+                discardNewStore();
+                message(kCompleteFailedText + QStringLiteral("\n\n") + reason + nothingCreatedNote(), mtError,
+                        QlMbSet(mbOK));
                 failed = true;
             }
         }
@@ -396,6 +454,7 @@ void TDBUpgradeDialog::Button1Click()
             }
             for (const QString &line : std::as_const(lost) + checked)
                 addLine(line);
+            failed = !placeNewStore();
         }
         if (!failed) {
             m_upgraded = true;
@@ -413,7 +472,8 @@ void TDBUpgradeDialog::Button1Click()
         }
     }
 
-    // 6.
+    // 6. Whatever ended the run, a take-over's store stays only complete.
+    discardNewStore();
     setBusy(false);
     accept();
 }

@@ -66,7 +66,8 @@ public:
     // the check dialog on that directory, modally.
     using ParadoxCheckFunction = std::function<bool(QWidget *owner, const QString &directory)>;
     void setParadoxCheckFunction(ParadoxCheckFunction function) { m_paradoxCheck = std::move(function); }
-    // Called once the new store exists, before the steps.
+    // Called once the new store stands under its own name: every step of
+    // the take-over has succeeded.
     using TakenOverFunction = std::function<void(const QString &storeFile)>;
     void setTakenOverFunction(TakenOverFunction function) { m_takenOver = std::move(function); }
 
@@ -74,6 +75,13 @@ private:
     void addLine(const QString &line);
     bool prepareTakeOver(const QString &workDirectory);
     bool takeOver(const QString &workDirectory);
+    // The store built aside moves into place; false (and the message said)
+    // when it cannot.
+    bool placeNewStore();
+    // A take-over that did not succeed leaves nothing of its store behind.
+    void discardNewStore();
+    // What a failed take-over adds to its message; empty for an upgrade.
+    QString nothingCreatedNote() const;
     // Lines for the rows and memo texts of the user's folder that the new
     // store lacks.
     QStringList lostInTakeOver() const;
@@ -101,6 +109,10 @@ private:
     };
     QList<SourceTable> m_sourceTables;
     QString m_databaseFile;
+    // The take-over's store while it is built, and the database file in use
+    // before it.
+    QString m_workFile;
+    QString m_databaseBefore;
     int m_currentVersion = 0;
     bool m_upgraded = false;
 };

@@ -39,6 +39,11 @@ constexpr int BarHeight = 69;
 const QColor TextWhite(0xFF, 0xFF, 0xFF);
 const QColor TextOrange(0xFF, 0x80, 0x00);   // 0x0080FF in blue-green-red
 
+// The texts are the very thing that could not be read: both languages.
+const QString kLanguageFailedText = QStringLiteral(
+    "Die Sprachtexte können nicht aus der Datenbank gelesen werden.\n\n"
+    "The language texts cannot be read from the database.");
+
 QString failureText(const std::exception &e)
 {
     if (const auto *ql = dynamic_cast<const QlException *>(&e))
@@ -313,7 +318,11 @@ void TInitDialog::Timer1Timer()
         SetProgress(QStringLiteral("Initialisieren des Sprachsystems [") + LanguageCode()
                         + QStringLiteral("]"),
                     30);
-        if (LoadLanguage(m_startLanguage) != 0) {
+        QString reason;
+        if (LoadLanguage(m_startLanguage, &reason) != 0) {
+            // Said as any other failure of the start-up is, so that the line
+            // never stands there without its reason.
+            ShowMessage(kLanguageFailedText + QStringLiteral("\n\n") + reason);
             SetProgress(m_message + QStringLiteral(" Fehler!"), m_percent);
             ok = false;
         }

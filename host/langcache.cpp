@@ -6,6 +6,7 @@
 #include "qlmodulelangcache.h"
 #include "qlnumbertext.h"
 #include "qldataset.h"
+#include "qlexception.h"
 
 #include <QHash>
 
@@ -95,7 +96,7 @@ QString languageCode(int languageId)
 
 } // namespace
 
-int LoadLanguage(int languageId)
+int LoadLanguage(int languageId, QString *reason)
 {
     // Numbers and dates follow the program language from here on, in the
     // host and in every module; refusals of number boxes read the host's
@@ -110,8 +111,12 @@ int LoadLanguage(int languageId)
     try {
         // Of two rows with the same number the first is kept.
         texts()->SetLanguage(languageId);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         // The texts read before the failure stay.
+        if (reason) {
+            const auto *ql = dynamic_cast<const QlException *>(&e);
+            *reason = ql ? ql->message() : QString::fromLocal8Bit(e.what());
+        }
         return 1;
     }
     return 0;

@@ -9,8 +9,8 @@
 // they carry (langcachewidgets.h).
 
 // Replaces the texts by those of a language: 0 on success, not 0 when the
-// texts could not be read.
-int LoadLanguage(int languageId);
+// texts could not be read (`reason`, when given, then says why).
+int LoadLanguage(int languageId, QString *reason = nullptr);
 void FreeLanguage();
 // The host's texts of a language as the program ships them (the language
 // files of the data folder), for a run that has no database to read them

@@ -45,8 +45,9 @@ int RunLegacyImport(const TLegacySource &source, const std::function<void(TDBUpg
     TDBUpgradeDialog dialog;
     dialog.setTakeOver(source.directory, source.storeFile, source.fromSetting);
     if (source.fromSetting) {
-        // Set as soon as the store exists: a step that fails is taken up
-        // again from this store at the next start, as for any older database.
+        // Set only once the take-over has succeeded whole: after a failure
+        // the setting still names the folder, and the next start takes it
+        // over again.
         dialog.setTakenOverFunction([](const QString &store) { SetDatabaseLocation(store); });
     }
     if (prepare)

@@ -94,7 +94,11 @@ QString QlTargetGroupGoneText()
 
 void QlLogFailure(const QString &where, const std::exception &failure)
 {
-    const QString line = where + QStringLiteral(": ") + QlFailureLogText(failure);
+    QlLogError(where + QStringLiteral(": ") + QlFailureLogText(failure));
+}
+
+void QlLogError(const QString &line)
+{
     if (QlHostApp::LogMessage)
         QlHostApp::LogMessage(LOG_ERROR, line.toUtf8().constData());
     else

@@ -24,6 +24,8 @@ QL_LIB_EXPORT QString QlNotImportedText(const QString &what, const std::exceptio
 QL_LIB_EXPORT QString QlTargetGroupGoneText();
 // The failure as the log keeps it: its message and the detail behind it.
 QL_LIB_EXPORT QString QlFailureLogText(const std::exception &failure);
+// Writes a line to the host's error log (a warning while no host runs).
+QL_LIB_EXPORT void QlLogError(const QString &line);
 // Writes the failure to the host's log (where: what was being done).
 QL_LIB_EXPORT void QlLogFailure(const QString &where, const std::exception &failure);
 // For the user: the failure's reason (QlFailureReason); for the log, the

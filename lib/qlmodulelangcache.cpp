@@ -46,6 +46,13 @@ void TLangCache::SetLanguage(int32_t lang)
             delete item;   // a second row of a number already loaded
     });
     m_loaded = true;
+    // The windows keep their built-in captions then, which would hide that
+    // the rows are missing: the log names them, once for each read.
+    if (m_tree.Count() == 0)
+        QlLogError(QStringLiteral("The texts of module %1 in language %2: the database holds none; "
+                                  "the module's windows keep their built-in captions.")
+                       .arg(m_moduleId)
+                       .arg(lang));
 }
 
 void TLangCache::SetLanguage(const QString &)

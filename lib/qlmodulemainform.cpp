@@ -65,16 +65,20 @@ void TQlModuleMainForm::OpenIn(QMdiArea *area, QWidget *owner)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(windowTitle());
     m_subWindow = sub;
-    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *active) {
-        if (active == m_subWindow && !m_active)
-            FormActivate();
-        else if (active && active != m_subWindow && m_active)
-            FormDeactivate();
-    });
-    // The area announces the next child only after this one lost its active
-    // state, and that child may have asked the host for its own items by
-    // then: so this window gives its items back as soon as it loses the
-    // active state while the host's window keeps the focus.
+    // One handler for all module windows of the area: were each window to
+    // watch the area itself, the handlers would run in the order the windows
+    // were opened, and a window left after the one switched to would take
+    // the host's items away from the window in front.
+    static const char *const watched = "qlModuleActivation";
+    if (!area->property(watched).toBool()) {
+        area->setProperty(watched, true);
+        connect(area, &QMdiArea::subWindowActivated, area,
+                [area](QMdiSubWindow *active) { ChildActivated(area, active); });
+    }
+    // A child may also lose its active state without another taking it
+    // (the area left with no active child): this window gives its items
+    // back as soon as it loses the active state while the host's window
+    // keeps the focus.
     connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
         if (m_active && (before & Qt::WindowActive) && !(now & Qt::WindowActive) && m_subWindow
             && m_subWindow->window()->isActiveWindow())
@@ -82,6 +86,27 @@ void TQlModuleMainForm::OpenIn(QMdiArea *area, QWidget *owner)
     });
     sub->showMaximized();
     area->setActiveSubWindow(sub);
+}
+
+void TQlModuleMainForm::ChildActivated(QMdiArea *area, QMdiSubWindow *active)
+{
+    // A null child only means that the application lost the focus: the
+    // window in front keeps its items.
+    if (!active)
+        return;
+    QList<TQlModuleMainForm *> windows;
+    for (QMdiSubWindow *sub : area->subWindowList())
+        if (auto *window = qobject_cast<TQlModuleMainForm *>(sub->widget()))
+            if (window->m_subWindow == sub)
+                windows.append(window);
+    // The windows left give their items back before the one in front asks
+    // for its own, so the host ends with what the window in front wants.
+    for (TQlModuleMainForm *window : std::as_const(windows))
+        if (window->m_active && window->m_subWindow != active)
+            window->FormDeactivate();
+    for (TQlModuleMainForm *window : std::as_const(windows))
+        if (!window->m_active && window->m_subWindow == active)
+            window->FormActivate();
 }
 
 QWidget *TQlModuleMainForm::Frame()

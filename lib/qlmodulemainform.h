@@ -100,6 +100,9 @@ protected:
     void SendToHost(intptr_t code, intptr_t param);
 
 private:
+    // Tells the module windows of area that active is the active child.
+    static void ChildActivated(QMdiArea *area, QMdiSubWindow *active);
+
     int m_exchangeMask;
     bool m_densoButtons;
     TLangCache *m_lang;

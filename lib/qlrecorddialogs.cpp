@@ -184,8 +184,19 @@ TQlDialogTexts QlMammoDialogTexts(TQlMammoDialog kind)
     case TQlMammoDialog::DailyDate:
         return QlTestDateDialogTexts(true);
     case TQlMammoDialog::WeeklyDate:
-    case TQlMammoDialog::MonthlyDate:
         return QlTestDateDialogTexts(false);
+    case TQlMammoDialog::MonthlyDate: {
+        // The weekly dialog's controls, but its own window texts: the
+        // weekly ones would offer a "new weekly test" for a monthly one.
+        TQlDialogTexts t = QlTestDateDialogTexts(false);
+        t.form = 12500;
+        t.captionNew = 12501;
+        t.captionChange = 12502;
+        t.formDe = "Monatsprüfung";
+        t.captionNewDe = "Neue Monatsprüfung";
+        t.captionChangeDe = "Monatsprüfung ändern";
+        return t;
+    }
     case TQlMammoDialog::Note:
         return QlTextEditorTexts(178, 181, 20027, "Notiz", "Notiz löschen");
     case TQlMammoDialog::Artefact:

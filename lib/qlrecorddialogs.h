@@ -98,7 +98,8 @@ QL_LIB_EXPORT TQlDialogTexts QlTextEditorTexts(int form, int deleteButton, int h
 // The mammography modules' dialogs whose texts are the same in both: the
 // name dialogs of group, unit and processor, the date dialogs of reference
 // values and of daily, weekly and monthly tests (the monthly one has the
-// weekly one's texts), the note and artefact editors and the delete dialog
+// weekly one's controls with its own captions), the note and artefact
+// editors and the delete dialog
 // (OK "Löschen"). In this order: name, date, text and delete dialogs.
 enum class TQlMammoDialog {
     GroupName,

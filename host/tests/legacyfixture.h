@@ -48,16 +48,24 @@ void writeTable(const QString &dir, const QString &name, const QVector<QlPxField
 // its own and its plug-in list with the older system's file names. The
 // validity file of "FVACT" is out of date, so the check has something to
 // mend (in its copy).
-enum FixtureOption { WithUnitTables = 1, WithOrphan = 2, WithLostMemos = 4, WithoutConfig = 8 };
+// WithoutVersion: the configuration has no "DBVersion", so every step from
+// version 2 on runs, and the step to 3 fails on the unit table's layout.
+enum FixtureOption { WithUnitTables = 1, WithOrphan = 2, WithLostMemos = 4, WithoutConfig = 8, WithoutVersion = 16 };
+
+void writeConfig(const QString &dir, bool withVersion)
+{
+    QVector<QlPxRecord> rows{{QStringLiteral("InstName"), QStringLiteral("Röntgenpraxis Nord")}};
+    if (withVersion)
+        rows.prepend({QStringLiteral("DBVersion"), QStringLiteral("4")});
+    writeTable(dir, QStringLiteral("CONFIG.DB"),
+               {QlPxField::alpha(QStringLiteral("Key"), 20), QlPxField::alpha(QStringLiteral("Value"), 60)}, rows);
+}
 
 void createFixture(const QString &dir, int options = WithUnitTables)
 {
     QDir().mkpath(dir);
     if (!(options & WithoutConfig))
-        writeTable(dir, QStringLiteral("CONFIG.DB"),
-                   {QlPxField::alpha(QStringLiteral("Key"), 20), QlPxField::alpha(QStringLiteral("Value"), 60)},
-                   {{QStringLiteral("DBVersion"), QStringLiteral("4")},
-                    {QStringLiteral("InstName"), QStringLiteral("Röntgenpraxis Nord")}});
+        writeConfig(dir, !(options & WithoutVersion));
     writeTable(dir, QStringLiteral("FVGROUP.DB"),
                {QlPxField::longInt(QStringLiteral("GrpID")), QlPxField::alpha(QStringLiteral("GrpName"), 30),
                 QlPxField::shortInt(QStringLiteral("GrpDeleted"))},

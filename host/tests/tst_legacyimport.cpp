@@ -338,6 +338,61 @@ private slots:
         }
     }
 
+    // An upgrade step that fails half-way through a take-over leaves no
+    // store, nor any file of one, where the store would be, and the folder
+    // as it was; the message names the cause and says that nothing was
+    // created, and the location setting still names what it named. Once
+    // the folder is mended, the same take-over runs through.
+    void failedStepLeavesNoStore_data()
+    {
+        QTest::addColumn<bool>("viaSetting");
+        QTest::newRow("command line") << false;
+        QTest::newRow("location setting") << true;
+    }
+
+    void failedStepLeavesNoStore()
+    {
+        QFETCH(bool, viaSetting);
+        const QString dir = newDir(QStringLiteral("alt"));
+        createFixture(dir, WithUnitTables | WithoutVersion);
+        const QMap<QString, QByteArray> before = checksums(dir);
+        QStringList arguments{QStringLiteral("Quillane3")};
+        const QString setting = viaSetting ? dir : m_home.filePath(QStringLiteral("neu%1/quil3.sqlite").arg(m_number));
+        setLocation(setting);
+        if (!viaSetting)
+            arguments << QStringLiteral("--import-legacy") << dir;
+        const TLegacySource source = FindLegacySource(arguments);
+        QVERIFY(source.isValid());
+        const QDir storeDir = QFileInfo(source.storeFile).absoluteDir();
+        const QStringList storeFiles{QFileInfo(source.storeFile).fileName() + u'*'};
+
+        Answers answers;
+        QCOMPARE(RunLegacyImport(source, std::ref(answers)), 1);
+        QString log = answers.messages.join(QStringLiteral("\n---\n"));
+        const QString failure = answers.messages.last();
+        for (const QString &part : {QStringLiteral("Table \"man\" has no column \"MnFkmaID\""),
+                                    QStringLiteral("version 3 failed"), QStringLiteral("was not created"),
+                                    QStringLiteral("run the take-over again"), dir})
+            QVERIFY2(failure.contains(part), qPrintable(log));
+        QVERIFY(!QFile::exists(source.storeFile));
+        QCOMPARE(storeDir.entryList(storeFiles, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(checksums(dir), before);
+        QCOMPARE(location(), setting);
+
+        // The folder mended, the next start takes it over whole.
+        writeConfig(dir, true);
+        const TLegacySource again = FindLegacySource(arguments);
+        QCOMPARE(again.storeFile, source.storeFile);
+        Answers rerun;
+        QCOMPARE(RunLegacyImport(again, std::ref(rerun)), 0);
+        log = rerun.messages.join(QStringLiteral("\n---\n"));
+        QVERIFY2(rerun.messages.last().contains(QStringLiteral("Database upgrade finished successfully")), qPrintable(log));
+        QCOMPARE(QlDatabase::databaseFile(), source.storeFile);
+        QCOMPARE(DBUpgrade::ReadVersion(), 6);
+        QCOMPARE(column(QStringLiteral("SELECT AID FROM fvact ORDER BY AID")), (QVariantList{1000, 1001, 1002}));
+        QCOMPARE(location(), viaSetting ? source.storeFile : setting);
+    }
+
     // What the repair of the copy could not keep is named in the final box,
     // and a measurement whose reference value is gone is handled as the
     // database check handles it: found, asked about, deleted on Yes.

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 // Switching between the real module windows with the main window's module
 // buttons: the window opened or brought forward becomes the active child,
-// also after a modal dialog of the window it came from, and the next
-// densitometer frame goes to it.
+// also after a modal dialog of the window it came from; the Datei menu
+// offers its exchange items and the tool bar its densitometer buttons, and
+// the next densitometer frame goes to it.
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -109,6 +112,8 @@ private slots:
         QTest::newRow("phantom to film") << 3 << 1 << false;
         QTest::newRow("phantom to DIN after a dialog") << 3 << 4 << true;
         QTest::newRow("DIN to phantom") << 4 << 3 << false;
+        QTest::newRow("DIN to phantom after a dialog") << 4 << 3 << true;
+        QTest::newRow("phantom to film after a dialog") << 3 << 1 << true;
         QTest::newRow("DIN to film after a dialog") << 4 << 1 << true;
     }
 
@@ -131,6 +136,18 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(moduleWindowOf(m_form->mdiArea()->currentSubWindow()), m_windows.value(to).data());
         QVERIFY(m_form->windowTitle().contains(m_windows.value(to)->windowTitle()));
+
+        // Every module window asks for import and export and for the
+        // densitometer buttons: the window left must not take them away from
+        // the one in front, whichever was opened first.
+        for (const char *name : {"Import1", "EMailDatenimport1", "Export1", "EMailDatenexport1", "N2"}) {
+            auto *item = m_form->findChild<QAction *>(QLatin1String(name));
+            QVERIFY2(item && item->isVisible(), name);
+        }
+        for (const char *name : {"SpeedButton3", "SpeedButton4"}) {
+            auto *button = m_form->findChild<QToolButton *>(QLatin1String(name));
+            QVERIFY2(button && !button->isHidden(), name);
+        }
 
         // A frame from the densitometer goes to the window in front.
         FrameCatcher catcher;

@@ -152,6 +152,7 @@ private slots:
     void olderDatabaseBoxHasTexts();
     void progressOverTwoModules();
     void failedModuleKeepsItsLine();
+    void settingsFailureWaitsForCancel_data();
     void settingsFailureWaitsForCancel();
     void machineDefaultsCopied();
     void startLanguage();
@@ -477,11 +478,24 @@ void TestStartup::failedModuleKeepsItsLine()
     QCOMPARE(watcher.percents.last(), 100);
 }
 
+// A table the start-up reads is missing: the failure says why in a box,
+// then the window waits for its cancel button.
+void TestStartup::settingsFailureWaitsForCancel_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("language list") << "ldef" << QStringList{QStringLiteral("ldef")};
+    QTest::newRow("language texts")
+        << "lang" << QStringList{QStringLiteral("The language texts cannot be read"), QStringLiteral("lang")};
+}
+
 void TestStartup::settingsFailureWaitsForCancel()
 {
+    QFETCH(QString, table);
+    QFETCH(QStringList, said);
     setModules({{5, QStringLiteral("tstmod_good.so")}});
     QSqlQuery query(QlDatabase::connection(QlDatabase::DatabaseName));
-    QVERIFY(query.exec(QStringLiteral("ALTER TABLE ldef RENAME TO ldef_hidden")));
+    QVERIFY(query.exec(QStringLiteral("ALTER TABLE %1 RENAME TO hidden_table").arg(table)));
     StartWatcher watcher;
     bool shown = true;
     {
@@ -490,12 +504,14 @@ void TestStartup::settingsFailureWaitsForCancel()
         QVERIFY(form.FormCreate());
         shown = form.FormShow({QStringLiteral("Quillane3")});
     }
-    QVERIFY(query.exec(QStringLiteral("ALTER TABLE ldef_hidden RENAME TO ldef")));
+    QVERIFY(query.exec(QStringLiteral("ALTER TABLE hidden_table RENAME TO %1").arg(table)));
 
     QVERIFY(!shown);
     QVERIFY(watcher.initFailed);
     QCOMPARE(watcher.failureColour, QColor(0xFF, 0x80, 0x00));
     QCOMPARE(watcher.boxTexts.size(), 1);   // the failure's own message
+    for (const QString &part : std::as_const(said))
+        QVERIFY2(watcher.boxTexts.first().contains(part), qPrintable(watcher.boxTexts.first()));
     QVERIFY(watcher.progressTexts.last().endsWith(QStringLiteral(" Fehler!")));
     QCOMPARE(LoadedModuleCount(), 0);
 }

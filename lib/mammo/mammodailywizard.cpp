@@ -163,9 +163,12 @@ void TQlMammoDailyWizard::buildPages(TQlDailyPageRows rows)
     });
 
     // 7: done
+    // Nothing is stored before one of the two buttons below: the page says
+    // so, and cancelling here drops the test.
     l = textPage("Abschluß", 142,
-                 QStringLiteral("Die Werte wurden erfolgreich in die Datenbank übernommen. Sie können von "
-                                "hier aus auch gleich zur wöchentlichen Prüfung dieser Anlage weitergehen."));
+                 QStringLiteral("Drücken Sie auf \"Speichern\", um die Werte in die Datenbank zu übernehmen; "
+                                "bis dahin ist nichts gespeichert. \"Wöchentliche Prüfung\" speichert die Werte "
+                                "ebenfalls und führt gleich zur wöchentlichen Prüfung dieser Anlage weiter."));
     l->addStretch();
 
     Button6 = button("Button6", 147, QStringLiteral("Wöchentliche Prüfung"), this);

@@ -13,7 +13,7 @@
 // (and the names its form gives the captions).
 enum TQlMammoLevel { mlGroup, mlMammo, mlNom, mlDaily, mlWeekly, mlMonthly };
 
-// The level's row; a monthly level has the weekly level's texts.
+// The level's row; a monthly level has texts of its own.
 QL_MAMMO_EXPORT TQlWindowLevel QlMammoWindowLevel(int level);
 
 #endif

@@ -134,6 +134,25 @@ private slots:
         QCOMPARE(cache.GetText(1), QStringLiteral("Eins"));
     }
 
+    // A language without a row for the module leaves the windows in their
+    // built-in captions: the log names the missing rows, once, when the
+    // first text is asked for.
+    void languageWithoutRowsIsLoggedOnceAtFirstText()
+    {
+        TLangCache cache(TestModule, QlDatabase::DatabaseName);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("module %1").arg(TestModule)));
+        cache.DeferLanguage(3);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^The texts of module 7 in language 3: .*none")));
+        QCOMPARE(cache.GetText(1), QStringLiteral("## 1 ##"));
+        QCOMPARE(cache.GetText(2), QStringLiteral("## 2 ##"));
+        QCOMPARE(cache.Count(), 0);
+
+        // A language with rows says nothing.
+        cache.DeferLanguage(2);
+        QCOMPARE(cache.GetText(1), QStringLiteral("One"));
+    }
+
     void databaseFailureReachesTheCaller()
     {
         TLangCache cache(TestModule, QlDatabase::DatabaseName);

@@ -31,7 +31,7 @@ using TNorvEntwNameDialog = TNorvDialog<TQlMammoDialog::EntwName>;
 using TNorvNomDateDialog = TNorvDialog<TQlMammoDialog::NomDate>;
 using TNorvDailyDateDialog = TNorvDialog<TQlMammoDialog::DailyDate>;
 using TNorvWeeklyDateDialog = TNorvDialog<TQlMammoDialog::WeeklyDate>;
-// The same controls, captions and texts as the weekly one.
+// The weekly one's controls; its captions name the monthly test.
 using TNorvMonthlyDateDialog = TNorvDialog<TQlMammoDialog::MonthlyDate>;
 using TNorvNoteEditDialog = TNorvDialog<TQlMammoDialog::Note>;
 using TNorvArtefaktEditDialog = TNorvDialog<TQlMammoDialog::Artefact>;

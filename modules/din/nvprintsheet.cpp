@@ -14,6 +14,36 @@
 
 namespace Norv {
 
+namespace {
+
+// text in at most maxLines lines of width mm: each line but the last ends at
+// the last blank that lets it fit (inside a word only where no blank does),
+// and the last line ends with "…" when text is left over.
+QStringList FitLines(const TQlMetCanvas &canvas, const QString &text, double width, int maxLines)
+{
+    QStringList lines;
+    QString rest = text;
+    while (int(lines.size()) < maxLines - 1 && canvas.MetTextWidth(rest) > width) {
+        qsizetype cut = 0;
+        for (qsizetype i = rest.indexOf(u' '); i > 0; i = rest.indexOf(u' ', i + 1)) {
+            if (canvas.MetTextWidth(rest.left(i)) > width)
+                break;
+            cut = i;
+        }
+        if (cut == 0) {
+            cut = 1;
+            while (cut < rest.size() && canvas.MetTextWidth(rest.left(cut + 1)) <= width)
+                ++cut;
+        }
+        lines << rest.left(cut).trimmed();
+        rest = rest.mid(cut).trimmed();
+    }
+    lines << canvas.MetElided(rest, width);
+    return lines;
+}
+
+} // namespace
+
 QString NorvPrnDens(int32_t hundredths)
 {
     return DensToStr(hundredths);
@@ -93,38 +123,62 @@ double TNorvSheet::DrawPageHead(TQlMetCanvas &canvas, const Fonts &fonts, const 
     const double y = 11.0;
     const auto row = [&](int r) { return y + r * lh; };
 
-    // An entry longer than its column ends with "…" at the column's edge:
-    // the left column ends before the middle of the page, where the
-    // operator's block begins; the right column at the frame.
+    // The operator's lines come first: how many there are decides how far
+    // down the frame reaches.
+    QStringList operatorLines;
+    QString lines = unit.Betreiber();
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    for (const QString &line : lines.split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            operatorLines << line;
+    const int n = int(operatorLines.size());
+    const int m = std::max(n + 6, minRows);
+
+    // The left column ends 1 mm before the middle of the page, where the
+    // operator's block begins. An entry wider than that goes on in the row
+    // below when the layout leaves that row empty inside the frame (below
+    // the unit, below the last exposure condition); otherwise, or when two
+    // rows do not hold it, it ends with "…". The frame does not grow for it.
+    struct Entry
+    {
+        int row;
+        const QFont *font;
+        QString text;
+    };
+    std::vector<Entry> left = {
+        {0, &fonts.body, firstLine},
+        {1, &fonts.body, GetLText(11905) + unit.Hersteller() + QStringLiteral(", ") + unit.Modell()},
+        {3, &fonts.heading, GetLText(11906)},
+        {4, &fonts.body, GetLText(11907) + unit.KV() + QStringLiteral(" kV")},
+        {5, &fonts.body, GetLText(11908) + unit.Anodentarget() + GetLText(11909) + unit.Filter()},
+    };
+    for (int i = 0; i < leftRows.size(); ++i)
+        left.push_back({6 + i, &fonts.body, leftRows[i]});
+    const auto taken = [&left](int r) {
+        return std::any_of(left.begin(), left.end(), [r](const Entry &e) { return e.row == r; });
+    };
+    const double leftEnd = c - 1.0;
+    for (const Entry &e : left) {
+        canvas.SetFont(*e.font);
+        const int rows = e.row + 1 < m && !taken(e.row + 1) ? 2 : 1;
+        const QStringList shown = FitLines(canvas, e.text, leftEnd - 2.0, rows);
+        for (int i = 0; i < shown.size(); ++i)
+            canvas.MetText(2.0, row(e.row + i), shown[i]);
+    }
+
+    // The right column ends 1 mm inside the frame; an entry wider than it
+    // ends with "…".
     const auto text = [&canvas](double x, double top, double right, const QString &t) {
         canvas.MetText(x, top, canvas.MetElided(t, right - x));
     };
-    const double leftEnd = c - 1.0;
     const double rightEnd = w - 1.0;
-    text(2.0, row(0), leftEnd, firstLine);
-    text(2.0, row(1), leftEnd, GetLText(11905) + unit.Hersteller() + QStringLiteral(", ") + unit.Modell());
-    canvas.SetFont(fonts.heading);
-    text(2.0, row(3), leftEnd, GetLText(11906));
-    canvas.SetFont(fonts.body);
-    text(2.0, row(4), leftEnd, GetLText(11907) + unit.KV() + QStringLiteral(" kV"));
-    text(2.0, row(5), leftEnd, GetLText(11908) + unit.Anodentarget() + GetLText(11909) + unit.Filter());
-    for (int i = 0; i < leftRows.size(); ++i)
-        text(2.0, row(6 + i), leftEnd, leftRows[i]);
-
     canvas.SetFont(fonts.heading);
     const QString betreiber = GetLText(11914);
     canvas.MetText(c, row(0), betreiber);
     const double indent = canvas.MetTextWidth(betreiber);
     canvas.SetFont(fonts.body);
-    int n = 0;
-    QString lines = unit.Betreiber();
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    for (const QString &line : lines.split(u'\n')) {
-        if (line.trimmed().isEmpty())
-            continue;
-        text(c + indent, row(n), rightEnd, line);
-        ++n;
-    }
+    for (int i = 0; i < n; ++i)
+        text(c + indent, row(i), rightEnd, operatorLines[i]);
     canvas.SetFont(fonts.heading);
     text(c, row(n + 1), rightEnd, GetLText(11915));
     canvas.SetFont(fonts.body);
@@ -132,7 +186,6 @@ double TNorvSheet::DrawPageHead(TQlMetCanvas &canvas, const Fonts &fonts, const 
     text(c, row(n + 4), rightEnd, GetLText(11917) + unit.ASysKassette());
     text(c, row(n + 5), rightEnd, GetLText(11918) + unit.ASysFolie() + GetLText(11919) + unit.ASysFilm());
 
-    const int m = std::max(n + 6, minRows);
     canvas.SetBrushColor(QColor());
     canvas.MetRect(0, 0, w, y + m * lh + 2.0);
     return y + m * lh + 2.0;

@@ -191,12 +191,14 @@ protected:
         q.execSql();
     }
 
-    // Long free texts on unit 1: maker and model, the measuring devices,
+    // Long free texts on unit 1: maker and model (too long for two lines),
+    // the measuring devices,
     // an operator line, a cassette, the March 1 test's cassette number and
     // the February monthly test's remark; restoreShortTexts undoes them.
     static void setLongTexts()
     {
-        exec(QStringLiteral("update dianl set DaHersteller='Röntgenwerke Nordstadt Medizintechnik GmbH', "
+        exec(QStringLiteral("update dianl set DaHersteller='Röntgenwerke Nordstadt Medizintechnik und "
+                            "Gerätebau GmbH & Co. KG, Zweigwerk Süd, Abteilung Mammographie', "
                             "DaModell='MX-3000 S', DaDensitometer='DM-12 Nr. 3301 mit Messkopf 3 mm und Drucker', "
                             "DaASysKassette='Kassette 18 x 24 aus dem Untersuchungsraum 2 im Erdgeschoss' "
                             "where DaID=1"));
@@ -207,8 +209,8 @@ protected:
     }
     static void restoreShortTexts()
     {
-        exec(QStringLiteral("update dianl set DaHersteller='Hx', DaModell='Mx', DaDensitometer='DM', "
-                            "DaASysKassette='K7' where DaID=1"));
+        exec(QStringLiteral("update dianl set DaHersteller='Hx', DaModell='Mx', DaPruefkoerper='PK', "
+                            "DaDensitometer='DM', DaASysKassette='K7' where DaID=1"));
         setOperator(QStringLiteral("Praxis A\n\nStraße 1\n   \nOrt"));
         exec(QStringLiteral("update did set DdKassettenNr='C1' where DdID=101"));
         exec(QStringLiteral("update dimo set DmoBemerkung='Zeile eins\nZeile zwei\nZeile drei' where DmoID=401"));

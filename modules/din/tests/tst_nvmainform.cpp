@@ -296,6 +296,59 @@ private slots:
         QCOMPARE(texts.mid(0, 2), named);
     }
 
+    // The date dialogs of the weekly and the monthly strip, opened to make
+    // a test and to re-date one, name their own test in both languages:
+    // the window's title and every text in it.
+    void testDateDialogTexts_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("foreign");   // a word no text may hold
+        const auto row = [](const char *name, int level, bool create, int language, const char *title,
+                            const char *foreign) {
+            QTest::newRow(name) << level << create << language << QString::fromUtf8(title)
+                                << QString::fromUtf8(foreign);
+        };
+        row("monthly, new, German", dlMonthly, true, 1, "Neue Monatsprüfung", "Woche");
+        row("monthly, re-date, German", dlMonthly, false, 1, "Monatsprüfung ändern", "Woche");
+        row("monthly, new, English", dlMonthly, true, 2, "New monthly test", "week");
+        row("monthly, re-date, English", dlMonthly, false, 2, "Change monthly test", "week");
+        row("weekly, new, German", dlWeekly, true, 1, "Neue Wochenprüfung", "Monat");
+        row("weekly, re-date, English", dlWeekly, false, 2, "Change weekly test", "month");
+    }
+
+    void testDateDialogTexts()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, create);
+        QFETCH(int, language);
+        QFETCH(QString, title);
+        QFETCH(QString, foreign);
+        TLangCache cache(4, QStringLiteral("QuilDB"));
+        cache.SetLanguage(language);
+        LC = &cache;
+        const auto restore = qScopeGuard([] { LC = nullptr; });
+        QString shownTitle;
+        QStringList texts;
+        auto form = makeForm([&](QDialog &d) {
+            d.show();
+            shownTitle = d.windowTitle();
+            texts << shownTitle;
+            for (const QLabel *label : d.findChildren<QLabel *>())
+                texts << label->text();
+            return int(QDialog::Rejected);
+        });
+        if (create)
+            form->RecordAnlegen(level);
+        else
+            form->RecordUmbenennen(level);
+        QCOMPARE(shownTitle, title);
+        for (const QString &text : texts)
+            QVERIFY2(!text.contains(foreign, Qt::CaseInsensitive), qPrintable(text));
+    }
+
     // Creating a record of each level: one test per day, calendar week and
     // month; a refused one leaves the current record and shows its text.
     void create_data()

@@ -396,7 +396,8 @@ private slots:
                 return t.size() > 1 && whole.contains(t.chopped(1).trimmed());
             });
         };
-        QVERIFY2(markedFrom(maker + QStringLiteral("Röntgenwerke Nordstadt Medizintechnik GmbH, MX-3000 S")),
+        QVERIFY2(markedFrom(maker + QStringLiteral("Röntgenwerke Nordstadt Medizintechnik und Gerätebau GmbH & "
+                                                   "Co. KG, Zweigwerk Süd, Abteilung Mammographie, MX-3000 S")),
                  qPrintable(marked.join(u'|')));
         QVERIFY2(markedFrom(QStringLiteral("Gemeinschaftspraxis für Radiologie und Nuklearmedizin am Stadtpark")),
                  qPrintable(marked.join(u'|')));
@@ -408,6 +409,79 @@ private slots:
         else
             QVERIFY2(markedFrom(QStringLiteral("Lange Bemerkung zum Gitter und zur Kompression. ").repeated(3)),
                      qPrintable(marked.join(u'|')));
+    }
+
+    // Measured with the real fonts, ordinary values of the head print
+    // whole: a line wider than the head's left column goes on in the empty
+    // row below it (the unit below its row on both sheets, the phantom and
+    // densitometer below theirs on the daily sheet, whose frame reaches that
+    // row with three operator lines), never into the right column, and the
+    // frame stays as high as with short values.
+    void headValuesGoOnBelow_data() { nothingCutUnmarked_data(); }
+
+    void headValuesGoOnBelow()
+    {
+        QFETCH(bool, dailySheet);
+        QFETCH(int, language);
+        m_lc->SetLanguage(language);
+        const auto restore = qScopeGuard([this] {
+            m_lc->SetLanguage(1);
+            restoreShortTexts();
+        });
+        const auto draw = [&](FontRecording &recording) {
+            TQlMetCanvas canvas(recording, 10.0, 10.0, QRectF(Left, Top, W, H));
+            if (dailySheet) {
+                auto p = daily(1, 1, QDate(2026, 3, 1));
+                QCOMPARE(p->CalcPageCount(), 1);
+                p->PrintPage(canvas, 1);
+            } else {
+                auto p = monthly(1, 1, 2026);
+                QCOMPARE(p->CalcPageCount(), 1);
+                p->PrintPage(canvas, 1);
+            }
+        };
+        const auto frameBottom = [](const FontRecording &recording) {
+            for (const TQlCanvasOp &op : recording.ops())
+                if (op.kind == TQlCanvasOp::Rect && op.rect.top() == Top * 10 && op.rect.left() == Left * 10)
+                    return op.rect.bottom() / 10 - Top;
+            return 0.0;
+        };
+        FontRecording shortValues;
+        draw(shortValues);
+        exec(QStringLiteral("update dianl set DaHersteller='Röntgenwerk Nord GmbH', DaModell='MX-3000 S', "
+                            "DaPruefkoerper='PMMA-Prüfkörper 45 mm mit Stufenkeil', DaDensitometer='DM-12 Nr. 3301' "
+                            "where DaID=1"));
+        FontRecording recording;
+        draw(recording);
+        QStringList whole = {GetLText(11905) + QStringLiteral("Röntgenwerk Nord GmbH, MX-3000 S")};
+        if (dailySheet)
+            whole << GetLText(11910) + QStringLiteral("PMMA-Prüfkörper 45 mm mit Stufenkeil") + GetLText(11911)
+                         + QStringLiteral("DM-12 Nr. 3301");
+
+        const double headBottom = frameBottom(recording);
+        QVERIFY(headBottom > 11);
+        QCOMPARE(headBottom, frameBottom(shortValues));
+        const double c = W / 2;
+        QStringList left;
+        for (const TQlCanvasOp &op : recording.ops()) {
+            if (op.kind != TQlCanvasOp::Text || op.text.isEmpty())
+                continue;
+            const QRectF box(op.points[0] / 10 - QPointF(Left, Top),
+                             QSizeF(recording.textExtent(op.text, op.font)) / 10);
+            if (box.top() < 11.0 || box.bottom() > headBottom || box.left() >= c)
+                continue;
+            left << op.text;
+            QVERIFY2(box.right() <= c - 1.0 + 0.1, qPrintable(QStringLiteral("\"%1\" ends at %2")
+                                                                   .arg(op.text)
+                                                                   .arg(box.right())));
+            QVERIFY2(!op.text.endsWith(QChar(0x2026)), qPrintable(op.text));
+        }
+        const QString shown = left.join(u' ').simplified();
+        for (const QString &line : whole) {
+            // Too wide for one line: it is shown in two.
+            QVERIFY2(!left.contains(line), qPrintable(line));
+            QVERIFY2(shown.contains(line.simplified()), qPrintable(left.join(u'|')));
+        }
     }
 
     // The monthly sheet's pages: one per reference with monthly tests in

@@ -162,6 +162,17 @@ private slots:
         QCOMPARE(w->PageIndex(), 0);
     }
 
+    void dailyLastPageNamesTheButtons_data() { QlMammoWizardLanguageRows(); }
+
+    void dailyLastPageNamesTheButtons()
+    {
+        QFETCH(int, language);
+        LC->SetLanguage(language);
+        const auto restore = qScopeGuard([] { LC->SetLanguage(1); });
+        seed(0);
+        QlMammoCheckLastPageNamesTheButtons(*daily());
+    }
+
     void dailyPageOrder_data() { QlMammoDailyPageOrderRows(); }
 
     void dailyPageOrder() { QlMammoCheckDailyPageOrder(makeDaily()); }

@@ -187,6 +187,17 @@ private slots:
         QCOMPARE(w->focusWidget(), w->Button2);
     }
 
+    void lastPageNamesTheButtons_data() { QlMammoWizardLanguageRows(); }
+
+    void lastPageNamesTheButtons()
+    {
+        QFETCH(int, language);
+        LC->SetLanguage(language);
+        const auto restore = qScopeGuard([] { LC->SetLanguage(1); });
+        seed(0);
+        QlMammoCheckLastPageNamesTheButtons(*wizard());
+    }
+
     void pageOrder_data() { QlMammoDailyPageOrderRows(); }
 
     void pageOrder() { QlMammoCheckDailyPageOrder(makeWizard()); }

@@ -32,6 +32,30 @@ void QlMammoDailyPageOrderRows()
     QTest::newRow("contrast not measured daily") << 1 << QList<int>{1, 2, 3, 5, 6, 7};
 }
 
+void QlMammoWizardLanguageRows()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("German") << 1;
+    QTest::newRow("English") << 2;
+}
+
+void QlMammoCheckLastPageNamesTheButtons(TQlMammoDailyWizard &w)
+{
+    w.show();
+    QlMammoGoTo(w, 7);
+    QCOMPARE(w.PageIndex(), 7);
+    QLabel *text = nullptr;
+    for (QLabel *label : w.Notebook1->currentWidget()->findChildren<QLabel *>())
+        if (label->property("tag").toInt() == 142)
+            text = label;
+    QVERIFY(text);
+    for (const QPushButton *button : {w.Button5, w.Button6}) {
+        QVERIFY(button->isVisibleTo(&w));
+        const QString quoted = u'"' + button->text().remove(u'&') + u'"';
+        QVERIFY2(text->text().contains(quoted), qPrintable(text->text() + QStringLiteral(" | ") + quoted));
+    }
+}
+
 void QlMammoHandOverRows()
 {
     QTest::addColumn<bool>("loaded");

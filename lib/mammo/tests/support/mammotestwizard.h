@@ -38,6 +38,14 @@ void QlMammoDailyPageOrderRows();
 // one page back, onto a skipped page too.
 void QlMammoCheckDailyPageOrder(const TQlMakeDailyWizard &make);
 
+// The rows of the last-page test (column language: 1 German, 2 English).
+void QlMammoWizardLanguageRows();
+
+// Nothing is stored before "Speichern" (or "Wöchentliche Prüfung"): the
+// last page's text tells so by naming both buttons as they read, in the
+// language the wizard was shown in.
+void QlMammoCheckLastPageNamesTheButtons(TQlMammoDailyWizard &w);
+
 // The rows of the hand-over test (columns loaded, whether the film module
 // is, row, the processor chosen, and shown): a linked processor with and
 // without the film module, and one that is not linked.
