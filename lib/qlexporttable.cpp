@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlexporttable.h"
 
+#include "paradoxblob.h"
 #include "paradoxwriter.h"
 #include "qlcp1252.h"
 #include "qldatabase.h"
+#include "qldatetext.h"
 #include "qlexception.h"
 #include "qlrowview.h"
 #include "qlsql.h"
 #include "qltdatetime.h"
+#include "qlzip.h"
 
 #include <QSqlQuery>
 #include <QTemporaryFile>
@@ -42,9 +45,13 @@ struct TQlExportTable::Data
         enum Kind { Int, DateTime, Float, Bytes, Text } kind = Text;
         // Bytes of a bytes or alpha column; 0 for a memo.
         int width = 0;
+        QlPxField field;   // as it is written
     };
     QVector<Column> columns;
     TQlExportMisfits misfits;
+    bool hasMemo = false;
+    // Where the memo values appended so far go in the memo file.
+    QlPxBlobLayout memoLayout;
     QString record;   // what the rows appended now belong to
     // Where each column sits in the data set rows come from: looked up once
     // per column layout, not per row.
@@ -89,6 +96,8 @@ struct TQlExportTable::Data
         sourceNames = names;
         return sourceIndexes;
     }
+    // The structure of the table written.
+    QlPxTableDef definition() const;
     void endRow()
     {
         ++rows;
@@ -141,6 +150,24 @@ TQlExportTable::TQlExportTable(const QString &databaseName, const QStringList &t
             } else if (c.kind == Data::Column::Text && !c.memo) {
                 c.width = TextWidth;
             }
+            switch (c.kind) {
+            case Data::Column::Int:
+                c.field = QlPxField::longInt(c.name);
+                break;
+            case Data::Column::DateTime:
+                c.field = QlPxField::timestamp(c.name);
+                break;
+            case Data::Column::Float:
+                c.field = QlPxField::number(c.name);
+                break;
+            case Data::Column::Bytes:
+                c.field = QlPxField::bytes(c.name, c.width);
+                break;
+            case Data::Column::Text:
+                c.field = c.memo ? QlPxField::memo(c.name) : QlPxField::alpha(c.name, c.width);
+                d->hasMemo = d->hasMemo || c.memo;
+                break;
+            }
             d->columns.append(c);
             ++found;
         }
@@ -162,6 +189,8 @@ void TQlExportTable::Data::putText(const Column &c, QByteArrayView bytes)
         misfit(c, QString::fromLatin1(QByteArray(bytes.data(), bytes.size()).toHex()));
     if (c.width > 0)
         bytes = bytes.first(std::min<qsizetype>(bytes.size(), c.width));
+    else if (c.memo && QlPxBlobField::needsMemoFile(c.field, bytes.size()))
+        memoLayout.place(bytes.size());
     putTagged(c.kind == Column::Bytes ? SpoolBytes : SpoolText, qint64(bytes.size()));
     pending.append(bytes.data(), bytes.size());
 }
@@ -286,34 +315,30 @@ const TQlExportMisfits &TQlExportTable::Misfits() const
     return d->misfits;
 }
 
-void TQlExportTable::Write(const QString &fileName) const
+QlPxTableDef TQlExportTable::Data::definition() const
 {
     QlPxTableDef def;
-    for (const Data::Column &c : std::as_const(d->columns)) {
-        switch (c.kind) {
-        case Data::Column::Int:
-            def.fields.append(QlPxField::longInt(c.name));
-            break;
-        case Data::Column::DateTime:
-            def.fields.append(QlPxField::timestamp(c.name));
-            break;
-        case Data::Column::Float:
-            def.fields.append(QlPxField::number(c.name));
-            break;
-        case Data::Column::Bytes:
-            def.fields.append(QlPxField::bytes(c.name, c.width));
-            break;
-        case Data::Column::Text:
-            if (c.memo)
-                def.fields.append(QlPxField::memo(c.name));
-            else
-                def.fields.append(QlPxField::alpha(c.name, c.width));
-            break;
-        }
-    }
+    for (const Column &c : columns)
+        def.fields.append(c.field);
+    return def;
+}
 
+qint64 TQlExportTable::FileBytes() const
+{
+    return QlPxWriter::tableFileSize(d->definition(), d->rows) + (d->hasMemo ? d->memoLayout.size() : 0);
+}
+
+int TQlExportTable::FileCount() const
+{
+    return d->hasMemo ? 2 : 1;
+}
+
+void TQlExportTable::Write(const QString &fileName) const
+{
+    const QlPxTableDef def = d->definition();
     d->flush();
-    QlPxStreamWriter writer(fileName, def);
+    // Blocks large enough for every row: a table has at most 65,535.
+    QlPxStreamWriter writer(fileName, def, d->rows);
     if (d->rows > 0) {
         QFile &spool = d->spool;
         if (!spool.seek(0))
@@ -386,6 +411,16 @@ void TQlExportTable::Write(const QString &fileName) const
 // ---------------------------------------------------------------------------
 // Misfits
 
+QString QlExportRecordName(const QString &owner, const QlRowView &row, int dateColumn, int numberColumn)
+{
+    QString name = owner;
+    if (dateColumn >= 0)
+        name += QStringLiteral(", ") + QlDayText(row.asTDateTime(dateColumn));
+    if (numberColumn >= 0)
+        name += QStringLiteral(" #") + QString::number(row.asInteger(numberColumn));
+    return name;
+}
+
 void TQlExportMisfits::Add(const TQlExportMisfit &misfit)
 {
     const QString key = misfit.Column + QChar(0) + misfit.Value;
@@ -430,4 +465,32 @@ void QlCheckExportMisfits(const TQlExportMisfits &misfits, const TQlMisfitCheck 
 {
     if (!misfits.IsEmpty() && check && !check(misfits))
         throw TQlExportDeclined();
+}
+
+// ---------------------------------------------------------------------------
+// Size
+
+TQlExportTooLarge::TQlExportTooLarge(qint64 bytes, int files)
+    : QlException(QStringLiteral("The export's %1 files would take %2 bytes; an import takes at most %3 files "
+                                 "of %4 bytes.")
+                      .arg(files).arg(bytes).arg(QlArchiveLimits::MaxEntries).arg(QlArchiveLimits::MaxUnpackedBytes)),
+      m_bytes(bytes), m_files(files)
+{
+}
+
+void QlCheckExportTables(const QVector<const TQlExportTable *> &tables, const TQlMisfitCheck &check)
+{
+    qint64 bytes = 0;
+    int files = 0;
+    for (const TQlExportTable *table : tables) {
+        bytes += table->FileBytes();
+        files += table->FileCount();
+    }
+    if (bytes > QlArchiveLimits::MaxUnpackedBytes || files > QlArchiveLimits::MaxEntries)
+        throw TQlExportTooLarge(bytes, files);
+
+    TQlExportMisfits misfits;
+    for (const TQlExportTable *table : tables)
+        misfits.Add(table->Misfits());
+    QlCheckExportMisfits(misfits, check);
 }

@@ -30,6 +30,13 @@ struct TQlExportMisfit
     QString Record;  // the record it belongs to ("Anlage A, 15.03.2024"); may be empty
 };
 
+// A record of an export as the user knows it, to name its misfits: its
+// owner's name (a unit, a configuration), the day of a test or a reference
+// value from column dateColumn of row, and a measurement's running number
+// from column numberColumn (-1: none): "Anlage A, 15.03.2024 #2".
+QL_LIB_EXPORT QString QlExportRecordName(const QString &owner, const QlRowView &row, int dateColumn,
+                                         int numberColumn = -1);
+
 // The misfits of an export: the first ones, and how many different ones
 // there are (a reference value's text, joined to each of its tests, is
 // named once).
@@ -63,6 +70,21 @@ public:
 // Runs check over misfits, unless there are none or no check; throws
 // TQlExportDeclined when it declines.
 QL_LIB_EXPORT void QlCheckExportMisfits(const TQlExportMisfits &misfits, const TQlMisfitCheck &check);
+
+// Thrown where the files of an export would unpack into more than an import
+// takes (QlArchiveLimits): a peer would refuse the whole export.
+class QL_LIB_EXPORT TQlExportTooLarge : public QlException
+{
+public:
+    TQlExportTooLarge(qint64 bytes, int files);
+    // What the export's files would take, and how many they are.
+    qint64 Bytes() const noexcept { return m_bytes; }
+    int Files() const noexcept { return m_files; }
+
+private:
+    qint64 m_bytes;
+    int m_files;
+};
 
 // One export table being collected from live rows and written at once as a
 // Paradox table (with its memo file). Every column has the type and width of
@@ -100,6 +122,10 @@ public:
     QStringList ColumnNames() const;
     // The values appended so far that do not fit their columns.
     const TQlExportMisfits &Misfits() const;
+    // The bytes of the files Write makes of the rows appended so far (the
+    // table and its memo file), and how many files they are.
+    qint64 FileBytes() const;
+    int FileCount() const;
     // Writes the table; throws QlException on a file failure.
     void Write(const QString &fileName) const;
 
@@ -107,5 +133,11 @@ private:
     struct Data;
     std::unique_ptr<Data> d;
 };
+
+// Checks the tables of an export before any of them is written: throws
+// TQlExportTooLarge when their files would unpack into more than an import
+// takes, then runs check over their misfits (TQlExportDeclined when it
+// declines).
+QL_LIB_EXPORT void QlCheckExportTables(const QVector<const TQlExportTable *> &tables, const TQlMisfitCheck &check);
 
 #endif

@@ -339,6 +339,11 @@ bool TQlExportWizard::generateExportData()
         Cleanup();
         ReturnToPage(PageRange);
         return false;
+    } catch (const TQlExportTooLarge &e) {
+        Cleanup();
+        Failed(TQlExportFailure::TooLarge, QlWithArchiveLimits(ExportText(m_exportTexts.TooLarge))
+                                               .replace(QLatin1String("{3}"), QlFormatExportSize(e.Bytes())));
+        return false;
     } catch (const std::exception &e) {
         Cleanup();
         // A cancelled export closes the wizard: nothing to tell.

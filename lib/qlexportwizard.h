@@ -46,6 +46,11 @@ struct TQlExportTexts
     // module gives its text number.
     TQlText Misfits{0, "Diese Werte passen nicht in die Exportdatei: zu langer Text wird gekürzt, und Zeichen, "
                        "die es in Windows-1252 nicht gibt, werden zu \"?\". Trotzdem exportieren?"};
+    // The export would be larger than an import takes: "{1}" the most MB
+    // unpacked, "{2}" the most files, "{3}" what this export would take.
+    // The module gives its text number.
+    TQlText TooLarge{0, "Diese Daten werden nicht exportiert: ihre Tabellen ergäben {3}, ein Import nimmt aber "
+                        "höchstens {1} MB in {2} Dateien an. Bitte einen kleineren Bereich wählen."};
 };
 
 // What went wrong in an export, for the module to tell as it tells.
@@ -54,6 +59,8 @@ enum class TQlExportFailure {
     NoItems,    // the range holds nothing (detail empty)
     NoTarget,   // "in Datei schreiben" without a file name (detail empty)
     Compile,    // writing or packing the tables failed (detail: the error)
+    TooLarge,   // the export is larger than an import takes; nothing was
+                // written (detail: the texts' TooLarge, filled in)
     Copy,       // the container could not be written (detail: "<file>: <error>")
     MailOff,    // mail is not set up (detail empty)
     Mail,       // the mail could not be sent (detail: the error)

@@ -90,43 +90,65 @@ QlPxBlobWriter::QlPxBlobWriter() : m_contents(Chunk, '\0')
     put16(m_contents, 0x13, OwnBlockThreshold);
 }
 
+QlPxBlobLayout::Place QlPxBlobLayout::place(qint64 length)
+{
+    Place p;
+    if (length > OwnBlockThreshold) {
+        p.chunks = (OwnBlockHeader + length + Chunk - 1) / Chunk;
+        if (p.chunks > 0xFFFF)
+            throw QlPxError(QlPxError::Unsupported,
+                            QStringLiteral("A memo value of %1 bytes is too long.").arg(length));
+        p.block = m_size;
+        p.newBlock = true;
+        m_size += p.chunks * Chunk;
+    } else {
+        const int chunks = int((length + SubChunk - 1) / SubChunk);
+        if (m_subBlock < 0 || m_nextEntry < 0 || m_nextChunk + chunks * SubChunk > Chunk) {
+            m_subBlock = m_size;
+            m_size += Chunk;
+            m_nextChunk = SubDataStart;
+            m_nextEntry = SubEntries - 1;
+            p.newBlock = true;
+        }
+        p.block = m_subBlock;
+        p.entry = m_nextEntry;
+        p.offset = m_nextChunk;
+        m_nextChunk += chunks * SubChunk;
+        --m_nextEntry;
+    }
+    // Offsets in the file are taken as int, by the writer and the reader.
+    if (m_size > std::numeric_limits<int>::max())
+        throw QlPxError(QlPxError::Unsupported, QStringLiteral("The memo file grows past 2 GiB."));
+    return p;
+}
+
 quint32 QlPxBlobWriter::add(const QByteArray &value)
 {
     const int len = int(value.size());
-    if (len > OwnBlockThreshold) {
-        const qint64 chunks = (OwnBlockHeader + qint64(len) + Chunk - 1) / Chunk;
-        if (chunks > 0xFFFF)
-            throw QlPxError(QlPxError::Unsupported,
-                            QStringLiteral("A memo value of %1 bytes is too long.").arg(len));
-        const int block = int(m_contents.size());
-        m_contents.append(QByteArray(int(chunks * Chunk), '\0'));
+    const QlPxBlobLayout::Place p = m_layout.place(len);
+    if (p.newBlock)
+        m_contents.append(QByteArray(p.entry < 0 ? qsizetype(p.chunks * Chunk) : Chunk, '\0'));
+    const int block = int(p.block);
+    if (p.entry < 0) {
         put8(m_contents, block, 2);
-        put16(m_contents, block + 1, quint16(chunks));
+        put16(m_contents, block + 1, quint16(p.chunks));
         put32(m_contents, block + 3, quint32(len));
         put16(m_contents, block + 7, ModNumber);
         std::memcpy(m_contents.data() + block + OwnBlockHeader, value.constData(), size_t(len));
-        return quint32(block) | 0xFFu;
+        return quint32(p.block) | 0xFFu;
     }
-
+    if (p.newBlock) {
+        put8(m_contents, block, 3);
+        put16(m_contents, block + 1, 1);
+    }
     const int chunks = (len + SubChunk - 1) / SubChunk;
-    if (m_subBlock < 0 || m_nextEntry < 0 || m_nextChunk + chunks * SubChunk > Chunk) {
-        m_subBlock = int(m_contents.size());
-        m_contents.append(QByteArray(Chunk, '\0'));
-        put8(m_contents, m_subBlock, 3);
-        put16(m_contents, m_subBlock + 1, 1);
-        m_nextChunk = SubDataStart;
-        m_nextEntry = SubEntries - 1;
-    }
-    const int entry = m_subBlock + SubEntryTable + 5 * m_nextEntry;
-    put8(m_contents, entry, quint8(m_nextChunk / SubChunk));
+    const int entry = block + SubEntryTable + 5 * p.entry;
+    put8(m_contents, entry, quint8(p.offset / SubChunk));
     put8(m_contents, entry + 1, quint8(chunks));
     put16(m_contents, entry + 2, ModNumber);
     put8(m_contents, entry + 4, quint8(len - (chunks - 1) * SubChunk));
-    std::memcpy(m_contents.data() + m_subBlock + m_nextChunk, value.constData(), size_t(len));
-    const quint32 pointer = quint32(m_subBlock) | quint32(m_nextEntry);
-    m_nextChunk += chunks * SubChunk;
-    --m_nextEntry;
-    return pointer;
+    std::memcpy(m_contents.data() + block + p.offset, value.constData(), size_t(len));
+    return quint32(p.block) | quint32(p.entry);
 }
 
 namespace QlPxBlobField {
@@ -186,6 +208,11 @@ void encodeBytes(const QlPxField &field, const QByteArray &bytes, char *data, Ql
     }
     put32(trailer, 4, quint32(bytes.size()));
     std::memcpy(data + leader, trailer.constData(), 10);
+}
+
+bool needsMemoFile(const QlPxField &field, qint64 length)
+{
+    return length > field.size - 10;
 }
 
 } // namespace QlPxBlobField

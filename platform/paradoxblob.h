@@ -36,6 +36,34 @@ private:
     QByteArray m_contents;
 };
 
+// Where the values of a new memo file go, one after the other: the places
+// QlPxBlobWriter stores them at, and so the size of a memo file known from
+// the lengths of its values alone, before it is written.
+class QL_PLATFORM_EXPORT QlPxBlobLayout
+{
+public:
+    struct Place
+    {
+        qint64 block = 0;     // offset of the value's block
+        int entry = -1;       // its entry in a shared block; -1: a block of its own
+        int offset = 0;       // a shared block's value: its offset in the block
+        qint64 chunks = 0;    // a block of its own: its 4 KiB chunks
+        bool newBlock = false;  // the block starts at the end of the file
+    };
+
+    // The place of the next value of length bytes (not empty). Throws
+    // QlPxError (Unsupported) for a value or a file too long.
+    Place place(qint64 length);
+    // The bytes of the file with the values placed so far.
+    qint64 size() const { return m_size; }
+
+private:
+    qint64 m_size = 4096;     // the header block
+    qint64 m_subBlock = -1;   // offset of the shared block being filled, -1 none
+    int m_nextChunk = 0;      // its first free 16-byte chunk
+    int m_nextEntry = -1;     // its next free entry (entries are used from 63 down)
+};
+
 // Builds the bytes of a new memo file.
 class QL_PLATFORM_EXPORT QlPxBlobWriter
 {
@@ -48,9 +76,7 @@ public:
 
 private:
     QByteArray m_contents;
-    int m_subBlock = -1;      // offset of the shared block being filled, -1 none
-    int m_nextChunk = 0;      // its first free 16-byte chunk
-    int m_nextEntry = -1;     // its next free entry (entries are used from 63 down)
+    QlPxBlobLayout m_layout;
 };
 
 namespace QlPxBlobField {
@@ -66,6 +92,9 @@ QL_PLATFORM_EXPORT void encode(const QlPxField &field, const QVariant &value,
 // The same for the bytes of a value: Windows-1252 text for a memo.
 QL_PLATFORM_EXPORT void encodeBytes(const QlPxField &field, const QByteArray &bytes, char *data,
                                     QlPxBlobWriter &blobs);
+// Whether a value of length bytes goes into the memo file: it is longer
+// than the field's leader.
+QL_PLATFORM_EXPORT bool needsMemoFile(const QlPxField &field, qint64 length);
 
 }
 

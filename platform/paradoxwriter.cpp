@@ -89,7 +89,20 @@ QVector<QlPxField> checkedFields(const QlPxTableDef &def)
     return fields;
 }
 
-int chooseBlockSizeCode(const QlPxTableDef &def, int recordSize)
+// Block numbers are 16-bit.
+constexpr qint64 MaxBlocks = 0xFFFF;
+
+qint64 blocksFor(qint64 records, int recordSize, int code)
+{
+    const qint64 perBlock = (code * 1024 - BlockHeaderSize) / recordSize;
+    return (records + perBlock - 1) / perBlock;
+}
+
+// The block size for records of recordSize bytes: the one the definition
+// names, or the smallest from 4 KiB that holds a record and keeps records
+// records within the blocks a table can have. For more records than even
+// blocks of 32 KiB hold, 32 KiB: the writer refuses them when they come.
+int chooseBlockSizeCode(const QlPxTableDef &def, int recordSize, qint64 records)
 {
     if (def.blockSizeCode != 0) {
         const int c = def.blockSizeCode;
@@ -100,11 +113,19 @@ int chooseBlockSizeCode(const QlPxTableDef &def, int recordSize)
                             .arg(recordSize).arg(c));
         return c;
     }
-    for (int c : {4, 8, 16, 32}) {
-        if (recordSize + BlockHeaderSize <= c * 1024)
+    if (recordSize + BlockHeaderSize > 32 * 1024)
+        unsupported(QStringLiteral("Records of %1 bytes are too long for a table.").arg(recordSize));
+    for (int c : {4, 8, 16}) {
+        if (recordSize + BlockHeaderSize <= c * 1024 && blocksFor(records, recordSize, c) <= MaxBlocks)
             return c;
     }
-    unsupported(QStringLiteral("Records of %1 bytes are too long for a table.").arg(recordSize));
+    return 32;
+}
+
+[[noreturn]] void tooManyBlocks(qint64 records, int recordSize, int code)
+{
+    unsupported(QStringLiteral("%1 records of %2 bytes need more blocks of %3 KiB than a table can have.")
+                    .arg(records).arg(recordSize).arg(code));
 }
 
 QByteArray tableNameBytes(const QString &name)
@@ -356,7 +377,7 @@ QlPxFileSet QlPxWriter::build(const QlPxTableDef &def, const QVector<QlPxRecord>
         recordSize += f.recordBytes();
         hasBlobs = hasBlobs || QlPxFieldTypes::isBlob(f.type);
     }
-    const int code = chooseBlockSizeCode(def, recordSize);
+    const int code = chooseBlockSizeCode(def, recordSize, input.size());
     const int blockSize = code * 1024;
 
     // Autoincrement fields: numbers given are kept, missing ones continue
@@ -415,11 +436,8 @@ QlPxFileSet QlPxWriter::build(const QlPxTableDef &def, const QVector<QlPxRecord>
         }
     }
 
-    // Block numbers are 16-bit.
-    const qint64 perBlock = (blockSize - BlockHeaderSize) / recordSize;
-    if ((encoded.size() + perBlock - 1) / perBlock > 0xFFFF)
-        unsupported(QStringLiteral("%1 records of %2 bytes need more blocks than a table can have; "
-                                   "choose larger blocks.").arg(encoded.size()).arg(recordSize));
+    if (blocksFor(encoded.size(), recordSize, code) > MaxBlocks)
+        tooManyBlocks(encoded.size(), recordSize, code);
     QVector<int> firstRecordOfBlock;
     const QByteArray blocks = buildBlocks(encoded, recordSize, blockSize, &firstRecordOfBlock);
     const int blockCount = int(firstRecordOfBlock.size());
@@ -522,7 +540,8 @@ struct QlPxStreamWriter::Data
     }
 };
 
-QlPxStreamWriter::QlPxStreamWriter(const QString &fileName, const QlPxTableDef &definition)
+QlPxStreamWriter::QlPxStreamWriter(const QString &fileName, const QlPxTableDef &definition,
+                                   qint64 expectedRecords)
     : d(std::make_unique<Data>())
 {
     d->fileName = fileName;
@@ -541,7 +560,7 @@ QlPxStreamWriter::QlPxStreamWriter(const QString &fileName, const QlPxTableDef &
         d->recordSize += f.recordBytes();
         d->hasBlobs = d->hasBlobs || QlPxFieldTypes::isBlob(f.type);
     }
-    d->code = chooseBlockSizeCode(d->def, d->recordSize);
+    d->code = chooseBlockSizeCode(d->def, d->recordSize, expectedRecords);
     d->blockSize = d->code * 1024;
     d->perBlock = (d->blockSize - BlockHeaderSize) / d->recordSize;
     d->block = QByteArray(d->blockSize, '\0');
@@ -587,10 +606,8 @@ void QlPxStreamWriter::append(const QlPxRecord &record)
         }
         if (d->inBlock == d->perBlock)
             d->flushBlock(false);
-        // Block numbers are 16-bit.
-        if (d->inBlock == 0 && d->blocksWritten >= 0xFFFF)
-            unsupported(QStringLiteral("%1 records of %2 bytes need more blocks than a table can have; "
-                                       "choose larger blocks.").arg(d->records + 1).arg(d->recordSize));
+        if (d->inBlock == 0 && d->blocksWritten >= MaxBlocks)
+            tooManyBlocks(d->records + 1, d->recordSize, d->code);
         encodeRecord(d->fields, record, d->block.data() + BlockHeaderSize + d->inBlock * d->recordSize,
                      d->blobWriter);
     } catch (...) {
@@ -609,10 +626,8 @@ void QlPxStreamWriter::beginRecord()
     try {
         if (d->inBlock == d->perBlock)
             d->flushBlock(false);
-        // Block numbers are 16-bit.
-        if (d->inBlock == 0 && d->blocksWritten >= 0xFFFF)
-            unsupported(QStringLiteral("%1 records of %2 bytes need more blocks than a table can have; "
-                                       "choose larger blocks.").arg(d->records + 1).arg(d->recordSize));
+        if (d->inBlock == 0 && d->blocksWritten >= MaxBlocks)
+            tooManyBlocks(d->records + 1, d->recordSize, d->code);
     } catch (...) {
         d->failed = true;
         throw;
@@ -756,6 +771,17 @@ int QlPxWriter::alphaWidth(const QVector<QlPxRecord> &records, int column)
             width = qMax(width, int(QlCp1252::fromUnicode(r.at(column).toString()).size()));
     }
     return qMin(width, 255);
+}
+
+qint64 QlPxWriter::tableFileSize(const QlPxTableDef &definition, qint64 records)
+{
+    const QVector<QlPxField> fields = checkedFields(definition);
+    int recordSize = 0;
+    for (const QlPxField &f : fields)
+        recordSize += f.recordBytes();
+    const int code = chooseBlockSizeCode(definition, recordSize, records);
+    const qint64 header = tableHeader(definition, fields, recordSize, code, 0, 0, 0).size();
+    return header + blocksFor(records, recordSize, code) * code * 1024;
 }
 
 QlPxTableDef QlPxWriter::definitionOf(const QlPxTable &table)

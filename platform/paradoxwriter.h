@@ -24,7 +24,9 @@ struct QL_PLATFORM_EXPORT QlPxTableDef
     // The name stored in the header; empty: the file name without extension.
     QString tableName;
     // Block size in KiB (1, 2, 3, 4, 8, 16, 32); 0: 4 KiB, or the smallest
-    // larger size that holds a record.
+    // larger size that holds a record and keeps the table's records within
+    // the 65,535 blocks a table can have (the version 7 format takes blocks
+    // up to 32 KiB).
     int blockSizeCode = 0;
     // Header byte 46, which a validity file (.VAL) repeats while it is up to
     // date; keep an old table's value when rewriting it.
@@ -65,6 +67,12 @@ public:
     static void write(const QString &fileName, const QlPxTableDef &def,
                       const QVector<QlPxRecord> &records);
 
+    // The bytes of the table file (.DB) that write() makes of records
+    // records of this structure, without its memo file; for more records
+    // than a table can have, what they would take in blocks of 32 KiB.
+    // Throws QlPxError (Unsupported) for a structure that cannot be written.
+    static qint64 tableFileSize(const QlPxTableDef &def, qint64 records);
+
     // The width of an alpha field for a column: the longest value in
     // Windows-1252 bytes, at least 1 and at most 255.
     static int alphaWidth(const QVector<QlPxRecord> &records, int column);
@@ -76,19 +84,22 @@ public:
 // Writes an unkeyed table record by record, so that an export of many rows
 // never holds more than the block being filled: each full block goes to the
 // file as the next record arrives, the header is written last. The bytes are
-// those QlPxWriter::write gives for the same records. Values of memo and blob
-// fields gather in memory until finish(), as the memo file is written whole.
+// those QlPxWriter::write gives for the same records, when their count is
+// given at the start. Values of memo and blob fields gather in memory until
+// finish(), as the memo file is written whole.
 //
 // The files are written beside their targets and put in place by finish();
 // an object destroyed before that leaves the old files as they were.
 class QL_PLATFORM_EXPORT QlPxStreamWriter
 {
 public:
-    // Checks the structure and opens the table file. Throws QlPxError:
-    // Unsupported for a structure that cannot be written, or for a key (a
-    // keyed table must be sorted first; use QlPxWriter); FileIo when the file
-    // cannot be opened.
-    QlPxStreamWriter(const QString &fileName, const QlPxTableDef &def);
+    // Checks the structure and opens the table file. The blocks are chosen
+    // for expectedRecords records (a block size in def is taken as it is):
+    // with the count of the records that come, the bytes are those of
+    // QlPxWriter::write. Throws QlPxError: Unsupported for a structure that
+    // cannot be written, or for a key (a keyed table must be sorted first;
+    // use QlPxWriter); FileIo when the file cannot be opened.
+    QlPxStreamWriter(const QString &fileName, const QlPxTableDef &def, qint64 expectedRecords = 0);
     ~QlPxStreamWriter();
     QlPxStreamWriter(const QlPxStreamWriter &) = delete;
     QlPxStreamWriter &operator=(const QlPxStreamWriter &) = delete;

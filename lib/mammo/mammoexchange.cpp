@@ -4,7 +4,6 @@
 #include "qlfailuretext.h"
 
 #include "qlconfigstore.h"
-#include "qldatetext.h"
 #include "qldataset.h"
 #include "qlrowview.h"
 #include "qldatarecord.h"
@@ -34,13 +33,6 @@ struct NomIdList
     QHash<int32_t, QString> unit;
 };
 
-// A record as the user knows it: the unit's name and, for a test or a
-// reference value, its date ("Anlage A, 15.03.2024").
-QString recordName(const QString &unit, const QlRowView &row, int dateColumn)
-{
-    return dateColumn < 0 ? unit : unit + QStringLiteral(", ") + QlDayText(row.asTDateTime(dateColumn));
-}
-
 // Runs query with params and appends every row to table, naming each row's
 // record by the unit and the row's date column (none: the unit alone);
 // nomIds, when given, collects the reference ids (column nomColumn) of the
@@ -56,7 +48,7 @@ void appendRows(TQlExportTable &table, QlQuery &query, const QVariantList &param
     query.forEachRow([&](const QlRowView &row) {
         if (date == -2)
             date = dateColumn.isEmpty() ? -1 : row.columnIndex(dateColumn);
-        table.SetRecord(recordName(unit, row, date));
+        table.SetRecord(QlExportRecordName(unit, row, date));
         table.Append(row);
         if (nomIds) {
             if (column < 0)
@@ -158,13 +150,12 @@ TQlMammoExportStats QlMammoWriteExportTables(const TQlMammoExchangeTables &t, co
     for (int32_t id : std::as_const(nomIds.ids))
         appendRows(nomTable, nomQuery, {id}, nomIds.unit.value(id), t.NomDate);
 
-    // A value that does not fit is named before anything is written.
-    TQlExportMisfits misfits;
-    for (const TQlExportTable *table : {&unitTable, &entwTable, &nomTable})
-        misfits.Add(table->Misfits());
+    // An export too large for an import, and a value that does not fit, are
+    // named before anything is written.
+    QVector<const TQlExportTable *> all{&unitTable, &entwTable, &nomTable};
     for (const auto &table : testTables)
-        misfits.Add(table->Misfits());
-    QlCheckExportMisfits(misfits, check);
+        all.append(table.get());
+    QlCheckExportTables(all, check);
 
     const QDir folder(dir);
     unitTable.Write(folder.filePath(ExportUnits + QStringLiteral(".db")));

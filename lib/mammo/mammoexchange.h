@@ -102,8 +102,9 @@ struct TQlMammoExportStats
 // row joined with its reference value's columns) and "expnom" (every
 // reference value such a test belongs to, once, in the order of their ids;
 // present and empty when there is none). Rows are spooled to disk as they
-// are read; values that do not fit their columns are put to check before
-// any table is written (TQlExportDeclined when it declines). Database and
+// are read. Before any table is written, tables too large for an import
+// are refused (TQlExportTooLarge) and values that do not fit their columns
+// are put to check (TQlExportDeclined when it declines). Database and
 // file failures are thrown. progress: one step per unit, maximum = units + 1.
 QL_MAMMO_EXPORT TQlMammoExportStats QlMammoWriteExportTables(const TQlMammoExchangeTables &tables,
                                                            const QString &databaseName, const QString &dir,

@@ -233,6 +233,10 @@ void TQlMammoExportDialog::Failed(TQlExportFailure failure, const QString &detai
         m_lastError = failed(m_form.ExportFailed, exportFailed, detail);
         StatusLabel->setText(m_lastError);
         break;
+    case TQlExportFailure::TooLarge:
+        m_lastError = detail;
+        StatusLabel->setText(m_lastError);
+        break;
     case TQlExportFailure::Copy:
         // A failed copy is told with its reason, and the user may choose
         // another target: the data must not seem saved when they were not.

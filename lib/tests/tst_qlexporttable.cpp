@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 // An export table fed straight from a select (QlQuery::forEachRow) writes
 // the very file it writes from the rows of an opened query, while no row of
-// the select is held.
+// the select is held. It knows the size of its files before it writes them,
+// and an export too large for an import is refused before any is written.
 #include "qldatabase.h"
 #include "qldataset.h"
 #include "qlrowview.h"
+#include "paradoxtable.h"
 #include "qlexchange.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,6 +27,10 @@ private slots:
     void cleanupTestCase();
     void rowsReadStraightWriteTheSameFile();
     void forEachRowHoldsNoRow();
+    void fileBytesAreWhatIsWritten();
+    void manyRowsTakeLargerBlocks();
+    void tooLargeForImport_data();
+    void tooLargeForImport();
 
 private:
     QTemporaryDir m_dir;
@@ -139,6 +146,135 @@ void TestQlExportTable::forEachRowHoldsNoRow()
     QCOMPARE(rows, opened.recordCount());
     QVERIFY(opened.eof());
     QVERIFY(!query.isActive());
+}
+
+namespace {
+
+// Makes table `name` of an INTEGER key and the columns given, with rows
+// rows numbered from 0: the key and, where a column is named, its text
+// ("<text> <row>"); every other value null.
+void makeRows(const QString &name, const QString &columns, int rows, const QString &textColumn = {},
+              const QString &text = {})
+{
+    QVERIFY(QlDatabase::execSql("Quil3", QStringLiteral("create table %1 (XID INTEGER PRIMARY KEY, %2)")
+                                             .arg(name, columns)));
+    const QString filled = textColumn.isEmpty() ? QString() : QStringLiteral(", ") + textColumn;
+    const QString value = textColumn.isEmpty() ? QString() : QStringLiteral(", '%1 ' || i").arg(text);
+    QVERIFY(QlDatabase::execSql("Quil3", QStringLiteral("insert into %1 (XID%2) with recursive n(i) as "
+                                                        "(select 0 union all select i + 1 from n where i < %3) "
+                                                        "select i%4 from n")
+                                             .arg(name, filled).arg(rows - 1).arg(value)));
+}
+
+// The export table of every row of table name.
+std::unique_ptr<TQlExportTable> exportOf(const QString &name, const QStringList &memo = {},
+                                         const QHash<QString, int> &byteWidths = {})
+{
+    auto table = std::make_unique<TQlExportTable>("Quil3", QStringList{name}, memo, byteWidths);
+    QlQuery query("Quil3");
+    query.setSql(QStringLiteral("select * from %1 order by XID").arg(name));
+    query.forEachRow([&](const QlRowView &row) { table->Append(row); });
+    return table;
+}
+
+qint64 fileSize(const QString &path)
+{
+    return QFileInfo::exists(path) ? QFileInfo(path).size() : 0;
+}
+
+} // namespace
+
+// The size known before writing is the size written: the table, and the
+// memo file with values in the record's leader, in shared blocks (more than
+// one fills) and in blocks of their own.
+void TestQlExportTable::fileBytesAreWhatIsWritten()
+{
+    makeRows(QStringLiteral("xmemo"), QStringLiteral("XNote TEXT, XName TEXT"), 150, QStringLiteral("XName"),
+             QStringLiteral("name"));
+    QVERIFY(QlDatabase::execSql("Quil3", "update xmemo set XNote = substr(replace(hex(zeroblob(5000)), '0', 'n'), "
+                                         "1, (XID * 37) % 5000)"));
+    const std::unique_ptr<TQlExportTable> table = exportOf(QStringLiteral("xmemo"), {QStringLiteral("XNote")});
+    const qint64 expected = table->FileBytes();
+    QCOMPARE(table->FileCount(), 2);
+    QVERIFY(QDir(m_dir.path()).mkpath("sizes"));
+    table->Write(m_dir.filePath("sizes/xmemo.db"));
+    QCOMPARE(fileSize(m_dir.filePath("sizes/xmemo.db")) + fileSize(m_dir.filePath("sizes/xmemo.mb")), expected);
+    QVERIFY(fileSize(m_dir.filePath("sizes/xmemo.mb")) > 4 * 4096);
+
+    const std::unique_ptr<TQlExportTable> plain =
+        exportOf(QStringLiteral("xrow"), {}, {{QStringLiteral("XData"), 200}});
+    QCOMPARE(plain->FileCount(), 1);
+    QVERIFY(QDir(m_dir.path()).mkpath("plain"));
+    plain->Write(m_dir.filePath("plain/xrow.db"));
+    QCOMPARE(fileSize(m_dir.filePath("plain/xrow.db")), plain->FileBytes());
+}
+
+// More rows than blocks of 4 KiB can take (one record of 2,046 bytes each,
+// the smallest record that needs a block of its own; 65,535 blocks at most):
+// the table takes larger blocks.
+void TestQlExportTable::manyRowsTakeLargerBlocks()
+{
+    QStringList columns;
+    for (int i = 1; i <= 8; ++i)
+        columns << QStringLiteral("XText%1 TEXT").arg(i);
+    columns << QStringLiteral("XPair BLOB");
+    constexpr int Rows = 65536;
+    makeRows(QStringLiteral("xwide"), columns.join(QStringLiteral(", ")), Rows, QStringLiteral("XText8"),
+             QStringLiteral("row"));
+    const std::unique_ptr<TQlExportTable> table =
+        exportOf(QStringLiteral("xwide"), {}, {{QStringLiteral("XPair"), 2}});
+    QCOMPARE(table->Count(), Rows);
+    QVERIFY(QDir(m_dir.path()).mkpath("wide"));
+    const QString file = m_dir.filePath("wide/xwide.db");
+    table->Write(file);
+    QCOMPARE(fileSize(file), table->FileBytes());
+    QlPxTable written(file);
+    QCOMPARE(written.header().blockSizeCode, 8);
+    QCOMPARE(qint64(written.header().recordCount), qint64(Rows));
+    const QVector<QByteArray> last = written.rawRecords(written.blockChain().constLast());
+    QCOMPARE(written.decodeRecord(last.constLast()).at(8).toString(), QStringLiteral("row %1").arg(Rows - 1));
+}
+
+void TestQlExportTable::tooLargeForImport_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("refused");
+    // A record of 30,604 bytes: one to a block of 32 KiB; 16,384 blocks are
+    // 512 MiB, and the header comes on top.
+    QTest::newRow("just below") << 16383 << false;
+    QTest::newRow("just above") << 16384 << true;
+}
+
+// An export whose files would unpack into more than an import takes is
+// refused before any of its files is written, with its size; its misfits
+// are not asked about.
+void TestQlExportTable::tooLargeForImport()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, refused);
+    QStringList columns;
+    for (int i = 1; i <= 120; ++i)
+        columns << QStringLiteral("XText%1 TEXT").arg(i);
+    const QString name = QStringLiteral("xbig%1").arg(rows);
+    makeRows(name, columns.join(QStringLiteral(", ")), rows, QStringLiteral("XText1"), QStringLiteral("Łódź"));
+    const std::unique_ptr<TQlExportTable> table = exportOf(name);
+    const std::unique_ptr<TQlExportTable> small =
+        exportOf(QStringLiteral("xrow"), {QStringLiteral("XNote")}, {{QStringLiteral("XData"), 200}});
+    const qint64 bytes = table->FileBytes() + small->FileBytes();
+    QCOMPARE(bytes > QlArchiveLimits::MaxUnpackedBytes, refused);
+    bool asked = false;
+    try {
+        QlCheckExportTables({table.get(), small.get()}, [&](const TQlExportMisfits &) {
+            asked = true;
+            return true;
+        });
+        QVERIFY(!refused);
+    } catch (const TQlExportTooLarge &e) {
+        QVERIFY(refused);
+        QCOMPARE(e.Bytes(), bytes);
+        QCOMPARE(e.Files(), 3);
+    }
+    QCOMPARE(asked, !refused);
 }
 
 QTEST_GUILESS_MAIN(TestQlExportTable)

@@ -49,6 +49,7 @@ public:
 
     int CancelAtItem = -1;   // WriteTables presses Cancel before this item
     TQlExportMisfits Misfits;   // what WriteTables finds in its items
+    qint64 TablesBytes = 0;     // what its tables would take (more than an import takes: refused)
     // The oldest test per item id; the items asked for are noted.
     QHash<int32_t, double> Oldest;
     QList<int32_t> AskedOldest;
@@ -74,6 +75,8 @@ protected:
             progress(i, items.size());
             Written.append(items.at(i).Name);
         }
+        if (TablesBytes > QlArchiveLimits::MaxUnpackedBytes)
+            throw TQlExportTooLarge(TablesBytes, 2);
         QlCheckExportMisfits(Misfits, check);
         QFile file(QDir(dir).filePath(QStringLiteral("tables")));
         if (!file.open(QIODevice::WriteOnly) || file.write(Written.join(',').toUtf8()) < 0)
@@ -112,6 +115,7 @@ private slots:
     void cancelDuringCompile();
     void misfitsAskedBeforeWriting_data();
     void misfitsAskedBeforeWriting();
+    void tooLargeNamedBeforeWriting();
     void failedCopyKeepsExport();
     void mailSwitchedOff();
     void firstFromDateIsOldestTest_data();
@@ -217,6 +221,32 @@ void TestQlExportWizard::misfitsAskedBeforeWriting()
     QCOMPARE(wizard.TempDir().isEmpty(), !goOn);
     QVERIFY(wizard.next()->isEnabled());
     QVERIFY(wizard.Failures.isEmpty());
+}
+
+// An export larger than an import takes is named with its size and the
+// limits, and nothing is written; nothing is asked about its values.
+void TestQlExportWizard::tooLargeNamedBeforeWriting()
+{
+    TestExport wizard;
+    wizard.TablesBytes = qint64(600) * 1024 * 1024;
+    wizard.Misfits.Add({QStringLiteral("XName"), QStringLiteral("Łódź"), QString()});
+    bool asked = false;
+    wizard.AskMisfits = [&](const TQlExportMisfits &) {
+        asked = true;
+        return true;
+    };
+    QVERIFY(ShowAndPressNext(wizard, 0));
+    wizard.next()->click();
+    QCOMPARE(wizard.Failures.size(), 1);
+    QCOMPARE(wizard.Failures.first().first, TQlExportFailure::TooLarge);
+    QCOMPARE(wizard.Failures.first().second,
+             QStringLiteral("Diese Daten werden nicht exportiert: ihre Tabellen ergäben %1, ein Import nimmt aber "
+                            "höchstens 512 MB in 1000 Dateien an. Bitte einen kleineren Bereich wählen.")
+                 .arg(QlFormatExportSize(wizard.TablesBytes)));
+    QVERIFY(!asked);
+    QVERIFY(!wizard.WorkDir.isEmpty());
+    QVERIFY(!QFileInfo::exists(wizard.WorkDir));
+    QVERIFY(wizard.TempDir().isEmpty());
 }
 
 void TestQlExportWizard::cancelDuringCompile()

@@ -115,6 +115,7 @@ TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &d
     QVector<int32_t> exported;   // reference values, in order
     QVector<int32_t> missing;    // pointed to by a measurement, not yet exported
     QSet<int32_t> known;         // the ids of both lists
+    QHash<int32_t, QString> missingComb;   // the configuration of each missing one
 
     QlQuery combQuery(databaseName);
     combQuery.setSql(QStringLiteral("select * from fvcomb where CID=:cid:"));
@@ -128,7 +129,11 @@ TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &d
 
     int position = 0;
     for (const TFVExportItem &comb : combs) {
+        // A value that does not fit is named with its record: the
+        // configuration, and the date of a reference value or the date and
+        // number of a measurement.
         combQuery.setParam(QStringLiteral("cid"), comb.ID);
+        combTable.SetRecord(comb.Name);
         combQuery.forEachRow([&](const QlRowView &row) { combTable.Append(row); });
 
         // Rows are spooled as they are read: a configuration's measurements
@@ -137,10 +142,14 @@ TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &d
         nomQuery.setParam(QStringLiteral("date1"), date1);
         nomQuery.setParam(QStringLiteral("date2"), date2);
         int nidColumn = -1;
+        int nomDateColumn = -1;
         nomQuery.forEachRow([&](const QlRowView &row) {
-            nomTable.Append(row);
-            if (nidColumn < 0)
+            if (nidColumn < 0) {
                 nidColumn = row.columnIndex(QStringLiteral("NID"));
+                nomDateColumn = row.columnIndex(QStringLiteral("NDate"));
+            }
+            nomTable.SetRecord(QlExportRecordName(comb.Name, row, nomDateColumn));
+            nomTable.Append(row);
             const int32_t nid = row.asInteger(nidColumn);
             exported.append(nid);
             known.insert(nid);
@@ -150,14 +159,21 @@ TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &d
         actQuery.setParam(QStringLiteral("date1"), date1);
         actQuery.setParam(QStringLiteral("date2"), date2);
         int parentColumn = -1;
+        int actDateColumn = -1;
+        int numberColumn = -1;
         actQuery.forEachRow([&](const QlRowView &row) {
-            actTable.Append(row);
-            if (parentColumn < 0)
+            if (parentColumn < 0) {
                 parentColumn = row.columnIndex(QStringLiteral("AFkNID"));
+                actDateColumn = row.columnIndex(QStringLiteral("ADate"));
+                numberColumn = row.columnIndex(QStringLiteral("ANumber"));
+            }
+            actTable.SetRecord(QlExportRecordName(comb.Name, row, actDateColumn, numberColumn));
+            actTable.Append(row);
             const int32_t nid = row.asInteger(parentColumn);
             if (!known.contains(nid)) {
                 known.insert(nid);
                 missing.append(nid);
+                missingComb.insert(nid, comb.Name);
             }
         });
         if (progress)
@@ -171,7 +187,11 @@ TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &d
     for (int32_t nid : std::as_const(missing)) {
         exported.append(nid);
         missingQuery.setParam(QStringLiteral("nid"), nid);
-        missingQuery.forEachRow([&](const QlRowView &row) { nomTable.Append(row); });
+        missingQuery.forEachRow([&](const QlRowView &row) {
+            const int date = row.columnIndex(QStringLiteral("NDate"));
+            nomTable.SetRecord(QlExportRecordName(missingComb.value(nid), row, date));
+            nomTable.Append(row);
+        });
     }
 
     QlQuery docQuery(databaseName);
@@ -182,11 +202,9 @@ TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &d
         docQuery.forEachRow([&](const QlRowView &row) { docTable.Append(row); });
     }
 
-    // A value that does not fit is named before anything is written.
-    TQlExportMisfits misfits;
-    for (const TQlExportTable *table : {&combTable, &nomTable, &actTable, &docTable})
-        misfits.Add(table->Misfits());
-    QlCheckExportMisfits(misfits, check);
+    // An export too large for an import, and a value that does not fit, are
+    // named before anything is written.
+    QlCheckExportTables({&combTable, &nomTable, &actTable, &docTable}, check);
 
     const QDir folder(dir);
     combTable.Write(folder.filePath(QStringLiteral("expcomb.db")));

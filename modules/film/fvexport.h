@@ -85,8 +85,9 @@ double FVOldestTestDate(const QString &databaseName, const QVector<TQlExportItem
 // reference value's columns); every reference value such a measurement
 // points to that is not exported yet; and the documentation rows of every
 // exported reference value. Every text column is an alpha column of 255,
-// notes go into memo files; values that do not fit their columns are put to
-// check before any table is written (TQlExportDeclined when it declines).
+// notes go into memo files. Before any table is written, tables too large for
+// an import are refused (TQlExportTooLarge) and values that do not fit their
+// columns are put to check (TQlExportDeclined when it declines).
 // Database and file failures are thrown. progress: one step per
 // configuration, maximum = count + 1.
 TFVExportStats FVWriteExportTables(const QString &databaseName, const QString &dir,

@@ -38,6 +38,7 @@ enum : int32_t {
     TxtFinish = 618,
     TxtTitle = 6100,
     TxtMisfits = 6199,
+    TxtTooLarge = 6198,
     TxtPageRange = 6101,
     TxtPageCompile = 6102,
     TxtPageTarget = 6103,
@@ -110,6 +111,7 @@ void TFVExportDialog::buildForm()
                          {TxtBrowse, "&Durchsuchen"},
                          "."};
     texts.Misfits.Id = TxtMisfits;
+    texts.TooLarge.Id = TxtTooLarge;
     SetExportTexts(texts);
     SetSettingsKey(TDialogSettings::KeyPath(DialogSection));
 
@@ -290,6 +292,11 @@ void TFVExportDialog::Failed(TQlExportFailure failure, const QString &detail)
         break;
     case TQlExportFailure::Compile:
         MdMessageDlg(GetLSubText(TxtExportFailed, detail), mtError, QlMbSet(mbOK), 0);
+        ReturnToPage(PageRange);
+        break;
+    case TQlExportFailure::TooLarge:
+        // Nothing was written: a smaller range can be chosen.
+        MdMessageDlg(detail, mtInformation, QlMbSet(mbOK), 0);
         ReturnToPage(PageRange);
         break;
     case TQlExportFailure::Copy:

@@ -15,6 +15,7 @@ enum : int32_t {
     TxtFinish = 445,
     TxtTitle = 11400,
     TxtMisfits = 11495,
+    TxtTooLarge = 11496,
     TxtPageRange = 11401,
     TxtPageCompile = 11402,
     TxtPageTarget = 11403,
@@ -69,6 +70,7 @@ TQlMammoExportForm exportForm()
                      {TxtBrowse, "Durchsuchen"},
                      ""};
     f.ExportTexts.Misfits.Id = TxtMisfits;
+    f.ExportTexts.TooLarge.Id = TxtTooLarge;
     using F = TQlWizardPageFrame;
     f.Frames = {F{F::Heading, TxtPageRange, QStringLiteral("Bereich"), "RangeTitle"},
                 F{F::Heading, TxtPageCompile, QStringLiteral("Zusammenstellung"), "CompileTitle"},

@@ -347,6 +347,7 @@ private slots:
     void rejectedValues_data();
     void rejectedValues();
     void readsPxlibWrittenTable();
+    void moreRowsThanSmallBlocksHold();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -1127,6 +1128,60 @@ void TestParadox::readsPxlibWrittenTable()
         QCOMPARE(records[i][3].toDate(), QDate(2020, 2, 28).addDays(i));
         QCOMPARE(records[i][4].toString(), QString::fromLatin1(memo));
     }
+}
+
+// A table of more rows than blocks of 4 KiB can take (one record of 2,046
+// bytes each, 65,535 blocks at most) takes larger blocks: written record by
+// record, as an export writes it, and read back by this layer's reader and
+// by pxlib. The record is the smallest that needs a block of its own.
+void TestParadox::moreRowsThanSmallBlocksHold()
+{
+    QlPxTableDef def;
+    def.fields = {QlPxField::longInt(QStringLiteral("ID"))};
+    for (int i = 1; i <= 8; ++i)
+        def.fields << QlPxField::alpha(QStringLiteral("Text%1").arg(i), 255);
+    def.fields << QlPxField::shortInt(QStringLiteral("Tail"));
+    constexpr int Rows = 65536;
+    const QString file = path(QStringLiteral("many.db"));
+    {
+        QlPxStreamWriter writer(file, def, Rows);
+        for (int i = 0; i < Rows; ++i) {
+            writer.beginRecord();
+            writer.setInteger(0, i);
+            const QByteArray text = "row " + QByteArray::number(i);
+            writer.setBytes(8, text.constData(), text.size());
+            writer.setInteger(9, i % 1000);
+            writer.endRecord();
+        }
+        writer.finish();
+    }
+    QCOMPARE(QFileInfo(file).size(), QlPxWriter::tableFileSize(def, Rows));
+    const QList<int> probes{0, 1, 4, 32767, Rows - 2, Rows - 1};
+
+    QlPxTable table(file);
+    QCOMPARE(table.header().blockSizeCode, 8);
+    QCOMPARE(qint64(table.header().recordCount), qint64(Rows));
+    const QVector<QlPxRecord> rows = table.readAll();
+    QCOMPARE(rows.size(), Rows);
+    for (int i : probes) {
+        QCOMPARE(rows.at(i).at(0).toInt(), i);
+        QVERIFY(!rows.at(i).at(1).isValid());
+        QCOMPARE(rows.at(i).at(8).toString(), QStringLiteral("row %1").arg(i));
+        QCOMPARE(rows.at(i).at(9).toInt(), i % 1000);
+    }
+
+    PxlibTable px(file);
+    QVERIFY2(px.ok(), qPrintable(px.errors()));
+    QCOMPARE(px.records(), Rows);
+    for (int i : probes) {
+        const QVector<PxlibValue> values = px.record(i);
+        QCOMPARE(values.size(), def.fields.size());
+        QCOMPARE(values.at(0).number, qint64(i));
+        QVERIFY(values.at(1).isNull);
+        QCOMPARE(values.at(8).bytes, "row " + QByteArray::number(i));
+        QCOMPARE(values.at(9).number, qint64(i % 1000));
+    }
+    QVERIFY2(px.errors().isEmpty(), qPrintable(px.errors()));
 }
 
 QTEST_GUILESS_MAIN(TestParadox)

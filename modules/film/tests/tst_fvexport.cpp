@@ -8,9 +8,12 @@
 #include "fvimport.h"
 #include "qlcipher.h"
 #include "qlcp1252.h"
+#include "qldatetext.h"
+#include "qlrowview.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -233,18 +236,32 @@ void TestFVExport::emptyDateRange()
 
 void TestFVExport::valuesThatDoNotFit_data()
 {
-    QTest::addColumn<QString>("change");
-    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("combName");   // the configuration exported
+    QTest::addColumn<QString>("table");      // where the value is changed, for that configuration
     QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("written");
     const QString maker = QStringLiteral("Hersteller ") + QString(290, QLatin1Char('m'));
+    // Each named with its record: the configuration, and the date of a
+    // reference value or the date and number of a measurement.
     QTest::newRow("text longer than its column")
-        << QStringLiteral("update fvcomb set CManufacturer='%1' where CID=%2").arg(maker)
-        << QStringLiteral("CManufacturer: \"%1\u2026\"").arg(maker.left(60)) << QStringLiteral("CManufacturer")
-        << maker.left(255);
+        << QStringLiteral("D Knie") << QStringLiteral("fvcomb") << QStringLiteral("CManufacturer") << maker
+        << QStringLiteral("D Knie \u2013 CManufacturer: \"%1\u2026\"").arg(maker.left(60))
+        << QStringLiteral("expcomb.db") << maker.left(255);
     QTest::newRow("characters outside Windows-1252")
-        << QStringLiteral("update fvcomb set CFilmType='Łódź' where CID=%2") << QStringLiteral("CFilmType: \"Łódź\"")
-        << QStringLiteral("CFilmType") << QStringLiteral("?ód?");
+        << QStringLiteral("D Knie") << QStringLiteral("fvcomb") << QStringLiteral("CFilmType")
+        << QStringLiteral("Łódź") << QStringLiteral("D Knie \u2013 CFilmType: \"Łódź\"") << QStringLiteral("expcomb.db")
+        << QStringLiteral("?ód?");
+    QTest::newRow("reference value")
+        << QStringLiteral("C Hand") << QStringLiteral("fvnom") << QStringLiteral("NEmulsion") << QStringLiteral("Łódź")
+        << QStringLiteral("C Hand, %1 \u2013 NEmulsion: \"Łódź\"").arg(QlDayText(QlTDateTime::fromDateTime(at(20))))
+        << QStringLiteral("expnom.db") << QStringLiteral("?ód?");
+    QTest::newRow("measurement")
+        << QStringLiteral("C Hand") << QStringLiteral("fvact") << QStringLiteral("ANote") << QStringLiteral("Łódź")
+        << QStringLiteral("C Hand, %1 #1 \u2013 ANote: \"Łódź\"").arg(QlDayText(QlTDateTime::fromDateTime(at(20))))
+        << QStringLiteral("expact.db") << QStringLiteral("?ód?");
 }
 
 // A value that does not fit is named before anything is written; declined,
@@ -252,14 +269,34 @@ void TestFVExport::valuesThatDoNotFit_data()
 // characters as "?".
 void TestFVExport::valuesThatDoNotFit()
 {
-    QFETCH(QString, change);
-    QFETCH(QString, named);
+    QFETCH(QString, combName);
+    QFETCH(QString, table);
     QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, named);
+    QFETCH(QString, file);
     QFETCH(QString, written);
-    const QString restore = QStringLiteral("update fvcomb set %1=(select %1 from fvcomb where CID=%2) where CID=%3")
-                                .arg(column).arg(m_combA).arg(m_combD);
-    QVERIFY(QlDatabase::execSql(QlDatabase::AliasName, change.arg(m_combD)));
-    const QVector<TFVExportItem> combs = FVCutCombRange(FVCombList(QlDatabase::AliasName, m_group), m_combD, m_combD);
+    const int32_t comb = combName == QLatin1String("C Hand") ? m_combC : m_combD;
+    const QString key = table == QLatin1String("fvcomb") ? QStringLiteral("CID")
+                        : table == QLatin1String("fvnom") ? QStringLiteral("NFkCID")
+                                                          : QStringLiteral("AFkCID");
+    // The configuration's one row of the table, changed and put back after.
+    QlQuery read(QlDatabase::AliasName);
+    read.setSql(QStringLiteral("select %1 from %2 where %3=:comb:").arg(column, table, key));
+    read.setParam(QStringLiteral("comb"), comb);
+    QVariant old;
+    QCOMPARE(read.forEachRow([&](const QlRowView &row) { old = row.value(0); }), 1);
+    QlQuery change(QlDatabase::AliasName);
+    change.setSql(QStringLiteral("update %1 set %2=:value: where %3=:comb:").arg(table, column, key));
+    change.setParam(QStringLiteral("comb"), comb);
+    change.setParam(QStringLiteral("value"), value);
+    QCOMPARE(change.execSql(), 1);
+    const auto restore = qScopeGuard([&] {
+        change.setParam(QStringLiteral("value"), old);
+        change.execSql();
+    });
+
+    const QVector<TFVExportItem> combs = FVCutCombRange(FVCombList(QlDatabase::AliasName, m_group), comb, comb);
     for (const bool goOn : {false, true}) {
         QTemporaryDir dir;
         QString asked;
@@ -279,13 +316,12 @@ void TestFVExport::valuesThatDoNotFit()
             QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
             continue;
         }
-        QlPxTable *table = nullptr;
-        const QVector<QlPxRecord> rows = readTable(dir.filePath(QStringLiteral("expcomb.db")), &table);
-        std::unique_ptr<QlPxTable> owned(table);
+        QlPxTable *px = nullptr;
+        const QVector<QlPxRecord> rows = readTable(dir.filePath(file), &px);
+        std::unique_ptr<QlPxTable> owned(px);
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.first().at(table->fieldIndex(column)).toString(), written);
+        QCOMPARE(rows.first().at(px->fieldIndex(column)).toString(), written);
     }
-    QVERIFY(QlDatabase::execSql(QlDatabase::AliasName, restore));
 }
 
 void TestFVExport::containerAndMailForm()
