@@ -2,6 +2,7 @@
 #include "qldateedit.h"
 
 #include "qldatetext.h"
+#include "qlnumberinput.h"
 
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QStatusBar>
 
 namespace {
 
@@ -20,6 +22,10 @@ namespace {
 // A digit typed into a full section the cursor was put into by the keyboard
 // (Home, End, the arrow keys) selects that section first, for the same reason;
 // a section still being typed ("0|" of "01") takes the next digit as it is.
+// When the input ends (the box is left, Return) the text is read whole: a
+// year of two digits is the one QlTwoDigitYear gives, and a text that is no
+// date of the box brings back the value held before the typing began, with
+// its reason in the status bar, rather than the box's own guess.
 class DateFormatKeeper : public QObject
 {
 public:
@@ -39,6 +45,15 @@ public:
         apply();
     }
 
+    // Takes the typed text as the box's value, or refuses it (false).
+    bool finishInput()
+    {
+        if (!m_typing || !m_line)
+            return true;
+        m_typing = false;
+        return take();
+    }
+
     void apply()
     {
         if (m_kind == Month)
@@ -52,11 +67,41 @@ protected:
     {
         if (watched == m_edit && event->type() == QEvent::LocaleChange)
             apply();
+        // (Not while the box is being destroyed: it loses the focus then too,
+        // as nothing but a QWidget any more.)
+        if (watched == m_edit && event->type() == QEvent::FocusOut && qobject_cast<QDateTimeEdit *>(watched))
+            finishInput();
         if (watched == m_edit && event->type() == QEvent::KeyPress && m_line) {
             auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                finishInput();
+                return QObject::eventFilter(watched, event);
+            }
+            // What the box held before the user began to type: a text
+            // refused in the end gives way to it.
+            if (!m_typing && (!key->text().isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)) {
+                m_held = m_edit->dateTime();
+                m_typing = true;
+            }
             const QString text = key->text();
             const QDateTimeEdit::Section section = m_edit->currentSection();
             const bool digit = text.size() == 1 && text.front().isDigit();
+            // Leaving a year of fewer than four digits for the time behind
+            // it: the box would put back the year it held; the year typed
+            // is taken (or refused) now, and the next section is selected.
+            const int next = m_edit->currentSectionIndex() + 1;
+            const bool moveKey = key->key() == Qt::Key_Tab ||
+                                 (text.size() == 1 && (isDateSeparatorKey(text.front()) || text.front() == u' ' ||
+                                                       text.front() == u':'));
+            if (section == QDateTimeEdit::YearSection && next < m_edit->sectionCount() && moveKey &&
+                m_edit->sectionText(section).size() != 4) {
+                m_digitSection = QDateTimeEdit::NoSection;
+                if (take()) {
+                    m_edit->setCurrentSectionIndex(next);
+                    m_edit->setSelectedSection(m_edit->sectionAt(next));
+                }
+                return true;
+            }
             if (text.size() == 1 && isDateSeparatorKey(text.front())) {
                 // A section the box left by itself once its digits were
                 // complete: the separator typed after them only confirms
@@ -90,6 +135,35 @@ protected:
     }
 
 private:
+    // The text read whole becomes the box's value (what the format has no
+    // section for stays); a text that is no date of the box brings back the
+    // value held before the typing began, its reason in the status bar.
+    bool take()
+    {
+        const QString text = m_line->text();
+        const QString special = m_edit->specialValueText();
+        // The box's "no date" (its minimum) is shown and typed as its text.
+        if (!special.isEmpty() && (text == special || text.trimmed().isEmpty()))
+            return true;
+        const TQlDateRead r = QlReadDate(text, m_edit->displayFormat(), m_edit->dateTime());
+        QString reason = r.reason;
+        if (r.ok() && (r.value < m_edit->minimumDateTime() || r.value > m_edit->maximumDateTime())) {
+            reason = QlDateBoxText(QL_DATE_RANGE_TEXT, QlDateText(m_edit->minimumDate()),
+                                   QlDateText(m_edit->maximumDate()));
+        } else if (r.ok()) {
+            if (m_kind == DateTime)
+                m_edit->setDateTime(r.value);
+            else
+                m_edit->setDate(r.value.date());
+            return true;
+        }
+        m_typing = false;
+        m_edit->setDateTime(m_held);
+        if (QStatusBar *bar = QlInputStatusBar(m_edit))
+            bar->showMessage(reason);
+        return false;
+    }
+
     static bool isDateSeparatorKey(QChar c)
     {
         return c == QLatin1Char('.') || c == QLatin1Char('/') || c == QLatin1Char('-');
@@ -106,20 +180,28 @@ private:
     QDateTimeEdit *m_edit;
     QLineEdit *m_line = nullptr;
     Kind m_kind;
+    bool m_typing = false;
+    QDateTime m_held;
     // The section the last key, a digit, was typed into; none after any other key.
     QDateTimeEdit::Section m_digitSection = QDateTimeEdit::NoSection;
 };
+
+DateFormatKeeper *keeperOf(QDateTimeEdit *edit)
+{
+    for (QObject *child : edit->children())
+        if (auto *keeper = dynamic_cast<DateFormatKeeper *>(child))
+            return keeper;
+    return nullptr;
+}
 
 void setUp(QDateTimeEdit *edit, DateFormatKeeper::Kind kind)
 {
     if (!edit)
         return;
-    for (QObject *child : edit->children())
-        if (auto *keeper = dynamic_cast<DateFormatKeeper *>(child)) {
-            keeper->apply(kind);
-            return;
-        }
-    new DateFormatKeeper(edit, kind);
+    if (DateFormatKeeper *keeper = keeperOf(edit))
+        keeper->apply(kind);
+    else
+        new DateFormatKeeper(edit, kind);
 }
 
 } // namespace
@@ -137,4 +219,10 @@ void QlSetupDateEdit(QDateTimeEdit *edit, bool withTime)
 void QlSetupMonthEdit(QDateTimeEdit *edit)
 {
     setUp(edit, DateFormatKeeper::Month);
+}
+
+bool QlFinishDateInput(QDateTimeEdit *edit)
+{
+    DateFormatKeeper *keeper = edit ? keeperOf(edit) : nullptr;
+    return keeper ? keeper->finishInput() : true;
 }

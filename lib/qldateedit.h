@@ -18,5 +18,11 @@ QL_LIB_EXPORT QString QlMonthFormat();
 // The same for a box that picks a month: QlMonthFormat ("MM.yyyy",
 // "MM/yyyy").
 QL_LIB_EXPORT void QlSetupMonthEdit(QDateTimeEdit *edit);
+// Ends a typed input of a box set up by QlSetupDateEdit or QlSetupMonthEdit
+// as leaving the box does: the text read whole (a year of two digits by
+// QlTwoDigitYear) becomes the box's value, or it is refused, its reason in
+// the status bar, and the box holds the value it had before the typing
+// (false). True where nothing was being typed.
+QL_LIB_EXPORT bool QlFinishDateInput(QDateTimeEdit *edit);
 
 #endif

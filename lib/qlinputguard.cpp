@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+// What the mouse does to the value boxes of every window, dialog and wizard
+// of the program, in one place for the whole application:
+//  - The wheel over a combo box, date box or spin box that does not have the
+//    focus goes to the page below it, which scrolls: only a box the user put
+//    the focus into changes its value by the wheel, so that scrolling a page
+//    never changes (and saves) a value. Such boxes therefore do not take the
+//    focus from the wheel either.
+//  - A press of a button elsewhere (a tool bar's, which takes no focus) ends
+//    the input of the date box that has the focus first, as leaving it does:
+//    the command then sees the date as the box takes it.
+#include "qldateedit.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QWheelEvent>
+
+namespace {
+
+bool isValueBox(const QObject *o)
+{
+    return qobject_cast<const QComboBox *>(o) || qobject_cast<const QAbstractSpinBox *>(o);
+}
+
+bool holdsFocus(const QWidget *box)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == box || box->isAncestorOf(focus));
+}
+
+class InputGuard : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Polish:
+            if (isValueBox(watched)) {
+                auto *box = static_cast<QWidget *>(watched);
+                if ((box->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+                    box->setFocusPolicy(Qt::StrongFocus);
+            }
+            break;
+        case QEvent::Wheel:
+            if (isValueBox(watched) && !holdsFocus(static_cast<QWidget *>(watched))) {
+                passOn(static_cast<QWidget *>(watched), static_cast<QWheelEvent *>(event));
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonPress:
+            if (auto *pressed = qobject_cast<QWidget *>(watched))
+                finishDateInput(pressed);
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // To the box's parents in turn, as an event the box ignores goes, until
+    // one takes it (a scroll area's viewport), within the box's window.
+    static void passOn(QWidget *box, QWheelEvent *event)
+    {
+        for (QWidget *w = box->parentWidget(); w; w = w->parentWidget()) {
+            const QPointF global = event->globalPosition();
+            QWheelEvent passed(w->mapFromGlobal(global), global, event->pixelDelta(), event->angleDelta(),
+                               event->buttons(), event->modifiers(), event->phase(), event->inverted(),
+                               event->source());
+            passed.setTimestamp(event->timestamp());
+            passed.ignore();
+            QCoreApplication::sendEvent(w, &passed);
+            if (passed.isAccepted() || w->isWindow())
+                break;
+        }
+        // The box never sees it.
+        event->accept();
+    }
+
+    static void finishDateInput(QWidget *pressed)
+    {
+        auto *focus = QApplication::focusWidget();
+        QDateTimeEdit *box = nullptr;
+        for (QWidget *w = focus; w && !box; w = w->isWindow() ? nullptr : w->parentWidget())
+            box = qobject_cast<QDateTimeEdit *>(w);
+        if (box && pressed != box && !box->isAncestorOf(pressed))
+            QlFinishDateInput(box);
+    }
+};
+
+void installInputGuard()
+{
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        app->installEventFilter(new InputGuard(app));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installInputGuard)
