@@ -8,6 +8,7 @@
 #include "qlhostapi.h"
 #include "qlhostapp.h"
 #include "qlmodulemsg.h"
+#include "qlmodulewindow.h"
 #include "qlrecorddialogs.h"
 
 #include <QCloseEvent>
@@ -159,6 +160,20 @@ bool TQlModuleMainForm::SaveGuarded(const QString &where)
 void TQlModuleMainForm::Timer1Timer()
 {
     SaveGuarded(QStringLiteral("Timer1Timer"));
+}
+
+void TQlModuleMainForm::FollowLanguage()
+{
+    Translate();
+    Guarded(QStringLiteral("ShowValues"), [this] { ShowValues(); });
+}
+
+void QlFollowLanguage(TQlModuleWindow *window)
+{
+    if (auto *form = dynamic_cast<TQlModuleMainForm *>(window))
+        form->FollowLanguage();
+    else if (window)
+        window->Translate();
 }
 
 void TQlModuleMainForm::SendToHost(intptr_t code, intptr_t param)

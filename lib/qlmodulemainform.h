@@ -24,6 +24,7 @@ class QTimer;
 class QToolButton;
 class TLangCache;
 class TQlMessageEvent;
+class TQlModuleWindow;
 
 // What the main windows of the modules share: a child of the host's
 // multiple-document area that tells the host, while it is the active child,
@@ -78,6 +79,17 @@ public:
     // Panels whose handle bar, double-clicked, takes them out.
     void AddDockPanel(TQlDockPanel *panel);
 
+    // ---- Language
+    // The texts of the program language: captions, menus, hints.
+    virtual void Translate() {}
+    // Every value the pages show, again from the records, in the program
+    // language's notation.
+    virtual void ShowValues() {}
+    // The program language changed (the module has its texts): the window
+    // takes the new texts, then shows every value again, so that no box or
+    // read-out keeps the old notation.
+    void FollowLanguage();
+
     // Runs work; what it throws is reported with where and does not pass on.
     bool Guarded(const QString &where, const std::function<void()> &work);
     TLangCache *Lang() const { return m_lang; }
@@ -121,6 +133,10 @@ private:
     QList<QPointer<TQlFloatForm>> m_floatForms;
     QList<QPointer<TQlDockPanel>> m_dockPanels;
 };
+
+// The program language changed: a module's main window follows it whole
+// (TQlModuleMainForm::FollowLanguage), any other only takes the texts.
+QL_LIB_EXPORT void QlFollowLanguage(TQlModuleWindow *window);
 
 // Runs work; what it throws (the project's exceptions or any standard one)
 // goes to report with where and does not pass on. False after a failure.

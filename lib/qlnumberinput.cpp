@@ -45,7 +45,7 @@ TQlNumberValidator::TQlNumberValidator(const TQlNumberRule &rule, QLineEdit *edi
     connect(edit, &QLineEdit::selectionChanged, this, [this] {
         const QString text = m_edit->text();
         if (!text.isEmpty() && m_edit->selectedText() == text && QlReadNumber(text, m_rule).ok())
-            m_lastGood = text;
+            takeLastGood(text);
     });
     // An empty box that needs a value is marked when the user emptied it,
     // not when the program clears it.
@@ -97,7 +97,7 @@ QValidator::State TQlNumberValidator::validate(QString &input, int &pos) const
         // that is no value gives way to the value the box held before the
         // user began (a "12" on the way to "12,5" is never the box's value).
         if (!byUser)
-            m_lastGood = input;
+            takeLastGood(input);
         return Acceptable;
     }
     // Never Invalid: the box keeps what was typed or pasted, marked.
@@ -119,6 +119,13 @@ void TQlNumberValidator::judge(const QString &text)
         clearMark();   // a value, or a text on its way to one ("-", "1" below the minimum)
 }
 
+void TQlNumberValidator::takeLastGood(const QString &text) const
+{
+    m_lastGood = text;
+    // Asked from validate(), which Qt declares const.
+    emit const_cast<TQlNumberValidator *>(this)->lastGoodTaken(text);
+}
+
 void TQlNumberValidator::fixup(QString &input) const
 {
     if (!QlReadNumber(input, m_rule).ok())
@@ -129,7 +136,7 @@ bool TQlNumberValidator::RestoreLastGood()
 {
     const QString typed = m_edit->text();
     if (QlReadNumber(typed, m_rule).ok()) {
-        m_lastGood = typed;   // the user's input is the box's value now
+        takeLastGood(typed);   // the user's input is the box's value now
         return false;
     }
     {

@@ -48,6 +48,10 @@ public:
 
 signals:
     void refused(const QString &reason);
+    // The box's value is this text from now on (LastGood): set by the
+    // program, or the user's input taken (the box left with it, or its whole
+    // text selected for a new input).
+    void lastGoodTaken(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,6 +64,7 @@ private:
     void judge(const QString &text);
     void markRefused(const QString &reason);
     void clearMark();
+    void takeLastGood(const QString &text) const;
 
     TQlNumberRule m_rule;
     QLineEdit *m_edit;

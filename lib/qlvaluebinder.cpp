@@ -4,6 +4,7 @@
 #include "qlexception.h"
 
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -31,7 +32,13 @@ void TQlValueBinder::AddEntry(int group, QWidget *root, const QString &control, 
     if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
         if (format.IsNumber() && !qobject_cast<const TQlNumberValidator *>(edit->validator()))
             QlNumberEdit(edit, format.rule);
+        if (auto *validator = const_cast<TQlNumberValidator *>(qobject_cast<const TQlNumberValidator *>(edit->validator()));
+            validator && format.IsNumber())
+            connect(validator, &TQlNumberValidator::lastGoodTaken, this,
+                    [this, index](const QString &text) { Hold(index, text); });
         connect(edit, &QLineEdit::textChanged, this, [this, index] { Changed(index); });
+        if (format.IsNumber())
+            edit->installEventFilter(this);
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(widget)) {
         connect(memo, &QPlainTextEdit::textChanged, this, [this, index] { Changed(index); });
     } else if (auto *date = qobject_cast<QDateTimeEdit *>(widget)) {
@@ -118,22 +125,32 @@ std::optional<TQlFieldValue> TQlValueBinder::BoxValue(const QString &control) co
     return i < 0 ? std::nullopt : BoxValue(i);
 }
 
-std::optional<TQlFieldValue> TQlValueBinder::BoxValue(int index, bool *lastGood) const
+std::optional<TQlFieldValue> TQlValueBinder::BoxValue(int index, bool *kept) const
 {
     const TEntry &entry = m_entries[size_t(index)];
     QWidget *w = entry.widget;
-    if (lastGood)
-        *lastGood = false;
+    if (kept)
+        *kept = false;
     if (auto *edit = qobject_cast<QLineEdit *>(w)) {
-        std::optional<TQlFieldValue> value = QlFieldFromText(entry.format, edit->text());
+        const QString text = edit->text();
+        // Back at the text the box was given, with no value taken since (a
+        // refused key deleted again): the box holds the value it held, with
+        // the places its display leaves out.
+        if (entry.held && text == entry.heldText && entry.read() == entry.held) {
+            if (kept)
+                *kept = true;
+            return entry.held;
+        }
+        std::optional<TQlFieldValue> value = QlFieldFromText(entry.format, text);
         // A text that is no value of the box stands for what the box held
         // before the user began: a "12" typed on the way to a refused
         // "12,5" is not its value.
         const auto *validator = qobject_cast<const TQlNumberValidator *>(edit->validator());
         if (!value && validator && entry.format.IsNumber()) {
-            value = QlFieldFromText(entry.format, validator->LastGood());
-            if (lastGood)
-                *lastGood = true;
+            const QString last = validator->LastGood();
+            value = entry.held && last == entry.heldText ? entry.held : QlFieldFromText(entry.format, last);
+            if (kept)
+                *kept = true;
         }
         return value;
     }
@@ -144,13 +161,27 @@ std::optional<TQlFieldValue> TQlValueBinder::BoxValue(int index, bool *lastGood)
     return std::nullopt;
 }
 
+void TQlValueBinder::Hold(int index, const QString &text)
+{
+    TEntry &entry = m_entries[size_t(index)];
+    entry.heldText = text;
+    // A text that shows the field's value (the box was filled from it, or
+    // the user's input went into it) stands for the value as the field
+    // keeps it; any other for what it reads.
+    const std::optional<TQlFieldValue> stored = entry.read();
+    if (stored && QlFieldText(entry.format, *stored) == text)
+        entry.held = stored;
+    else
+        entry.held = QlFieldFromText(entry.format, text);
+}
+
 void TQlValueBinder::Changed(int index)
 {
-    bool lastGood = false;
-    const std::optional<TQlFieldValue> value = BoxValue(index, &lastGood);
-    // A refused text leaves the field as it was: nothing to write while
-    // the field holds the box's last value still.
-    if (value && lastGood && m_entries[size_t(index)].read() == value)
+    bool kept = false;
+    const std::optional<TQlFieldValue> value = BoxValue(index, &kept);
+    // A refused text, or one back where the user began, leaves the field as
+    // it was: nothing to write while the field holds that value still.
+    if (value && kept && m_entries[size_t(index)].read() == value)
         return;
     // A text that is not (yet) a value of the field writes nothing.
     if (value)
@@ -233,13 +264,30 @@ void TQlValueBinder::Refresh(int group)
 void TQlValueBinder::RefreshControl(const QString &control)
 {
     const int index = Find(control);
-    if (index < 0)
-        return;
+    if (index >= 0)
+        Fill(index);
+}
+
+void TQlValueBinder::Fill(int index)
+{
     const TEntry &entry = m_entries[size_t(index)];
     TQlDataRecord *record = m_groups[size_t(entry.group)].record();
     if (!record)
         return;
+    // Filling is no edit; a record being filled already stays so.
+    const bool filling = record->NoUpdate();
     record->SetNoUpdate(true);
     Show(entry, m_blankWithoutRow && !record->IsValid());
-    record->SetNoUpdate(false);
+    record->SetNoUpdate(filling);
+}
+
+bool TQlValueBinder::eventFilter(QObject *watched, QEvent *event)
+{
+    // The program language changed: the number shows in its notation, and
+    // the box's value is that text from now on.
+    if (event->type() == QEvent::LocaleChange)
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i].widget == watched && m_entries[i].format.IsNumber())
+                Fill(int(i));
+    return QObject::eventFilter(watched, event);
 }

@@ -17,7 +17,9 @@
 // row's box under the page by its object name (a line edit, a plain-text
 // edit or a date box), puts the number rule on number boxes, writes what the
 // user changes into the field of that box, and only that one, and fills the
-// boxes from the record without that counting as an edit.
+// boxes from the record without that counting as an edit. A number box
+// shows its field again, in the new notation, when the program language
+// changes (its locale changes with it).
 class QL_LIB_EXPORT TQlValueBinder : public QObject
 {
 public:
@@ -92,6 +94,9 @@ public:
     // The rows' boxes of a group, in the table's order.
     QList<QWidget *> Controls(int group) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct TGroup
     {
@@ -107,6 +112,13 @@ private:
         std::function<std::optional<TQlFieldValue>()> read;
         std::function<void(const TQlFieldValue &)> write;
         std::function<void()> then;
+        // The number box's last good text (what leaving it brings back) and
+        // the value it stands for: the record's own, with every place it
+        // holds, when the box was given it for that value. A box that shows
+        // fewer places than its field holds gives that value back, never
+        // its rounded display.
+        QString heldText;
+        std::optional<TQlFieldValue> held;
     };
 
     int AddGroup(std::function<TQlDataRecord *()> record, Edited edited);
@@ -114,11 +126,17 @@ private:
                   std::function<std::optional<TQlFieldValue>()> read, std::function<void(const TQlFieldValue &)> write,
                   std::function<void()> then);
     int Find(const QString &control) const;
-    // BoxValue of an entry; lastGood: the value is the last the box took.
-    std::optional<TQlFieldValue> BoxValue(int entry, bool *lastGood = nullptr) const;
+    // BoxValue of an entry; kept: the value is the one the box held before
+    // the user's input (its text is refused, or back to that value's text
+    // with nothing taken since).
+    std::optional<TQlFieldValue> BoxValue(int entry, bool *kept = nullptr) const;
+    // The box's last good text is `text` from now on.
+    void Hold(int entry, const QString &text);
     void Changed(int entry);
     bool Write(int entry, const TQlFieldValue &value);
     void Show(const TEntry &entry, bool blank = false);
+    // Fills the box of an entry from its record, as Refresh does.
+    void Fill(int entry);
 
     std::vector<TGroup> m_groups;
     std::vector<TEntry> m_entries;

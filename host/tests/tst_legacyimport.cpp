@@ -379,8 +379,15 @@ private slots:
         QCOMPARE(checksums(dir), before);
         QCOMPARE(location(), setting);
 
-        // The folder mended, the next start takes it over whole.
+        // The folder mended, the next start takes it over whole, also past
+        // what a run cut off (a power cut) left of its store.
         writeConfig(dir, true);
+        const QString leftover = DBUpgrade::TakeOverWorkFile(source.storeFile);
+        {
+            QFile cutOff(leftover);
+            QVERIFY(cutOff.open(QIODevice::WriteOnly));
+            cutOff.write("abgebrochen");
+        }
         const TLegacySource again = FindLegacySource(arguments);
         QCOMPARE(again.storeFile, source.storeFile);
         Answers rerun;
@@ -391,6 +398,7 @@ private slots:
         QCOMPARE(DBUpgrade::ReadVersion(), 6);
         QCOMPARE(column(QStringLiteral("SELECT AID FROM fvact ORDER BY AID")), (QVariantList{1000, 1001, 1002}));
         QCOMPARE(location(), viaSetting ? source.storeFile : setting);
+        QVERIFY(!QFile::exists(leftover));
     }
 
     // What the repair of the copy could not keep is named in the final box,

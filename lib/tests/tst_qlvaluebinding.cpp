@@ -82,6 +82,27 @@ struct TPage
     QLineEdit *edit(const char *name) { return root.findChild<QLineEdit *>(QString::fromLatin1(name)); }
 };
 
+// One box bound to the record's mAs field by `format`, the record holding
+// `stored`.
+struct TOneBox
+{
+    QWidget root;
+    TestRecord record;
+    TQlValueBinder binder;
+    QLineEdit *box;
+    QStringList edited;
+    TOneBox(const TQlFieldFormat &format, double stored) : box(new QLineEdit(&root))
+    {
+        box->setObjectName(QStringLiteral("Box"));
+        record.mAs = stored;
+        using R = TestRecord;
+        const int group = binder.Bind<R>(&root, [this] { return &record; },
+                                         {QlFieldRow<R>(QStringLiteral("Box"), format, &R::MAs, &R::SetmAs)},
+                                         [this](const QString &control) { edited << control; });
+        binder.Refresh(group);
+    }
+};
+
 } // namespace
 
 class TestQlValueBinding : public QObject
@@ -107,6 +128,10 @@ private slots:
     void boxValueIsWhatAnEditWrites();
     void missingBoxFails();
     void rowFollowUpRuns();
+    void refusedInputKeepsTheRecord_data();
+    void refusedInputKeepsTheRecord();
+    void numberBoxesFollowTheLanguage_data();
+    void numberBoxesFollowTheLanguage();
 };
 
 void TestQlValueBinding::fieldText_data()
@@ -349,7 +374,7 @@ void TestQlValueBinding::boxValueIsWhatAnEditWrites_data()
     QTest::addColumn<double>("value");
     QTest::newRow("a value") << "3,5" << 3.5;
     QTest::newRow("emptied") << "" << -1.0;
-    QTest::newRow("refused: the value it held") << "12abc" << 12.35;
+    QTest::newRow("refused: the value it held") << "12abc" << 12.345;
 }
 
 // What a box's text stands for by its row, also while its record takes no
@@ -431,6 +456,121 @@ void TestQlValueBinding::rowFollowUpRuns()
     binder.Entered(QStringLiteral("DensEdit"));
     QCOMPARE(dens->text(), QStringLiteral("0,88"));
     QCOMPARE(log, (QStringList{QStringLiteral("DensEdit"), QStringLiteral("density")}));
+}
+
+
+void TestQlValueBinding::refusedInputKeepsTheRecord_data()
+{
+    QTest::addColumn<TQlFieldFormat>("format");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("input");   // "+keys": typed at the end; "=keys": typed over all; "paste"
+    const TQlFieldFormat measure = TQlFieldFormat::Measure();
+    const TQlFieldFormat temperature =
+        TQlFieldFormat::Value(TQlNumberRule::Decimal(2, 0.0, 100.0, true)).EmptyForNone().ShownWith(1);
+    const struct
+    {
+        const char *name;
+        TQlFieldFormat format;
+        double stored;
+        const char *shown;
+    } boxes[] = {
+        {"mAs", measure, 12.34, "12,3"},
+        {"mAs grouped", measure, 1234.56, "1.234,6"},
+        {"temperature", temperature, 20.26, "20,3"},
+        {"no value as the record keeps it", measure.StarForNone(), -100.0, "*"},
+    };
+    for (const auto &b : boxes)
+        for (const char *input : {"+x", "+9", "=12abc", "paste", "=5a", "+x\b"}) {
+            // A ninth digit where the box takes two decimals is a value.
+            if (QLatin1String(input) == QLatin1String("+9") && b.format.rule.decimals > 1)
+                continue;
+            QTest::addRow("%s, %s", b.name, input) << b.format << b.stored << b.shown << input;
+        }
+}
+
+// A refused input, whatever came before it, leaves the field as it was,
+// with every place the box does not show: the box's display is never
+// written back over the value it rounded. Leaving the box shows it again.
+void TestQlValueBinding::refusedInputKeepsTheRecord()
+{
+    QFETCH(TQlFieldFormat, format);
+    QFETCH(double, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, input);
+    TOneBox page(format, stored);
+    QLineEdit *box = page.box;
+    QCOMPARE(box->text(), shown);
+    box->setFocus();
+    if (input == QLatin1String("paste")) {
+        box->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("12abc"));
+        box->paste();
+    } else {
+        if (input.startsWith(u'='))
+            box->selectAll();
+        else
+            box->end(false);
+        for (const QChar c : input.mid(1)) {
+            if (c == u'\b')
+                QTest::keyClick(box, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(box, QString(c));
+        }
+    }
+    QCOMPARE(page.record.mAs, stored);
+    // Only refused keys: nothing was written at all.
+    if (!input.startsWith(u'='))
+        QVERIFY(page.edited.isEmpty());
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(page.record.mAs, stored);
+    QVERIFY(!box->property("qlRefused").toBool());
+}
+
+void TestQlValueBinding::numberBoxesFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("to English") << "de" << "en";
+    QTest::newRow("to German") << "en" << "de";
+}
+
+// A switch of the program language: every number box shows its field at
+// once in the new notation, without that counting as an edit, and what is
+// typed then is stored as it shows.
+void TestQlValueBinding::numberBoxesFollowTheLanguage()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QlSetProgramLanguage(from);
+    TPage page;
+    page.record.mAs = 1234.5;
+    page.binder.Refresh(page.group);
+    QlSetProgramLanguage(to);
+    const bool german = to == QLatin1String("de");
+    const QStringList expected = german ? QStringList{"1,23", "1234,50", "12,5", "0,10", "0,20", "0,30"}
+                                        : QStringList{"1.23", "1234.50", "12.5", "0.10", "0.20", "0.30"};
+    QStringList shown;
+    for (const char *name : {"DensEdit", "mAsEdit", "TenthsEdit", "Step1", "Step2", "Step3"})
+        shown << page.edit(name)->text();
+    QCOMPARE(shown, expected);
+    QVERIFY(!page.record.HasChanged());
+    QVERIFY(page.edited.isEmpty());
+    // A refused key leaves the record, and leaving shows the new notation.
+    QLineEdit *tenths = page.edit("TenthsEdit");
+    tenths->setFocus();
+    tenths->end(false);
+    QTest::keyClicks(tenths, QStringLiteral("x"));
+    QTest::keyClick(tenths, Qt::Key_Return);
+    QCOMPARE(tenths->text(), expected[2]);
+    QCOMPARE(page.record.tenths, 125);
+    // Typed in the new notation, stored as shown.
+    tenths->selectAll();
+    QTest::keyClicks(tenths, german ? QStringLiteral("3,7") : QStringLiteral("3.7"));
+    QTest::keyClick(tenths, Qt::Key_Return);
+    QCOMPARE(tenths->text(), german ? QStringLiteral("3,7") : QStringLiteral("3.7"));
+    QCOMPARE(page.record.tenths, 37);
 }
 
 QTEST_MAIN(TestQlValueBinding)

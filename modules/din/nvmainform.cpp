@@ -434,6 +434,11 @@ void TNorvMainForm::Translate()
             f->Translate();
 }
 
+void TNorvMainForm::ShowValues()
+{
+    m_valuePages->ShowValues();
+}
+
 void TNorvMainForm::InstituteChanged()
 {
     const QChar lf(10);

@@ -102,7 +102,8 @@ public:
     void FVNomButtonClick();
     QToolButton *StartButton(int level) const;   // dlDaily, dlWeekly
 
-    void Translate();
+    void Translate() override;
+    void ShowValues() override;
     void InstituteChanged();
     // A click on the daily overview's header: the operator's text whole, in
     // a message box (the header may cut it).

@@ -92,7 +92,7 @@ intptr_t ReceiveMsg(intptr_t code, intptr_t param)
     intptr_t answer = 0;
     const auto translate = [] {
         if (auto *form = qobject_cast<TNorvMainForm *>(NorvMainForm.data()))
-            form->Translate();
+            form->FollowLanguage();
     };
     // A file handed over for import is never taken, started or not.
     const auto failureAnswer = [](intptr_t c) -> intptr_t { return c == MM_IMPORT_FILE ? -1 : 0; };

@@ -251,6 +251,15 @@ void TNorvValuePages::SetMonthlyValues()
     putIndex(m_sichtCombo, monthly->SichtFunktion());
 }
 
+void TNorvValuePages::ShowValues()
+{
+    if (Busy())
+        return;
+    m_binder->Refresh();
+    SetDailyLabels();
+    SetRefLabels();
+}
+
 void TNorvValuePages::SetFeatureLabels()
 {
     const int set = ActFeat();

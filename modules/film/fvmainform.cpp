@@ -356,6 +356,11 @@ void TKorveltForm::Translate()
         SubWindow()->setWindowTitle(windowTitle());
 }
 
+void TKorveltForm::ShowValues()
+{
+    m_valuePages->ShowData(*m_nav);
+}
+
 void TKorveltForm::HostAppWMSize(int32_t sizeType)
 {
     // The trend charts re-align on restore and maximise; nothing to do for

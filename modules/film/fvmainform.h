@@ -67,6 +67,7 @@ public:
     // ---- TFVMainWindow
     QWidget *Window() override;
     void Translate() override;
+    void ShowValues() override;
     void HostAppWMSize(int32_t sizeType) override;
     void GotoActRec(int32_t combId, int32_t actId) override;
     void InstituteChanged() override;

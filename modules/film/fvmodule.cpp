@@ -82,10 +82,7 @@ intptr_t FVMessageFailureAnswer(intptr_t code)
 intptr_t FVReceiveMsg(intptr_t code, intptr_t param)
 {
     intptr_t answer = 0;
-    const auto translate = [] {
-        if (KorveltForm)
-            KorveltForm->Translate();
-    };
+    const auto translate = [] { QlFollowLanguage(KorveltForm); };
     if (QlAnswerCommonMessage(KorveltContext, code, param, FVOldestReadableFormat, FVNewestReadableFormat,
                               &FVMessageFailureAnswer, translate, answer))
         return answer;

@@ -530,8 +530,6 @@ void TFVValuePages::Translate()
     }
     SetStepHints();
     TranslateFilmcombos();
-    if (m_nav)
-        ShowData(*m_nav);
 }
 
 void TFVValuePages::TranslateFilmcombos()

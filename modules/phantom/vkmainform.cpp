@@ -240,6 +240,12 @@ void TVKMainForm::Translate()
     m_weeklyOverview->Retranslate();
 }
 
+void TVKMainForm::ShowValues()
+{
+    if (m_valuePages)
+        m_valuePages->ShowValues();
+}
+
 void TVKMainForm::InstituteChanged()
 {
     guarded("InstituteChanged", [this] { LoadInstitute(); });

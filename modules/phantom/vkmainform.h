@@ -74,6 +74,7 @@ public:
     // ---- TVKMainWindow
     QWidget *Window() override;
     void Translate() override;
+    void ShowValues() override;
     void InstituteChanged() override;
 
     TVKNav *Nav() const { return m_nav.get(); }

@@ -75,10 +75,7 @@ intptr_t VKMessageFailureAnswer(intptr_t code)
 intptr_t VKReceiveMsg(intptr_t code, intptr_t param)
 {
     intptr_t answer = 0;
-    const auto translate = [] {
-        if (VKMainForm)
-            VKMainForm->Translate();
-    };
+    const auto translate = [] { QlFollowLanguage(VKMainForm); };
     if (QlAnswerCommonMessage(VarmeltContext, code, param, VKOldestReadableFormat, VKNewestReadableFormat,
                               &VKMessageFailureAnswer, translate, answer))
         return answer;

@@ -712,7 +712,22 @@ void TVKValuePages::SetWeeklyValues()
     if (Busy())
         return;
     m_binder->Refresh(m_weeklyGroup);
-    m_weeklyImageContrast->setText(VKMaskText(w->GetBildkontrast(), 2));
+    SetWeeklyLabels();
+}
+
+void TVKValuePages::SetWeeklyLabels()
+{
+    m_weeklyImageContrast->setText(VKMaskText(m_nav->WeeklyRec()->GetBildkontrast(), 2));
+}
+
+void TVKValuePages::ShowValues()
+{
+    if (!m_nav || Busy())
+        return;
+    m_binder->Refresh();
+    SetDailyLabels();
+    SetRefLabels();
+    SetWeeklyLabels();
 }
 
 void TVKValuePages::UnitComboChanged(QComboBox *combo)

@@ -73,6 +73,9 @@ public:
     void SetWeeklyValues();
     void SetRefLabels();
     void SetFeatureLabels();
+    // Every box and read-out again from the records, as the program
+    // language's notation writes them; the choices stay as they are.
+    void ShowValues();
     // The answers of the unit page's choices in the current language: the
     // automatic exposure control "Ja"/"Nein" (texts 140, 141) and the daily
     // aluminium wedge "Ja"/"Nein" (450, 451); each keeps its choice.
@@ -110,6 +113,7 @@ private:
     QLineEdit *AddBox(QWidget *page, QList<TQlFieldRow<R>> &table, TQlFieldRow<R> row);
     bool Busy() const { return m_busy && m_busy(); }
     int ActFeat() const;
+    void SetWeeklyLabels();
     QString FeatureText(int pos, const TVKSteps &steps, bool useFixed) const;
 
     // The pages' binding tables: each box's field and conversion.

@@ -8,11 +8,14 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFocusEvent>
+#include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -263,6 +266,33 @@ TQlBoxSweep SweepNumberBoxes(QWidget *window, const QObject *bindings)
         // What the program filled in is what is kept.
         if (binder ? binder->FieldText(name) != edit->text() : valueOf(edit->text()) != kept())
             sweep.faults << QStringLiteral("%1 shows \"%2\" as filled, keeps %3").arg(name, edit->text(), show(kept()));
+        // A box that shows fewer places than its record holds: a refused
+        // input leaves the record as it was, every place of it.
+        if (binder && valueOf(edit->text()) != kept()) {
+            sweep.rounded << name;
+            const std::optional<QString> held = kept();
+            const QString display = edit->text();
+            for (const bool paste : {false, true}) {
+                const QString what = QStringLiteral("%1 showing \"%2\" for %3, %4: ")
+                                         .arg(name, display, show(held),
+                                              paste ? QStringLiteral("\"12abc\" pasted") : QStringLiteral("\"x\" typed after it"));
+                if (paste) {
+                    TypeOrPaste(edit, QStringLiteral("12abc"), true);
+                } else {
+                    edit->setFocus();
+                    edit->end(false);
+                    QTest::keyClicks(edit, QStringLiteral("x"));
+                }
+                if (kept() != held)
+                    sweep.faults << what + QStringLiteral("keeps %1 while refused").arg(show(kept()));
+                QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+                QApplication::sendEvent(edit, &out);
+                if (kept() != held)
+                    sweep.faults << what + QStringLiteral("keeps %1 once left").arg(show(kept()));
+                if (edit->text() != display)
+                    sweep.faults << what + QStringLiteral("shows \"%1\" once left").arg(edit->text());
+            }
+        }
         // A box that shows what is kept looks as it did before any input.
         const QColor look = edit->palette().color(QPalette::Base);
         const QString tip = edit->toolTip();
@@ -315,7 +345,7 @@ TQlBoxSweep SweepNumberBoxes(QWidget *window, const QObject *bindings)
     return sweep;
 }
 
-QString SweepFaults(QWidget *window, bool bound, const QObject *bindings)
+QString SweepFaults(QWidget *window, bool bound, const QObject *bindings, const QStringList &rounded)
 {
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
@@ -327,6 +357,13 @@ QString SweepFaults(QWidget *window, bool bound, const QObject *bindings)
         return QStringLiteral("no number box found");
     if (bound && sweep.bound == 0)
         return QStringLiteral("no box found through the window's value binding");
+    QStringList missing;
+    for (const QString &box : rounded)
+        if (!sweep.rounded.contains(box))
+            missing << box;
+    if (!missing.isEmpty())
+        return QStringLiteral("showing every place their records hold: %1 (rounded: %2)")
+            .arg(missing.join(QStringLiteral(", ")), sweep.rounded.join(QStringLiteral(", ")));
     return {};
 }
 
@@ -340,4 +377,44 @@ void AddWindowLanguageRows(std::initializer_list<const char *> windows)
             for (const char *language : {"de", "en"})
                 QTest::addRow("%s, %s, %s", window, language, machine)
                     << QString::fromLatin1(window) << QString::fromLatin1(language) << QString::fromLatin1(machine);
+}
+
+QStringList ShownDifferences(QWidget *window, QWidget *fresh)
+{
+    // The text of each uniquely named line edit and label.
+    const auto texts = [](QWidget *root) {
+        QHash<QString, QString> shown;
+        QSet<QString> twice;
+        for (QWidget *w : root->findChildren<QWidget *>()) {
+            // A box or label hidden in its page (a feature the unit does
+            // not show) shows nothing; one on a page not shown now does.
+            if (w->isHidden())
+                continue;
+            const QString name = w->objectName();
+            QString text;
+            if (auto *edit = qobject_cast<QLineEdit *>(w))
+                text = edit->text();
+            else if (auto *label = qobject_cast<QLabel *>(w))
+                text = label->text();
+            else
+                continue;
+            if (name.isEmpty() || twice.contains(name))
+                continue;
+            if (shown.contains(name)) {
+                shown.remove(name);
+                twice.insert(name);
+                continue;
+            }
+            shown.insert(name, text);
+        }
+        return shown;
+    };
+    const QHash<QString, QString> now = texts(window);
+    const QHash<QString, QString> anew = texts(fresh);
+    QStringList differences;
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (anew.contains(it.key()) && anew.value(it.key()) != it.value())
+            differences << QStringLiteral("%1: \"%2\", not \"%3\"").arg(it.key(), it.value(), anew.value(it.key()));
+    differences.sort();
+    return differences;
 }

@@ -127,19 +127,31 @@ public:
 // value of the box is refused with the rule's reason where the box shows
 // it, and once the box is left, what its record (through the window's
 // value binding) or its dialog keeps is what the box shows: the input's
-// value, or for a refused input the value kept before.
+// value, or for a refused input the value kept before. A bound box that
+// shows fewer places than its record holds is first given refused input
+// (a key typed after its text, a text pasted over it): its record keeps
+// the value unchanged, every place of it, and the box shows it again once
+// left.
 struct TQlBoxSweep
 {
     int boxes = 0;        // boxes walked
     int bound = 0;        // of them, bound to a record's field
+    QStringList rounded;  // of them, showing fewer places than the record holds
     QStringList faults;   // "<box> <typed|pasted> \"<input>\": what went wrong"
 };
 // The window's value binding is found under `bindings` (null: the window).
 TQlBoxSweep SweepNumberBoxes(QWidget *window, const QObject *bindings = nullptr);
 // Shows the window and sweeps it: what went wrong (the first faults), or
-// nothing when it found boxes (bound ones where `bound`) and every one kept
-// what it showed.
-QString SweepFaults(QWidget *window, bool bound, const QObject *bindings = nullptr);
+// nothing when it found boxes (bound ones where `bound`, and among them the
+// boxes `rounded` names showing fewer places than their records hold) and
+// every one kept what it showed.
+QString SweepFaults(QWidget *window, bool bound, const QObject *bindings = nullptr,
+                    const QStringList &rounded = {});
+// What `window` shows otherwise than `fresh`, the same window opened anew
+// on the same records: each line edit's and label's text, by object name
+// (names that are unique in both; not those hidden in their pages), as "<name>: \"<shown>\", not \"<fresh>\"".
+QStringList ShownDifferences(QWidget *window, QWidget *fresh);
+
 // The columns window, language and machine (QString) and a row for each
 // window named, each program language (de, en) and each machine locale
 // (C, de_DE).

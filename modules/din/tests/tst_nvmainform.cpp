@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMenu>
@@ -33,6 +34,7 @@
 #include "qlnumbertext.h"
 #include "qltdatetime.h"
 #include "qltestsupport.h"
+#include "qltestwidgets.h"
 
 using namespace Norv;
 
@@ -670,6 +672,49 @@ private slots:
         QCOMPARE(QlScalar(QStringLiteral("select DnNote from din where DnID=101")).toString(), storedNow);
         QCOMPARE(!form->Button(dlNom, TNorvMainForm::nbNote)->isHidden(), markShown);
     }
+    // A switch of the program language while the window is open: every box
+    // and read-out of every page shows at once what a window opened in the
+    // new language shows, and a box typed into then stores what it shows.
+    void valuesFollowTheLanguage_data() { QlMammoLanguageRows(); }
+
+    void valuesFollowTheLanguage()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        TLangCache cache(4, QStringLiteral("QuilDB"));
+        LC = &cache;
+        const auto restore = qScopeGuard([] {
+            QlSetProgramLanguage(QStringLiteral("de"));
+            LC = nullptr;
+        });
+        const auto setLanguage = [&cache](const QString &iso) {
+            QlSetProgramLanguage(iso);
+            cache.SetLanguage(iso == QLatin1String("en") ? 2 : 1);
+        };
+        // Readings with decimals on every level.
+        exec(QStringLiteral("update din set DnmAs=1234, DnOD=18, DnMomAs=80512, DnKugelnAL=25 where DnID=101"));
+        exec(QStringLiteral("update did set DdOD=147, DdmAs=8050, DdKorrStufe=1"));
+        exec(QStringLiteral("update diw set DwOD=145, DwmAs=2534, DwKomp20OD=99"));
+        exec(QStringLiteral("update dimo set DmomAs=123456, DmoDosis=77, DmoOD=131"));
+        setLanguage(from);
+        auto form = makeForm();
+        setLanguage(to);
+        form->FollowLanguage();
+        auto fresh = makeForm();
+        const QStringList stale = ShownDifferences(form.get(), fresh.get());
+        fresh.reset();
+        QVERIFY2(stale.isEmpty(), qPrintable(stale.join(QLatin1Char('\n'))));
+        QVERIFY(!form->Nav()->DailyRec()->HasChanged());
+        // Typed after the switch in its notation, stored as shown.
+        QLineEdit *mAs = form->ValuePages()->Edit(QStringLiteral("mAsEdit"));
+        mAs->setFocus();
+        mAs->selectAll();
+        QTest::keyClicks(mAs, QStringLiteral("12") + QlDecimalSeparator() + QStringLiteral("5"));
+        QTest::keyClick(mAs, Qt::Key_Tab);
+        QCOMPARE(form->Nav()->DailyRec()->mAs(), 12.5);
+        QCOMPARE(mAs->text(), QStringLiteral("12") + QlDecimalSeparator() + QStringLiteral("5"));
+    }
+
     // A switch of the program language while the window is open: the
     // closed level lists show their records' dates in the new language at
     // once, not only after the next drop-down.

@@ -76,20 +76,22 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, language);
         QFETCH(QString, machine);
-        // A unit with a reference and a test of every level to edit.
+        // A unit with a reference and a test of every level to edit; the
+        // readings (hundredths) with a place more than their boxes show.
         for (const char *t : {"dig", "dianl", "din", "did", "diw", "dimo", "diem"})
             exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         exec(QStringLiteral("insert into dig (DgID, DgName, DgDeleted) values (1, 'G', 0)"));
         exec(QStringLiteral("insert into dianl (DaID, DaFkdgID, DaName, DaStdEntw, DaDeleted) values "
                             "(11, 1, 'Anlage', 50, 0)"));
         exec(QStringLiteral("insert into diem (DeID, DeFkDaid, DeName, DeDeleted) values (50, 11, 'EM A', 0)"));
-        exec(QStringLiteral("insert into din (DnID, DnFkDaID, DnDate, DnmAs, DnDeleted) values (101, 11, %1, 2500, 0)")
+        exec(QStringLiteral("insert into din (DnID, DnFkDaID, DnDate, DnmAs, DnMomAs, DnMoDosis, DnKugelnAL, DnDeleted) "
+                            "values (101, 11, %1, 2534, 1234, 123456, 1234, 0)")
                  .arg(dintest::day(2025, 6, 1)));
-        exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdFkDeID, DdDate, DdDeleted) values (200, 101, 50, %1, 0)")
+        exec(QStringLiteral("insert into did (DdID, DdFkDnID, DdFkDeID, DdDate, DdmAs, DdDeleted) values (200, 101, 50, %1, 1234, 0)")
                  .arg(dintest::day(2025, 12, 30)));
-        exec(QStringLiteral("insert into diw (DwID, DwFkDnID, DwDate, DwDeleted) values (300, 101, %1, 0)")
+        exec(QStringLiteral("insert into diw (DwID, DwFkDnID, DwDate, DwmAs, DwDeleted) values (300, 101, %1, 1234, 0)")
                  .arg(dintest::day(2025, 12, 29)));
-        exec(QStringLiteral("insert into dimo (DmoID, DmoFkDnID, DmoDate, DmoDeleted) values (400, 101, %1, 0)")
+        exec(QStringLiteral("insert into dimo (DmoID, DmoFkDnID, DmoDate, DmomAs, DmoDosis, DmoDeleted) values (400, 101, %1, 1234, 55555, 0)")
                  .arg(dintest::day(2025, 12, 15)));
         UseLanguageOnMachine(machine, language);
         LC->SetLanguage(language == QLatin1String("de") ? 1 : 2);
@@ -115,7 +117,10 @@ private slots:
             w = std::move(dialog);
         }
         // The value pages' boxes are found through their binding.
-        const QString faults = SweepFaults(w.get(), window == QLatin1String("main window"));
+        const bool main = window == QLatin1String("main window");
+        const QStringList rounded = {"mAsEdit",   "WmAsEdit",     "MomAsEdit",      "MoDosisEdit",
+                                     "NomEdit2",  "NomMomAsEdit", "NomMoDosisEdit", "KugelEditAL"};
+        const QString faults = SweepFaults(w.get(), main, nullptr, main ? rounded : QStringList());
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
         LC->SetLanguage(1);
     }

@@ -57,8 +57,9 @@ private slots:
         for (const char *table : {"fvgroup", "fvcomb", "fvnom", "fvact", "fvezm"})
             exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
         exec(QStringLiteral("insert into fvgroup (GrpID, GrpName, GrpDeleted) values (1, 'Gruppe', 0)"));
-        exec(QStringLiteral("insert into fvcomb (CID, CFkGroup, CName, CFilmkind, CDeleted) "
-                            "values (11, 1, 'A-Maschine', 1, 0)"));
+        // The temperatures with a place more than their boxes show.
+        exec(QStringLiteral("insert into fvcomb (CID, CFkGroup, CName, CFilmkind, CTemp, CDeleted) "
+                            "values (11, 1, 'A-Maschine', 1, 20.25, 0)"));
         exec(QStringLiteral("insert into fvnom (NID, NFkCID, NDate, NEmulsion, NTarget, NPlus, NMinus, NTemp, NDeleted) "
                             "values (100, 11, %1, 'E-100', %2, %3, %3, 31.5, 0)")
                  .arg(QlTDateTime::fromDate(QDate(2024, 1, 1)))
@@ -68,7 +69,7 @@ private slots:
         for (int i = 0; i < 22; ++i)
             steps.SetSteps(i, 20 + 16 * i);
         exec(QStringLiteral("insert into fvact (AID, AFkNID, AFkCID, ADate, ANumber, ASteps, ATemp, ADeleted) "
-                            "values (1001, 100, 11, %1, 1, %2, 30.5, 0)")
+                            "values (1001, 100, 11, %1, 1, %2, 30.25, 0)")
                  .arg(QlTDateTime::fromDate(QDate(2024, 1, 2)) + 0.5)
                  .arg(hexOf(steps.ToBytes())));
         UseLanguageOnMachine(machine, language);
@@ -89,7 +90,9 @@ private slots:
             w = std::move(dialog);
         }
         // The value pages' boxes are found through their binding.
-        const QString faults = SweepFaults(w.get(), window == QLatin1String("value pages"));
+        const bool pages = window == QLatin1String("value pages");
+        const QString faults = SweepFaults(w.get(), pages, nullptr,
+                                           pages ? QStringList{"TempEdit1", "ActTempEdit"} : QStringList());
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
         w.reset();
         m_lc->SetLanguage(1);

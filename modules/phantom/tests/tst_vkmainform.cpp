@@ -692,6 +692,49 @@ private slots:
         QCOMPARE(form->MammoMenu()->title(), QStringLiteral("&Mammographie"));
     }
 
+    // A switch of the program language while the window is open: every box
+    // and read-out of every page shows at once what a window opened in the
+    // new language shows, and a box typed into then stores what it shows.
+    void valuesFollowTheLanguage_data() { QlMammoLanguageRows(); }
+
+    void valuesFollowTheLanguage()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const auto restore = qScopeGuard([] { setLanguage(QStringLiteral("de")); });
+        // Readings with decimals on every level.
+        exec(QStringLiteral("update man set MnmAs=1234, MnOD=18, MnTemp=33.5, MnOD45=125 where MnID=100"));
+        exec(QStringLiteral("update mad set MdOD=147, MdmAs=8050, MdFVTemp=20.5"));
+        exec(QStringLiteral("update maw set MwOD20=145, MwmAs20=2534, MwmAs45=123456, MwBildkontrast=12"));
+        setLanguage(from);
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        setLanguage(to);
+        QlFollowLanguage(form);
+        QStringList stale;
+        {
+            // A second window on the same records, opened in the new language.
+            TVKMainWindow *opened = VKMainForm;
+            TVKMainForm fresh;
+            fresh.show();
+            stale = ShownDifferences(form, &fresh);
+            VKMainForm = opened;
+        }
+        VKMainForm = form;
+        QVERIFY2(stale.isEmpty(), qPrintable(stale.join(QLatin1Char('\n'))));
+        QVERIFY(!form->Nav()->DailyRec()->HasChanged());
+        // Typed after the switch in its notation, stored as shown.
+        QLineEdit *mAs = form->findChild<QLineEdit *>(QStringLiteral("mAsEdit"));
+        QVERIFY(mAs);
+        const QString typed = QStringLiteral("12") + QlDecimalSeparator() + QStringLiteral("5");
+        mAs->setFocus();
+        mAs->selectAll();
+        QTest::keyClicks(mAs, typed);
+        QTest::keyClick(mAs, Qt::Key_Tab);
+        QCOMPARE(form->Nav()->DailyRec()->mAs(), 12.5);
+        QCOMPARE(mAs->text(), typed);
+    }
+
     // A switch of the program language while the window is open: the
     // closed level lists show their records' dates in the new language at
     // once, not only after the next drop-down.

@@ -76,17 +76,20 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, language);
         QFETCH(QString, machine);
-        // A unit with a reference, a daily and a weekly test to edit.
+        // A unit with a reference, a daily and a weekly test to edit; the
+        // readings with a place more than their boxes show.
         for (const char *t : {"mag", "maanl", "maem", "man", "mad", "maw"})
             exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         const TQlMammoExchangeTables &tables = VKExchangeTables();
         QlMammoSeedGroup(tables, 1, QStringLiteral("Werk"));
         QlMammoSeedUnit(tables, 1, 10, QStringLiteral("Anlage A"), 50, {{50, QStringLiteral("EM 1")}});
         QlMammoSeedReference(tables, 10, 100, QDateTime(QDate(2024, 3, 1), QTime()));
+        exec(QStringLiteral("update man set MnmAs=1234 where MnID=100"));
         exec(QStringLiteral("insert into mad (MdID, MdFkMnID, MdFkMeID, MdDate, MdOD, MdmAs, MdFVTemp, MdDeleted) "
-                            "values (1000, 100, 50, %1, -1, -100, -1, 0)")
+                            "values (1000, 100, 50, %1, -1, -100, 20.25, 0)")
                  .arg(sqlDay(2024, 3, 2)));
-        exec(QStringLiteral("insert into maw (MwID, MwFkMnID, MwDate, MwDeleted) values (2000, 100, %1, 0)")
+        exec(QStringLiteral("insert into maw (MwID, MwFkMnID, MwDate, MwmAs20, MwmAs45, MwmAs65, MwDeleted) "
+                            "values (2000, 100, %1, 1234, 123456, 55, 0)")
                  .arg(sqlDay(2024, 3, 4)));
         UseLanguageOnMachine(machine, language);
         LC->SetLanguage(language == QLatin1String("de") ? 1 : 2);
@@ -121,7 +124,9 @@ private slots:
             w = std::move(dialog);
         }
         // The value pages' boxes are found through their binding.
-        const QString faults = SweepFaults(w.get(), window == QLatin1String("value pages"), &pages);
+        const bool main = window == QLatin1String("value pages");
+        const QStringList rounded = {"TempEdit", "mAs20Edit", "mAs45Edit", "mAs65Edit", "NomEdit2"};
+        const QString faults = SweepFaults(w.get(), main, &pages, main ? rounded : QStringList());
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
         if (window == QLatin1String("value pages"))
             nav.SaveData(false);
