@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 class TestQlDateEdit : public QObject
@@ -32,6 +33,7 @@ private slots:
     void twoDigitYear();
     void typedDate_data();
     void typedDate();
+    void commandWithoutFocusSeesTypedDate();
     void builtInTextsAreTheShipped();
 };
 
@@ -171,6 +173,35 @@ void TestQlDateEdit::typedDate()
                            : box == Month  ? stored.date().toString(QlMonthFormat())
                                            : QlDateText(stored.date()));
     QCOMPARE(bar->currentMessage(), reason);
+}
+
+void TestQlDateEdit::commandWithoutFocusSeesTypedDate()
+{
+    // A tool bar's button takes no focus: the date box is not left when it
+    // is pressed, yet its command sees the date as typed.
+    QlSetProgramLanguage(QStringLiteral("de"));
+    const int y = QDate::currentDate().year();
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *edit = new QDateTimeEdit(&dialog);
+    auto *save = new QToolButton(&dialog);
+    save->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(edit);
+    layout->addWidget(save);
+    QlSetupDateEdit(edit);
+    edit->setDate(QDate(y, 3, 15));
+    QDate saved;
+    connect(save, &QToolButton::clicked, &dialog, [&] { saved = edit->date(); });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    edit->setFocus();
+    edit->setSelectedSection(QDateTimeEdit::DaySection);
+    const QString typed = QStringLiteral("12.12.%1").arg((y + 1) % 100, 2, 10, QLatin1Char('0'));
+    for (QChar c : typed)
+        QTest::keyClick(edit, c.toLatin1());
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(saved, QDate(y + 1, 12, 12));
 }
 
 void TestQlDateEdit::builtInTextsAreTheShipped()
