@@ -187,12 +187,19 @@ Measure measure(int runs, const std::function<void()> &prepare, const std::funct
     const bool underCallgrind = !callgrindOut().isEmpty();
     const bool perf = !underCallgrind && instructionCounterFd() >= 0;
     long peak = 0;
-    // Memory the steps before freed goes back to the system once, so that
-    // the peak is what is alive and what this step takes; not before every
-    // run, where taking it back would be timed as the step's work. The page
-    // caches of SQLite's side are its own, never the program's.
+    // The page caches of SQLite's side are its own, never the program's.
     for (sqlite3 *db : rawConnections())
         sqlite3_db_release_memory(db);
+    // Each side runs the step once before it is counted: what it prepares
+    // once and keeps (a statement, a column list, the pages it read) is
+    // then no part of the count, on either side, also where one run is
+    // counted (under callgrind).
+    if (prepare)
+        prepare();
+    work();
+    // Memory the steps before freed goes back to the system once, so that
+    // the peak is what is alive and what this step takes; not before every
+    // run, where taking it back would be timed as the step's work.
     malloc_trim(0);
     for (int i = 0; i < runs; ++i) {
         if (prepare)

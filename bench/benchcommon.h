@@ -80,9 +80,11 @@ struct Measure
 // Two steps one after the other, as one line.
 Measure sum(const Measure &a, const Measure &b);
 
-// Runs prepare (untimed) and then work (timed, CPU time) `runs` times; the
-// median time per call divided by perStep, and the highest peak memory
-// (freed memory is handed back to the system before the first run).
+// Runs prepare and work once uncounted (warm: what either side prepares
+// once and keeps is not counted), then prepare (untimed) and work (timed,
+// CPU time) `runs` times; the median time per call divided by perStep, and
+// the highest peak memory (freed memory is handed back to the system before
+// the first counted run).
 // Instructions are the median count of the runs, where the processor's
 // counter can be read (perf_event_open) or the program runs under
 // callgrind (QL_BENCH_CALLGRIND_OUT names its output file); rows are

@@ -294,8 +294,8 @@ void benchPrintouts(int runs, const RawDb &raw, TFVNav *nav, const QString &work
                            {nomId});
            }),
            QStringLiteral("the steps and dates of the reference value's measurements, as the chart reads them (the "
-                          "program also works out three features of each row for the charts and prepares its "
-                          "statement at each call: work SQLite's side has no part in)"));
+                          "program also works out three features of each row for the charts: work SQLite's side has "
+                          "no part in)"));
     const Measure chartDraw = measure(runs, {}, [&] {
         if (trend.grab().isNull())
             throw QlException(QStringLiteral("The trend chart was not drawn."));

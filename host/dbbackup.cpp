@@ -6,6 +6,7 @@
 
 #include "qldatabase.h"
 #include "qlexception.h"
+#include "qlfailuretext.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -28,6 +29,14 @@ QString zipErrorText(zip_error_t *error)
     return QString::fromLocal8Bit(zip_error_strerror(error));
 }
 
+// libzip's words about a failure go to the log; the message names what failed
+// in the program language.
+QString failureText(const QString &words, TQlLibraryStep step, const QString &name)
+{
+    return QlLibraryFailure(QStringLiteral("Backup, \"%1\"").arg(name), words,
+                            QlLibraryStepText(step, QDir::toNativeSeparators(name)));
+}
+
 // A new archive at zipFile (an older one of that name is replaced only when
 // the new one is closed complete); failures are thrown.
 zip_t *createArchive(const QString &zipFile)
@@ -37,20 +46,20 @@ zip_t *createArchive(const QString &zipFile)
     if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, errorCode);
-        const QString text = zipErrorText(&error);
+        const QString words = zipErrorText(&error);
         zip_error_fini(&error);
-        throw QlException(QStringLiteral("The archive \"%1\" cannot be created: %2").arg(zipFile, text));
+        throw QlException(failureText(words, TQlLibraryStep::ArchiveNotCreated, zipFile));
     }
     return archive;
 }
 
 // Gives up an archive being written, leaving any older one alone, and
-// throws what failed with libzip's reason.
-[[noreturn]] void discardArchive(zip_t *archive, const QString &what)
+// throws what failed (step, with the file or folder it concerns).
+[[noreturn]] void discardArchive(zip_t *archive, TQlLibraryStep step, const QString &name)
 {
-    const QString text = QStringLiteral("%1: %2").arg(what, zipErrorText(zip_get_error(archive)));
+    const QString words = zipErrorText(zip_get_error(archive));
     zip_discard(archive);
-    throw QlException(text);
+    throw QlException(failureText(words, step, name));
 }
 
 struct ZipProgress
@@ -75,21 +84,21 @@ void zipProgressCallback(zip_t *, double done, void *data)
 
 
 // Adds the file at path as entry, compressed by method at level; gives up
-// the archive with what failed.
+// the archive when it cannot.
 void addArchiveFile(zip_t *archive, const QString &path, const QString &entry, zip_int32_t method,
-                    zip_uint32_t level, const QString &what)
+                    zip_uint32_t level)
 {
     zip_source_t *source = zip_source_file(archive, QFile::encodeName(path).constData(), 0, -1);
     if (!source)
-        discardArchive(archive, QStringLiteral("The file \"%1\" cannot be read").arg(path));
+        discardArchive(archive, TQlLibraryStep::FileNotPacked, path);
     const zip_int64_t index = zip_file_add(archive, entry.toUtf8().constData(), source,
                                            ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
         zip_source_free(source);
-        discardArchive(archive, what);
+        discardArchive(archive, TQlLibraryStep::FileNotPacked, path);
     }
     if (zip_set_file_compression(archive, zip_uint64_t(index), method, level) < 0)
-        discardArchive(archive, QStringLiteral("The compression cannot be set"));
+        discardArchive(archive, TQlLibraryStep::FileNotPacked, path);
 }
 
 // Writes the archive out with progress from 0 to 100. libzip writes it under
@@ -102,7 +111,7 @@ void finishArchive(zip_t *archive, const QString &zipFile, const std::function<v
     if (progress)
         progress(0);
     if (zip_close(archive) < 0)
-        discardArchive(archive, QStringLiteral("The archive \"%1\" cannot be written").arg(zipFile));
+        discardArchive(archive, TQlLibraryStep::ArchiveNotWritten, zipFile);
     if (progress)
         progress(100);
 }
@@ -125,8 +134,7 @@ void BackupDatabase(const QString &zipFile, const std::function<void(int)> &prog
         throw QlException(QStringLiteral("The database file \"%1\" does not exist.").arg(databaseFile));
 
     zip_t *archive = createArchive(zipFile);
-    addArchiveFile(archive, databaseFile, QFileInfo(databaseFile).fileName(), ZIP_CM_DEFLATE, 9,
-                   QStringLiteral("The database file cannot be added to the archive"));
+    addArchiveFile(archive, databaseFile, QFileInfo(databaseFile).fileName(), ZIP_CM_DEFLATE, 9);
     finishArchive(archive, zipFile, progress);
 }
 
@@ -143,14 +151,14 @@ void BackupDirectory(const QString &directory, const QString &zipFile, const std
         throw QlException(QStringLiteral("The archive \"%1\" must not lie inside the folder it saves.").arg(zipFile));
 
     zip_t *archive = createArchive(zipFile);
-    auto fail = [&](const QString &what) { discardArchive(archive, what); };
+    auto fail = [&](const QString &folder) { discardArchive(archive, TQlLibraryStep::FileNotPacked, folder); };
     static const QSet<QString> compressed = {QStringLiteral("zip"), QStringLiteral("gz"),  QStringLiteral("tgz"),
                                              QStringLiteral("bz2"), QStringLiteral("xz"),  QStringLiteral("7z"),
                                              QStringLiteral("rar"), QStringLiteral("cab"), QStringLiteral("jpg"),
                                              QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif")};
     const QString prefix = dirInfo.fileName().isEmpty() ? QStringLiteral("database") : dirInfo.fileName();
     if (zip_dir_add(archive, prefix.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
-        fail(QStringLiteral("The folder cannot be added to the archive"));
+        fail(root);
     QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -159,12 +167,11 @@ void BackupDirectory(const QString &directory, const QString &zipFile, const std
         const QString entry = prefix + u'/' + QDir(root).relativeFilePath(path);
         if (info.isDir()) {
             if (zip_dir_add(archive, entry.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
-                fail(QStringLiteral("The folder \"%1\" cannot be added to the archive").arg(path));
+                fail(path);
             continue;
         }
         const bool store = compressed.contains(info.suffix().toLower());
-        addArchiveFile(archive, path, entry, store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, store ? 0 : 9,
-                       QStringLiteral("The file \"%1\" cannot be added to the archive").arg(path));
+        addArchiveFile(archive, path, entry, store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, store ? 0 : 9);
     }
     finishArchive(archive, zipFile, progress);
 }

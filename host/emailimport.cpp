@@ -28,6 +28,7 @@
 #include "mdmessagedlg.h"
 #include "modulemanage.h"
 #include "qlexception.h"
+#include "qlfailuretext.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
 #include "qldatetext.h"
@@ -305,7 +306,7 @@ void TEmailImportDialog::onListDone(const TPop3Result &result,
                                                                   : GetText(74);
         if (result.error == TPop3Result::NoTls)
             LogError(QStringLiteral("Mail import stopped: the POP3 server offers no TLS; no password was sent."));
-        MessageDlg(withDetail(text, result.text), mtError, QlMbSet(mbOK), 0);
+        MessageDlg(QlLibraryFailure(QStringLiteral("Mail import, list"), result.text, text), mtError, QlMbSet(mbOK), 0);
         return;
     }
     ListView1->clear();
@@ -384,7 +385,7 @@ void TEmailImportDialog::onMessageDone(int number, const TPop3Result &result,
             return;
         // Nothing was stored and nothing is deleted: the mails stay on the server.
         m_downloadStatus->clear();
-        MessageDlg(withDetail(GetText(1303), result.text), mtError, QlMbSet(mbOK), 0);
+        MessageDlg(QlLibraryFailure(QStringLiteral("Mail import, retrieve"), result.text, GetText(1303)), mtError, QlMbSet(mbOK), 0);
         return;
     }
     onMessageProgress(number, data.size());
@@ -450,7 +451,7 @@ void TEmailImportDialog::onDeleteDone(const TPop3Result &result, const QList<int
         return;
     if (!result.ok()) {
         m_downloadStatus->clear();
-        MessageDlg(withDetail(GetText(1310), result.text), mtError, QlMbSet(mbOK), 0);
+        MessageDlg(QlLibraryFailure(QStringLiteral("Mail import, delete"), result.text, GetText(1310)), mtError, QlMbSet(mbOK), 0);
         showNotes();
         return;
     }

@@ -100,26 +100,30 @@ QPen TChartLine::GetPen() const
 // ---- TChartSample -------------------------------------------------------------
 
 TChartSample::TChartSample(double date, double value)
-    : m_min(value), m_average(value), m_max(value), m_values{value}, m_date(date)
+    : m_min(value), m_average(value), m_max(value), m_first(value), m_date(date)
 {
 }
 
 void TChartSample::AddValue(double value)
 {
-    m_values.append(value);
+    m_more.push_back(value);
     Calc();
 }
 
 void TChartSample::SetValues(int index, double value)
 {
-    if (index >= 0 && index < m_values.size())
-        m_values[index] = value;
+    if (index == 0)
+        m_first = value;
+    else if (index > 0 && index < Count())
+        m_more[size_t(index - 1)] = value;
     Calc();
 }
 
 double TChartSample::GetValues(int index) const
 {
-    return index >= 0 && index < m_values.size() ? m_values.at(index) : 0.0;
+    if (index == 0)
+        return m_first;
+    return index > 0 && index < Count() ? m_more[size_t(index - 1)] : 0.0;
 }
 
 void TChartSample::Calc()
@@ -127,28 +131,30 @@ void TChartSample::Calc()
     m_max = QL_CHART_START_MAX_VALUE;
     m_min = QL_CHART_START_MIN_VALUE;
     double sum = 0;
-    for (double v : m_values) {
+    auto take = [&](double v) {
         if (v > m_max)
             m_max = v;
         if (v < m_min)
             m_min = v;
         sum += v;
-    }
-    // A sample always holds a value; the check only keeps an empty one sane.
-    m_average = m_values.isEmpty() ? 0.0 : sum / double(m_values.size());
+    };
+    take(m_first);
+    for (double v : m_more)
+        take(v);
+    m_average = sum / double(Count());
 }
 
 // ---- TChartGraph ------------------------------------------------------------
 
 TChartSample *TChartGraph::Sample(int index) const
 {
-    return index >= 0 && index < Count() ? m_samples[size_t(index)].get() : nullptr;
+    return index >= 0 && index < Count() ? const_cast<TChartSample *>(&m_samples[size_t(index)]) : nullptr;
 }
 
 void TChartGraph::Add(std::unique_ptr<TChartSample> sample)
 {
     if (sample)
-        append(std::move(sample));
+        append(std::move(*sample));
 }
 
 void TChartGraph::AddSample(std::unique_ptr<TChartSample> sample)
@@ -156,12 +162,12 @@ void TChartGraph::AddSample(std::unique_ptr<TChartSample> sample)
     if (!sample)
         return;
     widen(*sample);
-    append(std::move(sample));
+    append(std::move(*sample));
 }
 
-void TChartGraph::append(std::unique_ptr<TChartSample> sample)
+void TChartGraph::append(TChartSample &&sample)
 {
-    if (!m_samples.empty() && !(sample->Date() > m_samples.back()->Date()))
+    if (!m_samples.empty() && !(sample.Date() > m_samples.back().Date()))
         m_ascending = false;
     m_samples.push_back(std::move(sample));
 }
@@ -169,14 +175,17 @@ void TChartGraph::append(std::unique_ptr<TChartSample> sample)
 TChartSample *TChartGraph::FindSample(double date) const
 {
     if (m_ascending) {
-        // Dates strictly ascending: at most one sample has the date.
+        // Dates strictly ascending: at most one sample has the date; a new
+        // day after the last one is found at once.
+        if (m_samples.empty() || m_samples.back().Date() < date)
+            return nullptr;
         const auto it = std::lower_bound(m_samples.begin(), m_samples.end(), date,
-                                         [](const auto &sample, double d) { return sample->Date() < d; });
-        return it != m_samples.end() && (*it)->Date() == date ? it->get() : nullptr;
+                                         [](const TChartSample &sample, double d) { return sample.Date() < d; });
+        return it != m_samples.end() && it->Date() == date ? const_cast<TChartSample *>(&*it) : nullptr;
     }
-    for (const auto &sample : m_samples)
-        if (sample->Date() == date)
-            return sample.get();
+    for (const TChartSample &sample : m_samples)
+        if (sample.Date() == date)
+            return const_cast<TChartSample *>(&sample);
     return nullptr;
 }
 
@@ -186,8 +195,8 @@ void TChartGraph::RecalcLimits()
     m_minValue = QL_CHART_START_MIN_VALUE;
     m_lastDate = QL_CHART_START_LAST_DATE;
     m_firstDate = QL_CHART_START_FIRST_DATE;
-    for (const auto &sample : m_samples)
-        widen(*sample);
+    for (const TChartSample &sample : m_samples)
+        widen(sample);
 }
 
 void TChartGraph::widen(const TChartSample &sample)
@@ -238,7 +247,7 @@ void TDateChart::AddSample(int graphIndex, double date, double value)
     if (TChartSample *sample = graph->FindSample(date))
         sample->AddValue(value);
     else
-        graph->Add(std::make_unique<TChartSample>(date, value));
+        graph->append(TChartSample(date, value));
 }
 
 void TDateChart::Clear()

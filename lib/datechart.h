@@ -102,7 +102,9 @@ private:
 };
 
 // The values of one graph at one date. Min, Average and Max follow the values;
-// the date is fixed, so that a graph can find a sample by it.
+// the date is fixed, so that a graph can find a sample by it. Most samples
+// hold one value (one measurement a day): it is kept in the sample itself,
+// further values of the day beside it.
 class QL_LIB_EXPORT TChartSample
 {
 public:
@@ -112,7 +114,7 @@ public:
     double Average() const { return m_average; }
     double Max() const { return m_max; }
     double Date() const { return m_date; }
-    int Count() const { return int(m_values.size()); }
+    int Count() const { return 1 + int(m_more.size()); }
 
     void AddValue(double value);
     // Replaces the value at index when it exists (nothing otherwise); the
@@ -127,12 +129,14 @@ private:
     double m_min = 0;
     double m_average = 0;
     double m_max = 0;
-    QList<double> m_values;
+    double m_first = 0;
+    std::vector<double> m_more;   // the values after the first
     double m_date = 0;
 };
 
 // One graph: its samples in the order they were added, its extremes, its
-// title and its pen (black). Owns its samples.
+// title and its pen (black). Holds its samples in one array: a pointer to a
+// sample is good until the next one is added.
 class QL_LIB_EXPORT TChartGraph
 {
 public:
@@ -166,7 +170,8 @@ public:
 
 private:
     void widen(const TChartSample &sample);
-    void append(std::unique_ptr<TChartSample> sample);
+    void append(TChartSample &&sample);
+    friend class TDateChart;
 
     double m_maxValue = QL_CHART_START_MAX_VALUE;
     double m_minValue = QL_CHART_START_MIN_VALUE;
@@ -174,7 +179,7 @@ private:
     double m_firstDate = QL_CHART_START_FIRST_DATE;
     QString m_title;
     TChartLine m_graphPen;
-    std::vector<std::unique_ptr<TChartSample>> m_samples;
+    std::vector<TChartSample> m_samples;
     // Every sample dated later than the one before it (as measurements come,
     // day by day): FindSample then searches by halves.
     bool m_ascending = true;

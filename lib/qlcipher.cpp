@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlcipher.h"
+
+#include "qlfailuretext.h"
 #include "qlpasswordhash.h"
 
 #include <QByteArray>
@@ -80,8 +82,9 @@ void ensureGcrypt()
 
 [[noreturn]] void throwCipherError(const char *step, gcry_error_t error)
 {
-    throw QlException(QStringLiteral("String cipher: %1 failed (%2).")
-                          .arg(QLatin1String(step), QString::fromUtf8(gcry_strerror(error))));
+    throw QlException(QlLibraryFailure(QStringLiteral("String cipher: %1").arg(QLatin1String(step)),
+                                       QString::fromUtf8(gcry_strerror(error)),
+                                       QlLibraryStepText(TQlLibraryStep::CipherFailed)));
 }
 
 // Owns one cipher handle; closing it wipes the library's key schedule.

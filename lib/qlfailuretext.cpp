@@ -20,6 +20,8 @@ enum TextId {
     RefusedText = 10417,
     NotImportedText = 10418,
     TargetGroupGoneText = 10419,
+    // What a library failed at (TQlLibraryStep, in its order).
+    FirstLibraryStepText = 10460,
 };
 
 // The texts of the host's table, with these while no table is reachable.
@@ -37,6 +39,19 @@ constexpr TQlBuiltInText builtInTexts[] = {
     {NotImportedText, u"{1} wurde nicht eingelesen: {2}", u"{1} could not be imported: {2}"},
     {TargetGroupGoneText, u"Die Zielgruppe gibt es nicht mehr; sie wurde inzwischen gelöscht.",
      u"The target group no longer exists; it was deleted in the meantime."},
+    {FirstLibraryStepText, u"Das Archiv {1} kann nicht angelegt werden.", u"The archive {1} cannot be created."},
+    {FirstLibraryStepText + 1, u"Die Datei {1} kann nicht in das Archiv gepackt werden.",
+     u"The file {1} cannot be packed into the archive."},
+    {FirstLibraryStepText + 2, u"Das Archiv {1} kann nicht geschrieben werden.", u"The archive {1} cannot be written."},
+    {FirstLibraryStepText + 3, u"Das ZIP-Archiv kann nicht gelesen werden.", u"The ZIP archive cannot be read."},
+    {FirstLibraryStepText + 4, u"Ein verschlüsselter Wert kann nicht gelesen oder geschrieben werden.",
+     u"An encrypted value cannot be read or written."},
+    {FirstLibraryStepText + 5, u"Der Mailserver ist nicht erreichbar.", u"The mail server cannot be reached."},
+    {FirstLibraryStepText + 6, u"Der Mailserver hat die Begrüßung abgelehnt.", u"The mail server refused the greeting."},
+    {FirstLibraryStepText + 7, u"Der Mailserver hat den Absender abgelehnt.", u"The mail server refused the sender."},
+    {FirstLibraryStepText + 8, u"Der Mailserver hat den Empfänger abgelehnt.",
+     u"The mail server refused the recipient."},
+    {FirstLibraryStepText + 9, u"Der Mailserver hat die Mail nicht angenommen.", u"The mail server did not take the mail."},
 };
 
 QString text(int id)
@@ -95,6 +110,17 @@ QString QlTargetGroupGoneText()
 void QlLogFailure(const QString &where, const std::exception &failure)
 {
     QlLogError(where + QStringLiteral(": ") + QlFailureLogText(failure));
+}
+
+QString QlLibraryFailure(const QString &where, const QString &words, const QString &text)
+{
+    QlLogError(where + QStringLiteral(": ") + words);
+    return text;
+}
+
+QString QlLibraryStepText(TQlLibraryStep step, const QString &name)
+{
+    return text(FirstLibraryStepText + int(step)).replace(QLatin1String("{1}"), name);
 }
 
 void QlLogError(const QString &line)

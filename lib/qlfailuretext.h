@@ -28,6 +28,29 @@ QL_LIB_EXPORT QString QlFailureLogText(const std::exception &failure);
 QL_LIB_EXPORT void QlLogError(const QString &line);
 // Writes the failure to the host's log (where: what was being done).
 QL_LIB_EXPORT void QlLogFailure(const QString &where, const std::exception &failure);
+
+// What a library (libzip, libcurl, GMime, libgcrypt) says about a failure is
+// English and in the library's own terms. Every place that meets such words
+// hands them here: they go to the log with where (what was being done), and
+// the user reads `text`, the program's own words in the program language,
+// which this answers.
+QL_LIB_EXPORT QString QlLibraryFailure(const QString &where, const QString &words, const QString &text);
+// The program's own words for what a library failed at; {1} in a text is
+// replaced by name.
+enum class TQlLibraryStep {
+    ArchiveNotCreated,   // {1}: the archive
+    FileNotPacked,       // {1}: the file
+    ArchiveNotWritten,   // {1}: the archive
+    ArchiveUnreadable,
+    CipherFailed,
+    MailServerUnreached,
+    MailGreetingRefused,
+    MailSenderRefused,
+    MailRecipientRefused,
+    MailRefused,
+};
+QL_LIB_EXPORT QString QlLibraryStepText(TQlLibraryStep step, const QString &name = QString());
+
 // For the user: the failure's reason (QlFailureReason); for the log, the
 // whole failure (QlLogFailure).
 QL_LIB_EXPORT QString QlReportedReason(const QString &where, const std::exception &failure);

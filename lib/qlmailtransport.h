@@ -62,6 +62,8 @@ public:
     bool IsBusy() const;
     // The name a failed request has in the error text.
     static QString StepName(Step step, const QString &greetingName);
+    // What the user is told when that request failed.
+    static QString StepFailureText(Step step);
 
     struct Session;
 
@@ -69,7 +71,8 @@ signals:
     // The connection is up (StepConnect), the recipient was taken
     // (StepRcptTo), the message was taken (StepData).
     void stepDone(int step);
-    // ok false: error is the client's error text, " (", the request's name, ")".
+    // ok false: error is the reason in the program language (StepFailureText),
+    // " (", the request's name, ")"; libcurl's words went to the log.
     void finished(bool ok, const QString &error);
 
 private:
@@ -116,7 +119,7 @@ struct TPop3Result
         Aborted,
     };
     Error error = None;
-    QString text;            // libcurl's description of the failure
+    QString text;            // libcurl's description of the failure: for the log
     bool ok() const { return error == None; }
 };
 

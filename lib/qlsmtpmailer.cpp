@@ -2,6 +2,7 @@
 #include "qlmailtransport.h"
 
 #include "qlconfigstore.h"
+#include "qlfailuretext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -181,6 +182,24 @@ QString TQlSmtpMailer::StepName(Step step, const QString &greetingName)
     return QString();
 }
 
+QString TQlSmtpMailer::StepFailureText(Step step)
+{
+    switch (step) {
+    case StepConnect:
+        return QlLibraryStepText(TQlLibraryStep::MailServerUnreached);
+    case StepHelo:
+        return QlLibraryStepText(TQlLibraryStep::MailGreetingRefused);
+    case StepMailFrom:
+        return QlLibraryStepText(TQlLibraryStep::MailSenderRefused);
+    case StepRcptTo:
+        return QlLibraryStepText(TQlLibraryStep::MailRecipientRefused);
+    case StepData:
+    case StepQuit:
+        break;
+    }
+    return QlLibraryStepText(TQlLibraryStep::MailRefused);
+}
+
 void TQlSmtpMailer::Send(const TQlMailSettings &settings, const QString &attachment)
 {
     if (m_session)
@@ -272,11 +291,13 @@ void TQlSmtpMailer::finish(int code)
     const bool ok = code == CURLE_OK || s->dataTaken;
     QString error;
     if (!ok) {
-        QString text = QString::fromLocal8Bit(s->errorBuffer).trimmed();
-        if (text.isEmpty())
-            text = QString::fromLocal8Bit(curl_easy_strerror(CURLcode(code)));
+        QString words = QString::fromLocal8Bit(s->errorBuffer).trimmed();
+        if (words.isEmpty())
+            words = QString::fromLocal8Bit(curl_easy_strerror(CURLcode(code)));
         const Step step = s->failedStep >= 0 ? Step(s->failedStep) : s->lastStep < 0 ? StepConnect : Step(s->lastStep);
-        error = text + QStringLiteral(" (") + StepName(step, s->greeting) + QLatin1Char(')');
+        const QString name = StepName(step, s->greeting);
+        error = QlLibraryFailure(QStringLiteral("Mail export, ") + name, words, StepFailureText(step)) + QStringLiteral(" (")
+                + name + QLatin1Char(')');
     }
     s.reset();
     emit finished(ok, error);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlzip.h"
 
+#include "qlfailuretext.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +24,20 @@ QString zipErrorText(int code)
     const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
     zip_error_fini(&error);
     return text;
+}
+
+// libzip's words go to the log; the exceptions carry the program's own.
+QString libraryFailure(const QString &where, const QString &words, TQlLibraryStep step, const QString &name = {})
+{
+    return QlLibraryFailure(where, words, QlLibraryStepText(step, name));
+}
+
+// An archive that cannot be read as one: what libzip or the checks here
+// found is for the log.
+TQlDamagedExport unreadable(const QString &zipFile, const QString &words)
+{
+    return TQlDamagedExport(libraryFailure(QStringLiteral("Unpacking \"%1\"").arg(zipFile), words,
+                                           TQlLibraryStep::ArchiveUnreadable));
 }
 
 struct ZipProgressState
@@ -74,7 +90,8 @@ void QlPackZip(const QString &zipFile, const QStringList &files, const TQlProgre
     int code = 0;
     zip_t *archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive)
-        throw QlException(QStringLiteral("Cannot create \"%1\": %2").arg(zipFile, zipErrorText(code)));
+        throw QlException(libraryFailure(QStringLiteral("Creating \"%1\"").arg(zipFile), zipErrorText(code),
+                                         TQlLibraryStep::ArchiveNotCreated, QDir::toNativeSeparators(zipFile)));
     qint64 total = 0;
     for (const QString &file : files) {
         const QFileInfo info(file);
@@ -92,12 +109,14 @@ void QlPackZip(const QString &zipFile, const QStringList &files, const TQlProgre
             if (source)
                 zip_source_free(source);
             zip_discard(archive);
-            throw QlException(QStringLiteral("Cannot pack \"%1\": %2").arg(file, text));
+            throw QlException(libraryFailure(QStringLiteral("Packing \"%1\"").arg(file), text,
+                                             TQlLibraryStep::FileNotPacked, QDir::toNativeSeparators(file)));
         }
         if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(QL_EXPORT_ZIP_LEVEL)) < 0) {
             const QString text = QString::fromLocal8Bit(zip_strerror(archive));
             zip_discard(archive);
-            throw QlException(QStringLiteral("Cannot pack \"%1\": %2").arg(file, text));
+            throw QlException(libraryFailure(QStringLiteral("Packing \"%1\"").arg(file), text,
+                                             TQlLibraryStep::FileNotPacked, QDir::toNativeSeparators(file)));
         }
         total += info.size();
     }
@@ -113,7 +132,8 @@ void QlPackZip(const QString &zipFile, const QStringList &files, const TQlProgre
         QFile::remove(zipFile);
         if (state.failure)
             std::rethrow_exception(state.failure);
-        throw QlException(QStringLiteral("Cannot write \"%1\": %2").arg(zipFile, text));
+        throw QlException(libraryFailure(QStringLiteral("Writing \"%1\"").arg(zipFile), text,
+                                         TQlLibraryStep::ArchiveNotWritten, QDir::toNativeSeparators(zipFile)));
     }
     if (state.failure) {
         // Thrown on the last step, after libzip had nothing left to cancel.
@@ -131,7 +151,7 @@ void QlUnzip(const QString &zipFile, const QString &dir, const TQlProgress &prog
     int code = 0;
     zip_t *archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!archive)
-        throw TQlDamagedExport(zipErrorText(code));
+        throw unreadable(zipFile, zipErrorText(code));
     struct Closer
     {
         zip_t *archive;
@@ -142,7 +162,7 @@ void QlUnzip(const QString &zipFile, const QString &dir, const TQlProgress &prog
     // written: the count, the sizes against the limits and against the file.
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0)
-        throw TQlDamagedExport(QString::fromLocal8Bit(zip_strerror(archive)));
+        throw unreadable(zipFile, QString::fromLocal8Bit(zip_strerror(archive)));
     if (count > MaxEntries)
         throw TQlArchiveTooLarge(QStringLiteral("The archive holds %1 entries, more than %2.").arg(count).arg(MaxEntries));
     qint64 total = 0;
@@ -153,13 +173,13 @@ void QlUnzip(const QString &zipFile, const QString &dir, const TQlProgress &prog
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) < 0)
-            throw TQlDamagedExport(QString::fromLocal8Bit(zip_strerror(archive)));
+            throw unreadable(zipFile, QString::fromLocal8Bit(zip_strerror(archive)));
         const QString raw = QString::fromUtf8(st.name);
         const QString name = QlSafeFileName(raw);
         if (name.isEmpty())
             throw TQlUnsafeFileName(QStringLiteral("Unsafe file name in the archive: %1").arg(raw), raw);
         if ((st.valid & (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE)) != (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE))
-            throw TQlDamagedExport(QStringLiteral("The archive does not give the sizes of %1.").arg(raw));
+            throw unreadable(zipFile, QStringLiteral("The archive does not give the sizes of %1.").arg(raw));
         // Each size alone is compared first, so that the sums cannot wrap.
         if (st.size > zip_uint64_t(MaxUnpackedBytes) || st.comp_size > zip_uint64_t(archiveSize))
             throw TQlArchiveTooLarge(QStringLiteral("%1 declares %2 bytes (%3 compressed) in an archive of %4 bytes.")
@@ -194,7 +214,7 @@ void QlUnzip(const QString &zipFile, const QString &dir, const TQlProgress &prog
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_file_t *entry = zip_fopen_index(archive, zip_uint64_t(i), 0);
         if (!entry)
-            fail(TQlDamagedExport(QString::fromLocal8Bit(zip_strerror(archive))));
+            fail(unreadable(zipFile, QString::fromLocal8Bit(zip_strerror(archive))));
         QFile out(folder.filePath(names.at(int(i))));
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             zip_fclose(entry);
@@ -211,7 +231,7 @@ void QlUnzip(const QString &zipFile, const QString &dir, const TQlProgress &prog
             if (n < 0) {
                 const QString text = QString::fromLocal8Bit(zip_file_strerror(entry));
                 zip_fclose(entry);
-                fail(TQlDamagedExport(text));
+                fail(unreadable(zipFile, text));
             }
             if (n == 0)
                 break;
@@ -237,7 +257,7 @@ void QlUnzip(const QString &zipFile, const QString &dir, const TQlProgress &prog
                                         .arg(entryDone)
                                         .arg(declared)));
         if (closed != 0)
-            fail(TQlDamagedExport(zipErrorText(closed)));
+            fail(unreadable(zipFile, zipErrorText(closed)));
         if (!out.flush())
             fail(QlException(QStringLiteral("Cannot write \"%1\": %2").arg(out.fileName(), out.errorString())));
     }

@@ -23,8 +23,8 @@ using TQlProgress = std::function<void(qint64 position, qint64 maximum)>;
 QL_LIB_EXPORT QString QlSafeFileName(const QString &name);
 
 
-// A container or an archive that cannot be read as one. The message is a
-// technical detail; the wizards show their module's own text with it.
+// A container or an archive that cannot be read as one. The wizards show
+// their module's own text with the message; what libzip said went to the log.
 class QL_LIB_EXPORT TQlDamagedExport : public QlException
 {
 public:
@@ -74,7 +74,7 @@ constexpr int QL_EXPORT_ZIP_LEVEL = 6;
 
 // Packs files (full paths) into zipFile under their bare names, deflated at
 // QL_EXPORT_ZIP_LEVEL. progress: bytes of the input files. Throws QlException
-// with libzip's error.
+// with the program's own text for what failed (libzip's words go to the log).
 QL_LIB_EXPORT void QlPackZip(const QString &zipFile, const QStringList &files, const TQlProgress &progress = {});
 // Unpacks every entry of zipFile into dir under its safe bare name, in
 // blocks, never trusting a declared size. Throws TQlArchiveTooLarge before

@@ -3,6 +3,8 @@
 
 #include "qlexception.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QVector>
 
 namespace {
@@ -352,7 +354,9 @@ QString indexName(const QString &table, const QString &name)
     return tableName(table) + u'_' + name;
 }
 
-Translated translate(const QString &localSql)
+namespace {
+
+Translated translateNow(const QString &localSql)
 {
     QVector<Token> tokens = tokenize(localSql);
     const QVector<int> sig = significant(tokens);
@@ -383,6 +387,31 @@ Translated translate(const QString &localSql)
         if (token.kind == Kind::Param)
             result.paramNames.append(token.name);
     }
+    return result;
+}
+
+} // namespace
+
+Translated translate(const QString &localSql)
+{
+    // The program runs a few dozen statements again and again (a chart
+    // filled at each step of the navigator, a form's look-ups): each is
+    // translated once. A statement made of changing values is translated
+    // anew once the cache is full.
+    constexpr qsizetype CacheLimit = 512;
+    static QMutex mutex;
+    static QHash<QString, Translated> cache;
+    {
+        QMutexLocker lock(&mutex);
+        const auto found = cache.constFind(localSql);
+        if (found != cache.constEnd())
+            return *found;
+    }
+    Translated result = translateNow(localSql);
+    QMutexLocker lock(&mutex);
+    if (cache.size() >= CacheLimit)
+        cache.clear();
+    cache.insert(localSql, result);
     return result;
 }
 

@@ -974,9 +974,10 @@ void TestEmailImport::passwordOnlyOverTls()
         QVERIFY(closer.texts().isEmpty());
         return;
     }
-    // No password and no user name went out; the import stops and says why.
+    // No password and no user name went out; the import stops and says why,
+    // in the program's words alone (libcurl's go to the log).
     QTRY_COMPARE_WITH_TIMEOUT(closer.texts().size(), 1, Timeout);
-    QVERIFY2(closer.texts().at(0).startsWith(GetText(1403)), qPrintable(closer.all()));
+    QCOMPARE(closer.texts().at(0), GetText(1403));
     QVERIFY(GetText(1403).contains(QStringLiteral("STLS")));
     QVERIFY2(pop3().commandsStartingWith(QStringLiteral("PASS")).isEmpty(), qPrintable(pop3().commands.join(u'|')));
     QVERIFY2(pop3().commandsStartingWith(QStringLiteral("USER")).isEmpty(), qPrintable(pop3().commands.join(u'|')));

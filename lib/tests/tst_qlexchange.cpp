@@ -3,10 +3,12 @@
 // names that would leave the work folder, archives that are not whole, and
 // archives that would unpack into far more than any export holds.
 #include "qlexchange.h"
+#include "qlfailuretext.h"
 #include "qllazylibrary.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>
@@ -75,6 +77,8 @@ private slots:
     void unzipLimits();
     void unzipTakesEveryLevel();
     void packingUsesTheExportLevel();
+    void libraryWordsGoToTheLog_data();
+    void libraryWordsGoToTheLog();
     void extractContainerStreamsAndKeepsLimits();
     void extractContainerTellsContainerFromArchive_data();
     void extractContainerTellsContainerFromArchive();
@@ -226,6 +230,47 @@ void TestQlExchange::unzipTakesEveryLevel()
         QlUnzip(zipFile, target);
         QCOMPARE(readFile(QDir(target).filePath(QStringLiteral("expact.db"))), table);
     }
+}
+
+void TestQlExchange::libraryWordsGoToTheLog_data()
+{
+    QTest::addColumn<bool>("pack");          // pack into the path, else unpack it
+    QTest::addColumn<QString>("path");       // relative to a fresh folder
+    QTest::addColumn<int>("step");           // TQlLibraryStep of the message
+    QTest::addColumn<QString>("words");      // what libzip says, for the log
+    QTest::newRow("not a ZIP archive") << false << "data.zip" << int(TQlLibraryStep::ArchiveUnreadable)
+                                       << "Not a zip archive";
+    QTest::newRow("archive in a missing folder") << true << "gone/data.zip" << int(TQlLibraryStep::ArchiveNotWritten)
+                                                 << "No such file or directory";
+}
+
+// What libzip says is English and in its own terms: it goes to the log, and
+// the message a wizard shows names the failure in the program's words.
+void TestQlExchange::libraryWordsGoToTheLog()
+{
+    QFETCH(bool, pack);
+    QFETCH(QString, path);
+    QFETCH(int, step);
+    QFETCH(QString, words);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("expma.db"));
+    writeFile(source, "no archive, only rows");
+    const QString archive = dir.filePath(path);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(words)));
+    QString message;
+    try {
+        if (pack) {
+            QlPackZip(archive, {source});
+        } else {
+            QFile::copy(source, archive);
+            QlUnzip(archive, dir.filePath(QStringLiteral("out")));
+        }
+        QFAIL("the failure was not thrown");
+    } catch (const QlException &e) {
+        message = e.message();
+    }
+    QVERIFY2(!message.contains(words, Qt::CaseInsensitive), qPrintable(message));
+    QCOMPARE(message, QlLibraryStepText(TQlLibraryStep(step), QDir::toNativeSeparators(archive)));
 }
 
 void TestQlExchange::packingUsesTheExportLevel()

@@ -180,7 +180,7 @@ void TestQlNumberText::builtInTextsAreTheShipped_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("shipped");
-    for (const char *file : {"lib-numbers.tsv", "lib-failures.tsv"}) {
+    for (const char *file : {"lib-numbers.tsv", "lib-failures.tsv", "lib-libraries.tsv"}) {
         QFile f(QStringLiteral(QL_SOURCE_DATA_DIR "/lang/") + QLatin1String(file));
         QVERIFY2(f.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(f.fileName()));
         while (!f.atEnd()) {
@@ -217,6 +217,8 @@ void TestQlNumberText::builtInTextsAreTheShipped()
         QCOMPARE(QlNotImportedText(keep, anyFailure), QString(shipped).replace(QStringLiteral("{2}"), reason));
     else if (id == 10419)
         QCOMPARE(QlTargetGroupGoneText(), shipped);
+    else if (id >= 10460 && id <= 10469)
+        QCOMPARE(QlLibraryStepText(TQlLibraryStep(id - 10460), keep), shipped);
     else
         QFAIL("a text of the library's tables that no built-in row covers");
 }

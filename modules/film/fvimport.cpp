@@ -159,7 +159,8 @@ QString FVSafeFileName(const QString &name)
 namespace {
 
 // The library's faults of a container or its archive (the exception being
-// handled) in the module's own texts; the library's detail goes into them.
+// handled) in the module's own texts; the reason the library gives, in the
+// program language, goes into them.
 [[noreturn]] void throwInOwnTexts()
 {
     try {

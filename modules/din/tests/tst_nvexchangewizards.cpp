@@ -247,6 +247,10 @@ void TestNvExchangeWizards::mailRefusedEndsTheWizard()
     QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled(), 20000);
     auto *errorLabel = dialog.findChild<QLabel *>(QStringLiteral("ErrorLabel"));
     QVERIFY2(errorLabel->text().endsWith(QStringLiteral("(RcptTo)")), qPrintable(errorLabel->text()));
+    // The reason in the program's words; libcurl's ("RCPT failed: 550") go
+    // to the log.
+    QVERIFY2(!errorLabel->text().contains(QStringLiteral("RCPT")) && !errorLabel->text().contains(QStringLiteral("550")),
+             qPrintable(errorLabel->text()));
     QTRY_VERIFY(smtp.quit());
     QVERIFY(smtp.message().isEmpty());
     QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Label15"))->text(), QStringLiteral("Ok"));

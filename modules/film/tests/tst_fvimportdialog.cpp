@@ -146,6 +146,9 @@ void TestFVImportDialog::badInputChangesNothing_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
     QTest::newRow("damaged zip") << "damaged zip" << "Das Archiv der Exportdatei ist beschädigt";
+    // libzip's "Not a zip archive" goes to the log, not to the user.
+    QTest::newRow("no zip") << "no zip"
+                            << "Das Archiv der Exportdatei ist beschädigt: Das ZIP-Archiv kann nicht gelesen werden.";
     QTest::newRow("wrong magic") << "wrong magic" << "keine Quillane-Exportdatei";
     QTest::newRow("other module") << "other module" << "eines anderen Moduls";
     QTest::newRow("newer format") << "newer format" << "neueren Programmversion";
@@ -175,6 +178,8 @@ void TestFVImportDialog::badInputChangesNothing()
         for (qsizetype i = 100; i < broken.size() - 200; i += 7)
             broken[i] = char(broken[i] ^ 0x5A);
         bad = containerWith(broken);
+    } else if (kind == QLatin1String("no zip")) {
+        bad = containerWith(QByteArray("rows of a table, but no archive around them"));
     } else if (kind == QLatin1String("wrong magic")) {
         bad[0] = 'X';
     } else if (kind == QLatin1String("other module")) {
