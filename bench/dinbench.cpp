@@ -8,10 +8,11 @@
 //       test each working day, a weekly test each Monday and a monthly test
 //       on the first working day of each month, with drifting densities, a
 //       few notes and a few deleted tests.
-//   ql_dinbench run --db FILE [--runs 3] [--steps navigator,exchange] [--levels]
+//   ql_dinbench run --db FILE [--runs 3] [--steps navigator,exchange] [--levels] [--label DIN]
 //       times the module's steps on a copy of FILE against SQLite's own work
 //       for the same rows (see benchcommon.h); --steps: only those groups;
-//       --levels: the export's deflate levels 1 to 9 to stderr.
+//       --levels: the export's deflate levels 1 to 9 to stderr; --label:
+//       what the lines start with, for a database other than the bench's.
 
 #include "benchcommon.h"
 #include "benchmammo.h"
@@ -196,10 +197,11 @@ void benchNavigator(int runs, const RawDb &raw)
 // moves them.
 int run(const QStringList &args)
 {
+    const QString label = argValue(args, QStringLiteral("--label"), QStringLiteral("DIN"));
     return runMammoBench(args, QStringLiteral("din.sqlite"), benchNavigator,
-                         [](int runs, const RawDb &raw, const QString &workDir, bool levels) {
+                         [label](int runs, const RawDb &raw, const QString &workDir, bool levels) {
                              benchMammoExchange<TNorvImportMerger, TNorvImportOptions>(
-                                 runs, raw, workDir, levels, QStringLiteral("DIN"), NVExchangeTables(),
+                                 runs, raw, workDir, levels, label, NVExchangeTables(),
                                  NVExportFileNames(), NVUnitList, NVWriteExportTables, NVBuildContainer,
                                  NVReadFileHeader, NVLoadImportSource);
                          });

@@ -95,12 +95,32 @@ steps() {
   "${prefix[@]}" "$bin/ql_checkbench" --db "$db" "${opts[@]}"
 }
 
+# The DIN round trip of one group of 20 units over 20 years, a daily table
+# of more than 65,535 rows: exported and imported as a user moves it, on a
+# database of its own generated once, whatever YEARS says. Timed once, its
+# lines are shown with every age.
+large_din() {
+  local db=$build/bench-data/quil3-din-20units-20y.sqlite
+  if [[ ! -f $results/large-din.tsv ]]; then
+    if [[ ! -f $db || $bin/ql_dinbench -nt $db ]]; then
+      echo "Generating the DIN database of one group of 20 units over 20 years ..." >&2
+      rm -f "$db.tmp" "$db.tmp-wal" "$db.tmp-shm"
+      "$bin/ql_dinbench" generate --out "$db.tmp" --years 20 --groups 1 --units 20 2> >(grep -v XDG_RUNTIME_DIR >&2)
+      mv "$db.tmp" "$db"
+    fi
+    "$bin/ql_dinbench" run --db "$db" --runs "$runs" --steps exchange --label "DIN 20 units, 20 y" \
+      > "$results/large-din.tsv"
+  fi
+  cat "$results/large-din.tsv"
+}
+
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 for years in $years_list; do
   db=$(database "$years")
   {
     steps "$db"
+    large_din
     startup "$db"
   } 2> >(grep -v XDG_RUNTIME_DIR >&2) > "$results/$years.tsv"
   if [[ $counter == callgrind ]]; then

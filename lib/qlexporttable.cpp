@@ -337,7 +337,7 @@ void TQlExportTable::Write(const QString &fileName) const
 {
     const QlPxTableDef def = d->definition();
     d->flush();
-    // Blocks large enough for every row: a table has at most 65,535.
+    // The blocks are chosen for the rows that come.
     QlPxStreamWriter writer(fileName, def, d->rows);
     if (d->rows > 0) {
         QFile &spool = d->spool;

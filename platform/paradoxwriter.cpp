@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 using namespace QlPxLayout;
@@ -98,10 +99,12 @@ qint64 blocksFor(qint64 records, int recordSize, int code)
     return (records + perBlock - 1) / perBlock;
 }
 
-// The block size for records of recordSize bytes: the one the definition
-// names, or the smallest from 4 KiB that holds a record and keeps records
-// records within the blocks a table can have. For more records than even
-// blocks of 32 KiB hold, 32 KiB: the writer refuses them when they come.
+// The block size for records records of recordSize bytes: the one the
+// definition names, or of 4 to 32 KiB the one that holds them in the fewest
+// bytes within the blocks a table can have (the smaller of two alike): a
+// block holds whole records, and what is left of it stays empty. For more
+// records than even blocks of 32 KiB hold, 32 KiB: the writer refuses them
+// when they come.
 int chooseBlockSizeCode(const QlPxTableDef &def, int recordSize, qint64 records)
 {
     if (def.blockSizeCode != 0) {
@@ -115,11 +118,18 @@ int chooseBlockSizeCode(const QlPxTableDef &def, int recordSize, qint64 records)
     }
     if (recordSize + BlockHeaderSize > 32 * 1024)
         unsupported(QStringLiteral("Records of %1 bytes are too long for a table.").arg(recordSize));
-    for (int c : {4, 8, 16}) {
-        if (recordSize + BlockHeaderSize <= c * 1024 && blocksFor(records, recordSize, c) <= MaxBlocks)
-            return c;
+    int best = 32;
+    qint64 fewest = std::numeric_limits<qint64>::max();
+    for (int c : {4, 8, 16, 32}) {
+        if (recordSize + BlockHeaderSize > c * 1024)
+            continue;
+        const qint64 blocks = blocksFor(records, recordSize, c);
+        if (blocks <= MaxBlocks && blocks * c < fewest) {
+            best = c;
+            fewest = blocks * c;
+        }
     }
-    return 32;
+    return best;
 }
 
 [[noreturn]] void tooManyBlocks(qint64 records, int recordSize, int code)
@@ -771,6 +781,14 @@ int QlPxWriter::alphaWidth(const QVector<QlPxRecord> &records, int column)
             width = qMax(width, int(QlCp1252::fromUnicode(r.at(column).toString()).size()));
     }
     return qMin(width, 255);
+}
+
+int QlPxWriter::blockSizeCode(const QlPxTableDef &definition, qint64 records)
+{
+    int recordSize = 0;
+    for (const QlPxField &f : checkedFields(definition))
+        recordSize += f.recordBytes();
+    return chooseBlockSizeCode(definition, recordSize, records);
 }
 
 qint64 QlPxWriter::tableFileSize(const QlPxTableDef &definition, qint64 records)

@@ -23,10 +23,10 @@ struct QL_PLATFORM_EXPORT QlPxTableDef
     int keyFieldCount = 0;
     // The name stored in the header; empty: the file name without extension.
     QString tableName;
-    // Block size in KiB (1, 2, 3, 4, 8, 16, 32); 0: 4 KiB, or the smallest
-    // larger size that holds a record and keeps the table's records within
-    // the 65,535 blocks a table can have (the version 7 format takes blocks
-    // up to 32 KiB).
+    // Block size in KiB (1, 2, 3, 4, 8, 16, 32); 0: of 4 to 32 KiB (the
+    // version 7 format takes blocks up to 32 KiB) the size that holds the
+    // table's records in the fewest bytes within the 65,535 blocks a table
+    // can have, the smaller of two alike.
     int blockSizeCode = 0;
     // Header byte 46, which a validity file (.VAL) repeats while it is up to
     // date; keep an old table's value when rewriting it.
@@ -67,10 +67,14 @@ public:
     static void write(const QString &fileName, const QlPxTableDef &def,
                       const QVector<QlPxRecord> &records);
 
+    // The block size in KiB that write() takes for records records of this
+    // structure (see blockSizeCode of QlPxTableDef).
+    static int blockSizeCode(const QlPxTableDef &def, qint64 records);
     // The bytes of the table file (.DB) that write() makes of records
     // records of this structure, without its memo file; for more records
     // than a table can have, what they would take in blocks of 32 KiB.
-    // Throws QlPxError (Unsupported) for a structure that cannot be written.
+    // Both throw QlPxError (Unsupported) for a structure that cannot be
+    // written.
     static qint64 tableFileSize(const QlPxTableDef &def, qint64 records);
 
     // The width of an alpha field for a column: the longest value in

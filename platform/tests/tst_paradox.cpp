@@ -347,7 +347,10 @@ private slots:
     void rejectedValues_data();
     void rejectedValues();
     void readsPxlibWrittenTable();
-    void moreRowsThanSmallBlocksHold();
+    void largerBlocksReadBack_data();
+    void largerBlocksReadBack();
+    void blocksForTheRows_data();
+    void blocksForTheRows();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -1130,58 +1133,110 @@ void TestParadox::readsPxlibWrittenTable()
     }
 }
 
-// A table of more rows than blocks of 4 KiB can take (one record of 2,046
-// bytes each, 65,535 blocks at most) takes larger blocks: written record by
-// record, as an export writes it, and read back by this layer's reader and
-// by pxlib. The record is the smallest that needs a block of its own.
-void TestParadox::moreRowsThanSmallBlocksHold()
+void TestParadox::largerBlocksReadBack_data()
 {
+    QTest::addColumn<int>("recordSize");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("blockSize");
+    // More rows than blocks of 4 KiB can take: one record of 2,046 bytes
+    // each (the smallest record that needs a block of its own), 65,535
+    // blocks at most.
+    QTest::newRow("more rows than 4 KiB blocks hold") << 2046 << 65536 << 8;
+    QTest::newRow("16 KiB") << 2907 << 5 << 16;
+    QTest::newRow("32 KiB") << 2907 << 11 << 32;
+}
+
+// A table whose rows take larger blocks, written record by record as an
+// export writes it, and read back by this layer's reader and by pxlib.
+void TestParadox::largerBlocksReadBack()
+{
+    QFETCH(int, recordSize);
+    QFETCH(int, rows);
+    QFETCH(int, blockSize);
     QlPxTableDef def;
     def.fields = {QlPxField::longInt(QStringLiteral("ID"))};
-    for (int i = 1; i <= 8; ++i)
-        def.fields << QlPxField::alpha(QStringLiteral("Text%1").arg(i), 255);
+    for (int left = recordSize - 6; left > 0; left -= 255)
+        def.fields << QlPxField::alpha(QStringLiteral("Text%1").arg(def.fields.size()), qMin(left, 255));
     def.fields << QlPxField::shortInt(QStringLiteral("Tail"));
-    constexpr int Rows = 65536;
+    const int text = int(def.fields.size()) - 2;
+    const int tail = int(def.fields.size()) - 1;
     const QString file = path(QStringLiteral("many.db"));
     {
-        QlPxStreamWriter writer(file, def, Rows);
-        for (int i = 0; i < Rows; ++i) {
+        QlPxStreamWriter writer(file, def, rows);
+        for (int i = 0; i < rows; ++i) {
             writer.beginRecord();
             writer.setInteger(0, i);
-            const QByteArray text = "row " + QByteArray::number(i);
-            writer.setBytes(8, text.constData(), text.size());
-            writer.setInteger(9, i % 1000);
+            const QByteArray bytes = "row " + QByteArray::number(i);
+            writer.setBytes(text, bytes.constData(), bytes.size());
+            writer.setInteger(tail, i % 1000);
             writer.endRecord();
         }
         writer.finish();
     }
-    QCOMPARE(QFileInfo(file).size(), QlPxWriter::tableFileSize(def, Rows));
-    const QList<int> probes{0, 1, 4, 32767, Rows - 2, Rows - 1};
+    QCOMPARE(QFileInfo(file).size(), QlPxWriter::tableFileSize(def, rows));
+    const QList<int> probes{0, 1, 4, rows / 2, rows - 2, rows - 1};
 
     QlPxTable table(file);
-    QCOMPARE(table.header().blockSizeCode, 8);
-    QCOMPARE(qint64(table.header().recordCount), qint64(Rows));
-    const QVector<QlPxRecord> rows = table.readAll();
-    QCOMPARE(rows.size(), Rows);
+    QCOMPARE(table.header().blockSizeCode, blockSize);
+    QCOMPARE(qint64(table.header().recordCount), qint64(rows));
+    const QVector<QlPxRecord> records = table.readAll();
+    QCOMPARE(records.size(), rows);
     for (int i : probes) {
-        QCOMPARE(rows.at(i).at(0).toInt(), i);
-        QVERIFY(!rows.at(i).at(1).isValid());
-        QCOMPARE(rows.at(i).at(8).toString(), QStringLiteral("row %1").arg(i));
-        QCOMPARE(rows.at(i).at(9).toInt(), i % 1000);
+        QCOMPARE(records.at(i).at(0).toInt(), i);
+        QVERIFY(!records.at(i).at(1).isValid());
+        QCOMPARE(records.at(i).at(text).toString(), QStringLiteral("row %1").arg(i));
+        QCOMPARE(records.at(i).at(tail).toInt(), i % 1000);
     }
 
     PxlibTable px(file);
     QVERIFY2(px.ok(), qPrintable(px.errors()));
-    QCOMPARE(px.records(), Rows);
+    QCOMPARE(px.records(), rows);
     for (int i : probes) {
         const QVector<PxlibValue> values = px.record(i);
         QCOMPARE(values.size(), def.fields.size());
         QCOMPARE(values.at(0).number, qint64(i));
         QVERIFY(values.at(1).isNull);
-        QCOMPARE(values.at(8).bytes, "row " + QByteArray::number(i));
-        QCOMPARE(values.at(9).number, qint64(i % 1000));
+        QCOMPARE(values.at(text).bytes, "row " + QByteArray::number(i));
+        QCOMPARE(values.at(tail).number, qint64(i % 1000));
     }
     QVERIFY2(px.errors().isEmpty(), qPrintable(px.errors()));
+}
+
+void TestParadox::blocksForTheRows_data()
+{
+    QTest::addColumn<int>("recordSize");
+    QTest::addColumn<qint64>("rows");
+    QTest::addColumn<int>("given");      // the definition's block size; 0: none
+    QTest::addColumn<int>("expected");
+    QTest::newRow("a few small records") << 30 << qint64(3) << 0 << 4;
+    QTest::newRow("no records") << 2907 << qint64(0) << 0 << 4;
+    // Two records of 2,907 bytes leave 2,372 bytes of 8 KiB empty, eleven
+    // leave 785 of 32 KiB: a daily table of a DIN export.
+    QTest::newRow("a few large records") << 2907 << qint64(5) << 0 << 16;
+    QTest::newRow("records of 20 units over 20 years") << 2907 << qint64(104340) << 0 << 32;
+    // 4 KiB would take 65,536 blocks; 8, 16 and 32 KiB take 128 MiB alike.
+    QTest::newRow("more records than blocks of 4 KiB") << 2046 << qint64(65536) << 0 << 8;
+    QTest::newRow("more records than a table holds") << 30000 << qint64(65536) << 0 << 32;
+    QTest::newRow("the definition's size") << 30 << qint64(100000) << 2 << 2;
+}
+
+// Blocks hold whole records: of 4 to 32 KiB the size that holds the rows in
+// the fewest bytes, within the 65,535 blocks of a table.
+void TestParadox::blocksForTheRows()
+{
+    QFETCH(int, recordSize);
+    QFETCH(qint64, rows);
+    QFETCH(int, given);
+    QFETCH(int, expected);
+    QlPxTableDef def;
+    for (int left = recordSize; left > 0; left -= 255)
+        def.fields << QlPxField::alpha(QStringLiteral("A%1").arg(def.fields.size()), qMin(left, 255));
+    def.blockSizeCode = given;
+    QCOMPARE(QlPxWriter::blockSizeCode(def, rows), expected);
+    const int perBlock = (expected * 1024 - 6) / recordSize;
+    const qint64 blocks = (rows + perBlock - 1) / perBlock;
+    const qint64 header = QlPxWriter::tableFileSize(def, 0);
+    QCOMPARE(QlPxWriter::tableFileSize(def, rows), header + blocks * expected * 1024);
 }
 
 QTEST_GUILESS_MAIN(TestParadox)
