@@ -46,6 +46,7 @@
 #include "mdmessagedlg.h"
 #include "printpreview.h"
 #include "qlerrorsink.h"
+#include "qlfailuretext.h"
 #include "modulemanage.h"
 #include "qldatabase.h"
 #include "qldataset.h"
@@ -203,6 +204,9 @@ TMainForm::TMainForm(QWidget *parent)
         [this](int context, const QString &helpFile) { HelpRequest(context, helpFile); });
     // What the shared services cannot hand back to a caller is shown here.
     QlSetErrorSink([](const QString &text) { MessageDlg(text, mtError, QlMbSet(mbOK), 0); });
+    // What the shared services and the modules log as a failure goes to the
+    // error log, as the program's own failures do.
+    QlSetErrorLogWriter(&LogError);
     qApp->installEventFilter(this);
 
     UpdateLoginState();

@@ -46,6 +46,7 @@
 #include "mdmessagedlg.h"
 #include "printpreview.h"
 #include "qlerrorsink.h"
+#include "qlfailuretext.h"
 #include "modulemanage.h"
 #include "qldatabase.h"
 #include "qldataset.h"
@@ -374,6 +375,7 @@ void TMainForm::FormDestroy()
     SetHostRequestHandler({});
     SetMessageDialogHelpHandler({});
     QlSetErrorSink({});
+    QlSetErrorLogWriter({});
     m_densoLink->closePort();
     if (m_created) {
         CloseLogFile();

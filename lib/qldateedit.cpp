@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMap>
+#include <QRegularExpression>
 #include <QMouseEvent>
 #include <QStatusBar>
 
@@ -35,8 +37,11 @@ public:
     {
         apply();
         edit->installEventFilter(this);
-        if ((m_line = edit->findChild<QLineEdit *>()))
+        if ((m_line = edit->findChild<QLineEdit *>())) {
             m_line->installEventFilter(this);
+            m_shown = m_line->text();
+            connect(m_line, &QLineEdit::textChanged, this, [this](const QString &text) { noteChange(text); });
+        }
     }
 
     void apply(Kind kind)
@@ -79,9 +84,16 @@ protected:
             }
             // What the box held before the user began to type: a text
             // refused in the end gives way to it.
-            if (!m_typing && (!key->text().isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)) {
+            if (!m_typing &&
+                (!key->text().isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)) {
                 m_held = m_edit->dateTime();
                 m_typing = true;
+                m_typed.clear();
+                // A new input: the reason the last one was refused goes.
+                if (QStatusBar *bar = QlInputStatusBar(m_edit, false);
+                    bar && !m_refusal.isEmpty() && bar->currentMessage() == m_refusal)
+                    bar->clearMessage();
+                m_refusal.clear();
             }
             const QString text = key->text();
             const QDateTimeEdit::Section section = m_edit->currentSection();
@@ -140,12 +152,13 @@ private:
     // value held before the typing began, its reason in the status bar.
     bool take()
     {
-        const QString text = m_line->text();
+        const QString text = typedText();
         const QString special = m_edit->specialValueText();
         // The box's "no date" (its minimum) is shown and typed as its text.
         if (!special.isEmpty() && (text == special || text.trimmed().isEmpty()))
             return true;
         const TQlDateRead r = QlReadDate(text, m_edit->displayFormat(), m_edit->dateTime());
+        m_typed.clear();
         QString reason = r.reason;
         if (r.ok() && (r.value < m_edit->minimumDateTime() || r.value > m_edit->maximumDateTime())) {
             reason = QlDateBoxText(QL_DATE_RANGE_TEXT, QlDateText(m_edit->minimumDate()),
@@ -159,9 +172,53 @@ private:
         }
         m_typing = false;
         m_edit->setDateTime(m_held);
+        m_refusal = reason;
         if (QStatusBar *bar = QlInputStatusBar(m_edit))
             bar->showMessage(reason);
         return false;
+    }
+
+    // The digits of each section of a text, where they stand.
+    static QList<QRegularExpressionMatch> digitRuns(const QString &text)
+    {
+        static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+        QList<QRegularExpressionMatch> runs;
+        for (auto it = digits.globalMatch(text); it.hasNext();)
+            runs << it.next();
+        return runs;
+    }
+
+    // The box corrects a section the user is not typing in when the one
+    // typed makes the date impossible (the 30th of a month typed as
+    // February becomes the 28th). What the user typed there is kept, so
+    // that the date is read as typed: taken whole or refused.
+    void noteChange(const QString &text)
+    {
+        const QString before = m_shown;
+        m_shown = text;
+        if (!m_typing || m_digitSection == QDateTimeEdit::NoSection)
+            return;
+        const QList<QRegularExpressionMatch> was = digitRuns(before);
+        const QList<QRegularExpressionMatch> now = digitRuns(text);
+        if (was.size() != now.size())
+            return;
+        for (int i = 0; i < now.size(); ++i) {
+            if (m_edit->sectionAt(i) == m_digitSection)
+                m_typed.remove(i);
+            else if (now[i].captured().toInt() != was[i].captured().toInt() && !m_typed.contains(i))
+                m_typed.insert(i, was[i].captured());
+        }
+    }
+
+    // The box's text with what the user typed where the box corrected it.
+    QString typedText() const
+    {
+        QString text = m_line->text();
+        const QList<QRegularExpressionMatch> runs = digitRuns(text);
+        for (int i = int(runs.size()) - 1; i >= 0; --i)
+            if (m_typed.contains(i))
+                text.replace(runs[i].capturedStart(), runs[i].capturedLength(), m_typed.value(i));
+        return text;
     }
 
     static bool isDateSeparatorKey(QChar c)
@@ -182,6 +239,9 @@ private:
     Kind m_kind;
     bool m_typing = false;
     QDateTime m_held;
+    QString m_refusal;         // the reason shown for the last input refused
+    QString m_shown;           // the box's text before its last change
+    QMap<int, QString> m_typed;   // by section index: what the user typed where the box changed it
     // The section the last key, a digit, was typed into; none after any other key.
     QDateTimeEdit::Section m_digitSection = QDateTimeEdit::NoSection;
 };

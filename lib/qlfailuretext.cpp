@@ -7,6 +7,8 @@
 #include "qlhostapp.h"
 #include "qlnumbertext.h"
 
+#include <utility>
+
 namespace {
 
 enum TextId {
@@ -123,9 +125,26 @@ QString QlLibraryStepText(TQlLibraryStep step, const QString &name)
     return text(FirstLibraryStepText + int(step)).replace(QLatin1String("{1}"), name);
 }
 
+namespace {
+
+TQlErrorLogWriter &installedErrorLog()
+{
+    static TQlErrorLogWriter writer;
+    return writer;
+}
+
+} // namespace
+
+TQlErrorLogWriter QlSetErrorLogWriter(TQlErrorLogWriter writer)
+{
+    return std::exchange(installedErrorLog(), std::move(writer));
+}
+
 void QlLogError(const QString &line)
 {
-    if (QlHostApp::LogMessage)
+    if (const TQlErrorLogWriter writer = installedErrorLog())
+        writer(line);
+    else if (QlHostApp::LogMessage)
         QlHostApp::LogMessage(LOG_ERROR, line.toUtf8().constData());
     else
         qWarning("%s", qPrintable(line));

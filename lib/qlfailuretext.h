@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 // What the user is told when the database refuses a change: the reason in
 // the program language, never the database's own English text or a
@@ -24,8 +25,13 @@ QL_LIB_EXPORT QString QlNotImportedText(const QString &what, const std::exceptio
 QL_LIB_EXPORT QString QlTargetGroupGoneText();
 // The failure as the log keeps it: its message and the detail behind it.
 QL_LIB_EXPORT QString QlFailureLogText(const std::exception &failure);
-// Writes a line to the host's error log (a warning while no host runs).
+// Writes a line to the program's error log ("quilerr.log") through the
+// writer the program installs; without one, to the host's trace log, and
+// outside the program as a warning.
 QL_LIB_EXPORT void QlLogError(const QString &line);
+using TQlErrorLogWriter = std::function<void(const QString &line)>;
+// Installs `writer` (empty: none) and answers the one it replaces.
+QL_LIB_EXPORT TQlErrorLogWriter QlSetErrorLogWriter(TQlErrorLogWriter writer);
 // Writes the failure to the host's log (where: what was being done).
 QL_LIB_EXPORT void QlLogFailure(const QString &where, const std::exception &failure);
 

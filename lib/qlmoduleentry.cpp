@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qlmoduleentry.h"
 
+#include "qlfailuretext.h"
 #include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
@@ -131,11 +132,7 @@ void QlChangeLanguage(int32_t senderToken, TLangCache &lc, int32_t language)
 void QlReportModuleFailure(const QString &moduleName, const QString &entryPoint, const QString &message,
                            bool showToUser)
 {
-    const QString text = QStringLiteral("%1, %2: %3").arg(moduleName, entryPoint, message);
-    if (QlHostApp::LogMessage)
-        QlHostApp::LogMessage(LOG_ERROR, text.toUtf8().constData());
-    else
-        qWarning("%s", qPrintable(text));
+    QlLogError(QStringLiteral("%1, %2: %3").arg(moduleName, entryPoint, message));
     if (showToUser)
         MdMessageDlg(message, mtError, QlMbSet(mbOK), 0);
 }

@@ -5,6 +5,7 @@
 
 #include "qldockpanel.h"
 #include "qlexception.h"
+#include "qlfailuretext.h"
 #include "qlhostapi.h"
 #include "qlhostapp.h"
 #include "qlmodulemsg.h"
@@ -125,11 +126,7 @@ bool QlGuarded(const QString &where, const std::function<void()> &work,
         // What lies behind the user's message (the database's own text, a
         // statement) is for the log alone.
         if (!e.detail().isEmpty()) {
-            const QString line = where + QStringLiteral(": ") + e.message() + QLatin1Char('\n') + e.detail();
-            if (QlHostApp::LogMessage)
-                QlHostApp::LogMessage(LOG_ERROR, line.toUtf8().constData());
-            else
-                qWarning("%s", qPrintable(line));
+            QlLogError(where + QStringLiteral(": ") + e.message() + QLatin1Char('\n') + e.detail());
         }
         if (report)
             report(where, e.message());

@@ -35,6 +35,8 @@
 #include "modulemanage.h"
 #include "qldatabase.h"
 #include "qlexception.h"
+#include "qlfailuretext.h"
+#include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qlregistry.h"
 #include "testpluginhost.h"
@@ -165,6 +167,7 @@ private slots:
     void helpFiles();
     void helpOpensOrExplains();
     void exceptionLogging();
+    void libraryFailuresReachTheErrorLog();
     void errorSinkShowsBox();
     void bothLanguagesOnScreen();
 
@@ -852,6 +855,33 @@ void TestMainForm::exceptionLogging()
                                  QStringLiteral("Exception in: ()"),
                                  QStringLiteral("Exception (std::runtime_error): weg")}));
     QCOMPARE(TMainForm::HexText(QStringLiteral("Ä\n")), QStringLiteral("c4a"));
+}
+
+// What the shared services and the modules log as a failure (a library's
+// own words, a module's language without texts) lands in the error log
+// beside the program's own failures, once each.
+void TestMainForm::libraryFailuresReachTheErrorLog()
+{
+    const QString logFile = m_dir.filePath(QStringLiteral("quilerr-library.log"));
+    QVERIFY(OpenErrorLog(logFile));
+    {
+        TMainForm form;
+        QCOMPARE(QlLibraryFailure(QStringLiteral("Mail import, list"), QStringLiteral("STLS not supported."),
+                                  QStringLiteral("Kein TLS")),
+                 QStringLiteral("Kein TLS"));
+        TLangCache texts(77, QlDatabase::AliasName);
+        texts.DeferLanguage(9);
+        QCOMPARE(texts.GetText(1), QStringLiteral("## 1 ##"));
+        QCOMPARE(texts.GetText(2), QStringLiteral("## 2 ##"));
+    }
+    QFile file(logFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        lines << line.section(QStringLiteral(": "), 1);   // without the time stamp
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), QStringLiteral("Mail import, list: STLS not supported."));
+    QVERIFY2(lines.at(1).startsWith(QStringLiteral("The texts of module 77 in language 9: ")), qPrintable(lines.at(1)));
 }
 
 void TestMainForm::errorSinkShowsBox()

@@ -106,6 +106,11 @@ void TestQlDateEdit::typedDate_data()
     QTest::newRow("de year of one digit before the time") << "de" << DateTime << at(y, 11, 20, 8, 5) << "5.1.7 "
                                                           << false << at(y, 11, 20, 8, 5)
                                                           << "Das Jahr hat zwei oder vier Ziffern; der vorige Wert bleibt.";
+    QTest::newRow("de no 30 February") << "de" << Date << at(y, 11, 20) << "30.02." + yy(y + 1) << true
+                                       << at(y, 11, 20)
+                                       << "\"30.02." + yy(y + 1) + "\" ist kein Datum; der vorige Wert bleibt.";
+    QTest::newRow("en no 31 April") << "en" << Date << at(y, 1, 20) << "31/04/" + yy(y) << false << at(y, 1, 20)
+                                    << "\"31/04/" + yy(y) + "\" is not a date; the previous value stays.";
     QTest::newRow("de year of one digit") << "de" << Date << at(y, 11, 20) << "5.1.7" << true << at(y, 11, 20)
                                           << "Das Jahr hat zwei oder vier Ziffern; der vorige Wert bleibt.";
     QTest::newRow("en year of three digits") << "en" << Date << at(y, 11, 20) << "5/1/202" << false << at(y, 11, 20)

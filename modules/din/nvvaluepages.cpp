@@ -256,8 +256,11 @@ void TNorvValuePages::ShowValues()
     if (Busy())
         return;
     m_binder->Refresh();
-    SetDailyLabels();
     SetRefLabels();
+    // The curves' legends name the tests by their dates.
+    ShowRefAlCurve();
+    ShowRefCurve();
+    SetDailyValues();
 }
 
 void TNorvValuePages::SetFeatureLabels()

@@ -73,8 +73,8 @@ public:
     void SetDailyLabels();
     void SetRefLabels();
     void SetFeatureLabels();
-    // Every box and read-out again from the records, as the program
-    // language's notation writes them; the choices stay as they are.
+    // Every box, read-out and curve legend again from the records, as the
+    // program language's notation writes them; the choices stay as they are.
     void ShowValues();
     // The texts the pages take from the module's texts, in the current
     // language: the feature captions and the daily steps' hints.
