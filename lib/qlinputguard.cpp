@@ -6,9 +6,10 @@
 //    the focus into changes its value by the wheel, so that scrolling a page
 //    never changes (and saves) a value. Such boxes therefore do not take the
 //    focus from the wheel either.
-//  - A press of a button elsewhere (a tool bar's, which takes no focus) ends
-//    the input of the date box that has the focus first, as leaving it does:
-//    the command then sees the date as the box takes it.
+//  - A press of a button elsewhere (a tool bar's, which takes no focus), a
+//    shortcut or a window being closed ends the input of the date box that
+//    has the focus first, as leaving it does: the command (or the saving on
+//    closing) then sees the date as the box takes it.
 #include "qldateedit.h"
 
 #include <QAbstractSpinBox>
@@ -56,6 +57,10 @@ protected:
             if (auto *pressed = qobject_cast<QWidget *>(watched))
                 finishDateInput(pressed);
             break;
+        case QEvent::Shortcut:
+        case QEvent::Close:
+            finishDateInput(nullptr);
+            break;
         default:
             break;
         }
@@ -82,13 +87,14 @@ private:
         event->accept();
     }
 
+    // pressed: the widget pressed; none for a command or a closing.
     static void finishDateInput(QWidget *pressed)
     {
         auto *focus = QApplication::focusWidget();
         QDateTimeEdit *box = nullptr;
         for (QWidget *w = focus; w && !box; w = w->isWindow() ? nullptr : w->parentWidget())
             box = qobject_cast<QDateTimeEdit *>(w);
-        if (box && pressed != box && !box->isAncestorOf(pressed))
+        if (box && (!pressed || (pressed != box && !box->isAncestorOf(pressed))))
             QlFinishDateInput(box);
     }
 };

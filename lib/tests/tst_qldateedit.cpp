@@ -7,6 +7,7 @@
 #include "qlnumberinput.h"
 #include "qlnumbertext.h"
 
+#include <QAction>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QFile>
@@ -33,6 +34,7 @@ private slots:
     void twoDigitYear();
     void typedDate_data();
     void typedDate();
+    void commandWithoutFocusSeesTypedDate_data();
     void commandWithoutFocusSeesTypedDate();
     void builtInTextsAreTheShipped();
 };
@@ -175,10 +177,46 @@ void TestQlDateEdit::typedDate()
     QCOMPARE(bar->currentMessage(), reason);
 }
 
+namespace {
+
+// Calls back when its window is asked to close, before the window itself
+// handles it (as a window that saves on closing does).
+class CloseWatch : public QObject
+{
+public:
+    CloseWatch(QWidget *window, std::function<void()> closing) : QObject(window), m_closing(std::move(closing))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            m_closing();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_closing;
+};
+
+} // namespace
+
+void TestQlDateEdit::commandWithoutFocusSeesTypedDate_data()
+{
+    // The date box is not left, yet what follows sees the date as typed: a
+    // tool bar's button (it takes no focus), a shortcut, the window closed
+    // (and saved on closing).
+    QTest::addColumn<QString>("command");
+    QTest::newRow("tool button") << "button";
+    QTest::newRow("shortcut") << "shortcut";
+    QTest::newRow("window closed") << "close";
+}
+
 void TestQlDateEdit::commandWithoutFocusSeesTypedDate()
 {
-    // A tool bar's button takes no focus: the date box is not left when it
-    // is pressed, yet its command sees the date as typed.
+    QFETCH(QString, command);
     QlSetProgramLanguage(QStringLiteral("de"));
     const int y = QDate::currentDate().year();
     QDialog dialog;
@@ -186,12 +224,18 @@ void TestQlDateEdit::commandWithoutFocusSeesTypedDate()
     auto *edit = new QDateTimeEdit(&dialog);
     auto *save = new QToolButton(&dialog);
     save->setFocusPolicy(Qt::NoFocus);
+    auto *action = new QAction(&dialog);
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    dialog.addAction(action);
     layout->addWidget(edit);
     layout->addWidget(save);
     QlSetupDateEdit(edit);
     edit->setDate(QDate(y, 3, 15));
     QDate saved;
-    connect(save, &QToolButton::clicked, &dialog, [&] { saved = edit->date(); });
+    const auto keep = [&] { saved = edit->date(); };
+    connect(save, &QToolButton::clicked, &dialog, keep);
+    connect(action, &QAction::triggered, &dialog, keep);
+    new CloseWatch(&dialog, keep);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     edit->setFocus();
@@ -199,8 +243,15 @@ void TestQlDateEdit::commandWithoutFocusSeesTypedDate()
     const QString typed = QStringLiteral("12.12.%1").arg((y + 1) % 100, 2, 10, QLatin1Char('0'));
     for (QChar c : typed)
         QTest::keyClick(edit, c.toLatin1());
-    QTest::mouseClick(save, Qt::LeftButton);
-    QVERIFY(edit->hasFocus());
+    if (command == QLatin1String("button")) {
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(edit->hasFocus());
+    } else if (command == QLatin1String("shortcut")) {
+        QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(edit->hasFocus());
+    } else {
+        dialog.close();
+    }
     QCOMPARE(saved, QDate(y + 1, 12, 12));
 }
 
