@@ -2,6 +2,7 @@
 #include "qldensitytext.h"
 
 #include "qldecimal.h"
+#include "qlnumbertext.h"
 
 #include <QLocale>
 
@@ -36,7 +37,7 @@ QString replaceFirst(QString text, const QString &placeholder, const QString &by
 QString QlDensToStr(int density)
 {
     if (density < 0)
-        return QStringLiteral("*") + separator() + QStringLiteral("**");
+        return QlNoValueText(1, 2);
     return hundredthsText(density);
 }
 

@@ -315,8 +315,7 @@ TQlNumberRead QlReadNumber(const QString &input, const TQlNumberRule &rule)
 QString QlNumberEditText(qint64 units, const TQlNumberRule &rule)
 {
     if (units < 0 && rule.noValue && rule.minimum >= 0)
-        return rule.decimals > 0 ? QStringLiteral("*") + QlDecimalSeparator() + QString(rule.decimals, QLatin1Char('*'))
-                                 : QStringLiteral("*");
+        return QlNoValueText(1, rule.decimals);
     const qint64 scale = power10(rule.decimals);
     const qint64 magnitude = units < 0 ? -units : units;
     QString s = (units < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / scale);
@@ -332,6 +331,14 @@ QString QlNumberEditText(double value, const TQlNumberRule &rule)
     if (!std::isfinite(value))
         return {};
     return QlNumberEditText(qint64(std::llround(value * double(power10(rule.decimals)))), rule);
+}
+
+QString QlNoValueText(int marks, int decimals)
+{
+    QString s(marks, QLatin1Char('*'));
+    if (decimals > 0)
+        s += QlDecimalSeparator() + QString(decimals, QLatin1Char('*'));
+    return s;
 }
 
 QString QlGroupedNumberText(double value, int decimals)

@@ -103,6 +103,11 @@ QL_LIB_EXPORT TQlNumberRead QlReadNumber(const QString &text, const TQlNumberRul
 // decimals, "*" for none) .
 QL_LIB_EXPORT QString QlNumberEditText(double value, const TQlNumberRule &rule);
 QL_LIB_EXPORT QString QlNumberEditText(qint64 units, const TQlNumberRule &rule);
+// The no-value form of a number shown with `decimals` decimals: `marks`
+// times "*", then, for decimals, the program language's decimal separator
+// and one "*" for each ("**,*" for a temperature and "*,**" for a density
+// in German, "**.*" and "*.**" in English).
+QL_LIB_EXPORT QString QlNoValueText(int marks, int decimals);
 // A number as windows and sheets show a reading (mAs, dose): `decimals`
 // decimals, the program language's decimal and thousands separators
 // ("2.500,0" in German, "2,500.0" in English); rounded half away from zero.

@@ -3,6 +3,7 @@
 
 #include "qldatarecord.h"
 #include "qldensitytext.h"
+#include "qlnumbertext.h"
 
 #include <QLocale>
 
@@ -24,9 +25,7 @@ QString QlMeasureText(double value, int decimals)
 {
     if (value >= 0)
         return QLocale().toString(value, 'f', decimals);
-    if (decimals == 0)
-        return QStringLiteral("*");
-    return QStringLiteral("*") + separator() + QString(decimals, u'*');
+    return QlNoValueText(1, decimals);
 }
 
 QString QlUnitNumberText(double value)

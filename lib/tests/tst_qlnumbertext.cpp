@@ -29,6 +29,8 @@ private slots:
     void languageNotMachineLocale();
     void editText_data();
     void editText();
+    void noValueText_data();
+    void noValueText();
     void failureReason_data();
     void failureReason();
     void builtInTextsAreTheShipped_data();
@@ -168,6 +170,29 @@ void TestQlNumberText::editText()
     const TQlNumberRead r = QlReadNumber(text, rule);
     QVERIFY(r.ok());
     QCOMPARE(r.value, value < 0 && rule.noValue ? -1.0 : value);
+}
+
+void TestQlNumberText::noValueText_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("marks");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("de temperature") << "de" << 2 << 1 << "**,*";
+    QTest::newRow("en temperature") << "en" << 2 << 1 << "**.*";
+    QTest::newRow("de density") << "de" << 1 << 2 << "*,**";
+    QTest::newRow("en density") << "en" << 1 << 2 << "*.**";
+    QTest::newRow("whole") << "de" << 1 << 0 << "*";
+}
+
+void TestQlNumberText::noValueText()
+{
+    QFETCH(QString, language);
+    QFETCH(int, marks);
+    QFETCH(int, decimals);
+    QFETCH(QString, text);
+    QlSetProgramLanguage(language);
+    QCOMPARE(QlNoValueText(marks, decimals), text);
 }
 
 QTEST_GUILESS_MAIN(TestQlNumberText)

@@ -194,6 +194,9 @@ void TFVCalcOptDialog::FormShow()
     else
         RadioButton1->setChecked(true);
     FillFilmList();
+    // Until a film type is chosen its key points are no value.
+    for (QLineEdit *edit : {Edit1, Edit2, Edit3, Edit4})
+        edit->setText(DensToStr(-1));
     for (int i = 0; i < ToleranceRows; ++i) {
         PlusEdits[i]->setText(DensToStr(m_config->GetIntValue(FVToleranceKey(true, i + 1))));
         MinusEdits[i]->setText(DensToStr(m_config->GetIntValue(FVToleranceKey(false, i + 1))));

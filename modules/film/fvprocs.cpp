@@ -9,8 +9,8 @@
 #include "qlmoduletexts.h"
 #include "qlconfigstore.h"
 #include "qldensitytext.h"
+#include "qlnumbertext.h"
 
-#include <QLocale>
 
 #include <memory>
 
@@ -27,11 +27,6 @@ TFVFixedSteps lastKPoints = [] {
 }();
 
 std::unique_ptr<QlTable> langTable;
-
-QString decimalSeparator()
-{
-    return QLocale().decimalPoint();
-}
 
 QString missingKey(const QString &key)
 {
@@ -61,8 +56,8 @@ void SetRepairState()
 QString TempToStr(double t)
 {
     if (!(t >= 0.0))
-        return QStringLiteral("**") + decimalSeparator() + QStringLiteral("*");
-    return QLocale().toString(t, 'f', 1);
+        return QlNoValueText(2, 1);
+    return QlGroupedNumberText(t, 1);
 }
 
 QString DensToStr(int d)

@@ -11,8 +11,6 @@
 #include "qlmetcanvas.h"
 #include "qldatetext.h"
 
-#include <QLocale>
-
 #include <cmath>
 
 namespace Korv {
@@ -90,8 +88,7 @@ double TFVSinglePrintout::PrintTitle(TQlMetCanvas &canvas, const TFVSingle &sing
     canvas.MetText(0, y + 2 * m_rowHeight, GetText(QStringLiteral("temp")));
     canvas.MetText(40, y, single.Name());
     const double temp = single.Temp();
-    canvas.MetText(40, y + 2 * m_rowHeight,
-                   (temp >= 0 ? QLocale().toString(temp, 'f', 1) : QStringLiteral("**.*")) + QStringLiteral(" °C"));
+    canvas.MetText(40, y + 2 * m_rowHeight, TempToStr(temp) + QStringLiteral(" °C"));
     return roundInt(y + 6 * m_rowHeight);
 }
 

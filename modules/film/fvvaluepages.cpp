@@ -697,7 +697,7 @@ void TFVValuePages::ShowExpireLabel(const TFVNom *nom)
 void TFVValuePages::ShowNomTempLabel(const TFVNom *nom)
 {
     const double temp = nom && nom->IsValid() ? nom->Temp() : -1;
-    m_nomTempLabel->setText(temp < 0 ? QStringLiteral("**.*") : QLocale().toString(temp, 'f', 1));
+    m_nomTempLabel->setText(TempToStr(temp));
 }
 
 } // namespace Korv

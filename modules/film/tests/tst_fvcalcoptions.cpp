@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "filmtypefixture_film.h"
@@ -19,6 +20,7 @@
 #include "qldataset.h"
 #include "qlmodulelangcache.h"
 #include "qlnumberinput.h"
+#include "qlnumbertext.h"
 #include "qltestwidgets.h"
 #include "testutil_film.h"
 
@@ -110,6 +112,31 @@ private slots:
         saveScreenshot(&dialog, QStringLiteral("fvcalcoptions-berechnung.png"));
         dialog.PageControl1->setCurrentIndex(1);
         saveScreenshot(&dialog, QStringLiteral("fvcalcoptions-toleranzen.png"));
+    }
+
+    // No film type to choose: its key points' boxes show no value in the
+    // program language's notation.
+    void keyPointsWithoutFilmType_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("German") << "de" << "*,**";
+        QTest::newRow("English") << "en" << "*.**";
+    }
+
+    void keyPointsWithoutFilmType()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, shown);
+        const auto restore = qScopeGuard([] { QlSetProgramLanguage(QStringLiteral("de")); });
+        exec(QStringLiteral("delete from fvfilmd"));
+        exec(QStringLiteral("delete from fvfilm"));
+        QlSetProgramLanguage(language);
+        TFVCalcOptDialog dialog;
+        dialog.show();
+        QCOMPARE(dialog.FilmList->count(), 0);
+        for (const QLineEdit *edit : {dialog.Edit1, dialog.Edit2, dialog.Edit3, dialog.Edit4})
+            QCOMPARE(edit->text(), shown);
     }
 
     void dialogInEnglish()

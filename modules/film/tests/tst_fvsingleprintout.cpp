@@ -160,7 +160,7 @@ void TestFVSinglePrintout::temperatureText_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("33.5") << 51 << QStringLiteral("33,5 °C");
     QTest::newRow("zero") << 52 << QStringLiteral("0,0 °C");
-    QTest::newRow("none") << 53 << QStringLiteral("**.* °C");
+    QTest::newRow("none") << 53 << QStringLiteral("**,* °C");
 }
 
 void TestFVSinglePrintout::temperatureText()

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "filmfixture_film.h"
@@ -18,6 +19,7 @@
 #include "korveltglobals.h"
 #include "qldatabase.h"
 #include "qlmodulelangcache.h"
+#include "qlnumbertext.h"
 #include "qltdatetime.h"
 #include "testutil_film.h"
 
@@ -189,6 +191,38 @@ private slots:
         saveScreenshot(&pages, QStringLiteral("fvvaluepages-act.png"));
         pages.PageControl()->setCurrentWidget(pages.NomPage());
         saveScreenshot(&pages, QStringLiteral("fvvaluepages-nom.png"));
+    }
+
+    // The reference temperature, also its no-value form, in the program
+    // language's notation; the pages shown again after a switch of the
+    // language (as the window does) follow it.
+    void referenceTemperatureText_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("temperature");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("German") << "de" << "31.5" << "31,5";
+        QTest::newRow("English") << "en" << "31.5" << "31.5";
+        QTest::newRow("German none") << "de" << "-1" << "**,*";
+        QTest::newRow("English none") << "en" << "-1" << "**.*";
+    }
+
+    void referenceTemperatureText()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, temperature);
+        QFETCH(QString, shown);
+        const auto restore = qScopeGuard([] { QlSetProgramLanguage(QStringLiteral("de")); });
+        setUpData(0);
+        exec(QStringLiteral("update fvnom set NTemp=%1").arg(temperature));
+        TFVNav nav(QStringLiteral("Quil3"));
+        nav.GotoID(dlComb, 11);
+        QlSetProgramLanguage(language == QLatin1String("de") ? QStringLiteral("en") : QStringLiteral("de"));
+        TFVValuePages pages;
+        pages.ShowData(nav);
+        QlSetProgramLanguage(language);
+        pages.ShowData(nav);
+        QCOMPARE(pages.findChild<QLabel *>(QStringLiteral("NomTempLabel"))->text(), shown);
     }
 
     // An edit goes into the record and the table follows it.

@@ -692,6 +692,39 @@ private slots:
         QCOMPARE(form->MammoMenu()->title(), QStringLiteral("&Mammographie"));
     }
 
+    // The unit page's correction table: step 0 is always no offset, shown
+    // in the program language's notation when the window opens and after a
+    // switch of the language (a database without a unit: the cleared unit).
+    void correctionStepZeroFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("switched");
+        QTest::newRow("to English") << "de" << "en" << "0,00" << "0.00";
+        QTest::newRow("to German") << "en" << "de" << "0.00" << "0,00";
+    }
+
+    void correctionStepZeroFollowsTheLanguage()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, opened);
+        QFETCH(QString, switched);
+        const auto restore = qScopeGuard([] { setLanguage(QStringLiteral("de")); });
+        for (const char *table : {"maanl", "maem", "man", "mad", "maw"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        setLanguage(from);
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        QLineEdit *stepZero = form->findChild<QLineEdit *>(QStringLiteral("KorrEdit5"));
+        QVERIFY(stepZero);
+        QCOMPARE(stepZero->text(), opened);
+        setLanguage(to);
+        QlFollowLanguage(form);
+        QCOMPARE(stepZero->text(), switched);
+    }
+
     // A switch of the program language while the window is open: every box
     // and read-out of every page shows at once what a window opened in the
     // new language shows, and a box typed into then stores what it shows.
