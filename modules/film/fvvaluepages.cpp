@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -99,6 +100,13 @@ TDensityEdit::TDensityEdit(QWidget *parent) : QLineEdit(parent)
     QlNumberEdit(this, TQlNumberRule::Density());
 }
 
+void TDensityEdit::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        setPlaceholderText(DensToStr(-1));
+    QLineEdit::changeEvent(event);
+}
+
 std::optional<int> TDensityEdit::Value() const
 {
     // The shared rule of density boxes (qlnumberinput.h): a text the box
@@ -118,6 +126,13 @@ TTempEdit::TTempEdit(QWidget *parent) : QLineEdit(parent)
     setPlaceholderText(TempToStr(-1));
     // A processor's temperature in degrees Celsius.
     QlNumberEdit(this, TQlNumberRule::Decimal(2, 0.0, 100.0, true));
+}
+
+void TTempEdit::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        setPlaceholderText(TempToStr(-1));
+    QLineEdit::changeEvent(event);
 }
 
 // ---------------------------------------------------------------- TFVValuePages

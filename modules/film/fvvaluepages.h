@@ -41,6 +41,10 @@ public:
     explicit TDensityEdit(QWidget *parent = nullptr);
     // The typed value: -1 for no value, nothing while the text is no density.
     std::optional<int> Value() const;
+
+protected:
+    // The no-value hint follows the program language.
+    void changeEvent(QEvent *event) override;
 };
 
 // A temperature box (degrees Celsius, up to two decimals typed, one shown;
@@ -50,6 +54,10 @@ class TTempEdit : public QLineEdit
     Q_OBJECT
 public:
     explicit TTempEdit(QWidget *parent = nullptr);
+
+protected:
+    // The no-value hint follows the program language.
+    void changeEvent(QEvent *event) override;
 };
 
 // The value pages of the film-processing main window, the page control

@@ -193,25 +193,29 @@ private slots:
         saveScreenshot(&pages, QStringLiteral("fvvaluepages-nom.png"));
     }
 
-    // The reference temperature, also its no-value form, in the program
-    // language's notation; the pages shown again after a switch of the
-    // language (as the window does) follow it.
-    void referenceTemperatureText_data()
+    // The reference temperature, also its no-value form, and the boxes'
+    // no-value hints in the program language's notation; the pages shown
+    // again after a switch of the language (as the window does) follow it.
+    void noValueFormsFollowTheLanguage_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("temperature");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("German") << "de" << "31.5" << "31,5";
-        QTest::newRow("English") << "en" << "31.5" << "31.5";
-        QTest::newRow("German none") << "de" << "-1" << "**,*";
-        QTest::newRow("English none") << "en" << "-1" << "**.*";
+        QTest::addColumn<QString>("temperatureHint");
+        QTest::addColumn<QString>("densityHint");
+        QTest::newRow("German") << "de" << "31.5" << "31,5" << "**,*" << "*,**";
+        QTest::newRow("English") << "en" << "31.5" << "31.5" << "**.*" << "*.**";
+        QTest::newRow("German none") << "de" << "-1" << "**,*" << "**,*" << "*,**";
+        QTest::newRow("English none") << "en" << "-1" << "**.*" << "**.*" << "*.**";
     }
 
-    void referenceTemperatureText()
+    void noValueFormsFollowTheLanguage()
     {
         QFETCH(QString, language);
         QFETCH(QString, temperature);
         QFETCH(QString, shown);
+        QFETCH(QString, temperatureHint);
+        QFETCH(QString, densityHint);
         const auto restore = qScopeGuard([] { QlSetProgramLanguage(QStringLiteral("de")); });
         setUpData(0);
         exec(QStringLiteral("update fvnom set NTemp=%1").arg(temperature));
@@ -223,6 +227,8 @@ private slots:
         QlSetProgramLanguage(language);
         pages.ShowData(nav);
         QCOMPARE(pages.findChild<QLabel *>(QStringLiteral("NomTempLabel"))->text(), shown);
+        QCOMPARE(pages.findChild<QLineEdit *>(QStringLiteral("ActTempEdit"))->placeholderText(), temperatureHint);
+        QCOMPARE(pages.ActStepEdits()[0]->placeholderText(), densityHint);
     }
 
     // An edit goes into the record and the table follows it.
