@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QSocketNotifier>
 #include <QSslCertificate>
@@ -40,6 +41,7 @@
 #include "logging.h"
 #include "mdmessagedlg.h"
 #include "modulemanage.h"
+#include "qlcipher.h"
 #include "qldatabase.h"
 #include "qlexception.h"
 #include "qlmodulemsg.h"
@@ -227,6 +229,26 @@ QByteArray damagedMail()
 {
     const QByteArray lines = base64Lines(mailCipher(filmContainer()));
     return exportMail(lines.left(lines.size() / 2 / 78 * 78));
+}
+
+// The empty text in the library cipher, with the first salt whose result the
+// older cipher's check letters accept as well: read in that form it gives
+// some text. Empty when no salt does.
+QString emptyValueOfOlderLook()
+{
+    const auto restore = qScopeGuard([] { QlCipherDetail::setRandomSource({}); });
+    for (quint32 salt = 0; salt < 64 * 64; ++salt) {
+        // The two salt characters, then the shortest frame padded with "A".
+        const quint32 script[2] = {salt / 64, salt % 64};
+        int draws = 0;
+        QlCipherDetail::setRandomSource(
+            [&](quint32) { return draws < 2 ? script[draws++] : 0u; });
+        const QString stored = QLEncryptString(QString());
+        QString older;
+        if (DeCrypt(stored, older) && !older.trimmed().isEmpty())
+            return stored;
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------------------
@@ -898,6 +920,9 @@ void TestEmailImport::connectionFailures_data()
                                         << 74;
     QTest::newRow("password refused") << QString() << QStringLiteral("falsch") << 75;
     QTest::newRow("no server set") << QStringLiteral("none") << QStringLiteral("geheim") << 1300;
+    // The stored empty name happens to pass the older cipher's check too.
+    QTest::newRow("no server set, older look") << QStringLiteral("older look")
+                                               << QStringLiteral("geheim") << 1300;
 }
 
 void TestEmailImport::connectionFailures()
@@ -917,6 +942,13 @@ void TestEmailImport::connectionFailures()
         server.clear();
     }
     writeSettings(server, QStringLiteral("zentrale"), password);
+    if (host == QLatin1String("older look")) {
+        const QString stored = emptyValueOfOlderLook();
+        QString plain;
+        QVERIFY(QlTryDecryptString(stored, plain));
+        QVERIFY(plain.isEmpty());
+        TConfig(QStringLiteral("Quil3")).SetStrValue(QStringLiteral("POP3Host"), stored);
+    }
     pop3().addMail(validMail());
 
     ModalCloser closer("mailimport");
