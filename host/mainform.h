@@ -248,6 +248,7 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -342,6 +343,7 @@ private:
     bool m_trackingPanel = false;
     bool m_firstException = true;
     bool m_created = false;     // FormCreate ran: the destructor saves the state
+    bool m_shown = false;       // the window was on screen: its placement is worth keeping
     bool m_destroyed = false;
     bool m_terminated = false;
     bool m_skipModules = false;

@@ -341,6 +341,12 @@ void TMainForm::closeEvent(QCloseEvent *event)
     Terminate();
 }
 
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    m_shown = true;
+}
+
 void TMainForm::FormDestroy()
 {
     if (m_destroyed)
@@ -350,7 +356,11 @@ void TMainForm::FormDestroy()
     m_modStartTimer.stop();
 
     if (m_created) {
-        SaveWindowPos();
+        // A start that ends before the window was ever shown (the check
+        // offer cancelled, a refused login) would store the placement of a
+        // window nobody saw, and the user's own would be lost.
+        if (m_shown)
+            SaveWindowPos();
         QlRegistry reg(QlRegistry::Scope::User);
         if (reg.openKey(kRootKey, true)) {
             // "NavWindowVisible" is a flag: 1 or 0, as writeBool stores it.

@@ -28,7 +28,7 @@ void TQlValueBinder::AddEntry(int group, QWidget *root, const QString &control, 
         throw QlException(QStringLiteral("No box \"%1\" for its binding row under \"%2\"")
                               .arg(control, root ? root->objectName() : QString()));
     const int index = int(m_entries.size());
-    m_entries.push_back({control, widget, format, group, std::move(read), std::move(write), std::move(then)});
+    m_entries.push_back({control, widget, format, group, std::move(read), std::move(write), std::move(then), {}, {}});
     if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
         if (format.IsNumber() && !qobject_cast<const TQlNumberValidator *>(edit->validator()))
             QlNumberEdit(edit, format.rule);

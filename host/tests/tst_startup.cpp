@@ -311,6 +311,11 @@ void TestStartup::checkOffer()
 
     if (!flag.isEmpty())
         writeUser(RootKey, flag, 1);
+    // The user's placement of the main window, from an earlier session: a
+    // start whose window never comes up must not overwrite it.
+    writeUser(RootKey, QStringLiteral("MWL"), 127);
+    writeUser(RootKey, QStringLiteral("MWT"), 77);
+    writeUser(RootKey, QStringLiteral("MWS"), 2);
     StartWatcher watcher(answer.isEmpty() ? QStringList() : QStringList{answer});
     {
         TMainForm form;
@@ -337,6 +342,9 @@ void TestStartup::checkOffer()
     QCOMPARE(readUser(RootKey, QStringLiteral("Run")).toString(), runAtExit);
     if (!dbRepairAfter.isEmpty())
         QCOMPARE(readUser(RootKey, QStringLiteral("DBRepair")).toString(), dbRepairAfter);
+    QCOMPARE(readUser(RootKey, QStringLiteral("MWL")).toString(), QStringLiteral("127"));
+    QCOMPARE(readUser(RootKey, QStringLiteral("MWT")).toString(), QStringLiteral("77"));
+    QCOMPARE(readUser(RootKey, QStringLiteral("MWS")).toString(), QStringLiteral("2"));
 }
 
 void TestStartup::newerDatabaseEnds()
