@@ -327,6 +327,8 @@ public:
         return true;
     }
     quint16 port() const { return m_port; }
+    // No client is connected: every command a client sent has been handled.
+    bool idle() const { return m_sessions.isEmpty(); }
 
     void reset()
     {
@@ -1109,7 +1111,9 @@ void TestEmailImport::cancelWhileDownloading()
     clock.start();
     dialog.reset();
     QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
-    QTest::qWait(200);
+    // Once the server has seen the connection close, it has read whatever
+    // the client sent before.
+    QTRY_VERIFY_WITH_TIMEOUT(pop3().idle(), Timeout);
     QVERIFY(pop3().commandsStartingWith(QStringLiteral("DELE")).isEmpty());
     QVERIFY(pop3().commandsStartingWith(QStringLiteral("QUIT")).isEmpty());
     QCOMPARE(pop3().mailbox.size(), 1);
