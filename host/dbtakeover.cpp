@@ -374,6 +374,9 @@ QStringList CompleteStore()
                                          "(SELECT 1 FROM main.lang m WHERE m.lfkmodid=f.lfkmodid AND m.llang=f.llang "
                                          "AND m.lid=f.lid)")
                               .arg(list));
+                // Texts the older table holds in a wording of ours that was
+                // wrong.
+                RenewReplacedTexts();
             }
 
             // Plug-ins of the older system cannot be loaded here.

@@ -7,10 +7,13 @@
 #include "qldatabase.h"
 #include "qldataset.h"
 #include "qlexception.h"
+#include "qllanguagefile.h"
+#include "qlpaths.h"
 #include "qlsql.h"
 #include "storedcipher.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtEndian>
@@ -368,6 +371,19 @@ void upgradeTo6()
     }
 }
 
+// The wording a row of "lang" shows: a long text lies in llongtext. An older
+// installation's rows have no lislong (NULL once the column is added): theirs
+// lie in ltext.
+const QString kStoredText = QStringLiteral("(CASE WHEN lislong=1 THEN llongtext ELSE ltext END)");
+
+// Longer texts go to llongtext, as a new database keeps them.
+constexpr int kMaxShortText = 255;
+
+QString textKey(int module, int language, int id)
+{
+    return QStringLiteral("%1/%2/%3").arg(module).arg(language).arg(id);
+}
+
 int toVersion(const QString &text)
 {
     bool ok = false;
@@ -408,6 +424,78 @@ void ApplyStep(int targetVersion)
         }
         WriteVersion(targetVersion);
     });
+}
+
+int RenewReplacedTexts(int tries)
+{
+    const QList<QlLanguageFile::Row> replaced =
+        QlLanguageFile::read(QlPaths::dataDir() + QStringLiteral("/replaced-texts.tsv"));
+    if (replaced.isEmpty())
+        return 0;
+
+    // The rows that still hold an old wording: a look-up by key each, one
+    // statement prepared once (cheaper at a start than one joining them).
+    QSet<QString> found;
+    {
+        QSqlQuery query(QlDatabase::connection(kAlias));
+        const QString sql =
+            QStringLiteral("SELECT %1 FROM lang WHERE lfkmodid=? AND llang=? AND lid=?").arg(kStoredText);
+        if (!query.prepare(sql))
+            throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(query.lastError()), sql));
+        for (const QlLanguageFile::Row &row : replaced) {
+            query.bindValue(0, row.module);
+            query.bindValue(1, row.language);
+            query.bindValue(2, row.id);
+            if (!query.exec())
+                throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(query.lastError()), sql));
+            if (query.next() && query.value(0).toString() == row.text)
+                found.insert(textKey(row.module, row.language, row.id));
+            query.finish();
+        }
+    }
+    if (found.isEmpty())
+        return 0;
+
+    // Their wording as the program ships it now.
+    QHash<QString, QString> shipped;
+    for (const QString &file : QlLanguageFile::files())
+        for (const QlLanguageFile::Row &row : QlLanguageFile::read(file)) {
+            const QString key = textKey(row.module, row.language, row.id);
+            if (found.contains(key) && !shipped.contains(key))
+                shipped.insert(key, row.text);
+        }
+
+    int renewed = 0;
+    QlDatabase::runExclusive(
+        kAlias,
+        [&] {
+            QSqlQuery update(QlDatabase::connection(kAlias));
+            // The old wording is asked again: what another user changed
+            // meanwhile stays as well.
+            const QString sql = QStringLiteral("UPDATE lang SET ltext=?, llongtext=?, lislong=? WHERE lfkmodid=? AND "
+                                               "llang=? AND lid=? AND %1=?")
+                                    .arg(kStoredText);
+            if (!update.prepare(sql))
+                throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(update.lastError()), sql));
+            for (const QlLanguageFile::Row &row : replaced) {
+                const auto text = shipped.constFind(textKey(row.module, row.language, row.id));
+                if (text == shipped.cend() || *text == row.text)
+                    continue;
+                const bool isLong = text->size() > kMaxShortText;
+                update.addBindValue(isLong ? QStringLiteral("") : *text);
+                update.addBindValue(isLong ? QVariant(*text) : QVariant());
+                update.addBindValue(isLong ? 1 : 0);
+                update.addBindValue(row.module);
+                update.addBindValue(row.language);
+                update.addBindValue(row.id);
+                update.addBindValue(row.text);
+                if (!update.exec())
+                    throw QlDatabaseError(QStringLiteral("%1\n%2").arg(errorText(update.lastError()), sql));
+                renewed += std::max(0, update.numRowsAffected());
+            }
+        },
+        tries);
+    return renewed;
 }
 
 bool IsDatabaseFree()

@@ -31,13 +31,26 @@ void ApplyStep(int targetVersion);
 // Completes a store that came from an older installation's tables (every
 // store below version 6 did): the tables of the current schema that it
 // lacks are created with their indexes and seed rows, language texts it
-// lacks are added (its own texts stay as they are), and plug-in file names
+// lacks are added (its own texts stay as they are, but for a wrong wording
+// of ours that RenewReplacedTexts() renews), and plug-in file names
 // of the older system (".dll") in table "modules" become the names of this
 // system's plug-ins. A column of the current schema that a table lacks is
 // added with its default; the rows of the tables it has are left as they
 // are. One transaction; throws QlException when it fails. Answers what was
 // filled in, one line per table created or column added, in both languages.
 QStringList CompleteStore();
+
+// The texts whose shipped wording replaced a wrong one, as
+// data/replaced-texts.tsv lists them with their old wording: a row of table
+// "lang" that still holds exactly an old wording gets the wording of the
+// language files; a row holding any other text stays as it is. A look-up by
+// key for each listed text finds such rows; the language files are read only
+// when there are some, so that it can run at every start. Writes in an immediate transaction (the
+// caller's, or its own taken in `tries` attempts, as QlDatabase::runExclusive
+// does). Answers the number of rows renewed; throws QlException (or
+// QlDatabaseError) when the list, the language files or the table cannot be
+// read or written.
+int RenewReplacedTexts(int tries = 5);
 
 // Whether the database can be taken for an upgrade or a check: no other
 // connection holds its write lock.

@@ -263,13 +263,10 @@ void TEmailImportDialog::readSettings()
                              QStringLiteral("POP3Password")};
     try {
         TConfig config(QStringLiteral("Quil3"));
-        for (int i = 0; i < 3; ++i) {
-            values[i] = config.GetCr2StrValue(keys[i]);
-            // Databases from before the library cipher kept these in the
-            // older "42" form.
-            if (values[i].isEmpty())
-                values[i] = config.GetCrStrValue(keys[i]);
-        }
+        // Databases from before the library cipher keep these in the older
+        // "42" form.
+        for (int i = 0; i < 3; ++i)
+            values[i] = config.GetMailValue(keys[i]);
     } catch (const std::exception &e) {
         const auto *ql = dynamic_cast<const QlException *>(&e);
         LogError(QStringLiteral("Mail import settings: ")

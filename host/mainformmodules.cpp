@@ -35,6 +35,7 @@
 #include <typeinfo>
 
 #include "config.h"
+#include "dbupgrade.h"
 #include "densolink.h"
 #include "globals.h"
 #include "hostdialogs.h"
@@ -182,6 +183,18 @@ bool TMainForm::FormShow(const QStringList &arguments)
         MessageDlg(kNewerDatabaseText, mtError, QlMbSet(mbOK), 0);
         Terminate();
         return false;
+    }
+    // A database made or taken over before a wrong text of ours was
+    // corrected keeps the wrong wording: only a new database reads the
+    // language files. Done before any text is read; a failure costs only the
+    // wording, so it is logged and the start goes on (the next one tries
+    // again). One attempt: a locked database must not hold up the start.
+    if (m_dbVersion == CurrentDatabaseVersion) {
+        try {
+            DBUpgrade::RenewReplacedTexts(1);
+        } catch (const std::exception &e) {
+            LogError(QStringLiteral("Renewing replaced texts: ") + QString::fromLocal8Bit(e.what()));
+        }
     }
     m_skipModules = false;
     if (m_dbVersion < CurrentDatabaseVersion) {

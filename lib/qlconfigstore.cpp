@@ -106,11 +106,14 @@ void TQlConfigStore::SetCr2IntValue(const QString &key, int value)
 QString TQlConfigStore::GetMailValue(const QString &key)
 {
     const QString stored = GetStrValue(key);
-    const QString plain = QLDecryptString(stored);
-    if (!plain.isEmpty())
+    QString plain;
+    // A value in the library cipher is what it deciphers to, the empty text
+    // too: its random salt and padding make it look like an older value now
+    // and then, and read that way it would be garbage.
+    if (QlTryDecryptString(stored, plain))
         return plain;
-    QString older;
-    return QlDeCryptOlderValue(stored, older) ? older : QString();
+    QlDeCryptOlderValue(stored, plain);
+    return plain;
 }
 
 namespace {

@@ -51,8 +51,9 @@ public:
     void SetCr2IntValue(const QString &key, int value);
 
     // A mail setting ("SMTPHost", "SMTPMailFrom", "SMTPRcptTo", "POP3..."):
-    // the library string cipher, as the options dialog writes them; when that
-    // gives nothing, the older cipher once, for values of older databases.
+    // the library string cipher, as the options dialog writes them; a value
+    // that does not decipher that way is tried in the older cipher, for
+    // values of older databases.
     QString GetMailValue(const QString &key);
 
     // The decimal text as an integer; 0 for anything else.

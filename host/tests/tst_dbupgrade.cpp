@@ -4,8 +4,9 @@
 // upgrade dialog, and compared with what version 6 must hold: columns,
 // converted values, indexes, "DBVersion". Also the ZIP backup, the dialog's
 // decisions (declined backup, check not done, database in use), a failing
-// step that must leave the database as it was, and the take-over of an older
-// installation's Paradox tables.
+// step that must leave the database as it was, the take-over of an older
+// installation's Paradox tables, and the renewal of texts whose old wording
+// was wrong.
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
@@ -20,6 +21,7 @@
 #include "qlcipher.h"
 #include "qldatabase.h"
 #include "qlexception.h"
+#include "qllanguagefile.h"
 #include "storedcipher.h"
 
 #include <zip.h>
@@ -771,6 +773,83 @@ private slots:
         rerun.exec();
         QVERIFY2(rerun.upgraded, qPrintable(rerun.texts()));
         verifyVersion6(version < 3);
+    }
+
+    // A text a database keeps in a wording of ours that was wrong gets the
+    // shipped one, at the start and when a taken-over store is completed; a
+    // text holding any other wording stays as it is.
+    void replacedTexts_data()
+    {
+        QTest::addColumn<int>("module");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("renewed");
+        const QString oldGerman = QStringLiteral(
+            "Die Werte wurden erfolgreich in die Datenbank übernommen. Sie können von hier aus auch gleich zur "
+            "wöchentlichen Prüfung dieser Anlage weitergehen.");
+        QTest::newRow("phantom, German") << 3 << 1 << oldGerman << true;
+        QTest::newRow("phantom, English")
+            << 3 << 2
+            << QStringLiteral("The values will be stored in the database. From here you can also go straight on to "
+                              "the weekly test of this unit.")
+            << true;
+        QTest::newRow("DIN, German") << 4 << 1 << oldGerman << true;
+        QTest::newRow("DIN, English")
+            << 4 << 2
+            << QStringLiteral("The values were taken into the database. From here you can also go straight on to "
+                              "the weekly test of this unit.")
+            << true;
+        QTest::newRow("phantom, German, changed by the user")
+            << 3 << 1 << QStringLiteral("Werte prüfen, dann Speichern drücken.") << false;
+        QTest::newRow("DIN, German, old wording with a word more") << 4 << 1 << oldGerman + QStringLiteral(" Danke.")
+                                                                   << false;
+    }
+
+    void replacedTexts()
+    {
+        QFETCH(int, module);
+        QFETCH(int, language);
+        QFETCH(QString, stored);
+        QFETCH(bool, renewed);
+        QString shipped;
+        for (const QString &file : QlLanguageFile::files())
+            for (const QlLanguageFile::Row &row : QlLanguageFile::read(file))
+                if (row.module == module && row.language == language && row.id == 142)
+                    shipped = row.text;
+        QVERIFY(!shipped.isEmpty());
+        QVERIFY(shipped != stored);
+
+        // A database of this version, made anew.
+        QlDatabase::setDatabaseFile(QString());
+        QlDatabase::setDatabaseFile(newFile());
+        const auto text = [&] {
+            return scalar(QStringLiteral("SELECT CASE WHEN lislong=1 THEN llongtext ELSE ltext END FROM lang "
+                                         "WHERE lfkmodid=%1 AND llang=%2 AND lid=142")
+                              .arg(module)
+                              .arg(language))
+                .toString();
+        };
+        QCOMPARE(text(), shipped);
+        // `lislong`: as a row of this program has it, and as an older
+        // installation's row has it once the column is added.
+        for (const char *lislong : {"0", "NULL"}) {
+            for (const bool atStart : {true, false}) {
+                QSqlQuery set(QlDatabase::connection());
+                set.prepare(QStringLiteral("UPDATE lang SET ltext=?, llongtext=NULL, lislong=%1 WHERE lfkmodid=? "
+                                           "AND llang=? AND lid=142")
+                                .arg(QLatin1String(lislong)));
+                set.addBindValue(stored);
+                set.addBindValue(module);
+                set.addBindValue(language);
+                QVERIFY2(set.exec() && set.numRowsAffected() == 1, qPrintable(set.lastError().text()));
+                QCOMPARE(text(), stored);
+                if (atStart)
+                    QCOMPARE(DBUpgrade::RenewReplacedTexts(1), renewed ? 1 : 0);
+                else
+                    DBUpgrade::CompleteStore();
+                QCOMPARE(text(), renewed ? shipped : stored);
+            }
+        }
     }
 
     void takeOverRefuses()

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QSocketNotifier>
 #include <QSslCertificate>
@@ -40,6 +41,7 @@
 #include "logging.h"
 #include "mdmessagedlg.h"
 #include "modulemanage.h"
+#include "qlcipher.h"
 #include "qldatabase.h"
 #include "qlexception.h"
 #include "qlmodulemsg.h"
@@ -229,6 +231,26 @@ QByteArray damagedMail()
     return exportMail(lines.left(lines.size() / 2 / 78 * 78));
 }
 
+// The empty text in the library cipher, with the first salt whose result the
+// older cipher's check letters accept as well: read in that form it gives
+// some text. Empty when no salt does.
+QString emptyValueOfOlderLook()
+{
+    const auto restore = qScopeGuard([] { QlCipherDetail::setRandomSource({}); });
+    for (quint32 salt = 0; salt < 64 * 64; ++salt) {
+        // The two salt characters, then the shortest frame padded with "A".
+        const quint32 script[2] = {salt / 64, salt % 64};
+        int draws = 0;
+        QlCipherDetail::setRandomSource(
+            [&](quint32) { return draws < 2 ? script[draws++] : 0u; });
+        const QString stored = QLEncryptString(QString());
+        QString older;
+        if (DeCrypt(stored, older) && !older.trimmed().isEmpty())
+            return stored;
+    }
+    return {};
+}
+
 // ---------------------------------------------------------------------------
 // A POP3 server on a loopback port, served by this thread's event loop.
 
@@ -305,6 +327,8 @@ public:
         return true;
     }
     quint16 port() const { return m_port; }
+    // No client is connected: every command a client sent has been handled.
+    bool idle() const { return m_sessions.isEmpty(); }
 
     void reset()
     {
@@ -898,6 +922,9 @@ void TestEmailImport::connectionFailures_data()
                                         << 74;
     QTest::newRow("password refused") << QString() << QStringLiteral("falsch") << 75;
     QTest::newRow("no server set") << QStringLiteral("none") << QStringLiteral("geheim") << 1300;
+    // The stored empty name happens to pass the older cipher's check too.
+    QTest::newRow("no server set, older look") << QStringLiteral("older look")
+                                               << QStringLiteral("geheim") << 1300;
 }
 
 void TestEmailImport::connectionFailures()
@@ -917,6 +944,13 @@ void TestEmailImport::connectionFailures()
         server.clear();
     }
     writeSettings(server, QStringLiteral("zentrale"), password);
+    if (host == QLatin1String("older look")) {
+        const QString stored = emptyValueOfOlderLook();
+        QString plain;
+        QVERIFY(QlTryDecryptString(stored, plain));
+        QVERIFY(plain.isEmpty());
+        TConfig(QStringLiteral("Quil3")).SetStrValue(QStringLiteral("POP3Host"), stored);
+    }
     pop3().addMail(validMail());
 
     ModalCloser closer("mailimport");
@@ -1077,7 +1111,9 @@ void TestEmailImport::cancelWhileDownloading()
     clock.start();
     dialog.reset();
     QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
-    QTest::qWait(200);
+    // Once the server has seen the connection close, it has read whatever
+    // the client sent before.
+    QTRY_VERIFY_WITH_TIMEOUT(pop3().idle(), Timeout);
     QVERIFY(pop3().commandsStartingWith(QStringLiteral("DELE")).isEmpty());
     QVERIFY(pop3().commandsStartingWith(QStringLiteral("QUIT")).isEmpty());
     QCOMPARE(pop3().mailbox.size(), 1);

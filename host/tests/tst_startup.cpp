@@ -39,6 +39,7 @@
 #include "modulemanage.h"
 #include "qldatabase.h"
 #include "qlexception.h"
+#include "qllanguagefile.h"
 #include "qlregistry.h"
 #include "testpluginhost.h"
 
@@ -164,6 +165,7 @@ private slots:
     void closingEndsTheProgram();
     void secondInstanceRefused();
     void firstStartCreatesDatabaseUnderInstanceLock();
+    void replacedTextRenewedAtStart();
 
 private:
     void setModules(const QList<ModuleRow> &rows);
@@ -864,6 +866,52 @@ void TestStartup::firstStartCreatesDatabaseUnderInstanceLock()
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
         QCOMPARE(QFileInfo(file).permissions(), user);
     }
+}
+
+// A database made before a wrong text of ours was corrected gets the shipped
+// wording when the program starts on it; a text changed otherwise stays.
+void TestStartup::replacedTextRenewedAtStart()
+{
+    const auto setText = [](int module, const QString &text) {
+        QSqlQuery query(QlDatabase::connection(QlDatabase::AliasName));
+        query.prepare(QStringLiteral("UPDATE lang SET ltext=?, llongtext=NULL, lislong=0 WHERE lfkmodid=? AND "
+                                     "llang=1 AND lid=142"));
+        query.addBindValue(text);
+        query.addBindValue(module);
+        return query.exec() && query.numRowsAffected() == 1;
+    };
+    const auto textOf = [](int module) {
+        QSqlQuery query(QlDatabase::connection(QlDatabase::AliasName));
+        query.prepare(QStringLiteral("SELECT CASE WHEN lislong=1 THEN llongtext ELSE ltext END FROM lang WHERE "
+                                     "lfkmodid=? AND llang=1 AND lid=142"));
+        query.addBindValue(module);
+        return query.exec() && query.next() ? query.value(0).toString() : QStringLiteral("<none>");
+    };
+    QString shipped;
+    for (const QString &file : QlLanguageFile::files())
+        for (const QlLanguageFile::Row &row : QlLanguageFile::read(file))
+            if (row.module == 4 && row.language == 1 && row.id == 142)
+                shipped = row.text;
+    const QString old = QStringLiteral(
+        "Die Werte wurden erfolgreich in die Datenbank übernommen. Sie können von hier aus auch gleich zur "
+        "wöchentlichen Prüfung dieser Anlage weitergehen.");
+    const QString own = QStringLiteral("Werte prüfen, dann Speichern drücken.");
+    const QString phantomBefore = textOf(3);
+    QVERIFY(!shipped.isEmpty() && shipped != old);
+    QVERIFY(setText(4, old));
+    QVERIFY(setText(3, own));
+
+    setModules({{5, QStringLiteral("tstmod_good.so")}});
+    StartWatcher watcher;
+    TMainForm form;
+    prepareForm(form);
+    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormShow({QStringLiteral("Quillane3")}));
+    const QString din = textOf(4);
+    const QString phantom = textOf(3);
+    QVERIFY(setText(3, phantomBefore));
+    QCOMPARE(din, shipped);
+    QCOMPARE(phantom, own);
 }
 
 // The program's own application object, which RunHost needs.
