@@ -15,6 +15,22 @@ class TestNvPrintout : public QObject, private PrintFixture
 {
     Q_OBJECT
 
+    // Draws the first page of unit 1's daily sheet (March 2026) or monthly
+    // sheet (2026) and answers the sheet's page count.
+    static int printSheetPage(TQlMetCanvas &canvas, bool dailySheet)
+    {
+        if (dailySheet) {
+            auto p = daily(1, 1, QDate(2026, 3, 1));
+            const int pages = p->CalcPageCount();
+            p->PrintPage(canvas, 1);
+            return pages;
+        }
+        auto p = monthly(1, 1, 2026);
+        const int pages = p->CalcPageCount();
+        p->PrintPage(canvas, 1);
+        return pages;
+    }
+
 private slots:
     void initTestCase() { InitFixture(); }
     void cleanupTestCase() { CleanupFixture(); }
@@ -343,15 +359,7 @@ private slots:
         m_lc->SetLanguage(language);
         FontRecording recording;
         TQlMetCanvas canvas(recording, 10.0, 10.0, QRectF(Left, Top, W, H));
-        if (dailySheet) {
-            auto p = daily(1, 1, QDate(2026, 3, 1));
-            QCOMPARE(p->CalcPageCount(), 1);
-            p->PrintPage(canvas, 1);
-        } else {
-            auto p = monthly(1, 1, 2026);
-            QCOMPARE(p->CalcPageCount(), 1);
-            p->PrintPage(canvas, 1);
-        }
+        QCOMPARE(printSheetPage(canvas, dailySheet), 1);
         const QString maker = GetLText(11905);
         const QString cassette = GetLText(11917);
         m_lc->SetLanguage(1);
@@ -430,15 +438,7 @@ private slots:
         });
         const auto draw = [&](FontRecording &recording) {
             TQlMetCanvas canvas(recording, 10.0, 10.0, QRectF(Left, Top, W, H));
-            if (dailySheet) {
-                auto p = daily(1, 1, QDate(2026, 3, 1));
-                QCOMPARE(p->CalcPageCount(), 1);
-                p->PrintPage(canvas, 1);
-            } else {
-                auto p = monthly(1, 1, 2026);
-                QCOMPARE(p->CalcPageCount(), 1);
-                p->PrintPage(canvas, 1);
-            }
+            QCOMPARE(printSheetPage(canvas, dailySheet), 1);
         };
         const auto frameBottom = [](const FontRecording &recording) {
             for (const TQlCanvasOp &op : recording.ops())
