@@ -4,264 +4,69 @@
 #include "qldatetext.h"
 #include "qlnumberinput.h"
 
-#include <QCoreApplication>
-#include <QDateTimeEdit>
-#include <QEvent>
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMap>
-#include <QRegularExpression>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 namespace {
 
-// Keeps a date box's format by the program language across a switch, and
-// makes a click into a section select that section: typing then replaces
-// it. Without that the cursor stands inside a full section ("1|3") and every
-// digit typed makes it too long, so that "01" typed into the day is refused.
-// A digit typed into a full section the cursor was put into by the keyboard
-// (Home, End, the arrow keys) selects that section first, for the same reason;
-// a section still being typed ("0|" of "01") takes the next digit as it is.
-// When the input ends (the box is left, Return) the text is read whole: a
-// year of two digits is the one QlTwoDigitYear gives, and a text that is no
-// date of the box brings back the value held before the typing began, with
-// its reason in the status bar, rather than the box's own guess.
-class DateFormatKeeper : public QObject
+// The digit runs of a text: the sections as typed.
+QList<QRegularExpressionMatch> digitRuns(const QString &text)
 {
-public:
-    enum Kind { Date, DateTime, Month };
-
-    DateFormatKeeper(QDateTimeEdit *edit, Kind kind) : QObject(edit), m_edit(edit), m_kind(kind)
-    {
-        apply();
-        edit->installEventFilter(this);
-        if ((m_line = edit->findChild<QLineEdit *>())) {
-            m_line->installEventFilter(this);
-            m_shown = m_line->text();
-            connect(m_line, &QLineEdit::textChanged, this, [this](const QString &text) { noteChange(text); });
-        }
-    }
-
-    void apply(Kind kind)
-    {
-        m_kind = kind;
-        apply();
-    }
-
-    // Takes the typed text as the box's value, or refuses it (false).
-    bool finishInput()
-    {
-        if (!m_typing || !m_line)
-            return true;
-        m_typing = false;
-        return take();
-    }
-
-    void apply()
-    {
-        if (m_kind == Month)
-            m_edit->setDisplayFormat(QlMonthFormat());
-        else
-            m_edit->setDisplayFormat(QlDateFormat() + (m_kind == DateTime ? QStringLiteral(" HH:mm") : QString()));
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_edit && event->type() == QEvent::LocaleChange)
-            apply();
-        // (Not while the box is being destroyed: it loses the focus then too,
-        // as nothing but a QWidget any more.)
-        if (watched == m_edit && event->type() == QEvent::FocusOut && qobject_cast<QDateTimeEdit *>(watched))
-            finishInput();
-        if (watched == m_edit && event->type() == QEvent::KeyPress && m_line) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                finishInput();
-                return QObject::eventFilter(watched, event);
-            }
-            // What the box held before the user began to type: a text
-            // refused in the end gives way to it.
-            if (!m_typing &&
-                (!key->text().isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)) {
-                m_held = m_edit->dateTime();
-                m_typing = true;
-                m_typed.clear();
-                // A new input: the reason the last one was refused goes.
-                if (QStatusBar *bar = QlInputStatusBar(m_edit, false);
-                    bar && !m_refusal.isEmpty() && bar->currentMessage() == m_refusal)
-                    bar->clearMessage();
-                m_refusal.clear();
-            }
-            const QString text = key->text();
-            const QDateTimeEdit::Section section = m_edit->currentSection();
-            const bool digit = text.size() == 1 && text.front().isDigit();
-            // Leaving a year of fewer than four digits for the time behind
-            // it: the box would put back the year it held; the year typed
-            // is taken (or refused) now, and the next section is selected.
-            const int next = m_edit->currentSectionIndex() + 1;
-            const bool moveKey = key->key() == Qt::Key_Tab ||
-                                 (text.size() == 1 && (isDateSeparatorKey(text.front()) || text.front() == u' ' ||
-                                                       text.front() == u':'));
-            if (section == QDateTimeEdit::YearSection && next < m_edit->sectionCount() && moveKey &&
-                m_edit->sectionText(section).size() != 4) {
-                m_digitSection = QDateTimeEdit::NoSection;
-                if (take()) {
-                    m_edit->setCurrentSectionIndex(next);
-                    m_edit->setSelectedSection(m_edit->sectionAt(next));
-                }
-                return true;
-            }
-            if (text.size() == 1 && isDateSeparatorKey(text.front())) {
-                // A section the box left by itself once its digits were
-                // complete: the separator typed after them only confirms
-                // that move. Taking it as a move of its own would skip a
-                // section and put the next digits into the wrong one.
-                const bool movedAlready = m_digitSection != QDateTimeEdit::NoSection && section != m_digitSection;
-                m_digitSection = QDateTimeEdit::NoSection;
-                if (movedAlready)
-                    return true;
-                // Either separator key moves on, whichever the language writes.
-                const QChar separator = dateSeparator();
-                if (text.front() != separator) {
-                    QKeyEvent moved(QEvent::KeyPress, key->key(), key->modifiers(), QString(separator));
-                    QCoreApplication::sendEvent(m_edit, &moved);
-                    return true;
-                }
-                return QObject::eventFilter(watched, event);
-            }
-            m_digitSection = digit ? section : QDateTimeEdit::NoSection;
-            if (digit && !m_line->hasSelectedText() && section != QDateTimeEdit::NoSection &&
-                m_edit->sectionText(section).size() >= (section == QDateTimeEdit::YearSection ? 4 : 2))
-                m_edit->setSelectedSection(section);
-        }
-        if (watched == m_line && event->type() == QEvent::MouseButtonPress)
-            m_digitSection = QDateTimeEdit::NoSection;
-        if (watched == m_line && event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && !m_line->hasSelectedText() &&
-            m_edit->currentSection() != QDateTimeEdit::NoSection)
-            m_edit->setSelectedSection(m_edit->currentSection());
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    // The text read whole becomes the box's value (what the format has no
-    // section for stays); a text that is no date of the box brings back the
-    // value held before the typing began, its reason in the status bar.
-    bool take()
-    {
-        const QString text = typedText();
-        const QString special = m_edit->specialValueText();
-        // The box's "no date" (its minimum) is shown and typed as its text.
-        if (!special.isEmpty() && (text == special || text.trimmed().isEmpty()))
-            return true;
-        const TQlDateRead r = QlReadDate(text, m_edit->displayFormat(), m_edit->dateTime());
-        m_typed.clear();
-        QString reason = r.reason;
-        if (r.ok() && (r.value < m_edit->minimumDateTime() || r.value > m_edit->maximumDateTime())) {
-            reason = QlDateBoxText(QL_DATE_RANGE_TEXT, QlDateText(m_edit->minimumDate()),
-                                   QlDateText(m_edit->maximumDate()));
-        } else if (r.ok()) {
-            if (m_kind == DateTime)
-                m_edit->setDateTime(r.value);
-            else
-                m_edit->setDate(r.value.date());
-            return true;
-        }
-        m_typing = false;
-        m_edit->setDateTime(m_held);
-        m_refusal = reason;
-        if (QStatusBar *bar = QlInputStatusBar(m_edit))
-            bar->showMessage(reason);
-        return false;
-    }
-
-    // The digits of each section of a text, where they stand.
-    static QList<QRegularExpressionMatch> digitRuns(const QString &text)
-    {
-        static const QRegularExpression digits(QStringLiteral("[0-9]+"));
-        QList<QRegularExpressionMatch> runs;
-        for (auto it = digits.globalMatch(text); it.hasNext();)
-            runs << it.next();
-        return runs;
-    }
-
-    // The box corrects a section the user is not typing in when the one
-    // typed makes the date impossible (the 30th of a month typed as
-    // February becomes the 28th). What the user typed there is kept, so
-    // that the date is read as typed: taken whole or refused.
-    void noteChange(const QString &text)
-    {
-        const QString before = m_shown;
-        m_shown = text;
-        if (!m_typing || m_digitSection == QDateTimeEdit::NoSection)
-            return;
-        const QList<QRegularExpressionMatch> was = digitRuns(before);
-        const QList<QRegularExpressionMatch> now = digitRuns(text);
-        if (was.size() != now.size())
-            return;
-        for (int i = 0; i < now.size(); ++i) {
-            if (m_edit->sectionAt(i) == m_digitSection)
-                m_typed.remove(i);
-            else if (now[i].captured().toInt() != was[i].captured().toInt() && !m_typed.contains(i))
-                m_typed.insert(i, was[i].captured());
-        }
-    }
-
-    // The box's text with what the user typed where the box corrected it.
-    QString typedText() const
-    {
-        QString text = m_line->text();
-        const QList<QRegularExpressionMatch> runs = digitRuns(text);
-        for (int i = int(runs.size()) - 1; i >= 0; --i)
-            if (m_typed.contains(i))
-                text.replace(runs[i].capturedStart(), runs[i].capturedLength(), m_typed.value(i));
-        return text;
-    }
-
-    static bool isDateSeparatorKey(QChar c)
-    {
-        return c == QLatin1Char('.') || c == QLatin1Char('/') || c == QLatin1Char('-');
-    }
-    // The separator between the box's sections in the program language.
-    QChar dateSeparator() const
-    {
-        for (QChar c : m_edit->displayFormat())
-            if (!c.isLetter())
-                return c;
-        return QLatin1Char('.');
-    }
-
-    QDateTimeEdit *m_edit;
-    QLineEdit *m_line = nullptr;
-    Kind m_kind;
-    bool m_typing = false;
-    QDateTime m_held;
-    QString m_refusal;         // the reason shown for the last input refused
-    QString m_shown;           // the box's text before its last change
-    QMap<int, QString> m_typed;   // by section index: what the user typed where the box changed it
-    // The section the last key, a digit, was typed into; none after any other key.
-    QDateTimeEdit::Section m_digitSection = QDateTimeEdit::NoSection;
-};
-
-DateFormatKeeper *keeperOf(QDateTimeEdit *edit)
-{
-    for (QObject *child : edit->children())
-        if (auto *keeper = dynamic_cast<DateFormatKeeper *>(child))
-            return keeper;
-    return nullptr;
+    static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+    QList<QRegularExpressionMatch> runs;
+    for (auto it = digits.globalMatch(text); it.hasNext();)
+        runs << it.next();
+    return runs;
 }
 
-void setUp(QDateTimeEdit *edit, DateFormatKeeper::Kind kind)
+// The sections of a format ("dd", "MM", "yyyy", "HH", "mm", "ss") and what
+// stands after each ("." or "/", " ", ":"; nothing after the last).
+struct TSections
 {
-    if (!edit)
-        return;
-    if (DateFormatKeeper *keeper = keeperOf(edit))
-        keeper->apply(kind);
-    else
-        new DateFormatKeeper(edit, kind);
+    QStringList names;
+    QStringList after;
+};
+
+TSections sectionsOf(const QString &format)
+{
+    TSections s;
+    static const QRegularExpression letters(QStringLiteral("([A-Za-z]+)([^A-Za-z]*)"));
+    for (auto it = letters.globalMatch(format); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        s.names << m.captured(1);
+        s.after << m.captured(2);
+    }
+    return s;
+}
+
+bool isSeparatorKey(QChar c)
+{
+    return c == u'.' || c == u'/' || c == u'-' || c == u':' || c == u' ' || c == u',';
+}
+
+// The calendar's button: an arrow as the style draws it for a drop-down.
+QIcon arrowIcon(const QWidget *box)
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QStyleOption option;
+    option.initFrom(box);
+    option.rect = pixmap.rect();
+    option.state |= QStyle::State_Enabled;
+    box->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, box);
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -271,18 +76,562 @@ QString QlMonthFormat()
     return QLocale().language() == QLocale::German ? QStringLiteral("MM.yyyy") : QStringLiteral("MM/yyyy");
 }
 
-void QlSetupDateEdit(QDateTimeEdit *edit, bool withTime)
+TQlDateEdit::TQlDateEdit(QWidget *parent) : TQlDateEdit(Date, parent) {}
+
+TQlDateEdit::TQlDateEdit(const QDate &date, QWidget *parent) : TQlDateEdit(Date, parent)
 {
-    setUp(edit, withTime ? DateFormatKeeper::DateTime : DateFormatKeeper::Date);
+    setDate(date);
 }
 
-void QlSetupMonthEdit(QDateTimeEdit *edit)
+TQlDateEdit::TQlDateEdit(Kind kind, QWidget *parent)
+    : QAbstractSpinBox(parent), m_kind(kind), m_value(QDate(2000, 1, 1), QTime(0, 0)),
+      m_minimum(QDate(1900, 1, 1), QTime(0, 0)), m_maximum(QDate(9999, 12, 31), QTime(23, 59, 59, 999))
 {
-    setUp(edit, DateFormatKeeper::Month);
+    // The value is read when the input ends, not while keys come.
+    setKeyboardTracking(false);
+    lineEdit()->installEventFilter(this);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { edited(); });
+    showValue();
 }
 
-bool QlFinishDateInput(QDateTimeEdit *edit)
+TQlDateEdit::~TQlDateEdit()
 {
-    DateFormatKeeper *keeper = edit ? keeperOf(edit) : nullptr;
-    return keeper ? keeper->finishInput() : true;
+    // Nothing the line edit does while it goes reaches this box any more.
+    lineEdit()->removeEventFilter(this);
+    disconnect(lineEdit(), nullptr, this, nullptr);
+    delete m_calendar;
+}
+
+void TQlDateEdit::setKind(Kind kind)
+{
+    m_kind = kind;
+    setValue(m_value);
+    showValue();
+    invalidateSizeHint();
+}
+
+void TQlDateEdit::setShowSeconds(bool seconds)
+{
+    m_seconds = seconds;
+    showValue();
+    invalidateSizeHint();
+}
+
+QString TQlDateEdit::displayFormat() const
+{
+    const QString time = m_seconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm");
+    switch (m_kind) {
+    case Month:
+        return QlMonthFormat();
+    case Time:
+        return time;
+    case DateTime:
+        return QlDateFormat() + u' ' + time;
+    case Date:
+        break;
+    }
+    return QlDateFormat();
+}
+
+QDateTime TQlDateEdit::bounded(const QDateTime &value) const
+{
+    QDateTime v = value;
+    if (!v.date().isValid())
+        v.setDate(m_value.date().isValid() ? m_value.date() : QDate(2000, 1, 1));
+    if (!v.time().isValid() || m_kind == Date || m_kind == Month)
+        v.setTime(QTime(0, 0));
+    if (m_kind == Time)
+        return v;
+    if (v < m_minimum)
+        v = m_kind == DateTime ? m_minimum : QDateTime(m_minimum.date(), QTime(0, 0));
+    if (v > m_maximum)
+        v = m_kind == DateTime ? m_maximum : QDateTime(m_maximum.date(), QTime(0, 0));
+    return v;
+}
+
+void TQlDateEdit::setValue(const QDateTime &value)
+{
+    const QDateTime old = m_value;
+    m_value = bounded(value);
+    if (m_value == old)
+        return;
+    emit dateTimeChanged(m_value);
+    if (m_value.date() != old.date())
+        emit dateChanged(m_value.date());
+    if (m_value.time() != old.time())
+        emit timeChanged(m_value.time());
+}
+
+void TQlDateEdit::setDate(const QDate &date)
+{
+    if (date.isValid())
+        setDateTime(QDateTime(date, m_value.time()));
+}
+
+void TQlDateEdit::setTime(const QTime &time)
+{
+    if (time.isValid())
+        setDateTime(QDateTime(m_value.date(), time));
+}
+
+void TQlDateEdit::setDateTime(const QDateTime &dateTime)
+{
+    if (!dateTime.isValid() && !(m_kind == Time && dateTime.time().isValid()))
+        return;
+    // What the program sets ends an input that was under way.
+    m_typing = false;
+    clearMark();
+    setValue(dateTime);
+    showValue();
+}
+
+void TQlDateEdit::setMinimumDate(const QDate &date)
+{
+    if (!date.isValid())
+        return;
+    m_minimum = QDateTime(date, QTime(0, 0));
+    if (m_maximum < m_minimum)
+        m_maximum = QDateTime(date, QTime(23, 59, 59, 999));
+    setValue(m_value);
+    if (!m_typing)
+        showValue();
+}
+
+void TQlDateEdit::setMaximumDate(const QDate &date)
+{
+    if (!date.isValid())
+        return;
+    m_maximum = QDateTime(date, QTime(23, 59, 59, 999));
+    if (m_minimum > m_maximum)
+        m_minimum = QDateTime(date, QTime(0, 0));
+    setValue(m_value);
+    if (!m_typing)
+        showValue();
+}
+
+void TQlDateEdit::setDateRange(const QDate &minimum, const QDate &maximum)
+{
+    setMinimumDate(minimum);
+    setMaximumDate(maximum);
+}
+
+QString TQlDateEdit::textOf(const QDateTime &value) const
+{
+    // The box's minimum may stand for "no date", shown as its text.
+    if (!specialValueText().isEmpty() && m_kind != Time && value.date() == m_minimum.date())
+        return specialValueText();
+    return m_kind == Time ? value.time().toString(displayFormat()) : value.toString(displayFormat());
+}
+
+void TQlDateEdit::showValue()
+{
+    QLineEdit *line = lineEdit();
+    const QString text = textOf(m_value);
+    if (line->text() != text) {
+        const QSignalBlocker block(line);
+        line->setText(text);
+    }
+}
+
+TQlDateEdit::TRead TQlDateEdit::read(const QString &text) const
+{
+    const TQlDateRead r = QlReadDate(text, displayFormat(), m_value);
+    if (!r.ok())
+        return {QDateTime(), r.reason};
+    if (m_kind == Time)
+        return {QDateTime(m_value.date(), r.value.time()), QString()};
+    QDateTime value = r.value;
+    if (m_kind != DateTime)
+        value.setTime(QTime(0, 0));
+    // A box whose minimum stands for "no date" takes a date after it only.
+    const QDate first = specialValueText().isEmpty() ? m_minimum.date() : m_minimum.date().addDays(1);
+    if (value.date() < first || value > m_maximum || (m_kind == DateTime && value < m_minimum))
+        return {QDateTime(), QlDateBoxText(QL_DATE_RANGE_TEXT, QlDateText(first), QlDateText(m_maximum.date()))};
+    return {value, QString()};
+}
+
+QValidator::State TQlDateEdit::validate(QString &input, int &) const
+{
+    // Never Invalid: the box keeps every key as typed; the text is judged
+    // whole (edited) and read when the input ends.
+    return read(input).value.isValid() ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+void TQlDateEdit::fixup(QString &) const {}
+
+void TQlDateEdit::edited()
+{
+    if (!m_typing) {
+        m_typing = true;
+        // A new input: the reason the last one was refused goes.
+        if (!m_marked && !m_refusal.isEmpty()) {
+            if (QStatusBar *bar = QlInputStatusBar(this, false); bar && bar->currentMessage() == m_refusal)
+                bar->clearMessage();
+            m_refusal.clear();
+        }
+    }
+    const TRead r = read(lineEdit()->text());
+    if (r.value.isValid())
+        clearMark();
+    else
+        mark(r.reason);
+}
+
+bool TQlDateEdit::FinishInput()
+{
+    if (!m_typing)
+        return true;
+    m_typing = false;
+    const TRead r = read(lineEdit()->text());
+    if (!r.value.isValid()) {
+        refuse(r.reason);
+        return false;
+    }
+    clearMark();
+    setValue(r.value);
+    showValue();
+    return true;
+}
+
+void TQlDateEdit::refuse(const QString &reason)
+{
+    clearMark();
+    showValue();
+    m_refusal = reason;
+    if (QStatusBar *bar = QlInputStatusBar(this))
+        bar->showMessage(reason);
+}
+
+void TQlDateEdit::mark(const QString &reason)
+{
+    QLineEdit *line = lineEdit();
+    if (!m_marked) {
+        m_savedPalette = line->palette();
+        m_savedToolTip = toolTip();
+        m_marked = true;
+    }
+    setProperty("qlRefused", true);
+    QPalette p = line->palette();
+    p.setColor(QPalette::Base, QColor(255, 210, 210));
+    line->setPalette(p);
+    setToolTip(reason);
+    m_refusal = reason;
+    if (QStatusBar *bar = QlInputStatusBar(this))
+        bar->showMessage(reason);
+}
+
+void TQlDateEdit::clearMark()
+{
+    if (!m_marked)
+        return;
+    m_marked = false;
+    setProperty("qlRefused", false);
+    lineEdit()->setPalette(m_savedPalette);
+    setToolTip(m_savedToolTip);
+    if (QStatusBar *bar = QlInputStatusBar(this, false); bar && bar->currentMessage() == m_refusal)
+        bar->clearMessage();
+    m_refusal.clear();
+}
+
+int TQlDateEdit::runAt(int pos) const
+{
+    const QList<QRegularExpressionMatch> runs = digitRuns(lineEdit()->text());
+    for (int i = 0; i < runs.size(); ++i)
+        if (pos >= runs[i].capturedStart() && pos <= runs[i].capturedEnd())
+            return i;
+    return -1;
+}
+
+void TQlDateEdit::selectRun(int run)
+{
+    const QList<QRegularExpressionMatch> runs = digitRuns(lineEdit()->text());
+    if (run >= 0 && run < runs.size())
+        lineEdit()->setSelection(int(runs[run].capturedStart()), int(runs[run].capturedLength()));
+}
+
+// A section that holds all its digits, in a text that has every section.
+bool TQlDateEdit::fullRun(int run) const
+{
+    const QList<QRegularExpressionMatch> runs = digitRuns(lineEdit()->text());
+    const TSections sections = sectionsOf(displayFormat());
+    if (runs.size() != sections.names.size() || run < 0 || run >= runs.size())
+        return false;
+    return runs[run].capturedLength() >= sections.names[run].size();
+}
+
+void TQlDateEdit::typeSeparator(QKeyEvent *event)
+{
+    QLineEdit *line = lineEdit();
+    const QString text = line->text();
+    const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+    const int end = line->hasSelectedText() ? start + int(line->selectedText().size()) : start;
+    // Before a separator: on to the next section.
+    if (end < text.size() && !text.at(end).isDigit()) {
+        const int next = runAt(end + 1);
+        if (next >= 0 && runAt(end) != next) {
+            selectRun(next);
+            return;
+        }
+    }
+    // Else the separator the format puts after the section just typed, so
+    // that either separator key writes the program language's.
+    // Else a date separator key writes the program language's where the
+    // format has a date separator; any other key is written as typed.
+    const QString before = text.left(start);
+    QString separator = event->text();
+    const auto dateSeparator = [](QChar c) { return c == u'.' || c == u'/' || c == u'-'; };
+    if (!before.isEmpty() && before.back().isDigit() && dateSeparator(separator.front())) {
+        const TSections sections = sectionsOf(displayFormat());
+        const int typed = int(digitRuns(before).size());
+        if (typed >= 1 && typed < sections.names.size() && sections.after[typed - 1].size() == 1 &&
+            dateSeparator(sections.after[typed - 1].front()))
+            separator = sections.after[typed - 1];
+    }
+    line->insert(separator);
+}
+
+void TQlDateEdit::keyPressEvent(QKeyEvent *event)
+{
+    QLineEdit *line = lineEdit();
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        FinishInput();
+        QAbstractSpinBox::keyPressEvent(event);
+        return;
+    }
+    if (calendarPopup() && !isReadOnly() && key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) {
+        showCalendar();
+        return;
+    }
+    const QString text = event->text();
+    const bool plain = !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    if (!isReadOnly() && plain && text.size() == 1) {
+        const QChar c = text.front();
+        if (isSeparatorKey(c)) {
+            typeSeparator(event);
+            m_digitRun = -1;
+            event->accept();
+            return;
+        }
+        if (c.isDigit()) {
+            const int pos = line->cursorPosition();
+            const int run = line->hasSelectedText() ? -1 : runAt(pos);
+            if (fullRun(run)) {
+                // A section just typed full goes on into the next one; a
+                // full section the cursor was put into (by the keyboard)
+                // is replaced.
+                const QList<QRegularExpressionMatch> runs = digitRuns(line->text());
+                const bool typedFull = run == m_digitRun && pos == runs[run].capturedEnd();
+                selectRun(typedFull && run + 1 < runs.size() ? run + 1 : run);
+            }
+            QAbstractSpinBox::keyPressEvent(event);
+            m_digitRun = runAt(line->cursorPosition());
+            return;
+        }
+    }
+    m_digitRun = -1;
+    QAbstractSpinBox::keyPressEvent(event);
+}
+
+void TQlDateEdit::focusInEvent(QFocusEvent *event)
+{
+    m_digitRun = -1;
+    QAbstractSpinBox::focusInEvent(event);
+    // Tab selects the first section, Shift+Tab the last, as typing then
+    // replaces it.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        const int runs = int(digitRuns(lineEdit()->text()).size());
+        if (runs > 0)
+            selectRun(event->reason() == Qt::TabFocusReason ? 0 : runs - 1);
+    }
+}
+
+void TQlDateEdit::focusOutEvent(QFocusEvent *event)
+{
+    // Not to the calendar it opened: picking a date there ends the input.
+    if (!(m_calendar && m_calendar->isVisible()))
+        FinishInput();
+    QAbstractSpinBox::focusOutEvent(event);
+}
+
+bool TQlDateEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange) {
+        if (!m_typing)
+            showValue();
+        invalidateSizeHint();
+    }
+    return QAbstractSpinBox::event(event);
+}
+
+bool TQlDateEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_digitRun = -1;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            lineEdit()->selectAll();
+            return true;
+        }
+        // A click (not a drag) selects the section clicked into; a box
+        // without sections (no date shown) its whole text.
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && !lineEdit()->hasSelectedText()) {
+            const bool result = QAbstractSpinBox::eventFilter(watched, event);
+            const int run = runAt(lineEdit()->cursorPosition());
+            if (run >= 0)
+                selectRun(run);
+            else
+                lineEdit()->selectAll();
+            return result;
+        }
+    }
+    return QAbstractSpinBox::eventFilter(watched, event);
+}
+
+QAbstractSpinBox::StepEnabled TQlDateEdit::stepEnabled() const
+{
+    return isReadOnly() ? StepNone : (StepUpEnabled | StepDownEnabled);
+}
+
+void TQlDateEdit::stepBy(int steps)
+{
+    QLineEdit *line = lineEdit();
+    // The section the cursor stands in, counted as the format counts them.
+    const int pos = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+    int section = std::max(0, runAt(pos));
+    if (m_typing && !FinishInput())
+        return;   // a text that is no value is not stepped; its reason shows
+    const TSections sections = sectionsOf(displayFormat());
+    if (digitRuns(line->text()).size() != sections.names.size())
+        section = 0;   // no date shown: the first section steps from today
+    section = std::min(section, int(sections.names.size()) - 1);
+    QDateTime v = m_value;
+    if (textOf(v) != v.toString(displayFormat()) && m_kind != Time)
+        v.setDate(QDate::currentDate());
+    switch (sections.names[section].front().unicode()) {
+    case 'd':
+        v = v.addDays(steps);
+        break;
+    case 'M':
+        v = v.addMonths(steps);
+        break;
+    case 'y':
+        v = v.addYears(steps);
+        break;
+    case 'H':
+        v = m_kind == Time ? QDateTime(v.date(), v.time().addSecs(steps * 3600)) : v.addSecs(steps * 3600LL);
+        break;
+    case 'm':
+        v = m_kind == Time ? QDateTime(v.date(), v.time().addSecs(steps * 60)) : v.addSecs(steps * 60LL);
+        break;
+    case 's':
+        v = m_kind == Time ? QDateTime(v.date(), v.time().addSecs(steps)) : v.addSecs(steps);
+        break;
+    default:
+        return;
+    }
+    setDateTime(v);
+    selectRun(section);
+}
+
+void TQlDateEdit::setCalendarPopup(bool enable)
+{
+    if (enable == calendarPopup())
+        return;
+    if (enable) {
+        setButtonSymbols(QAbstractSpinBox::NoButtons);
+        m_calendarButton = lineEdit()->addAction(arrowIcon(this), QLineEdit::TrailingPosition);
+        m_calendarButton->setObjectName(QStringLiteral("qlCalendarButton"));
+        connect(m_calendarButton, &QAction::triggered, this, [this] { showCalendar(); });
+    } else {
+        delete m_calendarButton;
+        m_calendarButton = nullptr;
+        setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    }
+    invalidateSizeHint();
+}
+
+QCalendarWidget *TQlDateEdit::calendarWidget() const
+{
+    return m_calendar;
+}
+
+void TQlDateEdit::showCalendar()
+{
+    if (isReadOnly() || m_kind == Time)
+        return;
+    if (!m_calendar) {
+        m_calendar = new QCalendarWidget(this);
+        m_calendar->setObjectName(QStringLiteral("qlCalendar"));
+        m_calendar->setWindowFlags(Qt::Popup);
+        m_calendar->setGridVisible(true);
+        const auto pick = [this](const QDate &date) {
+            m_calendar->hide();
+            // The date picked is the input: what was typed before goes.
+            m_typing = false;
+            clearMark();
+            setDate(date);
+            setFocus(Qt::PopupFocusReason);
+            emit editingFinished();
+        };
+        connect(m_calendar, &QCalendarWidget::clicked, this, pick);
+        connect(m_calendar, &QCalendarWidget::activated, this, pick);
+    }
+    m_calendar->setLocale(locale());
+    m_calendar->setDateRange(m_minimum.date(), m_maximum.date());
+    // A typed date that reads is shown; else the value.
+    const TRead typed = m_typing ? read(lineEdit()->text()) : TRead{m_value, QString()};
+    const QDate shown = typed.value.isValid() ? typed.value.date() : m_value.date();
+    m_calendar->setSelectedDate(textOf(m_value) == specialValueText() && !m_typing ? QDate::currentDate() : shown);
+    m_calendar->adjustSize();
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (const QScreen *screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        if (at.y() + m_calendar->height() > area.bottom())
+            at.setY(mapToGlobal(QPoint(0, 0)).y() - m_calendar->height());
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - m_calendar->width())));
+    }
+    m_calendar->move(at);
+    m_calendar->show();
+    m_calendar->setFocus(Qt::PopupFocusReason);
+}
+
+void TQlDateEdit::invalidateSizeHint()
+{
+    m_sizeHint = QSize();
+    updateGeometry();
+}
+
+QSize TQlDateEdit::sizeHint() const
+{
+    if (m_sizeHint.isEmpty()) {
+        ensurePolished();
+        const QFontMetrics fm(fontMetrics());
+        // The widest the format's text gets, and room for the cursor.
+        QString sample = displayFormat();
+        for (QChar &c : sample)
+            if (c.isLetter())
+                c = u'8';
+        int w = fm.horizontalAdvance(sample + u' ') + 2;
+        if (!specialValueText().isEmpty())
+            w = std::max(w, fm.horizontalAdvance(specialValueText()) + 2);
+        if (calendarPopup())
+            w += lineEdit()->sizeHint().height();
+        QStyleOptionSpinBox option;
+        initStyleOption(&option);
+        m_sizeHint = style()->sizeFromContents(QStyle::CT_SpinBox, &option, QSize(w, lineEdit()->sizeHint().height()),
+                                               this);
+    }
+    return m_sizeHint;
+}
+
+QSize TQlDateEdit::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+bool QlFinishDateInput(TQlDateEdit *edit)
+{
+    return edit ? edit->FinishInput() : true;
 }

@@ -78,6 +78,9 @@ TQlDateRead QlReadDate(const QString &text, const QString &format, const QDateTi
     static const QRegularExpression shape(QStringLiteral("^[0-9]+([ .:/-]+[0-9]+)*$"));
     static const QRegularExpression separators(QStringLiteral("[ .:/-]+"));
     const QStringList parts = shape.match(typed).hasMatch() ? typed.split(separators) : QStringList();
+    // Seconds may be left out: a time typed to the minute has none.
+    if (!sections.isEmpty() && sections.back().front() == u's' && parts.size() == sections.size() - 1)
+        sections.removeLast();
     if (parts.size() != sections.size())
         return refused(QL_DATE_NOT_A_DATE_TEXT, typed);
 
@@ -87,6 +90,7 @@ TQlDateRead QlReadDate(const QString &text, const QString &format, const QDateTi
     int year = heldDate.year();
     int hour = held.time().isValid() ? held.time().hour() : 0;
     int minute = held.time().isValid() ? held.time().minute() : 0;
+    int second = 0;
     bool dayTyped = false;
     for (qsizetype i = 0; i < sections.size(); ++i) {
         const QString &part = parts[i];
@@ -112,6 +116,8 @@ TQlDateRead QlReadDate(const QString &text, const QString &format, const QDateTi
             hour = n;
         } else if (kind == u'm') {
             minute = n;
+        } else if (kind == u's') {
+            second = n;
         } else {
             return refused(QL_DATE_NOT_A_DATE_TEXT, typed);
         }
@@ -121,7 +127,7 @@ TQlDateRead QlReadDate(const QString &text, const QString &format, const QDateTi
     if (!dayTyped && month >= 1 && month <= 12)
         day = std::min(day, QDate(year, month, 1).daysInMonth());
     const QDate date(year, month, day);
-    const QTime time(hour, minute);
+    const QTime time(hour, minute, second);
     if (!date.isValid() || !time.isValid())
         return refused(QL_DATE_NOT_A_DATE_TEXT, typed);
     TQlDateRead r;

@@ -30,11 +30,12 @@ QL_LIB_EXPORT int QlTwoDigitYear(int twoDigits, int referenceYear);
 QL_LIB_EXPORT int QlTwoDigitYear(int twoDigits);
 
 // A date box's text read by the box's display format ("dd.MM.yyyy",
-// "MM/yyyy", "dd.MM.yyyy HH:mm"): the value it stands for, or why it stands
-// for none. Every section is there; a day, month, hour or minute takes one
-// or two digits, a year four, or two for a year by QlTwoDigitYear. What the
-// format has no section for comes from `held`, the value the box held (a
-// day beyond the month's last is its last).
+// "MM/yyyy", "dd.MM.yyyy HH:mm", "HH:mm:ss"): the value it stands for, or why
+// it stands for none. Every section is there, but for seconds at the end
+// (none typed: 0); a day, month, hour, minute or second takes one or two
+// digits, a year four, or two for a year by QlTwoDigitYear. What the format
+// has no section for comes from `held`, the value the box held (a day beyond
+// the month's last is its last), but seconds, which are 0.
 struct TQlDateRead
 {
     QDateTime value;   // invalid where the text is refused

@@ -4,7 +4,7 @@
 #include "qlregistry.h"
 
 #include <QCheckBox>
-#include <QDateTimeEdit>
+#include "qldateedit.h"
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -74,13 +74,13 @@ void TQlDialogSettings::EditWrite(const QString &name, const QLineEdit *control)
     m_registry->writeString(name, control->text());
 }
 
-void TQlDialogSettings::DateTimePickerRead(const QString &name, QDateTimeEdit *control, const QDateTime &defaultValue)
+void TQlDialogSettings::DateTimePickerRead(const QString &name, TQlDateEdit *control, const QDateTime &defaultValue)
 {
     control->setDateTime(m_registry->valueExists(name) ? m_registry->readDateTime(name, defaultValue)
                                                        : defaultValue);
 }
 
-void TQlDialogSettings::DateTimePickerWrite(const QString &name, const QDateTimeEdit *control)
+void TQlDialogSettings::DateTimePickerWrite(const QString &name, const TQlDateEdit *control)
 {
     m_registry->writeDateTime(name, control->dateTime());
 }
@@ -100,7 +100,7 @@ void QlReadDialogSettings(QWidget *control, const QString &keyPath)
             settings.RadioBtnRead(name, radio, radio->isChecked());
         else if (auto *edit = qobject_cast<QLineEdit *>(widget))
             settings.EditRead(name, edit, edit->text());
-        else if (auto *picker = qobject_cast<QDateTimeEdit *>(widget))
+        else if (auto *picker = qobject_cast<TQlDateEdit *>(widget))
             settings.DateTimePickerRead(name, picker, QDateTime::currentDateTime());
     });
 }
@@ -120,7 +120,7 @@ void QlWriteDialogSettings(QWidget *control, const QString &keyPath)
             settings.RadioBtnWrite(name, radio);
         else if (auto *edit = qobject_cast<QLineEdit *>(widget))
             settings.EditWrite(name, edit);
-        else if (auto *picker = qobject_cast<QDateTimeEdit *>(widget))
+        else if (auto *picker = qobject_cast<TQlDateEdit *>(widget))
             settings.DateTimePickerWrite(name, picker);
     });
 }

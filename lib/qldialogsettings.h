@@ -10,7 +10,7 @@
 #include <memory>
 
 class QCheckBox;
-class QDateTimeEdit;
+class TQlDateEdit;
 class QLineEdit;
 class QRadioButton;
 class QWidget;
@@ -36,8 +36,8 @@ public:
     void RadioBtnWrite(const QString &name, const QRadioButton *control);
     void EditRead(const QString &name, QLineEdit *control, const QString &defaultValue);
     void EditWrite(const QString &name, const QLineEdit *control);
-    void DateTimePickerRead(const QString &name, QDateTimeEdit *control, const QDateTime &defaultValue);
-    void DateTimePickerWrite(const QString &name, const QDateTimeEdit *control);
+    void DateTimePickerRead(const QString &name, TQlDateEdit *control, const QDateTime &defaultValue);
+    void DateTimePickerWrite(const QString &name, const TQlDateEdit *control);
 
 private:
     std::unique_ptr<QlRegistry> m_registry;

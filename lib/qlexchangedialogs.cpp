@@ -6,7 +6,6 @@
 #include "qltdatetime.h"
 
 #include <QBoxLayout>
-#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,11 +24,11 @@ QRadioButton *makeChoice(QDialog *dialog, const char *name)
     return choice;
 }
 
-QDateTimeEdit *makeDateEdit()
+TQlDateEdit *makeDateEdit()
 {
-    auto *edit = new QDateTimeEdit;
+    auto *edit = new TQlDateEdit;
     edit->setCalendarPopup(true);
-    QlSetupDateEdit(edit, true);
+    edit->setKind(TQlDateEdit::DateTime);
     return edit;
 }
 
@@ -124,7 +123,7 @@ TQlDateClashDialog::TQlDateClashDialog(TQlClashForm, QWidget *parent) : TQlDateC
 {
 }
 
-TQlDateClashDialog::TQlDateClashDialog(QDateTimeEdit *edit, bool choices, QWidget *parent)
+TQlDateClashDialog::TQlDateClashDialog(TQlDateEdit *edit, bool choices, QWidget *parent)
     : TQlClashDialog(edit, choices, parent), Edit1(edit)
 {
 }

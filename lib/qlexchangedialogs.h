@@ -13,7 +13,7 @@
 #include <functional>
 
 class QBoxLayout;
-class QDateTimeEdit;
+class TQlDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -100,14 +100,14 @@ public:
     // Renaming to a date in use.
     bool Refused() const override;
 
-    QDateTimeEdit *Edit1 = nullptr;
+    TQlDateEdit *Edit1 = nullptr;
 
 protected:
     // Makes Edit1 only; the form's layout gets it with TakeForm.
     TQlDateClashDialog(TQlClashForm, QWidget *parent);
 
 private:
-    TQlDateClashDialog(QDateTimeEdit *edit, bool choices, QWidget *parent);
+    TQlDateClashDialog(TQlDateEdit *edit, bool choices, QWidget *parent);
 
     std::function<bool(double)> m_taken;
 };

@@ -7,7 +7,6 @@
 #include "qldateedit.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -79,13 +78,12 @@ TQlExportWizard::TQlExportWizard(int32_t senderToken, QWidget *parent)
 {
     GroupList = new QComboBox(this);
     GroupList->setObjectName(QStringLiteral("GroupList"));
-    fromDatePicker = new QDateTimeEdit(this);
+    fromDatePicker = new TQlDateEdit(this);
     fromDatePicker->setObjectName(QStringLiteral("fromDatePicker"));
-    toDatePicker = new QDateTimeEdit(this);
+    toDatePicker = new TQlDateEdit(this);
     toDatePicker->setObjectName(QStringLiteral("toDatePicker"));
-    for (QDateTimeEdit *picker : {fromDatePicker, toDatePicker}) {
+    for (TQlDateEdit *picker : {fromDatePicker, toDatePicker}) {
         picker->setCalendarPopup(true);
-        QlSetupDateEdit(picker);
     }
     keepInRegistry(fromDatePicker, QStringLiteral("fromDate"));
     keepInRegistry(toDatePicker, QStringLiteral("toDate"));

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 class QComboBox;
-class QDateTimeEdit;
+class TQlDateEdit;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -152,8 +152,8 @@ protected:
 
     // Made here, laid out by the module.
     QComboBox *GroupList = nullptr;
-    QDateTimeEdit *fromDatePicker = nullptr;
-    QDateTimeEdit *toDatePicker = nullptr;
+    TQlDateEdit *fromDatePicker = nullptr;
+    TQlDateEdit *toDatePicker = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     QLabel *SizeLabel = nullptr;
     QLineEdit *Edit1 = nullptr;

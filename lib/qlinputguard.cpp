@@ -15,7 +15,6 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QWheelEvent>
 
 namespace {
@@ -91,9 +90,9 @@ private:
     static void finishDateInput(QWidget *pressed)
     {
         auto *focus = QApplication::focusWidget();
-        QDateTimeEdit *box = nullptr;
+        TQlDateEdit *box = nullptr;
         for (QWidget *w = focus; w && !box; w = w->isWindow() ? nullptr : w->parentWidget())
-            box = qobject_cast<QDateTimeEdit *>(w);
+            box = qobject_cast<TQlDateEdit *>(w);
         if (box && (!pressed || (pressed != box && !box->isAncestorOf(pressed))))
             QlFinishDateInput(box);
     }

@@ -18,7 +18,6 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -33,7 +32,6 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimeEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -304,7 +302,6 @@ TQlDateDialog::TQlDateDialog(const TQlDialogTexts &texts, TLangCache *lang, QWid
     Ui::TQlDateDialog form;
     form.setupUi(this);
     m_date = form.DateTimePicker1;
-    QlSetupDateEdit(m_date);
     m_date->setDate(QDate::currentDate());
     m_mammo = form.Label3;
     tagged(form.Label1, "Label1", texts.label, de("Datum"));

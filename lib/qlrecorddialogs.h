@@ -20,7 +20,7 @@
 
 class QComboBox;
 class QDate;
-class QDateEdit;
+class TQlDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -28,7 +28,6 @@ class QPushButton;
 class QTextCharFormat;
 class QTextEdit;
 class QTime;
-class QTimeEdit;
 class QToolButton;
 class TLangCache;
 
@@ -196,8 +195,8 @@ public:
     // whole day without one).
     double DateTime() const;
     void SetDateTime(double dateTime);
-    QDateEdit *DatePicker() const { return m_date; }
-    QTimeEdit *TimePicker() const { return m_time; }
+    TQlDateEdit *DatePicker() const { return m_date; }
+    TQlDateEdit *TimePicker() const { return m_time; }
 
     void AddProcessor(const QString &name, int32_t id);
     // Selects the last processor with that id; none when no processor has
@@ -211,8 +210,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QDateEdit *m_date;
-    QTimeEdit *m_time = nullptr;
+    TQlDateEdit *m_date;
+    TQlDateEdit *m_time = nullptr;
     QLabel *m_mammo;
     QLabel *m_nom = nullptr;
     QComboBox *m_emCombo = nullptr;

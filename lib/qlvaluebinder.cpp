@@ -3,7 +3,7 @@
 
 #include "qlexception.h"
 
-#include <QDateTimeEdit>
+#include "qldateedit.h"
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -41,8 +41,8 @@ void TQlValueBinder::AddEntry(int group, QWidget *root, const QString &control, 
             edit->installEventFilter(this);
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(widget)) {
         connect(memo, &QPlainTextEdit::textChanged, this, [this, index] { Changed(index); });
-    } else if (auto *date = qobject_cast<QDateTimeEdit *>(widget)) {
-        connect(date, &QDateTimeEdit::dateChanged, this, [this, index] { Changed(index); });
+    } else if (auto *date = qobject_cast<TQlDateEdit *>(widget)) {
+        connect(date, &TQlDateEdit::dateChanged, this, [this, index] { Changed(index); });
     }
 }
 
@@ -156,7 +156,7 @@ std::optional<TQlFieldValue> TQlValueBinder::BoxValue(int index, bool *kept) con
     }
     if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
         return TQlFieldValue(memo->toPlainText());
-    if (auto *date = qobject_cast<QDateTimeEdit *>(w))
+    if (auto *date = qobject_cast<TQlDateEdit *>(w))
         return TQlFieldValue(date->date());
     return std::nullopt;
 }
@@ -232,14 +232,14 @@ void TQlValueBinder::Show(const TEntry &entry, bool blank)
     std::optional<TQlFieldValue> value = entry.read();
     if (!w || !value)
         return;
-    if (blank && !qobject_cast<QDateTimeEdit *>(w))
+    if (blank && !qobject_cast<TQlDateEdit *>(w))
         value = TQlFieldValue(QString());
     const QSignalBlocker block(w);
     if (auto *edit = qobject_cast<QLineEdit *>(w))
         edit->setText(QlFieldText(entry.format, *value));
     else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
         memo->setPlainText(QlFieldText(entry.format, *value));
-    else if (auto *date = qobject_cast<QDateTimeEdit *>(w); date && std::holds_alternative<QDate>(*value))
+    else if (auto *date = qobject_cast<TQlDateEdit *>(w); date && std::holds_alternative<QDate>(*value))
         date->setDate(std::get<QDate>(*value));
 }
 

@@ -6,7 +6,7 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QDateTimeEdit>
+#include "qldateedit.h"
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "qlexchangedialogs.h"
 #include "qlimportwizard.h"
 
-#include <QDateTimeEdit>
+#include "qldateedit.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,7 +105,7 @@ private:
     }
 
     static auto EditedSignal(QLineEdit *) { return &QLineEdit::textChanged; }
-    static auto EditedSignal(QDateTimeEdit *) { return &QDateTimeEdit::dateTimeChanged; }
+    static auto EditedSignal(TQlDateEdit *) { return &TQlDateEdit::dateTimeChanged; }
 
     QString m_refusal;
 };

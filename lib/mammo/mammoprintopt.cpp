@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,9 +73,8 @@ QString TQlRangeList::Text() const
 // ---------------------------------------------------------------------------
 // TQlOptPrnDialog
 
-void TQlOptPrnDialog::SetUpSavedPicker(QDateEdit *picker)
+void TQlOptPrnDialog::SetUpSavedPicker(TQlDateEdit *picker)
 {
-    QlSetupDateEdit(picker);
     picker->setDate(QDate::currentDate());
 }
 
@@ -130,8 +128,8 @@ void TQlOptPrnDialog::FormShow()
     // The from-date of the printout is kept once printed; before that it
     // starts at the oldest test of the unit shown, where the module says. A
     // month picker starts on the current month instead.
-    QDateEdit *fromDate = nullptr;
-    for (QDateEdit *picker : findChildren<QDateEdit *>())
+    TQlDateEdit *fromDate = nullptr;
+    for (TQlDateEdit *picker : findChildren<TQlDateEdit *>())
         if (picker->property("RegValueName").toString() == QLatin1String("fromDate")
             && !picker->property("monthPicker").toBool())
             fromDate = picker;
@@ -196,9 +194,9 @@ TQlOptPrnMonthDialog::TQlOptPrnMonthDialog(const TQlOptPrnModule &module, QWidge
     QLCheckBox2 = form.QLCheckBox2;
     QLCheckBox3 = form.QLCheckBox3;
     SetUpSavedPicker(Month);
-    QlSetupMonthEdit(Month);
+    Month->setKind(TQlDateEdit::Month);
     // Whatever day is picked, the sheet is the whole month.
-    connect(Month, &QDateEdit::dateChanged, this, [this](const QDate &date) {
+    connect(Month, &TQlDateEdit::dateChanged, this, [this](const QDate &date) {
         const QDate first = QlFirstOfMonth(date);
         if (first != date)
             Month->setDate(first);

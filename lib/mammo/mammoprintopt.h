@@ -18,7 +18,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class TQlDateEdit;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -142,7 +142,7 @@ protected:
 
     // A date picker kept in the settings (its form names the value): the
     // program's date notation and today.
-    static void SetUpSavedPicker(QDateEdit *picker);
+    static void SetUpSavedPicker(TQlDateEdit *picker);
 
 private:
     void TakeRange(QGroupBox *range, const std::array<QLabel *, 3> &labels,
@@ -166,7 +166,7 @@ class QL_MAMMO_EXPORT TQlOptPrnMonthDialog : public TQlOptPrnDialog
 
 public:
     QLabel *Label4 = nullptr;
-    QDateEdit *Month = nullptr;
+    TQlDateEdit *Month = nullptr;
     QGroupBox *GroupBox2 = nullptr;
     QCheckBox *QLCheckBox1 = nullptr;   // artefact page
     QCheckBox *QLCheckBox2 = nullptr;   // coloured charts

@@ -9,7 +9,6 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -70,7 +69,6 @@ TQlProcessorPage::TQlProcessorPage(std::unique_ptr<TQlProcessorSource> source, c
                form.EMEdit7, form.EMEdit8, form.EMEdit9, form.EMEdit10};
     m_location = form.EMMemo1;
     m_date = form.EMDatePicker;
-    QlSetupDateEdit(m_date);
     m_filmKind = form.CCombo;
     m_fvConf = form.FVConfLabel;
     QPushButton *newButton = form.Button1;
@@ -96,7 +94,7 @@ TQlProcessorPage::TQlProcessorPage(std::unique_ptr<TQlProcessorSource> source, c
     for (QLineEdit *edit : m_edits)
         connect(edit, &QLineEdit::textEdited, this, [this] { EmEdit1Change(); });
     connect(m_location, &QPlainTextEdit::textChanged, this, [this] { EmEdit1Change(); });
-    connect(m_date, &QDateEdit::dateChanged, this, [this] { EmEdit1Change(); });
+    connect(m_date, &TQlDateEdit::dateChanged, this, [this] { EmEdit1Change(); });
     connect(m_filmKind, qOverload<int>(&QComboBox::activated), this, [this] { EmEdit1Change(); });
     connect(newButton, &QPushButton::clicked, this, [this] { Guard(&TQlProcessorPage::Button1Click); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { Guard(&TQlProcessorPage::Button2Click); });

@@ -16,7 +16,7 @@
 #include <memory>
 
 class QComboBox;
-class QDateEdit;
+class TQlDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -273,7 +273,7 @@ private:
     QLineEdit *m_name;
     std::array<QLineEdit *, 9> m_edits{};   // EMEdit2..EMEdit10
     QPlainTextEdit *m_location;
-    QDateEdit *m_date;
+    TQlDateEdit *m_date;
     QComboBox *m_filmKind;
     QLabel *m_fvConf;
     // The film-processing link's caption, label and buttons.

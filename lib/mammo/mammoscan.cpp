@@ -12,13 +12,11 @@
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QDate>
-#include <QDateEdit>
 #include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTime>
-#include <QTimeEdit>
 
 #include <cmath>
 
@@ -61,7 +59,6 @@ TQlNewScanDialog::TQlNewScanDialog(TTextFn text, QWidget *parent) : QDialog(pare
     }
     // A new scan is proposed for today and now.
     QLDateTimePicker1->setDate(QDate::currentDate());
-    QlSetupDateEdit(QLDateTimePicker1);
     QLDateTimePicker2->setTime(QTime::currentTime());
     // Shown by ComboBox1Change only when the strip can go to film processing.
     CheckBox1->setVisible(false);

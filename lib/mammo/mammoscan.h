@@ -19,12 +19,11 @@
 #include <functional>
 
 class QCheckBox;
-class QDateEdit;
+class TQlDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTimeEdit;
 
 // A densitometer strip in the mammography modules: the main window either
 // hands the frames to an open test wizard or reads them itself; a whole
@@ -74,8 +73,8 @@ public:
     TQlLevelList *MammoList, *NomList, *DailyList;
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label11;
     QRadioButton *RadioButton1, *RadioButton2, *RadioButton3;
-    QDateEdit *QLDateTimePicker1;
-    QTimeEdit *QLDateTimePicker2;
+    TQlDateEdit *QLDateTimePicker1;
+    TQlDateEdit *QLDateTimePicker2;
     QComboBox *ComboBox1;
     QCheckBox *CheckBox1;
     QPushButton *Button1, *Button2, *Button3;

@@ -8,7 +8,9 @@
 #include "qlnumbertext.h"
 
 #include <QAction>
-#include <QDateTimeEdit>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -16,6 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QRegularExpression>
+#include <QWheelEvent>
 
 class TestQlDateEdit : public QObject
 {
@@ -34,6 +38,13 @@ private slots:
     void twoDigitYear();
     void typedDate_data();
     void typedDate();
+    void inputAsTyped_data();
+    void inputAsTyped();
+    void markedWhileNoValue();
+    void blankDateTakesTypedDate();
+    void stepsTheSection_data();
+    void stepsTheSection();
+    void calendarPicksDate();
     void commandWithoutFocusSeesTypedDate_data();
     void commandWithoutFocusSeesTypedDate();
     void builtInTextsAreTheShipped();
@@ -67,7 +78,7 @@ void TestQlDateEdit::twoDigitYear()
     QCOMPARE(r.value.date(), QDate(year, 4, 3));
 }
 
-enum Box { Date, Month, DateTime };
+enum Box { Date = TQlDateEdit::Date, Month = TQlDateEdit::Month, Time = TQlDateEdit::Time, DateTime = TQlDateEdit::DateTime };
 Q_DECLARE_METATYPE(Box)
 
 void TestQlDateEdit::typedDate_data()
@@ -134,24 +145,20 @@ void TestQlDateEdit::typedDate()
 
     QDialog dialog;
     auto *layout = new QVBoxLayout(&dialog);
-    auto *edit = new QDateTimeEdit(&dialog);
+    auto *edit = new TQlDateEdit(TQlDateEdit::Kind(box), &dialog);
     auto *other = new QLineEdit(&dialog);
     layout->addWidget(edit);
     layout->addWidget(other);
-    if (box == Month)
-        QlSetupMonthEdit(edit);
-    else
-        QlSetupDateEdit(edit, box == DateTime);
     edit->setDateTime(held);
     // The owner holds what the box gives it, as a page's record does.
     QDateTime record = held;
-    connect(edit, &QDateTimeEdit::dateTimeChanged, &dialog, [&record](const QDateTime &v) { record = v; });
+    connect(edit, &TQlDateEdit::dateTimeChanged, &dialog, [&record](const QDateTime &v) { record = v; });
     QStatusBar *bar = QlInputStatusBar(edit);
     QVERIFY(bar);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     edit->setFocus();
-    edit->setSelectedSection(box == Month ? QDateTimeEdit::MonthSection : QDateTimeEdit::DaySection);
+    edit->selectSection(0);
 
     // Typed one key after the other, as a user does, then the input ends.
     for (QChar c : typed)
@@ -175,6 +182,316 @@ void TestQlDateEdit::typedDate()
                            : box == Month  ? stored.date().toString(QlMonthFormat())
                                            : QlDateText(stored.date()));
     QCOMPARE(bar->currentMessage(), reason);
+}
+
+
+void TestQlDateEdit::inputAsTyped_data()
+{
+    // However the input starts, the text read whole when the box is left is
+    // the value, or it is refused and the box keeps what it held.
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<Box>("box");
+    QTest::addColumn<QDateTime>("held");
+    QTest::addColumn<QString>("start");   // click, home, selectAll, doubleClick, paste, pastePart
+    QTest::addColumn<int>("section");     // clicked into (click, pastePart)
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDateTime>("stored");   // the held value where refused
+    QTest::addColumn<QString>("reason");     // empty where taken
+
+    const auto at = [](int year, int month, int day, int hour = 0, int minute = 0) {
+        return QDateTime(QDate(year, month, day), QTime(hour, minute));
+    };
+    const QDateTime june = at(2026, 6, 1);
+    const QDateTime juneTime = at(2026, 6, 1, 10, 30);
+    const auto notDate = [](const QString &typed, bool de = true) {
+        return de ? "\"" + typed + "\" ist kein Datum; der vorige Wert bleibt."
+                  : "\"" + typed + "\" is not a date; the previous value stays.";
+    };
+    const QString range = "Erlaubt sind Daten vom 01.01.1900 bis 31.12.9999; der vorige Wert bleibt.";
+    const QString d = "de", e = "en";
+
+    QTest::newRow("click day, month 13") << d << Date << june << "click" << 0 << "01.13.26" << june
+                                         << notDate("01.13.26");
+    QTest::newRow("click day, day 32") << d << Date << june << "click" << 0 << "32.01.26" << june
+                                       << notDate("32.01.26");
+    QTest::newRow("click day, a date") << d << Date << june << "click" << 0 << "06.05.2026" << at(2026, 5, 6) << "";
+    QTest::newRow("click month") << d << Date << june << "click" << 1 << "9" << at(2026, 9, 1) << "";
+    QTest::newRow("select all, four-digit year") << d << Date << june << "selectAll" << 0 << "06.05.2026"
+                                                 << at(2026, 5, 6) << "";
+    QTest::newRow("select all, two-digit year") << d << Date << june << "selectAll" << 0 << "05.03.26"
+                                                << at(2026, 3, 5) << "";
+    QTest::newRow("select all, 30 February") << d << Date << june << "selectAll" << 0 << "30.02.2026" << june
+                                             << notDate("30.02.2026");
+    QTest::newRow("select all, digits only") << d << Date << june << "selectAll" << 0 << "050326" << june
+                                             << notDate("050326");
+    QTest::newRow("double click, a date") << d << Date << june << "doubleClick" << 0 << "05.03.26" << at(2026, 3, 5)
+                                          << "";
+    QTest::newRow("Home, digits only") << d << Date << june << "home" << 0 << "050326" << at(2026, 3, 5) << "";
+    QTest::newRow("Home, a date") << d << Date << june << "home" << 0 << "5.3.26" << at(2026, 3, 5) << "";
+    QTest::newRow("pasted, 30 February") << d << Date << june << "paste" << 0 << "30.02.2026" << june
+                                         << notDate("30.02.2026");
+    QTest::newRow("pasted, two-digit year") << d << Date << june << "paste" << 0 << "05.03.26" << at(2026, 3, 5)
+                                            << "";
+    QTest::newRow("pasted over the month, 13") << d << Date << june << "pastePart" << 1 << "13" << june
+                                               << notDate("01.13.2026");
+    QTest::newRow("pasted over the month, 7") << d << Date << june << "pastePart" << 1 << "7" << at(2026, 7, 1)
+                                              << "";
+    QTest::newRow("before the range") << d << Date << june << "selectAll" << 0 << "01.01.1700" << june << range;
+    QTest::newRow("no such day or month") << d << Date << june << "selectAll" << 0 << "99.99.9999" << june
+                                          << notDate("99.99.9999");
+    QTest::newRow("letters") << d << Date << june << "selectAll" << 0 << "1.Mai.26" << june << notDate("1.Mai.26");
+    QTest::newRow("empty") << d << Date << june << "selectAll" << 0 << "" << june << notDate("");
+    QTest::newRow("en click day, 2/30") << e << Date << june << "click" << 0 << "2/30/2024" << june
+                                        << notDate("2/30/2024", false);
+    QTest::newRow("en select all") << e << Date << june << "selectAll" << 0 << "15/10/26" << at(2026, 10, 15) << "";
+    QTest::newRow("en typed with points") << e << Date << june << "selectAll" << 0 << "15.10.26" << at(2026, 10, 15)
+                                          << "";
+    QTest::newRow("en pasted") << e << Date << june << "paste" << 0 << "31/04/2026" << june
+                               << notDate("31/04/2026", false);
+    QTest::newRow("en Home") << e << Date << june << "home" << 0 << "3/12/27" << at(2027, 12, 3) << "";
+
+    QTest::newRow("date and time, click hour") << d << DateTime << juneTime << "click" << 3 << "11:45"
+                                               << at(2026, 6, 1, 11, 45) << "";
+    QTest::newRow("date and time, hour 25") << d << DateTime << juneTime << "click" << 3 << "25:00" << juneTime
+                                            << notDate("01.06.2026 25:00");
+    QTest::newRow("date and time, minute 75") << d << DateTime << juneTime << "click" << 4 << "75" << juneTime
+                                              << notDate("01.06.2026 10:75");
+    QTest::newRow("date and time, only a time") << d << DateTime << juneTime << "selectAll" << 0 << "11:45"
+                                                << juneTime << notDate("11:45");
+    QTest::newRow("en date and time") << e << DateTime << juneTime << "selectAll" << 0 << "2/7/26 9:05"
+                                      << at(2026, 7, 2, 9, 5) << "";
+
+    QTest::newRow("time 25:00") << d << Time << juneTime << "selectAll" << 0 << "25:00" << juneTime
+                                << notDate("25:00");
+    QTest::newRow("time 10:75") << d << Time << juneTime << "selectAll" << 0 << "10:75" << juneTime
+                                << notDate("10:75");
+    QTest::newRow("time 25:75") << d << Time << juneTime << "click" << 0 << "25:75" << juneTime << notDate("25:75");
+    QTest::newRow("time 9:5") << d << Time << juneTime << "selectAll" << 0 << "9:5" << at(2026, 6, 1, 9, 5) << "";
+    QTest::newRow("time, click minute") << d << Time << juneTime << "click" << 1 << "05" << at(2026, 6, 1, 10, 5)
+                                        << "";
+
+    QTest::newRow("month 13") << d << Month << june << "selectAll" << 0 << "13.2026" << june << notDate("13.2026");
+    QTest::newRow("month 00") << d << Month << june << "selectAll" << 0 << "00.26" << june << notDate("00.26");
+    QTest::newRow("month 3.26") << d << Month << june << "selectAll" << 0 << "3.26" << at(2026, 3, 1) << "";
+    QTest::newRow("en month pasted") << e << Month << june << "paste" << 0 << "11/2025" << at(2025, 11, 1) << "";
+}
+
+namespace {
+
+// The point of a section of a box's text, to click at.
+QPoint sectionPoint(QLineEdit *line, int section)
+{
+    static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+    auto it = digits.globalMatch(line->text());
+    QRegularExpressionMatch m;
+    for (int i = 0; i <= section && it.hasNext(); ++i)
+        m = it.next();
+    const int old = line->cursorPosition();
+    line->setCursorPosition(int(m.capturedStart()) + 1);
+    const QPoint point(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(), line->height() / 2);
+    line->setCursorPosition(old);
+    return point;
+}
+
+} // namespace
+
+void TestQlDateEdit::inputAsTyped()
+{
+    QFETCH(QString, language);
+    QFETCH(Box, box);
+    QFETCH(QDateTime, held);
+    QFETCH(QString, start);
+    QFETCH(int, section);
+    QFETCH(QString, typed);
+    QFETCH(QDateTime, stored);
+    QFETCH(QString, reason);
+    QlSetProgramLanguage(language);
+
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *edit = new TQlDateEdit(TQlDateEdit::Kind(box), &dialog);
+    auto *other = new QLineEdit(&dialog);
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    edit->setDateTime(held);
+    QDateTime record = held;
+    connect(edit, &TQlDateEdit::dateTimeChanged, &dialog, [&record](const QDateTime &v) { record = v; });
+    QStatusBar *bar = QlInputStatusBar(edit);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QString heldText = edit->text();
+    auto *line = edit->findChild<QLineEdit *>();
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+
+    if (start == QLatin1String("click") || start == QLatin1String("pastePart")) {
+        QTest::mouseClick(line, Qt::LeftButton, {}, sectionPoint(line, section));
+        QVERIFY(edit->hasFocus());
+        QVERIFY(line->hasSelectedText());
+    } else if (start == QLatin1String("doubleClick")) {
+        QTest::mouseDClick(line, Qt::LeftButton, {}, sectionPoint(line, 0));
+        QCOMPARE(line->selectedText(), heldText);
+    } else {
+        edit->setFocus();
+        QTest::keyClick(edit, start == QLatin1String("home") ? Qt::Key_Home : Qt::Key_A,
+                        start == QLatin1String("home") ? Qt::NoModifier : Qt::ControlModifier);
+    }
+    if (start.startsWith(QLatin1String("paste"))) {
+        QApplication::clipboard()->setText(typed);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else if (typed.isEmpty()) {
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    } else {
+        for (QChar c : typed)
+            QTest::keyClick(edit, c.toLatin1());
+    }
+    // Before the box is left: the text as typed; its reason while it is no
+    // value; nothing taken yet.
+    if (!reason.isEmpty()) {
+        QCOMPARE(edit->property("qlRefused").toBool(), true);
+        QCOMPARE(bar->currentMessage(), reason);
+    }
+    QCOMPARE(record, held);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QVERIFY(other->hasFocus());
+
+    QCOMPARE(record, stored);
+    QCOMPARE(edit->dateTime(), stored);
+    QCOMPARE(edit->text(), reason.isEmpty() ? edit->dateTime().toString(edit->displayFormat()) : heldText);
+    QCOMPARE(bar->currentMessage(), reason);
+    QCOMPARE(edit->property("qlRefused").toBool(), false);
+}
+
+void TestQlDateEdit::markedWhileNoValue()
+{
+    // The reason shows while the text is no date and goes once it is one.
+    QlSetProgramLanguage(QStringLiteral("de"));
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *edit = new TQlDateEdit(QDate(2026, 6, 1), &dialog);
+    layout->addWidget(edit);
+    QStatusBar *bar = QlInputStatusBar(edit);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    edit->setFocus();
+    edit->selectSection(0);
+    QTest::keyClicks(edit, QStringLiteral("31"));
+    QCOMPARE(edit->text(), QStringLiteral("31.06.2026"));
+    QCOMPARE(bar->currentMessage(), QStringLiteral("\"31.06.2026\" ist kein Datum; der vorige Wert bleibt."));
+    QVERIFY(edit->property("qlRefused").toBool());
+    QTest::keyClicks(edit, QStringLiteral("07"));   // on into the month
+    QCOMPARE(edit->text(), QStringLiteral("31.07.2026"));
+    QCOMPARE(bar->currentMessage(), QString());
+    QVERIFY(!edit->property("qlRefused").toBool());
+    QCOMPARE(edit->date(), QDate(2026, 6, 1));   // taken only when the input ends
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(edit->date(), QDate(2026, 7, 31));
+}
+
+void TestQlDateEdit::blankDateTakesTypedDate()
+{
+    // A box whose minimum stands for "no date" (shown blank) takes a typed
+    // date like any box, and refuses an empty text like any text that is no
+    // date.
+    QlSetProgramLanguage(QStringLiteral("de"));
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *edit = new TQlDateEdit(&dialog);
+    auto *other = new QLineEdit(&dialog);
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    edit->setMinimumDate(QDate(1899, 12, 30));
+    edit->setSpecialValueText(QStringLiteral(" "));
+    edit->setDate(edit->minimumDate());
+    QStatusBar *bar = QlInputStatusBar(edit);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(edit->text(), QStringLiteral(" "));
+    auto *line = edit->findChild<QLineEdit *>();
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
+    QTest::keyClicks(edit, QStringLiteral("5.3.26"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(edit->date(), QDate(2026, 3, 5));
+    QCOMPARE(edit->text(), QStringLiteral("05.03.2026"));
+
+    QTest::mouseDClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(edit->date(), QDate(2026, 3, 5));
+    QCOMPARE(bar->currentMessage(), QStringLiteral("\"\" ist kein Datum; der vorige Wert bleibt."));
+}
+
+void TestQlDateEdit::stepsTheSection_data()
+{
+    QTest::addColumn<Box>("box");
+    QTest::addColumn<int>("section");
+    QTest::addColumn<int>("key");   // 0: the wheel, one notch up
+    QTest::addColumn<QDateTime>("expected");
+    const QDateTime held(QDate(2026, 1, 31), QTime(23, 30));
+    QTest::newRow("day up") << DateTime << 0 << int(Qt::Key_Up) << held.addDays(1);
+    QTest::newRow("month down") << DateTime << 1 << int(Qt::Key_Down) << held.addMonths(-1);
+    QTest::newRow("year page up") << DateTime << 2 << int(Qt::Key_PageUp) << held.addYears(10);
+    QTest::newRow("minute by the wheel") << DateTime << 4 << 0 << held.addSecs(60);
+    QTest::newRow("time, hour up") << Time << 0 << int(Qt::Key_Up) << QDateTime(held.date(), QTime(0, 30));
+}
+
+void TestQlDateEdit::stepsTheSection()
+{
+    QFETCH(Box, box);
+    QFETCH(int, section);
+    QFETCH(int, key);
+    QFETCH(QDateTime, expected);
+    QlSetProgramLanguage(QStringLiteral("de"));
+    TQlDateEdit edit{TQlDateEdit::Kind(box)};
+    edit.setDateTime(QDateTime(QDate(2026, 1, 31), QTime(23, 30)));
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    auto *line = edit.findChild<QLineEdit *>();
+    QTest::mouseClick(line, Qt::LeftButton, {}, sectionPoint(line, section));
+    if (key) {
+        QTest::keyClick(&edit, Qt::Key(key));
+    } else {
+        const QPoint at = edit.rect().center();
+        QWheelEvent wheel(at, edit.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&edit, &wheel);
+    }
+    QCOMPARE(edit.dateTime(), expected);
+    // The section stepped stays selected, for the next step.
+    const QStringList sections = line->text().split(QRegularExpression(QStringLiteral("[^0-9]+")));
+    QCOMPARE(line->selectedText(), sections.at(section));
+    QCOMPARE(line->selectionStart(), line->text().indexOf(sections.at(section), section * 3));
+}
+
+void TestQlDateEdit::calendarPicksDate()
+{
+    QlSetProgramLanguage(QStringLiteral("de"));
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *edit = new TQlDateEdit(QDate(2026, 6, 1), &dialog);
+    edit->setCalendarPopup(true);
+    layout->addWidget(edit);
+    QDate record = edit->date();
+    connect(edit, &TQlDateEdit::dateChanged, &dialog, [&record](const QDate &v) { record = v; });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    edit->setFocus();
+    // The button in the box opens the calendar, Alt+Down too.
+    auto *line = edit->findChild<QLineEdit *>();
+    auto *button = line->findChild<QAction *>(QStringLiteral("qlCalendarButton"));
+    QVERIFY(button);
+    button->trigger();
+    QCalendarWidget *calendar = edit->calendarWidget();
+    QVERIFY(calendar && calendar->isVisible());
+    QCOMPARE(calendar->selectedDate(), QDate(2026, 6, 1));
+    calendar->hide();
+    QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(calendar->isVisible());
+    calendar->setSelectedDate(QDate(2026, 6, 17));
+    QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Return);
+    QVERIFY(!calendar->isVisible());
+    QCOMPARE(record, QDate(2026, 6, 17));
+    QCOMPARE(edit->text(), QStringLiteral("17.06.2026"));
 }
 
 namespace {
@@ -221,7 +538,7 @@ void TestQlDateEdit::commandWithoutFocusSeesTypedDate()
     const int y = QDate::currentDate().year();
     QDialog dialog;
     auto *layout = new QVBoxLayout(&dialog);
-    auto *edit = new QDateTimeEdit(&dialog);
+    auto *edit = new TQlDateEdit(&dialog);
     auto *save = new QToolButton(&dialog);
     save->setFocusPolicy(Qt::NoFocus);
     auto *action = new QAction(&dialog);
@@ -229,7 +546,6 @@ void TestQlDateEdit::commandWithoutFocusSeesTypedDate()
     dialog.addAction(action);
     layout->addWidget(edit);
     layout->addWidget(save);
-    QlSetupDateEdit(edit);
     edit->setDate(QDate(y, 3, 15));
     QDate saved;
     const auto keep = [&] { saved = edit->date(); };
@@ -239,7 +555,7 @@ void TestQlDateEdit::commandWithoutFocusSeesTypedDate()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     edit->setFocus();
-    edit->setSelectedSection(QDateTimeEdit::DaySection);
+    edit->selectSection(0);
     const QString typed = QStringLiteral("12.12.%1").arg((y + 1) % 100, 2, 10, QLatin1Char('0'));
     for (QChar c : typed)
         QTest::keyClick(edit, c.toLatin1());

@@ -3,7 +3,7 @@
 // is taken already.
 #include "qlexchangedialogs.h"
 
-#include <QDateTimeEdit>
+#include "qldateedit.h"
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>

@@ -4,7 +4,7 @@
 #include "qltestwidgets.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
+#include "qldateedit.h"
 #include <QHash>
 #include <QDir>
 #include <QFile>
@@ -44,7 +44,7 @@ public:
     QComboBox *lastList() const { return LastList; }
     QLineEdit *target() const { return Edit1; }
     QLabel *copied() const { return CopiedLabel; }
-    QDateTimeEdit *from() const { return fromDatePicker; }
+    TQlDateEdit *from() const { return fromDatePicker; }
     using TQlExportWizard::SetSettingsKey;
 
     int CancelAtItem = -1;   // WriteTables presses Cancel before this item

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -51,8 +50,7 @@ void TestQlInputGuard::wheelOverBox()
     auto *spin = new QSpinBox(page);
     spin->setRange(0, 100);
     spin->setValue(50);
-    auto *date = new QDateEdit(QDate(2026, 6, 15), page);
-    QlSetupDateEdit(date);
+    auto *date = new TQlDateEdit(QDate(2026, 6, 15), page);
     layout->addWidget(combo);
     layout->addWidget(spin);
     layout->addWidget(date);
@@ -63,7 +61,7 @@ void TestQlInputGuard::wheelOverBox()
     int changes = 0;
     connect(combo, &QComboBox::currentIndexChanged, &area, [&changes] { ++changes; });
     connect(spin, &QSpinBox::valueChanged, &area, [&changes] { ++changes; });
-    connect(date, &QDateEdit::dateChanged, &area, [&changes] { ++changes; });
+    connect(date, &TQlDateEdit::dateChanged, &area, [&changes] { ++changes; });
     const auto value = [&] {
         return box == QLatin1String("combo") ? combo->currentText()
                : box == QLatin1String("spin") ? QString::number(spin->value())

@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -191,13 +191,12 @@ void TestQlNumberInput::incompleteGoesBackOnFocusOut()
 void TestQlNumberInput::dateFormatFollowsLanguage()
 {
     QlSetProgramLanguage(QStringLiteral("de"));
-    QDateEdit edit(QDate(2026, 12, 13));
-    QlSetupDateEdit(&edit);
+    TQlDateEdit edit(QDate(2026, 12, 13));
     QCOMPARE(edit.text(), QStringLiteral("13.12.2026"));
     QCOMPARE(QlDateText(QDate(2026, 12, 13)), QStringLiteral("13.12.2026"));
     // A month picker shows the month in the same order.
-    QDateEdit month(QDate(2026, 12, 1));
-    QlSetupMonthEdit(&month);
+    TQlDateEdit month(QDate(2026, 12, 1));
+    month.setKind(TQlDateEdit::Month);
     QCOMPARE(month.text(), QStringLiteral("12.2026"));
     // A switch reaches the boxes of open windows.
     QlSetProgramLanguage(QStringLiteral("en"));
@@ -232,8 +231,7 @@ void TestQlNumberInput::dayTakesTwoDigits()
     QFETCH(QString, typed);
     QFETCH(QDate, expected);
     QlSetProgramLanguage(QStringLiteral("de"));
-    QDateEdit edit(QDate(2026, 12, 13));
-    QlSetupDateEdit(&edit);
+    TQlDateEdit edit(QDate(2026, 12, 13));
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
     edit.setFocus();
@@ -246,13 +244,14 @@ void TestQlNumberInput::dayTakesTwoDigits()
         QTest::mouseClick(line, Qt::LeftButton, {}, at);
         QVERIFY(line->cursorPosition() <= click + 2);
     } else if (keys.isEmpty()) {
-        edit.setSelectedSection(QDateTimeEdit::DaySection);
+        edit.selectSection(0);
     }
     for (int key : std::as_const(keys))
         QTest::keyClick(&edit, Qt::Key(key));
     // Typed one key after the other, as a user does.
     for (QChar c : typed)
         QTest::keyClick(&edit, c.toLatin1());
+    QTest::keyClick(&edit, Qt::Key_Return);
     QCOMPARE(edit.date(), expected);
 }
 
@@ -280,8 +279,7 @@ void TestQlNumberInput::dateWithSeparators()
     QFETCH(QString, input);
     QFETCH(QDate, expected);
     QlSetProgramLanguage(language);
-    QDateEdit edit(QDate(2026, 11, 20));
-    QlSetupDateEdit(&edit);
+    TQlDateEdit edit(QDate(2026, 11, 20));
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
     edit.setFocus();
@@ -296,6 +294,7 @@ void TestQlNumberInput::dateWithSeparators()
         for (QChar c : input)
             QTest::keyClick(&edit, c.toLatin1());
     }
+    QTest::keyClick(&edit, Qt::Key_Return);
     QCOMPARE(edit.date(), expected);
 }
 

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QComboBox>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <QTest>
 
@@ -223,7 +222,7 @@ private slots:
             QCOMPARE(caption->text(), QStringLiteral("Uhrzeit"));
         }
         // A row the texts do not ask for is not there at all.
-        QCOMPARE(bool(dialog->findChild<QTimeEdit *>()), !timeCaption.isEmpty());
+        QCOMPARE(bool(dialog->findChild<TQlDateEdit *>(QStringLiteral("DateTimePicker2"))), !timeCaption.isEmpty());
     }
 
     void nameCheck_data()

@@ -8,7 +8,7 @@
 #include "qlmoduleprocs.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include "qldateedit.h"
 
 namespace Norv {
 

@@ -17,7 +17,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,7 +26,6 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QTimeEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -100,18 +98,17 @@ void FVDialogFrame(QDialog *dialog)
     dialog->setModal(true);
 }
 
-QDateEdit *FVDatePicker(QWidget *parent, const char *name)
+TQlDateEdit *FVDatePicker(QWidget *parent, const char *name)
 {
-    auto *picker = new QDateEdit(parent);
+    auto *picker = new TQlDateEdit(parent);
     picker->setObjectName(QString::fromLatin1(name));
     picker->setCalendarPopup(true);
     FVSetupDatePicker(picker);
     return picker;
 }
 
-void FVSetupDatePicker(QDateEdit *picker)
+void FVSetupDatePicker(TQlDateEdit *picker)
 {
-    QlSetupDateEdit(picker);
     picker->setDate(QDate::currentDate());
 }
 

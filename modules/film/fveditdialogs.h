@@ -88,8 +88,8 @@ void FVConnectButtonRow(QDialog *dialog, QPushButton *ok, QPushButton *cancel, Q
 // A modal dialog with a fixed border and only the close button.
 void FVDialogFrame(QDialog *dialog);
 // Date picker (today); FVSetupDatePicker readies one that a form holds.
-QDateEdit *FVDatePicker(QWidget *parent, const char *name);
-void FVSetupDatePicker(QDateEdit *picker);
+TQlDateEdit *FVDatePicker(QWidget *parent, const char *name);
+void FVSetupDatePicker(TQlDateEdit *picker);
 // The whole day of date plus the time of day, as a day number.
 double FVDayAndTime(const QDate &date, const QTime &time);
 

@@ -15,7 +15,6 @@
 #include "qldateedit.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,8 +123,7 @@ void TFVExportDialog::buildForm()
     FirstList->setObjectName(QStringLiteral("Comb1List"));
     LastList = new QComboBox(range);
     LastList->setObjectName(QStringLiteral("Comb2List"));
-    for (QDateTimeEdit *picker : {fromDatePicker, toDatePicker}) {
-        QlSetupDateEdit(picker);
+    for (TQlDateEdit *picker : {fromDatePicker, toDatePicker}) {
         picker->setDateTime(QDateTime::currentDateTime());
     }
     rangeLayout->addWidget(TaggedCaption(range, TxtGroup, QStringLiteral("Gruppe:")), 1, 0);
@@ -239,7 +237,7 @@ void FVStartAtOldestTest(QWidget *dialog, int32_t combId)
     const double oldest = FVOldestTestDate(QlDatabase::AliasName, {{combId, QString()}});
     if (oldest < 0)
         return;
-    for (QDateTimeEdit *picker : dialog->findChildren<QDateTimeEdit *>())
+    for (TQlDateEdit *picker : dialog->findChildren<TQlDateEdit *>())
         if (picker->property("RegValueName").toString() == QLatin1String("fromDate"))
             picker->setDate(QlTDateTime::toDate(oldest));
 }

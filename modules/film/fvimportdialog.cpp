@@ -18,7 +18,6 @@
 #include <QMap>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateTimeEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -100,7 +99,6 @@ void TFVCombImportRenameDialog::ShowRefusal()
 TFVNomImportRenameDialog::TFVNomImportRenameDialog(QWidget *parent) : TQlDateClashDialog(TQlClashForm{}, parent)
 {
     setObjectName(QStringLiteral("FVNomImportRenameDialog"));
-    QlSetupDateEdit(Edit1);
     QPushButton *ok = layOutRenameDialog(
         this,
         {TxtNomDialog, "Bezugswert existiert bereits", TxtNomInsert, "Daten in existierenden Bezugswert einfügen",

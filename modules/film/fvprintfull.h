@@ -17,7 +17,7 @@
 #include <memory>
 
 class QCheckBox;
-class QDateEdit;
+class TQlDateEdit;
 class QGroupBox;
 class QPushButton;
 class TQlMetCanvas;
@@ -61,8 +61,8 @@ public:
     TQlLevelList *GroupList = nullptr;
     TQlLevelList *Comb1List = nullptr;
     TQlLevelList *Comb2List = nullptr;
-    QDateEdit *fromDatePicker = nullptr;
-    QDateEdit *toDatePicker = nullptr;
+    TQlDateEdit *fromDatePicker = nullptr;
+    TQlDateEdit *toDatePicker = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QCheckBox *CheckBox[11] = {};   // 1..10 as named; [0] unused
     QPushButton *Button1 = nullptr;

@@ -16,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -149,9 +148,9 @@ QCheckBox *savedCheck(QWidget *parent, const char *name, int tag, const QString 
 
 } // namespace
 
-QDateEdit *FVSavedDatePicker(QWidget *parent, const char *name, const char *valueName)
+TQlDateEdit *FVSavedDatePicker(QWidget *parent, const char *name, const char *valueName)
 {
-    QDateEdit *picker = FVDatePicker(parent, name);
+    TQlDateEdit *picker = FVDatePicker(parent, name);
     picker->setProperty("SaveToRegistry", true);
     picker->setProperty("RegValueName", QString::fromLatin1(valueName));
     return picker;
@@ -165,10 +164,10 @@ TFVOptPrnMonthDialog::TFVOptPrnMonthDialog(QWidget *owner)
     setProperty("tag", 1620);
 
     Month = FVSavedDatePicker(this, "Month", "fromDate");
-    QlSetupMonthEdit(Month);
+    Month->setKind(TQlDateEdit::Month);
     Month->setDate(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
     // Only the month counts: the day stays 1.
-    connect(Month, &QDateEdit::dateChanged, this, [this](const QDate &d) {
+    connect(Month, &TQlDateEdit::dateChanged, this, [this](const QDate &d) {
         if (d.day() != 1)
             Month->setDate(QDate(d.year(), d.month(), 1));
     });

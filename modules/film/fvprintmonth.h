@@ -20,7 +20,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class TQlDateEdit;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
@@ -81,7 +81,7 @@ class TFVOptPrnMonthDialog : public TFVOptPrnRangeDialog
 public:
     explicit TFVOptPrnMonthDialog(QWidget *owner = nullptr);
 
-    QDateEdit *Month = nullptr;
+    TQlDateEdit *Month = nullptr;
     QLineEdit *Edit1 = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QComboBox *ComboBox2 = nullptr;
@@ -107,7 +107,7 @@ private:
 };
 
 // A date picker whose date is kept in the dialog settings as valueName.
-QDateEdit *FVSavedDatePicker(QWidget *parent, const char *name, const char *valueName);
+TQlDateEdit *FVSavedDatePicker(QWidget *parent, const char *name, const char *valueName);
 
 // The monthly form as the main window starts it (after it saved pending
 // edits): the option dialog on a copy of nav (null: a new navigator), then

@@ -20,7 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QLabel>
 #include <QLocale>
 #include <QPageLayout>

@@ -20,7 +20,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class TQlDateEdit;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -76,9 +76,9 @@ public:
     QLabel *Label3 = nullptr;
     TQlLevelList *Comb2List = nullptr;
     QLabel *Label4 = nullptr;
-    QDateEdit *fromDatePicker = nullptr;
+    TQlDateEdit *fromDatePicker = nullptr;
     QLabel *Label5 = nullptr;
-    QDateEdit *toDatePicker = nullptr;
+    TQlDateEdit *toDatePicker = nullptr;
     QLabel *Label6 = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QGroupBox *GroupBox2 = nullptr;

@@ -14,7 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class TQlDateEdit;
 
 namespace Korv {
 
@@ -49,8 +49,8 @@ class TFVOptPrnChartDialog : public TFVOptPrnRangeDialog
 public:
     explicit TFVOptPrnChartDialog(QWidget *owner = nullptr);
 
-    QDateEdit *fromDatePicker = nullptr;
-    QDateEdit *toDatePicker = nullptr;
+    TQlDateEdit *fromDatePicker = nullptr;
+    TQlDateEdit *toDatePicker = nullptr;
     QComboBox *ComboBox1 = nullptr;   // charts per page: item index + 3
     QCheckBox *CheckBox[9] = {};      // CheckBox1..CheckBox9, features 1..9
     QCheckBox *QLCheckBox1 = nullptr;

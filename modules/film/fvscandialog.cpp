@@ -16,13 +16,12 @@
 
 #include <QButtonGroup>
 #include <QPushButton>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QShowEvent>
-#include <QTimeEdit>
 
 namespace Korv {
 

@@ -13,11 +13,10 @@
 #include <cstdint>
 #include <memory>
 
-class QDateEdit;
+class TQlDateEdit;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QTimeEdit;
 class QWidget;
 
 class TQlLevelList;
@@ -70,8 +69,8 @@ private:
     TQlLevelList *m_actList;
     TQlLevelList *m_singleList;
     QLabel *m_label[8];   // Label1 .. Label7 at index 1..7
-    QDateEdit *m_date;
-    QTimeEdit *m_time;
+    TQlDateEdit *m_date;
+    TQlDateEdit *m_time;
     QLineEdit *m_name;
 };
 
@@ -97,8 +96,8 @@ protected:
 private:
     bool m_isNew = false;
     QLineEdit *m_name;
-    QDateEdit *m_date;
-    QTimeEdit *m_time;
+    TQlDateEdit *m_date;
+    TQlDateEdit *m_time;
 };
 
 // Runs the scan dialog for a received or typed strip: proposal checked, the

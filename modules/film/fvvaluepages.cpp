@@ -19,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -270,12 +269,11 @@ void TFVValuePages::BuildNomPage()
     m_emulsion->setMinimumWidth(160);
     m_expireCheck = new QCheckBox(head);
     m_expireCheck->setObjectName(QStringLiteral("ExpirePickerCheck"));
-    m_expirePicker = new QDateEdit(head);
+    m_expirePicker = new TQlDateEdit(head);
     m_expirePicker->setObjectName(QStringLiteral("ExpirePicker"));
     m_expirePicker->setCalendarPopup(true);
-    QlSetupDateEdit(m_expirePicker);
     connect(m_expireCheck, &QCheckBox::clicked, this, [this] { ExpireChanged(); });
-    connect(m_expirePicker, &QDateEdit::dateChanged, this, [this] { ExpireChanged(); });
+    connect(m_expirePicker, &TQlDateEdit::dateChanged, this, [this] { ExpireChanged(); });
     auto *expire = new QHBoxLayout;
     expire->addWidget(m_expireCheck);
     expire->addWidget(m_expirePicker);
@@ -398,14 +396,13 @@ void TFVValuePages::BuildCombPage()
     m_cMemo->setObjectName(QLatin1String(CMemoName));
     m_cMemo->setTabChangesFocus(true);
     m_cMemo->setMaximumHeight(m_cMemo->fontMetrics().height() * 4 + 12);
-    m_cDate = new QDateEdit(film);
+    m_cDate = new TQlDateEdit(film);
     m_cDate->setObjectName(QStringLiteral("CDatePicker"));
     m_cDate->setCalendarPopup(true);
-    QlSetupDateEdit(m_cDate);
     // Day 0 of the stored dates is "no date": shown empty.
     m_cDate->setMinimumDate(QDate(1899, 12, 30));
     m_cDate->setSpecialValueText(QStringLiteral(" "));
-    connect(m_cDate, &QDateEdit::dateChanged, this, [this] { CombDateChanged(); });
+    connect(m_cDate, &TQlDateEdit::dateChanged, this, [this] { CombDateChanged(); });
 
     int row = 0;
     for (const Field &f : fields) {

@@ -15,7 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class TQlDateEdit;
 class QGridLayout;
 class QLabel;
 class QPlainTextEdit;
@@ -236,7 +236,7 @@ private:
     // Reference-value page.
     QLineEdit *m_emulsion = nullptr;
     QCheckBox *m_expireCheck = nullptr;
-    QDateEdit *m_expirePicker = nullptr;
+    TQlDateEdit *m_expirePicker = nullptr;
     TTempEdit *m_nomTemp = nullptr;
     std::array<TNomRow, 12> m_nomRows;
     QPushButton *m_calcButton = nullptr;
@@ -244,7 +244,7 @@ private:
     std::array<QLineEdit *, 12> m_cEdits{};
     QComboBox *m_cCombo = nullptr;
     QPlainTextEdit *m_cMemo = nullptr;
-    QDateEdit *m_cDate = nullptr;
+    TQlDateEdit *m_cDate = nullptr;
     std::array<TDensityEdit *, 22> m_comparStepEdits{};
     TTempEdit *m_tempEdit1 = nullptr;
     std::array<QCheckBox *, 12> m_featCBs{};

@@ -12,7 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QLabel>
 #include <QPlainTextEdit>
 

@@ -4,7 +4,7 @@
 #include "printpreview.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include "qldateedit.h"
 
 namespace Varm {
 

@@ -15,7 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>

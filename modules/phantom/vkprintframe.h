@@ -16,7 +16,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class TQlDateEdit;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -161,8 +161,8 @@ public:
 
     QLabel *Label4 = nullptr;
     QLabel *Label5 = nullptr;
-    QDateEdit *fromDatePicker = nullptr;
-    QDateEdit *toDatePicker = nullptr;
+    TQlDateEdit *fromDatePicker = nullptr;
+    TQlDateEdit *toDatePicker = nullptr;
     QGroupBox *GroupBox2 = nullptr;
     QCheckBox *QLCheckBox2 = nullptr;
 

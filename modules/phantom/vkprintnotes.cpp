@@ -6,7 +6,7 @@
 #include "qlmetcanvas.h"
 
 #include <QApplication>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QImage>
 #include <QPainter>
 

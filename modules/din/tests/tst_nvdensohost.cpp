@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QApplication>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QDialog>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QTimeEdit>
 #include <QTest>
 
 #include "densolink.h"
@@ -71,8 +70,8 @@ private:
             m_dialogTitles << dialog->windowTitle();
             dialog->findChild<QRadioButton *>(QString::fromLatin1(radio))->setChecked(true);
             if (date.isValid()) {
-                dialog->findChild<QDateEdit *>(QStringLiteral("QLDateTimePicker1"))->setDate(date);
-                dialog->findChild<QTimeEdit *>(QStringLiteral("QLDateTimePicker2"))->setTime(QTime(8, 15));
+                dialog->findChild<TQlDateEdit *>(QStringLiteral("QLDateTimePicker1"))->setDate(date);
+                dialog->findChild<TQlDateEdit *>(QStringLiteral("QLDateTimePicker2"))->setTime(QTime(8, 15));
             }
             dialog->findChild<QPushButton *>(QLatin1String(ok ? "Button1" : "Button2"))->click();
         });
@@ -163,7 +162,7 @@ private slots:
         m_modals.onModal([](QWidget *dialog) {
             if (dialog->objectName() == QLatin1String("NorvNewScanDialog")) {
                 dialog->findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->setChecked(true);
-                dialog->findChild<QDateEdit *>(QStringLiteral("QLDateTimePicker1"))->setDate(QDate(2026, 2, 3));
+                dialog->findChild<TQlDateEdit *>(QStringLiteral("QLDateTimePicker1"))->setDate(QDate(2026, 2, 3));
                 dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
             } else if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("OK"))) {
                 ok->click();

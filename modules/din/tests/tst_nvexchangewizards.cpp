@@ -31,7 +31,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
+#include "qldateedit.h"
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -111,7 +111,7 @@ void TestNvExchangeWizards::firstExportStartsAtOldestTest()
     TNorvExportDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QCOMPARE(dialog.findChild<QDateTimeEdit *>(QStringLiteral("fromDatePicker"))->date(), QDate(2024, 3, 2));
+    QCOMPARE(dialog.findChild<TQlDateEdit *>(QStringLiteral("fromDatePicker"))->date(), QDate(2024, 3, 2));
 }
 
 void TestNvExchangeWizards::exportWizardWritesFile()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +11,6 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTemporaryDir>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <QTest>
 #include <QTimer>

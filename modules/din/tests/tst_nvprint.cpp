@@ -2,7 +2,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>

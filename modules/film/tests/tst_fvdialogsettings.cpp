@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QCheckBox>
-#include <QDateTimeEdit>
+#include "qldateedit.h"
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -30,7 +30,7 @@ private:
         QCheckBox *notSaved = nullptr;
         QRadioButton *radio = nullptr;
         QLineEdit *edit = nullptr;
-        QDateTimeEdit *picker = nullptr;
+        TQlDateEdit *picker = nullptr;
 
         Dialog()
         {
@@ -50,7 +50,7 @@ private:
             edit->setProperty("SaveToRegistry", true);
             edit->setProperty("RegValueName", "Edit1");
             edit->setText(QStringLiteral("vorgegeben"));
-            picker = new QDateTimeEdit(group);
+            picker = new TQlDateEdit(TQlDateEdit::DateTime, group);
             picker->setProperty("SaveToRegistry", true);
             picker->setProperty("RegValueName", "fromDate");
             picker->setDateTime(QDateTime(QDate(2020, 5, 6), QTime(8, 9)));

@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,7 +12,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QTest>
@@ -163,7 +162,7 @@ private slots:
             shoot(&dialog, QStringLiteral("fvactdatedialog"));
         } else {
             // Day of the date field plus time of the time field.
-            dialog.findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2024, 3, 5));
+            dialog.findChild<TQlDateEdit *>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2024, 3, 5));
             QCOMPARE(dialog.DateTime(), day(2024, 3, 5, 9, 45));
         }
     }

@@ -8,7 +8,7 @@
 #include "qltestwidgets.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
+#include "qldateedit.h"
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -59,8 +59,8 @@ void TestFVExportDialog::wizardWritesFile()
     QCOMPARE(comb1->currentText(), QStringLiteral("B Thorax Ü"));
     QCOMPARE(comb2->currentText(), QStringLiteral("B Thorax Ü"));
     comb2->setCurrentIndex(comb2->findData(m_combC));
-    dialog.findChild<QDateTimeEdit *>(QStringLiteral("fromDatePicker"))->setDateTime(at(5));
-    dialog.findChild<QDateTimeEdit *>(QStringLiteral("toDatePicker"))->setDateTime(at(20));
+    dialog.findChild<TQlDateEdit *>(QStringLiteral("fromDatePicker"))->setDateTime(at(5));
+    dialog.findChild<TQlDateEdit *>(QStringLiteral("toDatePicker"))->setDateTime(at(20));
     SaveScreenshot(&dialog, QStringLiteral("export-0-range"));
     auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
 
@@ -136,8 +136,8 @@ void TestFVExportDialog::mailIsSent()
     dialog.SetMailExport(true);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    dialog.findChild<QDateTimeEdit *>(QStringLiteral("fromDatePicker"))->setDateTime(at(5));
-    dialog.findChild<QDateTimeEdit *>(QStringLiteral("toDatePicker"))->setDateTime(at(20));
+    dialog.findChild<TQlDateEdit *>(QStringLiteral("fromDatePicker"))->setDateTime(at(5));
+    dialog.findChild<TQlDateEdit *>(QStringLiteral("toDatePicker"))->setDateTime(at(20));
     auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
     next->click();
     next->click();

@@ -3,7 +3,7 @@
 #include "fullfixture_film.h"
 #include <QTest>
 #include <QCheckBox>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QImage>
 #include <QTemporaryDir>
 #include <memory>

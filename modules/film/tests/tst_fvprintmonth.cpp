@@ -3,7 +3,7 @@
 #include "monthfixture_film.h"
 #include <QTest>
 #include <QComboBox>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTest>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QFile>
 #include <QImage>
 #include <QPageLayout>

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QApplication>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimeEdit>
 #include <QTimer>
 #include <QTest>
 
@@ -410,15 +409,15 @@ private slots:
             QCOMPARE(radio->isChecked(), i == 4);
         }
         QVERIFY(dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"))->isEnabled());
-        QVERIFY(!dialog.findChild<QDateEdit *>(QStringLiteral("QLDateTimePicker1"))->isEnabled());
+        QVERIFY(!dialog.findChild<TQlDateEdit *>(QStringLiteral("QLDateTimePicker1"))->isEnabled());
         shoot(&dialog, QStringLiteral("fvscandialog-empty"));
     }
 
     void dialogChoiceDateAndName()
     {
         TFVNewScanDialog dialog;
-        auto *date = dialog.findChild<QDateEdit *>(QStringLiteral("QLDateTimePicker1"));
-        auto *time = dialog.findChild<QTimeEdit *>(QStringLiteral("QLDateTimePicker2"));
+        auto *date = dialog.findChild<TQlDateEdit *>(QStringLiteral("QLDateTimePicker1"));
+        auto *time = dialog.findChild<TQlDateEdit *>(QStringLiteral("QLDateTimePicker2"));
         QCOMPARE(date->date(), QDate::currentDate());
         date->setDate(QDate(2024, 3, 2));
         time->setTime(QTime(15, 30));

@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -334,7 +334,7 @@ private slots:
             QCOMPARE(combo->itemText(i), QStringLiteral("Zweiter Film"));
             combo->setCurrentIndex(i);
             emit combo->activated(i);
-        } else if (auto *date = qobject_cast<QDateEdit *>(w)) {
+        } else if (auto *date = qobject_cast<TQlDateEdit *>(w)) {
             if (control == QLatin1String("ExpirePicker")) {
                 auto *check = form->findChild<QCheckBox *>(QStringLiteral("ExpirePickerCheck"));
                 QVERIFY(!check->isChecked());
@@ -397,6 +397,7 @@ private slots:
         // Tabbed into, the date box has its day selected: "01" is the 1st.
         QTest::keyClick(focused, Qt::Key_0);
         QTest::keyClick(focused, Qt::Key_1);
+        QTest::keyClick(focused, Qt::Key_Return);
         form->SaveNow();
         QCOMPARE(stored(QStringLiteral("fvcomb"), QStringLiteral("CDate"), QStringLiteral("CID"), 11, -1).toDouble(),
                  QlTDateTime::fromDate(QDate(2024, 3, 1)));

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QComboBox>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -16,7 +16,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QTest>

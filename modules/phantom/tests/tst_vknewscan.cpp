@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimeEdit>
 #include <QTimer>
 #include <QTest>
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QTest>
 
 #include "printfixture_vkdaily.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QComboBox>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QTest>

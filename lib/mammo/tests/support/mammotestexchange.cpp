@@ -9,7 +9,7 @@
 #include "qltestwidgets.h"
 
 #include <QDateTime>
-#include <QDateTimeEdit>
+#include "qldateedit.h"
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,8 +23,8 @@ void QlMammoCheckExportToFile(TQlMammoExportDialog &dialog, const QString &targe
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.SetUnitRange(11, 10);
-    dialog.findChild<QDateTimeEdit *>(QStringLiteral("fromDatePicker"))->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
-    dialog.findChild<QDateTimeEdit *>(QStringLiteral("toDatePicker"))->setDateTime(QDateTime(QDate(2024, 3, 31), QTime(6, 0)));
+    dialog.findChild<TQlDateEdit *>(QStringLiteral("fromDatePicker"))->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
+    dialog.findChild<TQlDateEdit *>(QStringLiteral("toDatePicker"))->setDateTime(QDateTime(QDate(2024, 3, 31), QTime(6, 0)));
     SaveScreenshot(&dialog, shots + QStringLiteral("-0-range"));
     auto *next = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
     next->click();

@@ -8,11 +8,10 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
+#include "qldateedit.h"
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimeEdit>
 
 int QlMammoCheckStripsAsDailyTests(const TQlScanWindow &w, const QDateTime &taken)
 {
