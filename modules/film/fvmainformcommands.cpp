@@ -253,12 +253,14 @@ TQlLevelHooks TKorveltForm::LevelHooks()
     // has no place for it.
     hooks.noteTitlePlace = TQlLevelHooks::ntWindow;
     hooks.noteTitleAppendsName = true;
+    // The stored note ends every line with CR LF: the record's line split
+    // gives back the typed lines, with no empty line added below them. The
+    // editor's lines go in as they are, so an empty last line is kept too.
     hooks.loadNote = [](TQlTextEditDialog &dialog, int, TQlDataRecord &rec, bool) {
-        static_cast<TFVNoteEditDialog &>(dialog).SetText(rec.NoteText());
+        dialog.SetLines(TQlDataRecord::SplitLines(rec.NoteText()));
     };
     hooks.storeNote = [this](int level, TQlDataRecord &, const TQlTextEditDialog *dialog, bool) {
-        FVSetNote(*m_nav, TFVDataLevel(level),
-                  dialog ? static_cast<const TFVNoteEditDialog *>(dialog)->Text() : QString());
+        FVSetNote(*m_nav, TFVDataLevel(level), dialog ? dialog->Lines() : QStringList());
     };
     return hooks;
 }

@@ -151,12 +151,13 @@ void FVRenameSingle(TFVNav &nav, const QString &name, double dateTime)
     nav.SaveData(false);
 }
 
-void FVSetNote(TFVNav &nav, TFVDataLevel level, const QString &text)
+void FVSetNote(TFVNav &nav, TFVDataLevel level, const QStringList &lines)
 {
     TFVDataRecord *record = nav.Record(level);
     if (!record || !record->IsValid())
         return;
-    record->SetNoteText(text);
+    record->Note() = lines;
+    record->InvalidateRecord();
     nav.SaveData(false);
 }
 

@@ -5,7 +5,7 @@
 #include "fvnav.h"
 
 #include <QList>
-#include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -41,9 +41,10 @@ void FVRedateNom(TFVNav &nav, double date);
 void FVRedateAct(TFVNav &nav, double dateTime);
 void FVRenameSingle(TFVNav &nav, const QString &name, double dateTime);
 
-// Replaces the note of the level's current record; an empty text removes it.
-// Nothing happens without a current record.
-void FVSetNote(TFVNav &nav, TFVDataLevel level, const QString &text);
+// Replaces the note of the level's current record by lines, one entry per
+// line (an empty entry is an empty line); no lines remove it. Nothing happens
+// without a current record.
+void FVSetNote(TFVNav &nav, TFVDataLevel level, const QStringList &lines);
 // Marks the records deleted and re-reads the level; answers how many.
 int FVDeleteRecords(TFVNav &nav, TFVDataLevel level, const QList<int32_t> &ids);
 

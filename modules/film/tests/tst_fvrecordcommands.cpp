@@ -138,9 +138,9 @@ private slots:
         QFETCH(int, level);
         QFETCH(QString, sql);
         TFVNav nav(QStringLiteral("QuilDB"));
-        FVSetNote(nav, TFVDataLevel(level), QStringLiteral("Erste Zeile\nzweite Zeile"));
+        FVSetNote(nav, TFVDataLevel(level), {QStringLiteral("Erste Zeile"), QStringLiteral("zweite Zeile")});
         QCOMPARE(scalar(sql).toString(), QStringLiteral("Erste Zeile\r\nzweite Zeile\r\n"));
-        FVSetNote(nav, TFVDataLevel(level), QString());
+        FVSetNote(nav, TFVDataLevel(level), {});
         QVERIFY(scalar(sql).toString().isEmpty());
         QVERIFY(!nav.HasChanged());
     }

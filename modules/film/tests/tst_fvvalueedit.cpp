@@ -9,10 +9,12 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -83,6 +85,14 @@ QString keyOf(const QString &table)
     if (table == QLatin1String("fvact"))
         return QStringLiteral("AID");
     return QStringLiteral("EmID");
+}
+
+// Types text key by key; unlike QTest::keyClicks also letters beyond ASCII,
+// as a German keyboard gives them.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
 QString stepsHex(std::initializer_list<std::pair<int, int>> set)
@@ -534,6 +544,70 @@ private slots:
         QCOMPARE(stored(QStringLiteral("fvezm"), QStringLiteral("EmDeleted"), QStringLiteral("EmID"), id, -1).toInt(), 0);
         button("SingleBtnFirst")->click();
         QCOMPARE(form->Nav()->SingleID(), 2002);
+    }
+
+    // A note typed into the note dialog is stored in the column's form (each
+    // line ended by CR LF, as older installations and peers read it) and,
+    // with the window opened anew, shown with exactly the typed lines.
+    void noteShownAsTyped_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("one line") << QStringList{"Zeile1"} << "Zeile1\r\n";
+        QTest::newRow("two lines") << QStringList{"Zeile1", "Zeile2"} << "Zeile1\r\nZeile2\r\n";
+        QTest::newRow("an empty line in the middle")
+            << QStringList{"Zeile1", "", "Zeile3"} << "Zeile1\r\n\r\nZeile3\r\n";
+        QTest::newRow("a trailing empty line") << QStringList{"Zeile1", ""} << "Zeile1\r\n\r\n";
+        QTest::newRow("umlauts") << QStringList{"Prüfung größer", "Ölwechsel"}
+                                 << "Prüfung größer\r\nÖlwechsel\r\n";
+    }
+
+    void noteShownAsTyped()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, column);
+        TKorveltForm *form = open();
+        QVERIFY(form);
+        QCOMPARE(form->Nav()->SingleID(), 2001);   // a single measurement without a note
+
+        bool typedIn = false;
+        m_onModal = [&typedIn, typed](QWidget *modal) {
+            QVERIFY(qobject_cast<TFVNoteEditDialog *>(modal));
+            auto *editor = modal->findChild<QTextEdit *>(QStringLiteral("Editor"));
+            QVERIFY(editor);
+            editor->setFocus();
+            for (qsizetype i = 0; i < typed.size(); ++i) {
+                if (i > 0)
+                    QTest::keyClick(editor, Qt::Key_Return);
+                typeText(editor, typed.at(i));
+            }
+            typedIn = editor->toPlainText() == typed.join(QLatin1Char('\n'));
+            QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+        };
+        form->Notizbearbeiten(dlSingle);
+        QVERIFY(typedIn);
+        QCOMPARE(stored(QStringLiteral("fvezm"), QStringLiteral("EmNote"), QStringLiteral("EmID"), 2001, -1).toString(),
+                 column);
+
+        // The note comes from the table again.
+        m_host.reset();
+        QTRY_VERIFY(!KorveltForm);
+        ShowFakeHostWindow(m_host, QSize(1100, 800));
+        form = open();
+        QVERIFY(form);
+        QCOMPARE(form->Nav()->SingleID(), 2001);
+        QStringList shown{QStringLiteral("<not shown>")};
+        m_onModal = [&shown](QWidget *modal) {
+            auto *editor = modal->findChild<QTextEdit *>(QStringLiteral("Editor"));
+            QVERIFY(editor);
+            shown = editor->toPlainText().split(QLatin1Char('\n'));
+            QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
+        };
+        form->Notizbearbeiten(dlSingle);
+        QCOMPARE(shown, typed);
+        // Cancelled: the stored note is as it was.
+        QCOMPARE(stored(QStringLiteral("fvezm"), QStringLiteral("EmNote"), QStringLiteral("EmID"), 2001, -1).toString(),
+                 column);
     }
 };
 
