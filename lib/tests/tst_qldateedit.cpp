@@ -132,6 +132,35 @@ void TestQlDateEdit::typedDate_data()
                                              << "A year takes two or four digits; the previous value stays.";
 }
 
+namespace {
+
+// A date box in a dialog with a second field to leave it for, and the
+// value its owner holds (as a page's record does).
+struct BoxInDialog
+{
+    QDialog dialog;
+    TQlDateEdit *edit;
+    QLineEdit *other;
+    QStatusBar *bar;
+    QDateTime record;
+
+    BoxInDialog(TQlDateEdit::Kind kind, const QDateTime &held)
+    {
+        auto *layout = new QVBoxLayout(&dialog);
+        edit = new TQlDateEdit(kind, &dialog);
+        other = new QLineEdit(&dialog);
+        layout->addWidget(edit);
+        layout->addWidget(other);
+        edit->setDateTime(held);
+        record = edit->dateTime();
+        QObject::connect(edit, &TQlDateEdit::dateTimeChanged, &dialog, [this](const QDateTime &v) { record = v; });
+        bar = QlInputStatusBar(edit);
+        dialog.show();
+    }
+};
+
+} // namespace
+
 void TestQlDateEdit::typedDate()
 {
     QFETCH(QString, language);
@@ -142,21 +171,13 @@ void TestQlDateEdit::typedDate()
     QFETCH(QDateTime, stored);
     QFETCH(QString, reason);
     QlSetProgramLanguage(language);
-
-    QDialog dialog;
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *edit = new TQlDateEdit(TQlDateEdit::Kind(box), &dialog);
-    auto *other = new QLineEdit(&dialog);
-    layout->addWidget(edit);
-    layout->addWidget(other);
-    edit->setDateTime(held);
-    // The owner holds what the box gives it, as a page's record does.
-    QDateTime record = held;
-    connect(edit, &TQlDateEdit::dateTimeChanged, &dialog, [&record](const QDateTime &v) { record = v; });
-    QStatusBar *bar = QlInputStatusBar(edit);
+    BoxInDialog box_(TQlDateEdit::Kind(box), held);
+    TQlDateEdit *edit = box_.edit;
+    QLineEdit *other = box_.other;
+    QStatusBar *bar = box_.bar;
+    const QDateTime &record = box_.record;
     QVERIFY(bar);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&box_.dialog));
     edit->setFocus();
     edit->selectSection(0);
 
@@ -306,19 +327,12 @@ void TestQlDateEdit::inputAsTyped()
     QFETCH(QDateTime, stored);
     QFETCH(QString, reason);
     QlSetProgramLanguage(language);
-
-    QDialog dialog;
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *edit = new TQlDateEdit(TQlDateEdit::Kind(box), &dialog);
-    auto *other = new QLineEdit(&dialog);
-    layout->addWidget(edit);
-    layout->addWidget(other);
-    edit->setDateTime(held);
-    QDateTime record = held;
-    connect(edit, &TQlDateEdit::dateTimeChanged, &dialog, [&record](const QDateTime &v) { record = v; });
-    QStatusBar *bar = QlInputStatusBar(edit);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    BoxInDialog box_(TQlDateEdit::Kind(box), held);
+    TQlDateEdit *edit = box_.edit;
+    QLineEdit *other = box_.other;
+    QStatusBar *bar = box_.bar;
+    const QDateTime &record = box_.record;
+    QVERIFY(QTest::qWaitForWindowExposed(&box_.dialog));
     const QString heldText = edit->text();
     auto *line = edit->findChild<QLineEdit *>();
     other->setFocus();
