@@ -12,11 +12,13 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+#include <QTimer>
 
 namespace {
 
@@ -395,7 +397,13 @@ void TQlDateEdit::keyPressEvent(QKeyEvent *event)
     QLineEdit *line = lineEdit();
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        FinishInput();
+        // A refused date does not press the dialog's default button: the
+        // dialog stays open with the reason, rather than going on with the
+        // date the box held before.
+        if (!FinishInput()) {
+            event->accept();
+            return;
+        }
         QAbstractSpinBox::keyPressEvent(event);
         return;
     }
@@ -446,11 +454,30 @@ void TQlDateEdit::focusInEvent(QFocusEvent *event)
     }
 }
 
+namespace {
+// The default button of the window whose date box refused its input as the
+// focus went to a click, until the events of that click are delivered.
+QPointer<QPushButton> g_defaultAtRefusal;
+QPointer<TQlDateEdit> g_refusedBox;
+} // namespace
+
+TQlDateEdit *TQlDateEdit::RefusedBeforePress(const QWidget *pressed)
+{
+    return pressed && pressed == g_defaultAtRefusal.data() ? g_refusedBox.data() : nullptr;
+}
+
 void TQlDateEdit::focusOutEvent(QFocusEvent *event)
 {
     // Not to the calendar it opened: picking a date there ends the input.
-    if (!(m_calendar && m_calendar->isVisible()))
-        FinishInput();
+    if (!(m_calendar && m_calendar->isVisible()) && !FinishInput() && event->reason() == Qt::MouseFocusReason) {
+        // The button Return would have pressed, before the click makes the
+        // button clicked the default.
+        for (QPushButton *button : window()->findChildren<QPushButton *>())
+            if (button->isDefault() && button->window() == window())
+                g_defaultAtRefusal = button;
+        g_refusedBox = this;
+        QTimer::singleShot(0, this, [] { g_defaultAtRefusal = nullptr; });
+    }
     QAbstractSpinBox::focusOutEvent(event);
 }
 
@@ -568,9 +595,12 @@ void TQlDateEdit::showCalendar()
         m_calendar->setGridVisible(true);
         const auto pick = [this](const QDate &date) {
             m_calendar->hide();
-            // The date picked is the input: what was typed before goes.
+            // The date picked is the input: what was typed before goes, and
+            // the reason a typed date was refused with.
             m_typing = false;
             clearMark();
+            if (QStatusBar *bar = QlInputStatusBar(this, false); bar && bar->currentMessage() == m_refusal)
+                bar->clearMessage();
             setDate(date);
             setFocus(Qt::PopupFocusReason);
             emit editingFinished();

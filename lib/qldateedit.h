@@ -89,6 +89,10 @@ public:
     bool FinishInput();
     // Whether the user is typing (the text may differ from the value).
     bool IsTyping() const { return m_typing; }
+    // Whether `pressed` is the default button of a window whose date box
+    // refused its input as the focus went to that very press: the button
+    // does not go on with the date the box held before. The box, or none.
+    static TQlDateEdit *RefusedBeforePress(const QWidget *pressed);
     // Selects a section of the text by its place (0 the first).
     void selectSection(int index) { selectRun(index); }
 

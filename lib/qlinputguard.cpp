@@ -15,6 +15,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QWheelEvent>
 
 namespace {
@@ -53,8 +54,20 @@ protected:
             }
             break;
         case QEvent::MouseButtonPress:
-            if (auto *pressed = qobject_cast<QWidget *>(watched))
-                finishDateInput(pressed);
+            if (auto *pressed = qobject_cast<QWidget *>(watched)) {
+                // A date refused by this very press (the box left for the
+                // button, or a button that takes no focus) does not let the
+                // window's default button go on with the date held before:
+                // the dialog stays, its reason in view.
+                auto *button = qobject_cast<QPushButton *>(pressed);
+                const bool refused = !finishDateInput(pressed);
+                if (TQlDateEdit *box = TQlDateEdit::RefusedBeforePress(button)) {
+                    box->setFocus(Qt::OtherFocusReason);
+                    return true;
+                }
+                if (button && refused && button->isDefault())
+                    return true;
+            }
             break;
         case QEvent::Shortcut:
         case QEvent::Close:
@@ -86,15 +99,17 @@ private:
         event->accept();
     }
 
-    // pressed: the widget pressed; none for a command or a closing.
-    static void finishDateInput(QWidget *pressed)
+    // pressed: the widget pressed; none for a command or a closing. False
+    // where the input was refused.
+    static bool finishDateInput(QWidget *pressed)
     {
         auto *focus = QApplication::focusWidget();
         TQlDateEdit *box = nullptr;
         for (QWidget *w = focus; w && !box; w = w->isWindow() ? nullptr : w->parentWidget())
             box = qobject_cast<TQlDateEdit *>(w);
         if (box && (!pressed || (pressed != box && !box->isAncestorOf(pressed))))
-            QlFinishDateInput(box);
+            return QlFinishDateInput(box);
+        return true;
     }
 };
 

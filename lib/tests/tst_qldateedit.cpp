@@ -12,6 +12,7 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QDialog>
+#include <QPushButton>
 #include <QFile>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -45,6 +46,8 @@ private slots:
     void stepsTheSection_data();
     void stepsTheSection();
     void calendarPicksDate();
+    void refusedDateKeepsDialogOpen_data();
+    void refusedDateKeepsDialogOpen();
     void commandWithoutFocusSeesTypedDate_data();
     void commandWithoutFocusSeesTypedDate();
     void builtInTextsAreTheShipped();
@@ -506,6 +509,62 @@ void TestQlDateEdit::calendarPicksDate()
     QVERIFY(!calendar->isVisible());
     QCOMPARE(record, QDate(2026, 6, 17));
     QCOMPARE(edit->text(), QStringLiteral("17.06.2026"));
+}
+
+void TestQlDateEdit::refusedDateKeepsDialogOpen_data()
+{
+    // A dialog that creates a record with the typed date: Return or OK over
+    // a refused date leaves it open with the reason, rather than going on
+    // with the date held before; Cancel still cancels.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("end");   // return, ok, cancel
+    QTest::addColumn<int>("result");    // -1: still open
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("refused, Return") << "30.02.26" << "return" << -1 << QDate(2026, 6, 1);
+    QTest::newRow("refused, OK") << "30.02.26" << "ok" << -1 << QDate(2026, 6, 1);
+    QTest::newRow("refused, Cancel") << "30.02.26" << "cancel" << int(QDialog::Rejected) << QDate(2026, 6, 1);
+    QTest::newRow("taken, Return") << "5.3.26" << "return" << int(QDialog::Accepted) << QDate(2026, 3, 5);
+    QTest::newRow("taken, OK") << "5.3.26" << "ok" << int(QDialog::Accepted) << QDate(2026, 3, 5);
+}
+
+void TestQlDateEdit::refusedDateKeepsDialogOpen()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, end);
+    QFETCH(int, result);
+    QFETCH(QDate, date);
+    QlSetProgramLanguage(QStringLiteral("de"));
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *edit = new TQlDateEdit(QDate(2026, 6, 1), &dialog);
+    auto *ok = new QPushButton(QStringLiteral("Ok"), &dialog);
+    auto *cancel = new QPushButton(QStringLiteral("Abbruch"), &dialog);
+    layout->addWidget(edit);
+    layout->addWidget(ok);
+    layout->addWidget(cancel);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    int finished = -1;
+    connect(&dialog, &QDialog::finished, &dialog, [&finished](int r) { finished = r; });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    for (QChar c : typed)
+        QTest::keyClick(edit, c.toLatin1());
+    if (end == QLatin1String("return"))
+        QTest::keyClick(edit, Qt::Key_Return);
+    else
+        QTest::mouseClick(end == QLatin1String("ok") ? ok : cancel, Qt::LeftButton);
+    QCOMPARE(finished, result);
+    QCOMPARE(dialog.isVisible(), result == -1);
+    QCOMPARE(edit->date(), date);
+    if (result == -1) {
+        QCOMPARE(QlInputStatusBar(edit)->currentMessage(),
+                 QStringLiteral("\"30.02.26\" ist kein Datum; der vorige Wert bleibt."));
+        QVERIFY(edit->hasFocus());
+    }
 }
 
 namespace {
