@@ -45,6 +45,9 @@ struct TQlExportTable::Data
         enum Kind { Int, DateTime, Float, Bytes, Text } kind = Text;
         // Bytes of a bytes or alpha column; 0 for a memo.
         int width = 0;
+        // A bytes column's shortest value that is written padded without
+        // being named: what its readers take as values.
+        int inUse = 0;
         QlPxField field;   // as it is written
     };
     QVector<Column> columns;
@@ -74,13 +77,17 @@ struct TQlExportTable::Data
     }
     void putInt(qint32 v) { putTagged(SpoolInt, v); }
     void putDouble(double v) { putTagged(SpoolDouble, v); }
-    // A text (Windows-1252) or bytes value; an empty one is null. Bytes of
-    // another width are a misfit, cut to the column or padded by the writer.
+    // A text (Windows-1252) or bytes value; an empty one is null. Bytes
+    // longer than the column are a misfit, cut to it; shorter ones are
+    // padded by the writer, a misfit only below the bytes in use.
     void putText(const Column &c, QByteArrayView value);
     // A text value: its Windows-1252 bytes, the characters it cannot hold
     // as "?" (a misfit).
     void putUnicode(const Column &c, const QString &text);
-    void misfit(const Column &c, const QString &value) { misfits.Add({c.name, value, record}); }
+    void misfit(const Column &c, const QString &value)
+    {
+        misfits.Add({c.name, value, record, c.kind == Column::Bytes});
+    }
     // Where each column sits in a source whose columns are names: looked
     // up once per column layout, not per row. A layout equal to the last
     // one is kept as that very list, so that the rows after compare by
@@ -121,7 +128,7 @@ struct TQlExportTable::Data
 };
 
 TQlExportTable::TQlExportTable(const QString &databaseName, const QStringList &tables, const QStringList &memoColumns,
-                               const QHash<QString, int> &byteWidths)
+                               const QHash<QString, int> &byteWidths, const QHash<QString, int> &bytesInUse)
     : d(std::make_unique<Data>())
 {
     d->pending.reserve(SpoolFlushBytes + SpoolFlushBytes / 4);
@@ -147,6 +154,7 @@ TQlExportTable::TQlExportTable(const QString &databaseName, const QStringList &t
                 c.width = byteWidths.value(c.name);
                 if (c.width <= 0 || c.width > 255)
                     throw QlException(QStringLiteral("The export column \"%1\" has no width.").arg(c.name));
+                c.inUse = std::clamp(bytesInUse.value(c.name, c.width), 1, c.width);
             } else if (c.kind == Data::Column::Text && !c.memo) {
                 c.width = TextWidth;
             }
@@ -185,7 +193,7 @@ void TQlExportTable::Data::putText(const Column &c, QByteArrayView bytes)
         return;
     }
     // Text comes here fitting or named (putUnicode).
-    if (c.kind == Column::Bytes && bytes.size() != c.width)
+    if (c.kind == Column::Bytes && (bytes.size() > c.width || bytes.size() < c.inUse))
         misfit(c, QString::fromLatin1(QByteArray(bytes.data(), bytes.size()).toHex()));
     if (c.width > 0)
         bytes = bytes.first(std::min<qsizetype>(bytes.size(), c.width));
@@ -423,13 +431,15 @@ QString QlExportRecordName(const QString &owner, const QlRowView &row, int dateC
 
 void TQlExportMisfits::Add(const TQlExportMisfit &misfit)
 {
-    const QString key = misfit.Column + QChar(0) + misfit.Value;
+    // The kind first: those only counted keep it when misfits are joined.
+    const QString key = QChar(misfit.Bytes ? u'b' : u't') + misfit.Column + QChar(0) + misfit.Value;
     if (Seen.contains(key))
         return;
     Seen.insert(key);
     if (First.size() < Listed)
         First.append(misfit);
     ++Count;
+    HasText = HasText || !misfit.Bytes;
 }
 
 void TQlExportMisfits::Add(const TQlExportMisfits &other)
@@ -439,7 +449,7 @@ void TQlExportMisfits::Add(const TQlExportMisfits &other)
         Add(m);
     for (const QString &key : other.Seen) {
         const qsizetype split = key.indexOf(QChar(0));
-        Add({key.left(split), key.mid(split + 1), QString()});
+        Add({key.mid(1, split - 1), key.mid(split + 1), QString(), key.front() == u'b'});
     }
 }
 

@@ -21,13 +21,14 @@ class QlRowView;
 
 
 // A value that an export column cannot hold as it stands: text longer than
-// its column or with characters outside Windows-1252, bytes of another length
-// than their column's.
+// its column or with characters outside Windows-1252, bytes longer than their
+// column or shorter than the bytes their readers take as values.
 struct TQlExportMisfit
 {
     QString Column;
     QString Value;   // text as it is; bytes in hexadecimal
     QString Record;  // the record it belongs to ("Anlage A, 15.03.2024"); may be empty
+    bool Bytes = false;   // a bytes value: cut or padded, never a character made "?"
 };
 
 // A record of an export as the user knows it, to name its misfits: its
@@ -45,7 +46,10 @@ struct QL_LIB_EXPORT TQlExportMisfits
     static constexpr int Listed = 20;
     QVector<TQlExportMisfit> First;   // at most Listed
     int Count = 0;
-    QSet<QString> Seen;               // column and value of each
+    QSet<QString> Seen;               // kind, column and value of each
+    // Whether a text value is among them: only then may characters become
+    // "?", and the question says so.
+    bool HasText = false;
 
     void Add(const TQlExportMisfit &misfit);
     void Add(const TQlExportMisfits &other);
@@ -91,8 +95,8 @@ private:
 // its kind, whatever the data, so that a peer reads every export alike: text
 // an alpha column of 255 (or a memo, where named), bytes the width their
 // record gives. A value that does not fit is counted among the misfits and
-// written cut to its column (bytes padded with zeros), its other characters
-// as "?".
+// written cut to its column, its other characters as "?". A bytes value
+// shorter than its column is written padded with zero bytes.
 class QL_LIB_EXPORT TQlExportTable
 {
 public:
@@ -104,8 +108,16 @@ public:
     // Columns named in memoColumns go into the memo file; every bytes column
     // needs its width in byteWidths. Throws QlDatabaseError for an unknown
     // table, QlException for a bytes column without a width.
+    //
+    // A bytes value longer than its column is a misfit. A shorter one is
+    // padded with zero bytes, and is a misfit too unless its column is named
+    // in bytesInUse and the value holds at least that many bytes: the bytes
+    // its readers take as values, past which they read zero bytes as they
+    // read a value that ends there (values of older, narrower tables). A
+    // reader that takes only a whole image cannot read a shorter value, and
+    // would read the zeros padded to it as values.
     TQlExportTable(const QString &databaseName, const QStringList &tables, const QStringList &memoColumns = {},
-                   const QHash<QString, int> &byteWidths = {});
+                   const QHash<QString, int> &byteWidths = {}, const QHash<QString, int> &bytesInUse = {});
     ~TQlExportTable();
     TQlExportTable(const TQlExportTable &) = delete;
     TQlExportTable &operator=(const TQlExportTable &) = delete;

@@ -353,7 +353,8 @@ bool TQlExportWizard::generateExportData()
 
 bool TQlExportWizard::askMisfits(const TQlExportMisfits &misfits)
 {
-    QMessageBox box(QMessageBox::Question, windowTitle(), ExportText(m_exportTexts.Misfits),
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    ExportText(misfits.HasText ? m_exportTexts.Misfits : m_exportTexts.BytesMisfits),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName(QStringLiteral("MisfitsBox"));
     box.setInformativeText(misfits.Describe());

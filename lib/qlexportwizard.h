@@ -42,10 +42,14 @@ struct TQlExportTexts
     TQlText Browse;      // "Durchsuchen"
     // What a mail step's cell says before the step is done.
     const char *MailPending = "";
-    // Values that do not fit the export file (listed below it): go on? The
-    // module gives its text number.
+    // Values that do not fit the export file (listed below it), text among
+    // them: go on? The module gives its text number.
     TQlText Misfits{0, "Diese Werte passen nicht in die Exportdatei: zu langer Text wird gekürzt, und Zeichen, "
                        "die es in Windows-1252 nicht gibt, werden zu \"?\". Trotzdem exportieren?"};
+    // The same where all of them are bytes values: they are cut or padded,
+    // and no character becomes "?". The module gives its text number.
+    TQlText BytesMisfits{0, "Diese Werte passen nicht in die Exportdatei: ein zu langer Wert wird auf die Breite "
+                            "seiner Spalte gekürzt, ein zu kurzer mit Null-Bytes aufgefüllt. Trotzdem exportieren?"};
     // The export would be larger than an import takes: "{1}" the most MB
     // unpacked, "{2}" the most files, "{3}" what this export would take.
     // The module gives its text number.
@@ -95,9 +99,10 @@ public:
     qint64 ExportSize() const { return m_exportSize; }
 
     // Asked, before any table is written, with the values that do not fit
-    // their columns: true writes them cut (their other characters as "?"),
-    // false goes back to the range page with nothing written. Default: a
-    // question box with the texts' Misfits.
+    // their columns: true writes them cut (a text's other characters as "?",
+    // bytes too short padded), false goes back to the range page with
+    // nothing written. Default: a question box with the texts' Misfits, or
+    // BytesMisfits where all of them are bytes values.
     std::function<bool(const TQlExportMisfits &misfits)> AskMisfits;
 
 protected:

@@ -94,13 +94,13 @@ TQlMammoExportStats QlMammoWriteExportTables(const TQlMammoExchangeTables &t, co
                                            double fromDate, double toDate, const TQlProgress &progress,
                                            const TQlMisfitCheck &check)
 {
-    TQlExportTable unitTable(databaseName, {t.UnitTable}, t.MemoColumns, t.ByteWidths);
-    TQlExportTable entwTable(databaseName, {t.EntwTable}, t.MemoColumns, t.ByteWidths);
-    TQlExportTable nomTable(databaseName, {t.NomTable}, t.MemoColumns, t.ByteWidths);
+    TQlExportTable unitTable(databaseName, {t.UnitTable}, t.MemoColumns, t.ByteWidths, t.BytesInUse);
+    TQlExportTable entwTable(databaseName, {t.EntwTable}, t.MemoColumns, t.ByteWidths, t.BytesInUse);
+    TQlExportTable nomTable(databaseName, {t.NomTable}, t.MemoColumns, t.ByteWidths, t.BytesInUse);
     std::vector<std::unique_ptr<TQlExportTable>> testTables;
     for (const TQlMammoTestTable &test : t.Tests)
         testTables.push_back(std::make_unique<TQlExportTable>(databaseName, QStringList{test.Table, t.NomTable},
-                                                              t.MemoColumns, t.ByteWidths));
+                                                              t.MemoColumns, t.ByteWidths, t.BytesInUse));
 
     // Whole days: from the start of the first day up to, but not including,
     // the start of the day after the last - a test at midnight after the

@@ -53,6 +53,10 @@ struct TQlMammoExchangeTables
     QStringList MemoColumns;
     // The width of each bytes column of the export tables.
     QHash<QString, int> ByteWidths;
+    // Bytes columns whose readers take fewer bytes than the width as values
+    // (a shorter value from an older table goes padded, unasked, from that
+    // many bytes on): see TQlExportTable.
+    QHash<QString, int> BytesInUse;
 
     // The files of an export in the order "data.zip" holds them: "expma",
     // "expem", the test tables, "expnom", each as ".db" and ".mb".

@@ -27,6 +27,8 @@ private slots:
     void cleanupTestCase();
     void rowsReadStraightWriteTheSameFile();
     void forEachRowHoldsNoRow();
+    void bytesOfAnotherLength_data();
+    void bytesOfAnotherLength();
     void fileBytesAreWhatIsWritten();
     void manyRowsTakeLargerBlocks();
     void tooLargeForImport_data();
@@ -107,8 +109,9 @@ void TestQlExportTable::rowsReadStraightWriteTheSameFile()
     const QByteArray memoFile = readFile(m_dir.filePath("held/x.mb"));
     QVERIFY(!memoFile.isEmpty());
     QCOMPARE(readFile(m_dir.filePath("straight/x.mb")), memoFile);
-    // Both name the same misfits: bytes of another width (two), the note
-    // with a character Windows-1252 lacks, the name longer than its column.
+    // Both name the same misfits: bytes shorter than their column (two),
+    // the note with a character Windows-1252 lacks, the name longer than its
+    // column.
     QCOMPARE(held.Misfits().Count, 4);
     QCOMPARE(straight.Misfits().Describe(), held.Misfits().Describe());
 }
@@ -146,6 +149,64 @@ void TestQlExportTable::forEachRowHoldsNoRow()
     QCOMPARE(rows, opened.recordCount());
     QVERIFY(opened.eof());
     QVERIFY(!query.isActive());
+}
+
+void TestQlExportTable::bytesOfAnotherLength_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("inUse");   // the column's bytes in use; 0: not given, the whole width
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<QByteArray>("written");
+    const QByteArray image("\x14\x00\x4f\x01\xd7\x00\xff\xff", 8);   // 20, 335, 215, -1
+    // The column is 8 bytes wide.
+    QTest::newRow("equal") << image << 4 << false << image;
+    QTest::newRow("shorter, the bytes in use") << image.left(4) << 4 << false << image.left(4) + QByteArray(4, '\0');
+    QTest::newRow("shorter, more than in use") << image.left(6) << 4 << false << image.left(6) + QByteArray(2, '\0');
+    QTest::newRow("shorter than in use") << image.left(2) << 4 << true << image.left(2) + QByteArray(6, '\0');
+    QTest::newRow("shorter, the whole image in use")
+        << image.left(6) << 0 << true << image.left(6) + QByteArray(2, '\0');
+    QTest::newRow("longer") << image + QByteArray("\x01\x02", 2) << 4 << true << image;
+}
+
+// A bytes value shorter than its column is written padded with zero bytes;
+// it is named only where its readers would not read it padded as they read
+// it now: shorter than the bytes they take as values. A longer one is named
+// and written cut to the column. Bytes misfits hold no text: no character
+// of theirs becomes "?".
+void TestQlExportTable::bytesOfAnotherLength()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, inUse);
+    QFETCH(bool, named);
+    QFETCH(QByteArray, written);
+    // Throws on a failure; what it answers is a count of rows.
+    QlDatabase::execSql("Quil3", "create table if not exists xbytes (XID INTEGER PRIMARY KEY, XData BLOB)");
+    QlDatabase::execSql("Quil3", "delete from xbytes");
+    QSqlQuery insert(QlDatabase::connection("Quil3"));
+    QVERIFY(insert.prepare("insert into xbytes values (1, ?)"));
+    insert.bindValue(0, value);
+    QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+
+    QHash<QString, int> bytesInUse;
+    if (inUse > 0)
+        bytesInUse.insert(QStringLiteral("XData"), inUse);
+    TQlExportTable table("Quil3", {QStringLiteral("xbytes")}, {}, {{QStringLiteral("XData"), 8}}, bytesInUse);
+    QlQuery query("Quil3");
+    query.setSql(QStringLiteral("select * from xbytes"));
+    query.forEachRow([&](const QlRowView &row) { table.Append(row); });
+    QCOMPARE(table.Misfits().Count, named ? 1 : 0);
+    QCOMPARE(table.Misfits().Describe(),
+             named ? QStringLiteral("XData: \"%1\"").arg(QString::fromLatin1(value.toHex())) : QString());
+    QVERIFY(!table.Misfits().HasText);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("xbytes.db"));
+    table.Write(file);
+    QlPxTable px(file);
+    QCOMPARE(px.fields().at(1), QlPxField::bytes(QStringLiteral("XData"), 8));
+    const QVector<QByteArray> records = px.rawRecords(px.blockChain().constFirst());
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(px.decodeRecord(records.constFirst()).at(1).toByteArray(), written);
 }
 
 namespace {

@@ -11,11 +11,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -115,6 +117,8 @@ private slots:
     void cancelDuringCompile();
     void misfitsAskedBeforeWriting_data();
     void misfitsAskedBeforeWriting();
+    void misfitsQuestionFitsTheirKind_data();
+    void misfitsQuestionFitsTheirKind();
     void tooLargeNamedBeforeWriting();
     void failedCopyKeepsExport();
     void mailSwitchedOff();
@@ -221,6 +225,50 @@ void TestQlExportWizard::misfitsAskedBeforeWriting()
     QCOMPARE(wizard.TempDir().isEmpty(), !goOn);
     QVERIFY(wizard.next()->isEnabled());
     QVERIFY(wizard.Failures.isEmpty());
+}
+
+void TestQlExportWizard::misfitsQuestionFitsTheirKind_data()
+{
+    QTest::addColumn<int>("bytes");   // bytes values found first
+    QTest::addColumn<int>("texts");   // text values found after them
+    // The misfits come joined from the tables, as an export joins them:
+    // beyond the 20 listed, a value is only counted.
+    QTest::newRow("text") << 0 << 1;
+    QTest::newRow("bytes") << 1 << 0;
+    QTest::newRow("bytes and text") << 1 << 1;
+    QTest::newRow("bytes, more than listed") << 25 << 0;
+    QTest::newRow("text only counted") << 20 << 1;
+}
+
+// The question says that characters become "?" only where a text value is
+// among the misfits; bytes values alone are cut or padded to their columns.
+void TestQlExportWizard::misfitsQuestionFitsTheirKind()
+{
+    QFETCH(int, bytes);
+    QFETCH(int, texts);
+    TQlExportMisfits found;
+    for (int i = 0; i < bytes; ++i)
+        found.Add({QStringLiteral("XData"), QString::number(i, 16).rightJustified(4, QLatin1Char('0')), QString(),
+                   true});
+    for (int i = 0; i < texts; ++i)
+        found.Add({QStringLiteral("XName"), QStringLiteral("Łódź %1").arg(i), QString()});
+    TestExport wizard;
+    wizard.Misfits.Add(found);
+    QCOMPARE(wizard.Misfits.Count, bytes + texts);
+
+    QString question;
+    QTimer timer;
+    std::function<void(QMessageBox *)> answer = [&](QMessageBox *box) {
+        question = box->text();
+        box->button(QMessageBox::No)->click();
+    };
+    AnswerNextModalOf<QMessageBox>(timer, answer);
+    QVERIFY(ShowAndPressNext(wizard, 1));
+    timer.stop();
+    const TQlExportTexts defaults;
+    QCOMPARE(question, QString::fromUtf8(texts > 0 ? defaults.Misfits.German : defaults.BytesMisfits.German));
+    QCOMPARE(question.contains(QStringLiteral("\"?\"")), texts > 0);
+    QCOMPARE(wizard.PageIndex(), int(TQlExportWizard::PageRange));
 }
 
 // An export larger than an import takes is named with its size and the

@@ -2,6 +2,7 @@
 #include "nvexport.h"
 
 #include "normeltglobals.h"
+#include "nvtypes.h"
 
 namespace Norv {
 
@@ -53,6 +54,12 @@ TQlMammoExchangeTables makeTables()
                     {QStringLiteral("DnFVTarget"), 80}, {QStringLiteral("DnFVFSteps"), 48},
                     {QStringLiteral("DdFVSteps"), 44},  {QStringLiteral("DdAlSteps"), 8},
                     {QStringLiteral("DwAlSteps"), 8}};
+    // The features reader takes a column of any width: the 13 features in
+    // use from its first 26 bytes, the stored values past its end as 0. A
+    // shorter value of an older table reads the same padded with zero bytes;
+    // one with fewer than 13 features would not (a feature it lacks reads as
+    // no value, zero bytes as 0,00).
+    t.BytesInUse = {{QStringLiteral("DnFVTarget"), 2 * TNorvFeatures::Count}};
     return t;
 }
 

@@ -32,6 +32,7 @@ TQlMammoExportForm exportForm()
                      {438, "&Durchsuchen"},
                      "."};
     f.ExportTexts.Misfits.Id = 11782;
+    f.ExportTexts.BytesMisfits.Id = 11784;
     f.ExportTexts.TooLarge.Id = 11783;
     using F = TQlWizardPageFrame;
     f.Frames = {F{F::Box, 433, QStringLiteral("Exportbereich"), "GroupBox2"},

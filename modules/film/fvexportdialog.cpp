@@ -37,6 +37,7 @@ enum : int32_t {
     TxtFinish = 618,
     TxtTitle = 6100,
     TxtMisfits = 6199,
+    TxtBytesMisfits = 6197,
     TxtTooLarge = 6198,
     TxtPageRange = 6101,
     TxtPageCompile = 6102,
@@ -110,6 +111,7 @@ void TFVExportDialog::buildForm()
                          {TxtBrowse, "&Durchsuchen"},
                          "."};
     texts.Misfits.Id = TxtMisfits;
+    texts.BytesMisfits.Id = TxtBytesMisfits;
     texts.TooLarge.Id = TxtTooLarge;
     SetExportTexts(texts);
     SetSettingsKey(TDialogSettings::KeyPath(DialogSection));

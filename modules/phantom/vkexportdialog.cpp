@@ -15,6 +15,7 @@ enum : int32_t {
     TxtFinish = 445,
     TxtTitle = 11400,
     TxtMisfits = 11495,
+    TxtBytesMisfits = 11497,
     TxtTooLarge = 11496,
     TxtPageRange = 11401,
     TxtPageCompile = 11402,
@@ -70,6 +71,7 @@ TQlMammoExportForm exportForm()
                      {TxtBrowse, "Durchsuchen"},
                      ""};
     f.ExportTexts.Misfits.Id = TxtMisfits;
+    f.ExportTexts.BytesMisfits.Id = TxtBytesMisfits;
     f.ExportTexts.TooLarge.Id = TxtTooLarge;
     using F = TQlWizardPageFrame;
     f.Frames = {F{F::Heading, TxtPageRange, QStringLiteral("Bereich"), "RangeTitle"},

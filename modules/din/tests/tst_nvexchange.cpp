@@ -126,6 +126,8 @@ private slots:
     void exportColumnsKeepTheirLayout();
     void valuesThatDoNotFit_data();
     void valuesThatDoNotFit();
+    void featuresOfAnOlderTable_data();
+    void featuresOfAnOlderTable();
     void oldestTestOfUnits_data();
     void oldestTestOfUnits();
     void roundTripGivesEqualData();
@@ -297,6 +299,70 @@ void TestNvExchange::valuesThatDoNotFit()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(QlScalar(query).toString(), arrived);
+}
+
+void TestNvExchange::featuresOfAnOlderTable_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("asked");
+    // The 13 features in use, as a taken-over older table holds them in 26
+    // bytes; the export column holds 80.
+    const QByteArray features = QlInt16Bytes({-1, 20, 335, 215, 180, -1, 95, 40, -1, 310, 12, 7, 1});
+    QTest::newRow("13 features in 26 bytes") << features << false;
+    // Padded, the missing 13th feature would read as 0,00, not as no value.
+    QTest::newRow("12 features") << features.left(24) << true;
+}
+
+// Features stored narrower than the export column travel padded with zero
+// bytes without a question, and arrive as the same features; only a value
+// that lacks features in use is put to the user.
+void TestNvExchange::featuresOfAnOlderTable()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, asked);
+    m_fixture.Databases.fresh(QStringLiteral("older-features"), true);
+    QlExecChecked(QStringLiteral("update din set DnFVTarget=%1 where DnID=100").arg(QlSqlBytes(stored)));
+    QCOMPARE(QlScalar(QStringLiteral("select length(DnFVTarget) from din where DnID=100")).toInt(), int(stored.size()));
+    const QString dir =
+        m_fixture.Home.filePath(QStringLiteral("export-older-features-%1").arg(QTest::currentDataTag()));
+    QDir().mkpath(dir);
+    const QVector<TQlExportItem> units = QlCutExportRange(NVUnitList(QStringLiteral("QuilDB"), 1), 10, 11);
+    QString question;
+    const TQlMisfitCheck check = [&](const TQlExportMisfits &misfits) {
+        question = misfits.Describe();
+        return false;
+    };
+    try {
+        NVWriteExportTables(QStringLiteral("QuilDB"), dir, units, QlDayNumber(2024, 3, 1), QlDayNumber(2024, 3, 31), {},
+                            check);
+        QVERIFY(!asked);
+    } catch (const TQlExportDeclined &) {
+        QVERIFY(asked);
+        QCOMPARE(question, QStringLiteral("Anlage A, %1 \u2013 DnFVTarget: \"%2\"")
+                               .arg(QlDayText(QlDayNumber(2024, 1, 1)), QString::fromLatin1(stored.toHex())));
+        QVERIFY(QDir(dir).entryList(QDir::Files).isEmpty());
+        return;
+    }
+    QVERIFY2(question.isEmpty(), qPrintable(question));
+
+    TNorvFeatures before;
+    before.FromBytes(stored);
+    NVBuildContainer(dir, {QStringLiteral("Anlage A"), QStringLiteral("Anlage B")}, QlDayNumber(2024, 3, 1),
+                     QlDayNumber(2024, 3, 31));
+    m_fixture.Databases.fresh(QStringLiteral("older-features-target"));
+    TNorvImportStats stats;
+    m_fixture.ImportAsNewGroup<TNorvImportMerger>(stats, QDir(dir).filePath(QStringLiteral("quilexp.ql3")));
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray arrivedBytes =
+        QlScalar(QStringLiteral("select DnFVTarget from din where DnOD=145")).toByteArray();
+    QCOMPARE(arrivedBytes.size(), qsizetype(TNorvFeatures::ByteSize));
+    TNorvFeatures arrived;
+    arrived.FromBytes(arrivedBytes);
+    for (int i = 0; i < TNorvFeatures::Count; ++i)
+        QCOMPARE(arrived.GetFeatures(i), before.GetFeatures(i));
+    QCOMPARE(arrived.GetFeatures(3), 215);
+    QCOMPARE(arrived.ToBytes(), before.ToBytes());
 }
 
 void TestNvExchange::oldestTestOfUnits_data()
