@@ -2,6 +2,7 @@
 #include "mammoprocpage.h"
 
 #include "qldataset.h"
+#include "qlmoduleprocs.h"
 #include "qltdatetime.h"
 #include "qldateedit.h"
 
@@ -12,7 +13,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -21,16 +21,6 @@
 #include <exception>
 
 TQlProcessorSource::~TQlProcessorSource() = default;
-
-void TQlProcessorSource::ErrorBox(const QString &text)
-{
-    QMessageBox::critical(nullptr, QString(), text, QMessageBox::Ok);
-}
-
-bool TQlProcessorSource::YesNoBox(const QString &text)
-{
-    return QMessageBox::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
 
 double TQlProcessorSource::TodayNumber()
 {
@@ -117,8 +107,18 @@ void TQlProcessorPage::Guard(void (TQlProcessorPage::*action)())
     try {
         (this->*action)();
     } catch (const std::exception &error) {
-        m_source->ShowError(QString::fromUtf8(error.what()));
+        ShowError(QString::fromUtf8(error.what()));
     }
+}
+
+void TQlProcessorPage::ShowError(const QString &text)
+{
+    MdMessageDlg(text, mtError, QlMbSet(mbOK), 0);
+}
+
+bool TQlProcessorPage::Confirm(const QString &text)
+{
+    return MdMessageDlg(text, mtConfirmation, QlMbSet(mbYes) | QlMbSet(mbNo), 0) == mrYes;
 }
 
 void TQlProcessorPage::SetFilmKinds(const QList<QPair<QString, int32_t>> &kinds)
@@ -270,16 +270,16 @@ void TQlProcessorPage::Button2Click()
     if (id == -1)
         return;
     if (id == m_source->StandardID()) {
-        m_source->ShowError(m_source->Text(420));
+        ShowError(m_source->Text(420));
         return;
     }
     if (m_source->UsageCount(id) > 0) {
-        m_source->ShowError(m_source->Text(421));
+        ShowError(m_source->Text(421));
         return;
     }
     TQlProcessorFields f;
     m_source->Read(id, f);
-    if (!m_source->Confirm(m_source->SubText(419, f.Name)))
+    if (!Confirm(m_source->SubText(419, f.Name)))
         return;
     m_source->Remove(id);
     FillProcessors();

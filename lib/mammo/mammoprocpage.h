@@ -70,18 +70,12 @@ public:
     // dialog's owner); its id, or -1 when cancelled.
     virtual intptr_t SelectConfiguration(QWidget *owner) = 0;
 
-    // The module's texts and the user's answers.
+    // The module's texts and its dialog for a new processor's name.
     virtual QString Text(int number) const = 0;
     virtual QString SubText(int number, const QString &s) const = 0;
-    virtual void ShowError(const QString &text) = 0;
-    virtual bool Confirm(const QString &text) = 0;
     virtual bool NewName(QWidget *parent, QString &name) = 0;
 
 protected:
-    // The plain answers: an error with an OK button, a question with Yes
-    // and No.
-    static void ErrorBox(const QString &text);
-    static bool YesNoBox(const QString &text);
     // Today as a day number.
     static double TodayNumber();
     // The first column of the statement's first row with the id as
@@ -264,6 +258,10 @@ signals:
 private:
     int32_t SelectedID() const;
     void Select(int32_t id);
+    // The program's message boxes: an error with an OK button, a question
+    // with Yes and No (true: Yes).
+    static void ShowError(const QString &text);
+    static bool Confirm(const QString &text);
     // Runs a click; a failure ends as a message, not in the event loop.
     void Guard(void (TQlProcessorPage::*action)());
 

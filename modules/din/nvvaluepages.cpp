@@ -40,8 +40,6 @@ const int PairTexts[4][2] = {{333, 334}, {335, 336}, {337, 338}, {472, 473}};
 
 } // namespace
 
-std::function<void(const QString &)> NorvProcessorAnswers::ShowError;
-std::function<bool(const QString &)> NorvProcessorAnswers::Confirm;
 std::function<bool(QWidget *, QString &)> NorvProcessorAnswers::NewName;
 
 // ---------------------------------------------------------------------------

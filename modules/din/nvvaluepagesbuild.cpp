@@ -78,19 +78,6 @@ public:
     }
     QString Text(int number) const override { return GetLText(number); }
     QString SubText(int number, const QString &s) const override { return GetLSubText(number, s); }
-    void ShowError(const QString &text) override
-    {
-        if (NorvProcessorAnswers::ShowError)
-            NorvProcessorAnswers::ShowError(text);
-        else
-            ErrorBox(text);
-    }
-    bool Confirm(const QString &text) override
-    {
-        if (NorvProcessorAnswers::Confirm)
-            return NorvProcessorAnswers::Confirm(text);
-        return YesNoBox(text);
-    }
     bool NewName(QWidget *parent, QString &name) override
     {
         if (NorvProcessorAnswers::NewName)

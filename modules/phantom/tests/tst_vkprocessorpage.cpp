@@ -49,6 +49,24 @@ QString day(int y, int m, int d)
     return QString::number(QlTDateTime::fromDate(QDate(y, m, d)), 'f', 6);
 }
 
+// The program's message boxes, as the host shows them: each box's text,
+// type (its title) and buttons; a box with Yes is answered `boxAnswer`, any
+// other OK.
+struct Box
+{
+    QString text;
+    uint8_t type;
+    uint16_t buttons;
+};
+QList<Box> boxes;
+int32_t boxAnswer = mrYes;
+
+int32_t fakeBox(const char *msg, uint8_t type, uint16_t buttons, int32_t)
+{
+    boxes.append({QString::fromUtf8(msg), type, buttons});
+    return buttons & QlMbSet(mbYes) ? boxAnswer : int32_t(mrOk);
+}
+
 }
 
 class TestVKProcessorPage : public QObject
@@ -56,9 +74,6 @@ class TestVKProcessorPage : public QObject
     Q_OBJECT
 
     QTemporaryDir m_home;
-    QStringList m_errors;
-    QStringList m_questions;
-    bool m_answerYes = true;
 
     static QComboBox *select(QWidget *page) { return page->findChild<QComboBox *>(QStringLiteral("EMSelectCombo")); }
 
@@ -78,16 +93,13 @@ private slots:
         LC = new TLangCache(3, QStringLiteral("QuilDB"));
         LC->SetLanguage(1);
         QlHostApp::ModManSendMessage = &fakeSend;
-        TVKProcessorPage::ShowError = [this](const QString &text) { m_errors << text; };
-        TVKProcessorPage::Confirm = [this](const QString &text) {
-            m_questions << text;
-            return m_answerYes;
-        };
+        QlHostApp::MdMessageDlgEx = &fakeBox;
     }
 
     void cleanupTestCase()
     {
         QlHostApp::ModManSendMessage = nullptr;
+        QlHostApp::MdMessageDlgEx = nullptr;
         delete LC;
         LC = nullptr;
         QlDatabase::closeAll();
@@ -120,9 +132,8 @@ private slots:
         QVERIFY(ExecSql(QStringLiteral("insert into fvgroup (GrpID, GrpName, GrpDeleted) values (3, 'Labor', 0)")));
         QVERIFY(ExecSql(QStringLiteral("insert into fvcomb (CID, CFkGroup, CName) values (7, 3, 'Konf A'), "
                                        "(8, 3, 'Konf B')")));
-        m_errors.clear();
-        m_questions.clear();
-        m_answerYes = true;
+        boxes.clear();
+        boxAnswer = mrYes;
         sent = Sent{};
         filmModule = nullptr;
         FVLoaded = true;
@@ -199,34 +210,43 @@ private slots:
         QCOMPARE(Scalar(QStringLiteral("select MeDeveloper from maem where MeID=53")).toString(), QStringLiteral("E4y"));
     }
 
+    // Deleting asks through the program's message box: an error box (its
+    // title "Fehler", an OK button) where the processor must stay, else a
+    // question (title "Bestätigung", Yes and No) whose answer decides.
     void deleteProcessor_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<int>("answer");
         QTest::addColumn<int>("errorText");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("standard processor, even unused") << "Standard" << true << 420 << false;
-        QTest::newRow("used by a live daily test") << "Benutzt" << true << 421 << false;
-        QTest::newRow("used only by deleted tests") << "Alte Tests" << true << 0 << true;
-        QTest::newRow("user answers no") << "Reserve" << false << 0 << false;
+        QTest::newRow("standard processor, even unused") << "Standard" << int(mrYes) << 420 << false;
+        QTest::newRow("used by a live daily test") << "Benutzt" << int(mrYes) << 421 << false;
+        QTest::newRow("used only by deleted tests, yes") << "Alte Tests" << int(mrYes) << 0 << true;
+        QTest::newRow("user answers no") << "Reserve" << int(mrNo) << 0 << false;
     }
     void deleteProcessor()
     {
         QFETCH(QString, name);
-        QFETCH(bool, answerYes);
+        QFETCH(int, answer);
         QFETCH(int, errorText);
         QFETCH(bool, deleted);
-        m_answerYes = answerYes;
+        boxAnswer = answer;
         TVKNav nav(QStringLiteral("QuilDB"));
         TVKProcessorPage page(&nav);
         QSignalSpy reloaded(&page, &TVKProcessorPage::UnitReloaded);
         page.FillProcessors();
         show(page, name);
         page.Button2Click();
-        QCOMPARE(m_errors, errorText ? QStringList{GetLText(errorText)} : QStringList{});
-        QCOMPARE(m_questions.size(), errorText ? 0 : 1);
-        if (!errorText)
-            QVERIFY(m_questions.first().contains(name));
+        QCOMPARE(boxes.size(), 1);
+        if (errorText) {
+            QCOMPARE(boxes[0].text, GetLText(errorText));
+            QCOMPARE(boxes[0].type, uint8_t(mtError));
+            QCOMPARE(boxes[0].buttons, QlMbSet(mbOK));
+        } else {
+            QVERIFY(boxes[0].text.contains(name));
+            QCOMPARE(boxes[0].type, uint8_t(mtConfirmation));
+            QCOMPARE(boxes[0].buttons, uint16_t(QlMbSet(mbYes) | QlMbSet(mbNo)));
+        }
         QCOMPARE(Scalar(QStringLiteral("select MeDeleted from maem where MeName='%1'").arg(name)).toInt(),
                  deleted ? 1 : 0);
         QCOMPARE(select(&page)->count(), deleted ? 3 : 4);
