@@ -146,29 +146,16 @@ void TQlProcessorPage::FillProcessors()
     for (QWidget *w : m_filmLink)
         w->setVisible(film);
     m_nameTimer->stop();
-    const int32_t current = m_source->CurrentID();
-    const int32_t standard = m_source->StandardID();
     const QSignalBlocker block(m_select);
     m_select->clear();
-    int shown = -1, standardAt = -1;
-    for (const auto &p : m_source->Processors()) {
+    for (const auto &p : m_source->Processors())
         m_select->addItem(p.second, p.first);
-        if (p.first == current)
-            shown = m_select->count() - 1;
-        if (p.first == standard)
-            standardAt = m_select->count() - 1;
-    }
-    if (!m_options.showStandard)
-        shown = -1;
-    else if (shown < 0)
-        shown = standardAt;
-    if (shown < 0 && m_select->count() > 0)
-        shown = 0;
-    m_select->setCurrentIndex(shown);
-    if (shown < 0) {
+    // A unit shown anew shows the first processor of its list.
+    if (m_select->count() == 0) {
         m_source->SetCurrent(-1);
         return;
     }
+    m_select->setCurrentIndex(0);
     EMSelectComboChange();
 }
 
@@ -236,16 +223,22 @@ void TQlProcessorPage::EmEdit1Change()
 void TQlProcessorPage::StdComboTimerTimer()
 {
     m_nameTimer->stop();
-    const int index = m_select->currentIndex();
-    if (index < 0)
+    const int32_t id = SelectedID();
+    if (id == -1)
         return;
-    const QString name = m_name->text();
+    // The new name may have another place in the unit's order: the lists
+    // are built again in that order, and the page stays on the processor
+    // being edited. Its boxes are left as they are, so that the name box
+    // keeps the focus and the typing goes on where it was.
+    m_source->SortProcessors();
     {
-        // The selection stays; the line only shows the new name.
         const QSignalBlocker block(m_select);
-        m_select->setItemText(index, name);
+        m_select->clear();
+        for (const auto &p : m_source->Processors())
+            m_select->addItem(p.second, p.first);
+        Select(id);
     }
-    emit ProcessorRenamed(m_select->itemData(index).toInt(), name);
+    emit ProcessorRenamed(id, m_select->currentText());
 }
 
 void TQlProcessorPage::Button1Click()

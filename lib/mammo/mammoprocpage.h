@@ -42,6 +42,9 @@ public:
     virtual bool UnitValid() const = 0;
     // The unit's processors in list order: (id, shown name).
     virtual QList<QPair<int32_t, QString>> Processors() const = 0;
+    // Puts the unit's list in the order of its table, by name (after a
+    // rename).
+    virtual void SortProcessors() = 0;
     virtual int32_t StandardID() const = 0;
     virtual int32_t CurrentID() const = 0;    // -1: none
     virtual void SetCurrent(int32_t id) = 0;
@@ -106,6 +109,7 @@ public:
             list.append({em->ID(), em->Name()});
         return list;
     }
+    void SortProcessors() override { Unit()->SortEMList(); }
     int32_t StandardID() const override { return Unit()->StdEntw(); }
     int32_t CurrentID() const override { return Unit()->CurrentEM() ? Unit()->CurrentEM()->ID() : -1; }
     void SetCurrent(int32_t id) override { Unit()->SetCurrentEM(Find(id)); }
@@ -218,9 +222,6 @@ public:
         // How long after the last keystroke in the name the processor
         // lists show the new name.
         int nameDelayMs = 250;
-        // Filling shows the unit's current (else its standard) processor
-        // rather than the first one.
-        bool showStandard = false;
     };
 
     TQlProcessorPage(std::unique_ptr<TQlProcessorSource> source, const Options &options,
@@ -229,8 +230,8 @@ public:
 
     // The film kinds of CCombo (name, code).
     void SetFilmKinds(const QList<QPair<QString, int32_t>> &kinds);
-    // Lists the current unit's processors and shows one; call whenever the
-    // unit changes.
+    // Lists the current unit's processors and shows the first of the list;
+    // call whenever the unit changes.
     void FillProcessors();
 
     void EMSelectComboChange();
@@ -245,8 +246,9 @@ public:
     QTimer *NameTimer() const { return m_nameTimer; }
 
 signals:
-    // The shown processor (id) was renamed (typing paused): its line in the
-    // page's list already shows the name; the module's other lists follow.
+    // The shown processor (id) was renamed (typing paused): the unit's list
+    // is in name order again and the page's list shows it, still on that
+    // processor; the module's other lists follow.
     void ProcessorRenamed(int32_t id, const QString &name);
     // A processor was added to the unit and is shown.
     void ProcessorAdded(int32_t id);

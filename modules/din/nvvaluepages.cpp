@@ -178,15 +178,6 @@ void TNorvValuePages::FillProcessorCombos()
     m_emDaily->setCurrentIndex(m_emDaily->findData(entw));
 }
 
-void TNorvValuePages::RenameProcessor(int32_t id, const QString &name)
-{
-    const int at = m_mkCombo1->findData(id);
-    if (at < 0)
-        return;
-    const QSignalBlocker block(m_mkCombo1);
-    m_mkCombo1->setItemText(at, name);
-}
-
 void TNorvValuePages::SetMammoValues()
 {
     if (Busy())

@@ -145,7 +145,6 @@ private:
     void ShowRefAlCurve();
     void ShowDailyCurve(const QString &title = {});
     void ShowDailyAlCurve(const QString &title = {});
-    void RenameProcessor(int32_t id, const QString &name);
     bool Busy() const { return m_busy && m_busy(); }
     int ActFeat() const;
 

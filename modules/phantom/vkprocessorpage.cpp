@@ -85,7 +85,6 @@ TQlProcessorPage::Options phantomOptions()
 {
     TQlProcessorPage::Options options;
     options.nameDelayMs = 500;
-    options.showStandard = true;
     return options;
 }
 

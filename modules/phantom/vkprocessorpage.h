@@ -26,8 +26,8 @@ bool VKFetchNominalFromFV(TVKNav &nav);
 
 // The page "Entwicklungsmaschinen" of the unit tab: the mammography
 // modules' processor page on the navigator's current unit. It shows the
-// unit's current (else its standard) processor, and carries a changed name
-// into the window's lists half a second after typing paused.
+// first processor of the unit's list, and carries a changed name into the
+// window's lists half a second after typing paused.
 class TVKProcessorPage : public TQlProcessorPage
 {
     Q_OBJECT

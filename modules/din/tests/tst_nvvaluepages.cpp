@@ -101,6 +101,14 @@ int32_t fakeBox(const char *msg, uint8_t type, uint16_t buttons, int32_t)
     return buttons & QlMbSet(mbYes) ? boxAnswer : int32_t(mrOk);
 }
 
+QStringList items(const QComboBox *combo)
+{
+    QStringList list;
+    for (int i = 0; i < combo->count(); ++i)
+        list << combo->itemText(i);
+    return list;
+}
+
 } // namespace
 
 // One unit "Übung" (11) with the processors 50 "EM A" (standard, used by the
@@ -923,6 +931,43 @@ private slots:
         QCOMPARE(pages(*form)->Combo(QStringLiteral("MkCombo1"))->count(), deleted ? 1 : 2);
         QCOMPARE(page->SelectCombo()->count(), deleted ? 1 : 2);
         QCOMPARE(scalar(QStringLiteral("select DaStdEntw from dianl where DaID=11")), QStringLiteral("50"));
+    }
+
+    // Renaming the second processor to a name that sorts first: once typing
+    // pauses, the page's list and the unit page's and daily page's lists are
+    // in the new order with the new name, each still on its processor; the
+    // name box keeps the focus and the text typed.
+    void processorRenameTakesItsPlace()
+    {
+        auto form = makeForm();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        TQlProcessorPage *page = pages(*form)->ProcessorPage();
+        // The page's tabs come forward: a hidden box takes no focus.
+        for (QWidget *w = page; w->parentWidget(); w = w->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()); tabs && tabs->indexOf(w) >= 0)
+                tabs->setCurrentWidget(w);
+        QVERIFY(page->isVisible());
+        page->SelectCombo()->setCurrentIndex(1);
+        page->EMSelectComboChange();
+        auto *nameBox = page->findChild<QLineEdit *>(QStringLiteral("EmEdit1"));
+        nameBox->setFocus();
+        nameBox->selectAll();
+        QTest::keyClicks(nameBox, QStringLiteral("AB"));
+        QVERIFY(page->NameTimer()->isActive());
+        page->StdComboTimerTimer();   // what the timer runs once typing paused
+
+        QCOMPARE(items(page->SelectCombo()), (QStringList{"AB", "EM A"}));
+        QCOMPARE(page->SelectCombo()->currentText(), QStringLiteral("AB"));
+        QCOMPARE(form->Nav()->MammoRec()->CurrentEM()->ID(), 51);
+        QCOMPARE(page->findChild<QLineEdit *>(QStringLiteral("EMEdit3"))->text(), QStringLiteral("E2"));
+        QVERIFY(nameBox->hasFocus());
+        QCOMPARE(nameBox->text(), QStringLiteral("AB"));
+        for (const char *name : {"MkCombo1", "EMDailyCombo"}) {
+            QComboBox *list = pages(*form)->Combo(QString::fromLatin1(name));
+            QCOMPARE(items(list), (QStringList{"AB", "EM A"}));
+            QCOMPARE(list->currentText(), QStringLiteral("EM A"));   // the standard, and the daily test's
+        }
     }
 
     // Linking the shown processor to a film-processing configuration, and

@@ -67,6 +67,14 @@ int32_t fakeBox(const char *msg, uint8_t type, uint16_t buttons, int32_t)
     return buttons & QlMbSet(mbYes) ? boxAnswer : int32_t(mrOk);
 }
 
+QStringList items(const QComboBox *combo)
+{
+    QStringList list;
+    for (int i = 0; i < combo->count(); ++i)
+        list << combo->itemText(i);
+    return list;
+}
+
 }
 
 class TestVKProcessorPage : public QObject
@@ -139,22 +147,36 @@ private slots:
         FVLoaded = true;
     }
 
-    void showsStandardProcessorFirst()
+    // A unit shown anew shows the first processor of its list (by name),
+    // neither its standard processor ("Standard", the last) nor the one
+    // chosen before.
+    void showsFirstProcessor_data()
     {
+        QTest::addColumn<int>("chosenBefore");
+        QTest::newRow("none chosen") << -1;
+        QTest::newRow("another chosen") << 53;
+    }
+    void showsFirstProcessor()
+    {
+        QFETCH(int, chosenBefore);
         TVKNav nav(QStringLiteral("QuilDB"));
+        nav.MammoRec()->SetCurrentEM(nav.MammoRec()->FindEM(chosenBefore));
         TVKProcessorPage page(&nav);
         page.SetFilmKinds({{QStringLiteral("Film A"), 1}, {QStringLiteral("Film B"), 2}});
         page.FillProcessors();
-        QCOMPARE(select(&page)->count(), 4);
-        QCOMPARE(select(&page)->currentText(), QStringLiteral("Standard"));
-        QCOMPARE(page.findChild<QLineEdit *>(QStringLiteral("EMEdit3"))->text(), QStringLiteral("E1"));
-        QCOMPARE(page.findChild<QComboBox *>(QStringLiteral("CCombo"))->currentText(), QStringLiteral("Film B"));
-        QCOMPARE(nav.MammoRec()->CurrentEM()->ID(), 50);
+        QCOMPARE(items(select(&page)),
+                 (QStringList{"Alte Tests", "Benutzt", "Reserve", "Standard"}));
+        QCOMPARE(select(&page)->currentIndex(), 0);
+        QCOMPARE(page.findChild<QLineEdit *>(QStringLiteral("EMEdit3"))->text(), QStringLiteral("E3"));
+        QCOMPARE(page.findChild<QComboBox *>(QStringLiteral("CCombo"))->currentText(), QStringLiteral("Film A"));
+        QCOMPARE(nav.MammoRec()->CurrentEM()->ID(), 52);
         // Showing a processor is no edit of it.
         QVERIFY(!nav.HasChanged());
 
         show(page, QStringLiteral("Reserve"));
         QCOMPARE(page.findChild<QLabel *>(QStringLiteral("FVConfLabel"))->text(), QStringLiteral("Labor: Konf A"));
+        if (chosenBefore != -1)
+            return;
         page.resize(520, 560);
         const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
         if (!dir.isEmpty())
@@ -252,6 +274,58 @@ private slots:
         QCOMPARE(select(&page)->count(), deleted ? 3 : 4);
         QCOMPARE(select(&page)->findText(name) >= 0, !deleted);
         QCOMPARE(reloaded.count(), deleted ? 1 : 0);
+    }
+
+    // Typing a new name into the second processor of the list: once typing
+    // pauses the lists are built again in name order, and the page stays on
+    // that processor with its boxes, the name box keeping the focus and the
+    // text typed, where the typing goes on.
+    void renameKeepsTheProcessor_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("list");
+        QTest::newRow("sorts first") << "Aaron" << QStringList{"Aaron", "Alte Tests", "Reserve", "Standard"};
+        QTest::newRow("sorts last") << "Zentral" << QStringList{"Alte Tests", "Reserve", "Standard", "Zentral"};
+    }
+    void renameKeepsTheProcessor()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, list);
+        TVKNav nav(QStringLiteral("QuilDB"));
+        TVKProcessorPage page(&nav);
+        QSignalSpy renamed(&page, &TVKProcessorPage::ProcessorNamesChanged);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        page.FillProcessors();
+        show(page, QStringLiteral("Benutzt"));
+        QCOMPARE(select(&page)->currentIndex(), 1);
+        auto *nameBox = page.findChild<QLineEdit *>(QStringLiteral("EmEdit1"));
+        nameBox->setFocus();
+        nameBox->selectAll();
+        QTest::keyClicks(nameBox, name);
+        QVERIFY(page.NameTimer()->isActive());
+        page.StdComboTimerTimer();   // what the timer runs once typing paused
+
+        QCOMPARE(renamed.count(), 1);
+        QCOMPARE(items(select(&page)), list);
+        QCOMPARE(select(&page)->currentText(), name);
+        QCOMPARE(select(&page)->currentData().toInt(), 51);
+        QCOMPARE(nav.MammoRec()->CurrentEM()->ID(), 51);
+        QCOMPARE(page.findChild<QLineEdit *>(QStringLiteral("EMEdit3"))->text(), QStringLiteral("E2"));
+        QVERIFY(nameBox->hasFocus());
+        QCOMPARE(nameBox->text(), name);
+        QCOMPARE(nameBox->cursorPosition(), name.size());
+        // The order is the one the unit is read in.
+        QVERIFY(nav.SaveData(false));
+        TVKNav fresh(QStringLiteral("QuilDB"));
+        QStringList read;
+        for (const auto &em : fresh.MammoRec()->EMList())
+            read << em->Name();
+        QCOMPARE(read, list);
+        QTest::keyClicks(nameBox, QStringLiteral("x"));
+        QCOMPARE(nav.MammoRec()->FindEM(51)->Name(), name + QLatin1Char('x'));
+        QCOMPARE(nav.MammoRec()->FindEM(50)->Name(), QStringLiteral("Standard"));
     }
 
     void linkConfiguration_data()
