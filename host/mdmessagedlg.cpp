@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QThread>
 #include <QUrl>
+#include <QWindow>
 
 #include "globals.h"
 #include "langcache.h"
@@ -339,6 +340,18 @@ TMdMessageForm *BuildMessageDialog(const QString &msg, TMsgDlgType dlgType, uint
             box->m_cancelButton = button;
         button->setGeometry(x, y, buttonWidth, buttonHeight);
         x += buttonWidth + buttonSpacing;
+    }
+
+    // The box belongs to the window the user is working in: the desktop
+    // keeps it above that window and with it. Only the desktop's owner is
+    // set, not the widget's parent: the caller frees the box, whatever
+    // becomes of the window meanwhile.
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    if (owner && owner->window()->windowHandle()) {
+        form->winId();
+        form->windowHandle()->setTransientParent(owner->window()->windowHandle());
     }
     return form.release();
 }

@@ -63,11 +63,13 @@ private:
     QPushButton *m_cancelButton = nullptr;
 };
 
-// Builds a box, not shown, centred on the screen. With autoButtons the default
-// button is OK, else yes, else retry, and the cancel button is cancel, else no,
-// else OK (a rule that picks a button outside the set leaves the box without
-// that button); without autoButtons the given button indices hold. The caller
-// owns the box.
+// Builds a box, not shown, centred on the screen. Its owner is the active
+// modal window, else the active window (none while the program has no active
+// window): the box's window handle is transient for the owner's; the widget
+// has no parent. With autoButtons the default button is OK, else yes, else
+// retry, and the cancel button is cancel, else no, else OK (a rule that picks
+// a button outside the set leaves the box without that button); without
+// autoButtons the given button indices hold. The caller owns the box.
 TMdMessageForm *BuildMessageDialog(const QString &msg, TMsgDlgType dlgType, uint16_t buttons,
                                    int defaultButton, int cancelButton, bool autoButtons);
 

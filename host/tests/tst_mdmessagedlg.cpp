@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <dlfcn.h>
 
@@ -280,6 +281,40 @@ private slots:
             QVERIFY(box->findChild<QLabel *>(QStringLiteral("Message"))->x() >= image->geometry().right());
         }
         QCOMPARE(messageOf(box.get()), QStringLiteral("Text"));
+    }
+
+    // A box belongs to the window the user works in: a modal window open
+    // over the main window owns it, else the active window does.
+    void ownedByTheActiveWindow_data()
+    {
+        QTest::addColumn<bool>("modalOpen");
+        QTest::newRow("active window") << false;
+        QTest::newRow("modal window over it") << true;
+    }
+
+    void ownedByTheActiveWindow()
+    {
+        QFETCH(bool, modalOpen);
+        QWidget window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QDialog dialog(&window);
+        if (modalOpen) {
+            dialog.setModal(true);
+            dialog.show();
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        }
+        const QWindow *owner = (modalOpen ? static_cast<QWidget *>(&dialog) : &window)->windowHandle();
+        const QWindow *transient = nullptr;
+        onNextBox([&](TMdMessageForm *box) {
+            transient = box->windowHandle()->transientParent();
+            button(box, "OK")->click();
+        });
+        QCOMPARE(MdMessageDlgEx("x", mtError, QlMbSet(mbOK), 0), int(mrOk));
+        QVERIFY(owner);
+        QCOMPARE(transient, owner);
     }
 
     void buttonCaptionsComeFromLanguageTexts()

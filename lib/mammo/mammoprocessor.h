@@ -171,6 +171,14 @@ public:
     {
         return std::any_of(m_emList.begin(), m_emList.end(), [](const auto &em) { return em->HasChanged(); });
     }
+    // Puts the list in the order the unit's reading gives it, by name as
+    // the table compares them (the bytes of UTF-8); processors of the same
+    // name keep their order. CurrentEM stays.
+    void SortEMList()
+    {
+        std::stable_sort(m_emList.begin(), m_emList.end(),
+                         [](const auto &a, const auto &b) { return a->Name().toUtf8() < b->Name().toUtf8(); });
+    }
 
 protected:
     // Replaces the list with one processor per row of the opened query.

@@ -2,6 +2,7 @@
 #include "mammoprocpage.h"
 
 #include "qldataset.h"
+#include "qlmoduleprocs.h"
 #include "qltdatetime.h"
 #include "qldateedit.h"
 
@@ -11,7 +12,6 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -20,16 +20,6 @@
 #include <exception>
 
 TQlProcessorSource::~TQlProcessorSource() = default;
-
-void TQlProcessorSource::ErrorBox(const QString &text)
-{
-    QMessageBox::critical(nullptr, QString(), text, QMessageBox::Ok);
-}
-
-bool TQlProcessorSource::YesNoBox(const QString &text)
-{
-    return QMessageBox::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
 
 double TQlProcessorSource::TodayNumber()
 {
@@ -115,8 +105,18 @@ void TQlProcessorPage::Guard(void (TQlProcessorPage::*action)())
     try {
         (this->*action)();
     } catch (const std::exception &error) {
-        m_source->ShowError(QString::fromUtf8(error.what()));
+        ShowError(QString::fromUtf8(error.what()));
     }
+}
+
+void TQlProcessorPage::ShowError(const QString &text)
+{
+    MdMessageDlg(text, mtError, QlMbSet(mbOK), 0);
+}
+
+bool TQlProcessorPage::Confirm(const QString &text)
+{
+    return MdMessageDlg(text, mtConfirmation, QlMbSet(mbYes) | QlMbSet(mbNo), 0) == mrYes;
 }
 
 void TQlProcessorPage::SetFilmKinds(const QList<QPair<QString, int32_t>> &kinds)
@@ -144,29 +144,16 @@ void TQlProcessorPage::FillProcessors()
     for (QWidget *w : m_filmLink)
         w->setVisible(film);
     m_nameTimer->stop();
-    const int32_t current = m_source->CurrentID();
-    const int32_t standard = m_source->StandardID();
     const QSignalBlocker block(m_select);
     m_select->clear();
-    int shown = -1, standardAt = -1;
-    for (const auto &p : m_source->Processors()) {
+    for (const auto &p : m_source->Processors())
         m_select->addItem(p.second, p.first);
-        if (p.first == current)
-            shown = m_select->count() - 1;
-        if (p.first == standard)
-            standardAt = m_select->count() - 1;
-    }
-    if (!m_options.showStandard)
-        shown = -1;
-    else if (shown < 0)
-        shown = standardAt;
-    if (shown < 0 && m_select->count() > 0)
-        shown = 0;
-    m_select->setCurrentIndex(shown);
-    if (shown < 0) {
+    // A unit shown anew shows the first processor of its list.
+    if (m_select->count() == 0) {
         m_source->SetCurrent(-1);
         return;
     }
+    m_select->setCurrentIndex(0);
     EMSelectComboChange();
 }
 
@@ -234,16 +221,22 @@ void TQlProcessorPage::EmEdit1Change()
 void TQlProcessorPage::StdComboTimerTimer()
 {
     m_nameTimer->stop();
-    const int index = m_select->currentIndex();
-    if (index < 0)
+    const int32_t id = SelectedID();
+    if (id == -1)
         return;
-    const QString name = m_name->text();
+    // The new name may have another place in the unit's order: the lists
+    // are built again in that order, and the page stays on the processor
+    // being edited. Its boxes are left as they are, so that the name box
+    // keeps the focus and the typing goes on where it was.
+    m_source->SortProcessors();
     {
-        // The selection stays; the line only shows the new name.
         const QSignalBlocker block(m_select);
-        m_select->setItemText(index, name);
+        m_select->clear();
+        for (const auto &p : m_source->Processors())
+            m_select->addItem(p.second, p.first);
+        Select(id);
     }
-    emit ProcessorRenamed(m_select->itemData(index).toInt(), name);
+    emit ProcessorRenamed(id, m_select->currentText());
 }
 
 void TQlProcessorPage::Button1Click()
@@ -268,16 +261,16 @@ void TQlProcessorPage::Button2Click()
     if (id == -1)
         return;
     if (id == m_source->StandardID()) {
-        m_source->ShowError(m_source->Text(420));
+        ShowError(m_source->Text(420));
         return;
     }
     if (m_source->UsageCount(id) > 0) {
-        m_source->ShowError(m_source->Text(421));
+        ShowError(m_source->Text(421));
         return;
     }
     TQlProcessorFields f;
     m_source->Read(id, f);
-    if (!m_source->Confirm(m_source->SubText(419, f.Name)))
+    if (!Confirm(m_source->SubText(419, f.Name)))
         return;
     m_source->Remove(id);
     FillProcessors();

@@ -42,6 +42,9 @@ public:
     virtual bool UnitValid() const = 0;
     // The unit's processors in list order: (id, shown name).
     virtual QList<QPair<int32_t, QString>> Processors() const = 0;
+    // Puts the unit's list in the order of its table, by name (after a
+    // rename).
+    virtual void SortProcessors() = 0;
     virtual int32_t StandardID() const = 0;
     virtual int32_t CurrentID() const = 0;    // -1: none
     virtual void SetCurrent(int32_t id) = 0;
@@ -70,18 +73,12 @@ public:
     // dialog's owner); its id, or -1 when cancelled.
     virtual intptr_t SelectConfiguration(QWidget *owner) = 0;
 
-    // The module's texts and the user's answers.
+    // The module's texts and its dialog for a new processor's name.
     virtual QString Text(int number) const = 0;
     virtual QString SubText(int number, const QString &s) const = 0;
-    virtual void ShowError(const QString &text) = 0;
-    virtual bool Confirm(const QString &text) = 0;
     virtual bool NewName(QWidget *parent, QString &name) = 0;
 
 protected:
-    // The plain answers: an error with an OK button, a question with Yes
-    // and No.
-    static void ErrorBox(const QString &text);
-    static bool YesNoBox(const QString &text);
     // Today as a day number.
     static double TodayNumber();
     // The first column of the statement's first row with the id as
@@ -112,6 +109,7 @@ public:
             list.append({em->ID(), em->Name()});
         return list;
     }
+    void SortProcessors() override { Unit()->SortEMList(); }
     int32_t StandardID() const override { return Unit()->StdEntw(); }
     int32_t CurrentID() const override { return Unit()->CurrentEM() ? Unit()->CurrentEM()->ID() : -1; }
     void SetCurrent(int32_t id) override { Unit()->SetCurrentEM(Find(id)); }
@@ -224,9 +222,6 @@ public:
         // How long after the last keystroke in the name the processor
         // lists show the new name.
         int nameDelayMs = 250;
-        // Filling shows the unit's current (else its standard) processor
-        // rather than the first one.
-        bool showStandard = false;
     };
 
     TQlProcessorPage(std::unique_ptr<TQlProcessorSource> source, const Options &options,
@@ -235,8 +230,8 @@ public:
 
     // The film kinds of CCombo (name, code).
     void SetFilmKinds(const QList<QPair<QString, int32_t>> &kinds);
-    // Lists the current unit's processors and shows one; call whenever the
-    // unit changes.
+    // Lists the current unit's processors and shows the first of the list;
+    // call whenever the unit changes.
     void FillProcessors();
 
     void EMSelectComboChange();
@@ -251,8 +246,9 @@ public:
     QTimer *NameTimer() const { return m_nameTimer; }
 
 signals:
-    // The shown processor (id) was renamed (typing paused): its line in the
-    // page's list already shows the name; the module's other lists follow.
+    // The shown processor (id) was renamed (typing paused): the unit's list
+    // is in name order again and the page's list shows it, still on that
+    // processor; the module's other lists follow.
     void ProcessorRenamed(int32_t id, const QString &name);
     // A processor was added to the unit and is shown.
     void ProcessorAdded(int32_t id);
@@ -264,6 +260,10 @@ signals:
 private:
     int32_t SelectedID() const;
     void Select(int32_t id);
+    // The program's message boxes: an error with an OK button, a question
+    // with Yes and No (true: Yes).
+    static void ShowError(const QString &text);
+    static bool Confirm(const QString &text);
     // Runs a click; a failure ends as a message, not in the event loop.
     void Guard(void (TQlProcessorPage::*action)());
 

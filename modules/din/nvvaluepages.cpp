@@ -40,8 +40,6 @@ const int PairTexts[4][2] = {{333, 334}, {335, 336}, {337, 338}, {472, 473}};
 
 } // namespace
 
-std::function<void(const QString &)> NorvProcessorAnswers::ShowError;
-std::function<bool(const QString &)> NorvProcessorAnswers::Confirm;
 std::function<bool(QWidget *, QString &)> NorvProcessorAnswers::NewName;
 
 // ---------------------------------------------------------------------------
@@ -178,15 +176,6 @@ void TNorvValuePages::FillProcessorCombos()
     m_mkCombo1->setCurrentIndex(standard);
     const int32_t entw = m_nav->DailyRec()->IsValid() ? m_nav->DailyRec()->EntwMasch() : -1;
     m_emDaily->setCurrentIndex(m_emDaily->findData(entw));
-}
-
-void TNorvValuePages::RenameProcessor(int32_t id, const QString &name)
-{
-    const int at = m_mkCombo1->findData(id);
-    if (at < 0)
-        return;
-    const QSignalBlocker block(m_mkCombo1);
-    m_mkCombo1->setItemText(at, name);
 }
 
 void TNorvValuePages::SetMammoValues()

@@ -36,12 +36,10 @@ struct TNorvValueTables;
 // 12); empty for a set the pages do not know.
 QList<int> NorvFeaturePair(int actFeat);
 
-// The user's answers on the processor page; tests replace them. Empty:
-// the module's message boxes and name dialog.
+// The name of a new processor on the processor page; tests replace it.
+// Empty: the module's name dialog.
 struct NorvProcessorAnswers
 {
-    static std::function<void(const QString &)> ShowError;
-    static std::function<bool(const QString &)> Confirm;
     static std::function<bool(QWidget *, QString &)> NewName;
 };
 
@@ -147,7 +145,6 @@ private:
     void ShowRefAlCurve();
     void ShowDailyCurve(const QString &title = {});
     void ShowDailyAlCurve(const QString &title = {});
-    void RenameProcessor(int32_t id, const QString &name);
     bool Busy() const { return m_busy && m_busy(); }
     int ActFeat() const;
 

@@ -78,19 +78,6 @@ public:
     }
     QString Text(int number) const override { return GetLText(number); }
     QString SubText(int number, const QString &s) const override { return GetLSubText(number, s); }
-    void ShowError(const QString &text) override
-    {
-        if (NorvProcessorAnswers::ShowError)
-            NorvProcessorAnswers::ShowError(text);
-        else
-            ErrorBox(text);
-    }
-    bool Confirm(const QString &text) override
-    {
-        if (NorvProcessorAnswers::Confirm)
-            return NorvProcessorAnswers::Confirm(text);
-        return YesNoBox(text);
-    }
     bool NewName(QWidget *parent, QString &name) override
     {
         if (NorvProcessorAnswers::NewName)
@@ -366,9 +353,10 @@ void TNorvValuePages::BuildProcessors(QWidget *page)
     options.nameDelayMs = 250;
     m_processorPage = new TQlProcessorPage(std::make_unique<TNorvProcessorSource>(m_nav), options, page);
     pageLayout(page)->addWidget(m_processorPage);
-    connect(m_processorPage, &TQlProcessorPage::ProcessorRenamed, this, &TNorvValuePages::RenameProcessor);
-    // A new processor joins the unit's other lists; a deleted one leaves
-    // them with the unit read again.
+    // A renamed processor takes its new place in the unit's other lists,
+    // and a new one joins them; a deleted one leaves them with the unit
+    // read again.
+    connect(m_processorPage, &TQlProcessorPage::ProcessorRenamed, this, [this] { FillProcessorCombos(); });
     connect(m_processorPage, &TQlProcessorPage::ProcessorAdded, this, [this] { FillProcessorCombos(); });
     connect(m_processorPage, &TQlProcessorPage::UnitReloaded, this, [this] { SetMammoValues(); });
     connect(m_processorPage, &TQlProcessorPage::ConfigurationChanged, this, [this] { SetNomValues(); });

@@ -73,10 +73,6 @@ public:
     }
     QString Text(int number) const override { return GetLText(number); }
     QString SubText(int number, const QString &s) const override { return GetLSubText(number, s); }
-    void ShowError(const QString &text) override { TVKProcessorPage::ShowError(text); }
-    bool Confirm(const QString &text) override { return TVKProcessorPage::Confirm(text); }
-    static void Error(const QString &text) { ErrorBox(text); }
-    static bool Ask(const QString &text) { return YesNoBox(text); }
     bool NewName(QWidget *parent, QString &name) override { return TVKProcessorPage::NewName(parent, name); }
 
 protected:
@@ -89,14 +85,10 @@ TQlProcessorPage::Options phantomOptions()
 {
     TQlProcessorPage::Options options;
     options.nameDelayMs = 500;
-    options.showStandard = true;
     return options;
 }
 
 } // namespace
-
-std::function<void(const QString &)> TVKProcessorPage::ShowError = &TVKProcessorSource::Error;
-std::function<bool(const QString &)> TVKProcessorPage::Confirm = &TVKProcessorSource::Ask;
 
 std::function<bool(QWidget *, QString &)> TVKProcessorPage::NewName = [](QWidget *parent, QString &name) {
     TVKEntwNameDialog dialog(parent);

@@ -26,8 +26,8 @@ bool VKFetchNominalFromFV(TVKNav &nav);
 
 // The page "Entwicklungsmaschinen" of the unit tab: the mammography
 // modules' processor page on the navigator's current unit. It shows the
-// unit's current (else its standard) processor, and carries a changed name
-// into the window's lists half a second after typing paused.
+// first processor of the unit's list, and carries a changed name into the
+// window's lists half a second after typing paused.
 class TVKProcessorPage : public TQlProcessorPage
 {
     Q_OBJECT
@@ -35,11 +35,8 @@ public:
     explicit TVKProcessorPage(TVKNav *nav, QWidget *parent = nullptr);
     ~TVKProcessorPage() override;
 
-    // The user's answers; tests replace them. ShowError shows an error with
-    // an OK button, Confirm asks with Yes and No; NewName asks for a new
-    // processor's name and answers false on Cancel.
-    static std::function<void(const QString &)> ShowError;
-    static std::function<bool(const QString &)> Confirm;
+    // Asks for a new processor's name and answers false on Cancel; tests
+    // replace it.
     static std::function<bool(QWidget *, QString &)> NewName;
 
 signals:

@@ -54,14 +54,10 @@ private slots:
         msgQueue = SenderToken(ModuleID);
         QlHostApp::ModManSendMessage = &NoHost;
         LC = new TLangCache(ModuleID, QStringLiteral("QuilDB"));
-        NorvProcessorAnswers::ShowError = [](const QString &) {};
-        NorvProcessorAnswers::Confirm = [](const QString &) { return true; };
     }
 
     void cleanupTestCase()
     {
-        NorvProcessorAnswers::ShowError = nullptr;
-        NorvProcessorAnswers::Confirm = nullptr;
         delete LC;
         LC = nullptr;
         QlHostApp::ModManSendMessage = nullptr;

@@ -83,6 +83,32 @@ struct FilmModule
     }
 };
 
+// The program's message boxes, as the host shows them: each box's text,
+// type (its title) and buttons; a box with Yes is answered `boxAnswer`, any
+// other OK.
+struct Box
+{
+    QString text;
+    uint8_t type;
+    uint16_t buttons;
+};
+QList<Box> boxes;
+int32_t boxAnswer = mrYes;
+
+int32_t fakeBox(const char *msg, uint8_t type, uint16_t buttons, int32_t)
+{
+    boxes.append({QString::fromUtf8(msg), type, buttons});
+    return buttons & QlMbSet(mbYes) ? boxAnswer : int32_t(mrOk);
+}
+
+QStringList items(const QComboBox *combo)
+{
+    QStringList list;
+    for (int i = 0; i < combo->count(); ++i)
+        list << combo->itemText(i);
+    return list;
+}
+
 } // namespace
 
 // One unit "Übung" (11) with the processors 50 "EM A" (standard, used by the
@@ -94,8 +120,6 @@ class TestNvValuePages : public QObject
 
 private:
     QTemporaryDir m_home;
-    QStringList m_errors, m_questions;
-    bool m_answerYes = true;
 
     static void exec(const QString &sql) { QVERIFY2(QlExecSql(sql), qPrintable(sql)); }
 
@@ -132,17 +156,10 @@ private slots:
         QVERIFY(QlUseTemporaryHome(m_home));
         LC = new TLangCache(4, QStringLiteral("QuilDB"));
         LC->SetLanguage(1);
-        NorvProcessorAnswers::ShowError = [this](const QString &text) { m_errors << text; };
-        NorvProcessorAnswers::Confirm = [this](const QString &text) {
-            m_questions << text;
-            return m_answerYes;
-        };
     }
 
     void cleanupTestCase()
     {
-        NorvProcessorAnswers::ShowError = nullptr;
-        NorvProcessorAnswers::Confirm = nullptr;
         NorvProcessorAnswers::NewName = nullptr;
         delete LC;
         LC = nullptr;
@@ -151,9 +168,6 @@ private slots:
 
     void init()
     {
-        m_errors.clear();
-        m_questions.clear();
-        m_answerYes = true;
         for (const char *t : {"dig", "dianl", "din", "did", "diw", "dimo", "diem"})
             exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         exec(QStringLiteral("update dinum set ntgid=100, ntmid=100, ntnid=1000, ntdid=1000, ntwid=1000, "
@@ -866,25 +880,33 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("select DeDeveloper from diem where DeID=51")), QStringLiteral("E2x"));
     }
 
+    // Deleting asks through the program's message box: an error box (type
+    // error, an OK button) where the processor must stay, else a question
+    // (type confirmation, Yes and No) whose answer decides.
     void deleteProcessor_data()
     {
         QTest::addColumn<int>("index");
-        QTest::addColumn<QString>("standard");
         QTest::addColumn<bool>("used");
+        QTest::addColumn<int>("answer");
         QTest::addColumn<int>("errorText");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("standard processor") << 0 << "50" << false << 420 << false;
-        QTest::newRow("used by a daily test") << 1 << "50" << true << 421 << false;
-        QTest::newRow("unused") << 1 << "50" << false << 0 << true;
+        QTest::newRow("standard processor") << 0 << false << int(mrYes) << 420 << false;
+        QTest::newRow("used by a daily test") << 1 << true << int(mrYes) << 421 << false;
+        QTest::newRow("unused, yes") << 1 << false << int(mrYes) << 0 << true;
+        QTest::newRow("unused, no") << 1 << false << int(mrNo) << 0 << false;
     }
 
     void deleteProcessor()
     {
         QFETCH(int, index);
-        QFETCH(QString, standard);
         QFETCH(bool, used);
+        QFETCH(int, answer);
         QFETCH(int, errorText);
         QFETCH(bool, deleted);
+        boxes.clear();
+        boxAnswer = answer;
+        QlHostApp::MdMessageDlgEx = &fakeBox;
+        const auto restore = qScopeGuard([] { QlHostApp::MdMessageDlgEx = nullptr; });
         if (used)
             exec(QStringLiteral("update did set DdFkDeID=51"));
         auto form = makeForm();
@@ -892,17 +914,60 @@ private slots:
         page->SelectCombo()->setCurrentIndex(index);
         page->EMSelectComboChange();
         page->Button2Click();
-        QCOMPARE(m_errors, errorText ? QStringList{GetLText(errorText)} : QStringList{});
-        if (errorText)
-            QVERIFY(!m_errors.first().startsWith(QStringLiteral("##")));
-        QCOMPARE(m_questions.size(), errorText ? 0 : 1);
-        if (!errorText)
-            QVERIFY(m_questions.first().contains(QStringLiteral("\"EM B\"")));
+        QCOMPARE(boxes.size(), 1);
+        if (errorText) {
+            QCOMPARE(boxes[0].text, GetLText(errorText));
+            QVERIFY(!boxes[0].text.startsWith(QStringLiteral("##")));
+            QCOMPARE(boxes[0].type, uint8_t(mtError));
+            QCOMPARE(boxes[0].buttons, QlMbSet(mbOK));
+        } else {
+            QVERIFY(boxes[0].text.contains(QStringLiteral("\"EM B\"")));
+            QCOMPARE(boxes[0].type, uint8_t(mtConfirmation));
+            QCOMPARE(boxes[0].buttons, uint16_t(QlMbSet(mbYes) | QlMbSet(mbNo)));
+        }
         QCOMPARE(scalar(QStringLiteral("select DeDeleted from diem where DeID=51")), QString::fromLatin1(deleted ? "1" : "0"));
+        QCOMPARE(scalar(QStringLiteral("select DeDeleted from diem where DeID=50")), QStringLiteral("0"));
         // The unit page shows the unit read again.
         QCOMPARE(pages(*form)->Combo(QStringLiteral("MkCombo1"))->count(), deleted ? 1 : 2);
         QCOMPARE(page->SelectCombo()->count(), deleted ? 1 : 2);
-        QCOMPARE(scalar(QStringLiteral("select DaStdEntw from dianl where DaID=11")), standard);
+        QCOMPARE(scalar(QStringLiteral("select DaStdEntw from dianl where DaID=11")), QStringLiteral("50"));
+    }
+
+    // Renaming the second processor to a name that sorts first: once typing
+    // pauses, the page's list and the unit page's and daily page's lists are
+    // in the new order with the new name, each still on its processor; the
+    // name box keeps the focus and the text typed.
+    void processorRenameTakesItsPlace()
+    {
+        auto form = makeForm();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        TQlProcessorPage *page = pages(*form)->ProcessorPage();
+        // The page's tabs come forward: a hidden box takes no focus.
+        for (QWidget *w = page; w->parentWidget(); w = w->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()); tabs && tabs->indexOf(w) >= 0)
+                tabs->setCurrentWidget(w);
+        QVERIFY(page->isVisible());
+        page->SelectCombo()->setCurrentIndex(1);
+        page->EMSelectComboChange();
+        auto *nameBox = page->findChild<QLineEdit *>(QStringLiteral("EmEdit1"));
+        nameBox->setFocus();
+        nameBox->selectAll();
+        QTest::keyClicks(nameBox, QStringLiteral("AB"));
+        QVERIFY(page->NameTimer()->isActive());
+        page->StdComboTimerTimer();   // what the timer runs once typing paused
+
+        QCOMPARE(items(page->SelectCombo()), (QStringList{"AB", "EM A"}));
+        QCOMPARE(page->SelectCombo()->currentText(), QStringLiteral("AB"));
+        QCOMPARE(form->Nav()->MammoRec()->CurrentEM()->ID(), 51);
+        QCOMPARE(page->findChild<QLineEdit *>(QStringLiteral("EMEdit3"))->text(), QStringLiteral("E2"));
+        QVERIFY(nameBox->hasFocus());
+        QCOMPARE(nameBox->text(), QStringLiteral("AB"));
+        for (const char *name : {"MkCombo1", "EMDailyCombo"}) {
+            QComboBox *list = pages(*form)->Combo(QString::fromLatin1(name));
+            QCOMPARE(items(list), (QStringList{"AB", "EM A"}));
+            QCOMPARE(list->currentText(), QStringLiteral("EM A"));   // the standard, and the daily test's
+        }
     }
 
     // Linking the shown processor to a film-processing configuration, and

@@ -605,14 +605,19 @@ private slots:
         QCOMPARE(stored, QStringLiteral("Praxis Süd"));
     }
 
+    // The unit shown shows the first processor of its list, not its
+    // standard processor ("EM 1").
     void processorPageListsTheUnitsProcessors()
     {
+        exec(QStringLiteral("insert into maem (MeID, MeFkmaid, MeName, MeDeleted) values (51, 10, 'Abend', 0)"));
         TVKMainForm *form = open();
         QVERIFY(form);
         auto *select = form->findChild<QComboBox *>(QStringLiteral("EMSelectCombo"));
         QVERIFY(select);
-        QVERIFY2(select->findText(QStringLiteral("EM 1")) >= 0, qPrintable(QString::number(select->count())));
-        QCOMPARE(select->currentText(), QStringLiteral("EM 1"));
+        QCOMPARE(select->count(), 2);
+        QCOMPARE(select->itemText(1), QStringLiteral("EM 1"));
+        QCOMPARE(select->currentText(), QStringLiteral("Abend"));
+        QCOMPARE(form->Nav()->MammoRec()->CurrentEM()->ID(), 51);
     }
 
     void unitCommandsOpenTheirDialogs_data()

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
+#include "langcache.h"
+#include "mdmessagedlg.h"
 #include "qlhostapi.h"
 #include "qltestpluginhost.h"
 #include "testutil_phantom.h"
@@ -105,6 +110,87 @@ private slots:
         QCOMPARE(CallModuleFunction(3, 1), 0);
         for (const char *table : {"mag", "maanl", "man", "mad"})
             QCOMPARE(Scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(), 0);
+    }
+
+    // The processor page's boxes on deleting are the program's: titled in
+    // the program language, owned by the module's window, with the
+    // program's buttons; the standard processor stays, No keeps the other
+    // one and Yes deletes it.
+    void processorPageAsksWithTheProgramsBox()
+    {
+        QVERIFY(m_module);
+        QCOMPARE(LoadLanguage(1), 0);
+        LoadDialogTexts();
+        exec(QStringLiteral("insert into mag (MgID, MgName, MgDeleted) values (2, 'Werk', 0)"));
+        exec(QStringLiteral("insert into maanl (MaID, MaFkmgID, MaName, MaStdEntw, MaDeleted) "
+                            "values (20, 2, 'Anlage', 50, 0)"));
+        exec(QStringLiteral("insert into maem (MeID, MeFkmaid, MeName, MeDeleted) values "
+                            "(50, 20, 'Abend', 0), (51, 20, 'Morgen', 0)"));
+        QCOMPARE(CallModuleFunction(3, 0), 0);
+        QWidget *window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QStringLiteral("VKMainForm"))
+                window = w;
+        QVERIFY(window);
+        const std::unique_ptr<QWidget> closeWindow(window);
+        QWidget *page = nullptr;
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if (w->inherits("TQlProcessorPage"))
+                page = w;
+        QVERIFY(page);
+        auto *select = page->findChild<QComboBox *>(QStringLiteral("EMSelectCombo"));
+        QCOMPARE(select->currentText(), QStringLiteral("Abend"));
+
+        struct Shown
+        {
+            QString title;
+            const QWindow *owner = nullptr;
+            QStringList buttons;
+        } shown;
+        const auto answer = [&](const char *button) {
+            m_modals.onModal([&, button](QWidget *modal) {
+                shown = {modal->windowTitle(), modal->windowHandle()->transientParent(), {}};
+                for (QPushButton *b : modal->findChildren<QPushButton *>())
+                    shown.buttons << b->text();
+                if (qobject_cast<TMdMessageForm *>(modal))
+                    modal->findChild<QPushButton *>(QLatin1String(button))->click();
+                else if (auto *other = qobject_cast<QDialog *>(modal))
+                    other->reject();   // not the program's box
+            });
+        };
+        const auto deleted = [] {
+            return Scalar(QStringLiteral("select MeDeleted from maem where MeID=51")).toInt();
+        };
+        // The user works in the window again after each box.
+        const auto pressDelete = [&] {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            page->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+        };
+
+        answer("OK");
+        pressDelete();
+        QCOMPARE(m_modals.seen(), 1);
+        QCOMPARE(shown.title, GetText(10193));
+        QVERIFY(!shown.title.startsWith(QStringLiteral("##")));
+        QCOMPARE(shown.owner, window->windowHandle());
+        QCOMPARE(shown.buttons, QStringList{GetText(10183)});
+        QCOMPARE(Scalar(QStringLiteral("select MeDeleted from maem where MeID=50")).toInt(), 0);
+
+        QTest::keyClick(select, Qt::Key_Down);
+        QCOMPARE(select->currentText(), QStringLiteral("Morgen"));
+        answer("No");
+        pressDelete();
+        QCOMPARE(m_modals.seen(), 1);
+        QCOMPARE(shown.title, GetText(10195));
+        QCOMPARE(shown.owner, window->windowHandle());
+        QCOMPARE(shown.buttons, (QStringList{GetText(10181), GetText(10182)}));
+        QCOMPARE(deleted(), 0);
+        answer("Yes");
+        pressDelete();
+        QCOMPARE(m_modals.seen(), 1);
+        QCOMPARE(deleted(), 1);
+        m_modals.onModal(nullptr);
     }
 
     void failureStaysInModule()

@@ -49,6 +49,32 @@ QString day(int y, int m, int d)
     return QString::number(QlTDateTime::fromDate(QDate(y, m, d)), 'f', 6);
 }
 
+// The program's message boxes, as the host shows them: each box's text,
+// type (its title) and buttons; a box with Yes is answered `boxAnswer`, any
+// other OK.
+struct Box
+{
+    QString text;
+    uint8_t type;
+    uint16_t buttons;
+};
+QList<Box> boxes;
+int32_t boxAnswer = mrYes;
+
+int32_t fakeBox(const char *msg, uint8_t type, uint16_t buttons, int32_t)
+{
+    boxes.append({QString::fromUtf8(msg), type, buttons});
+    return buttons & QlMbSet(mbYes) ? boxAnswer : int32_t(mrOk);
+}
+
+QStringList items(const QComboBox *combo)
+{
+    QStringList list;
+    for (int i = 0; i < combo->count(); ++i)
+        list << combo->itemText(i);
+    return list;
+}
+
 }
 
 class TestVKProcessorPage : public QObject
@@ -56,9 +82,6 @@ class TestVKProcessorPage : public QObject
     Q_OBJECT
 
     QTemporaryDir m_home;
-    QStringList m_errors;
-    QStringList m_questions;
-    bool m_answerYes = true;
 
     static QComboBox *select(QWidget *page) { return page->findChild<QComboBox *>(QStringLiteral("EMSelectCombo")); }
 
@@ -78,16 +101,13 @@ private slots:
         LC = new TLangCache(3, QStringLiteral("QuilDB"));
         LC->SetLanguage(1);
         QlHostApp::ModManSendMessage = &fakeSend;
-        TVKProcessorPage::ShowError = [this](const QString &text) { m_errors << text; };
-        TVKProcessorPage::Confirm = [this](const QString &text) {
-            m_questions << text;
-            return m_answerYes;
-        };
+        QlHostApp::MdMessageDlgEx = &fakeBox;
     }
 
     void cleanupTestCase()
     {
         QlHostApp::ModManSendMessage = nullptr;
+        QlHostApp::MdMessageDlgEx = nullptr;
         delete LC;
         LC = nullptr;
         QlDatabase::closeAll();
@@ -120,30 +140,43 @@ private slots:
         QVERIFY(ExecSql(QStringLiteral("insert into fvgroup (GrpID, GrpName, GrpDeleted) values (3, 'Labor', 0)")));
         QVERIFY(ExecSql(QStringLiteral("insert into fvcomb (CID, CFkGroup, CName) values (7, 3, 'Konf A'), "
                                        "(8, 3, 'Konf B')")));
-        m_errors.clear();
-        m_questions.clear();
-        m_answerYes = true;
+        boxes.clear();
+        boxAnswer = mrYes;
         sent = Sent{};
         filmModule = nullptr;
         FVLoaded = true;
     }
 
-    void showsStandardProcessorFirst()
+    // A unit shown anew shows the first processor of its list (by name),
+    // neither its standard processor ("Standard", the last) nor the one
+    // chosen before.
+    void showsFirstProcessor_data()
     {
+        QTest::addColumn<int>("chosenBefore");
+        QTest::newRow("none chosen") << -1;
+        QTest::newRow("another chosen") << 53;
+    }
+    void showsFirstProcessor()
+    {
+        QFETCH(int, chosenBefore);
         TVKNav nav(QStringLiteral("QuilDB"));
+        nav.MammoRec()->SetCurrentEM(nav.MammoRec()->FindEM(chosenBefore));
         TVKProcessorPage page(&nav);
         page.SetFilmKinds({{QStringLiteral("Film A"), 1}, {QStringLiteral("Film B"), 2}});
         page.FillProcessors();
-        QCOMPARE(select(&page)->count(), 4);
-        QCOMPARE(select(&page)->currentText(), QStringLiteral("Standard"));
-        QCOMPARE(page.findChild<QLineEdit *>(QStringLiteral("EMEdit3"))->text(), QStringLiteral("E1"));
-        QCOMPARE(page.findChild<QComboBox *>(QStringLiteral("CCombo"))->currentText(), QStringLiteral("Film B"));
-        QCOMPARE(nav.MammoRec()->CurrentEM()->ID(), 50);
+        QCOMPARE(items(select(&page)),
+                 (QStringList{"Alte Tests", "Benutzt", "Reserve", "Standard"}));
+        QCOMPARE(select(&page)->currentIndex(), 0);
+        QCOMPARE(page.findChild<QLineEdit *>(QStringLiteral("EMEdit3"))->text(), QStringLiteral("E3"));
+        QCOMPARE(page.findChild<QComboBox *>(QStringLiteral("CCombo"))->currentText(), QStringLiteral("Film A"));
+        QCOMPARE(nav.MammoRec()->CurrentEM()->ID(), 52);
         // Showing a processor is no edit of it.
         QVERIFY(!nav.HasChanged());
 
         show(page, QStringLiteral("Reserve"));
         QCOMPARE(page.findChild<QLabel *>(QStringLiteral("FVConfLabel"))->text(), QStringLiteral("Labor: Konf A"));
+        if (chosenBefore != -1)
+            return;
         page.resize(520, 560);
         const QString dir = qEnvironmentVariable("QL_SCREENSHOT_DIR");
         if (!dir.isEmpty())
@@ -199,39 +232,100 @@ private slots:
         QCOMPARE(Scalar(QStringLiteral("select MeDeveloper from maem where MeID=53")).toString(), QStringLiteral("E4y"));
     }
 
+    // Deleting asks through the program's message box: an error box (its
+    // title "Fehler", an OK button) where the processor must stay, else a
+    // question (title "Bestätigung", Yes and No) whose answer decides.
     void deleteProcessor_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<int>("answer");
         QTest::addColumn<int>("errorText");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("standard processor, even unused") << "Standard" << true << 420 << false;
-        QTest::newRow("used by a live daily test") << "Benutzt" << true << 421 << false;
-        QTest::newRow("used only by deleted tests") << "Alte Tests" << true << 0 << true;
-        QTest::newRow("user answers no") << "Reserve" << false << 0 << false;
+        QTest::newRow("standard processor, even unused") << "Standard" << int(mrYes) << 420 << false;
+        QTest::newRow("used by a live daily test") << "Benutzt" << int(mrYes) << 421 << false;
+        QTest::newRow("used only by deleted tests, yes") << "Alte Tests" << int(mrYes) << 0 << true;
+        QTest::newRow("user answers no") << "Reserve" << int(mrNo) << 0 << false;
     }
     void deleteProcessor()
     {
         QFETCH(QString, name);
-        QFETCH(bool, answerYes);
+        QFETCH(int, answer);
         QFETCH(int, errorText);
         QFETCH(bool, deleted);
-        m_answerYes = answerYes;
+        boxAnswer = answer;
         TVKNav nav(QStringLiteral("QuilDB"));
         TVKProcessorPage page(&nav);
         QSignalSpy reloaded(&page, &TVKProcessorPage::UnitReloaded);
         page.FillProcessors();
         show(page, name);
         page.Button2Click();
-        QCOMPARE(m_errors, errorText ? QStringList{GetLText(errorText)} : QStringList{});
-        QCOMPARE(m_questions.size(), errorText ? 0 : 1);
-        if (!errorText)
-            QVERIFY(m_questions.first().contains(name));
+        QCOMPARE(boxes.size(), 1);
+        if (errorText) {
+            QCOMPARE(boxes[0].text, GetLText(errorText));
+            QCOMPARE(boxes[0].type, uint8_t(mtError));
+            QCOMPARE(boxes[0].buttons, QlMbSet(mbOK));
+        } else {
+            QVERIFY(boxes[0].text.contains(name));
+            QCOMPARE(boxes[0].type, uint8_t(mtConfirmation));
+            QCOMPARE(boxes[0].buttons, uint16_t(QlMbSet(mbYes) | QlMbSet(mbNo)));
+        }
         QCOMPARE(Scalar(QStringLiteral("select MeDeleted from maem where MeName='%1'").arg(name)).toInt(),
                  deleted ? 1 : 0);
         QCOMPARE(select(&page)->count(), deleted ? 3 : 4);
         QCOMPARE(select(&page)->findText(name) >= 0, !deleted);
         QCOMPARE(reloaded.count(), deleted ? 1 : 0);
+    }
+
+    // Typing a new name into the second processor of the list: once typing
+    // pauses the lists are built again in name order, and the page stays on
+    // that processor with its boxes, the name box keeping the focus and the
+    // text typed, where the typing goes on.
+    void renameKeepsTheProcessor_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("list");
+        QTest::newRow("sorts first") << "Aaron" << QStringList{"Aaron", "Alte Tests", "Reserve", "Standard"};
+        QTest::newRow("sorts last") << "Zentral" << QStringList{"Alte Tests", "Reserve", "Standard", "Zentral"};
+    }
+    void renameKeepsTheProcessor()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, list);
+        TVKNav nav(QStringLiteral("QuilDB"));
+        TVKProcessorPage page(&nav);
+        QSignalSpy renamed(&page, &TVKProcessorPage::ProcessorNamesChanged);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        page.FillProcessors();
+        show(page, QStringLiteral("Benutzt"));
+        QCOMPARE(select(&page)->currentIndex(), 1);
+        auto *nameBox = page.findChild<QLineEdit *>(QStringLiteral("EmEdit1"));
+        nameBox->setFocus();
+        nameBox->selectAll();
+        QTest::keyClicks(nameBox, name);
+        QVERIFY(page.NameTimer()->isActive());
+        page.StdComboTimerTimer();   // what the timer runs once typing paused
+
+        QCOMPARE(renamed.count(), 1);
+        QCOMPARE(items(select(&page)), list);
+        QCOMPARE(select(&page)->currentText(), name);
+        QCOMPARE(select(&page)->currentData().toInt(), 51);
+        QCOMPARE(nav.MammoRec()->CurrentEM()->ID(), 51);
+        QCOMPARE(page.findChild<QLineEdit *>(QStringLiteral("EMEdit3"))->text(), QStringLiteral("E2"));
+        QVERIFY(nameBox->hasFocus());
+        QCOMPARE(nameBox->text(), name);
+        QCOMPARE(nameBox->cursorPosition(), name.size());
+        // The order is the one the unit is read in.
+        QVERIFY(nav.SaveData(false));
+        TVKNav fresh(QStringLiteral("QuilDB"));
+        QStringList read;
+        for (const auto &em : fresh.MammoRec()->EMList())
+            read << em->Name();
+        QCOMPARE(read, list);
+        QTest::keyClicks(nameBox, QStringLiteral("x"));
+        QCOMPARE(nav.MammoRec()->FindEM(51)->Name(), name + QLatin1Char('x'));
+        QCOMPARE(nav.MammoRec()->FindEM(50)->Name(), QStringLiteral("Standard"));
     }
 
     void linkConfiguration_data()
