@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "qltestwidgets.h"
 
+#include "qldateedit.h"
 #include "qlnumberinput.h"
 #include "qlvaluebinder.h"
 
@@ -15,8 +16,11 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -74,6 +78,53 @@ void TypeOrPaste(QLineEdit *edit, const QString &input, bool paste)
     } else {
         QTest::keyClicks(edit, input);
     }
+}
+
+QString EnterDateAndLeave(TQlDateEdit *box, const QString &how, const QString &text)
+{
+    if (!box)
+        return QStringLiteral("no date box");
+    // The tabs above the box show the pages that hold it.
+    for (QWidget *w = box; w->parentWidget(); w = w->parentWidget())
+        if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget()))
+            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+                tabs->setCurrentWidget(w);
+    QWidget *window = box->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return QStringLiteral("the box's window did not become active");
+    if (!box->isVisible() || !box->isEnabled())
+        return QStringLiteral("the box %1 is not shown or not enabled").arg(box->objectName());
+    auto *line = box->findChild<QLineEdit *>();
+    if (how == QLatin1String("click")) {
+        // Into the first digit of the first section, as the user aims.
+        const int first = int(line->text().indexOf(QRegularExpression(QStringLiteral("[0-9]"))));
+        const int old = line->cursorPosition();
+        line->setCursorPosition(std::max(0, first) + 1);
+        const int x = first < 0 ? 4 : line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        line->setCursorPosition(old);
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x, line->height() / 2));
+    } else {
+        box->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    }
+    if (!box->hasFocus())
+        return QStringLiteral("the box %1 did not take the focus").arg(box->objectName());
+    if (!line->hasSelectedText())
+        return QStringLiteral("nothing of the box %1 is selected").arg(box->objectName());
+    if (how == QLatin1String("paste")) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        for (const QChar c : text)
+            QTest::keyClick(box, c.toLatin1());
+    }
+    if (line->text() != text)
+        return QStringLiteral("the box %1 shows \"%2\", not \"%3\" as typed").arg(box->objectName(), line->text(), text);
+    QTest::keyClick(box, Qt::Key_Tab);
+    if (box->hasFocus())
+        return QStringLiteral("Tab did not leave the box %1").arg(box->objectName());
+    return QString();
 }
 
 void UseLanguageOnMachine(const QString &machine, const QString &language)

@@ -16,6 +16,7 @@ class QObject;
 class QPushButton;
 class QTimer;
 class QWidget;
+class TQlDateEdit;
 
 // Saves a picture of widget as <name>.png into QL_SCREENSHOT_DIR when that
 // is set; false only when saving failed (an image: SaveImageScreenshot in
@@ -52,6 +53,15 @@ QPushButton *ShowAndPressNext(QWidget &dialog, int presses);
 // Puts input into a box as the user would: typed key by key over its whole
 // text selected (nothing typed: the text deleted), or pasted over it.
 void TypeOrPaste(QLineEdit *edit, const QString &input, bool paste);
+
+// Puts a date into a date box of a window as the user does, and leaves the
+// box with Tab: the page that holds the box is brought to the front and its
+// window made active; `how` "type" types the text key by key over the whole
+// text selected with Ctrl+A, "paste" pastes it from the clipboard with Ctrl+V
+// over the same, "click" types it key by key after a click into the first
+// section (into a blank box: its whole text). What went wrong on the way
+// (the box not reached, or not left), or nothing.
+QString EnterDateAndLeave(TQlDateEdit *box, const QString &how, const QString &text);
 
 // The program in language `language` ("de", "en") on a machine whose locale
 // is `machine` ("C", "de_DE", ...).

@@ -6,8 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTemporaryDir>
@@ -17,6 +21,7 @@
 #include <QPointer>
 
 #include "mammotestgrid.h"
+#include "mammotestprocdate.h"
 #include "normeltglobals.h"
 #include "nvcurves.h"
 #include "nvcollections.h"
@@ -30,6 +35,7 @@
 #include "qlhostapp.h"
 #include "qldatabase.h"
 #include "qlrecorddialogs.h"
+#include "qlnumberinput.h"
 #include "qlnumbertext.h"
 #include "qltdatetime.h"
 #include "qltestsupport.h"
@@ -179,6 +185,52 @@ private slots:
         emit form->List(dlMammo)->activated(form->List(dlMammo)->findData(11));
         QTRY_COMPARE(form->Nav()->NomRec()->ID(), 101);
         QCOMPARE(form->List(dlMammo)->currentText(), QStringLiteral("Übung"));
+    }
+
+    // The date of a processor typed or pasted into its box on the processor
+    // page of the window in the host's area, the box left with Tab and the
+    // window's autosave run: the processor's row holds the date read whole
+    // from the text, or exactly the date it held where the text is no date
+    // of the box, the reason in the host's status bar; the other processor
+    // keeps its date.
+    void processorDateTypedOrPasted_data() { QlMammoProcessorDateRows(); }
+
+    void processorDateTypedOrPasted()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, how);
+        QFETCH(QString, input);
+        QFETCH(QDate, expected);
+        QFETCH(QString, reason);
+        const auto restore = qScopeGuard([] { QlSetProgramLanguage(QStringLiteral("de")); });
+        const double held = QlTDateTime::fromDate(QlMammoProcessorHeldDate());
+        exec(QStringLiteral("update diem set DeDate=%1").arg(held, 0, 'f', 1));
+        const auto column = [](int id) {
+            return QlScalar(QStringLiteral("select DeDate from diem where DeID=%1").arg(id)).toDouble();
+        };
+        QlSetProgramLanguage(language);
+        // The host's main window: its area holds the module's window.
+        QMainWindow host;
+        host.setCentralWidget(new QMdiArea);
+        host.resize(1200, 800);
+        host.show();
+        const QPointer<TNorvMainForm> form = OpenNorvMainForm(&host);
+        QVERIFY(form);
+        form->ShowError = [this](const QString &text) { m_errors << text; };
+        form->AutosaveTimer()->stop();
+        auto *box = form->findChild<TQlDateEdit *>(QStringLiteral("EMDatePicker"));
+        auto *processors = form->findChild<QComboBox *>(QStringLiteral("EMSelectCombo"));
+        QVERIFY(box && processors);
+        const int shown = processors->currentData().toInt();
+        const int other = shown == 50 ? 51 : 50;
+        QCOMPARE(box->date(), QlMammoProcessorHeldDate());
+        const QString fault = EnterDateAndLeave(box, how, input);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(QlInputStatusBar(box)->currentMessage(), reason);
+        form->Timer1Timer();
+        QCOMPARE(column(shown), QlTDateTime::fromDate(expected));
+        QCOMPARE(column(other), held);
+        QCOMPARE(m_errors, QStringList());
     }
 
     // The print and test menus go into the host's menu bar, in the places

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -35,6 +36,7 @@
 #include "qlhostapp.h"
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
+#include "qlnumberinput.h"
 #include "qltdatetime.h"
 #include "qltestfakehost.h"
 #include "qltestwidgets.h"
@@ -411,6 +413,55 @@ private slots:
         form->SaveNow();
         QCOMPARE(stored(QStringLiteral("fvcomb"), QStringLiteral("CDate"), QStringLiteral("CID"), 11, -1).toDouble(),
                  QlTDateTime::fromDate(QDate(2024, 3, 1)));
+    }
+
+    // The configuration's date on the film data page, typed or pasted into
+    // its box as the user does, the box left with Tab and the window saved:
+    // the configuration holds the date read whole from the text, or, for a
+    // text that is no date, exactly what it held (a blank box: 0), the
+    // reason in the status bar.
+    void filmDataDateTypedOrPasted_data()
+    {
+        QTest::addColumn<QDate>("held");       // null: no date, the box blank
+        QTest::addColumn<QString>("how");      // type, paste, click (EnterDateAndLeave)
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QDate>("expected");   // null: no date (0)
+        QTest::addColumn<QString>("reason");   // the status bar's text; empty where taken
+        const QDate held(2024, 3, 15);
+        const auto notDate = [](const char *text) {
+            return QStringLiteral("\"%1\" ist kein Datum; der vorige Wert bleibt.").arg(QLatin1String(text));
+        };
+        QTest::newRow("typed, two-digit year") << held << "type" << "05.03.26" << QDate(2026, 3, 5) << "";
+        QTest::newRow("pasted 31 February") << held << "paste" << "31.02.2024" << held << notDate("31.02.2024");
+        QTest::newRow("month 13 typed after a click into the day")
+            << held << "click" << "01.13.26" << held << notDate("01.13.26");
+        QTest::newRow("typed into the blank box") << QDate() << "click" << "5.3.26" << QDate(2026, 3, 5) << "";
+        QTest::newRow("31 February pasted into the blank box")
+            << QDate() << "paste" << "31.02.2024" << QDate() << notDate("31.02.2024");
+    }
+
+    void filmDataDateTypedOrPasted()
+    {
+        QFETCH(QDate, held);
+        QFETCH(QString, how);
+        QFETCH(QString, input);
+        QFETCH(QDate, expected);
+        QFETCH(QString, reason);
+        const auto column = [] {
+            return stored(QStringLiteral("fvcomb"), QStringLiteral("CDate"), QStringLiteral("CID"), 11, -1).toDouble();
+        };
+        const double heldColumn = held.isValid() ? QlTDateTime::fromDate(held) : 0.0;
+        exec(QStringLiteral("update fvcomb set CDate=%1 where CID=11").arg(heldColumn));
+        QCOMPARE(column(), heldColumn);
+        TKorveltForm *form = open();
+        QVERIFY(form);
+        auto *box = form->findChild<TQlDateEdit *>(QStringLiteral("CDatePicker"));
+        QVERIFY(box);
+        const QString fault = EnterDateAndLeave(box, how, input);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(QlInputStatusBar(box)->currentMessage(), reason);
+        form->SaveNow();
+        QCOMPARE(column(), expected.isValid() ? QlTDateTime::fromDate(expected) : 0.0);
     }
 
     // Showing every page from the records writes nothing; the pages show

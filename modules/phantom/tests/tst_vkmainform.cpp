@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -24,6 +25,7 @@
 #include <memory>
 
 #include "mammotestgrid.h"
+#include "mammotestprocdate.h"
 #include "mammotestseed.h"
 #include "qldatabase.h"
 #include "qldockpanel.h"
@@ -618,6 +620,39 @@ private slots:
         QCOMPARE(select->itemText(1), QStringLiteral("EM 1"));
         QCOMPARE(select->currentText(), QStringLiteral("Abend"));
         QCOMPARE(form->Nav()->MammoRec()->CurrentEM()->ID(), 51);
+    }
+
+    // The date of the unit's processor typed or pasted into its box on the
+    // processor page, the box left with Tab and the window closed, which
+    // saves: the processor's row holds the date read whole from the text,
+    // or exactly the date it held where the text is no date of the box, the
+    // reason in the status bar.
+    void processorDateTypedOrPasted_data() { QlMammoProcessorDateRows(); }
+
+    void processorDateTypedOrPasted()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, how);
+        QFETCH(QString, input);
+        QFETCH(QDate, expected);
+        QFETCH(QString, reason);
+        const auto restore = qScopeGuard([] { setLanguage(QStringLiteral("de")); });
+        const double held = QlTDateTime::fromDate(QlMammoProcessorHeldDate());
+        exec(QStringLiteral("update maem set MeDate=%1 where MeID=50").arg(held, 0, 'f', 1));
+        const auto column = [] { return Scalar(QStringLiteral("select MeDate from maem where MeID=50")).toDouble(); };
+        QCOMPARE(column(), held);
+        setLanguage(language);
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        auto *box = form->findChild<TQlDateEdit *>(QStringLiteral("EMDatePicker"));
+        QVERIFY(box);
+        QCOMPARE(box->date(), QlMammoProcessorHeldDate());
+        const QString fault = EnterDateAndLeave(box, how, input);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(QlInputStatusBar(box)->currentMessage(), reason);
+        form->Window()->close();
+        QTRY_VERIFY(!VKMainForm);
+        QCOMPARE(column(), QlTDateTime::fromDate(expected));
     }
 
     void unitCommandsOpenTheirDialogs_data()

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "mammotestprocdate.h"
+
+#include <QTest>
+
+QDate QlMammoProcessorHeldDate()
+{
+    return QDate(2024, 2, 1);
+}
+
+void QlMammoProcessorDateRows()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QDate>("expected");
+    QTest::addColumn<QString>("reason");
+    const QDate held = QlMammoProcessorHeldDate();
+    QTest::newRow("de before the allowed range")
+        << "de" << "type" << "01.01.1700" << held
+        << "Erlaubt sind Daten vom 01.01.1900 bis 31.12.9999; der vorige Wert bleibt.";
+    QTest::newRow("de no such day or month") << "de" << "paste" << "99.99.9999" << held
+                                             << "\"99.99.9999\" ist kein Datum; der vorige Wert bleibt.";
+    QTest::newRow("de two-digit year after a click into the day")
+        << "de" << "click" << "05.03.26" << QDate(2026, 3, 5) << "";
+    QTest::newRow("en 30 February, month first") << "en" << "type" << "2/30/2024" << held
+                                                 << "\"2/30/2024\" is not a date; the previous value stays.";
+    QTest::newRow("en two-digit year") << "en" << "type" << "15/10/26" << QDate(2026, 10, 15) << "";
+}
