@@ -87,7 +87,7 @@ TQlDateEdit::TQlDateEdit(const QDate &date, QWidget *parent) : TQlDateEdit(Date,
 
 TQlDateEdit::TQlDateEdit(Kind kind, QWidget *parent)
     : QAbstractSpinBox(parent), m_kind(kind), m_value(QDate(2000, 1, 1), QTime(0, 0)),
-      m_minimum(QDate(1900, 1, 1), QTime(0, 0)), m_maximum(QDate(9999, 12, 31), QTime(23, 59, 59, 999))
+      m_minimum(QDate(1899, 12, 30), QTime(0, 0)), m_maximum(QDate(9999, 12, 31), QTime(23, 59, 59, 999))
 {
     // The value is read when the input ends, not while keys come.
     setKeyboardTracking(false);
@@ -209,6 +209,15 @@ void TQlDateEdit::setMaximumDate(const QDate &date)
     setValue(m_value);
     if (!m_typing)
         showValue();
+}
+
+void TQlDateEdit::AllowNoDate()
+{
+    setMinimumDate(QDate(1899, 12, 30));
+    setSpecialValueText(QStringLiteral(" "));
+    if (!m_typing)
+        showValue();
+    invalidateSizeHint();
 }
 
 void TQlDateEdit::setDateRange(const QDate &minimum, const QDate &maximum)

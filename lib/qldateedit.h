@@ -74,6 +74,10 @@ public:
     void setMinimumDate(const QDate &date);
     void setMaximumDate(const QDate &date);
     void setDateRange(const QDate &minimum, const QDate &maximum);
+    // Day 0 of the stored dates (30.12.1899, the earliest the box holds by
+    // default) stands for "no date" and is shown empty; a typed date must
+    // come after it.
+    void AllowNoDate();
 
     // A button in the box opens a calendar to pick the date from (also
     // Alt+Down).

@@ -70,8 +70,14 @@ protected:
             }
             break;
         case QEvent::Shortcut:
-        case QEvent::Close:
             finishDateInput(nullptr);
+            break;
+        case QEvent::Close:
+            // The window the box is in, not any other that closes (a tool
+            // tip that expires while the user types).
+            if (auto *closing = qobject_cast<QWidget *>(watched); closing && closing->isWindow())
+                if (QWidget *focus = QApplication::focusWidget(); focus && focus->window() == closing)
+                    finishDateInput(nullptr);
             break;
         default:
             break;

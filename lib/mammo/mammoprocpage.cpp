@@ -59,6 +59,9 @@ TQlProcessorPage::TQlProcessorPage(std::unique_ptr<TQlProcessorSource> source, c
                form.EMEdit7, form.EMEdit8, form.EMEdit9, form.EMEdit10};
     m_location = form.EMMemo1;
     m_date = form.EMDatePicker;
+    // A processor stored without a date keeps none: its day 0 is not shown
+    // as a date, nor written back as one when another box is edited.
+    m_date->AllowNoDate();
     m_filmKind = form.CCombo;
     m_fvConf = form.FVConfLabel;
     QPushButton *newButton = form.Button1;

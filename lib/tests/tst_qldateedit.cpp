@@ -46,6 +46,7 @@ private slots:
     void stepsTheSection_data();
     void stepsTheSection();
     void calendarPicksDate();
+    void otherWindowClosingKeepsInput();
     void refusedDateKeepsDialogOpen_data();
     void refusedDateKeepsDialogOpen();
     void commandWithoutFocusSeesTypedDate_data();
@@ -231,7 +232,7 @@ void TestQlDateEdit::inputAsTyped_data()
         return de ? "\"" + typed + "\" ist kein Datum; der vorige Wert bleibt."
                   : "\"" + typed + "\" is not a date; the previous value stays.";
     };
-    const QString range = "Erlaubt sind Daten vom 01.01.1900 bis 31.12.9999; der vorige Wert bleibt.";
+    const QString range = "Erlaubt sind Daten vom 30.12.1899 bis 31.12.9999; der vorige Wert bleibt.";
     const QString d = "de", e = "en";
 
     QTest::newRow("click day, month 13") << d << Date << june << "click" << 0 << "01.13.26" << june
@@ -509,6 +510,25 @@ void TestQlDateEdit::calendarPicksDate()
     QVERIFY(!calendar->isVisible());
     QCOMPARE(record, QDate(2026, 6, 17));
     QCOMPARE(edit->text(), QStringLiteral("17.06.2026"));
+}
+
+void TestQlDateEdit::otherWindowClosingKeepsInput()
+{
+    // A window that closes while the user types (a tool tip that expires)
+    // does not end the input of a box in another window.
+    QlSetProgramLanguage(QStringLiteral("de"));
+    BoxInDialog box(TQlDateEdit::Date, QDateTime(QDate(2026, 6, 1), QTime()));
+    QVERIFY(QTest::qWaitForWindowExposed(&box.dialog));
+    box.edit->setFocus();
+    QTest::keyClick(box.edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box.edit, QStringLiteral("05.0"));
+    QWidget tip(nullptr, Qt::ToolTip);
+    tip.show();
+    tip.close();
+    QVERIFY(box.edit->IsTyping());
+    QTest::keyClicks(box.edit, QStringLiteral("3.26"));
+    QTest::keyClick(box.edit, Qt::Key_Return);
+    QCOMPARE(box.record.date(), QDate(2026, 3, 5));
 }
 
 void TestQlDateEdit::refusedDateKeepsDialogOpen_data()

@@ -399,9 +399,7 @@ void TFVValuePages::BuildCombPage()
     m_cDate = new TQlDateEdit(film);
     m_cDate->setObjectName(QStringLiteral("CDatePicker"));
     m_cDate->setCalendarPopup(true);
-    // Day 0 of the stored dates is "no date": shown empty.
-    m_cDate->setMinimumDate(QDate(1899, 12, 30));
-    m_cDate->setSpecialValueText(QStringLiteral(" "));
+    m_cDate->AllowNoDate();
     connect(m_cDate, &TQlDateEdit::dateChanged, this, [this] { CombDateChanged(); });
 
     int row = 0;

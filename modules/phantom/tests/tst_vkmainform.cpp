@@ -655,6 +655,24 @@ private slots:
         QCOMPARE(column(), QlTDateTime::fromDate(expected));
     }
 
+    // A processor stored without a date shows none, and an edit of another
+    // of its boxes does not give it one.
+    void processorWithoutDateKeepsNone()
+    {
+        exec(QStringLiteral("update maem set MeDate=0 where MeID=50"));
+        TVKMainForm *form = open();
+        QVERIFY(form);
+        auto *box = form->findChild<TQlDateEdit *>(QStringLiteral("EMDatePicker"));
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral(" "));
+        auto *maker = form->findChild<QLineEdit *>(QStringLiteral("EMEdit2"));
+        QVERIFY(maker);
+        maker->setText(QStringLiteral("Hersteller X"));
+        form->Window()->close();
+        QTRY_VERIFY(!VKMainForm);
+        QCOMPARE(Scalar(QStringLiteral("select MeDate from maem where MeID=50")).toDouble(), 0.0);
+    }
+
     void unitCommandsOpenTheirDialogs_data()
     {
         QTest::addColumn<int>("textTag");

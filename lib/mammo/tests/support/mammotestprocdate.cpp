@@ -18,7 +18,7 @@ void QlMammoProcessorDateRows()
     const QDate held = QlMammoProcessorHeldDate();
     QTest::newRow("de before the allowed range")
         << "de" << "type" << "01.01.1700" << held
-        << "Erlaubt sind Daten vom 01.01.1900 bis 31.12.9999; der vorige Wert bleibt.";
+        << "Erlaubt sind Daten vom 31.12.1899 bis 31.12.9999; der vorige Wert bleibt.";
     QTest::newRow("de no such day or month") << "de" << "paste" << "99.99.9999" << held
                                              << "\"99.99.9999\" ist kein Datum; der vorige Wert bleibt.";
     QTest::newRow("de two-digit year after a click into the day")
