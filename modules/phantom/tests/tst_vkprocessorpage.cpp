@@ -12,6 +12,7 @@
 #include "qlmodulelangcache.h"
 #include "qlmodulemsg.h"
 #include "qltdatetime.h"
+#include "mammotestprocdate.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -49,31 +50,12 @@ QString day(int y, int m, int d)
     return QString::number(QlTDateTime::fromDate(QDate(y, m, d)), 'f', 6);
 }
 
-// The program's message boxes, as the host shows them: each box's text,
-// type (its title) and buttons; a box with Yes is answered `boxAnswer`, any
-// other OK.
-struct Box
-{
-    QString text;
-    uint8_t type;
-    uint16_t buttons;
-};
-QList<Box> boxes;
-int32_t boxAnswer = mrYes;
-
-int32_t fakeBox(const char *msg, uint8_t type, uint16_t buttons, int32_t)
-{
-    boxes.append({QString::fromUtf8(msg), type, buttons});
-    return buttons & QlMbSet(mbYes) ? boxAnswer : int32_t(mrOk);
-}
-
-QStringList items(const QComboBox *combo)
-{
-    QStringList list;
-    for (int i = 0; i < combo->count(); ++i)
-        list << combo->itemText(i);
-    return list;
-}
+// The program's message boxes, as the host shows them (a box with Yes is
+// answered `boxAnswer`), and a combo box's items.
+QList<TQlMammoTestBox> &boxes = QlMammoTestBoxes();
+int32_t &boxAnswer = QlMammoTestBoxAnswer();
+constexpr auto &fakeBox = QlMammoTestFakeBox;
+constexpr auto &items = QlMammoComboItems;
 
 }
 

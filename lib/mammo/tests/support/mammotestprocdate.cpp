@@ -1,7 +1,36 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "mammotestprocdate.h"
 
+#include "qlhostapi.h"
+
+#include <QComboBox>
 #include <QTest>
+
+QList<TQlMammoTestBox> &QlMammoTestBoxes()
+{
+    static QList<TQlMammoTestBox> boxes;
+    return boxes;
+}
+
+int32_t &QlMammoTestBoxAnswer()
+{
+    static int32_t answer = mrYes;
+    return answer;
+}
+
+int32_t QlMammoTestFakeBox(const char *msg, uint8_t type, uint16_t buttons, int32_t)
+{
+    QlMammoTestBoxes().append({QString::fromUtf8(msg), type, buttons});
+    return buttons & QlMbSet(mbYes) ? QlMammoTestBoxAnswer() : int32_t(mrOk);
+}
+
+QStringList QlMammoComboItems(const QComboBox *combo)
+{
+    QStringList list;
+    for (int i = 0; i < combo->count(); ++i)
+        list << combo->itemText(i);
+    return list;
+}
 
 QDate QlMammoProcessorHeldDate()
 {
