@@ -159,17 +159,18 @@ bool TQlNumberValidator::RestoreLastGood()
 
 bool TQlNumberValidator::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edit) {
-        if (event->type() == QEvent::FocusOut) {
-            RestoreLastGood();
-        } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            // Return ends the input as leaving the box does (and may press a
-            // dialog's default button next).
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                RestoreLastGood();
-        }
-    }
+    if (watched != m_edit)
+        return QValidator::eventFilter(watched, event);
+    // Return ends the input as leaving the box does (and may press a
+    // dialog's default button next).
+    const auto *key = event->type() == QEvent::KeyPress ? static_cast<const QKeyEvent *>(event) : nullptr;
+    const bool ends =
+        event->type() == QEvent::FocusOut || (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter));
+    // Not while the box is being destroyed: it loses the focus then too, as
+    // nothing but a QWidget any more, with no text to bring back and nothing
+    // to hand on.
+    if (ends && qobject_cast<QLineEdit *>(watched))
+        RestoreLastGood();
     return QValidator::eventFilter(watched, event);
 }
 

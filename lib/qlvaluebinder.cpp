@@ -13,10 +13,45 @@
 
 TQlValueBinder::TQlValueBinder(QObject *parent) : QObject(parent) {}
 
-int TQlValueBinder::AddGroup(std::function<TQlDataRecord *()> record, Edited edited)
+TQlValueBinder::~TQlValueBinder()
 {
-    m_groups.push_back({std::move(record), std::move(edited)});
+    Release();
+}
+
+void TQlValueBinder::Release()
+{
+    for (const TEntry &entry : m_entries) {
+        QWidget *widget = entry.widget;
+        if (!widget)
+            continue;
+        disconnect(widget, nullptr, this, nullptr);
+        widget->removeEventFilter(this);
+        if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            if (const QValidator *validator = edit->validator())
+                disconnect(validator, nullptr, this, nullptr);
+    }
+    m_entries.clear();
+    m_groups.clear();
+}
+
+int TQlValueBinder::AddGroup(QWidget *root, std::function<TQlDataRecord *()> record, Edited edited)
+{
+    // The class the root has now: the page's own, or, bound while the page
+    // is being built, the class whose constructor binds.
+    m_groups.push_back({std::move(record), std::move(edited), root, root ? root->metaObject() : nullptr});
     return int(m_groups.size()) - 1;
+}
+
+bool TQlValueBinder::Reachable(int group) const
+{
+    const TGroup &g = m_groups[size_t(group)];
+    if (!g.root)
+        return false;
+    // An object being destroyed answers for the class whose destructor runs:
+    // once the class the group was bound under is destroyed, only a base of
+    // it is left, and what that class owned (its records) may be gone.
+    const QMetaObject *now = g.root->metaObject();
+    return now == g.rootClass || !g.rootClass->inherits(now);
 }
 
 void TQlValueBinder::AddEntry(int group, QWidget *root, const QString &control, const TQlFieldFormat &format,
@@ -164,6 +199,8 @@ std::optional<TQlFieldValue> TQlValueBinder::BoxValue(int index, bool *kept) con
 void TQlValueBinder::Hold(int index, const QString &text)
 {
     TEntry &entry = m_entries[size_t(index)];
+    if (!Reachable(entry.group))
+        return;
     entry.heldText = text;
     // A text that shows the field's value (the box was filled from it, or
     // the user's input went into it) stands for the value as the field
@@ -177,6 +214,8 @@ void TQlValueBinder::Hold(int index, const QString &text)
 
 void TQlValueBinder::Changed(int index)
 {
+    if (!Reachable(m_entries[size_t(index)].group))
+        return;
     bool kept = false;
     const std::optional<TQlFieldValue> value = BoxValue(index, &kept);
     // A refused text, or one back where the user began, leaves the field as
@@ -287,7 +326,7 @@ bool TQlValueBinder::eventFilter(QObject *watched, QEvent *event)
     // the box's value is that text from now on.
     if (event->type() == QEvent::LocaleChange)
         for (size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].widget == watched && m_entries[i].format.IsNumber())
+            if (m_entries[i].widget == watched && m_entries[i].format.IsNumber() && Reachable(m_entries[i].group))
                 Fill(int(i));
     return QObject::eventFilter(watched, event);
 }

@@ -28,6 +28,19 @@ public:
     using Edited = std::function<void(const QString &control)>;
 
     explicit TQlValueBinder(QObject *parent = nullptr);
+    ~TQlValueBinder() override;
+
+    // What a box does on losing the focus reaches its record only while the
+    // record and its page live. A window destroyed with a box that has the
+    // focus moves the focus on its way (it hides), after its own class's
+    // destructor freed what that class owns: from the moment the class a
+    // group was bound under is gone (only a base of it is left) or its root
+    // is, nothing a box of the group does reaches the group's record or its
+    // follow-ups. An owner that frees records the binder reads before that
+    // (a window, page or wizard, in its destructor) calls Release first: it
+    // lets go of every box (no longer connected to the boxes or their
+    // validators, no longer watching them) and forgets every row and record.
+    void Release();
 
     // Binds the rows to the record `current` gives at each change (null:
     // nothing is written). Returns the group's number for Refresh. A row
@@ -36,7 +49,7 @@ public:
     template <class R>
     int Bind(QWidget *root, std::function<R *()> current, const QList<TQlFieldRow<R>> &rows, Edited edited = {})
     {
-        const int group = AddGroup([current]() -> TQlDataRecord * { return current(); }, std::move(edited));
+        const int group = AddGroup(root, [current]() -> TQlDataRecord * { return current(); }, std::move(edited));
         for (const TQlFieldRow<R> &row : rows)
             AddEntry(group, root, row.control, row.format,
                      [current, get = row.get]() -> std::optional<TQlFieldValue> {
@@ -102,6 +115,9 @@ private:
     {
         std::function<TQlDataRecord *()> record;
         Edited edited;
+        // The page the group's boxes are under, and its class when bound.
+        QPointer<QWidget> root;
+        const QMetaObject *rootClass = nullptr;
     };
     struct TEntry
     {
@@ -121,7 +137,11 @@ private:
         std::optional<TQlFieldValue> held;
     };
 
-    int AddGroup(std::function<TQlDataRecord *()> record, Edited edited);
+    int AddGroup(QWidget *root, std::function<TQlDataRecord *()> record, Edited edited);
+    // Whether what the group's boxes do may reach its record: false once
+    // its root is destroyed or being destroyed past the class it had when
+    // the group was bound.
+    bool Reachable(int group) const;
     void AddEntry(int group, QWidget *root, const QString &control, const TQlFieldFormat &format,
                   std::function<std::optional<TQlFieldValue>()> read, std::function<void(const TQlFieldValue &)> write,
                   std::function<void()> then);

@@ -79,6 +79,14 @@ TQlMammoWizard::TQlMammoWizard(QWidget *owner, const TQlModuleContext &context)
     connect(WertvonScannereinlesen1, &QAction::triggered, this, [this] { WertvonScannereinlesen1Click(); });
 }
 
+TQlMammoWizard::~TQlMammoWizard()
+{
+    // The new test's values go with the wizard, before its boxes, which
+    // lose the focus as the dialog hides: the boxes must not reach them.
+    if (m_binder)
+        m_binder->Release();
+}
+
 int TQlMammoWizard::PageIndex() const
 {
     return Notebook1->currentIndex();

@@ -82,6 +82,7 @@ class QL_MAMMO_EXPORT TQlMammoWizard : public QDialog
 
 public:
     TQlMammoWizard(QWidget *owner, const TQlModuleContext &context);
+    ~TQlMammoWizard() override;
 
     QStackedWidget *Notebook1 = nullptr;
     QAction *WertvonScannereinlesen1 = nullptr;

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -31,6 +32,7 @@ private slots:
     void typedAndPasted();
     void refusalGoesToStatusBar();
     void incompleteGoesBackOnFocusOut();
+    void goingBoxTakesNothing();
     void dateFormatFollowsLanguage();
     void dayTakesTwoDigits_data();
     void dayTakesTwoDigits();
@@ -186,6 +188,28 @@ void TestQlNumberInput::incompleteGoesBackOnFocusOut()
     // The box shows its value again and looks as any box does.
     QVERIFY(!edit->property("qlRefused").toBool());
     QCOMPARE(edit->palette().color(QPalette::Base), other->palette().color(QPalette::Base));
+}
+
+// A box that goes while it has the focus and holds a refused text loses
+// the focus on its way, as nothing but a widget any more: it brings nothing
+// back and hands nothing on (to a record that may have gone before it).
+void TestQlNumberInput::goingBoxTakesNothing()
+{
+    QlSetProgramLanguage(QStringLiteral("de"));
+    QWidget window;
+    auto *edit = new QLineEdit(QStringLiteral("2"), &window);
+    const TQlNumberValidator *validator = QlNumberEdit(edit, TQlNumberRule::Whole(-4, 4));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    QVERIFY(edit->property("qlRefused").toBool());
+    QSignalSpy taken(validator, &TQlNumberValidator::lastGoodTaken);
+    QSignalSpy refused(validator, &TQlNumberValidator::refused);
+    delete edit;
+    QCOMPARE(taken.count(), 0);
+    QCOMPARE(refused.count(), 0);
 }
 
 void TestQlNumberInput::dateFormatFollowsLanguage()

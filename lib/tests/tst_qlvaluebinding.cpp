@@ -9,7 +9,10 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTest>
+
+#include <memory>
 
 Q_DECLARE_METATYPE(TQlFieldFormat)
 
@@ -103,6 +106,57 @@ struct TOneBox
     }
 };
 
+// The records that ended and the reads of one after its end. A read of a
+// freed record shows without a sanitizer: the row looks at a record's
+// address only, once it has ended.
+struct TRecordEnds
+{
+    QSet<const void *> ended;
+    int readsAfterEnd = 0;
+};
+
+class TEndingRecord : public TestRecord
+{
+public:
+    explicit TEndingRecord(TRecordEnds &ends) : m_ends(ends) {}
+    ~TEndingRecord() override { m_ends.ended.insert(static_cast<const void *>(this)); }
+
+private:
+    TRecordEnds &m_ends;
+};
+
+// A page that owns the record its number box writes into, as a test wizard
+// owns its new test's values: the record goes with the page's own part,
+// before the boxes, which go with the widget.
+class TRecordPage : public QWidget
+{
+    Q_OBJECT
+public:
+    TRecordPage(TRecordEnds &ends, QWidget *parent)
+        : QWidget(parent), box(new QLineEdit(this)), m_record(std::make_unique<TEndingRecord>(ends))
+    {
+        box->setObjectName(QStringLiteral("Box"));
+        using R = TEndingRecord;
+        const auto mAs = [&ends](const R &r) {
+            if (ends.ended.contains(static_cast<const void *>(&r))) {
+                ++ends.readsAfterEnd;
+                return 0.0;
+            }
+            return r.mAs;
+        };
+        auto *binder = new TQlValueBinder(this);
+        binder->Bind<R>(this, [record = m_record.get()] { return record; },
+                        {QlFieldRow<R>(QStringLiteral("Box"), TQlFieldFormat::Value(TQlNumberRule::Hundredths()), mAs,
+                                       &R::SetmAs)});
+        binder->Refresh();
+    }
+
+    QLineEdit *box;
+
+private:
+    std::unique_ptr<TEndingRecord> m_record;
+};
+
 } // namespace
 
 class TestQlValueBinding : public QObject
@@ -132,6 +186,8 @@ private slots:
     void refusedInputKeepsTheRecord();
     void numberBoxesFollowTheLanguage_data();
     void numberBoxesFollowTheLanguage();
+    void goingPageReadsNoRecord_data();
+    void goingPageReadsNoRecord();
 };
 
 void TestQlValueBinding::fieldText_data()
@@ -571,6 +627,36 @@ void TestQlValueBinding::numberBoxesFollowTheLanguage()
     QTest::keyClick(tenths, Qt::Key_Return);
     QCOMPARE(tenths->text(), german ? QStringLiteral("3,7") : QStringLiteral("3.7"));
     QCOMPARE(page.record.tenths, 37);
+}
+
+void TestQlValueBinding::goingPageReadsNoRecord_data()
+{
+    QTest::addColumn<bool>("ownWindow");
+    QTest::newRow("page closed as its window") << true;
+    QTest::newRow("page going from a window that stays") << false;
+}
+
+// A page goes while its number box has the focus and holds a refused text,
+// its record before its boxes: the box loses the focus on the way (the
+// window hides, or the box itself goes), and nothing of the freed record is
+// read.
+void TestQlValueBinding::goingPageReadsNoRecord()
+{
+    QFETCH(bool, ownWindow);
+    TRecordEnds ends;
+    QWidget window;
+    auto *page = new TRecordPage(ends, ownWindow ? nullptr : &window);
+    QWidget *shown = ownWindow ? static_cast<QWidget *>(page) : &window;
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+    page->box->setFocus();
+    QVERIFY(page->box->hasFocus());
+    page->box->end(false);
+    QTest::keyClicks(page->box, QStringLiteral("x"));
+    QVERIFY(page->box->property("qlRefused").toBool());
+    delete page;
+    QCOMPARE(ends.ended.size(), 1);
+    QCOMPARE(ends.readsAfterEnd, 0);
 }
 
 QTEST_MAIN(TestQlValueBinding)

@@ -96,6 +96,10 @@ void TNorvValuePages::Translate()
 
 TNorvValuePages::~TNorvValuePages()
 {
+    // The boxes outlive us too, and one with the focus loses it as the
+    // window goes: it must reach neither us nor the navigator's records.
+    if (m_binder)
+        m_binder->Release();
     // The controls may outlive us for a moment (the window deletes its
     // children after its members): their signals must not reach us.
     for (QObject *control : m_root->findChildren<QObject *>())

@@ -15,6 +15,7 @@
 #include "qltdatetime.h"
 #include "qldatetext.h"
 #include "qldateedit.h"
+#include "qlvaluebinder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -167,7 +168,17 @@ TFVValuePages::TFVValuePages(QWidget *parent) : QWidget(parent)
     Translate();
 }
 
-TFVValuePages::~TFVValuePages() = default;
+TFVValuePages::~TFVValuePages()
+{
+    // The boxes outlive this page's own part for a moment (they go with the
+    // widget), and a box with the focus loses it then: it must reach neither
+    // the page nor the navigator's records, through the binder or through
+    // the page's own handlers (a date box finishes its input then).
+    if (m_binder)
+        m_binder->Release();
+    for (QObject *control : findChildren<QObject *>())
+        control->disconnect(this);
+}
 
 QWidget *TFVValuePages::BuildStepBoxes(QWidget *parent, const char *panelName, const char *boxPrefix,
                                        std::array<TDensityEdit *, 22> &boxes)

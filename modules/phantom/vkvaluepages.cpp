@@ -191,6 +191,10 @@ TVKValuePages::TVKValuePages(QObject *parent) : QObject(parent), m_tables(std::m
 
 TVKValuePages::~TVKValuePages()
 {
+    // A box with the focus loses it as its page goes (here or with the
+    // window): it must reach neither us nor the navigator's records.
+    if (m_binder)
+        m_binder->Release();
     // Pages the window did not take in are ours.
     for (QWidget *page : {m_dailyPage.data(), m_weeklyPage.data(), m_nomPage.data(), m_mammoPage.data(),
                           m_refPage.data()})
