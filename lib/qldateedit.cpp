@@ -477,6 +477,16 @@ TQlDateEdit *TQlDateEdit::RefusedBeforePress(const QWidget *pressed)
 
 void TQlDateEdit::focusOutEvent(QFocusEvent *event)
 {
+    // A window that hides (closed, or destroyed) with the box still being
+    // typed into drops the input: every road that keeps a window's values
+    // (a button, Return, a command, the window asked to close) has ended it
+    // before, and what the box would hand on now may reach an owner that is
+    // half gone.
+    if (window()->isHidden()) {
+        m_typing = false;
+        clearMark();
+        showValue();
+    }
     // Not to the calendar it opened: picking a date there ends the input.
     if (!(m_calendar && m_calendar->isVisible()) && !FinishInput() && event->reason() == Qt::MouseFocusReason) {
         // The button Return would have pressed, before the click makes the

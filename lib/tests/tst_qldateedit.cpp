@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 #include <QRegularExpression>
 #include <QWheelEvent>
 
@@ -47,6 +49,7 @@ private slots:
     void stepsTheSection();
     void calendarPicksDate();
     void otherWindowClosingKeepsInput();
+    void goingWindowHandsNothingOn();
     void refusedDateKeepsDialogOpen_data();
     void refusedDateKeepsDialogOpen();
     void commandWithoutFocusSeesTypedDate_data();
@@ -529,6 +532,23 @@ void TestQlDateEdit::otherWindowClosingKeepsInput()
     QTest::keyClicks(box.edit, QStringLiteral("3.26"));
     QTest::keyClick(box.edit, Qt::Key_Return);
     QCOMPARE(box.record.date(), QDate(2026, 3, 5));
+}
+
+void TestQlDateEdit::goingWindowHandsNothingOn()
+{
+    // A window destroyed while its box is being typed into: nothing reaches
+    // its owner, which may be half destroyed by then.
+    QlSetProgramLanguage(QStringLiteral("de"));
+    auto box = std::make_unique<BoxInDialog>(TQlDateEdit::Month, QDateTime(QDate(2026, 6, 1), QTime()));
+    QVERIFY(QTest::qWaitForWindowExposed(&box->dialog));
+    int changes = 0;
+    connect(box->edit, &TQlDateEdit::dateChanged, [&changes] { ++changes; });
+    box->edit->setFocus();
+    QTest::keyClick(box->edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box->edit, QStringLiteral("3.27"));
+    QVERIFY(box->edit->IsTyping());
+    box.reset();
+    QCOMPARE(changes, 0);
 }
 
 void TestQlDateEdit::refusedDateKeepsDialogOpen_data()
