@@ -115,6 +115,7 @@ void TQlDateEdit::setKind(Kind kind)
 void TQlDateEdit::setShowSeconds(bool seconds)
 {
     m_seconds = seconds;
+    setValue(m_value);
     showValue();
     invalidateSizeHint();
 }
@@ -142,6 +143,9 @@ QDateTime TQlDateEdit::bounded(const QDateTime &value) const
         v.setDate(m_value.date().isValid() ? m_value.date() : QDate(2000, 1, 1));
     if (!v.time().isValid() || m_kind == Date || m_kind == Month)
         v.setTime(QTime(0, 0));
+    // What the box shows is what it holds: no seconds it does not show.
+    const QTime t = v.time();
+    v.setTime(QTime(t.hour(), t.minute(), m_seconds ? t.second() : 0));
     if (m_kind == Time)
         return v;
     if (v < m_minimum)

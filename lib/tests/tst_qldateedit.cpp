@@ -48,6 +48,8 @@ private slots:
     void stepsTheSection_data();
     void stepsTheSection();
     void calendarPicksDate();
+    void holdsWhatItShows_data();
+    void holdsWhatItShows();
     void otherWindowClosingKeepsInput();
     void goingWindowHandsNothingOn();
     void refusedDateKeepsDialogOpen_data();
@@ -513,6 +515,34 @@ void TestQlDateEdit::calendarPicksDate()
     QVERIFY(!calendar->isVisible());
     QCOMPARE(record, QDate(2026, 6, 17));
     QCOMPARE(edit->text(), QStringLiteral("17.06.2026"));
+}
+
+void TestQlDateEdit::holdsWhatItShows_data()
+{
+    // A value the program gives a box is held as the box shows it.
+    QTest::addColumn<Box>("box");
+    QTest::addColumn<bool>("seconds");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QDateTime>("held");
+    const QDate day(2026, 6, 1);
+    QTest::newRow("time") << Time << false << "10:30" << QDateTime(day, QTime(10, 30));
+    QTest::newRow("time with seconds") << Time << true << "10:30:45" << QDateTime(day, QTime(10, 30, 45));
+    QTest::newRow("date and time") << DateTime << false << "01.06.2026 10:30" << QDateTime(day, QTime(10, 30));
+    QTest::newRow("date") << Date << false << "01.06.2026" << QDateTime(day, QTime(0, 0));
+}
+
+void TestQlDateEdit::holdsWhatItShows()
+{
+    QFETCH(Box, box);
+    QFETCH(bool, seconds);
+    QFETCH(QString, shown);
+    QFETCH(QDateTime, held);
+    QlSetProgramLanguage(QStringLiteral("de"));
+    TQlDateEdit edit{TQlDateEdit::Kind(box)};
+    edit.setShowSeconds(seconds);
+    edit.setDateTime(QDateTime(QDate(2026, 6, 1), QTime(10, 30, 45, 500)));
+    QCOMPARE(edit.text(), shown);
+    QCOMPARE(edit.dateTime(), held);
 }
 
 void TestQlDateEdit::otherWindowClosingKeepsInput()
