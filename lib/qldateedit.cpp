@@ -230,10 +230,15 @@ void TQlDateEdit::setDateRange(const QDate &minimum, const QDate &maximum)
     setMaximumDate(maximum);
 }
 
+bool TQlDateEdit::isNoDate(const QDateTime &value) const
+{
+    return !specialValueText().isEmpty() && m_kind != Time && value.date() == m_minimum.date();
+}
+
 QString TQlDateEdit::textOf(const QDateTime &value) const
 {
     // The box's minimum may stand for "no date", shown as its text.
-    if (!specialValueText().isEmpty() && m_kind != Time && value.date() == m_minimum.date())
+    if (isNoDate(value))
         return specialValueText();
     return m_kind == Time ? value.time().toString(displayFormat()) : value.toString(displayFormat());
 }
@@ -279,11 +284,8 @@ void TQlDateEdit::edited()
     if (!m_typing) {
         m_typing = true;
         // A new input: the reason the last one was refused goes.
-        if (!m_marked && !m_refusal.isEmpty()) {
-            if (QStatusBar *bar = QlInputStatusBar(this, false); bar && bar->currentMessage() == m_refusal)
-                bar->clearMessage();
-            m_refusal.clear();
-        }
+        if (!m_mark.IsSet())
+            clearRefusal();
     }
     const TRead r = read(lineEdit()->text());
     if (r.value.isValid())
@@ -313,38 +315,27 @@ void TQlDateEdit::refuse(const QString &reason)
     clearMark();
     showValue();
     m_refusal = reason;
-    if (QStatusBar *bar = QlInputStatusBar(this))
-        bar->showMessage(reason);
+    QlShowInputReason(this, reason);
 }
 
 void TQlDateEdit::mark(const QString &reason)
 {
-    QLineEdit *line = lineEdit();
-    if (!m_marked) {
-        m_savedPalette = line->palette();
-        m_savedToolTip = toolTip();
-        m_marked = true;
-    }
-    setProperty("qlRefused", true);
-    QPalette p = line->palette();
-    p.setColor(QPalette::Base, QColor(255, 210, 210));
-    line->setPalette(p);
-    setToolTip(reason);
+    m_mark.Set(this, lineEdit(), reason);
     m_refusal = reason;
-    if (QStatusBar *bar = QlInputStatusBar(this))
-        bar->showMessage(reason);
+    QlShowInputReason(this, reason);
 }
 
 void TQlDateEdit::clearMark()
 {
-    if (!m_marked)
+    if (!m_mark.IsSet())
         return;
-    m_marked = false;
-    setProperty("qlRefused", false);
-    lineEdit()->setPalette(m_savedPalette);
-    setToolTip(m_savedToolTip);
-    if (QStatusBar *bar = QlInputStatusBar(this, false); bar && bar->currentMessage() == m_refusal)
-        bar->clearMessage();
+    m_mark.Clear(this, lineEdit());
+    clearRefusal();
+}
+
+void TQlDateEdit::clearRefusal()
+{
+    QlClearInputReason(this, m_refusal);
     m_refusal.clear();
 }
 
@@ -388,8 +379,6 @@ void TQlDateEdit::typeSeparator(QKeyEvent *event)
             return;
         }
     }
-    // Else the separator the format puts after the section just typed, so
-    // that either separator key writes the program language's.
     // Else a date separator key writes the program language's where the
     // format has a date separator; any other key is written as typed.
     const QString before = text.left(start);
@@ -499,7 +488,10 @@ void TQlDateEdit::focusOutEvent(QFocusEvent *event)
             if (button->isDefault() && button->window() == window())
                 g_defaultAtRefusal = button;
         g_refusedBox = this;
-        QTimer::singleShot(0, this, [] { g_defaultAtRefusal = nullptr; });
+        QTimer::singleShot(0, this, [] {
+            g_defaultAtRefusal = nullptr;
+            g_refusedBox = nullptr;
+        });
     }
     QAbstractSpinBox::focusOutEvent(event);
 }
@@ -557,7 +549,7 @@ void TQlDateEdit::stepBy(int steps)
         section = 0;   // no date shown: the first section steps from today
     section = std::min(section, int(sections.names.size()) - 1);
     QDateTime v = m_value;
-    if (textOf(v) != v.toString(displayFormat()) && m_kind != Time)
+    if (isNoDate(v))
         v.setDate(QDate::currentDate());
     switch (sections.names[section].front().unicode()) {
     case 'd':
@@ -622,8 +614,7 @@ void TQlDateEdit::showCalendar()
             // the reason a typed date was refused with.
             m_typing = false;
             clearMark();
-            if (QStatusBar *bar = QlInputStatusBar(this, false); bar && bar->currentMessage() == m_refusal)
-                bar->clearMessage();
+            clearRefusal();
             setDate(date);
             setFocus(Qt::PopupFocusReason);
             emit editingFinished();
@@ -636,7 +627,7 @@ void TQlDateEdit::showCalendar()
     // A typed date that reads is shown; else the value.
     const TRead typed = m_typing ? read(lineEdit()->text()) : TRead{m_value, QString()};
     const QDate shown = typed.value.isValid() ? typed.value.date() : m_value.date();
-    m_calendar->setSelectedDate(textOf(m_value) == specialValueText() && !m_typing ? QDate::currentDate() : shown);
+    m_calendar->setSelectedDate(isNoDate(m_value) && !m_typing ? QDate::currentDate() : shown);
     m_calendar->adjustSize();
     QPoint at = mapToGlobal(QPoint(0, height()));
     if (const QScreen *screen = this->screen()) {
@@ -682,9 +673,4 @@ QSize TQlDateEdit::sizeHint() const
 QSize TQlDateEdit::minimumSizeHint() const
 {
     return sizeHint();
-}
-
-bool QlFinishDateInput(TQlDateEdit *edit)
-{
-    return edit ? edit->FinishInput() : true;
 }

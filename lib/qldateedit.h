@@ -3,10 +3,10 @@
 #define QL_QLDATEEDIT_H
 
 #include "qllib_export.h"
+#include "qlnumberinput.h"
 
 #include <QAbstractSpinBox>
 #include <QDateTime>
-#include <QPalette>
 #include <QPointer>
 #include <QString>
 
@@ -136,6 +136,10 @@ private:
     void refuse(const QString &reason);
     void mark(const QString &reason);
     void clearMark();
+    // The last reason goes from the status bar (unless another was shown).
+    void clearRefusal();
+    // The value stands for "no date" (the minimum of a box that allows none).
+    bool isNoDate(const QDateTime &value) const;
     // The digits of the text, section by section, and the one the cursor is
     // in (or at the edge of; -1 for none).
     int runAt(int pos) const;
@@ -154,17 +158,11 @@ private:
     // The section the last key, a digit, was typed into; -1 after any other
     // key or a click.
     int m_digitRun = -1;
-    bool m_marked = false;
+    TQlRefusalMark m_mark;
     QString m_refusal;   // the reason shown for the last input refused or marked
-    QPalette m_savedPalette;
-    QString m_savedToolTip;
     QAction *m_calendarButton = nullptr;
     QPointer<QCalendarWidget> m_calendar;
     mutable QSize m_sizeHint;
 };
-
-// Ends the typed input of a date box (TQlDateEdit::FinishInput); true for
-// none.
-QL_LIB_EXPORT bool QlFinishDateInput(TQlDateEdit *edit);
 
 #endif

@@ -114,7 +114,7 @@ private:
         for (QWidget *w = focus; w && !box; w = w->isWindow() ? nullptr : w->parentWidget())
             box = qobject_cast<TQlDateEdit *>(w);
         if (box && (!pressed || (pressed != box && !box->isAncestorOf(pressed))))
-            return QlFinishDateInput(box);
+            return box->FinishInput();
         return true;
     }
 };

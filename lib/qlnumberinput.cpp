@@ -151,8 +151,7 @@ bool TQlNumberValidator::RestoreLastGood()
                                : QlNumberBoxText(QL_NUMBER_NOT_TAKEN_TEXT, typed.trimmed());
     clearMark();
     m_refusal = reason;
-    if (QStatusBar *bar = QlInputStatusBar(m_edit))
-        bar->showMessage(reason);
+    QlShowInputReason(m_edit, reason);
     emit refused(reason);
     return true;
 }
@@ -209,21 +208,48 @@ QStatusBar *QlInputStatusBar(QWidget *box, bool create)
     return nullptr;
 }
 
+void QlShowInputReason(QWidget *box, const QString &reason)
+{
+    if (QStatusBar *bar = QlInputStatusBar(box))
+        bar->showMessage(reason);
+}
+
+void QlClearInputReason(QWidget *box, const QString &reason)
+{
+    if (QStatusBar *bar = QlInputStatusBar(box, false); bar && !reason.isEmpty() && bar->currentMessage() == reason)
+        bar->clearMessage();
+}
+
+void TQlRefusalMark::Set(QWidget *box, QWidget *field, const QString &reason)
+{
+    if (!m_set) {
+        m_palette = field->palette();
+        m_toolTip = box->toolTip();
+        m_set = true;
+    }
+    box->setProperty("qlRefused", true);
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, QColor(255, 210, 210));
+    field->setPalette(p);
+    box->setToolTip(reason);
+}
+
+void TQlRefusalMark::Clear(QWidget *box, QWidget *field)
+{
+    if (!m_set)
+        return;
+    m_set = false;
+    box->setProperty("qlRefused", false);
+    field->setPalette(m_palette);
+    box->setToolTip(m_toolTip);
+}
+
 void TQlNumberValidator::markRefused(const QString &reason)
 {
     m_refusal = reason;
-    if (!m_edit->property("qlRefused").toBool()) {
-        m_savedPalette = m_edit->palette();
-        m_savedToolTip = m_edit->toolTip();
-    }
-    m_edit->setProperty("qlRefused", true);
-    QPalette p = m_edit->palette();
-    p.setColor(QPalette::Base, QColor(255, 210, 210));
-    m_edit->setPalette(p);
-    m_edit->setToolTip(reason);
+    m_mark.Set(m_edit, m_edit, reason);
     // The status bar of the window or dialog the box is in shows the reason.
-    if (QStatusBar *bar = QlInputStatusBar(m_edit))
-        bar->showMessage(reason);
+    QlShowInputReason(m_edit, reason);
     emit refused(reason);
 }
 
@@ -232,16 +258,9 @@ void TQlNumberValidator::clearMark()
     // The reason goes from the status bar with the mark (or, for an input
     // not taken, with the next change), unless something else was shown
     // there since.
-    if (!m_refusal.isEmpty()) {
-        if (QStatusBar *bar = QlInputStatusBar(m_edit, false); bar && bar->currentMessage() == m_refusal)
-            bar->clearMessage();
-        m_refusal.clear();
-    }
-    if (!m_edit->property("qlRefused").toBool())
-        return;
-    m_edit->setProperty("qlRefused", false);
-    m_edit->setPalette(m_savedPalette);
-    m_edit->setToolTip(m_savedToolTip);
+    QlClearInputReason(m_edit, m_refusal);
+    m_refusal.clear();
+    m_mark.Clear(m_edit, m_edit);
 }
 
 TQlNumberValidator *QlNumberEdit(QLineEdit *edit, const TQlNumberRule &rule)

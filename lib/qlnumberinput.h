@@ -2,7 +2,6 @@
 #ifndef QL_QLNUMBERINPUT_H
 #define QL_QLNUMBERINPUT_H
 
-#include "qldateedit.h"
 #include "qldatetext.h"
 #include "qllib_export.h"
 #include "qlnumbertext.h"
@@ -17,6 +16,23 @@
 class QLineEdit;
 class QStatusBar;
 class QWidget;
+
+// The look of a number or date box while its text is no value of it: the
+// property "qlRefused", a reddish base and the reason as tool tip. `box`
+// carries the property and the tool tip, `field` (the box or its line) the
+// base; the look the box had comes back when the mark goes.
+class QL_LIB_EXPORT TQlRefusalMark
+{
+public:
+    void Set(QWidget *box, QWidget *field, const QString &reason);
+    void Clear(QWidget *box, QWidget *field);
+    bool IsSet() const { return m_set; }
+
+private:
+    bool m_set = false;
+    QPalette m_palette;
+    QString m_toolTip;
+};
 
 // The validator of a number box. It judges the whole text on every change,
 // typed, pasted or set by the program: the box always shows the text as it
@@ -74,8 +90,7 @@ private:
     QString m_judgedText;   // the text the mark was last set or cleared for
     bool m_judged = false;
     QString m_refusal;
-    QPalette m_savedPalette;
-    QString m_savedToolTip;
+    TQlRefusalMark m_mark;
 };
 
 // Puts the rule on a number box; the validator belongs to the box.
@@ -98,5 +113,11 @@ QL_LIB_EXPORT void QlSetEditNumber(QLineEdit *edit, qint64 units);
 // The status bar a box's reasons go to: the main window's, or in a dialog
 // its own, added below its content on first need (create).
 QL_LIB_EXPORT QStatusBar *QlInputStatusBar(QWidget *box, bool create = true);
+// Shows a box's reason in that status bar.
+QL_LIB_EXPORT void QlShowInputReason(QWidget *box, const QString &reason);
+// Takes a box's reason from that status bar, unless something else was
+// shown there since.
+QL_LIB_EXPORT void QlClearInputReason(QWidget *box, const QString &reason);
+
 
 #endif
